@@ -1,0 +1,13 @@
+# Registers one GoogleTest executable per tests/<folder>.
+find_package(GTest REQUIRED)
+include(GoogleTest)
+
+function(zundrel_add_test name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
+  add_executable(${name} ${ARG_SOURCES})
+  set_target_properties(${name} PROPERTIES AUTOMOC ON AUTOUIC ON AUTORCC ON)
+  target_link_libraries(${name} PRIVATE ${ARG_LIBS} zundrel_testsupport GTest::gtest GTest::gmock GTest::gtest_main)
+  gtest_discover_tests(${name}
+    DISCOVERY_TIMEOUT 60
+    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;ZUNDREL_SOURCE_DIR=${PROJECT_SOURCE_DIR};ZUNDREL_BINARY_DIR=${PROJECT_BINARY_DIR}")
+endfunction()

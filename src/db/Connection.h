@@ -1,0 +1,48 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+
+#include <QString>
+
+namespace db {
+
+struct ConnectionParams {
+    // A plain file path opens the database with the embedded engine; "host:path" (or
+    // "host/port:path") goes through a Firebird server.
+    QString database;
+    QString user = QStringLiteral("QNBKORV8");
+    QString password;
+    QString role;
+};
+
+// One attachment to a Firebird database: SQL dialect 3, character set WIN1252.
+// Owns the fbclient handle; not thread-safe; UI thread only. Throws db::DbError.
+class Connection {
+public:
+    Connection();
+    ~Connection();
+    Connection(const Connection&) = delete;
+    Connection& operator=(const Connection&) = delete;
+
+    void open(const ConnectionParams& params);
+    // Creates a new database file (page size 8192, default character set WIN1252) and stays attached.
+    void create(const ConnectionParams& params);
+    void close();
+    bool isOpen() const;
+    const ConnectionParams& params() const;
+
+    // Runs one statement (DDL or DML) in a transaction of its own and commits it.
+    void executeImmediate(const QString& sql);
+    // Next value of a generator (sequence): GEN_ID(name, increment) in a transaction of its own.
+    std::int64_t generatorValue(const QString& generator, std::int64_t increment = 1);
+
+    // fbclient handle, for Transaction and Query.
+    void* handle();
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> m_impl;
+};
+
+} // namespace db

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <stdexcept>
+
+#include <QString>
+
+namespace db {
+
+// Every failure of the database layer. message() is the engine's text composed from its
+// status vector, one line per status item, in the engine's own English wording (the error
+// translator matches on it, e.g. "Table unknown" with the table name on the next line).
+class DbError : public std::runtime_error {
+public:
+    DbError(QString message, QString sql = {}, int sqlCode = 0, long gdsCode = 0);
+
+    const QString& message() const { return m_message; }
+    const QString& sql() const { return m_sql; }
+    int sqlCode() const { return m_sqlCode; }   // SQLCODE (negative for errors)
+    long gdsCode() const { return m_gdsCode; }  // first ISC error code of the vector
+
+private:
+    QString m_message;
+    QString m_sql;
+    int m_sqlCode;
+    long m_gdsCode;
+};
+
+} // namespace db

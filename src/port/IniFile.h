@@ -1,0 +1,39 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+namespace port {
+
+// A settings file that behaves like the Windows INI files the program always used:
+// sections and keys match without regard to (ASCII) case, the file is Windows-1252 with
+// CRLF line ends, values are stored verbatim (no quoting or escaping), unknown sections and
+// keys are kept, every write reaches the file at once and every read re-reads the file, so
+// two objects on one file see each other's writes. A missing file reads as empty; a write
+// creates it. Writes throw port::IoError when the file cannot be written.
+class IniFile {
+public:
+    explicit IniFile(QString path);
+    const QString& fileName() const { return m_path; }
+
+    QString readString(const QString& section, const QString& key, const QString& defaultValue) const;
+    int readInteger(const QString& section, const QString& key, int defaultValue) const;
+    // "1"/"0" as written by writeBool; any other integer text: non-zero is true.
+    bool readBool(const QString& section, const QString& key, bool defaultValue) const;
+
+    void writeString(const QString& section, const QString& key, const QString& value);
+    void writeInteger(const QString& section, const QString& key, int value);
+    void writeBool(const QString& section, const QString& key, bool value);
+
+    bool sectionExists(const QString& section) const;
+    bool valueExists(const QString& section, const QString& key) const;
+    QStringList readSection(const QString& section) const; // key names
+    QStringList readSections() const;
+    void eraseSection(const QString& section);
+    void deleteKey(const QString& section, const QString& key);
+
+private:
+    QString m_path;
+};
+
+} // namespace port

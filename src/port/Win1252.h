@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QByteArray>
+#include <QByteArrayView>
+#include <QString>
+#include <QStringView>
+
+namespace port {
+
+// Windows-1252, the accounting database's character set and the "ANSI" code page of
+// every text file the program reads or writes. Our own 256-entry table: Qt 6 without ICU
+// has no such codec. The five bytes that Windows-1252 leaves undefined (0x81, 0x8D, 0x8F,
+// 0x90, 0x9D) map to the C1 control characters of the same value, both ways, as Windows does.
+QChar win1252ToChar(unsigned char byte);
+// -1 when the character has no Windows-1252 byte.
+int charToWin1252(char32_t codePoint);
+
+QString fromWin1252(QByteArrayView bytes);
+// Characters without a Windows-1252 byte become '?'; *lossless (when given) tells whether any did.
+QByteArray toWin1252(QStringView text, bool* lossless = nullptr);
+
+// ASCII-only upper/lower case: only a..z (A..Z) change; accented letters keep their case.
+QString asciiUpper(QStringView text);
+QString asciiLower(QStringView text);
+
+} // namespace port
