@@ -1,0 +1,1 @@
+/* Demo data set on top of the fixture scripts: what the demo installation shows. */
