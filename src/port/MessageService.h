@@ -1,7 +1,9 @@
 #pragma once
 
 #include <QFlags>
+#include <QList>
 #include <QString>
+#include <QStringList>
 
 class QWidget;
 
@@ -73,7 +75,8 @@ public:
 };
 
 // Test double: records every message and answers from a queue (default answer when empty:
-// the message's default button; input queries answer with the queued texts, else cancel).
+// the message's default button; input queries answer with the queued texts, else cancel;
+// an input query is recorded too, as a message with its caption and prompt and no icon).
 // Installs itself for its lifetime and restores the previous service when destroyed.
 class RecordingMessageService : public MessageService {
 public:

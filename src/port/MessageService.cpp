@@ -1,0 +1,222 @@
+#include "port/MessageService.h"
+
+#include <QApplication>
+#include <QInputDialog>
+#include <QMessageBox>
+#include <QPushButton>
+
+namespace port {
+
+namespace {
+
+// The one fixed global of this layer: the service every dialog goes through.
+MessageService* g_installed = nullptr;
+
+WidgetMessageService& defaultService()
+{
+    static WidgetMessageService service;
+    return service;
+}
+
+// Texts keep the lone CR the program always used between lines; the widget wants LF.
+QString displayText(const QString& text)
+{
+    QString shown = text;
+    shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    shown.replace(u'\r', u'\n');
+    return shown;
+}
+
+QMessageBox::Icon toQtIcon(MsgIcon icon)
+{
+    switch (icon) {
+    case MsgIcon::None:
+        return QMessageBox::NoIcon;
+    case MsgIcon::Information:
+        return QMessageBox::Information;
+    case MsgIcon::Warning:
+        return QMessageBox::Warning;
+    case MsgIcon::Error:
+        return QMessageBox::Critical;
+    case MsgIcon::Question:
+        return QMessageBox::Question;
+    }
+    return QMessageBox::NoIcon;
+}
+
+struct ButtonPair {
+    MsgButton ours;
+    QMessageBox::StandardButton qt;
+};
+
+constexpr ButtonPair kButtons[] = {
+    {MsgButton::Ok, QMessageBox::Ok},           {MsgButton::Cancel, QMessageBox::Cancel},
+    {MsgButton::Yes, QMessageBox::Yes},         {MsgButton::No, QMessageBox::No},
+    {MsgButton::Abort, QMessageBox::Abort},     {MsgButton::Retry, QMessageBox::Retry},
+    {MsgButton::Ignore, QMessageBox::Ignore},   {MsgButton::All, QMessageBox::YesToAll},
+    {MsgButton::NoToAll, QMessageBox::NoToAll}, {MsgButton::YesToAll, QMessageBox::YesToAll},
+};
+
+} // namespace
+
+void MessageService::information(const QString& text, const QString& caption)
+{
+    show(Message{caption, text, MsgIcon::Information, MsgButton::Ok, MsgButton::Ok, {}, {}});
+}
+
+void MessageService::warning(const QString& text, const QString& caption)
+{
+    show(Message{caption, text, MsgIcon::Warning, MsgButton::Ok, MsgButton::Ok, {}, {}});
+}
+
+void MessageService::error(const QString& text, const QString& caption)
+{
+    show(Message{caption, text, MsgIcon::Error, MsgButton::Ok, MsgButton::Ok, {}, {}});
+}
+
+bool MessageService::question(const QString& text, const QString& caption, bool defaultYes)
+{
+    const Message message{caption,
+                          text,
+                          MsgIcon::Question,
+                          MsgButton::Yes | MsgButton::No,
+                          defaultYes ? MsgButton::Yes : MsgButton::No,
+                          QStringLiteral("&Sim"),
+                          QStringLiteral("&Não")};
+    return show(message) == MsgButton::Yes;
+}
+
+MessageService& MessageService::current()
+{
+    return g_installed ? *g_installed : defaultService();
+}
+
+MessageService* MessageService::install(MessageService* service)
+{
+    MessageService* previous = g_installed;
+    g_installed = service;
+    return previous;
+}
+
+MsgButton WidgetMessageService::show(const Message& message)
+{
+    QMessageBox box(toQtIcon(message.icon), message.caption, displayText(message.text), QMessageBox::NoButton,
+                    QApplication::activeWindow());
+    // "All" has no standard button of its own; it gets its caption as a custom button.
+    QPushButton* allButton = nullptr;
+    for (const ButtonPair& pair : kButtons) {
+        if (!message.buttons.testFlag(pair.ours))
+            continue;
+        QAbstractButton* button = nullptr;
+        if (pair.ours == MsgButton::All) {
+            allButton = box.addButton(QStringLiteral("&Todos"), QMessageBox::AcceptRole);
+            button = allButton;
+        } else {
+            button = box.addButton(pair.qt);
+        }
+        if (pair.ours == MsgButton::Yes && !message.yesText.isEmpty())
+            button->setText(message.yesText);
+        if (pair.ours == MsgButton::No && !message.noText.isEmpty())
+            button->setText(message.noText);
+        if (pair.ours == message.defaultButton) {
+            if (auto* push = qobject_cast<QPushButton*>(button))
+                box.setDefaultButton(push);
+        }
+    }
+    if (message.buttons == MsgButton::NoButton)
+        box.addButton(QMessageBox::Ok);
+    box.exec();
+    QAbstractButton* clicked = box.clickedButton();
+    if (clicked && clicked == allButton)
+        return MsgButton::All;
+    const QMessageBox::StandardButton standard = box.standardButton(clicked);
+    for (const ButtonPair& pair : kButtons) {
+        if (pair.qt == standard && pair.ours != MsgButton::All && message.buttons.testFlag(pair.ours))
+            return pair.ours;
+    }
+    // Closed with Esc or the title bar: the cancelling button, as the platform box answered.
+    if (message.buttons.testFlag(MsgButton::Cancel))
+        return MsgButton::Cancel;
+    if (message.buttons.testFlag(MsgButton::No))
+        return MsgButton::No;
+    return message.buttons.testFlag(MsgButton::Ok) ? MsgButton::Ok : MsgButton::NoButton;
+}
+
+bool WidgetMessageService::inputQuery(const QString& caption, const QString& prompt, QString& value)
+{
+    bool ok = false;
+    const QString answer = QInputDialog::getText(QApplication::activeWindow(), caption, displayText(prompt),
+                                                 QLineEdit::Normal, value, &ok);
+    if (ok)
+        value = answer;
+    return ok;
+}
+
+void WidgetMessageService::beep()
+{
+    QApplication::beep();
+}
+
+RecordingMessageService::RecordingMessageService() : m_previous(MessageService::install(this))
+{
+}
+
+RecordingMessageService::~RecordingMessageService()
+{
+    MessageService::install(m_previous);
+}
+
+MsgButton RecordingMessageService::show(const Message& message)
+{
+    m_messages.append(message);
+    if (!m_answers.isEmpty())
+        return m_answers.takeFirst();
+    return message.defaultButton;
+}
+
+bool RecordingMessageService::inputQuery(const QString& caption, const QString& prompt, QString& value)
+{
+    Message message;
+    message.caption = caption;
+    message.text = prompt;
+    message.icon = MsgIcon::None;
+    message.buttons = MsgButton::Ok | MsgButton::Cancel;
+    m_messages.append(message);
+    if (m_inputs.isEmpty())
+        return false;
+    value = m_inputs.takeFirst();
+    return true;
+}
+
+void RecordingMessageService::beep()
+{
+    ++m_beeps;
+}
+
+void RecordingMessageService::queueAnswer(MsgButton answer)
+{
+    m_answers.append(answer);
+}
+
+void RecordingMessageService::queueInput(const QString& text)
+{
+    m_inputs.append(text);
+}
+
+QStringList RecordingMessageService::texts() const
+{
+    QStringList result;
+    for (const Message& message : m_messages)
+        result.append(message.text);
+    return result;
+}
+
+void RecordingMessageService::clear()
+{
+    m_messages.clear();
+    m_answers.clear();
+    m_inputs.clear();
+    m_beeps = 0;
+}
+
+} // namespace port
