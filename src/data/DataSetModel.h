@@ -1,0 +1,43 @@
+#pragma once
+
+#include <QAbstractTableModel>
+
+namespace data {
+
+class ClientDataSet;
+
+// A grid's view of a dataset: one row per visible record (filter, index and master link
+// applied), one column per field. Edits through setData edit, store and post the record at
+// once; a refused value (field rule) makes setData return false. The dataset is not owned
+// and must outlive the model. UI thread only.
+class DataSetModel : public QAbstractTableModel {
+    Q_OBJECT
+public:
+    explicit DataSetModel(ClientDataSet& dataSet, QObject* parent = nullptr);
+    ~DataSetModel() override;
+
+    ClientDataSet& dataSet() { return m_dataSet; }
+    void setReadOnly(bool readOnly) { m_readOnly = readOnly; }
+    bool isReadOnly() const { return m_readOnly; }
+    // Re-reads the dataset (after changes made while notifications were off).
+    void reload();
+
+    int rowCount(const QModelIndex& parent = QModelIndex()) const override;
+    int columnCount(const QModelIndex& parent = QModelIndex()) const override;
+    QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
+    Qt::ItemFlags flags(const QModelIndex& index) const override;
+    bool setData(const QModelIndex& index, const QVariant& value, int role = Qt::EditRole) override;
+
+    // The message of the last refused setData (DataSetError text), for the caller's message box.
+    const QString& lastError() const { return m_lastError; }
+
+private:
+    ClientDataSet& m_dataSet;
+    int m_subscription = 0;
+    bool m_readOnly = false;
+    bool m_inSetData = false;
+    QString m_lastError;
+};
+
+} // namespace data

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "data/FieldDef.h"
+#include "db/Value.h"
+
+namespace data {
+
+enum class UpdateStatus { Unmodified, Modified, Inserted, Deleted };
+
+// One record of a dataset. `original` holds the values as they were at the last merge of
+// the change log (only for modified and deleted records).
+struct Row {
+    std::vector<db::Value> values;
+    std::vector<db::Value> original;
+    UpdateStatus status = UpdateStatus::Unmodified;
+    std::uint64_t id = 0;
+};
+
+// The records and fields shared by a dataset and its clones. Live rows stand in their
+// physical order (the order of appending); deleted rows wait in `deleted` until the change
+// log is merged or applied.
+struct DataStore {
+    std::vector<FieldDef> fields;
+    std::vector<std::unique_ptr<Row>> rows;
+    std::vector<std::unique_ptr<Row>> deleted;
+    std::uint64_t nextId = 1;
+    // Bumped by every change that can move, add or remove rows, or change values; cursors
+    // rebuild their filtered or sorted view when it moves.
+    std::uint64_t generation = 0;
+};
+
+} // namespace data

@@ -1,0 +1,44 @@
+#pragma once
+
+#include <stdexcept>
+
+#include <QByteArray>
+#include <QString>
+
+#include "data/ClientDataSet.h"
+
+namespace data {
+
+// The three forms of a data-packet file.
+enum class PacketFormat {
+    Utf8Xml, // the APLIC form: UTF-8, one line, the exact bytes the court's importer reads
+    AnsiXml, // the plain XML form: Windows-1252 text, no encoding in the declaration
+    Binary,  // our own compact form for local settings files (see PacketBinary.cpp)
+};
+
+// A file or buffer that is no valid data packet. The message is technical English naming
+// what was wrong and where (byte offset); callers add the Portuguese text for the user.
+class PacketError : public std::runtime_error {
+public:
+    explicit PacketError(const QString& message);
+    const QString& message() const { return m_message; }
+
+private:
+    QString m_message;
+};
+
+// The packet of a dataset: every record in the order of appending, fields in their order;
+// records of a change log that was not merged carry their RowState. Lookup fields are left out.
+QByteArray packetBytes(const ClientDataSet& dataSet, PacketFormat format = PacketFormat::Utf8Xml);
+// Written to a temporary file and renamed over path. Throws port::IoError.
+void savePacket(const ClientDataSet& dataSet, const QString& path, PacketFormat format = PacketFormat::Utf8Xml);
+
+// Reads any of the three forms (told apart by their first bytes) into an active dataset
+// with the packet's fields. Throws PacketError.
+ClientDataSet packetFromBytes(const QByteArray& bytes);
+// Throws PacketError (also for a missing or unreadable file).
+ClientDataSet loadPacket(const QString& path);
+// Which form the bytes are in; throws PacketError when none.
+PacketFormat detectPacketFormat(const QByteArray& bytes);
+
+} // namespace data
