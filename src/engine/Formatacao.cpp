@@ -1,0 +1,243 @@
+#include "engine/Formatacao.h"
+
+#include <cmath>
+#include <limits>
+
+#include "engine/ErroGeracao.h"
+#include "port/PtBr.h"
+
+namespace engine {
+
+namespace {
+
+// The masks of the amount kinds: 4, 10 and 1 decimals when asked, two otherwise.
+int casasDaMascara(int tamanho)
+{
+    switch (tamanho) {
+    case 4:
+    case 10:
+    case 1:
+        return tamanho;
+    default:
+        return 2;
+    }
+}
+
+bool vazio(const QString& valor)
+{
+    return valor.trimmed().isEmpty();
+}
+
+QString tipoMaiusculo(QStringView tipo)
+{
+    return Upper(tipo.toString().trimmed());
+}
+
+QString valorV(const port::Decimal& numero, int tamanho)
+{
+    // The amount first becomes a four-decimal fixed-point value (ties to even), the way the
+    // old currency type held it; only then is it rounded to the mask, halves away from zero.
+    const port::Decimal moeda = numero.rescaled(4, port::Decimal::Rounding::HalfEven);
+    return moeda.rescaled(casasDaMascara(tamanho), port::Decimal::Rounding::HalfAwayFromZero)
+        .toString(u'.');
+}
+
+QString valorVNA(const port::Decimal& numero, int tamanho)
+{
+    return numero.rescaled(casasDaMascara(tamanho), port::Decimal::Rounding::HalfAwayFromZero)
+        .toString(u'.');
+}
+
+QString padEsquerda(const QString& texto, int casas)
+{
+    if (casas <= 0)
+        return {};
+    QString result = texto;
+    if (result.size() < casas)
+        result.prepend(QString(casas - result.size(), u'0'));
+    return result.right(casas);
+}
+
+} // namespace
+
+port::Decimal lerNumero(const QString& texto)
+{
+    const std::optional<port::Decimal> numero = port::PtBr::parseNumber(texto.trimmed());
+    if (!numero)
+        throw ErroConversao::numero(texto);
+    return *numero;
+}
+
+QDate lerData(const QString& texto)
+{
+    const std::optional<QDate> data = port::PtBr::parseDate(texto.trimmed());
+    if (!data || !data->isValid())
+        throw ErroConversao::data(texto);
+    return *data;
+}
+
+int lerInteiro(const QString& texto)
+{
+    const QString limpo = texto.trimmed();
+    bool ok = false;
+    const qlonglong valor = limpo.toLongLong(&ok);
+    if (!ok || valor < std::numeric_limits<int>::min() || valor > std::numeric_limits<int>::max())
+        throw ErroConversao::inteiro(texto);
+    return int(valor);
+}
+
+QString somenteDigitos(const QString& texto)
+{
+    QString result;
+    for (QChar c : texto) {
+        if (c >= u'0' && c <= u'9')
+            result.append(c);
+    }
+    return result;
+}
+
+QString Ret_MT(QStringView tipo, const QString& valor, int tamanho)
+{
+    const QString kind = tipoMaiusculo(tipo);
+    if (kind == u"S")
+        return tamanho <= 0 ? QString() : valor.left(tamanho);
+    if (kind == u"D")
+        return vazio(valor) ? QStringLiteral("00/00/0000") : lerData(valor).toString(u"dd/MM/yyyy");
+    if (kind == u"V")
+        return vazio(valor) ? QStringLiteral("0.00") : valorV(lerNumero(valor), tamanho);
+    if (kind == u"VNA")
+        return vazio(valor) ? QStringLiteral("0.00") : valorVNA(lerNumero(valor), tamanho);
+    if (kind == u"I")
+        return vazio(valor) ? QStringLiteral("0") : valor.trimmed();
+    throw std::invalid_argument("Ret_MT: unknown kind " + kind.toStdString());
+}
+
+QString Ret_MT(QStringView tipo, const port::Decimal& valor, int tamanho)
+{
+    const QString kind = tipoMaiusculo(tipo);
+    if (kind == u"V")
+        return valorV(valor, tamanho);
+    if (kind == u"VNA")
+        return valorVNA(valor, tamanho);
+    return Ret_MT(tipo, port::PtBr::formatNumber(valor, valor.scale(), false), tamanho);
+}
+
+QString Ret_MT(QStringView tipo, const QDate& valor, int tamanho)
+{
+    if (tipoMaiusculo(tipo) == u"D")
+        return valor.isValid() ? valor.toString(u"dd/MM/yyyy") : QStringLiteral("00/00/0000");
+    return Ret_MT(tipo, port::PtBr::formatDate(valor), tamanho);
+}
+
+QString IntZero(int casas, std::int64_t valor)
+{
+    return padEsquerda(QString::number(valor), casas);
+}
+
+QString IntZero1(std::int64_t valor, int casas)
+{
+    return IntZero(casas, valor);
+}
+
+QString StrZeroA(const QString& texto, int casas)
+{
+    QString filtrado;
+    for (QChar c : texto) {
+        if ((c >= u'0' && c <= u'9') || (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z') || c == u' ')
+            filtrado.append(c);
+    }
+    return padEsquerda(filtrado, casas);
+}
+
+QString StrZeroB(const QString& texto, int casas)
+{
+    return padEsquerda(texto, casas);
+}
+
+QString MascaraCnpjCpfCei(const QString& codigo)
+{
+    const QString d = somenteDigitos(codigo);
+    switch (d.size()) {
+    case 14:
+        return QStringLiteral("%1.%2.%3/%4-%5")
+            .arg(d.mid(0, 2), d.mid(2, 3), d.mid(5, 3), d.mid(8, 4), d.mid(12, 2));
+    case 12:
+        return QStringLiteral("%1.%2.%3-%4").arg(d.mid(0, 2), d.mid(2, 3), d.mid(5, 5), d.mid(10, 2));
+    case 11:
+        return QStringLiteral("%1.%2.%3-%4").arg(d.mid(0, 3), d.mid(3, 3), d.mid(6, 3), d.mid(9, 2));
+    default:
+        return d;
+    }
+}
+
+QString FormatarCEP(const QString& variavel)
+{
+    const QString d = somenteDigitos(variavel);
+    if (d.size() != 8)
+        return variavel;
+    return d.left(5) + u'-' + d.right(3);
+}
+
+QString Upper(const QString& inString)
+{
+    QString result = inString;
+    for (QChar& c : result) {
+        if (c >= u'a' && c <= u'z')
+            c = QChar(c.unicode() - (u'a' - u'A'));
+    }
+    return result;
+}
+
+QString AchaCODRE(const QString& codigoRec)
+{
+    QString codigo = codigoRec;
+    codigo.remove(u'.');
+    // Codes of the accounting product have at most 16 digits; a longer one is cut rather
+    // than padded forever.
+    codigo = codigo.leftJustified(16, u'0', true);
+    static constexpr int kGrupos[][2] = {{0, 1}, {1, 1}, {2, 1}, {3, 1}, {4, 2},
+                                         {6, 1}, {7, 1}, {8, 2}, {10, 2}, {12, 2}};
+    QStringList partes;
+    for (const auto& g : kGrupos)
+        partes.append(codigo.mid(g[0], g[1]));
+    return partes.join(u'.');
+}
+
+QString AchaTipoContaContabil(const QString& varBalco)
+{
+    if (varBalco.isEmpty())
+        return {};
+    if (varBalco.at(0) != u'0')
+        return varBalco.left(1);
+    const QString grupo = varBalco.mid(2, 4);
+    if (grupo == u"3114")
+        return QStringLiteral("1");
+    if (grupo == u"3121")
+        return QStringLiteral("4");
+    return QStringLiteral("3"); // "3112", "3113" and anything else
+}
+
+port::Decimal Arredonda_decimal(const port::Decimal& valor, int decimais)
+{
+    return valor.rescaled(decimais, port::Decimal::Rounding::HalfAwayFromZero);
+}
+
+double Arredonda_decimal(double valor, int decimais)
+{
+    if (!std::isfinite(valor))
+        return valor;
+    return Arredonda_decimal(port::Decimal::fromDouble(valor, 18), decimais).toDouble();
+}
+
+QString formatar_numeroAto(const QString& numeroAto)
+{
+    const int b = numeroAto.lastIndexOf(u'/') + 1; // 1-based; 0 when there is none
+    const QString parteNumero = numeroAto.size() == 11 ? numeroAto.mid(1, b - 1) : numeroAto.left(b - 1);
+    const QString digitosNumero = somenteDigitos(b > 0 ? parteNumero : QString());
+    const QString digitosAno = somenteDigitos(b > 0 ? numeroAto.mid(b, 4) : QString());
+    const int numero = lerInteiro(digitosNumero);
+    const int ano = lerInteiro(digitosAno);
+    return QString::number(numero).rightJustified(5, u'0') + u'/' + QString::number(ano).rightJustified(4, u'0');
+}
+
+} // namespace engine

@@ -1,0 +1,65 @@
+#pragma once
+
+#include <cstdint>
+
+#include <QDate>
+#include <QString>
+#include <QStringView>
+
+#include "port/Decimal.h"
+
+namespace engine {
+
+// Value shaping of the APLIC files. Values arrive as the text of the source record in the
+// Brazilian regional form (decimal comma, dd/mm/yyyy) and leave in the court's form (decimal
+// point, DD/MM/YYYY). Money stays exact all the way. A text that is no number or date where
+// one is needed throws ErroConversao, which stops the run.
+
+// Kinds "D" (date), "V" (amount through four decimals), "VNA" (amount as it is), "S" (text
+// cut to Tamanho) and "I" (integer text); the kind is taken in any letter case. For "V" and
+// "VNA", Tamanho 4, 10 and 1 choose that many decimals and any other value two.
+QString Ret_MT(QStringView tipo, const QString& valor, int tamanho);
+// The same for an amount that is already a number (kinds "V" and "VNA").
+QString Ret_MT(QStringView tipo, const port::Decimal& valor, int tamanho);
+// The same for a date (kind "D"); an invalid date is the empty date.
+QString Ret_MT(QStringView tipo, const QDate& valor, int tamanho);
+
+// The number in decimal, "0" in front up to Casas characters, then the rightmost Casas.
+QString IntZero(int casas, std::int64_t valor);
+QString IntZero1(std::int64_t valor, int casas);
+// Keeps digits, ASCII letters and blanks, then pads and cuts as IntZero.
+QString StrZeroA(const QString& texto, int casas);
+// Pads and cuts as IntZero, keeping every character.
+QString StrZeroB(const QString& texto, int casas);
+
+// 14 digits as 99.999.999/9999-99, 12 as 99.999.99999-99, 11 as 999.999.999-99, any other
+// count as the bare digits.
+QString MascaraCnpjCpfCei(const QString& codigo);
+// Exactly eight digits as 99999-999; anything else unchanged.
+QString FormatarCEP(const QString& variavel);
+// ASCII letters only; accented letters stay as they are.
+QString Upper(const QString& inString);
+// Revenue code in the court's grouping 1.1.1.1.2.1.1.2.2.2 (16 digits at most are used).
+QString AchaCODRE(const QString& codigoRec);
+// Bank-account type from the accounting code ("1", "3", "4" or the code's first character).
+QString AchaTipoContaContabil(const QString& varBalco);
+// Halves away from zero.
+port::Decimal Arredonda_decimal(const port::Decimal& valor, int decimais);
+double Arredonda_decimal(double valor, int decimais);
+inline QString IifStr(bool quest, const QString& var1, const QString& var2)
+{
+    return quest ? var1 : var2;
+}
+// Number of a legal act as NNNNN/YYYY.
+QString formatar_numeroAto(const QString& numeroAto);
+
+// Reads a regional number text ("1.234,56", "-0,5"); throws ErroConversao.
+port::Decimal lerNumero(const QString& texto);
+// Reads a regional date text (dd/mm/yyyy); throws ErroConversao.
+QDate lerData(const QString& texto);
+// Reads a whole number in the 32-bit range, as the old conversion did; throws ErroConversao.
+int lerInteiro(const QString& texto);
+// Only the ASCII digits of a text.
+QString somenteDigitos(const QString& texto);
+
+} // namespace engine

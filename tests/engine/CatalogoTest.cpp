@@ -1,0 +1,270 @@
+#include <gtest/gtest.h>
+
+#include <QRegularExpression>
+#include <QSet>
+
+#include "engine/Catalogo.h"
+#include "engine/ErroGeracao.h"
+#include "engine/OpcoesGeracao.h"
+
+namespace {
+
+using namespace engine;
+
+// The sequences as the court-file documentation of each load type lists them: the writer
+// names in call order, "(p)" after a layout without source.
+struct SequenciaEsperada {
+    const char16_t* carga;
+    int quantidade;
+    const char* lista;
+};
+
+const SequenciaEsperada kSequencias[] = {
+    {u"PEÇAS DE PLANEJAMENTO", 35,
+        "AUTORIZACAO_ABERTURA_CREDITO_PLANEJ, AGENCIA, BANCO_NAO_OFICIAL, DOTACAO, "
+        "LANCAMENTO_CONTABIL_DIARIO_TCE, LDO, LDO_AMF_META_FISCAL, LDO_AMF_RENUNCIA_REC_AUMEN_DES, "
+        "LDO_AMF_COMPENSACAO, LDO_ARF_PASSIVO_RISCOS, LEI, LEI_ALTERADA, LOA, LOA_UG_DETALHE, "
+        "LRF_ESTIMATIVA_IMPACTO, MOVIMENTO_CONTA_CONTABIL_VUVAD_NOVO, ORGAO, ORGAO_TIPO, PPA, "
+        "PREVISAO_RECEITA, PRODUTO_UNIDADE_MEDIDA, PROGRAMA, PROJETO_ATIVIDADE, "
+        "TRANSFERENCIA_FINANCEIRA_PRVST, UNIDADE_ORCAMENTARIA, PLANO_ESTRATEGICO_PPA, "
+        "PLANO_ESTRATEGICO_INICIATIVA, PLANO_ESTRATEGICO_META, PLANO_ESTRATEGICO_OBJETIVO, "
+        "PLANO_ESTRAT_OBJET_ORGAO, INICIATIVA_PROJETO_ATIVIDADE, PROGRAMA_CATEGORIA_ECONOMICA, "
+        "PLANO_ESTRATEGICO_INDICADOR, PLANO_ESTRAT_INDIC_INIC, DOCUMENTO_DIVERSO "},
+    {u"CARGA INICIAL", 36,
+        "ALMOXARIFADO, BENS_IMOVEIS, BENS_MOVEIS, COMODATO_BENS, CONCILIACAO_BANCARIA, CONTRATO_EMPENHO, "
+        "CONVENIO, CONTRATO_FISCAL, DIVIDA_PUBLICA, DIVIDA_PUBLICA_SALDO, EXECUCAO_DIV_ATIVA_NAO_TRIBUT, "
+        "EXECUCAO_DIV_ATIVA_TRIBUTARIA, INSCRICAO_DIV_ATIVA_NAO_TRIBUT, INSCRICAO_DIV_ATIVA_TRIBUT, "
+        "INSCRICAO_RESTO_PAGAR, ITEM_COMODATO_BENS_IMOVEIS, ITEM_COMODATO_BENS_MOVEIS, "
+        "LANCAMENTO_CONTABIL_DIARIO_TCE, LEI_ALTERACAO_PCCS (p), MOVIMENTO_BANCO, MOVIMENTO_CAIXA, "
+        "MOVIMENTO_CONTA_CONTABIL_VUVAD_NOVO, MOVIMENTO_MATERIAL, ORGAO, PESSOAL_CONTRATO_EFETIVADO, "
+        "RPPS_DESPESAS_ADMINISTRATIVAS, RPPS_INVESTIMENTO_DOCUMENTO, RPPS_INVESTIMENTO_RENTABILIDAD, "
+        "RPPS_INVESTIMENTO_RENTABTOTAL, RPPS_POLITICA_ANUAL_INVEST, RPPS_RESPONSAVEL_INVESTIMENTO, "
+        "RPPS_TITULOS_PUBLICOS, RPPS_TITULOS_PUBL_DOCUMENTO, RPPS_TITULOS_PUBL_MOVIMENTACAO, "
+        "UNIDADE_ORCAMENTARIA, VEICULO "},
+    {u"CARGA MENSAL", 183,
+        "ADIANTAMENTO, AGENCIA, ALMOXARIFADO, ALTERACAO_LDO, ALTERACAO_LOA, ALTERACAO_PPA, "
+        "ANULACAO_EMPENHO, ANULACAO_ESTORNO_DESC_LIQ_PAGO, ANULACAO_ESTORNO_DESC_LIQUIDAD, "
+        "ANULACAO_ESTORNO_DIARIA, ANULACAO_ESTORNO_REC_ARREC_BCO, ANULACAO_ESTORNO_REC_ARREC_OTR, "
+        "ANULACAO_LIQUIDACAO_EMPENHO, ANULACAO_PAGAMENTO_EMPENHO, ATO_PESSOAL (p), "
+        "AUTORIZACAO_ABERTURA_CREDITO, BAIXA_BENS_IMOVEIS, BAIXA_BENS_MOVEIS, BAIXA_CAUCAO_CONTRATO (p), "
+        "BAIXA_DIV_ATIVA_NAO_TRIBUT, BAIXA_DIV_ATIVA_TRIBUT, BANCO_NAO_OFICIAL, EMPENHO, BENS_IMOVEIS, "
+        "BENS_IMOVEIS_EMPENHO, BENS_MOVEIS, BENS_MOVEIS_EMPENHO, BILHETE_PASSAGEM, CADASTRO_GERAL, "
+        "CADASTRO_GERAL_SOCIO, CAUCAO_CONTRATO (p), COMISSAO_INV_BENS_MOVEIS, COMISSAO_REAVALIACAO_BENS, "
+        "COMODATO_BENS, CONCILIACAO_BANCARIA, CONSELHO_MUNICIPAL, CONSORCIO_MUNICIPIOS_FIM, "
+        "CONSORCIO_MUNICIPIOS_INICIO, CONTA_BANCARIA, CONTA_BANCARIA_INATIVA, "
+        "CONTA_BANCARIA_INAT_DOCUMENTO, CONTRATADO, CONTRATADO_CERTIDAO, CONTRATO, "
+        "CONTRATO_APOSTILAMENTO, CONTRATO_DOTACAO, CONTRATO_EMPENHO, CONTRATO_FISCAL, "
+        "CONTROLE_INTERNO_NORMAS, CONTROLE_INTERNO_PLANO, CONTROLE_INTERNO_SCI, CONVENIO, DECRETO, "
+        "DEPRECIACAO_BENS_IMOVEIS, DEPRECIACAO_BENS_MOVEIS, DESCONTO_LIQUIDADO, DESCONTO_LIQUIDADO_PAGO, "
+        "DEVOLUCAO_ADIANTAMENTO, DIARIA, DIVIDA_PUBLICA, DOTACAO, EMPENHO_OBRA_PROJETO, "
+        "EMPENHO_SUBFUNCAO, EXECUCAO_DIV_ATIVA_NAO_TRIBUT, EXECUCAO_DIV_ATIVA_TRIBUTARIA, "
+        "FORNECEDOR_SANCAO, INICIATIVA_PROJETO_ATIVIDADE, INSCRICAO_DIV_ATIVA_NAO_TRIBUT, "
+        "INSCRICAO_DIV_ATIVA_TRIBUT, INSCRICAO_RESTO_PAGAR, INVENTARIO_BENS_MOVEIS, "
+        "ITEM_COMODATO_BENS_IMOVEIS, ITEM_COMODATO_BENS_MOVEIS, ITEM_DEPRECIACAO_BENS_IMOVEIS, "
+        "ITEM_DEPRECIACAO_BENS_MOVEIS, ITEM_LIQUIDACAO_EMPENHO, ITEM_LIQUIDACAO_PROC_LICIT, "
+        "ITEM_REAVALIACAO_BENS_IMOVEIS, ITEM_REAVALIACAO_BENS_MOVEIS, ITEM_RESTO_PAGAR_NAO_PROCESSAD, "
+        "LANCAMENTO_CONTABIL_DIARIO_TCE, LDO, LEI, LEI_ALTERACAO_PCCS (p), LEI_ALTERADA, "
+        "LIQUIDACAO_EMPENHO, LOA, LRF_CRONOGRAMA_DESEMBOLSO, LRF_ESTIMATIVA_IMPACTO, "
+        "LRF_META_ARRECADACAO, MEMBRO_COM_INV_BENS_MOVEIS, MEMBRO_COMISSAO_REAVALIAC_BENS, "
+        "MEMBRO_CONSELHO_MUNICIPAL, MEMBRO_INVENTARIO_BENS_MOVEIS, MOVIMENTO_BANCO, MOVIMENTO_CAIXA, "
+        "MOVIMENTO_CONTA_CONTABIL_VUVAD_NOVO, MOVIMENTO_DIVIDA_PUBLICA, MOVIMENTO_MATERIAL, "
+        "MOVIMENTO_MATERIAL_REQUISICAO, MOVIMENTO_RESTO_PAGAR, NOTA_EXPLICATIVA (p), NOTA_FISCAL, ORGAO, "
+        "ORGAO_TIPO, PAGAMENTO_EMPENHO, PAGAMENTO_EMPENHO_DOCUMENTO, PAGAMENTO_EMPENHO_LIQUIDACAO, "
+        "PARALISACAO_RESCISAO_CONTRATO, PARTICIPANTE_CONVENIO, PARTICIPANTE_CONVENIO_CERTIDAO, "
+        "PESSOAL_CONTRATO_EFETIVADO, PPA, PPA_EXECUCAO, PRESTACAO_CONTAS_ADIANT_DOC, "
+        "PRESTACAO_CONTAS_ADIANTAMENTO, PRESTACAO_CONTAS_CONVENIO, PRESTACAO_CONTAS_DIARIA, "
+        "PREVIDENCIA_BENEFICIO, PREVIDENCIA_CONTRIBUICAO, PREVIDENCIA_FOLHA_SEGURADO, "
+        "PREVIDENCIA_ORIGEM_RECURSO, PREVIDENCIA_SEGURADO_CONTRIB (p), PREVISAO_RECEITA, "
+        "PROCESSO_LICITATORIO_LIMITES, PRODUTO_UNIDADE_MEDIDA, PROGRAMA, PROJETO_ATIVIDADE, "
+        "PUBLICACAO_CONTRATO, PUBLICACAO_CONVENIO, REAVALIACAO_BENS, RECEITA_ARRECADADA_BCO, "
+        "RECEITA_ARRECADADA_OUTROS, RECEITA_RESSARCIMENTO, RECIBO_PAGTO_EVENTUAL, "
+        "REMUNERACAO_RESPONSAVEL, RENUNCIA_RECEITA (p), RESCISAO_CONTRATO_PTEMPORARIO (p), "
+        "RESCISAO_CONVENIO, RESPONSAVEL, RESPONSAVEL_PERIODO_ATIVIDADE, RESPONSAVEL_SALDO_DIVIDA, "
+        "REUNIAO_CONSELHO_MUNICIPAL, SALDO_CONTA_CONTABIL_VUVAD, SEGURO_OBRIGATORIO_VEICULO, "
+        "SOLICITACAO, TITULO (p), TOMADA_CONTAS_ESPECIAL_FIM (p), TOMADA_CONTAS_ESPECIAL_INICIO (p), "
+        "TRANSFERENCIA_BANCARIA, TRANSFERENCIA_FINANCEIRA_RLZD, UG_DESPESA, UG_RECEITA, "
+        "USO_MENSAL_VEICULO, UNIDADE_ORCAMENTARIA, VEICULO, PLANO_ESTRAT_META_ACOMPANHAM, "
+        "PLANO_ESTRAT_OBJET_ACOMPANHAM, PLANO_ESTRAT_INDIC_ACOMPANHAM, CONTRATO_ACOMPANHAMENTO, "
+        "CONSIGNACAO, RPPS_APORTE_PERIODICO, RPPS_ATUARIAL_PROV_MATEMATICA, "
+        "RPPS_CONTRIB_DEBITO_ANTERIORES, RPPS_CONTRIB_PREVID_DEVIDO, RPPS_CONTRIB_PREVID_PAGO, "
+        "RPPS_INVESTIMENTO, RPPS_INVESTIMENTO_DOCUMENTO, RPPS_INVESTIMENTO_MOVIMENTACAO, "
+        "RPPS_PARCELAMENTO, RPPS_PARCELAMENTO_MOVIMENTACAO, RPPS_PLANO_AMORTIZACAO, "
+        "RPPS_POLITICA_ANUAL_INVEST, RPPS_REL_AVALIACAO_INVEST, RPPS_RESERVAS_CONSTITUIDAS, "
+        "RPPS_RESPONSAVEL_INVESTIMENTO, RPPS_RESULTADO_ATUARIAL, RPPS_TITULOS_PUBL_CUSTODIANTE, "
+        "RPPS_TITULOS_PUBL_DOCUMENTO, RPPS_TITULOS_PUBL_MOVIMENTACAO, RPPS_TITULOS_PUBLICOS, "
+        "DOCUMENTO_DIVERSO, DOCUMENTO_DIVERSO_PUBLICACAO "},
+    {u"CARGA DE ENVIO IMEDIATO", 27,
+        "CADASTRO_GERAL, CADASTRO_GERAL_SOCIO, COMISSAO_PROC_LICIT, PROCESSO_LICITATORIO, "
+        "PROCESSO_LICITATORIO_DOTACAO, PROCESSO_LICITATORIO_SITUACAO, ITEM_PROC_LICIT_ADESAO, "
+        "PROC_LICIT_ABERTURA_RETIFIC, PROC_LICIT_ATA_REGISTRO_PRECO, PROC_LICIT_ATA_REG_PRECO_ITEM, "
+        "PARTICIP_ATA_REG_PRECO_ITEM, PROC_LICIT_ORGAO_DEMANDANTE, PROCESSO_LICITATORIO_DOCUMENTO, "
+        "CONVIDADO_PROC_LICIT, PROC_LICIT_LOTE, CANCELAMENTO_PROC_LICIT_LOTE, ITEM_PROC_LICIT, "
+        "ITEM_PROC_LICIT_SITUACAO, CANCELAMENTO_ITEM_PROC_LICIT, MEMBRO_COMISSAO_PROC_LICIT, "
+        "PARTICIPANTE_PROC_LICIT, PARTICIPANTE_PROC_LICIT_CERTID, PARTICIPACAO_PROC_LICIT_ITEM, "
+        "PARTICIPACAO_PROC_LICIT_LOTE, PROC_LICIT_LOTE_ITEM_HOMOLOG, SUBCONTRATACAO_PROC_LICIT, "
+        "DOCUMENTO_DIVERSO "},
+    {u"CARGA ESPECIAL DE CONTAS DE GOVERNO", 30,
+        "DEM_BAL_FINANC_DISPENDIO, DEM_BAL_FINANC_INGRESSO, DEM_BAL_ORCAMENT_DESPESA, "
+        "DEM_BAL_ORCAMENT_EXECRPLIQUID, DEM_BAL_ORCAMENT_EXECUCAORPNP, DEM_BAL_ORCAMENT_RECEITA, "
+        "DEM_BAL_ORCAMENT_SALDOEXERCANT, DEM_BAL_PATRIMONIAL_ATIVFINPER, DEM_BAL_PATRIMONIAL_ATIVO, "
+        "DEM_BAL_PATRIMONIAL_CTACOMPENS, DEM_BAL_PATRIMONIAL_DETSUPDEF, DEM_BAL_PATRIMONIAL_PASSFINPER, "
+        "DEM_BAL_PATRIMONIAL_PASSIVOPL, DEM_BAL_PATRIMONIAL_SALDO, DEM_BAL_PATRIMONIAL_SUPERDEFIC, "
+        "DEM_FLUXO_CXA_DESEMBATIVFINANC, DEM_FLUXO_CXA_DESEMBATIVINVEST, DEM_FLUXO_CXA_DESEMBOLSO, "
+        "DEM_FLUXO_CXA_GERLIQCXAEQCXA, DEM_FLUXO_CXA_INGRATIVFINANC, DEM_FLUXO_CXA_INGRATIVINVEST, "
+        "DEM_FLUXO_CXA_INGRESSOS, DEM_FLUXO_CXA_LIQATIVFINANC, DEM_FLUXO_CXA_LIQATIVINVEST, "
+        "DEM_FLUXO_CXA_LIQATIVOPER, DEM_FLUXO_CXA_SALDOCXAEQCXA, DEM_VP_AUMENTATIVAS, "
+        "DEM_VP_DIMINUTIVAS, DEM_VP_RESULTADO_PATRIMONIAL, DOCUMENTO_DIVERSO "},
+    {u"CARGA ESPECIAL DO PPA", 1,
+        "DOCUMENTO_DIVERSO "},
+    {u"DECRETO LEGISLATIVO", 1,
+        "DECRETO_LEGISLATIVO "},
+};
+
+QStringList escritoresDaLista(const char* lista)
+{
+    QStringList nomes;
+    for (QString item : QString::fromUtf8(lista).split(u',')) {
+        item = item.trimmed();
+        item.remove(QStringLiteral(" (p)"));
+        nomes.append(item);
+    }
+    return nomes;
+}
+
+QStringList marcadoresDaLista(const char* lista)
+{
+    QStringList nomes;
+    for (QString item : QString::fromUtf8(lista).split(u',')) {
+        if (item.contains(QStringLiteral("(p)")))
+            nomes.append(item.remove(QStringLiteral(" (p)")).trimmed());
+    }
+    return nomes;
+}
+
+TEST(Catalogo, CadaCargaChamaSeusEscritoresNaOrdemFixa)
+{
+    for (const SequenciaEsperada& s : kSequencias) {
+        const QString carga = QString::fromUtf16(s.carga);
+        SCOPED_TRACE(carga.toStdString());
+        const QStringList esperados = escritoresDaLista(s.lista);
+        ASSERT_EQ(esperados.size(), s.quantidade);
+        QStringList obtidos;
+        QStringList marcadores;
+        for (const EscritorCatalogo& e : sequenciaEscritores(carga)) {
+            obtidos.append(e.escritor);
+            if (e.marcador)
+                marcadores.append(e.escritor);
+        }
+        EXPECT_EQ(obtidos, esperados);
+        EXPECT_EQ(marcadores, marcadoresDaLista(s.lista));
+    }
+    // The three special loads of the plan, the LDO and the LOA share one list.
+    EXPECT_EQ(sequenciaEscritores(QStringLiteral("CARGA ESPECIAL DA LDO")).size(), 1u);
+    EXPECT_EQ(sequenciaEscritores(QStringLiteral("CARGA ESPECIAL DA LOA")).front().escritor, "DOCUMENTO_DIVERSO");
+    EXPECT_TRUE(sequenciaEscritores(QStringLiteral("CARGA QUALQUER")).empty());
+    EXPECT_EQ(escritoresMarcadores().size(), 11);
+}
+
+TEST(Catalogo, DoisEscritoresUsamOutroNomeDeLayout)
+{
+    const auto pla = sequenciaEscritores(IndiceCarga::Planejamento);
+    EXPECT_EQ(pla.front().escritor, "AUTORIZACAO_ABERTURA_CREDITO_PLANEJ");
+    EXPECT_EQ(pla.front().layout, "AUTORIZACAO_ABERTURA_CREDITO");
+    EXPECT_EQ(layoutDoEscritor(QStringLiteral("MOVIMENTO_CONTA_CONTABIL_VUVAD_NOVO")),
+              "MOVIMENTO_CONTA_CONTABIL_VUVAD");
+    EXPECT_EQ(layoutDoEscritor(QStringLiteral("EMPENHO")), "EMPENHO");
+}
+
+TEST(Catalogo, RegistroDeOpcoesTemUmaFlagPorLayoutDeCadaCarga)
+{
+    const QStringList flags = nomesDasFlags();
+    EXPECT_EQ(flags.size(), 319);
+    EXPECT_EQ(QSet<QString>(flags.begin(), flags.end()).size(), 319);
+    const std::pair<const char*, int> grupos[] = {{"Pla-", 35}, {"Ini-", 38}, {"Mes-", 185}, {"Ime-", 27},
+                                                  {"Ppa-", 1},  {"Ldo-", 1},  {"Loa-", 1},   {"Dec-", 1},
+                                                  {"Gov-", 30}};
+    for (const auto& [prefixo, quantidade] : grupos) {
+        SCOPED_TRACE(prefixo);
+        EXPECT_EQ(flags.filter(QRegularExpression(QStringLiteral("^") + prefixo)).size(), quantidade);
+    }
+    // Every writer of a sequence finds its flag under its load type's prefix.
+    for (const TipoCarga& t : tiposCarga()) {
+        const QString prefixo = QString::fromUtf16(t.prefixo.data(), qsizetype(t.prefixo.size()));
+        for (const EscritorCatalogo& e : sequenciaEscritores(t.indice))
+            EXPECT_TRUE(flags.contains(prefixo + e.layout)) << qPrintable(prefixo + e.layout);
+    }
+    EXPECT_EQ(layoutsDaTela(IndiceCarga::Mensal).size(), 184);
+    EXPECT_TRUE(flags.contains(QStringLiteral("Mes-RPPS_DESPESAS_ADMINISTRATIVAS")));
+    EXPECT_TRUE(flags.contains(QStringLiteral("Ini-DECRETO_LEGISLATIVO")));
+}
+
+TEST(Catalogo, TiposDeCarga)
+{
+    ASSERT_EQ(tiposCarga().size(), 9u);
+    EXPECT_EQ(prefixoCarga(QStringLiteral("PEÇAS DE PLANEJAMENTO")), "Pla-");
+    EXPECT_EQ(prefixoCarga(QStringLiteral("CARGA DE ENVIO IMEDIATO")), "Ime-");
+    EXPECT_EQ(prefixoCarga(QStringLiteral("carga mensal")), "");
+    const TipoCarga* ldo = tipoCargaPorTexto(QStringLiteral("CARGA ESPECIAL DA LDO"));
+    ASSERT_NE(ldo, nullptr);
+    EXPECT_TRUE(ldo->diaDaCarga == u"99" && ldo->mesDaCarga == u"22");
+    EXPECT_EQ(pastaDaCarga(IndiceCarga::Mensal, 2, u'/'), "CARGA MENSAL (02)/");
+    EXPECT_EQ(pastaDaCarga(IndiceCarga::Inicial, 0, u'\\'), "CARGA INICIAL\\");
+}
+
+TEST(OpcoesGeracao, MesDeFevereiroComoATelaMonta)
+{
+    EscolhaGeracao escolha;
+    escolha.carga = IndiceCarga::Mensal;
+    escolha.mes = 2;
+    escolha.entidade = 1;
+    escolha.pastaSaida = QStringLiteral("/saida/");
+    escolha.layoutsMarcados = QStringList{QStringLiteral("PESSOAL_CONTRATO_EFETIVADO")};
+    escolha.gerarSemRegistros = true;
+    const OpcoesGeracao o = montarOpcoes(escolha);
+    EXPECT_EQ(o.TIPOARQ, "CARGA MENSAL");
+    EXPECT_EQ(o.DIA, "28");
+    EXPECT_EQ(o.MES, "02");
+    EXPECT_EQ(o.ANO, "2019");
+    EXPECT_EQ(o.ENTIDADE, "1");
+    EXPECT_EQ(o.PATHXML, "/saida/CARGA MENSAL (02)/");
+    EXPECT_EQ(o.DTEMP, "00.00.0000");
+    EXPECT_EQ(o.GerarSemRegistros, "S");
+    EXPECT_EQ(o.ZeroADireitaNoProjetoAtividade, "S");
+    EXPECT_EQ(o.ZeroADireitaNaUnidade, "N");
+    EXPECT_TRUE(o.flag(QStringLiteral("Mes-PESSOAL_CONTRATO_EFETIVADO")));
+    EXPECT_FALSE(o.flag(QStringLiteral("Mes-EMPENHO")));
+    EXPECT_FALSE(o.flag(QStringLiteral("Ini-PESSOAL_CONTRATO_EFETIVADO"))); // left empty
+    EXPECT_FALSE(o.flags.at(QStringLiteral("Ini-PESSOAL_CONTRATO_EFETIVADO")).has_value());
+    try {
+        (void)o.flag(QStringLiteral("Mes-NAO_EXISTE"));
+        FAIL() << "sem erro";
+    } catch (const ErroGeracao& e) {
+        EXPECT_EQ(e.message(), "Field 'Mes-NAO_EXISTE' not found");
+    }
+}
+
+TEST(OpcoesGeracao, EnvioImediatoLevaADataComPontos)
+{
+    EscolhaGeracao escolha;
+    escolha.carga = IndiceCarga::EnvioImediato;
+    escolha.dataReferencia = QDate(2019, 5, 20);
+    escolha.instalacaoDiferenciada = true;
+    const OpcoesGeracao o = montarOpcoes(escolha);
+    EXPECT_EQ(o.DTEMP, "20.05.2019");
+    EXPECT_EQ(o.DIA, "00");
+    EXPECT_EQ(o.MES, "00");
+    EXPECT_EQ(o.PATHXML, "CARGA DE ENVIO IMEDIATO/");
+    EXPECT_EQ(o.TratarEmpenhoGlobal, "S");
+    EXPECT_TRUE(o.flag(QStringLiteral("Ime-ITEM_PROC_LICIT")));
+}
+
+TEST(OpcoesGeracao, CondicaoDasSituacoes)
+{
+    EXPECT_EQ(montarSituacoes(QStringLiteral("0000000000000")), "");
+    EXPECT_EQ(montarSituacoes(QStringLiteral("1010000000000")), "AND (C.SITUACAOTCE IN ( '1','3') ) ");
+    EXPECT_EQ(montarSituacoes(QStringLiteral("1000000000001")), "AND (C.SITUACAOTCE IN ( '1','13') ) ");
+    EXPECT_EQ(ultimoDiaDoMes(2020, 2), "29");
+    EXPECT_EQ(ultimoDiaDoMes(2019, 3), "31");
+}
+
+} // namespace
