@@ -1,52 +1,257 @@
 #include "port/IniFile.h"
 
+#include <optional>
+
+#include <QFile>
+
+#include "port/AtomicFile.h"
+#include "port/Win1252.h"
+
 namespace port {
+
+namespace {
+
+// The file as lines, re-read for every call: another IniFile object (or another program)
+// may have written it since.
+struct IniLines {
+    QStringList lines;
+
+    static IniLines load(const QString& path)
+    {
+        IniLines ini;
+        QFile file(path);
+        if (!file.open(QIODevice::ReadOnly))
+            return ini; // a missing or unreadable file reads as empty
+        const QString text = fromWin1252(file.readAll());
+        qsizetype start = 0;
+        for (qsizetype i = 0; i < text.size(); ++i) {
+            if (text[i] == u'\r' || text[i] == u'\n') {
+                ini.lines.append(text.mid(start, i - start));
+                if (text[i] == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n')
+                    ++i;
+                start = i + 1;
+            }
+        }
+        if (start < text.size())
+            ini.lines.append(text.mid(start));
+        return ini;
+    }
+
+    void save(const QString& path) const
+    {
+        QString text;
+        for (const QString& line : lines) {
+            text += line;
+            text += QStringLiteral("\r\n");
+        }
+        writeFileAtomic(path, toWin1252(text));
+    }
+
+    static std::optional<QString> sectionName(const QString& line)
+    {
+        const QString trimmed = line.trimmed();
+        if (!trimmed.startsWith(u'['))
+            return std::nullopt;
+        const qsizetype close = trimmed.indexOf(u']');
+        if (close < 0)
+            return std::nullopt;
+        return trimmed.mid(1, close - 1).trimmed();
+    }
+
+    static std::optional<QString> keyName(const QString& line)
+    {
+        const qsizetype eq = line.indexOf(u'=');
+        if (eq < 0)
+            return std::nullopt;
+        const QString key = line.left(eq).trimmed();
+        if (key.isEmpty())
+            return std::nullopt;
+        return key;
+    }
+
+    static bool same(const QString& a, const QString& b)
+    {
+        return a.trimmed().compare(b.trimmed(), Qt::CaseInsensitive) == 0;
+    }
+
+    // [header, end) of the first section with that name; header is -1 when there is none.
+    std::pair<qsizetype, qsizetype> section(const QString& name) const
+    {
+        for (qsizetype i = 0; i < lines.size(); ++i) {
+            const auto found = sectionName(lines[i]);
+            if (!found || !same(*found, name))
+                continue;
+            qsizetype end = i + 1;
+            while (end < lines.size() && !sectionName(lines[end]))
+                ++end;
+            return {i, end};
+        }
+        return {-1, -1};
+    }
+
+    qsizetype keyLine(const QString& sectionText, const QString& key) const
+    {
+        const auto [header, end] = section(sectionText);
+        if (header < 0)
+            return -1;
+        for (qsizetype i = header + 1; i < end; ++i) {
+            const auto found = keyName(lines[i]);
+            if (found && same(*found, key))
+                return i;
+        }
+        return -1;
+    }
+
+    QStringList keys(const QString& sectionText) const
+    {
+        QStringList result;
+        const auto [header, end] = section(sectionText);
+        if (header < 0)
+            return result;
+        for (qsizetype i = header + 1; i < end; ++i) {
+            if (const auto found = keyName(lines[i]))
+                result.append(*found);
+        }
+        return result;
+    }
+};
+
+// A value is one line of the file: a line break inside it would start a new line, and
+// the rest of the value would read back as a key of its own.
+QString oneLine(const QString& value)
+{
+    QString result = value;
+    result.replace(QStringLiteral("\r\n"), QStringLiteral(" "));
+    result.replace(u'\r', u' ');
+    result.replace(u'\n', u' ');
+    return result;
+}
+
+std::optional<int> toInteger(const QString& text)
+{
+    const QString trimmed = text.trimmed();
+    bool ok = false;
+    int value = 0;
+    // Hexadecimal as "$1F" or "0x1F", as the platform's string-to-integer read it.
+    if (trimmed.startsWith(u'$'))
+        value = trimmed.mid(1).toInt(&ok, 16);
+    else if (trimmed.startsWith(QStringLiteral("0x"), Qt::CaseInsensitive))
+        value = trimmed.mid(2).toInt(&ok, 16);
+    else
+        value = trimmed.toInt(&ok, 10);
+    if (!ok)
+        return std::nullopt;
+    return value;
+}
+
+} // namespace
 
 IniFile::IniFile(QString path) : m_path(std::move(path))
 {
 }
-QString IniFile::readString(const QString&, const QString&, const QString& defaultValue) const
+
+QString IniFile::readString(const QString& section, const QString& key, const QString& defaultValue) const
 {
-    return defaultValue;
+    const IniLines ini = IniLines::load(m_path);
+    const qsizetype line = ini.keyLine(section, key);
+    if (line < 0)
+        return defaultValue;
+    const QString& text = ini.lines[line];
+    return text.mid(text.indexOf(u'=') + 1).trimmed();
 }
-int IniFile::readInteger(const QString&, const QString&, int defaultValue) const
+
+int IniFile::readInteger(const QString& section, const QString& key, int defaultValue) const
 {
-    return defaultValue;
+    return toInteger(readString(section, key, QString())).value_or(defaultValue);
 }
-bool IniFile::readBool(const QString&, const QString&, bool defaultValue) const
+
+bool IniFile::readBool(const QString& section, const QString& key, bool defaultValue) const
 {
-    return defaultValue;
+    return readInteger(section, key, defaultValue ? 1 : 0) != 0;
 }
-void IniFile::writeString(const QString&, const QString&, const QString&)
+
+void IniFile::writeString(const QString& section, const QString& key, const QString& value)
 {
+    IniLines ini = IniLines::load(m_path);
+    const QString entry = key.trimmed() + u'=' + oneLine(value);
+    const qsizetype existing = ini.keyLine(section, key);
+    if (existing >= 0) {
+        // Keep the key as the file spells it; only the value changes.
+        const QString& old = ini.lines[existing];
+        ini.lines[existing] = old.left(old.indexOf(u'=')) + u'=' + oneLine(value);
+    } else {
+        const auto [header, end] = ini.section(section);
+        if (header < 0) {
+            ini.lines.append(u'[' + section.trimmed() + u']');
+            ini.lines.append(entry);
+        } else {
+            // After the section's last non-blank line, so blank separators stay below it.
+            qsizetype at = end;
+            while (at > header + 1 && ini.lines[at - 1].trimmed().isEmpty())
+                --at;
+            ini.lines.insert(at, entry);
+        }
+    }
+    ini.save(m_path);
 }
-void IniFile::writeInteger(const QString&, const QString&, int)
+
+void IniFile::writeInteger(const QString& section, const QString& key, int value)
 {
+    writeString(section, key, QString::number(value));
 }
-void IniFile::writeBool(const QString&, const QString&, bool)
+
+void IniFile::writeBool(const QString& section, const QString& key, bool value)
 {
+    writeString(section, key, value ? QStringLiteral("1") : QStringLiteral("0"));
 }
-bool IniFile::sectionExists(const QString&) const
+
+bool IniFile::sectionExists(const QString& section) const
 {
-    return false;
+    return !readSection(section).isEmpty();
 }
-bool IniFile::valueExists(const QString&, const QString&) const
+
+bool IniFile::valueExists(const QString& section, const QString& key) const
 {
-    return false;
+    return IniLines::load(m_path).keyLine(section, key) >= 0;
 }
-QStringList IniFile::readSection(const QString&) const
+
+QStringList IniFile::readSection(const QString& section) const
 {
-    return {};
+    return IniLines::load(m_path).keys(section);
 }
+
 QStringList IniFile::readSections() const
 {
-    return {};
+    const IniLines ini = IniLines::load(m_path);
+    QStringList result;
+    for (const QString& line : ini.lines) {
+        const auto name = IniLines::sectionName(line);
+        if (name && !result.contains(*name, Qt::CaseInsensitive))
+            result.append(*name);
+    }
+    return result;
 }
-void IniFile::eraseSection(const QString&)
+
+void IniFile::eraseSection(const QString& section)
 {
+    IniLines ini = IniLines::load(m_path);
+    bool changed = false;
+    for (auto range = ini.section(section); range.first >= 0; range = ini.section(section)) {
+        ini.lines.remove(range.first, range.second - range.first);
+        changed = true;
+    }
+    if (changed)
+        ini.save(m_path);
 }
-void IniFile::deleteKey(const QString&, const QString&)
+
+void IniFile::deleteKey(const QString& section, const QString& key)
 {
+    IniLines ini = IniLines::load(m_path);
+    const qsizetype line = ini.keyLine(section, key);
+    if (line < 0)
+        return;
+    ini.lines.remove(line);
+    ini.save(m_path);
 }
 
 } // namespace port

@@ -6,11 +6,14 @@
 namespace port {
 
 // A settings file that behaves like the Windows INI files the program always used:
-// sections and keys match without regard to (ASCII) case, the file is Windows-1252 with
-// CRLF line ends, values are stored verbatim (no quoting or escaping), unknown sections and
-// keys are kept, every write reaches the file at once and every read re-reads the file, so
-// two objects on one file see each other's writes. A missing file reads as empty; a write
-// creates it. Writes throw port::IoError when the file cannot be written.
+// sections and keys match without regard to case (accented letters too, as Windows
+// compared them), the file is Windows-1252 with CRLF line ends, values are stored verbatim
+// (no quoting or escaping), unknown sections, keys and comment lines are kept, every write
+// reaches the file at once and every read re-reads the file, so two objects on one file see
+// each other's writes. A missing file reads as empty; a write creates it. Values are read
+// with the blanks around them trimmed; a line break inside a written value becomes a blank
+// (the file holds one value per line). A section "exists" when it holds at least one key.
+// Writes throw port::IoError when the file cannot be written.
 class IniFile {
 public:
     explicit IniFile(QString path);

@@ -1,0 +1,171 @@
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include "port/AtomicFile.h"
+#include "port/FileLookup.h"
+#include "port/IniFile.h"
+#include "PrintQt.h"
+
+namespace {
+
+QByteArray readAll(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+class FilesTest : public ::testing::Test {
+protected:
+    void SetUp() override { ASSERT_TRUE(m_dir.isValid()); }
+    QString path(const QString& name) const { return m_dir.filePath(name); }
+
+    QTemporaryDir m_dir;
+};
+
+TEST_F(FilesTest, IniStoresWin1252WithCrlf)
+{
+    port::IniFile ini(path("KORV.INI"));
+    ini.writeString("Geral", "Descricao", QStringLiteral("Ação"));
+    ini.writeInteger("Geral", "Ano", 2019);
+    EXPECT_EQ(readAll(path("KORV.INI")), QByteArray("[Geral]\r\nDescricao=A\xE7\xE3o\r\nAno=2019\r\n"));
+    EXPECT_EQ(ini.readString("Geral", "Descricao", "x"), QStringLiteral("Ação"));
+    EXPECT_EQ(ini.readInteger("Geral", "Ano", 0), 2019);
+}
+
+TEST_F(FilesTest, IniMatchesSectionsAndKeysWithoutCase)
+{
+    port::IniFile ini(path("a.ini"));
+    ini.writeString("Banco", "Caminho", "/dados/BANCO.FDB");
+    EXPECT_EQ(ini.readString("BANCO", "caminho", ""), QStringLiteral("/dados/BANCO.FDB"));
+    ini.writeString("banco", "CAMINHO", "/outro.fdb");
+    EXPECT_EQ(readAll(path("a.ini")), QByteArray("[Banco]\r\nCaminho=/outro.fdb\r\n"));
+    ini.writeString("Seção", "Chave", "1");
+    EXPECT_EQ(ini.readString("SEÇÃO", "chave", ""), QStringLiteral("1"));
+}
+
+TEST_F(FilesTest, IniSecondObjectSeesWritesAtOnce)
+{
+    port::IniFile first(path("shared.ini"));
+    port::IniFile second(path("shared.ini"));
+    EXPECT_EQ(second.readString("S", "K", "none"), QStringLiteral("none"));
+    first.writeString("S", "K", "v1");
+    EXPECT_EQ(second.readString("S", "K", "none"), QStringLiteral("v1"));
+    second.writeString("S", "Other", "v2");
+    first.writeString("S", "K", "v3");
+    EXPECT_EQ(second.readString("S", "Other", ""), QStringLiteral("v2"));
+    EXPECT_EQ(second.readString("S", "K", ""), QStringLiteral("v3"));
+}
+
+TEST_F(FilesTest, IniKeepsUnknownContentAndValuesVerbatim)
+{
+    QFile file(path("old.ini"));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("; comentario\n[Outro]\nX = \"com aspas\" \nlinha solta\n\n[Geral]\nA=1\n\n[Fim]\nZ=9");
+    file.close();
+
+    port::IniFile ini(path("old.ini"));
+    EXPECT_EQ(ini.readString("Outro", "X", ""), QStringLiteral("\"com aspas\""));
+    ini.writeString("Geral", "B", "a=b;c \\n");
+    ini.writeString("Novo", "Texto", "linha1\rlinha2");
+    EXPECT_EQ(
+        readAll(path("old.ini")),
+        QByteArray("; comentario\r\n[Outro]\r\nX = \"com aspas\" \r\nlinha solta\r\n\r\n[Geral]\r\nA=1\r\n"
+                   "B=a=b;c \\n\r\n\r\n[Fim]\r\nZ=9\r\n[Novo]\r\nTexto=linha1 linha2\r\n"));
+    EXPECT_EQ(ini.readString("Geral", "B", ""), QStringLiteral("a=b;c \\n"));
+    EXPECT_EQ(ini.readSections(), QStringList({"Outro", "Geral", "Fim", "Novo"}));
+    EXPECT_EQ(ini.readSection("geral"), QStringList({"A", "B"}));
+}
+
+TEST_F(FilesTest, IniTypedValuesAndErasing)
+{
+    port::IniFile ini(path("t.ini"));
+    EXPECT_FALSE(ini.sectionExists("S"));
+    ini.writeBool("S", "Ativo", true);
+    ini.writeString("S", "Hex", "$1F");
+    ini.writeString("S", "Texto", "abc");
+    ini.writeString("S", "Vazio", "");
+    EXPECT_TRUE(ini.readBool("S", "Ativo", false));
+    EXPECT_EQ(ini.readInteger("S", "Hex", 0), 31);
+    EXPECT_EQ(ini.readInteger("S", "Texto", 7), 7);
+    EXPECT_TRUE(ini.readBool("S", "Texto", true));
+    EXPECT_EQ(ini.readString("S", "Vazio", "padrao"), QString());
+    EXPECT_TRUE(ini.valueExists("s", "vazio"));
+    EXPECT_TRUE(ini.sectionExists("s"));
+
+    ini.deleteKey("S", "Ativo");
+    EXPECT_FALSE(ini.valueExists("S", "Ativo"));
+    EXPECT_TRUE(ini.readBool("S", "Ativo", true));
+    ini.writeString("T", "K", "1");
+    ini.eraseSection("s");
+    EXPECT_FALSE(ini.sectionExists("S"));
+    EXPECT_EQ(readAll(path("t.ini")), QByteArray("[T]\r\nK=1\r\n"));
+}
+
+TEST_F(FilesTest, IniMissingFileAndUnwritableFolder)
+{
+    port::IniFile missing(path("nao/existe.ini"));
+    EXPECT_EQ(missing.readString("S", "K", "padrao"), QStringLiteral("padrao"));
+    EXPECT_TRUE(missing.readSections().isEmpty());
+    EXPECT_THROW(missing.writeString("S", "K", "v"), port::IoError);
+}
+
+TEST_F(FilesTest, FindFileIgnoresCaseOfTheLastSegment)
+{
+    QFile file(path("banco.XML"));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.close();
+    ASSERT_TRUE(QDir(m_dir.path()).mkdir("Tabelas"));
+
+    EXPECT_EQ(port::findFile(path("banco.XML")), path("banco.XML"));
+    EXPECT_EQ(port::findFile(path("BANCO.xml")), path("banco.XML"));
+    EXPECT_EQ(port::findFile(path("outro.xml")), QString());
+    EXPECT_EQ(port::findFile(path("TABELAS")), QString()); // a folder is not a file
+    EXPECT_EQ(port::findDir(path("TABELAS")), path("Tabelas"));
+    EXPECT_EQ(port::findDir(path("banco.xml")), QString());
+    EXPECT_EQ(port::findFile(path("nada/BANCO.xml")), QString());
+    EXPECT_EQ(port::findFile(QString()), QString());
+}
+
+TEST_F(FilesTest, AtomicWriteReplacesTarget)
+{
+    const QString target = path("ORGAO.XML");
+    port::writeFileAtomic(target, "velho");
+    port::writeFileAtomic(target, "novo conteudo");
+    EXPECT_EQ(readAll(target), QByteArray("novo conteudo"));
+    EXPECT_EQ(QDir(m_dir.path()).entryList(QDir::Files), QStringList({"ORGAO.XML"}));
+}
+
+TEST_F(FilesTest, AtomicWriterWithoutCommitLeavesOldTarget)
+{
+    const QString target = path("LOA.XML");
+    port::writeFileAtomic(target, "original");
+    {
+        port::AtomicFileWriter writer(target);
+        writer.write(QByteArray("metade do arq"));
+        // Destroyed without commit(), as when a generation fails half way.
+    }
+    EXPECT_EQ(readAll(target), QByteArray("original"));
+    EXPECT_EQ(QDir(m_dir.path()).entryList(QDir::Files), QStringList({"LOA.XML"}));
+
+    {
+        port::AtomicFileWriter writer(path("NOVO.XML"));
+        writer.write("x", 1);
+    }
+    EXPECT_FALSE(QFile::exists(path("NOVO.XML")));
+}
+
+TEST_F(FilesTest, AtomicWriterReportsFailures)
+{
+    EXPECT_THROW(port::AtomicFileWriter(path("sem/pasta.xml")), port::IoError);
+    port::AtomicFileWriter writer(path("um.xml"));
+    writer.write("1", 1);
+    writer.commit();
+    EXPECT_THROW(writer.commit(), port::IoError);
+    EXPECT_THROW(writer.write("2", 1), port::IoError);
+    EXPECT_EQ(readAll(path("um.xml")), QByteArray("1"));
+}
+
+} // namespace
