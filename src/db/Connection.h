@@ -14,6 +14,8 @@ struct ConnectionParams {
     QString user = QStringLiteral("QNBKORV8");
     QString password;
     QString role;
+    // create() only: false turns synchronous writes off, for scratch databases (tests, demo).
+    bool forcedWrites = true;
 };
 
 // One attachment to a Firebird database: SQL dialect 3, character set WIN1252.

@@ -8,7 +8,10 @@ namespace db {
 
 // Every failure of the database layer. message() is the engine's text composed from its
 // status vector, one line per status item, in the engine's own English wording (the error
-// translator matches on it, e.g. "Table unknown" with the table name on the next line).
+// translator matches on it, e.g. "Table unknown" with the table name on the next line;
+// the texts are kept in db/EngineTexts.h). The generic opening items "Dynamic SQL Error"
+// and "SQL error code = N" are left out, so the message begins with its specific item;
+// the code itself is sqlCode(). what() adds the SQL on a last line, for logs and tests.
 class DbError : public std::runtime_error {
 public:
     DbError(QString message, QString sql = {}, int sqlCode = 0, long gdsCode = 0);

@@ -1,0 +1,186 @@
+#include "db/Connection.h"
+
+#include <string>
+
+#include <QFile>
+
+#include "db/FbStatus.h"
+#include "db/Query.h"
+#include "db/Transaction.h"
+#include "port/Win1252.h"
+
+namespace db {
+
+namespace {
+
+constexpr char kCharacterSet[] = "WIN1252";
+constexpr int kDialect = SQL_DIALECT_V6;
+constexpr int kPageSize = 8192;
+
+// Database parameter block: tag, length, bytes.
+class ParameterBlock {
+public:
+    ParameterBlock() { m_bytes.push_back(char(isc_dpb_version1)); }
+
+    void addText(char tag, const QByteArray& value)
+    {
+        if (value.size() > 255)
+            throw DbError(QStringLiteral("Connection parameter too long"));
+        m_bytes.push_back(tag);
+        m_bytes.push_back(char(value.size()));
+        m_bytes.append(value.constData(), std::size_t(value.size()));
+    }
+    void addInt(char tag, int value)
+    {
+        m_bytes.push_back(tag);
+        m_bytes.push_back(4);
+        for (int i = 0; i < 4; ++i)
+            m_bytes.push_back(char((value >> (8 * i)) & 0xFF));
+    }
+    const char* data() const { return m_bytes.data(); }
+    short size() const { return short(m_bytes.size()); }
+
+private:
+    std::string m_bytes;
+};
+
+ParameterBlock attachParameters(const ConnectionParams& params)
+{
+    ParameterBlock dpb;
+    dpb.addText(isc_dpb_user_name, port::toWin1252(params.user));
+    if (!params.password.isEmpty())
+        dpb.addText(isc_dpb_password, port::toWin1252(params.password));
+    if (!params.role.isEmpty())
+        dpb.addText(isc_dpb_sql_role_name, port::toWin1252(params.role));
+    dpb.addText(isc_dpb_lc_ctype, kCharacterSet);
+    dpb.addInt(isc_dpb_sql_dialect, kDialect);
+    // The file name is taken as UTF-8 whatever the process locale says.
+    dpb.addInt(isc_dpb_utf8_filename, 1);
+    return dpb;
+}
+
+bool isPlainIdentifier(const QString& name)
+{
+    if (name.isEmpty() || name.size() > 63)
+        return false;
+    for (qsizetype i = 0; i < name.size(); ++i) {
+        const char16_t c = name[i].unicode();
+        const bool letter = (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z');
+        const bool other = (c >= u'0' && c <= u'9') || c == u'_' || c == u'$';
+        if (!letter && (i == 0 || !other))
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
+struct Connection::Impl {
+    isc_db_handle handle = 0;
+    ConnectionParams params;
+};
+
+Connection::Connection() : m_impl(std::make_unique<Impl>()) {}
+
+Connection::~Connection()
+{
+    if (m_impl->handle) {
+        ISC_STATUS_ARRAY status;
+        isc_detach_database(status, &m_impl->handle);
+    }
+}
+
+void Connection::open(const ConnectionParams& params)
+{
+    close();
+    if (params.database.trimmed().isEmpty())
+        throw DbError(QStringLiteral("No database name given"));
+    const ParameterBlock dpb = attachParameters(params);
+    const QByteArray name = params.database.toUtf8();
+    ISC_STATUS_ARRAY status;
+    isc_db_handle handle = 0;
+    isc_attach_database(status, short(name.size()), name.constData(), &handle, dpb.size(), dpb.data());
+    fb::check(status);
+    m_impl->handle = handle;
+    m_impl->params = params;
+}
+
+void Connection::create(const ConnectionParams& params)
+{
+    close();
+    if (params.database.trimmed().isEmpty())
+        throw DbError(QStringLiteral("No database name given"));
+    ParameterBlock dpb = attachParameters(params);
+    dpb.addInt(isc_dpb_page_size, kPageSize);
+    dpb.addText(isc_dpb_set_db_charset, kCharacterSet);
+    if (!params.forcedWrites)
+        dpb.addInt(isc_dpb_force_write, 0);
+    const QByteArray name = params.database.toUtf8();
+    ISC_STATUS_ARRAY status;
+    isc_db_handle handle = 0;
+    isc_create_database(status, short(name.size()), name.constData(), &handle, dpb.size(), dpb.data(), 0);
+    fb::check(status);
+    m_impl->handle = handle;
+    m_impl->params = params;
+}
+
+void Connection::close()
+{
+    if (!m_impl->handle)
+        return;
+    ISC_STATUS_ARRAY status;
+    isc_detach_database(status, &m_impl->handle);
+    // A failed detach (lost server) still leaves us without a usable attachment.
+    m_impl->handle = 0;
+    fb::check(status);
+}
+
+bool Connection::isOpen() const
+{
+    return m_impl->handle != 0;
+}
+
+const ConnectionParams& Connection::params() const
+{
+    return m_impl->params;
+}
+
+void Connection::executeImmediate(const QString& sql)
+{
+    Transaction transaction(*this);
+    const QByteArray text = port::toWin1252(sql);
+    ISC_STATUS_ARRAY status;
+    isc_dsql_execute_immediate(status, &m_impl->handle, static_cast<isc_tr_handle*>(transaction.handle()), 0,
+                               text.constData(), kDialect, nullptr);
+    fb::check(status, sql);
+    transaction.commit();
+}
+
+std::int64_t Connection::generatorValue(const QString& generator, std::int64_t increment)
+{
+    // A generator's name cannot be a parameter: accept plain identifiers only.
+    if (!isPlainIdentifier(generator))
+        throw DbError(QStringLiteral("Invalid generator name\n%1").arg(generator));
+    Transaction transaction(*this);
+    std::int64_t value = 0;
+    {
+        Query query(transaction,
+                    QStringLiteral("SELECT GEN_ID(%1, CAST(? AS BIGINT)) FROM RDB$DATABASE").arg(generator));
+        query.bind(0, Value(increment));
+        query.execute();
+        if (!query.next())
+            throw DbError(QStringLiteral("Generator returned no value"), query.sql());
+        value = query.value(0).toInt();
+    }
+    transaction.commit();
+    return value;
+}
+
+void* Connection::handle()
+{
+    if (!m_impl->handle)
+        throw DbError(QStringLiteral("Database connection is not open"));
+    return &m_impl->handle;
+}
+
+} // namespace db

@@ -1,0 +1,85 @@
+#include "db/DbError.h"
+
+#include <QStringDecoder>
+#include <QStringList>
+
+#include "db/FbStatus.h"
+#include "port/Win1252.h"
+
+namespace db {
+
+namespace {
+
+std::string whatText(const QString& message, const QString& sql)
+{
+    QString text = message;
+    if (!sql.isEmpty())
+        text += QStringLiteral("\nSQL: ") + sql;
+    return text.toStdString();
+}
+
+} // namespace
+
+DbError::DbError(QString message, QString sql, int sqlCode, long gdsCode)
+    : std::runtime_error(whatText(message, sql)), m_message(std::move(message)), m_sql(std::move(sql)),
+      m_sqlCode(sqlCode), m_gdsCode(gdsCode)
+{
+}
+
+namespace fb {
+
+QString decodeText(const char* data, int length)
+{
+    return port::fromWin1252(QByteArrayView(data, length));
+}
+
+QString statusText(const ISC_STATUS* status)
+{
+    // "Dynamic SQL Error" and "SQL error code = -204" open most statement errors and say
+    // nothing of their own (the code is in sqlCode()). Dropping them makes the message
+    // begin with its specific item, e.g. "Table unknown" and the table on the next line,
+    // as the error translator expects from the driver.
+    bool skipGeneric = status[0] == isc_arg_gds && status[1] == isc_dsql_error;
+    QStringList lines;
+    const ISC_STATUS* cursor = status;
+    char buffer[1024];
+    while (true) {
+        const ISC_STATUS* item = cursor;
+        const ISC_LONG length = fb_interpret(buffer, sizeof buffer, &cursor);
+        if (length <= 0)
+            break;
+        if (skipGeneric && item[0] == isc_arg_gds && (item[1] == isc_dsql_error || item[1] == isc_sqlerr))
+            continue;
+        skipGeneric = false;
+        // Item texts come in the attachment's character set; names are mostly ASCII.
+        QByteArrayView bytes(buffer, length);
+        QStringDecoder utf8(QStringDecoder::Utf8);
+        QString line = utf8(bytes);
+        if (utf8.hasError())
+            line = port::fromWin1252(bytes);
+        lines << line;
+    }
+    return lines.join(u'\n');
+}
+
+void raise(const ISC_STATUS* status, const QString& sql)
+{
+    ISC_STATUS copy[ISC_STATUS_LENGTH];
+    std::copy(status, status + ISC_STATUS_LENGTH, copy);
+    const int sqlCode = isc_sqlcode(copy);
+    const long gdsCode = status[0] == isc_arg_gds ? long(status[1]) : 0;
+    QString text = statusText(copy);
+    if (text.isEmpty())
+        text = QStringLiteral("Unknown database error %1").arg(gdsCode);
+    throw DbError(text, sql, sqlCode, gdsCode);
+}
+
+void check(const ISC_STATUS* status, const QString& sql)
+{
+    if (status[0] == isc_arg_gds && status[1] != 0)
+        raise(status, sql);
+}
+
+} // namespace fb
+
+} // namespace db

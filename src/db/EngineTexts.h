@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QLatin1StringView>
+
+namespace db::engine {
+
+// The engine's own English wording of the errors that the error translator recognises.
+// DbError::message() carries these texts unchanged, one status item per line, so the
+// translator can match them and read the names that follow on the next line.
+
+// "Table unknown", then the table's name on the next line.
+inline constexpr QLatin1StringView kTableUnknown{"Table unknown"};
+// "Column unknown", then the column's name on the next line.
+inline constexpr QLatin1StringView kColumnUnknown{"Column unknown"};
+// Followed by the constraint name in double quotes and " on table ...".
+inline constexpr QLatin1StringView kUniqueKeyViolation{"violation of PRIMARY or UNIQUE KEY constraint"};
+inline constexpr QLatin1StringView kForeignKeyViolation{"violation of FOREIGN KEY constraint"};
+inline constexpr QLatin1StringView kDeadlock{"deadlock"};
+inline constexpr QLatin1StringView kLockConflict{"lock conflict on no wait transaction"};
+inline constexpr QLatin1StringView kUpdateConflict{"update conflicts with concurrent update"};
+// Followed by the column ("TABLE"."COLUMN") and ", value ...".
+inline constexpr QLatin1StringView kValidationError{"validation error for column"};
+inline constexpr QLatin1StringView kNotNullViolation{"value \"*** null ***\""};
+inline constexpr QLatin1StringView kConversionError{"conversion error from string"};
+inline constexpr QLatin1StringView kStringTruncation{"string right truncation"};
+inline constexpr QLatin1StringView kArithmeticOverflow{
+    "arithmetic exception, numeric overflow, or string truncation"};
+// A lost or refused server connection.
+inline constexpr QLatin1StringView kUnableToComplete{"Unable to complete network request to host"};
+inline constexpr QLatin1StringView kConnectionShutdown{"connection shutdown"};
+// A user-defined exception raised by a trigger or procedure, its text on the next lines.
+inline constexpr QLatin1StringView kUserException{"exception"};
+
+} // namespace db::engine

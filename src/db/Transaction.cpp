@@ -1,0 +1,77 @@
+#include "db/Transaction.h"
+
+#include <ibase.h>
+
+#include "db/Connection.h"
+#include "db/FbStatus.h"
+
+namespace db {
+
+struct Transaction::Impl {
+    isc_tr_handle handle = 0;
+};
+
+Transaction::Transaction(Connection& connection, Mode mode)
+    : m_connection(connection), m_impl(std::make_unique<Impl>())
+{
+    // Read committed, record versions, waiting on locks: what every save of the program uses.
+    const char writeTpb[] = {isc_tpb_version3, isc_tpb_write, isc_tpb_read_committed, isc_tpb_rec_version,
+                             isc_tpb_wait};
+    const char readTpb[] = {isc_tpb_version3, isc_tpb_read, isc_tpb_read_committed, isc_tpb_rec_version,
+                            isc_tpb_wait};
+    const char* tpb = mode == Mode::ReadWrite ? writeTpb : readTpb;
+    const short tpbLength = mode == Mode::ReadWrite ? short(sizeof writeTpb) : short(sizeof readTpb);
+    ISC_STATUS_ARRAY status;
+    isc_start_transaction(status, &m_impl->handle, 1, static_cast<isc_db_handle*>(connection.handle()),
+                          tpbLength, tpb);
+    fb::check(status);
+}
+
+Transaction::~Transaction()
+{
+    if (m_impl->handle) {
+        ISC_STATUS_ARRAY status;
+        isc_rollback_transaction(status, &m_impl->handle);
+    }
+}
+
+void Transaction::commit()
+{
+    if (!m_impl->handle)
+        throw DbError(QStringLiteral("Transaction is not active"));
+    ISC_STATUS_ARRAY status;
+    isc_commit_transaction(status, &m_impl->handle);
+    fb::check(status);
+}
+
+void Transaction::rollback()
+{
+    if (!m_impl->handle)
+        return;
+    ISC_STATUS_ARRAY status;
+    isc_rollback_transaction(status, &m_impl->handle);
+    fb::check(status);
+}
+
+void Transaction::commitRetaining()
+{
+    if (!m_impl->handle)
+        throw DbError(QStringLiteral("Transaction is not active"));
+    ISC_STATUS_ARRAY status;
+    isc_commit_retaining(status, &m_impl->handle);
+    fb::check(status);
+}
+
+bool Transaction::isActive() const
+{
+    return m_impl->handle != 0;
+}
+
+void* Transaction::handle()
+{
+    if (!m_impl->handle)
+        throw DbError(QStringLiteral("Transaction is not active"));
+    return &m_impl->handle;
+}
+
+} // namespace db

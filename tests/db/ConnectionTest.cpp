@@ -1,0 +1,394 @@
+#include <memory>
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+
+#include "db/Connection.h"
+#include "db/DbError.h"
+#include "db/EngineTexts.h"
+#include "db/Query.h"
+#include "db/Transaction.h"
+#include "DbTestSupport.h"
+
+namespace dbtest {
+namespace {
+
+using port::Decimal;
+
+enum class Access { Embedded, Server };
+
+void PrintTo(Access access, std::ostream* out)
+{
+    *out << (access == Access::Embedded ? "embedded" : "server");
+}
+
+// Every test here runs twice: on the embedded engine and through the Firebird server.
+class DbAccessTest : public ::testing::TestWithParam<Access> {
+protected:
+    static void SetUpTestSuite() { s_fixture = std::make_unique<testsupport::FixtureDb>(QStringList{kTestTables}); }
+    static void TearDownTestSuite() { s_fixture.reset(); }
+
+    void SetUp() override
+    {
+        const db::ConnectionParams params = connectionParams(*s_fixture, GetParam() == Access::Server);
+        ASSERT_FALSE(params.database.isEmpty());
+        m_connection.open(params);
+    }
+
+    // First column of the first row of a query with the given parameters.
+    db::Value scalar(const QString& sql, const std::vector<db::Value>& parameters = {})
+    {
+        db::Transaction transaction(m_connection, db::Transaction::Mode::ReadOnly);
+        db::Query query(transaction, sql);
+        for (std::size_t i = 0; i < parameters.size(); ++i)
+            query.bind(int(i), parameters[i]);
+        query.execute();
+        EXPECT_TRUE(query.next()) << sql.toStdString();
+        return query.value(0);
+    }
+
+    void execute(db::Transaction& transaction, const QString& sql, const std::vector<db::Value>& parameters)
+    {
+        db::Query query(transaction, sql);
+        for (std::size_t i = 0; i < parameters.size(); ++i)
+            query.bind(int(i), parameters[i]);
+        query.execute();
+    }
+
+    static std::unique_ptr<testsupport::FixtureDb> s_fixture;
+    db::Connection m_connection;
+};
+
+std::unique_ptr<testsupport::FixtureDb> DbAccessTest::s_fixture;
+
+TEST_P(DbAccessTest, ReadsTheInstallationRecordOfTheFixture)
+{
+    db::Transaction transaction(m_connection, db::Transaction::Mode::ReadOnly);
+    db::Query query(transaction, QStringLiteral("SELECT * FROM CADCLI"));
+    query.execute();
+    ASSERT_TRUE(query.next());
+    EXPECT_EQ(query.value(QStringLiteral("MEXER")).toString(), QStringLiteral("2019"));
+    EXPECT_EQ(query.value(QStringLiteral("mexer")).toInt(), 2019);
+    EXPECT_EQ(query.value(QStringLiteral("CLNT1")).toString(), QStringLiteral("PREFEITURA MUNICIPAL DE SÃO JOSÉ"));
+    EXPECT_TRUE(query.value(QStringLiteral("CLNT3")).isNull());
+    EXPECT_EQ(query.value(QStringLiteral("DTMOE")).toDateTime(), QDateTime(QDate(2019, 1, 2), QTime(8, 30)));
+    const int cgc = query.columnIndex(QStringLiteral("CGC"));
+    ASSERT_GE(cgc, 0);
+    EXPECT_EQ(query.columns()[std::size_t(cgc)].type, db::FieldType::VarChar);
+    EXPECT_EQ(query.columns()[std::size_t(cgc)].size, 18);
+    EXPECT_EQ(query.columns()[std::size_t(cgc)].relation, QStringLiteral("CADCLI"));
+    EXPECT_FALSE(query.next());
+    EXPECT_THROW(query.value(QStringLiteral("NAO_EXISTE")), db::DbError);
+}
+
+TEST_P(DbAccessTest, Win1252TextRoundTripsThroughColumnAndParameter)
+{
+    const QString text = QStringLiteral("AÇÃO É ÚTIL €");
+    {
+        db::Transaction transaction(m_connection);
+        execute(transaction, QStringLiteral("DELETE FROM T_TEXT WHERE ID = 1"), {});
+        execute(transaction, QStringLiteral("INSERT INTO T_TEXT (ID, TXT, MEMO) VALUES (1, ?, ?)"), {text, text});
+        transaction.commit();
+    }
+    EXPECT_EQ(scalar(QStringLiteral("SELECT TXT FROM T_TEXT WHERE ID = 1")).toString(), text);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT MEMO FROM T_TEXT WHERE ID = 1")).toString(), text);
+    // Stored as WIN1252 bytes: Ç is C7, € is 80.
+    EXPECT_EQ(scalar(QStringLiteral("SELECT CAST(TXT AS VARCHAR(60) CHARACTER SET OCTETS) FROM T_TEXT WHERE ID = 1"))
+                  .toBytes(),
+              QByteArray("A\xC7\xC3O \xC9 \xDATIL \x80"));
+    // The parameter compares equal inside the engine, too.
+    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM T_TEXT WHERE TXT = ?"), {text}).toInt(), 1);
+    // And a literal in the SQL text travels in WIN1252 as well.
+    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM T_TEXT WHERE TXT = 'AÇÃO É ÚTIL €'")).toInt(), 1);
+}
+
+TEST_P(DbAccessTest, NullAndEmptyTextStayDistinct)
+{
+    {
+        db::Transaction transaction(m_connection);
+        execute(transaction, QStringLiteral("DELETE FROM T_TEXT WHERE ID IN (2, 3)"), {});
+        execute(transaction, QStringLiteral("INSERT INTO T_TEXT (ID, TXT, FIXO) VALUES (2, ?, ?)"),
+                {db::Value(), QString()});
+        execute(transaction, QStringLiteral("INSERT INTO T_TEXT (ID, TXT, FIXO) VALUES (3, ?, ?)"),
+                {QString(), QStringLiteral("ab")});
+        transaction.commit();
+    }
+    EXPECT_TRUE(scalar(QStringLiteral("SELECT TXT FROM T_TEXT WHERE ID = 2")).isNull());
+    const db::Value empty = scalar(QStringLiteral("SELECT TXT FROM T_TEXT WHERE ID = 3"));
+    EXPECT_FALSE(empty.isNull());
+    EXPECT_EQ(empty.toString(), QString());
+    // CHAR keeps its blanks, as the old connection did ("Trim Char" off).
+    EXPECT_EQ(scalar(QStringLiteral("SELECT FIXO FROM T_TEXT WHERE ID = 3")).toString(), QStringLiteral("ab    "));
+}
+
+TEST_P(DbAccessTest, NumericValuesAreExact)
+{
+    struct Case {
+        const char* name;
+        db::Value bound;
+        QString expected;
+    };
+    const std::vector<Case> cases = {
+        {"decimal", Decimal::fromUnscaled(123456789012345, 2), QStringLiteral("1234567890123.45")},
+        {"text", QStringLiteral("1234567890123.45"), QStringLiteral("1234567890123.45")},
+        {"negative decimal", Decimal::fromUnscaled(-5, 2), QStringLiteral("-0.05")},
+        {"integer", 42, QStringLiteral("42.00")},
+        {"more decimals round", Decimal::fromUnscaled(10005, 3), QStringLiteral("10.01")},
+        {"double", 0.1, QStringLiteral("0.10")},
+    };
+    int id = 100;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ++id;
+        {
+            db::Transaction transaction(m_connection);
+            execute(transaction, QStringLiteral("DELETE FROM T_NUM WHERE ID = ?"), {id});
+            execute(transaction, QStringLiteral("INSERT INTO T_NUM (ID, VALOR) VALUES (?, ?)"), {id, c.bound});
+            transaction.commit();
+        }
+        const db::Value read = scalar(QStringLiteral("SELECT VALOR FROM T_NUM WHERE ID = ?"), {id});
+        ASSERT_TRUE(std::holds_alternative<Decimal>(read.storage()));
+        EXPECT_EQ(read.toDecimal().scale(), 2);
+        EXPECT_EQ(read.toString(), c.expected);
+    }
+    db::Transaction transaction(m_connection, db::Transaction::Mode::ReadOnly);
+    db::Query query(transaction, QStringLiteral("SELECT VALOR, PEQ, INTEIRO, GRANDE, CURTO FROM T_NUM"));
+    const auto& columns = query.columns();
+    EXPECT_EQ(columns[0].type, db::FieldType::Decimal);
+    EXPECT_EQ(columns[0].scale, 2);
+    EXPECT_EQ(columns[1].type, db::FieldType::Decimal);
+    EXPECT_EQ(columns[2].type, db::FieldType::Integer);
+    EXPECT_EQ(columns[3].type, db::FieldType::BigInt);
+    EXPECT_EQ(columns[4].type, db::FieldType::SmallInt);
+}
+
+TEST_P(DbAccessTest, TypedValuesRoundTrip)
+{
+    const QDate date(2019, 12, 31);
+    const QTime time(23, 59, 58, 123);
+    const QDateTime stamp(QDate(1858, 11, 17), QTime(0, 0, 1));
+    {
+        db::Transaction transaction(m_connection);
+        execute(transaction, QStringLiteral("DELETE FROM T_NUM WHERE ID = 1"), {});
+        execute(transaction,
+                QStringLiteral("INSERT INTO T_NUM (ID, PEQ, INTEIRO, GRANDE, CURTO, REAL_, DATA, HORA, MOMENTO, FLAG) "
+                               "VALUES (1, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+                {Decimal::fromUnscaled(-9995, 1), QStringLiteral(" 2019 "), std::int64_t(9007199254740993),
+                 -32768, 2.5, date, time, stamp, 1});
+        transaction.commit();
+    }
+    db::Transaction transaction(m_connection, db::Transaction::Mode::ReadOnly);
+    db::Query query(transaction, QStringLiteral("SELECT * FROM T_NUM WHERE ID = 1"));
+    query.execute();
+    ASSERT_TRUE(query.next());
+    EXPECT_EQ(query.value(QStringLiteral("PEQ")).toString(), QStringLiteral("-999.5"));
+    EXPECT_EQ(query.value(QStringLiteral("INTEIRO")).storage(), db::Value(2019).storage());
+    EXPECT_EQ(query.value(QStringLiteral("GRANDE")).toInt(), 9007199254740993);
+    EXPECT_EQ(query.value(QStringLiteral("CURTO")).toInt(), -32768);
+    EXPECT_EQ(query.value(QStringLiteral("REAL_")).toDouble(), 2.5);
+    EXPECT_EQ(query.value(QStringLiteral("DATA")).toDate(), date);
+    EXPECT_EQ(query.value(QStringLiteral("HORA")).toTime(), time);
+    EXPECT_EQ(query.value(QStringLiteral("MOMENTO")).toDateTime(), stamp);
+    EXPECT_EQ(query.value(QStringLiteral("FLAG")).toInt(), 1);
+    EXPECT_EQ(query.columns()[std::size_t(query.columnIndex(QStringLiteral("FLAG")))].type, db::FieldType::Boolean);
+}
+
+TEST_P(DbAccessTest, BlobOfEveryByteValueReadsBackIdentical)
+{
+    QByteArray bytes;
+    for (int round = 0; round < 300; ++round) // several segments long
+        for (int b = 0; b < 256; ++b)
+            bytes.append(char(b));
+    const QByteArray small = bytes.left(256);
+    {
+        db::Transaction transaction(m_connection);
+        execute(transaction, QStringLiteral("DELETE FROM T_BLOB"), {});
+        execute(transaction, QStringLiteral("INSERT INTO T_BLOB (ID, DADOS) VALUES (1, ?)"), {small});
+        execute(transaction, QStringLiteral("INSERT INTO T_BLOB (ID, DADOS) VALUES (2, ?)"), {bytes});
+        execute(transaction, QStringLiteral("INSERT INTO T_BLOB (ID, DADOS) VALUES (3, ?)"), {QByteArray()});
+        transaction.commit();
+    }
+    EXPECT_EQ(scalar(QStringLiteral("SELECT DADOS FROM T_BLOB WHERE ID = 1")).toBytes(), small);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT DADOS FROM T_BLOB WHERE ID = 2")).toBytes(), bytes);
+    const db::Value empty = scalar(QStringLiteral("SELECT DADOS FROM T_BLOB WHERE ID = 3"));
+    EXPECT_FALSE(empty.isNull());
+    EXPECT_TRUE(empty.toBytes().isEmpty());
+    EXPECT_EQ(scalar(QStringLiteral("SELECT LOGO FROM LOGO")).toBytes(), QByteArray("\x89PNG\r\n\x1A\n"));
+}
+
+TEST_P(DbAccessTest, GeneratorAdvances)
+{
+    const std::int64_t first = m_connection.generatorValue(QStringLiteral("GEN_T_TEXT"));
+    const std::int64_t second = m_connection.generatorValue(QStringLiteral("GEN_T_TEXT"));
+    EXPECT_EQ(second, first + 1);
+    EXPECT_EQ(m_connection.generatorValue(QStringLiteral("GEN_T_TEXT"), 10), second + 10);
+    EXPECT_EQ(m_connection.generatorValue(QStringLiteral("GEN_T_TEXT"), 0), second + 10);
+    // The trigger takes its keys from the same generator.
+    db::Transaction transaction(m_connection);
+    db::Query insert(transaction, QStringLiteral("INSERT INTO T_TEXT (ID, TXT) VALUES (0, 'x') RETURNING ID"));
+    insert.execute();
+    ASSERT_TRUE(insert.next());
+    EXPECT_EQ(insert.value(0).toInt(), second + 11);
+    EXPECT_THROW(m_connection.generatorValue(QStringLiteral("GEN; DROP TABLE T_TEXT")), db::DbError);
+}
+
+TEST_P(DbAccessTest, RolledBackTransactionLeavesNoRow)
+{
+    {
+        db::Transaction transaction(m_connection);
+        execute(transaction, QStringLiteral("INSERT INTO T_TEXT (ID, TXT) VALUES (500, 'explicit')"), {});
+        transaction.rollback();
+        EXPECT_FALSE(transaction.isActive());
+    }
+    {
+        db::Transaction transaction(m_connection);
+        execute(transaction, QStringLiteral("INSERT INTO T_TEXT (ID, TXT) VALUES (501, 'no commit')"), {});
+        // Leaving the scope without commit rolls back.
+    }
+    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM T_TEXT WHERE ID IN (500, 501)")).toInt(), 0);
+}
+
+TEST_P(DbAccessTest, UnknownTableNamesTheTableOnTheNextLine)
+{
+    db::Transaction transaction(m_connection);
+    try {
+        db::Query query(transaction, QStringLiteral("SELECT * FROM TABELA_QUE_NAO_EXISTE"));
+        FAIL() << "no error";
+    } catch (const db::DbError& e) {
+        const QStringList lines = e.message().split(u'\n');
+        ASSERT_GE(lines.size(), 2) << e.message().toStdString();
+        EXPECT_EQ(lines[0], db::engine::kTableUnknown);
+        EXPECT_EQ(lines[1], QStringLiteral("TABELA_QUE_NAO_EXISTE"));
+        EXPECT_EQ(e.sqlCode(), -204);
+        EXPECT_EQ(e.sql(), QStringLiteral("SELECT * FROM TABELA_QUE_NAO_EXISTE"));
+    }
+}
+
+TEST_P(DbAccessTest, EngineErrorsCarryTheTextsTheTranslatorMatches)
+{
+    struct Case {
+        const char* name;
+        QString sql;
+        std::vector<db::Value> parameters;
+        QLatin1StringView expected;
+    };
+    const std::vector<Case> cases = {
+        {"unknown column", QStringLiteral("SELECT NAO_EXISTE FROM CADCLI"), {}, db::engine::kColumnUnknown},
+        {"duplicate key", QStringLiteral("INSERT INTO TABEMPRESA (EMPRESA, NOME) VALUES (1, 'X')"), {},
+         db::engine::kUniqueKeyViolation},
+        {"required column", QStringLiteral("INSERT INTO TABEMPRESA (EMPRESA, NOME) VALUES (9, ?)"), {db::Value()},
+         db::engine::kValidationError},
+        {"text against a number", QStringLiteral("SELECT COUNT(*) FROM TABEMPRESA WHERE EMPRESA = ?"),
+         {QStringLiteral("abc")}, db::engine::kConversionError},
+        {"text too long", QStringLiteral("UPDATE CADCLI SET MEXER = ?"), {QStringLiteral("20190")},
+         db::engine::kStringTruncation},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        db::Transaction transaction(m_connection);
+        try {
+            execute(transaction, c.sql, c.parameters);
+            ADD_FAILURE() << "no error";
+        } catch (const db::DbError& e) {
+            EXPECT_TRUE(e.message().contains(c.expected)) << e.message().toStdString();
+            EXPECT_LT(e.sqlCode(), 0);
+            EXPECT_NE(e.gdsCode(), 0);
+        }
+    }
+    // A numeric text bound to an integer column converts.
+    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM TABEMPRESA WHERE EMPRESA = ?"), {QStringLiteral("2")})
+                  .toInt(),
+              1);
+}
+
+TEST_P(DbAccessTest, StatementsReportRowsAndReuseParameters)
+{
+    db::Transaction transaction(m_connection);
+    db::Query insert(transaction, QStringLiteral("INSERT INTO T_TEXT (ID, TXT) VALUES (?, ?)"));
+    ASSERT_EQ(insert.parameterCount(), 2);
+    for (int id = 600; id < 605; ++id) {
+        insert.bind(0, id);
+        insert.bind(1, QStringLiteral("linha %1").arg(id));
+        insert.execute();
+        EXPECT_EQ(insert.rowsAffected(), 1);
+    }
+    insert.clearBindings();
+    EXPECT_THROW(insert.execute(), db::DbError);
+    EXPECT_THROW(insert.bind(2, 1), db::DbError);
+
+    db::Query update(transaction, QStringLiteral("UPDATE T_TEXT SET TXT = ? WHERE ID BETWEEN ? AND ?"));
+    update.bind(0, QStringLiteral("alterada"));
+    update.bind(1, 600);
+    update.bind(2, 602);
+    update.execute();
+    EXPECT_EQ(update.rowsAffected(), 3);
+
+    db::Query select(transaction, QStringLiteral("SELECT ID, TXT FROM T_TEXT WHERE ID >= ? ORDER BY ID"));
+    select.bind(0, 603);
+    select.execute();
+    QStringList texts;
+    while (select.next())
+        texts << select.value(1).toString();
+    EXPECT_EQ(texts, (QStringList{QStringLiteral("linha 603"), QStringLiteral("linha 604")}));
+    // Executing again restarts the cursor.
+    select.execute();
+    ASSERT_TRUE(select.next());
+    EXPECT_EQ(select.value(0).toInt(), 603);
+
+    db::Query procedure(transaction, QStringLiteral("SELECT Y FROM P_DOBRO(?)"));
+    procedure.bind(0, 21);
+    procedure.execute();
+    ASSERT_TRUE(procedure.next());
+    EXPECT_EQ(procedure.value(QStringLiteral("Y")).toInt(), 42);
+}
+
+INSTANTIATE_TEST_SUITE_P(Access, DbAccessTest, ::testing::Values(Access::Embedded, Access::Server),
+                         [](const auto& info) {
+                             return std::string(info.param == Access::Embedded ? "Embedded" : "Server");
+                         });
+
+TEST(ConnectionTest, BadDatabasePathGivesAClearError)
+{
+    const QString path = QDir::temp().filePath(QStringLiteral("zundrel-nao-existe/KORV2019.FDB"));
+    db::Connection connection;
+    db::ConnectionParams params;
+    params.database = path;
+    try {
+        connection.open(params);
+        FAIL() << "opened a missing database";
+    } catch (const db::DbError& e) {
+        EXPECT_TRUE(e.message().contains(path)) << e.message().toStdString();
+        EXPECT_NE(e.gdsCode(), 0);
+    }
+    EXPECT_FALSE(connection.isOpen());
+    EXPECT_THROW(db::Transaction transaction(connection), db::DbError);
+    params.database = QStringLiteral("   ");
+    EXPECT_THROW(connection.open(params), db::DbError);
+}
+
+TEST(ConnectionTest, CreatesAWin1252DatabaseAndExecutesDdl)
+{
+    testsupport::FixtureDb fixture; // only for its temporary folder
+    db::ConnectionParams params;
+    params.database = QDir(fixture.folder()).filePath(QStringLiteral("nova.fdb"));
+    params.forcedWrites = false;
+    db::Connection connection;
+    connection.create(params);
+    ASSERT_TRUE(connection.isOpen());
+    connection.executeImmediate(QStringLiteral("CREATE TABLE NOVA (NOME VARCHAR(10))"));
+    connection.executeImmediate(QStringLiteral("INSERT INTO NOVA VALUES ('Ação')"));
+    db::Transaction transaction(connection, db::Transaction::Mode::ReadOnly);
+    db::Query query(transaction,
+                    QStringLiteral("SELECT TRIM(RDB$CHARACTER_SET_NAME), (SELECT NOME FROM NOVA), "
+                                   "(SELECT MON$SQL_DIALECT FROM MON$DATABASE) FROM RDB$DATABASE"));
+    query.execute();
+    ASSERT_TRUE(query.next());
+    EXPECT_EQ(query.value(0).toString(), QStringLiteral("WIN1252"));
+    EXPECT_EQ(query.value(1).toString(), QStringLiteral("Ação"));
+    EXPECT_EQ(query.value(2).toInt(), 3);
+    EXPECT_THROW(connection.executeImmediate(QStringLiteral("CREATE TABLE NOVA (X INTEGER)")), db::DbError);
+}
+
+} // namespace
+} // namespace dbtest

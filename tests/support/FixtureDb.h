@@ -1,0 +1,51 @@
+#pragma once
+
+#include <memory>
+
+#include <QString>
+#include <QStringList>
+
+#include "db/Connection.h"
+
+class QTemporaryDir;
+
+namespace testsupport {
+
+// A fresh embedded Firebird database built from every tests/fixtures/*.sql script in file
+// name order, then the suite's extra scripts. Each entry of extraScripts is a script file
+// when it ends in ".sql" and holds no line break (relative paths are taken from the source
+// folder), otherwise SQL text run as a script.
+//
+// Building runs the scripts once per distinct script set: the result is kept as a template
+// under <binary dir>/fixture-cache/ (named after a hash of the scripts' contents) and every
+// FixtureDb copies it into a temporary folder of its own, removed with the object. Throws
+// db::DbError (or std::runtime_error) when Firebird or a script fails: tests fail, never skip.
+class FixtureDb {
+public:
+    explicit FixtureDb(QStringList extraScripts = {});
+    ~FixtureDb();
+    FixtureDb(const FixtureDb&) = delete;
+    FixtureDb& operator=(const FixtureDb&) = delete;
+
+    // The database file (embedded access).
+    QString path() const;
+    // Parameters for an embedded connection as user QNBKORV8.
+    db::ConnectionParams params() const;
+    // The folder the database lives in (removed with the object).
+    QString folder() const;
+
+    // The repository root (env ZUNDREL_SOURCE_DIR, else the configured one).
+    static QString sourceDir();
+    // The build folder (env ZUNDREL_BINARY_DIR, else the configured one).
+    static QString binaryDir();
+    // A file below tests/fixtures/.
+    static QString fixtureFile(const QString& relativePath);
+    // The base scripts, tests/fixtures/*.sql in file-name order.
+    static QStringList baseScripts();
+
+private:
+    std::unique_ptr<QTemporaryDir> m_dir;
+    QString m_path;
+};
+
+} // namespace testsupport
