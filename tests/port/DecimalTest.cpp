@@ -140,6 +140,15 @@ TEST(DecimalTest, Rounding)
     }
 }
 
+TEST(DecimalTest, OverflowThrowsInsteadOfWrapping)
+{
+    const Decimal huge = dec("1000000000000000000000000000000000000"); // 10^36
+    EXPECT_THROW((void)(huge * dec("1000")), std::overflow_error);
+    EXPECT_THROW((void)(huge + huge.rescaled(2) * dec("100")), std::overflow_error);
+    EXPECT_THROW((void)huge.divided(dec("0.001"), 2), std::overflow_error);
+    EXPECT_EQ((huge + huge).toString(), QStringLiteral("2000000000000000000000000000000000000"));
+}
+
 TEST(DecimalTest, FromDoubleUsesShortestText)
 {
     EXPECT_EQ(Decimal::fromDouble(2.675).toString(), QStringLiteral("2.675"));
