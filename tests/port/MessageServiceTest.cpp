@@ -84,6 +84,8 @@ TEST(MessageServiceTest, WidgetShowsCaptionTextButtonsAndDefault)
     char name[] = "test_port";
     char* argv[] = {name, nullptr};
     std::unique_ptr<QApplication> app;
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen"); // also when run by hand, outside ctest
     if (!QApplication::instance())
         app = std::make_unique<QApplication>(argc, argv);
 
