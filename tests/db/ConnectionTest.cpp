@@ -288,7 +288,13 @@ TEST_P(DbAccessTest, EngineErrorsCarryTheTextsTheTranslatorMatches)
         SCOPED_TRACE(c.name);
         db::Transaction transaction(m_connection);
         try {
-            execute(transaction, c.sql, c.parameters);
+            db::Query query(transaction, c.sql);
+            for (std::size_t i = 0; i < c.parameters.size(); ++i)
+                query.bind(int(i), c.parameters[i]);
+            query.execute();
+            // Through a server, a select's errors come with its first fetch.
+            while (query.next()) {
+            }
             ADD_FAILURE() << "no error";
         } catch (const db::DbError& e) {
             EXPECT_TRUE(e.message().contains(c.expected)) << e.message().toStdString();
