@@ -1,0 +1,87 @@
+// make_db [--fixtures DIR] PATH [extra.sql ...]
+// Creates the database file PATH (embedded engine, user QNBKORV8, WIN1252, dialect 3) from
+// every *.sql of the fixtures folder in file-name order, then the extra scripts in the order
+// given. The file is built under a temporary name and renamed at the end, so a failed
+// script never leaves a half-built database at PATH.
+
+#include <cstdio>
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QStringList>
+
+#include "db/Connection.h"
+#include "db/DbError.h"
+#include "db/ScriptRunner.h"
+
+namespace {
+
+int usage()
+{
+    std::fprintf(stderr, "usage: make_db [--fixtures DIR] PATH [extra.sql ...]\n");
+    return 2;
+}
+
+void printError(const QString& text)
+{
+    std::fprintf(stderr, "make_db: %s\n", text.toLocal8Bit().constData());
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    QStringList args = app.arguments().mid(1);
+    QString fixturesDir = QStringLiteral(ZUNDREL_DEFAULT_FIXTURES_DIR);
+    if (args.size() >= 2 && args.first() == u"--fixtures") {
+        fixturesDir = args.at(1);
+        args = args.mid(2);
+    }
+    if (args.isEmpty() || args.first().startsWith(u'-'))
+        return usage();
+
+    const QString target = QFileInfo(args.takeFirst()).absoluteFilePath();
+    if (QFileInfo::exists(target)) {
+        printError(QStringLiteral("%1 already exists; remove it first").arg(target));
+        return 1;
+    }
+    QStringList scripts;
+    const QDir dir(fixturesDir);
+    for (const QString& name : dir.entryList({QStringLiteral("*.sql")}, QDir::Files, QDir::Name))
+        scripts << dir.filePath(name);
+    if (scripts.isEmpty()) {
+        printError(QStringLiteral("no *.sql scripts in %1").arg(fixturesDir));
+        return 1;
+    }
+    for (const QString& extra : args)
+        scripts << QFileInfo(extra).absoluteFilePath();
+
+    const QString partial = target + QStringLiteral(".part");
+    QFile::remove(partial);
+    try {
+        db::Connection connection;
+        db::ConnectionParams params;
+        params.database = partial;
+        params.forcedWrites = false;
+        connection.create(params);
+        for (const QString& script : scripts) {
+            std::printf("%s\n", QDir::toNativeSeparators(script).toLocal8Bit().constData());
+            db::runScriptFile(connection, script);
+        }
+        connection.close();
+    } catch (const db::DbError& e) {
+        QFile::remove(partial);
+        printError(QString::fromUtf8(e.what()));
+        return 1;
+    }
+    if (!QFile::rename(partial, target)) {
+        QFile::remove(partial);
+        printError(QStringLiteral("cannot rename %1 to %2").arg(partial, target));
+        return 1;
+    }
+    std::printf("created %s\n", target.toLocal8Bit().constData());
+    return 0;
+}
