@@ -1,0 +1,394 @@
+#include "engine/TdmArqs.h"
+
+#include <algorithm>
+
+#include <QCryptographicHash>
+#include <QDate>
+#include <QFile>
+#include <QFileInfo>
+
+#include "data/DataSetError.h"
+#include "data/Packet.h"
+#include "db/Connection.h"
+#include "db/DbError.h"
+#include "db/Transaction.h"
+#include "engine/Catalogo.h"
+#include "engine/ErroGeracao.h"
+#include "engine/Formatacao.h"
+#include "port/AtomicFile.h"
+#include "port/Decimal.h"
+#include "port/PtBr.h"
+#include "port/Win1252.h"
+
+namespace engine {
+
+namespace {
+
+const QString kArquivoHash = QStringLiteral("HASH_ARQUIVOS_XMLS.TXT");
+
+QString deUtf16(std::u16string_view v)
+{
+    return QString::fromUtf16(v.data(), qsizetype(v.size()));
+}
+
+} // namespace
+
+TdmArqs::TdmArqs(db::Connection& conexao, data::ClientDataSet& cdsLog, data::ClientDataSet& cdsHash,
+                 ProgressoGeracao& progresso, QString pathAplic)
+    : m_conexao(conexao), m_cdsLog(cdsLog), m_cdsHash(cdsHash), m_progresso(progresso),
+      m_pathAplic(std::move(pathAplic))
+{
+    CdsGeral.setName(QStringLiteral("CdsGeral"));
+    CdsVer.setName(QStringLiteral("CdsVer"));
+    CdsVer2.setName(QStringLiteral("CdsVer2"));
+    CdsVer3.setName(QStringLiteral("CdsVer3"));
+}
+
+std::vector<data::FieldDef> TdmArqs::camposLog()
+{
+    return {
+        data::stringField(QStringLiteral("erro"), 40),
+        data::stringField(QStringLiteral("descricao"), 200),
+        data::stringField(QStringLiteral("tipo"), 1),
+        data::stringField(QStringLiteral("Arquivo"), 30),
+        data::integerField(QStringLiteral("linha")),
+        data::typedField(QStringLiteral("problema"), data::FieldType::Memo),
+        data::typedField(QStringLiteral("solucao"), data::FieldType::Memo),
+    };
+}
+
+std::vector<data::FieldDef> TdmArqs::camposHash()
+{
+    return {data::stringField(QStringLiteral("HASH"), 5000)};
+}
+
+void TdmArqs::esvaziarLog()
+{
+    m_cdsLog.close();
+    if (m_cdsLog.fieldCount() == 0) {
+        for (const data::FieldDef& campo : camposLog())
+            m_cdsLog.addField(campo);
+    }
+    m_cdsLog.createDataSet();
+    m_cdsLog.setLogChanges(false);
+    m_cdsLog.emptyDataSet();
+}
+
+void TdmArqs::Gera_arquivos(const OpcoesGeracao& dados, const RegistroEscritores& escritores)
+{
+    m_opcoes = dados;
+    m_arquivos.clear();
+    TipoArq = dados.TIPOARQ;
+    Entidade = dados.ENTIDADE;
+    PathXml = dados.PATHXML;
+    Dia = dados.DIA;
+    Mes = dados.MES;
+    Ano = dados.ANO;
+    DTemp = dados.DTEMP;
+    CkTratarEmpenhoGlobal = dados.TratarEmpenhoGlobal;
+    CkOrcamentoPorModalidadeDeAplicacao = dados.OrcamentoPorModalidadeDeAplicacao;
+    CkZeroADireitaNaUnidade = dados.ZeroADireitaNaUnidade;
+    CkZeroAEsquerdaNaContaBancaria = dados.ZeroAEsquerdaNaContaBancaria;
+    CkAutorizacaoDaLiquidacaoPorPeriodo = dados.AutorizacaoDaLiquidacaoPorPeriodo;
+    CkZeroADireitaNoProjetoAtividade = dados.ZeroADireitaNoProjetoAtividade;
+    CkNumeroAditivoDiferenciado = dados.NumeroAditivoDiferenciado;
+    CkNumeroBemMovelDiferenciado = dados.NumeroBemMovelDiferenciado;
+    CkNovaClassificacaoItem = dados.NovaClassificacaoItem;
+    CkReg = dados.GerarSemRegistros == u"S";
+    CheckAssinatura = dados.GerarAssinatura == u"S";
+    vsSituacoes = montarSituacoes(dados.Situacoes);
+
+    TipoPrefixo = prefixoCarga(TipoArq);
+    CodRECDeduz1 = QStringLiteral("9");
+    CodRECDeduz2.clear();
+
+    esvaziarLog();
+
+    {
+        db::Transaction transacao(m_conexao, db::Transaction::Mode::ReadOnly);
+        data::ClientDataSet cliente;
+        cliente.openFromQuery(transacao, QStringLiteral("SELECT VUVAD_CONTRATO FROM CADCLI"));
+        cliente.first();
+        vsVUVAD_Contrato = cliente.isEmpty() ? QString() : cliente.value(QStringLiteral("VUVAD_CONTRATO")).toString();
+        transacao.commit();
+    }
+
+    if (CheckAssinatura) {
+        m_cdsHash.close();
+        m_cdsHash.clearFields();
+        for (const data::FieldDef& campo : camposHash())
+            m_cdsHash.addField(campo);
+        m_cdsHash.createDataSet();
+        m_cdsHash.setLogChanges(false);
+    }
+
+    QtdErros = 0;
+    ErrosGeral = 0;
+    AdvertenciasGeral = 0;
+    m_progresso.limparLista();
+
+    if (const TipoCarga* carga = tipoCargaPorTexto(TipoArq)) {
+        if (!carga->diaDaCarga.empty()) {
+            Dia = deUtf16(carga->diaDaCarga);
+            Mes = deUtf16(carga->mesDaCarga);
+        }
+        for (const EscritorCatalogo& e : sequenciaEscritores(carga->indice)) {
+            if (e.marcador) {
+                ArqXML = e.layout + QStringLiteral(".XML");
+                ProcedureVazia();
+                continue;
+            }
+            const auto it = escritores.find(e.escritor);
+            if (it == escritores.end() || !it->second) {
+                executarEscritorNaoConstruido(e.layout);
+                continue;
+            }
+            it->second(*this);
+        }
+    }
+
+    FazHashArquivos();
+}
+
+void TdmArqs::executarEscritorNaoConstruido(const QString& layout)
+{
+    // Reads its flag like every writer (so a missing flag stops the run here too), writes
+    // nothing, and keeps the progress of the whole sequence right.
+    ArqXML = layout + QStringLiteral(".XML");
+    const bool selecionado = m_opcoes.flag(TipoPrefixo + layout);
+    Arq = layout;
+    if (selecionado)
+        m_arquivos.push_back({.layout = layout, .arquivo = ArqXML, .construido = false, .status = {}});
+    ProcedureVazia();
+}
+
+bool TdmArqs::CRIAR_ARQ(const QString& nome)
+{
+    const bool selecionado = m_opcoes.flag(TipoPrefixo + nome);
+    Arq = nome;
+    if (!selecionado)
+        return false;
+    m_relogio.start();
+    m_progresso.adicionarLinha(ArqXML, TipoArq, ImagemEstado::Preenchendo);
+    m_progresso.labTotal(TipoArq);
+    m_progresso.labParcial(QStringLiteral("Preparando o Arquivo => ") + ArqXML);
+    m_progresso.processEvents();
+    return true;
+}
+
+bool TdmArqs::iniciarArquivo(const QString& nome)
+{
+    ArqXML = nome + QStringLiteral(".XML");
+    return CRIAR_ARQ(nome);
+}
+
+void TdmArqs::prepararSaida(data::ClientDataSet& cds, const std::vector<data::FieldDef>& campos)
+{
+    cds.close();
+    cds.clearFields();
+    for (const data::FieldDef& campo : campos)
+        cds.addField(campo);
+    cds.createDataSet();
+    cds.emptyDataSet();
+}
+
+void TdmArqs::SQL(const QString& t, bool filter, const std::vector<db::Value>& parametros)
+{
+    m_progresso.trace(QStringLiteral(" "));
+    m_progresso.trace(QStringLiteral("--############ ") + Upper(ArqXML) + LicitacaoTIPO +
+                      QStringLiteral(" ############"));
+    m_progresso.trace(QStringLiteral(" "));
+    m_progresso.trace(t);
+
+    CdsGeral.setFiltered(false);
+    CdsGeral.setFilter(nullptr);
+    CdsGeral.close();
+    CdsGeral.clearFields();
+    {
+        db::Transaction transacao(m_conexao, db::Transaction::Mode::ReadOnly);
+        CdsGeral.openFromQuery(transacao, t, parametros);
+        transacao.commit();
+    }
+
+    if (filter) {
+        if (Entidade.trimmed().isEmpty())
+            Entidade = QStringLiteral("0");
+        bool ok = false;
+        const int entidade = Entidade.trimmed().toInt(&ok);
+        if (!ok || entidade != 0) {
+            // The entity filter works on the fetched rows, on the text of the column EMPRESA.
+            if (CdsGeral.fieldIndex(QStringLiteral("EMPRESA")) < 0)
+                throw data::DataSetError::fieldNotFound(CdsGeral.name(), QStringLiteral("EMPRESA"));
+            const QString alvo = Entidade.trimmed();
+            CdsGeral.setFilter([alvo](const data::RecordView& r) {
+                return r.value(QStringLiteral("EMPRESA")).toString().trimmed() == alvo;
+            });
+            CdsGeral.setFiltered(true);
+        }
+    }
+    CdsGeral.first();
+
+    m_progresso.parcialTotal(CdsGeral.recordCount() + 1);
+    m_progresso.parcialPosicao(0);
+    m_progresso.labParcial(QStringLiteral("Gravando o Arquivo => ") + ArqXML);
+}
+
+void TdmArqs::Incrementar()
+{
+    CdsGeral.next();
+    m_progresso.processEvents();
+    m_progresso.avancarParcial();
+}
+
+int TdmArqs::linhaAtual() const
+{
+    return CdsGeral.isActive() ? CdsGeral.recNo() : 0;
+}
+
+void TdmArqs::Fecha_Arq(int size, data::ClientDataSet& cds)
+{
+    for (data::ClientDataSet* ver : {&CdsVer, &CdsVer2, &CdsVer3}) {
+        if (!ver->filterText().isEmpty())
+            ver->setFilterText(QString());
+    }
+
+    const QString caminho = PathXml + ArqXML;
+    cds.mergeChangeLog();
+    const bool gravar = size > 0 || CkReg;
+    if (gravar) {
+        // Written whole under a temporary name and renamed over any older file.
+        data::savePacket(cds, caminho);
+    } else if (QFileInfo::exists(caminho)) {
+        // No stale file of a layout that ran stays in the folder.
+        if (!QFile::remove(caminho))
+            throw port::IoError(caminho, QStringLiteral("Não foi possível excluir o arquivo."));
+    }
+
+    const bool existe = QFileInfo::exists(caminho);
+    if (CheckAssinatura && existe) {
+        m_cdsHash.append();
+        m_cdsHash.setValue(QStringLiteral("HASH"), ArqXML + u';' + MtdMD5File(caminho));
+        m_cdsHash.post();
+    }
+
+    qint64 bytes = existe ? QFileInfo(caminho).size() : (cds.recordCount() > 0 ? 1 : 0);
+    const port::Decimal kb = port::Decimal::fromInt(bytes).divided(port::Decimal::fromInt(1024), 3);
+    QString status;
+    ImagemEstado imagem = ImagemEstado::Sucesso;
+    if (QtdErros != 0) {
+        status = QString::number(QtdErros) + QStringLiteral(" REGISTROS COM ERROS!");
+        imagem = ImagemEstado::Erros;
+    } else if (TipoERRO == u"ADVERTENCIA") {
+        status = QStringLiteral("COM ADVERTÊNCIA!");
+        imagem = ImagemEstado::Advertencias;
+    } else if (size == 0) {
+        imagem = ImagemEstado::SemRegistros;
+    }
+    m_progresso.completarLinha(QString::number(size), port::PtBr::formatDate(QDate::currentDate()),
+                               port::PtBr::formatNumber(kb, 3, false) + QStringLiteral(" Kb"), status, imagem);
+    m_arquivos.push_back({.layout = Arq,
+                          .arquivo = ArqXML,
+                          .registros = size,
+                          .segundos = m_relogio.isValid() ? double(m_relogio.nsecsElapsed()) / 1e9 : 0.0,
+                          .gravado = existe,
+                          .construido = true,
+                          .status = status});
+
+    QtdErros = 0;
+    TipoERRO.clear();
+    m_progresso.avancarParcial();
+    m_progresso.avancarTotal();
+    m_progresso.labParcial(QStringLiteral("Finalizado o Arquivo => ") + ArqXML);
+    m_progresso.processEvents();
+}
+
+void TdmArqs::ProcedureVazia()
+{
+    m_progresso.parcialTotal(1);
+    m_progresso.parcialPosicao(0);
+    m_progresso.avancarParcial();
+    m_progresso.avancarTotal();
+    m_progresso.processEvents();
+}
+
+void TdmArqs::AchaDataMovimento()
+{
+    if (TipoArq == u"CARGA INICIAL")
+        DataMovimento = QStringLiteral("'31.12.%1'").arg(Ano.toInt() - 1);
+    else if (TipoArq == QStringLiteral("PEÇAS DE PLANEJAMENTO"))
+        DataMovimento = QStringLiteral("'01.01.%1'").arg(Ano);
+}
+
+void TdmArqs::Log(const QString& erro, const QString& descricao, const QString& tipo, const QString& arquivo,
+                  const QString& problema, const QString& solucao, int linha)
+{
+    m_cdsLog.append();
+    m_cdsLog.setValue(QStringLiteral("erro"), erro);
+    m_cdsLog.setValue(QStringLiteral("descricao"), descricao);
+    m_cdsLog.setValue(QStringLiteral("tipo"), tipo);
+    m_cdsLog.setValue(QStringLiteral("Arquivo"), arquivo);
+    m_cdsLog.setValue(QStringLiteral("problema"), problema);
+    m_cdsLog.setValue(QStringLiteral("solucao"), solucao);
+    m_cdsLog.setValue(QStringLiteral("linha"), linha);
+    m_cdsLog.post();
+
+    if (tipo == u"A") {
+        ++AdvertenciasGeral;
+        TipoERRO = QStringLiteral("ADVERTENCIA");
+        return;
+    }
+    ++ErrosGeral;
+    ++QtdErros;
+    TipoERRO = QStringLiteral("ERRO");
+    m_progresso.labContaErros(QString::number(ErrosGeral) + (ErrosGeral > 1 ? QStringLiteral(" Erros Encontrados.")
+                                                                          : QStringLiteral(" Erro Encontrado.")));
+}
+
+QString TdmArqs::MtdMD5File(const QString& asArquivo)
+{
+    QFile arquivo(asArquivo);
+    if (!arquivo.open(QIODevice::ReadOnly))
+        throw port::IoError(asArquivo, QStringLiteral("Não foi possível abrir o arquivo."));
+    QCryptographicHash md5(QCryptographicHash::Md5);
+    if (!md5.addData(&arquivo))
+        throw port::IoError(asArquivo, QStringLiteral("Não foi possível ler o arquivo."));
+    return QString::fromLatin1(md5.result().toHex().toUpper());
+}
+
+void TdmArqs::FazHashArquivos()
+{
+    if (!CheckAssinatura)
+        return;
+    QStringList linhas;
+    for (int i = 0; i < m_cdsHash.physicalRowCount(); ++i)
+        linhas.append(m_cdsHash.physicalRow(i).values.at(0).toString());
+    // The names are capital letters, digits, "_" and ".": the plain text order is the
+    // alphabetical order of the file names.
+    std::sort(linhas.begin(), linhas.end());
+    QByteArray conteudo;
+    for (const QString& linha : linhas)
+        conteudo += port::toWin1252(linha) + "\r\n";
+    port::writeFileAtomic(PathXml + kArquivoHash, conteudo);
+}
+
+QString mensagemErroGeracao(const QString& descricao)
+{
+    return QStringLiteral("Erro na Geração dos Arquivos!\r\rDescrição do Erro: ") + descricao;
+}
+
+QString descricaoDoErro(const std::exception& erro)
+{
+    if (const auto* e = dynamic_cast<const ErroGeracao*>(&erro))
+        return e->message();
+    if (const auto* e = dynamic_cast<const db::DbError*>(&erro))
+        return e->message();
+    if (const auto* e = dynamic_cast<const data::DataSetError*>(&erro))
+        return e->message();
+    if (const auto* e = dynamic_cast<const data::PacketError*>(&erro))
+        return e->message();
+    if (const auto* e = dynamic_cast<const port::IoError*>(&erro))
+        return e->reason() + QStringLiteral(" (") + e->path() + u')';
+    return QString::fromUtf8(erro.what());
+}
+
+} // namespace engine

@@ -1,0 +1,161 @@
+#pragma once
+
+#include <vector>
+
+#include <QElapsedTimer>
+#include <QString>
+#include <QStringList>
+
+#include "data/ClientDataSet.h"
+#include "db/Value.h"
+#include "engine/OpcoesGeracao.h"
+#include "engine/ProgressoGeracao.h"
+#include "engine/RegistroEscritores.h"
+
+namespace db {
+class Connection;
+}
+
+namespace engine {
+
+// One file of a run, as the headless run reports it.
+struct ArquivoGerado {
+    QString layout;
+    QString arquivo;       // "EMPENHO.XML"
+    int registros = 0;
+    double segundos = 0;
+    bool gravado = false;  // a file was saved
+    bool construido = true; // false: the layout's writer is not built yet and wrote nothing
+    QString status;
+};
+
+// The engine data module: turns one options record into the APLIC files of one load type.
+//
+// A fresh object serves one run (Gera_arquivos); the screen keeps it afterwards. The log and
+// MD5 datasets belong to the main data module and are passed in (TDM.CdsLog, TDM.CdsHash),
+// as is the accounting connection (TDM.Conexao). Every writer reads through CdsGeral and
+// writes through Fecha_Arq. Runs on the UI thread; progress goes to `progresso`, which may
+// let window messages run. Errors of writers and shared checks propagate out of
+// Gera_arquivos (db::DbError, data::DataSetError, data::PacketError, port::IoError,
+// ErroGeracao): the run stops, and nothing half-written stays behind, since files are only
+// written whole by Fecha_Arq.
+class TdmArqs {
+public:
+    TdmArqs(db::Connection& conexao, data::ClientDataSet& cdsLog, data::ClientDataSet& cdsHash,
+            ProgressoGeracao& progresso, QString pathAplic);
+    TdmArqs(const TdmArqs&) = delete;
+    TdmArqs& operator=(const TdmArqs&) = delete;
+
+    // --- run driver ---
+    void Gera_arquivos(const OpcoesGeracao& dados, const RegistroEscritores& escritores);
+    [[nodiscard]] bool CRIAR_ARQ(const QString& nome);
+    // Sets ArqXML to nome + ".XML" and asks CRIAR_ARQ: the first two steps of every writer.
+    [[nodiscard]] bool iniciarArquivo(const QString& nome);
+    void SQL(const QString& t, bool filter, const std::vector<db::Value>& parametros = {});
+    void Incrementar();
+    void Fecha_Arq(int size, data::ClientDataSet& cds);
+    void ProcedureVazia();
+    // Reset of an output dataset before a writer fills it.
+    static void prepararSaida(data::ClientDataSet& cds, const std::vector<data::FieldDef>& campos);
+    // `DataMovimento` of the initial and planning loads.
+    void AchaDataMovimento();
+
+    // --- log and MD5 list ---
+    void Log(const QString& erro, const QString& descricao, const QString& tipo, const QString& arquivo,
+             const QString& problema, const QString& solucao, int linha);
+    void FazHashArquivos();
+    [[nodiscard]] static QString MtdMD5File(const QString& asArquivo);
+    // Fields of the log record and of the MD5 list.
+    static std::vector<data::FieldDef> camposLog();
+    static std::vector<data::FieldDef> camposHash();
+
+    // --- shared checks and lookups ---
+    void ArqAplic(const QString& arquivo, data::ClientDataSet& cdsTemp);
+    void AbreXML(const QString& arquivo);
+    void ValidaChaveEstrangeira(const QString& tabelaXml, const QString& chaveTab, const QString& valores);
+    [[nodiscard]] QString VerificaLEI(const QString& tipo, const QString& varLei, const QString& varAno,
+                                      const QString& varEmp, const QString& varTipo, bool mostraErro);
+    [[nodiscard]] QString ValidarRESP_IdentificResponsavel(const QString& codResponsavel,
+                                                           const QString& tipoMensagem);
+    [[nodiscard]] bool FazAgrupamentoItens();
+    [[nodiscard]] QString AchaSituacaoPublic(const QString& numeroLic, const QString& procLic,
+                                             const QString& criterio = {});
+    void BuscaLoteLicitacao(const QString& varNumeroLic, const QString& varProcLic, const QString& numeroLote);
+    [[nodiscard]] QString AchaCNPJFornecedor(const QString& cnpj);
+    [[nodiscard]] QString ProcuraReceitaManual(const QString& codigo);
+
+    // Runs a scratch query (the main data module's QrAux/CdsAux) and returns its rows.
+    [[nodiscard]] data::ClientDataSet consultar(const QString& sql, const std::vector<db::Value>& parametros = {});
+    // Current record number of the source, for log rows (0 when there is none).
+    int linhaAtual() const;
+
+    // --- datasets ---
+    data::ClientDataSet CdsGeral;
+    data::ClientDataSet CdsVer;
+    data::ClientDataSet CdsVer2;
+    data::ClientDataSet CdsVer3;
+
+    // --- run state (the fields of the same names with their leading underscore dropped) ---
+    QString TipoArq;     // `_TipoArq`
+    QString TipoPrefixo; // `_TipoPrefixo`
+    QString PathXml;     // `_PathXml`, ends with the separator
+    QString Dia;         // `_Dia`
+    QString Mes;         // `_Mes`
+    QString Ano;         // `_Ano`
+    QString Entidade;    // `_Entidade`
+    QString DTemp;       // `_DTemp`
+    QString CkTratarEmpenhoGlobal;
+    QString CkOrcamentoPorModalidadeDeAplicacao;
+    QString CkZeroADireitaNaUnidade;
+    QString CkZeroAEsquerdaNaContaBancaria;
+    QString CkAutorizacaoDaLiquidacaoPorPeriodo;
+    QString CkZeroADireitaNoProjetoAtividade;
+    QString CkNumeroAditivoDiferenciado;
+    QString CkNumeroBemMovelDiferenciado;
+    QString CkNovaClassificacaoItem;
+    bool CkReg = false;
+    bool CheckAssinatura = false;
+    bool chkItensLote = true;
+    QString vsSituacoes;
+    QString vsVUVAD_Contrato;
+    QString CodRECDeduz1;
+    QString CodRECDeduz2;
+    QString DataMovimento;
+    QString ArqXML;
+    QString Arq;
+    QString FILTRO;
+    QString LicitacaoTIPO;
+    QString PLIC_LoteItem;
+    QString LOTE_NumeroLote;
+    int ErrosGeral = 0;
+    int AdvertenciasGeral = 0;
+    int QtdErros = 0;
+    QString TipoERRO;
+
+    const QString& pathAplic() const { return m_pathAplic; }
+    const OpcoesGeracao& opcoes() const { return m_opcoes; }
+    db::Connection& conexao() { return m_conexao; }
+    ProgressoGeracao& progresso() { return m_progresso; }
+    // The files of the run so far, in the order they were closed.
+    const std::vector<ArquivoGerado>& arquivosGerados() const { return m_arquivos; }
+
+private:
+    void executarEscritorNaoConstruido(const QString& layout);
+    void esvaziarLog();
+
+    db::Connection& m_conexao;
+    data::ClientDataSet& m_cdsLog;
+    data::ClientDataSet& m_cdsHash;
+    ProgressoGeracao& m_progresso;
+    QString m_pathAplic;
+    OpcoesGeracao m_opcoes;
+    std::vector<ArquivoGerado> m_arquivos;
+    QElapsedTimer m_relogio;
+};
+
+// Texts of the end of a run, as the screen shows them.
+QString mensagemErroGeracao(const QString& descricao);
+// The message of any exception that stops a run.
+QString descricaoDoErro(const std::exception& erro);
+
+} // namespace engine

@@ -1,0 +1,357 @@
+// The shared checks and lookups of the layout writers. Each reports what it finds as log
+// rows and never stops the writer; only a missing court table, a query error or an
+// out-of-range number stops the run.
+#include "engine/TdmArqs.h"
+
+#include <QFileInfo>
+
+#include "data/Packet.h"
+#include "db/Transaction.h"
+#include "engine/DigitosVerificadores.h"
+#include "engine/ErroGeracao.h"
+#include "engine/Formatacao.h"
+#include "port/FileLookup.h"
+
+namespace engine {
+
+namespace {
+
+const QChar kAspas = u'"';
+
+QString entreAspas(const QString& texto)
+{
+    return kAspas + texto + kAspas;
+}
+
+bool somenteNumeros(const QString& texto)
+{
+    if (texto.isEmpty())
+        return false;
+    for (QChar c : texto) {
+        if (c < u'0' || c > u'9')
+            return false;
+    }
+    return true;
+}
+
+struct ErroLei {
+    const char16_t* tipo;
+    const char* codigo;
+    const char16_t* solucao;
+};
+
+// Errors of a law cited without number or year, by the origin of the law.
+const ErroLei kErrosLei[] = {
+    {u"ORCAMENTO", "VERIF.LEI.00001", u"Orçamento > Parâmetros > Orçamentário"},
+    {u"PPA", "VERIF.LEI.00002",
+     u"PPA > Lei do PPA > Campo Lei e Data da Lei ou verifique se todas as leis foram importadas e existem no "
+     u"menu Alterações."},
+    {u"LDO", "VERIF.LEI.00003", u"LDO > Lei da LDO > Campo Lei e Data da Lei"},
+    {u"LEI", "VERIF.LEI.00004", u"LANÇTO MANUAL > 01.00 - Lei > Cadastre a Lei por completo"},
+    {u"CONSELHO", "VERIF.LEI.00005", u"LANÇTO MANUAL > 05.00 - Conselho Municipal > 05.01 Cadastro > Campo Lei e Ano"},
+    {u"BENEFICIO", "VERIF.LEI.00006", u"LANÇTO MANUAL > 06.00 - Previdencia > 06.01 Beneficio > Campo Lei e Ano"},
+    {u"CONTRIBUICAO", "VERIF.LEI.00007",
+     u"LANÇTO MANUAL > 06.00 - Previdencia > 06.02 Contribuição > Campo Lei e Ano"},
+    {u"REMUNERACAO", "VERIF.LEI.00008",
+     u"LANÇTO MANUAL > 11.00 - Responsáveis > 11.02 Remuneração > Campo Lei e Ano"},
+    {u"SCI", "VERIF.LEI.00009", u"LANÇTO MANUAL > 10.00 - Controle Interno > 10.01 SCI > Campo Lei e Ano"},
+    {u"DIVIDAPUBLICA", "VERIF.LEI.00010",
+     u"LANÇTO MANUAL > 12.00 - Divida Publica > 12.01 Inscrição > Campo Lei e Ano"},
+    {u"PATRIMONIO", "VERIF.LEI.00011", u"PATRIMONIO > Cadastro > Aba Origem > Numero e data do Docto."},
+};
+
+} // namespace
+
+data::ClientDataSet TdmArqs::consultar(const QString& sql, const std::vector<db::Value>& parametros)
+{
+    db::Transaction transacao(m_conexao, db::Transaction::Mode::ReadOnly);
+    data::ClientDataSet resultado;
+    resultado.setName(QStringLiteral("CdsAux"));
+    resultado.openFromQuery(transacao, sql, parametros);
+    transacao.commit();
+    resultado.first();
+    return resultado;
+}
+
+void TdmArqs::ArqAplic(const QString& arquivo, data::ClientDataSet& cdsTemp)
+{
+    cdsTemp.setFiltered(false);
+    cdsTemp.setFilter(nullptr);
+    cdsTemp.close();
+    const QString pedido = m_pathAplic + u'/' + arquivo + QStringLiteral(".xml");
+    const QString caminho = port::findFile(pedido);
+    if (caminho.isEmpty())
+        throw ErroGeracao(QStringLiteral("Arquivo %1 não encontrado.").arg(entreAspas(pedido)));
+    const QString nome = cdsTemp.name();
+    cdsTemp = data::loadPacket(caminho);
+    cdsTemp.setName(nome);
+    cdsTemp.first();
+}
+
+void TdmArqs::AbreXML(const QString& arquivo)
+{
+    CdsVer2.setFiltered(false);
+    CdsVer2.setFilter(nullptr);
+    CdsVer2.close();
+    const QString pedido = PathXml + arquivo + QStringLiteral(".xml");
+    const QString caminho = port::findFile(pedido);
+    if (caminho.isEmpty())
+        throw ErroGeracao(QStringLiteral("Arquivo %1 não encontrado.").arg(entreAspas(pedido)));
+    CdsVer2 = data::loadPacket(caminho);
+    CdsVer2.setName(QStringLiteral("CdsVer2"));
+    CdsVer2.first();
+}
+
+void TdmArqs::ValidaChaveEstrangeira(const QString& tabelaXml, const QString& chaveTab, const QString& valores)
+{
+    if (port::findFile(PathXml + tabelaXml + QStringLiteral(".XML")).isEmpty()) {
+        Log(QStringLiteral("VALIDA_CHAVE.00001"), QStringLiteral("Arquivo XML"), QStringLiteral("A"), Arq,
+            QStringLiteral("Arquivo XML ") + entreAspas(tabelaXml) +
+                QStringLiteral(" não encontrado e é necessário para validar a integridade dos dados deste XML Filho ") +
+                entreAspas(ArqXML),
+            QStringLiteral("Execute a rotina por completo para gerar os xmls necessários para validação."), linhaAtual());
+        return;
+    }
+    AbreXML(tabelaXml);
+
+    const QStringList partes = valores.split(u'|');
+    const QStringList campos = chaveTab.split(u';');
+    QString exibicao = valores;
+    exibicao.replace(u'|', u';');
+    if (partes.size() > 10)
+        return;
+
+    std::vector<int> indices;
+    for (int i = 0; i < partes.size(); ++i) {
+        const QString campo = i < campos.size() ? campos.at(i).trimmed() : QString();
+        const int indice = CdsVer2.fieldIndex(campo);
+        if (indice < 0)
+            throw data::DataSetError::fieldNotFound(CdsVer2.name(), campo);
+        indices.push_back(indice);
+    }
+    // Whole values, compared as texts and with their letter case.
+    for (int r = 0; r < CdsVer2.recordCount(); ++r) {
+        const data::RecordView registro = CdsVer2.recordAt(r);
+        bool igual = true;
+        for (int i = 0; i < partes.size() && igual; ++i)
+            igual = registro.value(indices[std::size_t(i)]).toString() == partes.at(i);
+        if (igual)
+            return;
+    }
+    Log(QStringLiteral("VALIDA_CHAVE.00002"), QStringLiteral("Arquivo XML"), QStringLiteral("A"), Arq,
+        QStringLiteral("Advertência de Integridade Referencial - Lançamento feito no XML ") + entreAspas(ArqXML) +
+            QStringLiteral(" não encontrado no XML Pai ") + entreAspas(tabelaXml) + QStringLiteral(". Campos: ") +
+            entreAspas(chaveTab) + QStringLiteral(" - Resultado Procurado: ") + entreAspas(exibicao),
+        QStringLiteral("Esta é uma ocorrencia de verificação da existencia do registro em outras tabelas. Se houver "
+                       "problemas de envio referente a este registro, verificar tais registros nos arquivos sendo "
+                       "enviado ou ja enviado."),
+        linhaAtual());
+}
+
+QString TdmArqs::VerificaLEI(const QString& tipo, const QString& varLei, const QString& varAno,
+                             const QString& varEmp, const QString& varTipo, bool mostraErro)
+{
+    const QString lei = varLei.trimmed().rightJustified(5, u'0');
+    QString ano = varAno.trimmed();
+    if (lei == u"00000" || ano.rightJustified(4, u'0') == u"0000") {
+        if (mostraErro) {
+            for (const ErroLei& e : kErrosLei) {
+                if (tipo == QString::fromUtf16(e.tipo)) {
+                    Log(QString::fromLatin1(e.codigo), QStringLiteral("Verificar Lei"), QStringLiteral("E"), Arq,
+                        QStringLiteral("Lei/Ano não pode ser vazio"), QString::fromUtf16(e.solucao), linhaAtual());
+                    break;
+                }
+            }
+        }
+        return {};
+    }
+
+    const QString natureza = tipo == u"PATRIMONIO" ? QString() : varTipo;
+    if (ano.size() < 4) {
+        if (ano < u"30" || ano > u"99")
+            ano.prepend(QStringLiteral("20"));
+        else
+            ano.prepend(QStringLiteral("19"));
+    }
+
+    // Number, year and entity are integer columns: a text that is no number finds no law.
+    bool encontrada = false;
+    if (somenteNumeros(lei) && somenteNumeros(ano) && (varEmp.isEmpty() || somenteNumeros(varEmp.trimmed()))) {
+        QString sql = QStringLiteral("SELECT FIRST 1 LEI_NUMERO FROM VUVAD_LEI WHERE LEI_NUMERO = ? AND LEI_ANO = ?");
+        std::vector<db::Value> parametros = {db::Value(std::int64_t(lei.toLongLong())), db::Value(std::int64_t(ano.toLongLong()))};
+        if (!natureza.isEmpty()) {
+            sql += QStringLiteral(" AND SUBSTRING(LPAD(NATUREZA, 2) FROM 1 FOR 2) = ?");
+            parametros.emplace_back(natureza);
+        }
+        if (!varEmp.isEmpty()) {
+            sql += QStringLiteral(" AND EMPRESA = ?");
+            parametros.emplace_back(std::int64_t(varEmp.trimmed().toLongLong()));
+        }
+        encontrada = !consultar(sql, parametros).isEmpty();
+    }
+    if (!encontrada && mostraErro) {
+        Log(QStringLiteral("VERIF.LEI.00011"), QStringLiteral("Verificar Lei"), QStringLiteral("A"), Arq,
+            QStringLiteral("Lei Não Registrada: ") + varLei + QStringLiteral(" Ano: ") + ano + QStringLiteral(" Tipo: ") +
+                natureza,
+            QStringLiteral("Configurações > Lançamento Manual > Lei (Verifique tambem a natureza da lei. Exemplo: 05 = "
+                           "LOA, 06 = LDO, 07 = PPA)"),
+            0);
+    }
+    return lei + u'/' + ano;
+}
+
+QString TdmArqs::ValidarRESP_IdentificResponsavel(const QString& codResponsavel, const QString& tipoMensagem)
+{
+    const QString tipo = codResponsavel.left(3);
+    QString identificacao = codResponsavel.mid(3, 40);
+    identificacao.remove(u' ');
+    const QString solucao =
+        tipoMensagem == u"PATRIMONIO"
+            ? QStringLiteral("Entre no Módulo Patrimonio > Menu 02-Tabela > Menu 02.05 - Cadastro de Comissão. Veja "
+                             "qual matricula esta cadastrada. Vá agora no Gerador TCE > Configurações > Lanç. Manual > "
+                             "11.00 Responsaveis > 11.01 Cadastro e veja se o mesmo código se encontra cadastrado.")
+            : QStringLiteral("Entre no Menu Aplic > Lançamento Manual > Menu 11 - Responsável > Cadastro de "
+                             "Responsáveis.");
+    const bool vazia = identificacao.isEmpty() || identificacao == u"0";
+    const QString rotuloCpf = QStringLiteral("CPF do Responsável");
+    const QString problemaCpf =
+        QStringLiteral("CPF do Responsavel N.º: ") + entreAspas(identificacao) + QStringLiteral(" é Inválido");
+
+    if (tipo == u"MAT") {
+        if (vazia) {
+            Log(QStringLiteral("ValidarRESP.00001"), QStringLiteral("Matrícula do Responsável"), QStringLiteral("E"),
+                Arq, QStringLiteral("Matrícula do Responsável não pode ser vazio."), solucao, linhaAtual());
+            return {};
+        }
+        return identificacao.rightJustified(10, u'0');
+    }
+    if (vazia) {
+        Log(QStringLiteral("ValidarRESP.00002"), rotuloCpf, QStringLiteral("E"), Arq,
+            QStringLiteral("CPF do Responsável não pode ser vazio."), solucao, linhaAtual());
+        return {};
+    }
+    if (identificacao.size() == 14) {
+        if (!cpfValido(identificacao))
+            Log(QStringLiteral("ValidarRESP.00003"), rotuloCpf, QStringLiteral("E"), Arq, problemaCpf, solucao,
+                linhaAtual());
+    } else if (identificacao.size() == 18) {
+        if (!cnpjValido(identificacao))
+            Log(QStringLiteral("ValidarRESP.00003"), QStringLiteral("CNPJ do Responsável"), QStringLiteral("E"), Arq,
+                QStringLiteral("CNPJ do Responsável N.º: ") + entreAspas(identificacao) +
+                    QStringLiteral(" é Inválido"),
+                solucao, linhaAtual());
+    } else {
+        Log(QStringLiteral("ValidarRESP.00004"), rotuloCpf, QStringLiteral("E"), Arq, problemaCpf, solucao,
+            linhaAtual());
+    }
+    return MascaraCnpjCpfCei(identificacao);
+}
+
+bool TdmArqs::FazAgrupamentoItens()
+{
+    data::ClientDataSet parametro =
+        consultar(QStringLiteral("SELECT COALESCE(AGRUPACAO, '1') AS AGRUPACAO FROM PARAMCOPRAS WHERE ID = 1"));
+    QString agrupacao = parametro.isEmpty() ? QStringLiteral("1")
+                                            : parametro.value(QStringLiteral("AGRUPACAO")).toString();
+    agrupacao.remove(u' ');
+    const bool agrupado = agrupacao == u"1";
+
+    data::ClientDataSet licitacao =
+        consultar(QStringLiteral("SELECT NUMLIC, DISCR7 FROM CADLIC WHERE DTENVIO_TCE = ?"), {db::Value(DTemp)});
+    QString numLic;
+    QString criterio;
+    if (!licitacao.isEmpty()) {
+        numLic = licitacao.value(QStringLiteral("NUMLIC")).toString();
+        criterio = licitacao.value(QStringLiteral("DISCR7")).toString().trimmed();
+    }
+    const bool global = criterio == u"Menor Preco Global" || criterio == u"Maior Desconto Global" ||
+                        criterio == u"Menor Acrescimo Global";
+    bool porLote = false;
+    if (global) {
+        porLote = consultar(QStringLiteral("SELECT FIRST 1 CADPROLIC.NUMLIC FROM CADPROLIC WHERE CADPROLIC.NUMLIC = ? "
+                                           "AND (CADPROLIC.LOTELIC IS NULL)"),
+                            {db::Value(numLic)})
+                      .isEmpty();
+    }
+    if (agrupado && !global) {
+        LicitacaoTIPO = QStringLiteral(" - Agrupamento por Itens (NÃO Global)");
+        return true;
+    }
+    if (global && !porLote) {
+        LicitacaoTIPO = QStringLiteral(" - Global (NÃO é por Lote)");
+        return false;
+    }
+    if (global) {
+        LicitacaoTIPO = QStringLiteral(" - Global (por Lote)");
+        return true;
+    }
+    LicitacaoTIPO = QStringLiteral(" - Por Item");
+    return false;
+}
+
+QString TdmArqs::AchaSituacaoPublic(const QString& numeroLic, const QString& procLic, const QString& criterio)
+{
+    // `criterio` is SQL of the calling writer, never a value from outside.
+    data::ClientDataSet situacao = consultar(
+        QStringLiteral("SELECT FIRST 1 MODELO_RTF.SITUACAOTCE AS PLIC_SITUACAO FROM MODELO_RTF INNER JOIN "
+                       "DOCUMENTOS_RTF ON DOCUMENTOS_RTF.TIPO = MODELO_RTF.CODIGO WHERE "
+                       "(COALESCE(MODELO_RTF.SITUACAOTCE, '') <> '') AND DOCUMENTOS_RTF.NUMLIC = ? ") +
+            criterio,
+        {db::Value(numeroLic)});
+    const QString resultado =
+        situacao.isEmpty() ? QString() : situacao.value(QStringLiteral("PLIC_SITUACAO")).toString().trimmed();
+    if (resultado.isEmpty()) {
+        Log(QStringLiteral("ACHA_SITUACAO_PUBLIC.00001"), QStringLiteral("Situação da Licitação"), QStringLiteral("E"),
+            Arq,
+            QStringLiteral("Situação da Licitação Nº.: ") + entreAspas(procLic) +
+                QStringLiteral(" não Informado e é necessário."),
+            QStringLiteral("Complete informação em Lcto Manual > Documentos > Parametrização"), linhaAtual());
+    }
+    return resultado;
+}
+
+void TdmArqs::BuscaLoteLicitacao(const QString& varNumeroLic, const QString& varProcLic, const QString& numeroLote)
+{
+    data::ClientDataSet item = consultar(
+        QStringLiteral("SELECT FIRST 1 COALESCE(H.LOTELIC, 0) AS PLIC_LOTEITEM FROM CADPROLIC H WHERE H.NUMLIC = ?"),
+        {db::Value(varNumeroLic)});
+    // A bidding without any item row counts as one with batches.
+    const QString lote = item.isEmpty() ? QString() : item.value(QStringLiteral("PLIC_LOTEITEM")).toString().trimmed();
+    if (lote == u"0") {
+        LOTE_NumeroLote = QStringLiteral("0");
+        PLIC_LoteItem = QStringLiteral("2");
+        return;
+    }
+    PLIC_LoteItem = QStringLiteral("1");
+    const QString digitos = somenteDigitos(numeroLote);
+    LOTE_NumeroLote = digitos.isEmpty() ? QStringLiteral("0") : QString::number(lerInteiro(digitos));
+}
+
+QString TdmArqs::AchaCNPJFornecedor(const QString& cnpj)
+{
+    data::ClientDataSet fornecedor =
+        consultar(QStringLiteral("SELECT FIRST 1 NOME FROM DESFOR WHERE INSMF = ? ORDER BY CODIF"), {db::Value(cnpj)});
+    return fornecedor.isEmpty() ? QString() : fornecedor.value(QStringLiteral("NOME")).toString();
+}
+
+QString TdmArqs::ProcuraReceitaManual(const QString& codigo)
+{
+    const QString exibido = codigo.isEmpty() || codigo.startsWith(u'0') ? QStringLiteral("VAZIO") : codigo;
+    const QString codigoTce = AchaCODRE(codigo);
+    const int campo = CdsVer.fieldIndex(QStringLiteral("ESPRC_CODIGO"));
+    if (campo < 0)
+        throw data::DataSetError::fieldNotFound(CdsVer.name(), QStringLiteral("ESPRC_CODIGO"));
+    for (int r = 0; r < CdsVer.recordCount(); ++r) {
+        if (CdsVer.recordAt(r).value(campo).toString() == codigoTce)
+            return codigoTce;
+    }
+    Log(QStringLiteral("RECEITA"), QStringLiteral("Localizar Receita"), QStringLiteral("A"), Arq,
+        QStringLiteral("Cód. Receita ") + entreAspas(exibido) +
+            QStringLiteral("  não foi parametrizado ou não é valido de acordo com os padrões do APLIC."),
+        QStringLiteral("Tente parametriza-la em Configurações > Receitas > Aba Deduções. Verifique as contas de "
+                       "dedução desta tela, ou verifique o código de receita no contas."),
+        0);
+    return {};
+}
+
+} // namespace engine
