@@ -77,10 +77,13 @@ bool isPlainIdentifier(const QString& name)
 
 struct Connection::Impl {
     isc_db_handle handle = 0;
+    int activeTransactions = 0;
     ConnectionParams params;
 };
 
-Connection::Connection() : m_impl(std::make_unique<Impl>()) {}
+Connection::Connection() : m_impl(std::make_unique<Impl>())
+{
+}
 
 Connection::~Connection()
 {
@@ -128,11 +131,24 @@ void Connection::close()
 {
     if (!m_impl->handle)
         return;
+    if (m_impl->activeTransactions > 0)
+        throw DbError(QStringLiteral("cannot disconnect database with open transactions (%1 active)")
+                          .arg(m_impl->activeTransactions),
+                      {}, -901, isc_open_trans);
     ISC_STATUS_ARRAY status;
     isc_detach_database(status, &m_impl->handle);
-    // A failed detach (lost server) still leaves us without a usable attachment.
+    // A failed detach (lost server) leaves nothing usable either.
     m_impl->handle = 0;
-    fb::check(status);
+}
+
+void Connection::transactionStarted()
+{
+    ++m_impl->activeTransactions;
+}
+
+void Connection::transactionEnded()
+{
+    --m_impl->activeTransactions;
 }
 
 bool Connection::isOpen() const

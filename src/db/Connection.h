@@ -27,9 +27,13 @@ public:
     Connection(const Connection&) = delete;
     Connection& operator=(const Connection&) = delete;
 
+    // Transactions and queries must end before their connection does.
     void open(const ConnectionParams& params);
     // Creates a new database file (page size 8192, default character set WIN1252) and stays attached.
     void create(const ConnectionParams& params);
+    // Refused (DbError) while a Transaction of this connection is still active: the engine
+    // would cut that transaction's work off. Otherwise always leaves the connection closed,
+    // even when the server is gone, so it can be opened again.
     void close();
     bool isOpen() const;
     const ConnectionParams& params() const;
@@ -43,6 +47,10 @@ public:
     void* handle();
 
 private:
+    friend class Transaction;
+    void transactionStarted();
+    void transactionEnded();
+
     struct Impl;
     std::unique_ptr<Impl> m_impl;
 };

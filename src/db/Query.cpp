@@ -57,19 +57,30 @@ FieldType fieldTypeOf(const XSQLVAR& var)
     if (isExactNumeric(type) && (var.sqlscale < 0 || var.sqlsubtype == 1 || var.sqlsubtype == 2))
         return FieldType::Decimal;
     switch (type) {
-    case SQL_SHORT: return FieldType::SmallInt;
-    case SQL_LONG: return FieldType::Integer;
-    case SQL_INT64: return FieldType::BigInt;
+    case SQL_SHORT:
+        return FieldType::SmallInt;
+    case SQL_LONG:
+        return FieldType::Integer;
+    case SQL_INT64:
+        return FieldType::BigInt;
     case SQL_FLOAT:
     case SQL_DOUBLE:
-    case SQL_D_FLOAT: return FieldType::Float;
-    case SQL_TEXT: return FieldType::Char;
-    case SQL_TYPE_DATE: return FieldType::Date;
-    case SQL_TYPE_TIME: return FieldType::Time;
-    case SQL_TIMESTAMP: return FieldType::Timestamp;
-    case SQL_BLOB: return var.sqlsubtype == kBlobSubtypeText ? FieldType::Memo : FieldType::Blob;
-    case SQL_BOOLEAN: return FieldType::Boolean;
-    default: return FieldType::VarChar;
+    case SQL_D_FLOAT:
+        return FieldType::Float;
+    case SQL_TEXT:
+        return FieldType::Char;
+    case SQL_TYPE_DATE:
+        return FieldType::Date;
+    case SQL_TYPE_TIME:
+        return FieldType::Time;
+    case SQL_TIMESTAMP:
+        return FieldType::Timestamp;
+    case SQL_BLOB:
+        return var.sqlsubtype == kBlobSubtypeText ? FieldType::Memo : FieldType::Blob;
+    case SQL_BOOLEAN:
+        return FieldType::Boolean;
+    default:
+        return FieldType::VarChar;
     }
 }
 
@@ -98,8 +109,7 @@ QTime fromIscTime(ISC_TIME time)
     return QTime::fromMSecsSinceStartOfDay(int(time / 10));
 }
 
-template <typename T>
-T readRaw(const char* data)
+template <typename T> T readRaw(const char* data)
 {
     T value;
     std::memcpy(&value, data, sizeof(T));
@@ -285,7 +295,8 @@ ISC_QUAD Query::Impl::writeBlob(const QByteArray& bytes)
     isc_create_blob2(status, db(), tr(), &blob, &id, 0, nullptr);
     check(status);
     for (qsizetype offset = 0; offset < bytes.size(); offset += kBlobSegment) {
-        const auto length = static_cast<unsigned short>(std::min<qsizetype>(kBlobSegment, bytes.size() - offset));
+        const auto length =
+            static_cast<unsigned short>(std::min<qsizetype>(kBlobSegment, bytes.size() - offset));
         isc_put_segment(status, &blob, length, bytes.constData() + offset);
         if (status[0] == isc_arg_gds && status[1] != 0) {
             ISC_STATUS_ARRAY ignored;
@@ -308,8 +319,8 @@ QByteArray Query::Impl::readBlob(ISC_QUAD id)
     std::vector<char> segment(kBlobSegment);
     while (true) {
         unsigned short length = 0;
-        const ISC_STATUS rc =
-            isc_get_segment(status, &blob, &length, static_cast<unsigned short>(segment.size()), segment.data());
+        const ISC_STATUS rc = isc_get_segment(status, &blob, &length,
+                                              static_cast<unsigned short>(segment.size()), segment.data());
         if (rc == 0 || rc == isc_segment) {
             bytes.append(segment.data(), length);
             continue;
@@ -347,8 +358,8 @@ void Query::Impl::bindParameter(int index, XSQLVAR& var)
     };
     auto setText = [&](const QByteArray& bytes, short charset) {
         if (bytes.size() > kMaxVarying)
-            throw DbError(QStringLiteral("Parameter %1 text too long (%2 bytes)").arg(index).arg(bytes.size()),
-                          sql);
+            throw DbError(
+                QStringLiteral("Parameter %1 text too long (%2 bytes)").arg(index).arg(bytes.size()), sql);
         var.sqltype = SQL_VARYING | 1;
         var.sqlsubtype = charset;
         var.sqllen = short(bytes.size());

@@ -14,10 +14,10 @@ namespace {
 // isql's own settings: they mean nothing to a statement run by the engine.
 bool isIsqlSetting(const QString& upper)
 {
-    static constexpr const char* kSettings[] = {"SET NAMES", "SET SQL DIALECT", "SET AUTODDL", "SET ECHO",
-                                                "SET BAIL", "SET LIST", "SET COUNT", "SET STATS",
-                                                "SET PLAN", "SET HEADING", "SET WARNINGS", "SET WNG",
-                                                "SET BLOBDISPLAY", "SET TIME", "SET ROWCOUNT", "SET PER_TAB"};
+    static constexpr const char* kSettings[] = {
+        "SET NAMES",       "SET SQL DIALECT", "SET AUTODDL",  "SET ECHO",    "SET BAIL",     "SET LIST",
+        "SET COUNT",       "SET STATS",       "SET PLAN",     "SET HEADING", "SET WARNINGS", "SET WNG",
+        "SET BLOBDISPLAY", "SET TIME",        "SET ROWCOUNT", "SET PER_TAB"};
     for (const char* setting : kSettings) {
         const QLatin1StringView prefix(setting);
         if (upper.startsWith(prefix) && (upper.size() == prefix.size() || upper[prefix.size()].isSpace()))
@@ -98,10 +98,12 @@ void runScript(Connection& connection, const QString& script)
         if (startsWithWords(upper, QLatin1StringView("CREATE DATABASE")) ||
             startsWithWords(upper, QLatin1StringView("CREATE SCHEMA")) ||
             startsWithWords(upper, QLatin1StringView("CONNECT")))
-            throw DbError(QStringLiteral("CREATE DATABASE and CONNECT are not accepted in a script"), statement);
-        if (startsWithWords(upper, QLatin1StringView("ROLLBACK")))
-            throw DbError(QStringLiteral("ROLLBACK is not accepted in a script: every statement is committed"),
+            throw DbError(QStringLiteral("CREATE DATABASE and CONNECT are not accepted in a script"),
                           statement);
+        if (startsWithWords(upper, QLatin1StringView("ROLLBACK")))
+            throw DbError(
+                QStringLiteral("ROLLBACK is not accepted in a script: every statement is committed"),
+                statement);
         // Each statement is committed on its own already.
         if (upper == u"COMMIT" || upper == u"COMMIT WORK" || isIsqlSetting(upper))
             continue;

@@ -25,6 +25,7 @@ Transaction::Transaction(Connection& connection, Mode mode)
     isc_start_transaction(status, &m_impl->handle, 1, static_cast<isc_db_handle*>(connection.handle()),
                           tpbLength, tpb);
     fb::check(status);
+    connection.transactionStarted();
 }
 
 Transaction::~Transaction()
@@ -32,6 +33,8 @@ Transaction::~Transaction()
     if (m_impl->handle) {
         ISC_STATUS_ARRAY status;
         isc_rollback_transaction(status, &m_impl->handle);
+        // Even a failed rollback (lost server) ends it for us.
+        m_connection.transactionEnded();
     }
 }
 
@@ -42,6 +45,7 @@ void Transaction::commit()
     ISC_STATUS_ARRAY status;
     isc_commit_transaction(status, &m_impl->handle);
     fb::check(status);
+    m_connection.transactionEnded();
 }
 
 void Transaction::rollback()
@@ -50,6 +54,8 @@ void Transaction::rollback()
         return;
     ISC_STATUS_ARRAY status;
     isc_rollback_transaction(status, &m_impl->handle);
+    if (m_impl->handle == 0)
+        m_connection.transactionEnded();
     fb::check(status);
 }
 

@@ -8,12 +8,10 @@ namespace db {
 
 namespace {
 
-template <class... Ts>
-struct Overloaded : Ts... {
+template <class... Ts> struct Overloaded : Ts... {
     using Ts::operator()...;
 };
-template <class... Ts>
-Overloaded(Ts...) -> Overloaded<Ts...>;
+template <class... Ts> Overloaded(Ts...) -> Overloaded<Ts...>;
 
 // Numbers typed as text ("2019", " 12.50 ") convert as the old dataset fields did.
 std::optional<port::Decimal> parseNumber(const QString& text)
@@ -47,20 +45,19 @@ std::int64_t Value::toInt() const
 
 port::Decimal Value::toDecimal() const
 {
-    return std::visit(Overloaded{
-                          [](std::monostate) { return port::Decimal(); },
-                          [](std::int64_t v) { return port::Decimal::fromInt(v); },
-                          [](const port::Decimal& v) { return v; },
-                          [](double v) { return std::isfinite(v) ? port::Decimal::fromDouble(v) : port::Decimal(); },
-                          [](const QString& v) { return parseNumber(v).value_or(port::Decimal()); },
-                          [](const QDate&) { return port::Decimal(); },
-                          [](const QTime&) { return port::Decimal(); },
-                          [](const QDateTime&) { return port::Decimal(); },
-                          [](const QByteArray& v) {
-                              return parseNumber(port::fromWin1252(v)).value_or(port::Decimal());
-                          },
-                      },
-                      m_v);
+    return std::visit(
+        Overloaded{
+            [](std::monostate) { return port::Decimal(); },
+            [](std::int64_t v) { return port::Decimal::fromInt(v); },
+            [](const port::Decimal& v) { return v; },
+            [](double v) { return std::isfinite(v) ? port::Decimal::fromDouble(v) : port::Decimal(); },
+            [](const QString& v) { return parseNumber(v).value_or(port::Decimal()); },
+            [](const QDate&) { return port::Decimal(); },
+            [](const QTime&) { return port::Decimal(); },
+            [](const QDateTime&) { return port::Decimal(); },
+            [](const QByteArray& v) { return parseNumber(port::fromWin1252(v)).value_or(port::Decimal()); },
+        },
+        m_v);
 }
 
 double Value::toDouble() const

@@ -26,7 +26,10 @@ void PrintTo(Access access, std::ostream* out)
 // Every test here runs twice: on the embedded engine and through the Firebird server.
 class DbAccessTest : public ::testing::TestWithParam<Access> {
 protected:
-    static void SetUpTestSuite() { s_fixture = std::make_unique<testsupport::FixtureDb>(QStringList{kTestTables}); }
+    static void SetUpTestSuite()
+    {
+        s_fixture = std::make_unique<testsupport::FixtureDb>(QStringList{kTestTables});
+    }
     static void TearDownTestSuite() { s_fixture.reset(); }
 
     void SetUp() override
@@ -70,7 +73,8 @@ TEST_P(DbAccessTest, ReadsTheInstallationRecordOfTheFixture)
     ASSERT_TRUE(query.next());
     EXPECT_EQ(query.value(QStringLiteral("MEXER")).toString(), QStringLiteral("2019"));
     EXPECT_EQ(query.value(QStringLiteral("mexer")).toInt(), 2019);
-    EXPECT_EQ(query.value(QStringLiteral("CLNT1")).toString(), QStringLiteral("PREFEITURA MUNICIPAL DE SÃO JOSÉ"));
+    EXPECT_EQ(query.value(QStringLiteral("CLNT1")).toString(),
+              QStringLiteral("PREFEITURA MUNICIPAL DE SÃO JOSÉ"));
     EXPECT_TRUE(query.value(QStringLiteral("CLNT3")).isNull());
     EXPECT_EQ(query.value(QStringLiteral("DTMOE")).toDateTime(), QDateTime(QDate(2019, 1, 2), QTime(8, 30)));
     const int cgc = query.columnIndex(QStringLiteral("CGC"));
@@ -88,13 +92,15 @@ TEST_P(DbAccessTest, Win1252TextRoundTripsThroughColumnAndParameter)
     {
         db::Transaction transaction(m_connection);
         execute(transaction, QStringLiteral("DELETE FROM T_TEXT WHERE ID = 1"), {});
-        execute(transaction, QStringLiteral("INSERT INTO T_TEXT (ID, TXT, MEMO) VALUES (1, ?, ?)"), {text, text});
+        execute(transaction, QStringLiteral("INSERT INTO T_TEXT (ID, TXT, MEMO) VALUES (1, ?, ?)"),
+                {text, text});
         transaction.commit();
     }
     EXPECT_EQ(scalar(QStringLiteral("SELECT TXT FROM T_TEXT WHERE ID = 1")).toString(), text);
     EXPECT_EQ(scalar(QStringLiteral("SELECT MEMO FROM T_TEXT WHERE ID = 1")).toString(), text);
     // Stored as WIN1252 bytes: Ç is C7, € is 80.
-    EXPECT_EQ(scalar(QStringLiteral("SELECT CAST(TXT AS VARCHAR(60) CHARACTER SET OCTETS) FROM T_TEXT WHERE ID = 1"))
+    EXPECT_EQ(scalar(QStringLiteral(
+                         "SELECT CAST(TXT AS VARCHAR(60) CHARACTER SET OCTETS) FROM T_TEXT WHERE ID = 1"))
                   .toBytes(),
               QByteArray("A\xC7\xC3O \xC9 \xDATIL \x80"));
     // The parameter compares equal inside the engine, too.
@@ -119,7 +125,8 @@ TEST_P(DbAccessTest, NullAndEmptyTextStayDistinct)
     EXPECT_FALSE(empty.isNull());
     EXPECT_EQ(empty.toString(), QString());
     // CHAR keeps its blanks, as the old connection did ("Trim Char" off).
-    EXPECT_EQ(scalar(QStringLiteral("SELECT FIXO FROM T_TEXT WHERE ID = 3")).toString(), QStringLiteral("ab    "));
+    EXPECT_EQ(scalar(QStringLiteral("SELECT FIXO FROM T_TEXT WHERE ID = 3")).toString(),
+              QStringLiteral("ab    "));
 }
 
 TEST_P(DbAccessTest, NumericValuesAreExact)
@@ -144,7 +151,8 @@ TEST_P(DbAccessTest, NumericValuesAreExact)
         {
             db::Transaction transaction(m_connection);
             execute(transaction, QStringLiteral("DELETE FROM T_NUM WHERE ID = ?"), {id});
-            execute(transaction, QStringLiteral("INSERT INTO T_NUM (ID, VALOR) VALUES (?, ?)"), {id, c.bound});
+            execute(transaction, QStringLiteral("INSERT INTO T_NUM (ID, VALOR) VALUES (?, ?)"),
+                    {id, c.bound});
             transaction.commit();
         }
         const db::Value read = scalar(QStringLiteral("SELECT VALOR FROM T_NUM WHERE ID = ?"), {id});
@@ -172,8 +180,9 @@ TEST_P(DbAccessTest, TypedValuesRoundTrip)
         db::Transaction transaction(m_connection);
         execute(transaction, QStringLiteral("DELETE FROM T_NUM WHERE ID = 1"), {});
         execute(transaction,
-                QStringLiteral("INSERT INTO T_NUM (ID, PEQ, INTEIRO, GRANDE, CURTO, REAL_, DATA, HORA, MOMENTO, FLAG) "
-                               "VALUES (1, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+                QStringLiteral(
+                    "INSERT INTO T_NUM (ID, PEQ, INTEIRO, GRANDE, CURTO, REAL_, DATA, HORA, MOMENTO, FLAG) "
+                    "VALUES (1, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
                 {Decimal::fromUnscaled(-9995, 1), QStringLiteral(" 2019 "), std::int64_t(9007199254740993),
                  -32768, 2.5, date, time, stamp, 1});
         transaction.commit();
@@ -191,7 +200,8 @@ TEST_P(DbAccessTest, TypedValuesRoundTrip)
     EXPECT_EQ(query.value(QStringLiteral("HORA")).toTime(), time);
     EXPECT_EQ(query.value(QStringLiteral("MOMENTO")).toDateTime(), stamp);
     EXPECT_EQ(query.value(QStringLiteral("FLAG")).toInt(), 1);
-    EXPECT_EQ(query.columns()[std::size_t(query.columnIndex(QStringLiteral("FLAG")))].type, db::FieldType::Boolean);
+    EXPECT_EQ(query.columns()[std::size_t(query.columnIndex(QStringLiteral("FLAG")))].type,
+              db::FieldType::Boolean);
 }
 
 TEST_P(DbAccessTest, BlobOfEveryByteValueReadsBackIdentical)
@@ -226,7 +236,8 @@ TEST_P(DbAccessTest, GeneratorAdvances)
     EXPECT_EQ(m_connection.generatorValue(QStringLiteral("GEN_T_TEXT"), 0), second + 10);
     // The trigger takes its keys from the same generator.
     db::Transaction transaction(m_connection);
-    db::Query insert(transaction, QStringLiteral("INSERT INTO T_TEXT (ID, TXT) VALUES (0, 'x') RETURNING ID"));
+    db::Query insert(transaction,
+                     QStringLiteral("INSERT INTO T_TEXT (ID, TXT) VALUES (0, 'x') RETURNING ID"));
     insert.execute();
     ASSERT_TRUE(insert.next());
     EXPECT_EQ(insert.value(0).toInt(), second + 11);
@@ -275,13 +286,21 @@ TEST_P(DbAccessTest, EngineErrorsCarryTheTextsTheTranslatorMatches)
     };
     const std::vector<Case> cases = {
         {"unknown column", QStringLiteral("SELECT NAO_EXISTE FROM CADCLI"), {}, db::engine::kColumnUnknown},
-        {"duplicate key", QStringLiteral("INSERT INTO TABEMPRESA (EMPRESA, NOME) VALUES (1, 'X')"), {},
+        {"duplicate key",
+         QStringLiteral("INSERT INTO TABEMPRESA (EMPRESA, NOME) VALUES (1, 'X')"),
+         {},
          db::engine::kUniqueKeyViolation},
-        {"required column", QStringLiteral("INSERT INTO TABEMPRESA (EMPRESA, NOME) VALUES (9, ?)"), {db::Value()},
+        {"required column",
+         QStringLiteral("INSERT INTO TABEMPRESA (EMPRESA, NOME) VALUES (9, ?)"),
+         {db::Value()},
          db::engine::kValidationError},
-        {"text against a number", QStringLiteral("SELECT COUNT(*) FROM TABEMPRESA WHERE EMPRESA = ?"),
-         {QStringLiteral("abc")}, db::engine::kConversionError},
-        {"text too long", QStringLiteral("UPDATE CADCLI SET MEXER = ?"), {QStringLiteral("20190")},
+        {"text against a number",
+         QStringLiteral("SELECT COUNT(*) FROM TABEMPRESA WHERE EMPRESA = ?"),
+         {QStringLiteral("abc")},
+         db::engine::kConversionError},
+        {"text too long",
+         QStringLiteral("UPDATE CADCLI SET MEXER = ?"),
+         {QStringLiteral("20190")},
          db::engine::kStringTruncation},
     };
     for (const Case& c : cases) {
@@ -303,9 +322,10 @@ TEST_P(DbAccessTest, EngineErrorsCarryTheTextsTheTranslatorMatches)
         }
     }
     // A numeric text bound to an integer column converts.
-    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM TABEMPRESA WHERE EMPRESA = ?"), {QStringLiteral("2")})
-                  .toInt(),
-              1);
+    EXPECT_EQ(
+        scalar(QStringLiteral("SELECT COUNT(*) FROM TABEMPRESA WHERE EMPRESA = ?"), {QStringLiteral("2")})
+            .toInt(),
+        1);
 }
 
 TEST_P(DbAccessTest, StatementsReportRowsAndReuseParameters)
@@ -371,6 +391,32 @@ TEST(ConnectionTest, BadDatabasePathGivesAClearError)
     EXPECT_THROW(db::Transaction transaction(connection), db::DbError);
     params.database = QStringLiteral("   ");
     EXPECT_THROW(connection.open(params), db::DbError);
+}
+
+TEST(ConnectionTest, EndedTransactionsAndOpenOnesAreGuarded)
+{
+    testsupport::FixtureDb fixture;
+    db::Connection connection;
+    connection.open(fixture.params());
+    {
+        db::Transaction transaction(connection);
+        db::Query query(transaction, QStringLiteral("SELECT EMPRESA FROM TABEMPRESA ORDER BY EMPRESA"));
+        query.execute();
+        ASSERT_TRUE(query.next());
+        // Closing under an open transaction is refused and the attachment stays usable.
+        EXPECT_THROW(connection.close(), db::DbError);
+        EXPECT_TRUE(connection.isOpen());
+        ASSERT_TRUE(query.next());
+        EXPECT_EQ(query.value(0).toInt(), 2);
+        transaction.commit();
+        EXPECT_FALSE(transaction.isActive());
+        EXPECT_THROW(query.execute(), db::DbError);
+        EXPECT_THROW(transaction.commit(), db::DbError);
+    }
+    connection.close();
+    EXPECT_FALSE(connection.isOpen());
+    connection.open(fixture.params());
+    EXPECT_TRUE(connection.isOpen());
 }
 
 TEST(ConnectionTest, CreatesAWin1252DatabaseAndExecutesDdl)

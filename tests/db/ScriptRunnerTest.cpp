@@ -20,18 +20,24 @@ TEST(ScriptRunnerTest, SplitsLikeIsql)
         QStringList expected;
     };
     const std::vector<Case> cases = {
-        {"plain", QStringLiteral("A;\nB ;\n\n  C"), {QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("C")}},
+        {"plain",
+         QStringLiteral("A;\nB ;\n\n  C"),
+         {QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("C")}},
         {"quoted terminator",
          QStringLiteral("INSERT INTO T VALUES ('a;b', 'it''s; ok');\nSELECT \"X;Y\" FROM T;"),
-         {QStringLiteral("INSERT INTO T VALUES ('a;b', 'it''s; ok')"), QStringLiteral("SELECT \"X;Y\" FROM T")}},
-        {"comments", QStringLiteral("-- a; comment\nA; /* B; */ C -- tail;\n;\n/* only a comment */"),
+         {QStringLiteral("INSERT INTO T VALUES ('a;b', 'it''s; ok')"),
+          QStringLiteral("SELECT \"X;Y\" FROM T")}},
+        {"comments",
+         QStringLiteral("-- a; comment\nA; /* B; */ C -- tail;\n;\n/* only a comment */"),
          {QStringLiteral("A"), QStringLiteral("C")}},
         {"set term",
          QStringLiteral("SET TERM ^ ;\nCREATE PROCEDURE P AS BEGIN X = 1; Y = 2; END^\nSET TERM ; ^\nZ;"),
          {QStringLiteral("CREATE PROCEDURE P AS BEGIN X = 1; Y = 2; END"), QStringLiteral("Z")}},
-        {"set term lower case", QStringLiteral("set term !! ;\nA; B!!\nset term ;!!\nC;"),
+        {"set term lower case",
+         QStringLiteral("set term !! ;\nA; B!!\nset term ;!!\nC;"),
          {QStringLiteral("A; B"), QStringLiteral("C")}},
-        {"comment marks inside quotes", QStringLiteral("SELECT '--x', '/*y*/' FROM T;"),
+        {"comment marks inside quotes",
+         QStringLiteral("SELECT '--x', '/*y*/' FROM T;"),
          {QStringLiteral("SELECT '--x', '/*y*/' FROM T")}},
     };
     for (const Case& c : cases) {
@@ -71,11 +77,13 @@ COMMIT WORK;
     EXPECT_THROW(db::runScript(connection, QStringLiteral("CREATE DATABASE 'x.fdb';")), db::DbError);
     EXPECT_THROW(db::runScript(connection, QStringLiteral("CONNECT 'x.fdb';")), db::DbError);
     try {
-        db::runScript(connection, QStringLiteral("CREATE TABLE OK_T (A INTEGER);\nINSERT INTO NAO_HA VALUES (1);"));
+        db::runScript(connection,
+                      QStringLiteral("CREATE TABLE OK_T (A INTEGER);\nINSERT INTO NAO_HA VALUES (1);"));
         FAIL() << "no error";
     } catch (const db::DbError& e) {
         EXPECT_EQ(e.sql(), QStringLiteral("INSERT INTO NAO_HA VALUES (1)"));
-        EXPECT_TRUE(e.message().startsWith(QStringLiteral("Table unknown\nNAO_HA"))) << e.message().toStdString();
+        EXPECT_TRUE(e.message().startsWith(QStringLiteral("Table unknown\nNAO_HA")))
+            << e.message().toStdString();
     }
 }
 
@@ -121,7 +129,8 @@ TEST(FixtureDbTest, EachInstanceIsAFreshCopy)
     db::Connection connection;
     connection.open(second.params());
     db::Transaction transaction(connection, db::Transaction::Mode::ReadOnly);
-    db::Query query(transaction, QStringLiteral("SELECT COUNT(*), (SELECT NROSCRIPT FROM VERSAO) FROM TABEMPRESA"));
+    db::Query query(transaction,
+                    QStringLiteral("SELECT COUNT(*), (SELECT NROSCRIPT FROM VERSAO) FROM TABEMPRESA"));
     query.execute();
     ASSERT_TRUE(query.next());
     EXPECT_EQ(query.value(0).toInt(), 2);

@@ -30,9 +30,8 @@ QByteArray readFile(const QString& path)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
-        throw std::runtime_error(QStringLiteral("Cannot read fixture script %1: %2")
-                                     .arg(path, file.errorString())
-                                     .toStdString());
+        throw std::runtime_error(
+            QStringLiteral("Cannot read fixture script %1: %2").arg(path, file.errorString()).toStdString());
     return file.readAll();
 }
 
@@ -129,8 +128,8 @@ FixtureDb::FixtureDb(QStringList extraScripts)
     // A Firebird server running under its own account must be able to open the copy too.
     const auto all = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup |
                      QFileDevice::WriteGroup | QFileDevice::ReadOther | QFileDevice::WriteOther;
-    QFile::setPermissions(m_dir->path(), all | QFileDevice::ExeOwner | QFileDevice::ExeGroup |
-                                             QFileDevice::ExeOther);
+    QFile::setPermissions(m_dir->path(),
+                          all | QFileDevice::ExeOwner | QFileDevice::ExeGroup | QFileDevice::ExeOther);
     QFile::setPermissions(m_path, all);
 }
 
