@@ -28,7 +28,8 @@ inline constexpr QLatin1StringView kArithmeticOverflow{
 // A lost or refused server connection.
 inline constexpr QLatin1StringView kUnableToComplete{"Unable to complete network request to host"};
 inline constexpr QLatin1StringView kConnectionShutdown{"connection shutdown"};
-// A user-defined exception raised by a trigger or procedure, its text on the next lines.
+// A user-defined exception raised by a trigger or procedure: "exception N", then its name
+// and its text on the next lines.
 inline constexpr QLatin1StringView kUserException{"exception"};
 
 } // namespace db::engine
