@@ -1,0 +1,103 @@
+#include "report/Report.h"
+
+#include <utility>
+
+#include "report/PdfExport.h"
+#include "report/ReportPreview.h"
+#include "report/ReportRenderer.h"
+
+namespace report {
+
+Report::Report(ReportLayout builtIn) : m_builtIn(std::move(builtIn)), m_layout(m_builtIn)
+{
+}
+
+void Report::setLayout(ReportLayout layout)
+{
+    m_layout = std::move(layout);
+}
+
+void Report::setPipeline(const QString& name, Pipeline* pipeline)
+{
+    m_pipelines[name.toLower()] = pipeline;
+}
+
+Pipeline* Report::pipeline(const QString& name) const
+{
+    auto it = m_pipelines.find(name.toLower());
+    return it == m_pipelines.end() ? nullptr : it->second;
+}
+
+void Report::setBandBeforePrint(const QString& bandName, Handler handler)
+{
+    m_bandHandlers[bandName.toLower()] = std::move(handler);
+}
+
+void Report::setSubReportBeforePrint(const QString& subReportName, Handler handler)
+{
+    m_subHandlers[subReportName.toLower()] = std::move(handler);
+}
+
+const Report::Handler* Report::bandHandler(const QString& bandName) const
+{
+    if (bandName.isEmpty())
+        return nullptr;
+    auto it = m_bandHandlers.find(bandName.toLower());
+    return it == m_bandHandlers.end() ? nullptr : &it->second;
+}
+
+const Report::Handler* Report::subReportHandler(const QString& subReportName) const
+{
+    if (subReportName.isEmpty())
+        return nullptr;
+    auto it = m_subHandlers.find(subReportName.toLower());
+    return it == m_subHandlers.end() ? nullptr : &it->second;
+}
+
+bool Report::setText(const QString& elementName, const QString& text)
+{
+    Element* e = m_layout.findElement(elementName);
+    if (!e)
+        return false;
+    e->text = text;
+    return true;
+}
+
+bool Report::setVisible(const QString& name, bool visible)
+{
+    if (Element* e = m_layout.findElement(name)) {
+        e->visible = visible;
+        return true;
+    }
+    if (Band* b = m_layout.findBand(name)) {
+        b->visible = visible;
+        return true;
+    }
+    return false;
+}
+
+QDateTime Report::printDateTime() const
+{
+    return m_printDateTime.value_or(QDateTime::currentDateTime());
+}
+
+PreparedReport Report::prepare()
+{
+    ReportRenderer renderer(*this);
+    return renderer.run();
+}
+
+void Report::exportPdf(const QString& path)
+{
+    writePdf(prepare(), path, m_layout.name);
+}
+
+void Report::preview(QWidget* parent, const QString& caption)
+{
+    ReportPreviewDialog dialog(prepare(), parent);
+    if (!caption.isEmpty())
+        dialog.setWindowTitle(caption);
+    dialog.exec();
+}
+
+} // namespace report

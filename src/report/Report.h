@@ -1,0 +1,74 @@
+#pragma once
+
+#include <functional>
+#include <map>
+#include <optional>
+
+#include <QDateTime>
+#include <QString>
+
+#include "report/PreparedReport.h"
+#include "report/ReportLayout.h"
+
+class QWidget;
+
+namespace report {
+
+class Pipeline;
+
+// A printable report: its layout (built in code, or a stored one loaded over it), the
+// named pipelines it reads, and its before-print events, bound by band and sub-report
+// names so that they keep working over a stored layout. Not thread-safe; pipelines are
+// not owned and must outlive prepare().
+class Report {
+public:
+    using Handler = std::function<void()>;
+
+    explicit Report(ReportLayout builtIn = {});
+
+    ReportLayout& layout() { return m_layout; }
+    const ReportLayout& layout() const { return m_layout; }
+    const ReportLayout& builtInLayout() const { return m_builtIn; }
+    // Replaces the layout in use (a stored one); events and pipelines stay.
+    void setLayout(ReportLayout layout);
+    void restoreBuiltInLayout() { m_layout = m_builtIn; }
+    // The component name the report is stored under, as "RelAnexoI".
+    QString name() const { return m_builtIn.name; }
+
+    void setPipeline(const QString& name, Pipeline* pipeline);
+    Pipeline* pipeline(const QString& name) const;
+
+    void setBeforePrint(Handler handler) { m_beforePrint = std::move(handler); }
+    void setBandBeforePrint(const QString& bandName, Handler handler);
+    void setSubReportBeforePrint(const QString& subReportName, Handler handler);
+    const Handler* bandHandler(const QString& bandName) const;
+    const Handler* subReportHandler(const QString& subReportName) const;
+    const Handler& beforePrint() const { return m_beforePrint; }
+
+    // Code that sets what a layout shows, by name. False (and nothing done) when the layout
+    // in use has no such element or band: a stored layout may lack a region.
+    bool setText(const QString& elementName, const QString& text);
+    bool setVisible(const QString& name, bool visible);
+
+    // The moment printed by the date and time variables; now when not set.
+    void setPrintDateTime(const QDateTime& when) { m_printDateTime = when; }
+    QDateTime printDateTime() const;
+
+    // Runs the report over its pipelines into pages.
+    [[nodiscard]] PreparedReport prepare();
+    // Prepares and writes a PDF (temporary name, then renamed). Throws port::IoError.
+    void exportPdf(const QString& path);
+    // Prepares and shows the modal preview (maximised, 80 %); returns when it closes.
+    void preview(QWidget* parent = nullptr, const QString& caption = {});
+
+private:
+    ReportLayout m_builtIn;
+    ReportLayout m_layout;
+    std::map<QString, Pipeline*> m_pipelines; // keys in lower case
+    std::map<QString, Handler> m_bandHandlers;
+    std::map<QString, Handler> m_subHandlers;
+    Handler m_beforePrint;
+    std::optional<QDateTime> m_printDateTime;
+};
+
+} // namespace report

@@ -1,0 +1,250 @@
+#include "report/ReportPreview.h"
+
+#include <QDir>
+#include <QFileDialog>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPaintEvent>
+#include <QPainter>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QStandardPaths>
+#include <QVBoxLayout>
+
+#include "port/AtomicFile.h"
+#include "port/MessageService.h"
+#include "report/PdfExport.h"
+
+namespace report {
+
+namespace {
+
+constexpr int kPageGap = 12; // pixels between pages and around them
+
+} // namespace
+
+// Paints the pages that lie in the exposed area, each scaled from dots to screen pixels.
+class PageCanvas : public QWidget {
+public:
+    explicit PageCanvas(ReportPreviewWidget& owner) : QWidget(&owner), m_owner(owner)
+    {
+        setObjectName(QStringLiteral("wgtPaginas"));
+        setAutoFillBackground(false);
+    }
+
+    double pixelsPerMm() const { return m_owner.m_zoom / 100.0 * logicalDpiX() / 25.4; }
+    QSize pageSizePx() const
+    {
+        const QSizeF mm = m_owner.m_report.pageSizeMm();
+        return QSize(int(mm.width() * pixelsPerMm()), int(mm.height() * pixelsPerMm()));
+    }
+    int pageTop(int index) const { return kPageGap + index * (pageSizePx().height() + kPageGap); }
+    QSize contentSize() const
+    {
+        const QSize p = pageSizePx();
+        const int n = m_owner.m_report.pageCount();
+        return QSize(p.width() + 2 * kPageGap, kPageGap + n * (p.height() + kPageGap));
+    }
+
+protected:
+    void paintEvent(QPaintEvent* event) override
+    {
+        QPainter painter(this);
+        painter.fillRect(event->rect(), QColor(128, 128, 128));
+        const QSize p = pageSizePx();
+        const int left = std::max(kPageGap, (width() - p.width()) / 2);
+        const double scale = pixelsPerMm() / kDotsPerMm;
+        for (int i = 0; i < m_owner.m_report.pageCount(); ++i) {
+            const QRect pageRect(left, pageTop(i), p.width(), p.height());
+            if (!pageRect.intersects(event->rect()))
+                continue;
+            painter.fillRect(pageRect, Qt::white);
+            painter.save();
+            painter.setClipRect(pageRect);
+            painter.translate(pageRect.topLeft());
+            painter.scale(scale, scale);
+            m_owner.m_report.paintPage(painter, i);
+            painter.restore();
+        }
+    }
+
+private:
+    ReportPreviewWidget& m_owner;
+};
+
+ReportPreviewWidget::ReportPreviewWidget(QWidget* parent) : QWidget(parent)
+{
+    setObjectName(QStringLiteral("wgtVisualizacao"));
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    m_scroll = new QScrollArea(this);
+    m_scroll->setObjectName(QStringLiteral("scrPaginas"));
+    m_scroll->setAlignment(Qt::AlignHCenter);
+    m_scroll->setBackgroundRole(QPalette::Dark);
+    m_canvas = new PageCanvas(*this);
+    m_scroll->setWidget(m_canvas);
+    layout->addWidget(m_scroll);
+    connect(m_scroll->verticalScrollBar(), &QScrollBar::valueChanged, this, &ReportPreviewWidget::onScrolled);
+    updateCanvas();
+}
+
+void ReportPreviewWidget::setReport(PreparedReport report)
+{
+    m_report = std::move(report);
+    m_page = 0;
+    updateCanvas();
+    emit currentPageChanged(m_page);
+}
+
+void ReportPreviewWidget::setZoom(int percent)
+{
+    percent = std::clamp(percent, 10, 400);
+    if (percent == m_zoom)
+        return;
+    const int page = m_page;
+    m_zoom = percent;
+    updateCanvas();
+    goToPage(page);
+    emit zoomChanged(m_zoom);
+}
+
+void ReportPreviewWidget::goToPage(int index)
+{
+    if (m_report.pageCount() == 0)
+        return;
+    index = std::clamp(index, 0, m_report.pageCount() - 1);
+    m_scroll->verticalScrollBar()->setValue(m_canvas->pageTop(index) - kPageGap);
+    if (index != m_page) {
+        m_page = index;
+        emit currentPageChanged(m_page);
+    }
+}
+
+void ReportPreviewWidget::updateCanvas()
+{
+    m_canvas->resize(m_canvas->contentSize());
+    m_canvas->update();
+}
+
+void ReportPreviewWidget::onScrolled()
+{
+    const int stride = m_canvas->pageSizePx().height() + kPageGap;
+    if (stride <= 0 || m_report.pageCount() == 0)
+        return;
+    const int value = m_scroll->verticalScrollBar()->value() + m_scroll->viewport()->height() / 3;
+    const int page = std::clamp(value / stride, 0, m_report.pageCount() - 1);
+    if (page != m_page) {
+        m_page = page;
+        emit currentPageChanged(m_page);
+    }
+}
+
+ReportPreviewDialog::ReportPreviewDialog(PreparedReport report, QWidget* parent) : QDialog(parent)
+{
+    setObjectName(QStringLiteral("frmVisualizacao"));
+    setWindowTitle(QStringLiteral("Visualização do Relatório"));
+    setWindowFlags(windowFlags() | Qt::WindowMaximizeButtonHint | Qt::WindowMinimizeButtonHint);
+
+    auto* layout = new QVBoxLayout(this);
+    auto* bar = new QHBoxLayout;
+    auto button = [&](const char* name, const QString& text) {
+        auto* b = new QPushButton(text, this);
+        b->setObjectName(QLatin1String(name));
+        b->setAutoDefault(false);
+        bar->addWidget(b);
+        return b;
+    };
+    QPushButton* print = button("btnImprimir", QStringLiteral("Imprimir"));
+    QPushButton* pdf = button("btnSalvarPdf", QStringLiteral("Salvar como PDF"));
+    bar->addSpacing(16);
+    QPushButton* firstPage = button("btnPrimeira", QStringLiteral("<<"));
+    QPushButton* prevPage = button("btnAnterior", QStringLiteral("<"));
+    m_pageLabel = new QLabel(this);
+    m_pageLabel->setObjectName(QStringLiteral("lblPagina"));
+    bar->addWidget(m_pageLabel);
+    QPushButton* nextPage = button("btnProxima", QStringLiteral(">"));
+    QPushButton* lastPage = button("btnUltima", QStringLiteral(">>"));
+    bar->addSpacing(16);
+    QPushButton* zoomOut = button("btnZoomMenos", QStringLiteral("-"));
+    m_zoomLabel = new QLabel(this);
+    m_zoomLabel->setObjectName(QStringLiteral("lblZoom"));
+    bar->addWidget(m_zoomLabel);
+    QPushButton* zoomIn = button("btnZoomMais", QStringLiteral("+"));
+    bar->addStretch(1);
+    QPushButton* close = button("btnFechar", QStringLiteral("Fechar"));
+    layout->addLayout(bar);
+
+    m_preview = new ReportPreviewWidget(this);
+    m_preview->setReport(std::move(report));
+    layout->addWidget(m_preview, 1);
+
+    connect(print, &QPushButton::clicked, this, &ReportPreviewDialog::print);
+    connect(pdf, &QPushButton::clicked, this, [this] { saveAsPdf(); });
+    connect(firstPage, &QPushButton::clicked, this, [this] { m_preview->goToPage(0); });
+    connect(prevPage, &QPushButton::clicked, this,
+            [this] { m_preview->goToPage(m_preview->currentPage() - 1); });
+    connect(nextPage, &QPushButton::clicked, this,
+            [this] { m_preview->goToPage(m_preview->currentPage() + 1); });
+    connect(lastPage, &QPushButton::clicked, this,
+            [this] { m_preview->goToPage(m_preview->report().pageCount() - 1); });
+    connect(zoomOut, &QPushButton::clicked, this, [this] { m_preview->setZoom(m_preview->zoom() - 10); });
+    connect(zoomIn, &QPushButton::clicked, this, [this] { m_preview->setZoom(m_preview->zoom() + 10); });
+    connect(close, &QPushButton::clicked, this, &QDialog::accept);
+    connect(m_preview, &ReportPreviewWidget::currentPageChanged, this, &ReportPreviewDialog::updatePageLabel);
+    connect(m_preview, &ReportPreviewWidget::zoomChanged, this, &ReportPreviewDialog::updatePageLabel);
+
+    m_chooser = [this](const QString& proposed) {
+        return QFileDialog::getSaveFileName(this, QStringLiteral("Salvar como PDF"), proposed,
+                                            QStringLiteral("Arquivos PDF (*.pdf)"));
+    };
+    updatePageLabel();
+    setWindowState(windowState() | Qt::WindowMaximized);
+}
+
+QString ReportPreviewDialog::defaultPdfPath()
+{
+    QString docs = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    if (docs.isEmpty())
+        docs = QDir::homePath();
+    return QDir(docs).filePath(QStringLiteral("Report.pdf"));
+}
+
+QString ReportPreviewDialog::saveAsPdf()
+{
+    QString path = m_chooser ? m_chooser(defaultPdfPath()) : QString();
+    if (path.isEmpty())
+        return {};
+    if (!path.endsWith(QStringLiteral(".pdf"), Qt::CaseInsensitive))
+        path += QStringLiteral(".pdf");
+    try {
+        writePdf(m_preview->report(), path);
+    } catch (const port::IoError& e) {
+        port::MessageService::current().error(QStringLiteral("Não foi possível salvar o arquivo ") + path +
+                                              QStringLiteral("\rErro: ") + e.reason());
+        return {};
+    }
+    return path;
+}
+
+void ReportPreviewDialog::print()
+{
+    QPrinter printer(QPrinter::HighResolution);
+    QPrintDialog dialog(&printer, this);
+    dialog.setMinMax(1, m_preview->report().pageCount());
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    printReport(m_preview->report(), printer);
+}
+
+void ReportPreviewDialog::updatePageLabel()
+{
+    const int count = m_preview->report().pageCount();
+    m_pageLabel->setText(
+        QStringLiteral("Página %1 de %2").arg(count ? m_preview->currentPage() + 1 : 0).arg(count));
+    m_zoomLabel->setText(QStringLiteral("%1 %").arg(m_preview->zoom()));
+}
+
+} // namespace report

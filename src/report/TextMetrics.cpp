@@ -1,0 +1,179 @@
+#include "report/TextMetrics.h"
+
+#include <cmath>
+
+#include <QPainter>
+#include <QRegularExpression>
+
+namespace report {
+
+namespace {
+
+constexpr double kTabIndentMm = 12.5;
+
+QString fontKey(const FontSpec& s)
+{
+    return QStringLiteral("%1|%2|%3%4%5")
+        .arg(s.family)
+        .arg(s.pointSize)
+        .arg(s.bold)
+        .arg(s.italic)
+        .arg(s.underline);
+}
+
+QStringList paragraphs(const QString& text)
+{
+    QString t = text;
+    t.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    t.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    return t.split(QLatin1Char('\n'));
+}
+
+} // namespace
+
+QFont toQFont(const FontSpec& spec)
+{
+    QFont f(spec.family);
+    f.setPixelSize(std::max(1, int(std::lround(spec.pointSize * kDotsPerInch / 72.0))));
+    f.setBold(spec.bold);
+    f.setItalic(spec.italic);
+    f.setUnderline(spec.underline);
+    f.setKerning(false);
+    f.setHintingPreference(QFont::PreferNoHinting);
+    return f;
+}
+
+TextMetrics::TextMetrics(const FontSpec& spec) : m_font(toQFont(spec)), m_metrics(m_font)
+{
+}
+
+double TextMetrics::lineHeight() const
+{
+    return m_metrics.lineSpacing() / kDotsPerMm;
+}
+
+double TextMetrics::width(const QString& text) const
+{
+    return m_metrics.horizontalAdvance(text) / kDotsPerMm;
+}
+
+std::vector<TextLine> TextMetrics::lines(const QString& text) const
+{
+    std::vector<TextLine> out;
+    for (const QString& p : paragraphs(text))
+        out.push_back({p, 0, true});
+    return out;
+}
+
+std::vector<TextLine> TextMetrics::wrap(const QString& text, double widthMm) const
+{
+    std::vector<TextLine> out;
+    const double maxDots = widthMm * kDotsPerMm;
+    const double spaceDots = m_metrics.horizontalAdvance(QLatin1Char(' '));
+    static const QRegularExpression blanks(QStringLiteral("[ \\t]+"));
+    for (QString p : paragraphs(text)) {
+        double indent = 0;
+        if (p.startsWith(QLatin1Char('\t'))) {
+            indent = kTabIndentMm;
+            p = p.mid(1);
+        }
+        const QStringList words = p.split(blanks, Qt::SkipEmptyParts);
+        if (words.isEmpty()) {
+            out.push_back({QString(), 0, true});
+            continue;
+        }
+        QString current;
+        double currentDots = 0;
+        double lineIndent = indent;
+        auto flush = [&](bool end) {
+            out.push_back({current, lineIndent, end});
+            current.clear();
+            currentDots = 0;
+            lineIndent = 0;
+        };
+        for (QString word : words) {
+            double w = m_metrics.horizontalAdvance(word);
+            const double avail = maxDots - lineIndent * kDotsPerMm;
+            if (!current.isEmpty() && currentDots + spaceDots + w <= avail) {
+                current += QLatin1Char(' ') + word;
+                currentDots += spaceDots + w;
+                continue;
+            }
+            if (!current.isEmpty())
+                flush(false);
+            // A word wider than a whole line is cut where it overflows.
+            while (w > maxDots - lineIndent * kDotsPerMm && word.size() > 1) {
+                int n = word.size() - 1;
+                while (n > 1 && m_metrics.horizontalAdvance(word.left(n)) > maxDots - lineIndent * kDotsPerMm)
+                    --n;
+                current = word.left(n);
+                flush(false);
+                word = word.mid(n);
+                w = m_metrics.horizontalAdvance(word);
+            }
+            current = word;
+            currentDots = w;
+        }
+        flush(true);
+    }
+    return out;
+}
+
+const TextMetrics& MetricsCache::get(const FontSpec& spec)
+{
+    const QString key = fontKey(spec);
+    auto it = m_cache.find(key);
+    if (it == m_cache.end())
+        it = m_cache.emplace(key, TextMetrics(spec)).first;
+    return it->second;
+}
+
+void paintLines(QPainter& painter, const TextMetrics& metrics, const QRectF& rectMm,
+                const std::vector<TextLine>& lines, HAlign align)
+{
+    const QFontMetricsF& fm = metrics.metrics();
+    const double lineDots = fm.lineSpacing();
+    const QRectF r(rectMm.left() * kDotsPerMm, rectMm.top() * kDotsPerMm, rectMm.width() * kDotsPerMm,
+                   rectMm.height() * kDotsPerMm);
+    painter.setFont(metrics.font());
+    double y = r.top();
+    bool firstLine = true;
+    for (const TextLine& line : lines) {
+        // Half a point of tolerance keeps a line that fits but for rounding.
+        if (!firstLine && y + fm.height() > r.bottom() + 0.5 * kDotsPerInch / 72.0)
+            break;
+        firstLine = false;
+        const double baseline = y + fm.ascent();
+        const double indent = line.indent * kDotsPerMm;
+        const double w = fm.horizontalAdvance(line.text);
+        const bool clip = w + indent > r.width() + 1.0;
+        if (clip) {
+            painter.save();
+            painter.setClipRect(r);
+        }
+        if (align == HAlign::Justify && !line.paragraphEnd && line.text.contains(QLatin1Char(' '))) {
+            const QStringList words = line.text.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+            double wordsWidth = 0;
+            for (const QString& word : words)
+                wordsWidth += fm.horizontalAdvance(word);
+            const double gap = (r.width() - indent - wordsWidth) / std::max<qsizetype>(1, words.size() - 1);
+            double x = r.left() + indent;
+            for (const QString& word : words) {
+                painter.drawText(QPointF(x, baseline), word);
+                x += fm.horizontalAdvance(word) + gap;
+            }
+        } else {
+            double x = r.left() + indent;
+            if (align == HAlign::Right)
+                x = r.right() - w;
+            else if (align == HAlign::Center)
+                x = r.left() + (r.width() - w) / 2;
+            painter.drawText(QPointF(x, baseline), line.text);
+        }
+        if (clip)
+            painter.restore();
+        y += lineDots;
+    }
+}
+
+} // namespace report

@@ -1,0 +1,69 @@
+#pragma once
+
+#include <map>
+#include <vector>
+
+#include <QFont>
+#include <QFontMetricsF>
+#include <QString>
+
+#include "report/ReportLayout.h"
+
+class QPainter;
+
+namespace report {
+
+// Reports are laid out and painted in "dots" of 1200 per inch: a PDF writer at that
+// resolution draws them as they are, a preview scales its painter. Fonts are sized in
+// pixels of that grid, so that measuring and painting agree on every device.
+inline constexpr double kDotsPerInch = 1200.0;
+inline constexpr double kDotsPerMm = kDotsPerInch / 25.4;
+
+// Stand-ins for the page number and page count inside a prepared text; the painter puts
+// the numbers in, once the page count is known.
+inline constexpr QChar kPageNumberToken = QChar(0xE000);
+inline constexpr QChar kPageCountToken = QChar(0xE001);
+
+struct TextLine {
+    QString text;
+    double indent = 0;        // mm, a paragraph's leading tab
+    bool paragraphEnd = true; // a justified paragraph leaves its last line ragged
+};
+
+QFont toQFont(const FontSpec& spec);
+
+// Measures and wraps text for one font. Cheap to keep; the renderer caches one per font.
+class TextMetrics {
+public:
+    explicit TextMetrics(const FontSpec& spec);
+
+    double lineHeight() const;               // mm
+    double width(const QString& text) const; // mm
+    // Breaks `text` into lines no wider than `widthMm`: CR, LF or CRLF end a paragraph, a
+    // leading tab indents its first line, a word wider than the line is cut.
+    std::vector<TextLine> wrap(const QString& text, double widthMm) const;
+    // One line per paragraph, unwrapped.
+    std::vector<TextLine> lines(const QString& text) const;
+
+    const QFont& font() const { return m_font; }
+    const QFontMetricsF& metrics() const { return m_metrics; }
+
+private:
+    QFont m_font;
+    QFontMetricsF m_metrics;
+};
+
+class MetricsCache {
+public:
+    const TextMetrics& get(const FontSpec& spec);
+
+private:
+    std::map<QString, TextMetrics> m_cache;
+};
+
+// Paints prepared lines inside `rectMm` (painter in dots), aligned, justified when asked;
+// lines that fall below the rectangle are not drawn (the first always is).
+void paintLines(QPainter& painter, const TextMetrics& metrics, const QRectF& rectMm,
+                const std::vector<TextLine>& lines, HAlign align);
+
+} // namespace report

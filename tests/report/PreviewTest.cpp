@@ -1,0 +1,105 @@
+// The preview window and the embeddable preview, driven by object names offscreen.
+
+#include <QFile>
+#include <QLabel>
+#include <QPushButton>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include "port/MessageService.h"
+#include "report/Pipeline.h"
+#include "report/Report.h"
+#include "report/ReportPreview.h"
+
+using namespace report;
+
+namespace {
+
+PreparedReport threePages()
+{
+    ReportLayout l;
+    l.pipeline = QStringLiteral("Itens");
+    l.detail.height = 100;
+    l.detail.elements = {Element::dataField({}, {0, 0, 50, 5}, {}, QStringLiteral("ITEM"))};
+    MemoryPipeline rows({QStringLiteral("ITEM")});
+    for (int i = 1; i <= 6; ++i)
+        rows.addRow({QStringLiteral("Item %1").arg(i)});
+    Report r(l);
+    r.setPipeline(QStringLiteral("Itens"), &rows);
+    return r.prepare();
+}
+
+TEST(ReportPreviewTest, DialogOpensMaximisedAt80PercentAndPagesThrough)
+{
+    ReportPreviewDialog dialog(threePages());
+    EXPECT_TRUE(dialog.windowState() & Qt::WindowMaximized);
+    EXPECT_EQ(dialog.preview()->zoom(), 80);
+    EXPECT_EQ(dialog.preview()->report().pageCount(), 3);
+    dialog.resize(800, 600);
+    dialog.show();
+    auto* label = dialog.findChild<QLabel*>(QStringLiteral("lblPagina"));
+    ASSERT_NE(label, nullptr);
+    EXPECT_EQ(label->text(), QStringLiteral("Página 1 de 3"));
+    dialog.findChild<QPushButton*>(QStringLiteral("btnUltima"))->click();
+    EXPECT_EQ(dialog.preview()->currentPage(), 2);
+    EXPECT_EQ(label->text(), QStringLiteral("Página 3 de 3"));
+    dialog.findChild<QPushButton*>(QStringLiteral("btnAnterior"))->click();
+    EXPECT_EQ(dialog.preview()->currentPage(), 1);
+    dialog.findChild<QPushButton*>(QStringLiteral("btnZoomMais"))->click();
+    EXPECT_EQ(dialog.preview()->zoom(), 90);
+    EXPECT_EQ(dialog.findChild<QLabel*>(QStringLiteral("lblZoom"))->text(), QStringLiteral("90 %"));
+    for (const char* name :
+         {"btnImprimir", "btnSalvarPdf", "btnPrimeira", "btnProxima", "btnZoomMenos", "btnFechar"})
+        EXPECT_NE(dialog.findChild<QPushButton*>(QLatin1String(name)), nullptr) << name;
+    // The page widget paints without trouble.
+    const QPixmap shot = dialog.grab();
+    EXPECT_FALSE(shot.isNull());
+}
+
+TEST(ReportPreviewTest, SaveAsPdfProposesReportPdfInDocumentsAndWritesThere)
+{
+    EXPECT_TRUE(ReportPreviewDialog::defaultPdfPath().endsWith(QStringLiteral("/Report.pdf")));
+    QTemporaryDir dir;
+    ReportPreviewDialog dialog(threePages());
+    QString proposed;
+    dialog.setFileChooser([&](const QString& p) {
+        proposed = p;
+        return dir.filePath(QStringLiteral("anexo"));
+    });
+    const QString written = dialog.saveAsPdf();
+    EXPECT_EQ(proposed, ReportPreviewDialog::defaultPdfPath());
+    EXPECT_EQ(written, dir.filePath(QStringLiteral("anexo.pdf")));
+    QFile f(written);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(f.readAll().startsWith("%PDF"));
+
+    dialog.setFileChooser([](const QString&) { return QString(); });
+    EXPECT_TRUE(dialog.saveAsPdf().isEmpty()) << "cancelled";
+}
+
+TEST(ReportPreviewTest, SaveToAnImpossiblePlaceShowsAMessageAndKeepsGoing)
+{
+    port::RecordingMessageService messages;
+    ReportPreviewDialog dialog(threePages());
+    dialog.setFileChooser([](const QString&) { return QStringLiteral("/nonexistent-folder/x/Report.pdf"); });
+    EXPECT_TRUE(dialog.saveAsPdf().isEmpty());
+    ASSERT_EQ(messages.messages().size(), 1);
+    EXPECT_TRUE(messages.messages()[0].text.startsWith(QStringLiteral("Não foi possível salvar o arquivo ")));
+    EXPECT_EQ(messages.messages()[0].icon, port::MsgIcon::Error);
+}
+
+TEST(ReportPreviewTest, EmbeddedPreviewShowsAnotherReportWhenGivenOne)
+{
+    ReportPreviewWidget widget;
+    EXPECT_EQ(widget.report().pageCount(), 0);
+    widget.setReport(threePages());
+    widget.resize(600, 400);
+    widget.setZoom(1000);
+    EXPECT_EQ(widget.zoom(), 400);
+    widget.goToPage(7);
+    EXPECT_EQ(widget.currentPage(), 2);
+    EXPECT_FALSE(widget.grab().isNull());
+}
+
+} // namespace
