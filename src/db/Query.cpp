@@ -200,6 +200,7 @@ void Query::Impl::describeOutput()
         outputData[std::size_t(i)].assign(std::max<std::size_t>(size, 1), 0);
         var.sqldata = outputData[std::size_t(i)].data();
         var.sqlind = &outputNull[std::size_t(i)];
+        const bool nullable = (var.sqltype & 1) != 0;
         var.sqltype |= 1; // always ask for the null flag
 
         ColumnInfo info;
@@ -209,7 +210,7 @@ void Query::Impl::describeOutput()
         info.type = fieldTypeOf(var);
         info.size = var.sqllen;
         info.scale = var.sqlscale < 0 ? -var.sqlscale : 0;
-        info.nullable = true;
+        info.nullable = nullable;
         columns.push_back(info);
     }
     rowCache.assign(std::size_t(count), std::nullopt);

@@ -82,6 +82,8 @@ TEST_P(DbAccessTest, ReadsTheInstallationRecordOfTheFixture)
     EXPECT_EQ(query.columns()[std::size_t(cgc)].type, db::FieldType::VarChar);
     EXPECT_EQ(query.columns()[std::size_t(cgc)].size, 18);
     EXPECT_EQ(query.columns()[std::size_t(cgc)].relation, QStringLiteral("CADCLI"));
+    EXPECT_FALSE(query.columns()[std::size_t(cgc)].nullable);
+    EXPECT_TRUE(query.columns()[std::size_t(query.columnIndex(QStringLiteral("CLNT1")))].nullable);
     EXPECT_FALSE(query.next());
     EXPECT_THROW(query.value(QStringLiteral("NAO_EXISTE")), db::DbError);
 }
