@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "PrintQt.h"
+
 #include <QRegularExpression>
 #include <QSet>
 

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "PrintQt.h"
+
 #include "engine/ErroGeracao.h"
 #include "engine/Formatacao.h"
 

@@ -1,0 +1,225 @@
+#include <gtest/gtest.h>
+
+#include "PrintQt.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include "db/Connection.h"
+#include "engine/Formatacao.h"
+#include "engine/GeracaoSemTela.h"
+#include "engine/TdmArqs.h"
+#include "layouts/RegistroLayouts.h"
+#include "ProgressoGravado.h"
+#include "support/FixtureDb.h"
+#include "support/Golden.h"
+
+namespace {
+
+using namespace engine;
+
+QByteArray lerArquivo(const QString& caminho)
+{
+    QFile f(caminho);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<ausente>");
+}
+
+void gravarArquivo(const QString& caminho, const QByteArray& bytes)
+{
+    QDir().mkpath(QFileInfo(caminho).path());
+    QFile f(caminho);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+}
+
+// A small writer of the frame, standing in for the agency layout (second in the monthly
+// sequence): one row per entity, or a failure chosen by the test.
+enum class Falha { Nenhuma, Banco, Conversao };
+
+FuncaoEscritor escritorDeTeste(Falha falha)
+{
+    return [falha](TdmArqs& e) {
+        if (!e.iniciarArquivo(QStringLiteral("AGENCIA")))
+            return;
+        data::ClientDataSet cds;
+        TdmArqs::prepararSaida(cds, {data::stringField(QStringLiteral("AGN_Nome"), 50),
+                                     data::integerField(QStringLiteral("BEXE_Codigo"))});
+        e.SQL(falha == Falha::Banco ? QStringLiteral("SELECT EMPRESA, NOME FROM TABELA_QUE_NAO_EXISTE")
+                                    : QStringLiteral("SELECT EMPRESA, NOME FROM TABEMPRESA ORDER BY EMPRESA"),
+              true);
+        while (!e.CdsGeral.eof()) {
+            cds.append();
+            cds.setValue(QStringLiteral("AGN_Nome"), Ret_MT(u"S", e.CdsGeral.value(QStringLiteral("NOME")).toString(), 50));
+            cds.setValue(QStringLiteral("BEXE_Codigo"),
+                         Ret_MT(u"I", e.CdsGeral.value(QStringLiteral("EMPRESA")).toString(), 1));
+            if (falha == Falha::Conversao)
+                (void)Ret_MT(u"V", QStringLiteral("não é valor"), 2);
+            cds.post();
+            e.Incrementar();
+        }
+        e.Fecha_Arq(cds.recordCount(), cds);
+    };
+}
+
+class GeracaoTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { s_banco = new testsupport::FixtureDb({QStringLiteral("tests/engine/dados_engine.sql")}); }
+    static void TearDownTestSuite()
+    {
+        delete s_banco;
+        s_banco = nullptr;
+    }
+
+    GeracaoTest() : dm(conexao, cdsLog, cdsHash, progresso, QString()) { conexao.open(s_banco->params()); }
+
+    OpcoesGeracao fevereiro(QStringList layouts, bool semRegistros, bool assinatura, int entidade = 0)
+    {
+        EscolhaGeracao escolha;
+        escolha.carga = IndiceCarga::Mensal;
+        escolha.mes = 2;
+        escolha.entidade = entidade;
+        escolha.pastaSaida = saida.path() + u'/';
+        escolha.layoutsMarcados = layouts;
+        escolha.gerarSemRegistros = semRegistros;
+        escolha.gerarAssinatura = assinatura;
+        return montarOpcoes(escolha);
+    }
+
+    QString pastaFevereiro() const { return saida.path() + QStringLiteral("/CARGA MENSAL (02)/"); }
+
+    ResultadoGeracao executar(const OpcoesGeracao& opcoes, const RegistroEscritores& escritores)
+    {
+        QDir().mkpath(opcoes.PATHXML);
+        return executarGeracao(dm, opcoes, escritores);
+    }
+
+    static testsupport::FixtureDb* s_banco;
+    QTemporaryDir saida;
+    db::Connection conexao;
+    data::ClientDataSet cdsLog;
+    data::ClientDataSet cdsHash;
+    enginetest::ProgressoGravado progresso;
+    TdmArqs dm;
+};
+
+testsupport::FixtureDb* GeracaoTest::s_banco = nullptr;
+
+TEST_F(GeracaoTest, MensalDeFevereiroComArquivoSemRegistros)
+{
+    const ResultadoGeracao r = executar(fevereiro({QStringLiteral("PESSOAL_CONTRATO_EFETIVADO")}, true, false),
+                                        layouts::registroEscritores());
+    ASSERT_TRUE(r.concluida) << qPrintable(r.mensagem.text);
+    EXPECT_EQ(r.mensagem.text, "Arquivos Gerados com Sucesso!");
+    EXPECT_EQ(r.mensagem.caption, "OK");
+    testsupport::expectGoldenBytes(lerArquivo(pastaFevereiro() + QStringLiteral("PESSOAL_CONTRATO_EFETIVADO.XML")),
+                                   QStringLiteral("tests/golden/engine/PESSOAL_CONTRATO_EFETIVADO.XML"));
+    EXPECT_EQ(QDir(pastaFevereiro()).entryList(QDir::Files),
+              QStringList{QStringLiteral("PESSOAL_CONTRATO_EFETIVADO.XML")});
+    ASSERT_EQ(progresso.linhas.size(), 1u);
+    EXPECT_EQ(progresso.linhas[0].arquivo, "PESSOAL_CONTRATO_EFETIVADO.XML");
+    EXPECT_EQ(progresso.linhas[0].tipo, "CARGA MENSAL");
+    EXPECT_EQ(progresso.linhas[0].imagem, ImagemEstado::SemRegistros);
+    // Every writer of the monthly sequence advanced the total bar, placeholders included.
+    EXPECT_EQ(progresso.total, 183);
+    EXPECT_EQ(dm.Dia, "28");
+    EXPECT_EQ(dm.Mes, "02");
+    EXPECT_EQ(dm.vsVUVAD_Contrato, "N");
+    EXPECT_EQ(cdsLog.recordCount(), 0);
+}
+
+TEST_F(GeracaoTest, SemAOpcaoNenhumArquivoEOAntigoEApagado)
+{
+    const QString antigo = pastaFevereiro() + QStringLiteral("PESSOAL_CONTRATO_EFETIVADO.XML");
+    gravarArquivo(antigo, "arquivo de uma geração anterior");
+    const ResultadoGeracao r = executar(fevereiro({QStringLiteral("PESSOAL_CONTRATO_EFETIVADO")}, false, false),
+                                        layouts::registroEscritores());
+    ASSERT_TRUE(r.concluida) << qPrintable(r.mensagem.text);
+    EXPECT_FALSE(QFile::exists(antigo));
+    EXPECT_TRUE(QDir(pastaFevereiro()).entryList(QDir::Files).isEmpty());
+}
+
+TEST_F(GeracaoTest, ListaMD5ComCadaArquivoGravado)
+{
+    RegistroEscritores escritores = layouts::registroEscritores();
+    escritores[QStringLiteral("AGENCIA")] = escritorDeTeste(Falha::Nenhuma);
+    const ResultadoGeracao r = executar(
+        fevereiro({QStringLiteral("PESSOAL_CONTRATO_EFETIVADO"), QStringLiteral("AGENCIA")}, true, true), escritores);
+    ASSERT_TRUE(r.concluida) << qPrintable(r.mensagem.text);
+    const QString pasta = pastaFevereiro();
+    const QByteArray esperado = "AGENCIA.XML;" + TdmArqs::MtdMD5File(pasta + QStringLiteral("AGENCIA.XML")).toLatin1() +
+                                "\r\nPESSOAL_CONTRATO_EFETIVADO.XML;" +
+                                TdmArqs::MtdMD5File(pasta + QStringLiteral("PESSOAL_CONTRATO_EFETIVADO.XML")).toLatin1() +
+                                "\r\n";
+    EXPECT_EQ(lerArquivo(pasta + QStringLiteral("HASH_ARQUIVOS_XMLS.TXT")), esperado);
+    ASSERT_EQ(progresso.linhas.size(), 2u);
+    EXPECT_EQ(progresso.linhas[0].colunas.value(0), "2"); // both entities: entity 0 filters nothing
+    EXPECT_EQ(progresso.linhas[0].imagem, ImagemEstado::Sucesso);
+}
+
+TEST_F(GeracaoTest, FiltroDeEntidadeNaMemoria)
+{
+    RegistroEscritores escritores;
+    escritores[QStringLiteral("AGENCIA")] = escritorDeTeste(Falha::Nenhuma);
+    const ResultadoGeracao r = executar(fevereiro({QStringLiteral("AGENCIA")}, false, false, 2), escritores);
+    ASSERT_TRUE(r.concluida) << qPrintable(r.mensagem.text);
+    ASSERT_EQ(progresso.linhas.size(), 1u);
+    EXPECT_EQ(progresso.linhas[0].colunas.value(0), "1");
+    EXPECT_TRUE(lerArquivo(pastaFevereiro() + QStringLiteral("AGENCIA.XML")).contains("BEXE_Codigo=\"2\""));
+}
+
+TEST_F(GeracaoTest, ErroDeBancoParaARodadaSemArquivoPelaMetade)
+{
+    const QString pasta = pastaFevereiro();
+    gravarArquivo(pasta + QStringLiteral("AGENCIA.XML"), "agência da geração anterior");
+    for (Falha falha : {Falha::Banco, Falha::Conversao}) {
+        SCOPED_TRACE(int(falha));
+        RegistroEscritores escritores = layouts::registroEscritores();
+        escritores[QStringLiteral("AGENCIA")] = escritorDeTeste(falha);
+        const ResultadoGeracao r = executar(
+            fevereiro({QStringLiteral("AGENCIA"), QStringLiteral("PESSOAL_CONTRATO_EFETIVADO")}, true, true), escritores);
+        EXPECT_FALSE(r.concluida);
+        EXPECT_EQ(r.mensagem.caption, "Erro");
+        EXPECT_TRUE(r.mensagem.text.startsWith("Erro na Geração dos Arquivos!\r\rDescrição do Erro: "))
+            << qPrintable(r.mensagem.text);
+        if (falha == Falha::Banco)
+            EXPECT_TRUE(r.mensagem.text.contains("Table unknown")) << qPrintable(r.mensagem.text);
+        else
+            EXPECT_TRUE(r.mensagem.text.endsWith("'não é valor' is not a valid floating point value"));
+        // The older file is untouched, nothing else was written: no later writer, no MD5 list,
+        // no temporary file.
+        EXPECT_EQ(QDir(pasta).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("AGENCIA.XML")});
+        EXPECT_EQ(lerArquivo(pasta + QStringLiteral("AGENCIA.XML")), QByteArray("agência da geração anterior"));
+        ASSERT_FALSE(progresso.linhas.empty());
+        EXPECT_EQ(progresso.linhas.back().imagem, ImagemEstado::Erros);
+    }
+}
+
+TEST_F(GeracaoTest, FlagAusenteParaARodada)
+{
+    OpcoesGeracao opcoes = fevereiro({}, false, false);
+    opcoes.flags.erase(QStringLiteral("Mes-ALTERACAO_PPA"));
+    const ResultadoGeracao r = executar(opcoes, {});
+    EXPECT_FALSE(r.concluida);
+    EXPECT_TRUE(r.mensagem.text.endsWith("Field 'Mes-ALTERACAO_PPA' not found")) << qPrintable(r.mensagem.text);
+}
+
+TEST_F(GeracaoTest, CargaEspecialDaLdoComDiaEMesFixos)
+{
+    EscolhaGeracao escolha;
+    escolha.carga = IndiceCarga::EspecialLdo;
+    escolha.pastaSaida = saida.path() + u'/';
+    escolha.gerarAssinatura = true;
+    const OpcoesGeracao opcoes = montarOpcoes(escolha);
+    const ResultadoGeracao r = executar(opcoes, {});
+    ASSERT_TRUE(r.concluida) << qPrintable(r.mensagem.text);
+    EXPECT_EQ(dm.Dia, "99");
+    EXPECT_EQ(dm.Mes, "22");
+    EXPECT_EQ(progresso.total, 1);
+    // Nothing was saved, and the MD5 list is written empty.
+    EXPECT_EQ(lerArquivo(opcoes.PATHXML + QStringLiteral("HASH_ARQUIVOS_XMLS.TXT")), QByteArray());
+    ASSERT_EQ(dm.arquivosGerados().size(), 1u);
+    EXPECT_FALSE(dm.arquivosGerados()[0].construido);
+}
+
+} // namespace
