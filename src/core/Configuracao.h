@@ -1,0 +1,110 @@
+#pragma once
+
+#include <QChar>
+#include <QString>
+
+namespace core {
+
+// Where the program stands and what its environment says; passed to every path function
+// so that tests can describe an installation of their own. Immutable after construction.
+struct Ambiente {
+    // The program folder, ending in the separator (the executable's folder, or the folder
+    // named by VUVAD_PROGRAM_DIR).
+    QString pastaPrograma;
+    // The local separator: "/" in the running program, "\" to check Windows examples.
+    QChar separador = u'/';
+    // Root of the per-user copy of the INI files: APPDATA when set, else the user's data folder.
+    QString appData;
+    // The Windows user's domain (USERDOMAIN), empty elsewhere.
+    QString dominioUsuario;
+
+    // The running program's environment.
+    static Ambiente doProcesso();
+};
+
+// The value of an environment variable, or "" when it is not set.
+QString GetEnvVarValue(const QString& nome);
+
+// Section KORV of the product INI "KORV.INI", every key read as text with its default.
+// "Empty, then X" and "blank, then X" defaults are applied by CaminhoDB, which needs them
+// together with the derived product roots.
+struct ConfigKorv {
+    QString ano;
+    QString servidor;
+    QString servidorFotos;
+    QString servidorTabdef;
+    QString soServidor = QStringLiteral("WINDOWS");
+    QString caminhoBaseDados;
+    QString caminhoBaseFotos;
+    QString diretorioServidor;
+    QString caminhoBaseDadosTabdef;
+    QString diretorioServidorTabdef;
+    QString diretorioServidorFotos;
+    QString dll;
+    QString terminalServices = QStringLiteral("N");
+
+    // Reads the file at `caminho` (an absent file reads every key as its default).
+    static ConfigKorv ler(const QString& caminho);
+};
+
+// The product INI as the program reads it: the folder camIniUsuario gives, plus "KORV.INI".
+QString caminhoKorvIni(const Ambiente& ambiente);
+
+// TCEMTPARAM.INI, section VUVAD, in the exercise's data folder: the last choices of the
+// generation screen, the journal-date choice and the LRF screen's folder and bimester.
+// Every read re-reads the file; every write reaches it at once (port::IniFile).
+// Writes throw port::IoError.
+class ParametrosTcemt {
+public:
+    static constexpr const char* kArquivo = "TCEMTPARAM.INI";
+    static constexpr const char* kSecao = "VUVAD";
+
+    // `pastaDados` is the folder of kind "D" of CaminhoDB.
+    explicit ParametrosTcemt(const QString& pastaDados);
+    const QString& arquivo() const { return m_arquivo; }
+
+    QString caminho() const;
+    void setCaminho(const QString& valor);
+    void setCaminhoVisual(const QString& valor); // written, never read
+    int tipoArquivo() const;                     // default 2, the monthly load
+    void setTipoArquivo(int valor);
+    QString dataTempestivo() const;
+    void setDataTempestivo(const QString& valor);
+    int referencia() const; // default -1: no month
+    void setReferencia(int valor);
+    int entidade() const;
+    void setEntidade(int valor);
+    QString ultimoCaminhoGerado() const;
+    void setUltimoCaminhoGerado(const QString& valor);
+    QString dataMovDiario() const; // "INICIAL" or "FINAL", default "INICIAL"
+    void setDataMovDiario(const QString& valor);
+    QString caminhoLrf() const;
+    void setCaminhoLrf(const QString& valor);
+    int bimestreLrf() const;
+    void setBimestreLrf(int valor);
+
+private:
+    QString ler(const char* chave, const QString& padrao) const;
+    int lerInteiro(const char* chave, int padrao) const;
+    void gravar(const char* chave, const QString& valor);
+    void gravarInteiro(const char* chave, int valor);
+
+    QString m_arquivo;
+};
+
+// "TCEMSPARAM.INI", section TCEMS: the budget-allocation editor's initial entity and month
+// indexes. Read only; no screen writes it.
+class ParametrosTcems {
+public:
+    static constexpr const char* kArquivo = "TCEMSPARAM.INI";
+    static constexpr const char* kSecao = "TCEMS";
+
+    explicit ParametrosTcems(const QString& pastaDados);
+    int comboTipoEnt() const;
+    int comboMes() const;
+
+private:
+    QString m_arquivo;
+};
+
+} // namespace core

@@ -1,0 +1,66 @@
+#pragma once
+
+#include <functional>
+#include <optional>
+
+#include <QList>
+#include <QString>
+
+#include "core/Configuracao.h"
+#include "db/Connection.h"
+#include "port/MessageService.h"
+
+// Paths of the product's installation and the translator of database error messages.
+namespace core {
+
+// The folder (ending in a separator) from which the INI file `fileName` is read: the program
+// folder, or, in terminal-services mode (TERMINAL_SERVICES "S" in the program folder's
+// KORV.INI), the per-user folder, where the file is copied once. Never throws: a failed copy
+// falls back to the program folder.
+QString camIniUsuario(const QString& fileName, const Ambiente& ambiente);
+
+// The folder or database path prefix of a kind code ("D", "B", "TD", "TB", "RTM", "EXE",
+// "DA2" ...), from KORV.INI, read afresh on every call. Creates the folders of the kinds that
+// need them. Throws core::Erro ("Não é possível criar o diretório: ...") when one cannot be
+// created and core::ErroConversao when a year kind meets a year or suffix that is no integer.
+QString CaminhoDB(const QString& tipo, const Ambiente& ambiente);
+
+// The accounting database of the exercise: CaminhoDB("B") + "KORV" + Ano + ".FDB", with the
+// product's account. A DLL setting names a Windows client library and is not used: fbclient
+// serves every connection.
+db::ConnectionParams parametrosBanco(const Ambiente& ambiente);
+
+// What rules 1 and 8 of the translator read from the database (nullopt: the lookup failed).
+struct ConfigDetalhe {
+    QString receitaDetalhe; // CONFIG_KORV CONTAS / RECEITA_DETALHE
+    QString ctaPagDesco;    // CONFIG_KORV CONTAS / CTA_PAG_DESCO
+};
+struct BloqueioBanco {
+    QString bloqBanco;
+    QString bloqNome;
+    QString bloqMsg;
+};
+struct ConsultasErro {
+    std::function<std::optional<ConfigDetalhe>()> configDetalhe;
+    std::function<std::optional<BloqueioBanco>()> bloqueio;
+};
+
+struct TraducaoErroBanco {
+    QList<port::Message> caixas; // in the order they are shown
+    bool encerrar = false;       // a deadlock ends the program
+};
+
+// The boxes Tratar_Erro shows for a database error message; pure but for the two lookups,
+// which run only when their rule's names are in the message.
+TraducaoErroBanco traduzirErroBanco(const QString& mensagem, const ConsultasErro& consultas);
+
+// The lookups of rules 1 and 8 over a connection of their own, opened for the call and
+// closed after it; every failure (INI file, connect, select) answers nullopt.
+ConsultasErro consultasNoBanco(const Ambiente& ambiente);
+
+// Shows the translated boxes through the message service, processing pending events before
+// each, and asks the application to quit after a deadlock. Always answers true.
+bool Tratar_Erro(const QString& mensagem, const Ambiente& ambiente);
+bool Tratar_Erro(const QString& mensagem, const ConsultasErro& consultas);
+
+} // namespace core

@@ -1,0 +1,62 @@
+#pragma once
+
+#include <exception>
+#include <functional>
+#include <optional>
+
+#include <QApplication>
+#include <QString>
+
+#include "port/MessageService.h"
+
+// The application-wide exception handler: every error that no screen handles is turned
+// into one Portuguese message box. Access violations are no exceptions in C++ and have no
+// branch here.
+namespace core {
+
+// The kind of an error, as the handler tells them apart.
+enum class ClasseExcecao {
+    Dados,     // the dataset layer (data::DataSetError)
+    Conversao, // a text read as a number or date (core::ErroConversao)
+    Outra,     // everything else, the database driver's errors (db::DbError) among them
+};
+
+struct TraducaoExcecao {
+    std::optional<port::Message> caixa; // nothing for an empty message
+    bool reconectar = false;            // a lost connection: reconnect the main connection
+};
+
+// The box the handler shows for an error of `classe` with the message `msg`; pure.
+TraducaoExcecao traduzirExcecao(ClasseExcecao classe, const QString& msg);
+// The class and message of a caught exception.
+ClasseExcecao classeDe(const std::exception& e);
+QString mensagemDe(const std::exception& e);
+
+// The handler object: translates, shows through the message service and reconnects.
+// Never throws. UI thread only.
+class TfrmAppException {
+public:
+    // `reconectar` closes and reopens the main connection; it may throw, which is reported.
+    explicit TfrmAppException(std::function<void()> reconectar = {});
+    void setReconectar(std::function<void()> reconectar) { m_reconectar = std::move(reconectar); }
+
+    void AppException(const std::exception& e) const;
+    void AppException(std::exception_ptr e) const;
+
+private:
+    std::function<void()> m_reconectar;
+};
+
+// The program's application object: every event is dispatched inside a catch, so an error
+// escaping a slot or an event handler ends in the handler instead of ending the program.
+class Aplicacao : public QApplication {
+public:
+    Aplicacao(int& argc, char** argv);
+    bool notify(QObject* receiver, QEvent* event) override;
+    TfrmAppException& tratador() { return m_tratador; }
+
+private:
+    TfrmAppException m_tratador;
+};
+
+} // namespace core

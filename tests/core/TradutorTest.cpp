@@ -1,0 +1,332 @@
+#include <gtest/gtest.h>
+
+#include <QEvent>
+#include <QObject>
+
+#include "TestApp.h"
+#include "core/Excecoes.h"
+#include "core/TrataErros.h"
+#include "core/uAppException.h"
+#include "data/DataSetError.h"
+#include "db/Connection.h"
+#include "db/DbError.h"
+#include "db/Query.h"
+#include "db/Transaction.h"
+#include "support/FixtureDb.h"
+
+using namespace core;
+
+namespace {
+
+const QString A = QStringLiteral("Atualize a estrutura dos arquivos!!!");
+const QString B =
+    QStringLiteral("Como: \"Módulo Principal\"- Menu \"Utilitarios\"-\"Atualização da Base de Dados\" !!!");
+const QString C =
+    QStringLiteral("Caso a atualização não resolver o problema, atualize a \"Definição das tabelas\"");
+
+struct CasoHandler {
+    const char* nome;
+    ClasseExcecao classe;
+    QString msg;
+    QString caption;
+    QString texto;
+    port::MsgIcon icone = port::MsgIcon::Information;
+    bool reconectar = false;
+};
+
+TEST(AppException, EveryBranchGivesItsBox)
+{
+    const QString atencao = QStringLiteral("Atenção");
+    const QString estrutura = QStringLiteral("ERRO DE ESTRUTURA");
+    const std::vector<CasoHandler> casos{
+        {"field not found", ClasseExcecao::Dados, QStringLiteral("CdsCliente: Field 'MEXER' not found"),
+         estrutura,
+         QStringLiteral("O Campo \"MEXER\" não foi encontrado na tabela CdsCliente!! \r") + A + u'\r' + B +
+             QStringLiteral("\r\r") + C +
+             QStringLiteral("-\"TABDEF\" pelo \"ATUALIZADOR AUTOMÁTICO\" ou pela internet no site.")},
+        {"field not found without dataset", ClasseExcecao::Dados, QStringLiteral("Field 'MEXER' not found"),
+         estrutura,
+         QStringLiteral("O Campo \"MEXER\" não foi encontrado na tabela !! \r") + A + u'\r' + B +
+             QStringLiteral("\r\r") + C +
+             QStringLiteral("-\"TABDEF\" pelo \"ATUALIZADOR AUTOMÁTICO\" ou pela internet no site.")},
+        {"field of another type", ClasseExcecao::Dados,
+         QStringLiteral("Type mismatch for field 'VALOR', Field 'VALOR' is not of the expected type"),
+         estrutura,
+         QStringLiteral("O Tipo do Campo \"VALOR\" foi modificado !!  \r") + A +
+             QStringLiteral(
+                 "\rEntre no \"Módulo Principal\"- Menu \"Utilitarios\"-\"Correção da Base de Dados\" - "
+                 "\"Correção da Estrutura\"!!!\r\r") +
+             C + QStringLiteral(" pela internet no site.")},
+        {"key violation alone", ClasseExcecao::Dados, QStringLiteral("Key violation"), atencao,
+         QStringLiteral("Não foi possível inserir este Registro. Violação de Chave!!"),
+         port::MsgIcon::Warning},
+        {"key violation inside", ClasseExcecao::Dados, QStringLiteral("Key violation on CODIGO"), atencao,
+         QStringLiteral(
+             "Violação de chave primária! Código já existe! Verifique! \rKey violation on CODIGO")},
+        {"master has detail", ClasseExcecao::Dados,
+         QStringLiteral("Master has detail records. Cannot delete or modify."), atencao,
+         QStringLiteral(
+             "Não é possivel deletar este registro.\rEstá sendo utilizado em outro(s) cadastro(s).\r\r"
+             "Verifique e tente novamente...")},
+        {"date", ClasseExcecao::Dados, QStringLiteral("'31/02' is not a valid date"), atencao,
+         QStringLiteral("Data inválida, favor redigitá-la.")},
+        {"required", ClasseExcecao::Dados, data::DataSetError::fieldRequired(QStringLiteral("X")).message(),
+         atencao, QStringLiteral("O Campo 'X' deve ser preenchido!!")},
+        {"locked", ClasseExcecao::Dados, QStringLiteral("Record locked by another user."), atencao,
+         QStringLiteral("Acesso ao registro foi negado.\r\rO mesmo esta em uso por outro usuário.\r\r"
+                        "Verifique, ou tente mais tarde.")},
+        {"deleted", ClasseExcecao::Dados, QStringLiteral("Record/Key deleted"), atencao,
+         QStringLiteral("Este registro foi excluído por outro usuário!!")},
+        {"closed", ClasseExcecao::Dados, data::DataSetError::closed().message(), atencao,
+         QStringLiteral("Um Arquivo utilizado por esta janela não está Aberto!!")},
+        {"table does not exist", ClasseExcecao::Dados,
+         QStringLiteral("Table does not exist. File: ENTIDADE.DB"), atencao,
+         QStringLiteral("O Arquivo não existe. -> ENTIDADE.DB")},
+        {"not editing", ClasseExcecao::Dados, data::DataSetError::notEditing().message(), atencao,
+         QStringLiteral("O Arquivo não está em modo edição ou inserção!!")},
+        {"empty", ClasseExcecao::Dados, data::DataSetError::empty().message(), atencao,
+         QStringLiteral("Operação inválida em uma tabela vazia!!")},
+        {"float", ClasseExcecao::Dados, QStringLiteral("'1,2,3' is not a valid floating point value"),
+         atencao, QStringLiteral("Número inválido favor redigitá-lo!")},
+        {"range", ClasseExcecao::Dados,
+         data::DataSetError::outOfRange(QStringLiteral("150"), QStringLiteral("PercConsumo"),
+                                        QStringLiteral("0"), QStringLiteral("100"))
+             .message(),
+         atencao,
+         QStringLiteral(
+             "O Valor Informado de: <150%> é Inválido!!  O Valor do Campo  <Percentual de Consumo>  deve "
+             "estar entre  <0>  e  <100%>")},
+        {"range, field with 'to'", ClasseExcecao::Dados,
+         QStringLiteral("7 is not a valid value for field 'TOTAL_TO'. The allowed range is 1 to 5"), atencao,
+         QStringLiteral(
+             "O Valor Informado de: <7%> é Inválido!!  O Valor do Campo  <TOTAL_TO>  deve estar entre  "
+             "<1>  e  <5%>")},
+        {"lost connection (dataset)", ClasseExcecao::Dados,
+         QStringLiteral("unable to complete network request"), atencao,
+         QStringLiteral("FALHA DE CONEXÃO. TENTE NOVAMENTE!!unable to complete network request"),
+         port::MsgIcon::Information, true},
+        {"anything else (dataset)", ClasseExcecao::Dados, QStringLiteral("Something odd"), atencao,
+         QStringLiteral("Something odd")},
+        {"conversion", ClasseExcecao::Conversao, QStringLiteral("'x' is not a valid integer value"), atencao,
+         QStringLiteral(
+             "Data ou Número Inválido.\r Verifique se os dados digitados estão dentro da faixa permitida! "
+             "O seguinte Erro Ocorreu:'x' is not a valid integer value")},
+        {"table unknown", ClasseExcecao::Outra,
+         QStringLiteral("Table unknown\nVUVAD_LEI\nAt line 1, column 15"), estrutura,
+         QStringLiteral("A Tabela \"VUVAD_LEI\" não foi encontrada no banco de dados !! \r") + A + u'\r' + B +
+             QStringLiteral("\r\r") + C +
+             QStringLiteral("-\"TABDEF\" pelo atualizador automático ou pela internet no site. ")},
+        {"column unknown", ClasseExcecao::Outra,
+         QStringLiteral("Dynamic SQL Error\nColumn unknown\nA.TIPO_NOVO\nAt line 1"), estrutura,
+         QStringLiteral("O Campo \"A.TIPO_NOVO\" não foi encontrado na tabela !! \r") + A + u'\r' + B +
+             QStringLiteral("\r\r") + C +
+             QStringLiteral(
+                 "-\"TABDEF\" através do módulo \"atualizador automático via internet\" ou pelo site.")},
+        {"lost connection", ClasseExcecao::Outra,
+         QStringLiteral("Unable to complete network request to host \"srv\"."), atencao,
+         QStringLiteral(
+             "FALHA DE CONEXÃO. TENTE NOVAMENTE!!Unable to complete network request to host \"srv\"."),
+         port::MsgIcon::Information, true},
+        {"other", ClasseExcecao::Outra, QStringLiteral("arithmetic exception"), atencao,
+         QStringLiteral("O seguinte erro ocorreu...\rErro:arithmetic exception")},
+    };
+    for (const CasoHandler& c : casos) {
+        SCOPED_TRACE(c.nome);
+        const TraducaoExcecao t = traduzirExcecao(c.classe, c.msg);
+        ASSERT_TRUE(t.caixa.has_value());
+        EXPECT_EQ(t.caixa->caption, c.caption);
+        EXPECT_EQ(t.caixa->text, c.texto);
+        EXPECT_EQ(t.caixa->icon, c.icone);
+        EXPECT_EQ(t.reconectar, c.reconectar);
+    }
+    EXPECT_FALSE(traduzirExcecao(ClasseExcecao::Dados, QString()).caixa.has_value());
+}
+
+TEST(AppException, TableUnknownFromTheRealEngine)
+{
+    testsupport::FixtureDb banco;
+    db::Connection conexao;
+    conexao.open(banco.params());
+    db::Transaction t(conexao);
+    try {
+        db::Query q(t, QStringLiteral("SELECT * FROM TABELA_QUE_NAO_EXISTE"));
+        q.execute();
+        FAIL() << "no error";
+    } catch (const db::DbError& e) {
+        EXPECT_EQ(classeDe(e), ClasseExcecao::Outra);
+        const TraducaoExcecao tr = traduzirExcecao(classeDe(e), mensagemDe(e));
+        ASSERT_TRUE(tr.caixa.has_value());
+        EXPECT_EQ(tr.caixa->caption, QStringLiteral("ERRO DE ESTRUTURA"));
+        EXPECT_TRUE(tr.caixa->text.startsWith(
+            QStringLiteral("A Tabela \"TABELA_QUE_NAO_EXISTE\" não foi encontrada no banco de dados !! \r")))
+            << tr.caixa->text.toStdString();
+    }
+}
+
+class Lancador : public QObject {
+public:
+    std::function<void()> acao;
+    bool event(QEvent* e) override
+    {
+        if (e->type() == QEvent::User) {
+            acao();
+            return true;
+        }
+        return QObject::event(e);
+    }
+};
+
+TEST(AppException, ApplicationCatchesAtDispatchAndReconnects)
+{
+    Aplicacao& app = coretest::aplicacao();
+    port::RecordingMessageService mensagens;
+    int reconexoes = 0;
+    app.tratador().setReconectar([&] {
+        ++reconexoes;
+        throw db::DbError(QStringLiteral("Unable to complete network request to host \"srv\"."));
+    });
+    Lancador alvo;
+    alvo.acao = [] { throw data::DataSetError::fieldRequired(QStringLiteral("NOME")); };
+    QEvent evento(QEvent::User);
+    EXPECT_FALSE(QCoreApplication::sendEvent(&alvo, &evento));
+    alvo.acao = [] { throw ErroConversao(QStringLiteral("'a' is not a valid integer value")); };
+    QCoreApplication::sendEvent(&alvo, &evento);
+    alvo.acao = [] {
+        throw db::DbError(QStringLiteral("Unable to complete network request to host \"srv\"."));
+    };
+    QCoreApplication::sendEvent(&alvo, &evento);
+    alvo.acao = [] { throw 42; };
+    QCoreApplication::sendEvent(&alvo, &evento);
+
+    ASSERT_EQ(mensagens.messages().size(), 5);
+    EXPECT_EQ(mensagens.messages()[0].text, QStringLiteral("O Campo 'NOME' deve ser preenchido!!"));
+    EXPECT_TRUE(mensagens.messages()[1].text.startsWith(QStringLiteral("Data ou Número Inválido.")));
+    EXPECT_TRUE(
+        mensagens.messages()[2].text.startsWith(QStringLiteral("FALHA DE CONEXÃO. TENTE NOVAMENTE!!")));
+    // The reconnect failed in turn: reported, and the program goes on.
+    EXPECT_EQ(reconexoes, 1);
+    EXPECT_TRUE(
+        mensagens.messages()[3].text.startsWith(QStringLiteral("Erro ao Conectar com a Base de Dados!")));
+    EXPECT_EQ(mensagens.messages()[4].text,
+              QStringLiteral("O seguinte erro ocorreu...\rErro:Erro desconhecido."));
+    app.tratador().setReconectar({});
+}
+
+// ---------------------------------------------------------------------------------------
+// Tratar_Erro
+
+ConsultasErro semBanco()
+{
+    ConsultasErro c;
+    c.configDetalhe = [] { return std::optional<ConfigDetalhe>(); };
+    c.bloqueio = [] { return std::optional<BloqueioBanco>(); };
+    return c;
+}
+
+QStringList textos(const TraducaoErroBanco& t)
+{
+    QStringList r;
+    for (const port::Message& m : t.caixas)
+        r << m.text;
+    return r;
+}
+
+TEST(TratarErro, RulesEachShowTheirBox)
+{
+    const ConsultasErro c = semBanco();
+    const QString fk =
+        QStringLiteral("violation of FOREIGN KEY constraint \"FK_EMPENHO_1\" on table \"EMPENHO\"");
+    TraducaoErroBanco t = traduzirErroBanco(fk, c);
+    ASSERT_EQ(t.caixas.size(), 1);
+    EXPECT_EQ(t.caixas[0].caption, QStringLiteral("Erro"));
+    EXPECT_EQ(t.caixas[0].icon, port::MsgIcon::Error);
+    EXPECT_EQ(
+        t.caixas[0].text,
+        QStringLiteral("Atenção!!! \r\rExistem Registros que dependem do Registro que você está tentando "
+                       "alterar ou excluir...\rA Operação será cancelada.\r\r Erro de chave estrangeira:\n"
+                       "FK_EMPENHO_1\""));
+
+    // "PK_" and "FK_" in one message: the foreign-key box, then the primary-key box.
+    t = traduzirErroBanco(QStringLiteral("PK_X and FK_Y\" here"), c);
+    ASSERT_EQ(t.caixas.size(), 2);
+    EXPECT_TRUE(t.caixas[0].text.contains(QStringLiteral("chave estrangeira")));
+    EXPECT_EQ(t.caixas[1].text,
+              QStringLiteral("Atenção!!! \r\rViolação de Chave Primária! Registro já Existe...\r\r"
+                             "A Operação será cancelada.\rPK_X AND FK_Y\" HERE"));
+
+    t = traduzirErroBanco(QStringLiteral("Field 'X' must have a value"), c);
+    EXPECT_EQ(textos(t),
+              QStringList{QStringLiteral(
+                  "Atenção!!! \r\rCampo de Preenchimento Obrigatório!!!\r\rFavor Informar um Valor")});
+
+    t = traduzirErroBanco(QStringLiteral("exception 1\nVALOR_MENOR_ANULADO\nvalor \"x\""), c);
+    ASSERT_EQ(t.caixas.size(), 1);
+    EXPECT_TRUE(t.caixas[0].text.endsWith(QStringLiteral(" Checagem:\nVALOR_MENOR_ANULADO\nvalor \"")));
+
+    t = traduzirErroBanco(QStringLiteral("Column unknown\nXYZ"), c);
+    ASSERT_EQ(t.caixas.size(), 1);
+    EXPECT_TRUE(t.caixas[0].text.endsWith(QStringLiteral("Erro Campo Não Encontrado:COLUMN UNKNOWN\nXYZ")));
+
+    t = traduzirErroBanco(QStringLiteral("deadlock\nupdate conflicts with concurrent update"), c);
+    ASSERT_EQ(t.caixas.size(), 1);
+    EXPECT_TRUE(t.encerrar);
+    EXPECT_EQ(t.caixas[0].caption, QStringLiteral("Atenção"));
+    EXPECT_EQ(t.caixas[0].icon, port::MsgIcon::Warning);
+    EXPECT_TRUE(
+        t.caixas[0].text.startsWith(QStringLiteral("Ocorreram Problemas e o sistema será finalizado!\r\r")));
+
+    t = traduzirErroBanco(QStringLiteral("something else"), c);
+    EXPECT_EQ(textos(t), QStringList{QStringLiteral("Ocorreram Problemas...\rsomething else")});
+    EXPECT_FALSE(t.encerrar);
+}
+
+TEST(TratarErro, DetailUniquenessAsksTheSettings)
+{
+    const QString msg = QStringLiteral("violation of PRIMARY or UNIQUE KEY constraint "
+                                       "\"UNQ1_DESCON_DETALHE\" _RECEIT_DESCON_DETALHE _DESCSUB _SUBORD");
+    ConsultasErro c = semBanco();
+    int consultas = 0;
+    c.configDetalhe = [&] {
+        ++consultas;
+        return std::optional<ConfigDetalhe>(ConfigDetalhe{QStringLiteral("N"), QStringLiteral("S")});
+    };
+    TraducaoErroBanco t = traduzirErroBanco(msg, c);
+    EXPECT_EQ(consultas, 1);
+    ASSERT_EQ(t.caixas.size(), 1);
+    EXPECT_EQ(t.caixas[0].caption, QStringLiteral("Atenção"));
+    EXPECT_TRUE(t.caixas[0].text.startsWith(
+        QStringLiteral("Violação de Chave Única de Detalhamento ao inserir descontos de pagamento!\r\r")));
+    EXPECT_TRUE(t.caixas[0].text.endsWith(QStringLiteral("Descrição do problema: ") + msg));
+
+    c.configDetalhe = [] {
+        return std::optional<ConfigDetalhe>(ConfigDetalhe{QStringLiteral("S"), QStringLiteral("S")});
+    };
+    t = traduzirErroBanco(msg, c);
+    EXPECT_EQ(textos(t), QStringList{QStringLiteral("Ocorreram Problemas...\r") + msg});
+}
+
+TEST(TratarErro, DatabaseLockedNamesWhoLockedIt)
+{
+    const QString msg = QStringLiteral("exception 3\nOperação não permitida, banco de dados bloqueado!");
+    ConsultasErro c = semBanco();
+    c.bloqueio = [] {
+        return std::optional<BloqueioBanco>(
+            BloqueioBanco{QStringLiteral("S"), QStringLiteral("JOÃO"), QStringLiteral("Fechamento do mês")});
+    };
+    TraducaoErroBanco t = traduzirErroBanco(msg, c);
+    ASSERT_EQ(t.caixas.size(), 1);
+    EXPECT_EQ(
+        t.caixas[0].text,
+        QStringLiteral("Atenção!!! \r\rOperação não permitida, banco de dados bloqueado para manutenção!\r\r"
+                       "A Operação será cancelada.\r\rUsuário responsável pelo bloqueio: JOÃO\r"
+                       "Mensagem do usuário: Fechamento do mês\r\rErro:") +
+            msg);
+
+    // A failed lookup clears the flag: rule 9 shows even after the foreign-key box.
+    const QString comFk = QStringLiteral("FK_A\" falha catastrófica");
+    t = traduzirErroBanco(comFk, semBanco());
+    ASSERT_EQ(t.caixas.size(), 2);
+    EXPECT_EQ(t.caixas[1].text, QStringLiteral("Ocorreram Problemas...\r") + comFk);
+}
+
+} // namespace
