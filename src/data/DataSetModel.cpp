@@ -1,0 +1,138 @@
+#include "data/DataSetModel.h"
+
+#include <variant>
+
+#include "data/ClientDataSet.h"
+
+namespace data {
+
+namespace {
+
+QVariant toVariant(const db::Value& value)
+{
+    return std::visit(
+        [](const auto& v) -> QVariant {
+            using T = std::decay_t<decltype(v)>;
+            if constexpr (std::is_same_v<T, std::monostate>)
+                return QVariant();
+            else if constexpr (std::is_same_v<T, std::int64_t>)
+                return QVariant(qlonglong(v));
+            else if constexpr (std::is_same_v<T, port::Decimal>)
+                return QVariant(v.toString(u'.'));
+            else
+                return QVariant::fromValue(v);
+        },
+        value.storage());
+}
+
+db::Value fromVariant(const QVariant& v)
+{
+    if (!v.isValid() || v.isNull())
+        return db::Value();
+    switch (v.typeId()) {
+    case QMetaType::Int:
+    case QMetaType::LongLong:
+    case QMetaType::UInt:
+    case QMetaType::Bool: return db::Value(std::int64_t(v.toLongLong()));
+    case QMetaType::Double: return db::Value(v.toDouble());
+    case QMetaType::QDate: return db::Value(v.toDate());
+    case QMetaType::QTime: return db::Value(v.toTime());
+    case QMetaType::QDateTime: return db::Value(v.toDateTime());
+    case QMetaType::QByteArray: return db::Value(v.toByteArray());
+    default: return db::Value(v.toString());
+    }
+}
+
+} // namespace
+
+DataSetModel::DataSetModel(ClientDataSet& dataSet, QObject* parent) : QAbstractTableModel(parent), m_dataSet(dataSet)
+{
+    m_subscription = m_dataSet.subscribe([this] {
+        if (!m_inSetData)
+            reload();
+    });
+}
+
+DataSetModel::~DataSetModel()
+{
+    m_dataSet.unsubscribe(m_subscription);
+}
+
+void DataSetModel::reload()
+{
+    beginResetModel();
+    endResetModel();
+}
+
+int DataSetModel::rowCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : m_dataSet.recordCount();
+}
+
+int DataSetModel::columnCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : m_dataSet.fieldCount();
+}
+
+QVariant DataSetModel::data(const QModelIndex& index, int role) const
+{
+    if (!index.isValid() || index.row() >= rowCount() || index.column() >= columnCount())
+        return QVariant();
+    if (role != Qt::DisplayRole && role != Qt::EditRole)
+        return QVariant();
+    const db::Value v = m_dataSet.recordAt(index.row()).value(index.column());
+    const FieldDef& f = m_dataSet.field(index.column());
+    if (role == Qt::DisplayRole && (f.type == FieldType::Blob || f.type == FieldType::Bytes || f.type == FieldType::Nested))
+        return v.isNull() ? QVariant() : QVariant(QStringLiteral("(BLOB)"));
+    if (role == Qt::DisplayRole && f.type == FieldType::Memo)
+        return v.isNull() ? QVariant() : QVariant(QStringLiteral("(MEMO)"));
+    return toVariant(v);
+}
+
+QVariant DataSetModel::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    if (role != Qt::DisplayRole)
+        return QVariant();
+    if (orientation == Qt::Horizontal)
+        return section >= 0 && section < columnCount() ? QVariant(m_dataSet.field(section).label()) : QVariant();
+    return section + 1;
+}
+
+Qt::ItemFlags DataSetModel::flags(const QModelIndex& index) const
+{
+    if (!index.isValid())
+        return Qt::NoItemFlags;
+    Qt::ItemFlags f = Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemNeverHasChildren;
+    const FieldDef& def = m_dataSet.field(index.column());
+    if (!m_readOnly && !def.readOnly && !def.lookup)
+        f |= Qt::ItemIsEditable;
+    return f;
+}
+
+bool DataSetModel::setData(const QModelIndex& index, const QVariant& value, int role)
+{
+    if (!index.isValid() || role != Qt::EditRole || !(flags(index) & Qt::ItemIsEditable))
+        return false;
+    m_lastError.clear();
+    m_inSetData = true;
+    try {
+        m_dataSet.setRecNo(index.row() + 1);
+        m_dataSet.edit();
+        m_dataSet.setValue(index.column(), fromVariant(value));
+        m_dataSet.post();
+    } catch (const DataSetError& e) {
+        m_dataSet.cancel();
+        m_lastError = e.message();
+        m_inSetData = false;
+        return false;
+    }
+    m_inSetData = false;
+    // An index or filter may have moved or hidden the record.
+    if (m_dataSet.recordCount() != rowCount() || !m_dataSet.indexFieldNames().isEmpty() || m_dataSet.filtered())
+        reload();
+    else
+        emit dataChanged(index, index);
+    return true;
+}
+
+} // namespace data

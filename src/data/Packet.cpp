@@ -1,0 +1,81 @@
+#include "data/Packet.h"
+
+#include <cstring>
+
+#include <QFile>
+
+#include "data/PacketForms.h"
+#include "data/PacketWriter.h"
+#include "port/AtomicFile.h"
+
+namespace data {
+
+PacketError::PacketError(const QString& message) : std::runtime_error(message.toStdString()), m_message(message) {}
+
+namespace {
+
+void writePacket(const ClientDataSet& dataSet, PacketSink& sink, PacketFormat format)
+{
+    switch (format) {
+    case PacketFormat::Utf8Xml: writeXmlPacket(dataSet, sink, true); break;
+    case PacketFormat::AnsiXml: writeXmlPacket(dataSet, sink, false); break;
+    case PacketFormat::Binary: writeBinaryPacket(dataSet, sink); break;
+    }
+    sink.flush();
+}
+
+} // namespace
+
+QByteArray packetBytes(const ClientDataSet& dataSet, PacketFormat format)
+{
+    QByteArray bytes;
+    PacketSink sink([&](const char* data, qsizetype n) { bytes.append(data, n); });
+    writePacket(dataSet, sink, format);
+    return bytes;
+}
+
+void savePacket(const ClientDataSet& dataSet, const QString& path, PacketFormat format)
+{
+    port::AtomicFileWriter file(path);
+    PacketSink sink([&](const char* data, qsizetype n) { file.write(data, n); });
+    writePacket(dataSet, sink, format);
+    file.commit();
+}
+
+PacketFormat detectPacketFormat(const QByteArray& bytes)
+{
+    if (bytes.size() >= kBinaryMagicSize && std::memcmp(bytes.constData(), kBinaryMagic, kBinaryMagicSize) == 0)
+        return PacketFormat::Binary;
+    if (bytes.startsWith("\xEF\xBB\xBF"))
+        return PacketFormat::Utf8Xml;
+    if (bytes.startsWith('<')) {
+        const qsizetype close = bytes.indexOf("?>");
+        const QByteArray declaration = bytes.startsWith("<?") && close > 0 ? bytes.left(close) : QByteArray();
+        return declaration.toLower().contains("utf-8") ? PacketFormat::Utf8Xml : PacketFormat::AnsiXml;
+    }
+    throw PacketError(QStringLiteral("Invalid data packet: neither XML nor a binary packet"));
+}
+
+ClientDataSet packetFromBytes(const QByteArray& bytes)
+{
+    if (detectPacketFormat(bytes) == PacketFormat::Binary)
+        return readBinaryPacket(bytes);
+    return readXmlPacket(bytes);
+}
+
+ClientDataSet loadPacket(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        throw PacketError(QStringLiteral("Cannot open data packet %1: %2").arg(path, file.errorString()));
+    const QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError)
+        throw PacketError(QStringLiteral("Cannot read data packet %1: %2").arg(path, file.errorString()));
+    try {
+        return packetFromBytes(bytes);
+    } catch (const PacketError& e) {
+        throw PacketError(path + QStringLiteral(": ") + e.message());
+    }
+}
+
+} // namespace data

@@ -1,0 +1,302 @@
+// Our binary packet form, used for local settings files. Layout (all numbers little-endian):
+//
+//   magic     8 bytes  "ZDSPKT1" and a zero byte
+//   fields    u32 count, then per field:
+//               text name, u8 type (FieldType), i32 size, i32 decimals,
+//               u8 flags (1 required, 2 read-only, 4 hidden, 8 link field), text subtype
+//   rows      u64 count, then per row: u8 row state (0, 1, 2, 4, 8 as in the XML form),
+//               then per field u8 presence (0 no value, 1 value) and the value:
+//                 texts        text (u32 byte count + UTF-8)
+//                 integers     i64; boolean i64 (0/1)
+//                 r8, r4       f64
+//                 fixed        i64 high, u64 low (the 128-bit mantissa), u8 scale
+//                 date         i64 Julian day
+//                 time         i32 milliseconds since midnight
+//                 date-times   i64 Julian day, i32 milliseconds, u8 has offset, i32 offset seconds
+//                 bytes, blob  u32 count + bytes
+//
+// The reader checks every count against the bytes left, so a damaged file fails cleanly.
+#include "data/PacketForms.h"
+
+#include <cstring>
+#include <variant>
+
+#include <QTimeZone>
+
+#include "data/PacketWriter.h"
+
+namespace data {
+
+namespace {
+
+class Out {
+public:
+    explicit Out(PacketSink& sink) : m_sink(sink) {}
+    template <typename T> void num(T v)
+    {
+        unsigned char b[sizeof(T)];
+        std::memcpy(b, &v, sizeof(T)); // the platforms we build for are little-endian
+        m_sink.put(reinterpret_cast<const char*>(b), sizeof(T));
+    }
+    void bytes(const QByteArray& b)
+    {
+        num<quint32>(quint32(b.size()));
+        m_sink.put(b.constData(), b.size());
+    }
+    void text(const QString& s) { bytes(s.toUtf8()); }
+
+private:
+    PacketSink& m_sink;
+};
+
+class In {
+public:
+    explicit In(const QByteArray& data) : m_data(data), m_pos(kBinaryMagicSize) {}
+    [[noreturn]] void fail(const QString& what) const
+    {
+        throw PacketError(QStringLiteral("Invalid binary data packet: %1 (at byte %2)").arg(what).arg(m_pos));
+    }
+    void need(qint64 n) const
+    {
+        if (n < 0 || n > m_data.size() - m_pos)
+            fail(QStringLiteral("truncated"));
+    }
+    template <typename T> T num()
+    {
+        need(sizeof(T));
+        T v;
+        std::memcpy(&v, m_data.constData() + m_pos, sizeof(T));
+        m_pos += sizeof(T);
+        return v;
+    }
+    QByteArray bytes()
+    {
+        const quint32 n = num<quint32>();
+        need(n);
+        QByteArray b = m_data.mid(m_pos, n);
+        m_pos += n;
+        return b;
+    }
+    QString text() { return QString::fromUtf8(bytes()); }
+    qint64 left() const { return m_data.size() - m_pos; }
+
+private:
+    const QByteArray& m_data;
+    qint64 m_pos;
+};
+
+void writeValue(Out& out, FieldType type, const db::Value& v)
+{
+    switch (type) {
+    case FieldType::String:
+    case FieldType::WideString:
+    case FieldType::Memo:
+    case FieldType::WideMemo: out.text(v.toString()); break;
+    case FieldType::ShortInt:
+    case FieldType::SmallInt:
+    case FieldType::Integer:
+    case FieldType::LargeInt:
+    case FieldType::Byte:
+    case FieldType::Word:
+    case FieldType::LongWord:
+    case FieldType::Boolean: out.num<qint64>(v.toInt()); break;
+    case FieldType::Float:
+    case FieldType::Single: out.num<double>(v.toDouble()); break;
+    case FieldType::Fixed:
+    case FieldType::FixedFmt: {
+        const port::Decimal d = v.toDecimal();
+        const __int128 m = d.mantissa();
+        out.num<qint64>(qint64(m >> 64));
+        out.num<quint64>(quint64(m));
+        out.num<quint8>(quint8(d.scale()));
+        break;
+    }
+    case FieldType::Date: out.num<qint64>(v.toDate().toJulianDay()); break;
+    case FieldType::Time: out.num<qint32>(v.toTime().msecsSinceStartOfDay()); break;
+    case FieldType::DateTime:
+    case FieldType::SqlDateTime:
+    case FieldType::SqlDateTimeOffset: {
+        const QDateTime dt = v.toDateTime();
+        out.num<qint64>(dt.date().toJulianDay());
+        out.num<qint32>(dt.time().msecsSinceStartOfDay());
+        const bool offset = dt.timeSpec() == Qt::OffsetFromUTC;
+        out.num<quint8>(offset ? 1 : 0);
+        out.num<qint32>(offset ? dt.offsetFromUtc() : 0);
+        break;
+    }
+    case FieldType::Blob:
+    case FieldType::Bytes:
+    case FieldType::Nested: out.bytes(v.toBytes()); break;
+    }
+}
+
+db::Value readValue(In& in, FieldType type)
+{
+    switch (type) {
+    case FieldType::String:
+    case FieldType::WideString:
+    case FieldType::Memo:
+    case FieldType::WideMemo: return db::Value(in.text());
+    case FieldType::ShortInt:
+    case FieldType::SmallInt:
+    case FieldType::Integer:
+    case FieldType::LargeInt:
+    case FieldType::Byte:
+    case FieldType::Word:
+    case FieldType::LongWord:
+    case FieldType::Boolean: return db::Value(std::int64_t(in.num<qint64>()));
+    case FieldType::Float:
+    case FieldType::Single: return db::Value(in.num<double>());
+    case FieldType::Fixed:
+    case FieldType::FixedFmt: {
+        const qint64 high = in.num<qint64>();
+        const quint64 low = in.num<quint64>();
+        const int scale = in.num<quint8>();
+        if (scale > 18)
+            in.fail(QStringLiteral("bad decimal scale"));
+        const __int128 m = (__int128(high) << 64) | __int128(low);
+        return db::Value(port::Decimal::fromUnscaled(m, scale));
+    }
+    case FieldType::Date: return db::Value(QDate::fromJulianDay(in.num<qint64>()));
+    case FieldType::Time: return db::Value(QTime::fromMSecsSinceStartOfDay(in.num<qint32>()));
+    case FieldType::DateTime:
+    case FieldType::SqlDateTime:
+    case FieldType::SqlDateTimeOffset: {
+        const QDate d = QDate::fromJulianDay(in.num<qint64>());
+        const QTime t = QTime::fromMSecsSinceStartOfDay(in.num<qint32>());
+        const bool hasOffset = in.num<quint8>() != 0;
+        const qint32 offset = in.num<qint32>();
+        if (hasOffset)
+            return db::Value(QDateTime(d, t, Qt::OffsetFromUTC, offset));
+        return db::Value(QDateTime(d, t));
+    }
+    case FieldType::Blob:
+    case FieldType::Bytes:
+    case FieldType::Nested: return db::Value(in.bytes());
+    }
+    return db::Value();
+}
+
+} // namespace
+
+void writeBinaryPacket(const ClientDataSet& dataSet, PacketSink& sink)
+{
+    sink.put(kBinaryMagic, kBinaryMagicSize);
+    Out out(sink);
+    std::vector<int> written;
+    const auto& fields = dataSet.fieldDefs();
+    for (int i = 0; i < int(fields.size()); ++i)
+        if (fields[i].isDataField())
+            written.push_back(i);
+    out.num<quint32>(quint32(written.size()));
+    for (int i : written) {
+        const FieldDef& f = fields[i];
+        out.text(f.name);
+        out.num<quint8>(quint8(f.type));
+        out.num<qint32>(f.size);
+        out.num<qint32>(f.decimals);
+        out.num<quint8>(quint8((f.required ? 1 : 0) | (f.readOnly ? 2 : 0) | (f.hidden ? 4 : 0) |
+                               (f.linkField ? 8 : 0)));
+        out.text(f.subtype);
+    }
+    quint64 rowCount = dataSet.deletedRows().size();
+    for (int r = 0; r < dataSet.physicalRowCount(); ++r)
+        rowCount += dataSet.physicalRow(r).status == UpdateStatus::Modified ? 2 : 1;
+    out.num<quint64>(rowCount);
+    auto putRow = [&](const std::vector<db::Value>& values, quint8 state) {
+        out.num<quint8>(state);
+        for (int i : written) {
+            if (values[i].isNull()) {
+                out.num<quint8>(0);
+            } else {
+                out.num<quint8>(1);
+                writeValue(out, fields[i].type, values[i]);
+            }
+        }
+    };
+    for (const auto& row : dataSet.deletedRows())
+        putRow(row->original, 2);
+    for (int r = 0; r < dataSet.physicalRowCount(); ++r) {
+        const Row& row = dataSet.physicalRow(r);
+        switch (row.status) {
+        case UpdateStatus::Unmodified:
+        case UpdateStatus::Deleted: putRow(row.values, 0); break;
+        case UpdateStatus::Inserted: putRow(row.values, 4); break;
+        case UpdateStatus::Modified:
+            putRow(row.original, 1);
+            putRow(row.values, 8);
+            break;
+        }
+    }
+}
+
+ClientDataSet readBinaryPacket(const QByteArray& bytes)
+{
+    if (bytes.size() < kBinaryMagicSize || std::memcmp(bytes.constData(), kBinaryMagic, kBinaryMagicSize) != 0)
+        throw PacketError(QStringLiteral("Invalid binary data packet: bad signature"));
+    In in(bytes);
+    ClientDataSet dataSet;
+    const quint32 fieldCount = in.num<quint32>();
+    if (fieldCount > in.left() / 14) // each field takes at least 14 bytes
+        in.fail(QStringLiteral("field count too large"));
+    for (quint32 i = 0; i < fieldCount; ++i) {
+        FieldDef f;
+        f.name = in.text();
+        const quint8 type = in.num<quint8>();
+        if (type > quint8(FieldType::Nested))
+            in.fail(QStringLiteral("unknown field type %1").arg(type));
+        f.type = FieldType(type);
+        f.size = in.num<qint32>();
+        f.decimals = in.num<qint32>();
+        if (f.size < 0 || f.size > (1 << 20) || f.decimals < 0 || f.decimals > 18)
+            in.fail(QStringLiteral("field %1 has a bad size").arg(f.name));
+        const quint8 flags = in.num<quint8>();
+        f.required = flags & 1;
+        f.readOnly = flags & 2;
+        f.hidden = flags & 4;
+        f.linkField = flags & 8;
+        f.subtype = in.text();
+        if (f.name.isEmpty() || dataSet.fieldIndex(f.name) >= 0)
+            in.fail(QStringLiteral("bad or repeated field name"));
+        dataSet.addField(f);
+    }
+    dataSet.createDataSet();
+    const auto& fields = dataSet.fieldDefs();
+    const quint64 rowCount = in.num<quint64>();
+    if (rowCount > quint64(in.left()))
+        in.fail(QStringLiteral("row count too large"));
+    std::vector<db::Value> pendingOriginal;
+    bool hasPending = false;
+    for (quint64 r = 0; r < rowCount; ++r) {
+        const quint8 state = in.num<quint8>();
+        std::vector<db::Value> values(fields.size());
+        for (size_t i = 0; i < fields.size(); ++i) {
+            const quint8 present = in.num<quint8>();
+            if (present > 1)
+                in.fail(QStringLiteral("bad presence byte"));
+            if (present)
+                values[i] = readValue(in, fields[i].type);
+        }
+        if (state == 1) {
+            pendingOriginal = std::move(values);
+            hasPending = true;
+        } else if (state == 8 && hasPending) {
+            dataSet.appendStoredRow(std::move(values), UpdateStatus::Modified, std::move(pendingOriginal));
+            hasPending = false;
+        } else if (state == 2 && !hasPending) {
+            dataSet.appendStoredRow({}, UpdateStatus::Deleted, std::move(values));
+        } else if ((state == 0 || state == 4) && !hasPending) {
+            dataSet.appendStoredRow(std::move(values), state == 4 ? UpdateStatus::Inserted : UpdateStatus::Unmodified);
+        } else {
+            in.fail(QStringLiteral("bad row state %1").arg(state));
+        }
+    }
+    if (hasPending)
+        in.fail(QStringLiteral("original row without its modified values"));
+    if (in.left() != 0)
+        in.fail(QStringLiteral("data after the end of the packet"));
+    dataSet.first();
+    return dataSet;
+}
+
+} // namespace data

@@ -1,0 +1,302 @@
+#include "data/PacketText.h"
+
+#include <charconv>
+#include <cmath>
+#include <variant>
+
+#include <QTimeZone>
+
+#include "port/Win1252.h"
+
+namespace data {
+
+namespace {
+
+QByteArray timeText(const QTime& t)
+{
+    // HH:MM:SSSSS - the last five digits are seconds times 1000 plus milliseconds.
+    char buf[16];
+    std::snprintf(buf, sizeof buf, "%02d:%02d:%05d", t.hour(), t.minute(), t.second() * 1000 + t.msec());
+    return QByteArray(buf);
+}
+
+QByteArray dateText(const QDate& d)
+{
+    char buf[16];
+    std::snprintf(buf, sizeof buf, "%04d%02d%02d", d.year(), d.month(), d.day());
+    return QByteArray(buf);
+}
+
+QByteArray floatText(double d, int digits)
+{
+    if (!std::isfinite(d))
+        return QByteArray(std::isnan(d) ? "NAN" : (d > 0 ? "INF" : "-INF"));
+    QByteArray text = QByteArray::number(d, 'g', digits);
+    // "1e+20" -> "1E20", "1e-05" -> "1E-5": no plus sign, no padding of the exponent.
+    const qsizetype e = text.indexOf('e');
+    if (e >= 0) {
+        QByteArray mantissa = text.left(e);
+        int exponent = text.mid(e + 1).toInt();
+        text = mantissa + 'E' + QByteArray::number(exponent);
+    }
+    return text;
+}
+
+std::optional<QTime> parseTime(QStringView t)
+{
+    // HH:MM:SSSSS; also HH:MM:SS(.zzz) as other producers write it.
+    if (t.size() < 5 || t.at(2) != u':')
+        return std::nullopt;
+    bool okH = false;
+    bool okM = false;
+    const int h = t.left(2).toInt(&okH);
+    const int m = t.mid(3, 2).toInt(&okM);
+    if (!okH || !okM)
+        return std::nullopt;
+    int ms = 0;
+    if (t.size() > 5) {
+        if (t.at(5) != u':')
+            return std::nullopt;
+        QStringView rest = t.mid(6);
+        bool ok = false;
+        if (rest.contains(u'.')) {
+            const double s = rest.toDouble(&ok);
+            ms = int(std::lround(s * 1000));
+        } else if (rest.size() == 5) {
+            ms = rest.toInt(&ok);
+        } else {
+            ms = rest.toInt(&ok) * 1000;
+        }
+        if (!ok)
+            return std::nullopt;
+    }
+    QTime time(h, m, ms / 1000, ms % 1000);
+    if (!time.isValid())
+        return std::nullopt;
+    return time;
+}
+
+std::optional<QDate> parseDate(QStringView t)
+{
+    if (t.size() != 8)
+        return std::nullopt;
+    for (QChar c : t)
+        if (!c.isDigit())
+            return std::nullopt;
+    const QDate d(t.left(4).toInt(), t.mid(4, 2).toInt(), t.mid(6, 2).toInt());
+    if (!d.isValid())
+        return std::nullopt;
+    return d;
+}
+
+} // namespace
+
+QByteArray packetValueText(FieldType type, const db::Value& value)
+{
+    switch (type) {
+    case FieldType::ShortInt:
+    case FieldType::SmallInt:
+    case FieldType::Integer:
+    case FieldType::LargeInt:
+    case FieldType::Byte:
+    case FieldType::Word:
+    case FieldType::LongWord: {
+        char buf[24];
+        const auto r = std::to_chars(buf, buf + sizeof buf, value.toInt());
+        return QByteArray(buf, r.ptr - buf);
+    }
+    case FieldType::Boolean:
+        return value.toInt() != 0 ? QByteArray("TRUE") : QByteArray("FALSE");
+    case FieldType::Float: return floatText(value.toDouble(), 16);
+    case FieldType::Single: return floatText(value.toDouble(), 8);
+    case FieldType::Fixed:
+    case FieldType::FixedFmt: return value.toDecimal().toString(u'.').toLatin1();
+    case FieldType::Date: return dateText(value.toDate());
+    case FieldType::Time: return timeText(value.toTime());
+    case FieldType::DateTime:
+    case FieldType::SqlDateTime:
+    case FieldType::SqlDateTimeOffset: {
+        const QDateTime dt = value.toDateTime();
+        QByteArray text = dateText(dt.date());
+        if (dt.time() != QTime(0, 0)) {
+            text += 'T' + timeText(dt.time());
+            if (type == FieldType::SqlDateTimeOffset) {
+                const int offset = dt.offsetFromUtc() / 60;
+                char buf[16];
+                std::snprintf(buf, sizeof buf, "%c%02d:%02d", offset < 0 ? '-' : '+', std::abs(offset) / 60,
+                              std::abs(offset) % 60);
+                text += buf;
+            }
+        }
+        return text;
+    }
+    case FieldType::Memo: // the text's ANSI bytes
+        return port::toWin1252(value.toString()).toBase64();
+    case FieldType::WideMemo: { // UTF-16, little-endian
+        const QString text = value.toString();
+        QByteArray bytes;
+        for (QChar c : text) {
+            bytes += char(c.unicode() & 0xFF);
+            bytes += char(c.unicode() >> 8);
+        }
+        return bytes.toBase64();
+    }
+    case FieldType::Blob:
+    case FieldType::Bytes:
+    case FieldType::Nested:
+        return value.toBytes().toBase64();
+    case FieldType::String:
+    case FieldType::WideString:
+        break;
+    }
+    return value.toString().toUtf8();
+}
+
+std::optional<db::Value> parsePacketValue(FieldType type, const QString& text)
+{
+    switch (type) {
+    case FieldType::String:
+    case FieldType::WideString:
+        return db::Value(text);
+    case FieldType::ShortInt:
+    case FieldType::SmallInt:
+    case FieldType::Integer:
+    case FieldType::LargeInt:
+    case FieldType::Byte:
+    case FieldType::Word:
+    case FieldType::LongWord: {
+        bool ok = false;
+        const qlonglong n = text.trimmed().toLongLong(&ok);
+        if (!ok)
+            return std::nullopt;
+        return db::Value(std::int64_t(n));
+    }
+    case FieldType::Boolean: {
+        const QString t = text.trimmed();
+        if (t.compare(u"TRUE", Qt::CaseInsensitive) == 0)
+            return db::Value(std::int64_t(1));
+        if (t.compare(u"FALSE", Qt::CaseInsensitive) == 0)
+            return db::Value(std::int64_t(0));
+        return std::nullopt;
+    }
+    case FieldType::Float:
+    case FieldType::Single: {
+        bool ok = false;
+        const double d = text.trimmed().toDouble(&ok);
+        if (!ok)
+            return std::nullopt;
+        return db::Value(type == FieldType::Single ? double(float(d)) : d);
+    }
+    case FieldType::Fixed:
+    case FieldType::FixedFmt: {
+        const auto d = port::Decimal::parse(text);
+        if (!d)
+            return std::nullopt;
+        return db::Value(*d);
+    }
+    case FieldType::Date: {
+        const auto d = parseDate(text);
+        if (!d)
+            return std::nullopt;
+        return db::Value(*d);
+    }
+    case FieldType::Time: {
+        const auto t = parseTime(text);
+        if (!t)
+            return std::nullopt;
+        return db::Value(*t);
+    }
+    case FieldType::DateTime:
+    case FieldType::SqlDateTime:
+    case FieldType::SqlDateTimeOffset: {
+        const QStringView v(text);
+        const auto d = parseDate(v.left(std::min<qsizetype>(8, v.size())));
+        if (!d)
+            return std::nullopt;
+        if (v.size() == 8)
+            return db::Value(QDateTime(*d, QTime(0, 0)));
+        if (v.at(8) != u'T')
+            return std::nullopt;
+        QStringView rest = v.mid(9);
+        std::optional<int> offsetMinutes;
+        const qsizetype sign = std::max(rest.indexOf(u'+'), rest.indexOf(u'-'));
+        if (sign > 0) {
+            const QStringView off = rest.mid(sign + 1);
+            if (off.size() != 5 || off.at(2) != u':')
+                return std::nullopt;
+            bool okH = false;
+            bool okM = false;
+            const int minutes = off.left(2).toInt(&okH) * 60 + off.mid(3).toInt(&okM);
+            if (!okH || !okM)
+                return std::nullopt;
+            offsetMinutes = rest.at(sign) == u'-' ? -minutes : minutes;
+            rest = rest.left(sign);
+        }
+        const auto t = parseTime(rest);
+        if (!t)
+            return std::nullopt;
+        if (offsetMinutes)
+            return db::Value(QDateTime(*d, *t, Qt::OffsetFromUTC, *offsetMinutes * 60));
+        return db::Value(QDateTime(*d, *t));
+    }
+    case FieldType::Memo:
+    case FieldType::WideMemo: {
+        const auto decoded = QByteArray::fromBase64Encoding(text.toLatin1(), QByteArray::AbortOnBase64DecodingErrors);
+        if (!decoded)
+            return std::nullopt;
+        const QByteArray& raw = decoded.decoded;
+        if (type == FieldType::Memo)
+            return db::Value(port::fromWin1252(raw));
+        if (raw.size() % 2 != 0)
+            return std::nullopt;
+        QString wide;
+        for (qsizetype i = 0; i + 1 < raw.size(); i += 2)
+            wide += QChar(char16_t(uchar(raw.at(i)) | (uchar(raw.at(i + 1)) << 8)));
+        return db::Value(wide);
+    }
+    case FieldType::Blob:
+    case FieldType::Bytes:
+    case FieldType::Nested: {
+        const auto decoded = QByteArray::fromBase64Encoding(text.toLatin1(), QByteArray::AbortOnBase64DecodingErrors);
+        if (!decoded)
+            return std::nullopt;
+        return db::Value(decoded.decoded);
+    }
+    }
+    return std::nullopt;
+}
+
+std::optional<FieldType> fieldTypeFromPacket(const QString& typeName, const QString& subtype, bool hasWidth)
+{
+    struct Name {
+        const char* text;
+        FieldType type;
+    };
+    static constexpr Name kNames[] = {
+        {"string", FieldType::String},        {"string.uni", FieldType::WideString},
+        {"i1", FieldType::ShortInt},          {"i2", FieldType::SmallInt},
+        {"i4", FieldType::Integer},           {"i8", FieldType::LargeInt},
+        {"ui1", FieldType::Byte},             {"ui2", FieldType::Word},
+        {"ui4", FieldType::LongWord},         {"boolean", FieldType::Boolean},
+        {"r8", FieldType::Float},             {"r4", FieldType::Single},
+        {"fixed", FieldType::Fixed},          {"fixedFMT", FieldType::FixedFmt},
+        {"date", FieldType::Date},            {"time", FieldType::Time},
+        {"dateTime", FieldType::DateTime},    {"SQLdateTime", FieldType::SqlDateTime},
+        {"SQLdateTimeOffset", FieldType::SqlDateTimeOffset}, {"nested", FieldType::Nested},
+    };
+    for (const Name& n : kNames)
+        if (typeName == QLatin1StringView(n.text))
+            return n.type;
+    if (typeName == u"bin.hex") {
+        if (subtype.compare(u"Text", Qt::CaseInsensitive) == 0)
+            return FieldType::Memo;
+        if (subtype.compare(u"WideText", Qt::CaseInsensitive) == 0)
+            return FieldType::WideMemo;
+        if (subtype.isEmpty() && hasWidth)
+            return FieldType::Bytes;
+        return FieldType::Blob;
+    }
+    return std::nullopt;
+}
+
+} // namespace data

@@ -1,0 +1,24 @@
+#pragma once
+
+// Value texts of the XML packet forms, shared by the writer, the reader and packet_dump.
+
+#include <optional>
+
+#include <QByteArray>
+#include <QString>
+
+#include "data/FieldDef.h"
+#include "db/Value.h"
+
+namespace data {
+
+// The attribute text of a non-text value (numbers, dates, booleans, bytes), ASCII only.
+QByteArray packetValueText(FieldType type, const db::Value& value);
+// Parses an attribute text (already unescaped and decoded) into a value of the type;
+// nullopt when the text is no valid value of it.
+std::optional<db::Value> parsePacketValue(FieldType type, const QString& text);
+
+// Type of a FIELD from its fieldtype and SUBTYPE; nullopt for an unknown type name.
+std::optional<FieldType> fieldTypeFromPacket(const QString& typeName, const QString& subtype, bool hasWidth);
+
+} // namespace data

@@ -1,0 +1,426 @@
+// Writing the XML forms of a data packet. The UTF-8 form is what the court's importer reads,
+// so every byte here is deliberate: one line, two blanks after the declaration, attributes
+// in a fixed order, the escaping table below and nothing after the last ">".
+#include "data/PacketWriter.h"
+
+#include <array>
+#include <charconv>
+#include <cstring>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+#include "data/PacketText.h"
+#include "port/Win1252.h"
+
+namespace data {
+
+namespace {
+
+// Replacement of the bytes that are escaped in names and values; empty = written as is.
+constexpr std::array<const char*, 128> makeEscapes()
+{
+    std::array<const char*, 128> t{};
+    t['<'] = "&lt;";
+    t['>'] = "&gt;";
+    t['&'] = "&amp;";
+    t['\''] = "&apos;";
+    t['"'] = "&quot;";
+    t['\r'] = "&#013;";
+    t['\n'] = "&#010;";
+    t['\t'] = "&#009;";
+    t['\\'] = "&#092;";
+    return t;
+}
+constexpr std::array<const char*, 128> kEscapes = makeEscapes();
+
+constexpr std::array<unsigned char, 128> makeEscapeLengths()
+{
+    std::array<unsigned char, 128> t{};
+    for (int i = 0; i < 128; ++i) {
+        const char* e = kEscapes[i];
+        unsigned char n = 0;
+        while (e != nullptr && e[n] != '\0')
+            ++n;
+        t[i] = n;
+    }
+    return t;
+}
+constexpr std::array<unsigned char, 128> kEscapeLengths = makeEscapeLengths();
+
+// The escapes in fixed eight-byte slots, so that copying one is a single block move.
+constexpr std::array<std::array<char, 8>, 128> makeEscapeSlots()
+{
+    std::array<std::array<char, 8>, 128> t{};
+    for (int i = 0; i < 128; ++i)
+        for (int k = 0; k < kEscapeLengths[i]; ++k)
+            t[i][k] = kEscapes[i][k];
+    return t;
+}
+constexpr std::array<std::array<char, 8>, 128> kEscapeSlots = makeEscapeSlots();
+
+bool nameNeedsReplacing(QChar c)
+{
+    switch (c.unicode()) {
+    case u' ':
+    case u'!':
+    case u'#':
+    case u'$':
+    case u'%':
+    case u'(':
+    case u')':
+    case u'*':
+    case u'?':
+        return true;
+    default:
+        return false;
+    }
+}
+
+// Escaped UTF-8 of text at out; returns the end. The caller reserves six bytes per unit
+// (the longest escape, "&#013;"); a surrogate pair gives four bytes for two units.
+char* encodeUtf8(char* out, QStringView text)
+{
+    const char16_t* p = text.utf16();
+    const char16_t* const end = p + text.size();
+    while (p < end) {
+#if defined(__SSE2__)
+        // Runs of plain ASCII, eight units at a time: most of an APLIC file.
+        if (end - p >= 8) {
+            const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+            const __m128i ascii = _mm_cmpeq_epi16(_mm_and_si128(v, _mm_set1_epi16(short(0xFF80))),
+                                                  _mm_setzero_si128());
+            __m128i esc = _mm_cmpeq_epi16(v, _mm_set1_epi16('<'));
+            esc = _mm_or_si128(esc, _mm_cmpeq_epi16(v, _mm_set1_epi16('>')));
+            esc = _mm_or_si128(esc, _mm_cmpeq_epi16(v, _mm_set1_epi16('&')));
+            esc = _mm_or_si128(esc, _mm_cmpeq_epi16(v, _mm_set1_epi16('\'')));
+            esc = _mm_or_si128(esc, _mm_cmpeq_epi16(v, _mm_set1_epi16('"')));
+            esc = _mm_or_si128(esc, _mm_cmpeq_epi16(v, _mm_set1_epi16('\\')));
+            // Tab, line feed and carriage return: the only escaped units below 0x20.
+            esc = _mm_or_si128(esc, _mm_cmpeq_epi16(v, _mm_set1_epi16('\t')));
+            esc = _mm_or_si128(esc, _mm_cmpeq_epi16(v, _mm_set1_epi16('\n')));
+            esc = _mm_or_si128(esc, _mm_cmpeq_epi16(v, _mm_set1_epi16('\r')));
+            const int bad = (~_mm_movemask_epi8(ascii) & 0xFFFF) | _mm_movemask_epi8(esc);
+            // Eight bytes are stored even when fewer are kept: the reservation above leaves
+            // at least six bytes for every unit still to come.
+            _mm_storel_epi64(reinterpret_cast<__m128i*>(out), _mm_packus_epi16(v, v));
+            if (bad == 0) {
+                p += 8;
+                out += 8;
+                continue;
+            }
+            const int plain = __builtin_ctz(unsigned(bad)) / 2;
+            p += plain;
+            out += plain;
+        }
+#endif
+        const char16_t u = *p++;
+        if (u < 0x80) {
+            const unsigned n = kEscapeLengths[u];
+            if (n == 0) {
+                *out++ = char(u);
+            } else {
+                std::memcpy(out, kEscapeSlots[u].data(), 6); // every escape fits in six bytes
+                out += n;
+            }
+        } else if (u < 0x800) {
+            *out++ = char(0xC0 | (u >> 6));
+            *out++ = char(0x80 | (u & 0x3F));
+        } else if (u >= 0xD800 && u < 0xDC00 && p < end && *p >= 0xDC00 && *p < 0xE000) {
+            // Text from the WIN1252 database never has pairs; Unicode text keeps them whole.
+            const char32_t cp = 0x10000 + ((char32_t(u) - 0xD800) << 10) + (char32_t(*p++) - 0xDC00);
+            *out++ = char(0xF0 | (cp >> 18));
+            *out++ = char(0x80 | ((cp >> 12) & 0x3F));
+            *out++ = char(0x80 | ((cp >> 6) & 0x3F));
+            *out++ = char(0x80 | (cp & 0x3F));
+        } else {
+            *out++ = char(0xE0 | (u >> 12));
+            *out++ = char(0x80 | ((u >> 6) & 0x3F));
+            *out++ = char(0x80 | (u & 0x3F));
+        }
+    }
+    return out;
+}
+
+// Escaped Windows-1252 bytes of text at out ('?' for characters it lacks); returns the end.
+char* encodeAnsi(char* out, QStringView text)
+{
+    for (QChar c : text) {
+        const char16_t u = c.unicode();
+        if (u < 0x80) {
+            const unsigned n = kEscapeLengths[u];
+            if (n == 0) {
+                *out++ = char(u);
+            } else {
+                std::memcpy(out, kEscapeSlots[u].data(), 6); // every escape fits in six bytes
+                out += n;
+            }
+        } else {
+            const int b = port::charToWin1252(u);
+            *out++ = b < 0 ? '?' : char(b);
+        }
+    }
+    return out;
+}
+
+} // namespace
+
+PacketSink::PacketSink(std::function<void(const char*, qsizetype)> flush, qsizetype capacity)
+    : m_flush(std::move(flush)), m_buffer(capacity, '\0')
+{
+}
+
+PacketSink::~PacketSink() = default;
+
+void PacketSink::flush()
+{
+    if (m_used > 0)
+        m_flush(m_buffer.data(), m_used);
+    m_used = 0;
+}
+
+char* PacketSink::beginRaw(qsizetype n)
+{
+    return reserve(n);
+}
+
+void PacketSink::endRaw(const char* end)
+{
+    m_used = end - m_buffer.data();
+}
+
+char* PacketSink::reserve(qsizetype n)
+{
+    if (m_used + n > qsizetype(m_buffer.size())) {
+        flush();
+        if (n > qsizetype(m_buffer.size()))
+            m_buffer.resize(n);
+    }
+    return m_buffer.data() + m_used;
+}
+
+void PacketSink::put(const char* data, qsizetype n)
+{
+    std::memcpy(reserve(n), data, n);
+    m_used += n;
+}
+
+void PacketSink::putEscapedUtf8(QStringView text)
+{
+    char* out = reserve(text.size() * 6);
+    m_used += encodeUtf8(out, text) - out;
+}
+
+void PacketSink::putEscapedAnsi(QStringView text)
+{
+    char* out = reserve(text.size() * 6);
+    m_used += encodeAnsi(out, text) - out;
+}
+
+void PacketSink::putInt(std::int64_t value)
+{
+    char* out = reserve(24);
+    const auto r = std::to_chars(out, out + 24, value);
+    m_used += r.ptr - out;
+}
+
+void writeXmlPacket(const ClientDataSet& dataSet, PacketSink& sink, bool utf8)
+{
+    constexpr qsizetype kPrefixPad = 32;
+    auto putText = [&](QStringView text) {
+        if (utf8)
+            sink.putEscapedUtf8(text);
+        else
+            sink.putEscapedAnsi(text);
+    };
+    auto putLiteral = [&](const char* text) { sink.put(text, qsizetype(std::strlen(text))); };
+
+    putLiteral(utf8 ? "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>  "
+                    : "<?xml version=\"1.0\" standalone=\"yes\"?>  ");
+    putLiteral("<DATAPACKET Version=\"2.0\"><METADATA><FIELDS>");
+
+    const auto& fields = dataSet.fieldDefs();
+    // Each ROW attribute starts with " name=\"": made once per field.
+    std::vector<QByteArray> prefixes(fields.size());
+    std::vector<int> written; // data fields, in order
+    for (int i = 0; i < int(fields.size()); ++i) {
+        const FieldDef& f = fields[i];
+        if (!f.isDataField())
+            continue;
+        written.push_back(i);
+        QString attrName = f.name;
+        bool needsFieldName = false;
+        for (QChar& c : attrName) {
+            if (nameNeedsReplacing(c)) {
+                c = u'_';
+                needsFieldName = true;
+            }
+        }
+        if (!utf8) {
+            bool ascii = true;
+            for (QChar c : f.name)
+                ascii = ascii && c.unicode() < 0x80;
+            if (!ascii) {
+                attrName = QStringLiteral("xF") + QString::number(i + 1);
+                needsFieldName = true;
+            }
+        }
+        putLiteral("<FIELD");
+        if (needsFieldName) {
+            putLiteral(" fieldname=\"");
+            putText(f.name);
+            putLiteral("\"");
+        }
+        putLiteral(" attrname=\"");
+        putText(attrName);
+        putLiteral("\" fieldtype=\"");
+        putText(packetTypeName(f.type));
+        putLiteral("\"");
+        if (f.readOnly)
+            putLiteral(" readonly=\"true\"");
+        if (f.required)
+            putLiteral(" required=\"true\"");
+        if (f.hidden)
+            putLiteral(" hidden=\"true\"");
+        if (f.linkField)
+            putLiteral(" linkfield=\"true\"");
+        QString subtype = f.subtype;
+        if (subtype.isEmpty() && f.type == FieldType::Memo)
+            subtype = QStringLiteral("Text");
+        else if (subtype.isEmpty() && f.type == FieldType::WideMemo)
+            subtype = QStringLiteral("WideText");
+        else if (subtype.isEmpty() && f.type == FieldType::Blob)
+            subtype = QStringLiteral("Binary");
+        if (!subtype.isEmpty()) {
+            putLiteral(" SUBTYPE=\"");
+            putText(subtype);
+            putLiteral("\"");
+        }
+        if (f.type == FieldType::Fixed || f.type == FieldType::FixedFmt) {
+            putLiteral(" DECIMALS=\"");
+            sink.putInt(f.decimals);
+            putLiteral("\"");
+        }
+        if (f.type == FieldType::String || f.type == FieldType::Fixed || f.type == FieldType::FixedFmt ||
+            f.type == FieldType::Bytes) {
+            putLiteral(" WIDTH=\"");
+            sink.putInt(f.size);
+            putLiteral("\"");
+        } else if (f.type == FieldType::WideString) {
+            // The width of wide text is counted in bytes.
+            putLiteral(" WIDTH=\"");
+            sink.putInt(std::int64_t(f.size) * 2);
+            putLiteral("\"");
+        }
+        if (f.name.toUtf8().size() >= 32) {
+            putLiteral(" FIELDNAME=\"");
+            putText(f.name);
+            putLiteral("\"");
+        }
+        putLiteral("/>");
+
+        PacketSink prefixSink([&](const char* d, qsizetype n) { prefixes[i].append(d, n); }, 256);
+        prefixSink.put(" ", 1);
+        if (utf8)
+            prefixSink.putEscapedUtf8(attrName);
+        else
+            prefixSink.putEscapedAnsi(attrName);
+        prefixSink.put("=\"", 2);
+        prefixSink.flush();
+        const qsizetype size = prefixes[i].size();
+        prefixes[i].resize(std::max(size, kPrefixPad)); // readable padding for the block copy
+        prefixes[i].resize(size);
+    }
+    putLiteral("</FIELDS><PARAMS/></METADATA><ROWDATA>");
+
+    auto putRow = [&](const std::vector<db::Value>& values, int rowState) {
+        // One reservation per row, for the longest form every value can take.
+        qsizetype bound = 32;
+        for (int i : written) {
+            const db::Value& v = values[i];
+            if (v.isNull())
+                continue;
+            bound += prefixes[i].size() + 2 + kPrefixPad;
+            if (const auto* s = std::get_if<QString>(&v.storage()))
+                bound += s->size() * 6;
+            else
+                bound += 64;
+        }
+        char* const start = sink.beginRaw(bound);
+        char* out = start;
+        std::memcpy(out, "<ROW", 4);
+        out += 4;
+        if (rowState != 0) {
+            std::memcpy(out, " RowState=\"", 11);
+            out += 11;
+            out = std::to_chars(out, out + 24, rowState).ptr;
+            *out++ = '"';
+        }
+        for (int i : written) {
+            const db::Value& v = values[i];
+            if (v.isNull())
+                continue;
+            // Short prefixes are copied as a fixed block (padded, see above): no call.
+            if (prefixes[i].size() <= kPrefixPad)
+                std::memcpy(out, prefixes[i].constData(), kPrefixPad);
+            else
+                std::memcpy(out, prefixes[i].constData(), prefixes[i].size());
+            out += prefixes[i].size();
+            const FieldType type = fields[i].type;
+            const auto& storage = v.storage();
+            if (type == FieldType::String || type == FieldType::WideString) {
+                if (const auto* s = std::get_if<QString>(&storage)) {
+                    out = utf8 ? encodeUtf8(out, *s) : encodeAnsi(out, *s);
+                } else {
+                    const QString text = v.toString();
+                    sink.endRaw(out);
+                    if (utf8)
+                        sink.putEscapedUtf8(text);
+                    else
+                        sink.putEscapedAnsi(text);
+                    sink.put("\"", 1);
+                    out = sink.beginRaw(bound);
+                    continue;
+                }
+            } else if (const auto* n = std::get_if<std::int64_t>(&storage); n != nullptr && isIntegerType(type)) {
+                out = std::to_chars(out, out + 24, *n).ptr;
+            } else {
+                const QByteArray text = packetValueText(type, v);
+                sink.endRaw(out);
+                sink.put(text.constData(), text.size());
+                sink.put("\"", 1);
+                out = sink.beginRaw(bound);
+                continue;
+            }
+            *out++ = '"';
+        }
+        std::memcpy(out, "/>", 2);
+        out += 2;
+        sink.endRaw(out);
+    };
+
+    // Change states of records whose change log was not merged.
+    constexpr int kOriginal = 1;
+    constexpr int kDeleted = 2;
+    constexpr int kInserted = 4;
+    constexpr int kModified = 8;
+    for (const auto& row : dataSet.deletedRows())
+        putRow(row->original, kDeleted);
+    const int count = dataSet.physicalRowCount();
+    for (int r = 0; r < count; ++r) {
+        const Row& row = dataSet.physicalRow(r);
+        switch (row.status) {
+        case UpdateStatus::Unmodified:
+        case UpdateStatus::Deleted: putRow(row.values, 0); break;
+        case UpdateStatus::Inserted: putRow(row.values, kInserted); break;
+        case UpdateStatus::Modified:
+            putRow(row.original, kOriginal);
+            putRow(row.values, kModified);
+            break;
+        }
+    }
+    putLiteral("</ROWDATA></DATAPACKET>");
+}
+
+} // namespace data

@@ -1,0 +1,47 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+
+#include <QStringView>
+
+#include "data/ClientDataSet.h"
+
+namespace data {
+
+// A preallocated byte buffer that hands full chunks to a flush function (a file writer or a
+// QByteArray), so a packet of a million rows never exists twice in memory.
+class PacketSink {
+public:
+    explicit PacketSink(std::function<void(const char*, qsizetype)> flush, qsizetype capacity = 1 << 20);
+    ~PacketSink();
+    PacketSink(const PacketSink&) = delete;
+    PacketSink& operator=(const PacketSink&) = delete;
+
+    void put(const char* data, qsizetype n);
+    void putInt(std::int64_t value);
+    // Escaped text, written as UTF-8 (one to four bytes per character).
+    void putEscapedUtf8(QStringView text);
+    // Escaped text, written in Windows-1252 ('?' for characters it lacks).
+    void putEscapedAnsi(QStringView text);
+    void flush(); // hands over what is buffered; call once at the end
+    // Direct writing: room for n bytes at the returned pointer, then endRaw with the end of
+    // what was written (nothing else may be put in between).
+    char* beginRaw(qsizetype n);
+    void endRaw(const char* end);
+
+private:
+    char* reserve(qsizetype n);
+
+    std::function<void(const char*, qsizetype)> m_flush;
+    std::string m_buffer;
+    qsizetype m_used = 0;
+};
+
+// The whole packet in the UTF-8 form (utf8) or the plain Windows-1252 form.
+void writeXmlPacket(const ClientDataSet& dataSet, PacketSink& sink, bool utf8);
+// Our binary form (PacketBinary.cpp).
+void writeBinaryPacket(const ClientDataSet& dataSet, PacketSink& sink);
+
+} // namespace data

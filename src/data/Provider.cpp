@@ -1,0 +1,254 @@
+// The provider half of the client dataset: filling it from a query and writing its change
+// log back to the table.
+#include "data/ClientDataSet.h"
+
+#include <QRegularExpression>
+
+#include "db/DbError.h"
+#include "db/Query.h"
+#include "db/Transaction.h"
+
+namespace data {
+
+namespace {
+
+FieldDef fieldFromColumn(const db::ColumnInfo& column)
+{
+    FieldDef f;
+    f.name = column.name;
+    f.originColumn = column.field.isEmpty() ? column.name : column.field;
+    // A NOT NULL column of the table is a required field; computed columns never are.
+    f.required = !column.nullable && !column.relation.isEmpty();
+    switch (column.type) {
+    case db::FieldType::SmallInt: f.type = FieldType::SmallInt; break;
+    case db::FieldType::Integer: f.type = FieldType::Integer; break;
+    case db::FieldType::BigInt: f.type = FieldType::LargeInt; break;
+    case db::FieldType::Decimal:
+        f.type = FieldType::Fixed;
+        f.size = 18;
+        f.decimals = column.scale;
+        break;
+    case db::FieldType::Float: f.type = FieldType::Float; break;
+    case db::FieldType::Char:
+    case db::FieldType::VarChar:
+        f.type = FieldType::String;
+        f.size = column.size;
+        break;
+    case db::FieldType::Date: f.type = FieldType::Date; break;
+    case db::FieldType::Time: f.type = FieldType::Time; break;
+    case db::FieldType::Timestamp: f.type = FieldType::DateTime; break;
+    case db::FieldType::Memo: f.type = FieldType::Memo; break;
+    case db::FieldType::Blob: f.type = FieldType::Blob; break;
+    case db::FieldType::Boolean: f.type = FieldType::Boolean; break;
+    }
+    return f;
+}
+
+// Names come from our own field definitions, never from outside input; anything that is not
+// a plain identifier is quoted all the same.
+QString sqlName(const QString& name)
+{
+    static const QRegularExpression plain(QStringLiteral("^[A-Za-z][A-Za-z0-9_$]*$"));
+    if (plain.match(name).hasMatch())
+        return name;
+    QString quoted = name;
+    quoted.replace(u'"', QStringLiteral("\"\""));
+    return u'"' + quoted + u'"';
+}
+
+QString columnOf(const FieldDef& f)
+{
+    return sqlName(f.originColumn.isEmpty() ? f.name : f.originColumn);
+}
+
+struct Statement {
+    QString sql;
+    std::vector<db::Value> params;
+};
+
+} // namespace
+
+void ClientDataSet::openFromQuery(db::Transaction& transaction, const QString& sql,
+                                  const std::vector<db::Value>& params)
+{
+    close();
+    db::Query query(transaction, sql);
+    for (int i = 0; i < int(params.size()); ++i)
+        query.bind(i, params[i]);
+    query.execute();
+    const auto& columns = query.columns();
+    if (m_store->fields.empty()) {
+        for (const auto& column : columns)
+            m_store->fields.push_back(fieldFromColumn(column));
+    }
+    // Every persistent data field must come from a column of the query.
+    std::vector<int> source;
+    for (const FieldDef& f : m_store->fields) {
+        int column = -1;
+        if (f.isDataField()) {
+            column = query.columnIndex(f.name);
+            if (column < 0)
+                throw DataSetError::fieldNotFound(m_name, f.name);
+        }
+        source.push_back(column);
+    }
+    for (const auto& column : columns) {
+        if (!column.relation.isEmpty()) {
+            m_tableName = column.relation;
+            break;
+        }
+    }
+    m_state = State::Browse;
+    while (query.next()) {
+        std::vector<db::Value> values(m_store->fields.size());
+        for (int i = 0; i < int(source.size()); ++i)
+            if (source[i] >= 0)
+                values[i] = normalizedValue(i, query.value(source[i]));
+        appendStoredRow(std::move(values));
+    }
+    invalidateView();
+    first();
+    changed();
+}
+
+ApplyResult ClientDataSet::applyUpdates(db::Transaction& transaction, const ApplyOptions& options)
+{
+    checkActive();
+    if (m_state == State::Edit || m_state == State::Insert)
+        post();
+    ApplyResult result;
+    const QString table = options.tableName.isEmpty() ? m_tableName : options.tableName;
+    if (table.isEmpty())
+        throw DataSetError(QStringLiteral("Unable to resolve: no table name given"));
+    const auto& fields = m_store->fields;
+    std::vector<bool> isKey(fields.size(), false);
+    bool anyKey = false;
+    for (size_t i = 0; i < fields.size(); ++i) {
+        isKey[i] = options.keyFields.isEmpty() ? fields[i].inKey
+                                               : options.keyFields.contains(fields[i].name, Qt::CaseInsensitive);
+        anyKey = anyKey || isKey[i];
+    }
+
+    // WHERE over the record's original values; a column without value must be NULL there.
+    auto where = [&](const std::vector<db::Value>& original, const std::vector<db::Value>* current,
+                     Statement& st) {
+        QStringList terms;
+        for (size_t i = 0; i < fields.size(); ++i) {
+            const FieldDef& f = fields[i];
+            if (!f.isDataField() || isBlobType(f.type))
+                continue;
+            bool use = false;
+            switch (options.mode) {
+            case UpdateMode::WhereAll: use = f.inWhere || isKey[i]; break;
+            case UpdateMode::WhereKeyOnly: use = isKey[i]; break;
+            case UpdateMode::WhereChanged:
+                use = isKey[i] || (current != nullptr && f.inWhere && (*current)[i] != original[i]);
+                break;
+            }
+            if (!use)
+                continue;
+            if (original[i].isNull()) {
+                terms << columnOf(f) + QStringLiteral(" IS NULL");
+            } else {
+                terms << columnOf(f) + QStringLiteral(" = ?");
+                st.params.push_back(original[i]);
+            }
+        }
+        if (terms.isEmpty())
+            throw DataSetError(QStringLiteral("Unable to find record. No key specified"));
+        st.sql += QStringLiteral(" WHERE ") + terms.join(QStringLiteral(" AND "));
+    };
+
+    auto run = [&](const Statement& st, bool mustFindRow) {
+        db::Query query(transaction, st.sql);
+        for (int i = 0; i < int(st.params.size()); ++i)
+            query.bind(i, st.params[i]);
+        query.execute();
+        if (mustFindRow && query.rowsAffected() == 0)
+            throw DataSetError::recordChanged();
+    };
+
+    auto attempt = [&](UpdateStatus kind, const std::vector<db::Value>& values, auto&& build, bool mustFindRow) {
+        if (result.stopped)
+            return;
+        try {
+            if (options.mode == UpdateMode::WhereKeyOnly && !anyKey && kind != UpdateStatus::Inserted)
+                throw DataSetError(QStringLiteral("Unable to find record. No key specified"));
+            Statement st;
+            if (!build(st))
+                return; // nothing to write
+            run(st, mustFindRow);
+            ++result.appliedCount;
+        } catch (const db::DbError& e) {
+            result.errors.push_back(ApplyError{kind, values, e.message()});
+        } catch (const DataSetError& e) {
+            result.errors.push_back(ApplyError{kind, values, e.message()});
+        }
+        if (int(result.errors.size()) > result.errorCount) {
+            result.errorCount = int(result.errors.size());
+            if (options.onError)
+                options.onError(result.errors.back());
+            if (options.maxErrors >= 0 && result.errorCount > options.maxErrors)
+                result.stopped = true;
+        }
+    };
+
+    // Deletions first, so that a key deleted and inserted again does not collide.
+    for (const auto& row : m_store->deleted) {
+        attempt(UpdateStatus::Deleted, row->original, [&](Statement& st) {
+            st.sql = QStringLiteral("DELETE FROM ") + sqlName(table);
+            where(row->original, nullptr, st);
+            return true;
+        }, true);
+    }
+    for (const auto& row : m_store->rows) {
+        if (row->status != UpdateStatus::Modified)
+            continue;
+        attempt(UpdateStatus::Modified, row->values, [&](Statement& st) {
+            QStringList sets;
+            for (size_t i = 0; i < fields.size(); ++i) {
+                const FieldDef& f = fields[i];
+                if (!f.isDataField() || !f.inUpdate || row->values[i] == row->original[i])
+                    continue;
+                sets << columnOf(f) + QStringLiteral(" = ?");
+                st.params.push_back(row->values[i]);
+            }
+            if (sets.isEmpty())
+                return false;
+            st.sql = QStringLiteral("UPDATE ") + sqlName(table) + QStringLiteral(" SET ") +
+                     sets.join(QStringLiteral(", "));
+            where(row->original, &row->values, st);
+            return true;
+        }, true);
+    }
+    for (const auto& row : m_store->rows) {
+        if (row->status != UpdateStatus::Inserted)
+            continue;
+        attempt(UpdateStatus::Inserted, row->values, [&](Statement& st) {
+            QStringList columns;
+            QStringList marks;
+            for (size_t i = 0; i < fields.size(); ++i) {
+                const FieldDef& f = fields[i];
+                // Columns without value are left to the table's defaults and triggers.
+                if (!f.isDataField() || !f.inUpdate || row->values[i].isNull())
+                    continue;
+                columns << columnOf(f);
+                marks << QStringLiteral("?");
+                st.params.push_back(row->values[i]);
+            }
+            st.sql = QStringLiteral("INSERT INTO ") + sqlName(table) +
+                     (columns.isEmpty() ? QStringLiteral(" DEFAULT VALUES")
+                                        : QStringLiteral(" (") + columns.join(QStringLiteral(", ")) +
+                                              QStringLiteral(") VALUES (") + marks.join(QStringLiteral(", ")) +
+                                              QStringLiteral(")"));
+            return true;
+        }, false);
+    }
+    // The caller commits only when nothing failed; keeping the whole log otherwise means a
+    // rollback never loses the rows that did apply.
+    if (result.errorCount == 0)
+        mergeChangeLog();
+    return result;
+}
+
+} // namespace data
