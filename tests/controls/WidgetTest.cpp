@@ -1,0 +1,343 @@
+#include <gtest/gtest.h>
+
+#include <QDialog>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTableWidget>
+#include <QTest>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include "controls/DateRules.h"
+#include "controls/EDBDate.h"
+#include "controls/EDBNum.h"
+#include "controls/EDateEd.h"
+#include "controls/EFocCol.h"
+#include "data/ClientDataSet.h"
+#include "port/MessageService.h"
+
+using namespace controls;
+
+namespace {
+
+// A small window with the widgets under test, active and focusable offscreen.
+class Form {
+public:
+    Form() { m_layout = new QVBoxLayout(&m_window); }
+    template <typename T> T* add(T* widget)
+    {
+        widget->setParent(&m_window);
+        m_layout->addWidget(widget);
+        return widget;
+    }
+    void show()
+    {
+        m_window.show();
+        QApplication::setActiveWindow(&m_window);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&m_window));
+    }
+    QWidget& window() { return m_window; }
+
+private:
+    QWidget m_window;
+    QVBoxLayout* m_layout = nullptr;
+};
+
+void focus(QWidget* w)
+{
+    w->setFocus(Qt::TabFocusReason);
+    QTest::qWait(5);
+}
+
+data::ClientDataSet makeDataSet()
+{
+    data::FieldDef valor;
+    valor.name = QStringLiteral("VALOR");
+    valor.type = data::FieldType::Fixed;
+    valor.size = 15;
+    valor.decimals = 2;
+    data::FieldDef dia;
+    dia.name = QStringLiteral("DATA");
+    dia.type = data::FieldType::Date;
+    data::ClientDataSet ds({valor, dia});
+    ds.createDataSet();
+    ds.appendRecord({db::Value(*port::Decimal::parse(u"12.34")), db::Value(QDate(2019, 3, 1))});
+    ds.first();
+    return ds;
+}
+
+} // namespace
+
+TEST(Calendar, KeysAndModifiersMoveByDayMonthYearAndTenYears)
+{
+    TFrmDateEdCal calendar(nullptr);
+    calendar.setActiveDate(QDate(2020, 1, 31));
+    calendar.show();
+    QApplication::setActiveWindow(&calendar);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&calendar));
+    QTableWidget* grid = calendar.grid();
+    grid->setFocus();
+
+    struct Step {
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+        QDate expected;
+    };
+    const std::vector<Step> steps = {
+        {Qt::Key_Right, Qt::NoModifier, QDate(2020, 2, 1)},         // a day, into the next month
+        {Qt::Key_Left, Qt::NoModifier, QDate(2020, 1, 31)},         // and back
+        {Qt::Key_Down, Qt::NoModifier, QDate(2020, 2, 7)},          // a week
+        {Qt::Key_PageDown, Qt::NoModifier, QDate(2020, 3, 7)},      // a month
+        {Qt::Key_PageUp, Qt::ShiftModifier, QDate(2019, 3, 7)},     // a year
+        {Qt::Key_PageDown, Qt::ControlModifier, QDate(2029, 3, 7)}, // ten years
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.expected.toString(Qt::ISODate).toStdString());
+        QTest::keyClick(grid, step.key, step.modifiers);
+        EXPECT_EQ(calendar.activeDate(), step.expected);
+        const int offset = int(firstGridDay(step.expected).daysTo(step.expected));
+        EXPECT_EQ(grid->currentRow(), offset / 7);
+        EXPECT_EQ(grid->currentColumn(), offset % 7);
+    }
+    EXPECT_EQ(calendar.title(), QStringLiteral("Março/2029"));
+
+    // The up-down arrows take the modifiers of the click.
+    calendar.setActiveDate(QDate(2020, 1, 31));
+    auto* right = calendar.findChild<QToolButton*>(QStringLiteral("UpDownMonthRight"));
+    auto* left = calendar.findChild<QToolButton*>(QStringLiteral("UpDownMonthLeft"));
+    QTest::mouseClick(right, Qt::LeftButton);
+    EXPECT_EQ(calendar.activeDate(), QDate(2020, 2, 29));
+    QTest::mouseClick(right, Qt::LeftButton, Qt::ControlModifier);
+    EXPECT_EQ(calendar.activeDate(), QDate(2030, 2, 28));
+    QTest::mouseClick(left, Qt::LeftButton, Qt::ShiftModifier);
+    EXPECT_EQ(calendar.activeDate(), QDate(2029, 2, 28));
+
+    QSignalSpy picked(&calendar, &TFrmDateEdCal::datePicked);
+    QTest::keyClick(grid, Qt::Key_Return);
+    ASSERT_EQ(picked.count(), 1);
+    EXPECT_EQ(picked.at(0).at(0).toDate(), QDate(2029, 2, 28));
+    EXPECT_FALSE(calendar.isVisible());
+}
+
+TEST(Calendar, ForgetsItsOwnerWhenTheOwnerIsDestroyed)
+{
+    auto* owner = new QLineEdit;
+    TFrmDateEdCal calendar(nullptr);
+    calendar.setOwnerEdit(owner);
+    delete owner;
+    EXPECT_EQ(calendar.ownerEdit(), nullptr);
+    calendar.pick(); // must not touch the destroyed owner
+}
+
+TEST(DateEdit, LeavingCompletesTheDateOrRefusesIt)
+{
+    port::RecordingMessageService messages;
+    Form form;
+    auto* edit = form.add(new TEvDateEdit);
+    auto* other = form.add(new QLineEdit);
+    form.show();
+
+    focus(edit);
+    QTest::keyClicks(edit, QStringLiteral("150620"));
+    focus(other);
+    const int century = QDate::currentDate().year() / 100 * 100;
+    EXPECT_EQ(edit->DateValue(), QDate(century + 20, 6, 15));
+    EXPECT_EQ(edit->text(), QStringLiteral("15/06/%1").arg(century + 20));
+
+    edit->setAssumeDefault(false);
+    focus(edit);
+    QTest::keyClicks(edit, QStringLiteral("31022020"));
+    focus(other);
+    QTest::qWait(10);
+    EXPECT_EQ(messages.beeps(), 1);
+    EXPECT_TRUE(edit->hasFocus());
+    EXPECT_EQ(edit->selectedText(), edit->displayText());
+
+    edit->setAssumeDefault(true);
+    focus(other);
+    EXPECT_EQ(edit->DateValue(), QDate(2020, 2, 29));
+
+    // "." moves on as the separator; "00/00/0000" is the empty date.
+    focus(edit);
+    QTest::keyClicks(edit, QStringLiteral("1.2.2021"));
+    focus(other);
+    EXPECT_EQ(edit->DateValue(), QDate(2021, 2, 1));
+    edit->setDateText(QStringLiteral("00/00/0000"));
+    EXPECT_TRUE(edit->GetDateEmpty());
+    EXPECT_EQ(edit->DateText(), QStringLiteral("00/00/0000"));
+    EXPECT_EQ(edit->text(), QString());
+}
+
+TEST(DateEdit, EnterGoesToTheFormAndCOpensTheCalendarHandler)
+{
+    QDialog dialog;
+    auto* layout = new QVBoxLayout(&dialog);
+    auto* edit = new TEvDateEdit(&dialog);
+    auto* ok = new QPushButton(QStringLiteral("OK"), &dialog);
+    ok->setDefault(true);
+    layout->addWidget(edit);
+    layout->addWidget(ok);
+    dialog.show();
+    QApplication::setActiveWindow(&dialog);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+    QSignalSpy clicked(ok, &QPushButton::clicked);
+    QSignalSpy button(edit, &EvDateEditBase::btnClick);
+    focus(edit);
+    QTest::keyClick(edit, Qt::Key_C);
+    EXPECT_EQ(button.count(), 1);
+    EXPECT_EQ(edit->DateValue(), QDate());
+    QTest::keyClick(edit, Qt::Key_Return);
+    EXPECT_EQ(clicked.count(), 1);
+}
+
+TEST(DBDateEdit, WritesTheFieldOnLeaving)
+{
+    data::ClientDataSet ds = makeDataSet();
+    Form form;
+    auto* edit = form.add(new TEvDBDateEdit);
+    auto* other = form.add(new QLineEdit);
+    edit->setDataSource(&ds);
+    edit->setDataField(QStringLiteral("DATA"));
+    form.show();
+    EXPECT_EQ(edit->text(), QStringLiteral("01/03/2019"));
+    EXPECT_TRUE(edit->isReadOnly());
+
+    focus(edit);
+    QTest::keyClicks(edit, QStringLiteral("15062019"));
+    EXPECT_EQ(ds.state(), data::ClientDataSet::State::Edit);
+    focus(other);
+    EXPECT_EQ(ds.value(QStringLiteral("DATA")).toDate(), QDate(2019, 6, 15));
+
+    focus(edit);
+    QTest::keyClicks(edit, QStringLiteral("00000000"));
+    focus(other);
+    EXPECT_TRUE(ds.value(QStringLiteral("DATA")).isNull());
+    EXPECT_EQ(edit->text(), QString());
+}
+
+TEST(DBNumEdit, KeysSignRangeAndDisplay)
+{
+    port::RecordingMessageService messages;
+    data::ClientDataSet ds = makeDataSet();
+    Form form;
+    auto* edit = form.add(new TEvDBNumEdit);
+    auto* other = form.add(new QLineEdit);
+    edit->setDataSource(&ds);
+    edit->setDataField(QStringLiteral("VALOR"));
+    form.show();
+    EXPECT_EQ(edit->text(), QStringLiteral("12,34"));
+
+    focus(edit);
+    edit->setCursorPosition(int(edit->text().size()));
+    QTest::keyClick(edit, Qt::Key_5);
+    EXPECT_EQ(messages.beeps(), 1); // past the decimals
+    EXPECT_EQ(edit->text(), QStringLiteral("12,34"));
+    QTest::keyClick(edit, Qt::Key_Minus);
+    EXPECT_EQ(edit->text(), QStringLiteral("-12,34"));
+    EXPECT_EQ(ds.state(), data::ClientDataSet::State::Edit);
+    QTest::keyClick(edit, Qt::Key_Minus);
+    EXPECT_EQ(edit->text(), QStringLiteral("12,34"));
+    QTest::keyClick(edit, Qt::Key_A);
+    EXPECT_EQ(messages.beeps(), 2);
+
+    // Out of range: beep, text selected, focus kept, field untouched.
+    edit->setMinValue(port::Decimal::fromInt(1));
+    edit->setMaxValue(port::Decimal::fromInt(10));
+    edit->selectAll();
+    QTest::keyClicks(edit, QStringLiteral("11"));
+    focus(other);
+    QTest::qWait(10);
+    EXPECT_EQ(messages.beeps(), 3);
+    EXPECT_TRUE(edit->hasFocus());
+    EXPECT_EQ(ds.value(QStringLiteral("VALOR")).toDecimal(), *port::Decimal::parse(u"12.34"));
+
+    // Esc shows the field's value again.
+    QTest::keyClick(edit, Qt::Key_Escape);
+    EXPECT_EQ(edit->text(), QStringLiteral("12,34"));
+
+    edit->setMaxValue(port::Decimal::fromInt(2000000));
+    edit->selectAll();
+    QTest::keyClicks(edit, QStringLiteral("1234567,5"));
+    focus(other);
+    EXPECT_EQ(ds.value(QStringLiteral("VALOR")).toDecimal(), *port::Decimal::parse(u"1234567.5"));
+    EXPECT_EQ(edit->text(), QStringLiteral("1.234.567,50"));
+    edit->setShowSeparator(false);
+    EXPECT_EQ(edit->text(), QStringLiteral("1234567,50"));
+}
+
+TEST(DBNumEdit, CalculatorGivesItsResultToTheEdit)
+{
+    data::ClientDataSet ds = makeDataSet();
+    Form form;
+    auto* edit = form.add(new TEvDBNumEdit);
+    form.add(new QLineEdit);
+    edit->setDataSource(&ds);
+    edit->setDataField(QStringLiteral("VALOR"));
+    edit->setShowButton(true);
+    form.show();
+    focus(edit);
+    QTest::keyClick(edit, Qt::Key_C);
+    TFrmDBNumEdCalc* calc = edit->calculator();
+    ASSERT_NE(calc, nullptr);
+    EXPECT_EQ(calc->display(), QStringLiteral("12,34"));
+    for (QChar k : QStringLiteral("*2="))
+        calc->EvalKey(k);
+    EXPECT_EQ(calc->display(), QStringLiteral("24,68"));
+    calc->EvalKey(u'o');
+    EXPECT_EQ(edit->text(), QStringLiteral("24,68"));
+}
+
+TEST(FocusColor, MarksOneControlAtATimeAndRestoresIt)
+{
+    Form form;
+    auto* first = form.add(new QLineEdit);
+    auto* second = form.add(new QLineEdit);
+    auto* memo = form.add(new QPlainTextEdit);
+    auto* button = form.add(new QPushButton(QStringLiteral("Botão")));
+    auto* skipped = form.add(new QLineEdit);
+    skipped->setProperty("Tag", 99);
+    form.show();
+    const QColor normal = first->palette().color(QPalette::Base);
+    const QColor normalButton = button->palette().color(QPalette::Button);
+    TEvFocusColor marker(&form.window());
+    marker.setSkipTag(99);
+    const QColor mark = marker.color();
+    ASSERT_NE(mark, normal);
+
+    focus(first);
+    EXPECT_EQ(first->palette().color(QPalette::Base), mark);
+    EXPECT_EQ(marker.markedControl(), first);
+    focus(second);
+    EXPECT_EQ(first->palette().color(QPalette::Base), normal);
+    EXPECT_FALSE(first->testAttribute(Qt::WA_SetPalette));
+    EXPECT_EQ(second->palette().color(QPalette::Base), mark);
+    focus(button);
+    EXPECT_EQ(second->palette().color(QPalette::Base), normal);
+    EXPECT_EQ(marker.markedControl(), nullptr);
+    focus(skipped);
+    EXPECT_EQ(marker.markedControl(), nullptr);
+
+    marker.setControls({TEvFocusControl::fcEdit});
+    focus(memo);
+    EXPECT_EQ(marker.markedControl(), nullptr);
+    marker.setSpecialControls({QStringLiteral("QPushButton")});
+    focus(button);
+    EXPECT_EQ(marker.markedControl(), button);
+
+    bool asked = false;
+    marker.setOnChangeControl([&](TEvFocusColor&, QWidget*, bool& allow) {
+        asked = true;
+        allow = false;
+    });
+    focus(first);
+    EXPECT_TRUE(asked);
+    EXPECT_EQ(marker.markedControl(), nullptr);
+    EXPECT_EQ(button->palette().color(QPalette::Button), normalButton);
+
+    marker.setOnChangeControl({});
+    focus(second);
+    delete second; // the marked control goes away: simply forgotten
+    EXPECT_EQ(marker.markedControl(), nullptr);
+}
