@@ -235,7 +235,7 @@ db::ConnectionParams TDM::ConexaoBeforeConnect()
         port::MessageService::current().show(caixa(
             QStringLiteral("Erro na Base de Dados"),
             QStringList{QStringLiteral("Uma biblioteca necessária para o correto funcionamento do sistema "
-                                       "não foi encontrada (fbclient) !!! "),
+                                       "não pôde ser carregada (fbclient) !!! "),
                         QString(), QStringLiteral("SOLUÇÃO:"),
                         QStringLiteral("Faça atualização do sistema utilizando o atualizador automático e "
                                        "marque a opção \"Biblioteca para Conexão Nova\" ."),
