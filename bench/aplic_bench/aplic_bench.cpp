@@ -157,19 +157,25 @@ int main(int argc, char** argv)
     engine::TdmArqs dm(conexao, cdsLog, cdsHash, progresso, a->aplic);
     QElapsedTimer relogio;
     relogio.start();
-    const engine::ResultadoGeracao resultado = engine::executarGeracao(dm, opcoes, layouts::registroEscritores());
+    const engine::ResultadoGeracao resultado =
+        engine::executarGeracao(dm, opcoes, layouts::registroEscritores());
     const double total = double(relogio.nsecsElapsed()) / 1e9;
 
     int registros = 0;
     int gravados = 0;
-    out << QStringLiteral("%1 %2 %3\n").arg(QStringLiteral("layout"), -32).arg(QStringLiteral("rows"), 10).arg(
-        QStringLiteral("seconds"), 10);
+    out << QStringLiteral("%1 %2 %3\n")
+               .arg(QStringLiteral("layout"), -32)
+               .arg(QStringLiteral("rows"), 10)
+               .arg(QStringLiteral("seconds"), 10);
     for (const engine::ArquivoGerado& f : dm.arquivosGerados()) {
         if (!f.construido) {
             out << QStringLiteral("%1 %2\n").arg(f.layout, -32).arg(QStringLiteral("(not built yet)"), 21);
             continue;
         }
-        out << QStringLiteral("%1 %2 %3\n").arg(f.layout, -32).arg(f.registros, 10).arg(f.segundos, 10, 'f', 3);
+        out << QStringLiteral("%1 %2 %3\n")
+                   .arg(f.layout, -32)
+                   .arg(f.registros, 10)
+                   .arg(f.segundos, 10, 'f', 3);
         registros += f.registros;
         gravados += f.gravado ? 1 : 0;
     }

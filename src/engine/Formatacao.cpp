@@ -38,14 +38,12 @@ QString valorV(const port::Decimal& numero, int tamanho)
     // The amount first becomes a four-decimal fixed-point value (ties to even), the way the
     // old currency type held it; only then is it rounded to the mask, halves away from zero.
     const port::Decimal moeda = numero.rescaled(4, port::Decimal::Rounding::HalfEven);
-    return moeda.rescaled(casasDaMascara(tamanho), port::Decimal::Rounding::HalfAwayFromZero)
-        .toString(u'.');
+    return moeda.rescaled(casasDaMascara(tamanho), port::Decimal::Rounding::HalfAwayFromZero).toString(u'.');
 }
 
 QString valorVNA(const port::Decimal& numero, int tamanho)
 {
-    return numero.rescaled(casasDaMascara(tamanho), port::Decimal::Rounding::HalfAwayFromZero)
-        .toString(u'.');
+    return numero.rescaled(casasDaMascara(tamanho), port::Decimal::Rounding::HalfAwayFromZero).toString(u'.');
 }
 
 QString padEsquerda(const QString& texto, int casas)
@@ -195,7 +193,7 @@ QString AchaCODRE(const QString& codigoRec)
     // Codes of the accounting product have at most 16 digits; a longer one is cut rather
     // than padded forever.
     codigo = codigo.leftJustified(16, u'0', true);
-    static constexpr int kGrupos[][2] = {{0, 1}, {1, 1}, {2, 1}, {3, 1}, {4, 2},
+    static constexpr int kGrupos[][2] = {{0, 1}, {1, 1}, {2, 1}, {3, 1},  {4, 2},
                                          {6, 1}, {7, 1}, {8, 2}, {10, 2}, {12, 2}};
     QStringList partes;
     for (const auto& g : kGrupos)
@@ -237,7 +235,8 @@ QString formatar_numeroAto(const QString& numeroAto)
     const QString digitosAno = somenteDigitos(b > 0 ? numeroAto.mid(b, 4) : QString());
     const int numero = lerInteiro(digitosNumero);
     const int ano = lerInteiro(digitosAno);
-    return QString::number(numero).rightJustified(5, u'0') + u'/' + QString::number(ano).rightJustified(4, u'0');
+    return QString::number(numero).rightJustified(5, u'0') + u'/' +
+           QString::number(ano).rightJustified(4, u'0');
 }
 
 } // namespace engine

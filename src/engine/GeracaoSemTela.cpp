@@ -4,16 +4,29 @@
 
 namespace engine {
 
-ResultadoGeracao executarGeracao(TdmArqs& dm, const OpcoesGeracao& opcoes, const RegistroEscritores& escritores)
+namespace {
+
+port::Message mensagem(const QString& caption, const QString& text, port::MsgIcon icon)
+{
+    port::Message m;
+    m.caption = caption;
+    m.text = text;
+    m.icon = icon;
+    return m;
+}
+
+} // namespace
+
+ResultadoGeracao executarGeracao(TdmArqs& dm, const OpcoesGeracao& opcoes,
+                                 const RegistroEscritores& escritores)
 {
     ResultadoGeracao resultado;
     try {
         dm.Gera_arquivos(opcoes, escritores);
     } catch (const std::exception& erro) {
         dm.progresso().marcarLinhaAtual(ImagemEstado::Erros);
-        resultado.mensagem = {.caption = QStringLiteral("Erro"),
-                              .text = mensagemErroGeracao(descricaoDoErro(erro)),
-                              .icon = port::MsgIcon::Error};
+        resultado.mensagem = mensagem(QStringLiteral("Erro"), mensagemErroGeracao(descricaoDoErro(erro)),
+                                      port::MsgIcon::Error);
         resultado.erros = dm.ErrosGeral;
         resultado.advertencias = dm.AdvertenciasGeral;
         return resultado;
@@ -22,18 +35,17 @@ ResultadoGeracao executarGeracao(TdmArqs& dm, const OpcoesGeracao& opcoes, const
     resultado.erros = dm.ErrosGeral;
     resultado.advertencias = dm.AdvertenciasGeral;
     if (resultado.erros > 0) {
-        resultado.mensagem = {.caption = QStringLiteral("ERRO"),
-                              .text = QStringLiteral("Existem Arquivos Gerados com Erro!"),
-                              .icon = port::MsgIcon::Error};
+        resultado.mensagem =
+            mensagem(QStringLiteral("ERRO"), QStringLiteral("Existem Arquivos Gerados com Erro!"),
+                     port::MsgIcon::Error);
     } else if (resultado.advertencias > 0) {
-        resultado.mensagem = {
-            .caption = QStringLiteral("Advertências"),
-            .text = QStringLiteral("Concluido com Sucesso, porem, existem Arquivos Gerados com Advertências!"),
-            .icon = port::MsgIcon::Warning};
+        resultado.mensagem = mensagem(
+            QStringLiteral("Advertências"),
+            QStringLiteral("Concluido com Sucesso, porem, existem Arquivos Gerados com Advertências!"),
+            port::MsgIcon::Warning);
     } else {
-        resultado.mensagem = {.caption = QStringLiteral("OK"),
-                              .text = QStringLiteral("Arquivos Gerados com Sucesso!"),
-                              .icon = port::MsgIcon::Information};
+        resultado.mensagem = mensagem(QStringLiteral("OK"), QStringLiteral("Arquivos Gerados com Sucesso!"),
+                                      port::MsgIcon::Information);
     }
     return resultado;
 }

@@ -13,8 +13,8 @@ namespace engine {
 
 // The end of a run as the screen reports it.
 struct ResultadoGeracao {
-    bool concluida = false;  // false: an error stopped the run
-    port::Message mensagem;  // the summary or the error, caption and icon included
+    bool concluida = false; // false: an error stopped the run
+    port::Message mensagem; // the summary or the error, caption and icon included
     int erros = 0;
     int advertencias = 0;
 };
@@ -24,6 +24,7 @@ struct ResultadoGeracao {
 // "Erro na Geração dos Arquivos!" with the error's description. An exception stops the run
 // and marks the current progress row; files written by earlier writers stay, and no file is
 // left half-written. Nothing is shown here: the caller shows `mensagem` (or prints it).
-ResultadoGeracao executarGeracao(TdmArqs& dm, const OpcoesGeracao& opcoes, const RegistroEscritores& escritores);
+ResultadoGeracao executarGeracao(TdmArqs& dm, const OpcoesGeracao& opcoes,
+                                 const RegistroEscritores& escritores);
 
 } // namespace engine

@@ -48,10 +48,10 @@ struct OpcoesGeracao {
 // way the screen's run button does.
 struct EscolhaGeracao {
     IndiceCarga carga = IndiceCarga::Mensal;
-    int mes = 1;                  // monthly load: 1 to 12
-    int entidade = 0;             // code of TABEMPRESA
-    QString pastaSaida;           // chosen folder, ending with the separator
-    QDate dataReferencia;         // immediate-sending load; invalid: the empty date
+    int mes = 1;          // monthly load: 1 to 12
+    int entidade = 0;     // code of TABEMPRESA
+    QString pastaSaida;   // chosen folder, ending with the separator
+    QDate dataReferencia; // immediate-sending load; invalid: the empty date
     // Layouts ticked on the screen's list; nullopt: every layout of the load type.
     std::optional<QStringList> layoutsMarcados;
     bool gerarSemRegistros = false;

@@ -109,7 +109,8 @@ void TdmArqs::Gera_arquivos(const OpcoesGeracao& dados, const RegistroEscritores
         data::ClientDataSet cliente;
         cliente.openFromQuery(transacao, QStringLiteral("SELECT VUVAD_CONTRATO FROM CADCLI"));
         cliente.first();
-        vsVUVAD_Contrato = cliente.isEmpty() ? QString() : cliente.value(QStringLiteral("VUVAD_CONTRATO")).toString();
+        vsVUVAD_Contrato =
+            cliente.isEmpty() ? QString() : cliente.value(QStringLiteral("VUVAD_CONTRATO")).toString();
         transacao.commit();
     }
 
@@ -285,7 +286,8 @@ void TdmArqs::Fecha_Arq(int size, data::ClientDataSet& cds)
         imagem = ImagemEstado::SemRegistros;
     }
     m_progresso.completarLinha(QString::number(size), port::PtBr::formatDate(QDate::currentDate()),
-                               port::PtBr::formatNumber(kb, 3, false) + QStringLiteral(" Kb"), status, imagem);
+                               port::PtBr::formatNumber(kb, 3, false) + QStringLiteral(" Kb"), status,
+                               imagem);
     m_arquivos.push_back({.layout = Arq,
                           .arquivo = ArqXML,
                           .registros = size,
@@ -340,8 +342,9 @@ void TdmArqs::Log(const QString& erro, const QString& descricao, const QString& 
     ++ErrosGeral;
     ++QtdErros;
     TipoERRO = QStringLiteral("ERRO");
-    m_progresso.labContaErros(QString::number(ErrosGeral) + (ErrosGeral > 1 ? QStringLiteral(" Erros Encontrados.")
-                                                                          : QStringLiteral(" Erro Encontrado.")));
+    m_progresso.labContaErros(QString::number(ErrosGeral) + (ErrosGeral > 1
+                                                                 ? QStringLiteral(" Erros Encontrados.")
+                                                                 : QStringLiteral(" Erro Encontrado.")));
 }
 
 QString TdmArqs::MtdMD5File(const QString& asArquivo)

@@ -21,10 +21,10 @@ namespace engine {
 // One file of a run, as the headless run reports it.
 struct ArquivoGerado {
     QString layout;
-    QString arquivo;       // "EMPENHO.XML"
+    QString arquivo; // "EMPENHO.XML"
     int registros = 0;
     double segundos = 0;
-    bool gravado = false;  // a file was saved
+    bool gravado = false;   // a file was saved
     bool construido = true; // false: the layout's writer is not built yet and wrote nothing
     QString status;
 };
@@ -80,12 +80,14 @@ public:
     [[nodiscard]] bool FazAgrupamentoItens();
     [[nodiscard]] QString AchaSituacaoPublic(const QString& numeroLic, const QString& procLic,
                                              const QString& criterio = {});
-    void BuscaLoteLicitacao(const QString& varNumeroLic, const QString& varProcLic, const QString& numeroLote);
+    void BuscaLoteLicitacao(const QString& varNumeroLic, const QString& varProcLic,
+                            const QString& numeroLote);
     [[nodiscard]] QString AchaCNPJFornecedor(const QString& cnpj);
     [[nodiscard]] QString ProcuraReceitaManual(const QString& codigo);
 
     // Runs a scratch query (the main data module's QrAux/CdsAux) and returns its rows.
-    [[nodiscard]] data::ClientDataSet consultar(const QString& sql, const std::vector<db::Value>& parametros = {});
+    [[nodiscard]] data::ClientDataSet consultar(const QString& sql,
+                                                const std::vector<db::Value>& parametros = {});
     // Current record number of the source, for log rows (0 when there is none).
     int linhaAtual() const;
 

@@ -44,12 +44,15 @@ struct ErroLei {
 const ErroLei kErrosLei[] = {
     {u"ORCAMENTO", "VERIF.LEI.00001", u"Orçamento > Parâmetros > Orçamentário"},
     {u"PPA", "VERIF.LEI.00002",
-     u"PPA > Lei do PPA > Campo Lei e Data da Lei ou verifique se todas as leis foram importadas e existem no "
+     u"PPA > Lei do PPA > Campo Lei e Data da Lei ou verifique se todas as leis foram importadas e existem "
+     u"no "
      u"menu Alterações."},
     {u"LDO", "VERIF.LEI.00003", u"LDO > Lei da LDO > Campo Lei e Data da Lei"},
     {u"LEI", "VERIF.LEI.00004", u"LANÇTO MANUAL > 01.00 - Lei > Cadastre a Lei por completo"},
-    {u"CONSELHO", "VERIF.LEI.00005", u"LANÇTO MANUAL > 05.00 - Conselho Municipal > 05.01 Cadastro > Campo Lei e Ano"},
-    {u"BENEFICIO", "VERIF.LEI.00006", u"LANÇTO MANUAL > 06.00 - Previdencia > 06.01 Beneficio > Campo Lei e Ano"},
+    {u"CONSELHO", "VERIF.LEI.00005",
+     u"LANÇTO MANUAL > 05.00 - Conselho Municipal > 05.01 Cadastro > Campo Lei e Ano"},
+    {u"BENEFICIO", "VERIF.LEI.00006",
+     u"LANÇTO MANUAL > 06.00 - Previdencia > 06.01 Beneficio > Campo Lei e Ano"},
     {u"CONTRIBUICAO", "VERIF.LEI.00007",
      u"LANÇTO MANUAL > 06.00 - Previdencia > 06.02 Contribuição > Campo Lei e Ano"},
     {u"REMUNERACAO", "VERIF.LEI.00008",
@@ -102,14 +105,17 @@ void TdmArqs::AbreXML(const QString& arquivo)
     CdsVer2.first();
 }
 
-void TdmArqs::ValidaChaveEstrangeira(const QString& tabelaXml, const QString& chaveTab, const QString& valores)
+void TdmArqs::ValidaChaveEstrangeira(const QString& tabelaXml, const QString& chaveTab,
+                                     const QString& valores)
 {
     if (port::findFile(PathXml + tabelaXml + QStringLiteral(".XML")).isEmpty()) {
         Log(QStringLiteral("VALIDA_CHAVE.00001"), QStringLiteral("Arquivo XML"), QStringLiteral("A"), Arq,
             QStringLiteral("Arquivo XML ") + entreAspas(tabelaXml) +
-                QStringLiteral(" não encontrado e é necessário para validar a integridade dos dados deste XML Filho ") +
+                QStringLiteral(
+                    " não encontrado e é necessário para validar a integridade dos dados deste XML Filho ") +
                 entreAspas(ArqXML),
-            QStringLiteral("Execute a rotina por completo para gerar os xmls necessários para validação."), linhaAtual());
+            QStringLiteral("Execute a rotina por completo para gerar os xmls necessários para validação."),
+            linhaAtual());
         return;
     }
     AbreXML(tabelaXml);
@@ -139,12 +145,14 @@ void TdmArqs::ValidaChaveEstrangeira(const QString& tabelaXml, const QString& ch
             return;
     }
     Log(QStringLiteral("VALIDA_CHAVE.00002"), QStringLiteral("Arquivo XML"), QStringLiteral("A"), Arq,
-        QStringLiteral("Advertência de Integridade Referencial - Lançamento feito no XML ") + entreAspas(ArqXML) +
-            QStringLiteral(" não encontrado no XML Pai ") + entreAspas(tabelaXml) + QStringLiteral(". Campos: ") +
-            entreAspas(chaveTab) + QStringLiteral(" - Resultado Procurado: ") + entreAspas(exibicao),
-        QStringLiteral("Esta é uma ocorrencia de verificação da existencia do registro em outras tabelas. Se houver "
-                       "problemas de envio referente a este registro, verificar tais registros nos arquivos sendo "
-                       "enviado ou ja enviado."),
+        QStringLiteral("Advertência de Integridade Referencial - Lançamento feito no XML ") +
+            entreAspas(ArqXML) + QStringLiteral(" não encontrado no XML Pai ") + entreAspas(tabelaXml) +
+            QStringLiteral(". Campos: ") + entreAspas(chaveTab) + QStringLiteral(" - Resultado Procurado: ") +
+            entreAspas(exibicao),
+        QStringLiteral(
+            "Esta é uma ocorrencia de verificação da existencia do registro em outras tabelas. Se houver "
+            "problemas de envio referente a este registro, verificar tais registros nos arquivos sendo "
+            "enviado ou ja enviado."),
         linhaAtual());
 }
 
@@ -157,8 +165,9 @@ QString TdmArqs::VerificaLEI(const QString& tipo, const QString& varLei, const Q
         if (mostraErro) {
             for (const ErroLei& e : kErrosLei) {
                 if (tipo == QString::fromUtf16(e.tipo)) {
-                    Log(QString::fromLatin1(e.codigo), QStringLiteral("Verificar Lei"), QStringLiteral("E"), Arq,
-                        QStringLiteral("Lei/Ano não pode ser vazio"), QString::fromUtf16(e.solucao), linhaAtual());
+                    Log(QString::fromLatin1(e.codigo), QStringLiteral("Verificar Lei"), QStringLiteral("E"),
+                        Arq, QStringLiteral("Lei/Ano não pode ser vazio"), QString::fromUtf16(e.solucao),
+                        linhaAtual());
                     break;
                 }
             }
@@ -176,9 +185,12 @@ QString TdmArqs::VerificaLEI(const QString& tipo, const QString& varLei, const Q
 
     // Number, year and entity are integer columns: a text that is no number finds no law.
     bool encontrada = false;
-    if (somenteNumeros(lei) && somenteNumeros(ano) && (varEmp.isEmpty() || somenteNumeros(varEmp.trimmed()))) {
-        QString sql = QStringLiteral("SELECT FIRST 1 LEI_NUMERO FROM VUVAD_LEI WHERE LEI_NUMERO = ? AND LEI_ANO = ?");
-        std::vector<db::Value> parametros = {db::Value(std::int64_t(lei.toLongLong())), db::Value(std::int64_t(ano.toLongLong()))};
+    if (somenteNumeros(lei) && somenteNumeros(ano) &&
+        (varEmp.isEmpty() || somenteNumeros(varEmp.trimmed()))) {
+        QString sql =
+            QStringLiteral("SELECT FIRST 1 LEI_NUMERO FROM VUVAD_LEI WHERE LEI_NUMERO = ? AND LEI_ANO = ?");
+        std::vector<db::Value> parametros = {db::Value(std::int64_t(lei.toLongLong())),
+                                             db::Value(std::int64_t(ano.toLongLong()))};
         if (!natureza.isEmpty()) {
             sql += QStringLiteral(" AND SUBSTRING(LPAD(NATUREZA, 2) FROM 1 FOR 2) = ?");
             parametros.emplace_back(natureza);
@@ -191,10 +203,11 @@ QString TdmArqs::VerificaLEI(const QString& tipo, const QString& varLei, const Q
     }
     if (!encontrada && mostraErro) {
         Log(QStringLiteral("VERIF.LEI.00011"), QStringLiteral("Verificar Lei"), QStringLiteral("A"), Arq,
-            QStringLiteral("Lei Não Registrada: ") + varLei + QStringLiteral(" Ano: ") + ano + QStringLiteral(" Tipo: ") +
-                natureza,
-            QStringLiteral("Configurações > Lançamento Manual > Lei (Verifique tambem a natureza da lei. Exemplo: 05 = "
-                           "LOA, 06 = LDO, 07 = PPA)"),
+            QStringLiteral("Lei Não Registrada: ") + varLei + QStringLiteral(" Ano: ") + ano +
+                QStringLiteral(" Tipo: ") + natureza,
+            QStringLiteral(
+                "Configurações > Lançamento Manual > Lei (Verifique tambem a natureza da lei. Exemplo: 05 = "
+                "LOA, 06 = LDO, 07 = PPA)"),
             0);
     }
     return lei + u'/' + ano;
@@ -207,20 +220,22 @@ QString TdmArqs::ValidarRESP_IdentificResponsavel(const QString& codResponsavel,
     identificacao.remove(u' ');
     const QString solucao =
         tipoMensagem == u"PATRIMONIO"
-            ? QStringLiteral("Entre no Módulo Patrimonio > Menu 02-Tabela > Menu 02.05 - Cadastro de Comissão. Veja "
-                             "qual matricula esta cadastrada. Vá agora no Gerador TCE > Configurações > Lanç. Manual > "
-                             "11.00 Responsaveis > 11.01 Cadastro e veja se o mesmo código se encontra cadastrado.")
+            ? QStringLiteral(
+                  "Entre no Módulo Patrimonio > Menu 02-Tabela > Menu 02.05 - Cadastro de Comissão. Veja "
+                  "qual matricula esta cadastrada. Vá agora no Gerador TCE > Configurações > Lanç. Manual > "
+                  "11.00 Responsaveis > 11.01 Cadastro e veja se o mesmo código se encontra cadastrado.")
             : QStringLiteral("Entre no Menu Aplic > Lançamento Manual > Menu 11 - Responsável > Cadastro de "
                              "Responsáveis.");
     const bool vazia = identificacao.isEmpty() || identificacao == u"0";
     const QString rotuloCpf = QStringLiteral("CPF do Responsável");
-    const QString problemaCpf =
-        QStringLiteral("CPF do Responsavel N.º: ") + entreAspas(identificacao) + QStringLiteral(" é Inválido");
+    const QString problemaCpf = QStringLiteral("CPF do Responsavel N.º: ") + entreAspas(identificacao) +
+                                QStringLiteral(" é Inválido");
 
     if (tipo == u"MAT") {
         if (vazia) {
-            Log(QStringLiteral("ValidarRESP.00001"), QStringLiteral("Matrícula do Responsável"), QStringLiteral("E"),
-                Arq, QStringLiteral("Matrícula do Responsável não pode ser vazio."), solucao, linhaAtual());
+            Log(QStringLiteral("ValidarRESP.00001"), QStringLiteral("Matrícula do Responsável"),
+                QStringLiteral("E"), Arq, QStringLiteral("Matrícula do Responsável não pode ser vazio."),
+                solucao, linhaAtual());
             return {};
         }
         return identificacao.rightJustified(10, u'0');
@@ -232,11 +247,12 @@ QString TdmArqs::ValidarRESP_IdentificResponsavel(const QString& codResponsavel,
     }
     if (identificacao.size() == 14) {
         if (!cpfValido(identificacao))
-            Log(QStringLiteral("ValidarRESP.00003"), rotuloCpf, QStringLiteral("E"), Arq, problemaCpf, solucao,
-                linhaAtual());
+            Log(QStringLiteral("ValidarRESP.00003"), rotuloCpf, QStringLiteral("E"), Arq, problemaCpf,
+                solucao, linhaAtual());
     } else if (identificacao.size() == 18) {
         if (!cnpjValido(identificacao))
-            Log(QStringLiteral("ValidarRESP.00003"), QStringLiteral("CNPJ do Responsável"), QStringLiteral("E"), Arq,
+            Log(QStringLiteral("ValidarRESP.00003"), QStringLiteral("CNPJ do Responsável"),
+                QStringLiteral("E"), Arq,
                 QStringLiteral("CNPJ do Responsável N.º: ") + entreAspas(identificacao) +
                     QStringLiteral(" é Inválido"),
                 solucao, linhaAtual());
@@ -249,15 +265,15 @@ QString TdmArqs::ValidarRESP_IdentificResponsavel(const QString& codResponsavel,
 
 bool TdmArqs::FazAgrupamentoItens()
 {
-    data::ClientDataSet parametro =
-        consultar(QStringLiteral("SELECT COALESCE(AGRUPACAO, '1') AS AGRUPACAO FROM PARAMCOPRAS WHERE ID = 1"));
-    QString agrupacao = parametro.isEmpty() ? QStringLiteral("1")
-                                            : parametro.value(QStringLiteral("AGRUPACAO")).toString();
+    data::ClientDataSet parametro = consultar(
+        QStringLiteral("SELECT COALESCE(AGRUPACAO, '1') AS AGRUPACAO FROM PARAMCOPRAS WHERE ID = 1"));
+    QString agrupacao =
+        parametro.isEmpty() ? QStringLiteral("1") : parametro.value(QStringLiteral("AGRUPACAO")).toString();
     agrupacao.remove(u' ');
     const bool agrupado = agrupacao == u"1";
 
-    data::ClientDataSet licitacao =
-        consultar(QStringLiteral("SELECT NUMLIC, DISCR7 FROM CADLIC WHERE DTENVIO_TCE = ?"), {db::Value(DTemp)});
+    data::ClientDataSet licitacao = consultar(
+        QStringLiteral("SELECT NUMLIC, DISCR7 FROM CADLIC WHERE DTENVIO_TCE = ?"), {db::Value(DTemp)});
     QString numLic;
     QString criterio;
     if (!licitacao.isEmpty()) {
@@ -268,8 +284,9 @@ bool TdmArqs::FazAgrupamentoItens()
                         criterio == u"Menor Acrescimo Global";
     bool porLote = false;
     if (global) {
-        porLote = consultar(QStringLiteral("SELECT FIRST 1 CADPROLIC.NUMLIC FROM CADPROLIC WHERE CADPROLIC.NUMLIC = ? "
-                                           "AND (CADPROLIC.LOTELIC IS NULL)"),
+        porLote = consultar(QStringLiteral(
+                                "SELECT FIRST 1 CADPROLIC.NUMLIC FROM CADPROLIC WHERE CADPROLIC.NUMLIC = ? "
+                                "AND (CADPROLIC.LOTELIC IS NULL)"),
                             {db::Value(numLic)})
                       .isEmpty();
     }
@@ -301,8 +318,8 @@ QString TdmArqs::AchaSituacaoPublic(const QString& numeroLic, const QString& pro
     const QString resultado =
         situacao.isEmpty() ? QString() : situacao.value(QStringLiteral("PLIC_SITUACAO")).toString().trimmed();
     if (resultado.isEmpty()) {
-        Log(QStringLiteral("ACHA_SITUACAO_PUBLIC.00001"), QStringLiteral("Situação da Licitação"), QStringLiteral("E"),
-            Arq,
+        Log(QStringLiteral("ACHA_SITUACAO_PUBLIC.00001"), QStringLiteral("Situação da Licitação"),
+            QStringLiteral("E"), Arq,
             QStringLiteral("Situação da Licitação Nº.: ") + entreAspas(procLic) +
                 QStringLiteral(" não Informado e é necessário."),
             QStringLiteral("Complete informação em Lcto Manual > Documentos > Parametrização"), linhaAtual());
@@ -310,13 +327,16 @@ QString TdmArqs::AchaSituacaoPublic(const QString& numeroLic, const QString& pro
     return resultado;
 }
 
-void TdmArqs::BuscaLoteLicitacao(const QString& varNumeroLic, const QString& varProcLic, const QString& numeroLote)
+void TdmArqs::BuscaLoteLicitacao(const QString& varNumeroLic, const QString& varProcLic,
+                                 const QString& numeroLote)
 {
     data::ClientDataSet item = consultar(
-        QStringLiteral("SELECT FIRST 1 COALESCE(H.LOTELIC, 0) AS PLIC_LOTEITEM FROM CADPROLIC H WHERE H.NUMLIC = ?"),
+        QStringLiteral(
+            "SELECT FIRST 1 COALESCE(H.LOTELIC, 0) AS PLIC_LOTEITEM FROM CADPROLIC H WHERE H.NUMLIC = ?"),
         {db::Value(varNumeroLic)});
     // A bidding without any item row counts as one with batches.
-    const QString lote = item.isEmpty() ? QString() : item.value(QStringLiteral("PLIC_LOTEITEM")).toString().trimmed();
+    const QString lote =
+        item.isEmpty() ? QString() : item.value(QStringLiteral("PLIC_LOTEITEM")).toString().trimmed();
     if (lote == u"0") {
         LOTE_NumeroLote = QStringLiteral("0");
         PLIC_LoteItem = QStringLiteral("2");
@@ -329,8 +349,8 @@ void TdmArqs::BuscaLoteLicitacao(const QString& varNumeroLic, const QString& var
 
 QString TdmArqs::AchaCNPJFornecedor(const QString& cnpj)
 {
-    data::ClientDataSet fornecedor =
-        consultar(QStringLiteral("SELECT FIRST 1 NOME FROM DESFOR WHERE INSMF = ? ORDER BY CODIF"), {db::Value(cnpj)});
+    data::ClientDataSet fornecedor = consultar(
+        QStringLiteral("SELECT FIRST 1 NOME FROM DESFOR WHERE INSMF = ? ORDER BY CODIF"), {db::Value(cnpj)});
     return fornecedor.isEmpty() ? QString() : fornecedor.value(QStringLiteral("NOME")).toString();
 }
 
@@ -348,8 +368,9 @@ QString TdmArqs::ProcuraReceitaManual(const QString& codigo)
     Log(QStringLiteral("RECEITA"), QStringLiteral("Localizar Receita"), QStringLiteral("A"), Arq,
         QStringLiteral("Cód. Receita ") + entreAspas(exibido) +
             QStringLiteral("  não foi parametrizado ou não é valido de acordo com os padrões do APLIC."),
-        QStringLiteral("Tente parametriza-la em Configurações > Receitas > Aba Deduções. Verifique as contas de "
-                       "dedução desta tela, ou verifique o código de receita no contas."),
+        QStringLiteral(
+            "Tente parametriza-la em Configurações > Receitas > Aba Deduções. Verifique as contas de "
+            "dedução desta tela, ou verifique o código de receita no contas."),
         0);
     return {};
 }

@@ -53,7 +53,8 @@ void PESSOAL_CONTRATO_EFETIVADO(engine::TdmArqs& e)
         cds.setValue(QStringLiteral("CONTP_NumAditivo"), Ret_MT(u"S", s("CONTP_NUMADITIVO"), 16));
         cds.setValue(QStringLiteral("CONTE_DataEfetivacao"), Ret_MT(u"S", s("CONTE_DATAEFETIVACAO"), 10));
         cds.setValue(QStringLiteral("CONTE_NumProtocoloTCE"), Ret_MT(u"S", s("CONTE_NUMPROTOCOLOTCE"), 16));
-        cds.setValue(QStringLiteral("CONTE_RegimePrevidencia"), Ret_MT(u"I", s("CONTE_REGIMEPREVIDENCIA"), 1));
+        cds.setValue(QStringLiteral("CONTE_RegimePrevidencia"),
+                     Ret_MT(u"I", s("CONTE_REGIMEPREVIDENCIA"), 1));
         cds.setValue(QStringLiteral("CONTE_NomeArqPDF"), Ret_MT(u"S", s("CONTE_NOMEARQPDF"), 22));
         cds.post();
         e.Incrementar();

@@ -127,7 +127,8 @@ TEST(Formatadores, AtoSemDigitosParaARodada)
 
 TEST(Formatadores, ArredondaDecimal)
 {
-    EXPECT_EQ(Arredonda_decimal(port::Decimal::fromUnscaled(-12345, 3), 2), port::Decimal::fromUnscaled(-1235, 2));
+    EXPECT_EQ(Arredonda_decimal(port::Decimal::fromUnscaled(-12345, 3), 2),
+              port::Decimal::fromUnscaled(-1235, 2));
     EXPECT_DOUBLE_EQ(Arredonda_decimal(2.675, 2), 2.68);
 }
 

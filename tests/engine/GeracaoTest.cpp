@@ -50,7 +50,8 @@ FuncaoEscritor escritorDeTeste(Falha falha)
               true);
         while (!e.CdsGeral.eof()) {
             cds.append();
-            cds.setValue(QStringLiteral("AGN_Nome"), Ret_MT(u"S", e.CdsGeral.value(QStringLiteral("NOME")).toString(), 50));
+            cds.setValue(QStringLiteral("AGN_Nome"),
+                         Ret_MT(u"S", e.CdsGeral.value(QStringLiteral("NOME")).toString(), 50));
             cds.setValue(QStringLiteral("BEXE_Codigo"),
                          Ret_MT(u"I", e.CdsGeral.value(QStringLiteral("EMPRESA")).toString(), 1));
             if (falha == Falha::Conversao)
@@ -64,7 +65,10 @@ FuncaoEscritor escritorDeTeste(Falha falha)
 
 class GeracaoTest : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() { s_banco = new testsupport::FixtureDb({QStringLiteral("tests/engine/dados_engine.sql")}); }
+    static void SetUpTestSuite()
+    {
+        s_banco = new testsupport::FixtureDb({QStringLiteral("tests/engine/dados_engine.sql")});
+    }
     static void TearDownTestSuite()
     {
         delete s_banco;
@@ -107,13 +111,15 @@ testsupport::FixtureDb* GeracaoTest::s_banco = nullptr;
 
 TEST_F(GeracaoTest, MensalDeFevereiroComArquivoSemRegistros)
 {
-    const ResultadoGeracao r = executar(fevereiro({QStringLiteral("PESSOAL_CONTRATO_EFETIVADO")}, true, false),
-                                        layouts::registroEscritores());
+    const ResultadoGeracao r =
+        executar(fevereiro({QStringLiteral("PESSOAL_CONTRATO_EFETIVADO")}, true, false),
+                 layouts::registroEscritores());
     ASSERT_TRUE(r.concluida) << qPrintable(r.mensagem.text);
     EXPECT_EQ(r.mensagem.text, "Arquivos Gerados com Sucesso!");
     EXPECT_EQ(r.mensagem.caption, "OK");
-    testsupport::expectGoldenBytes(lerArquivo(pastaFevereiro() + QStringLiteral("PESSOAL_CONTRATO_EFETIVADO.XML")),
-                                   QStringLiteral("tests/golden/engine/PESSOAL_CONTRATO_EFETIVADO.XML"));
+    testsupport::expectGoldenBytes(
+        lerArquivo(pastaFevereiro() + QStringLiteral("PESSOAL_CONTRATO_EFETIVADO.XML")),
+        QStringLiteral("tests/golden/engine/PESSOAL_CONTRATO_EFETIVADO.XML"));
     EXPECT_EQ(QDir(pastaFevereiro()).entryList(QDir::Files),
               QStringList{QStringLiteral("PESSOAL_CONTRATO_EFETIVADO.XML")});
     ASSERT_EQ(progresso.linhas.size(), 1u);
@@ -132,8 +138,9 @@ TEST_F(GeracaoTest, SemAOpcaoNenhumArquivoEOAntigoEApagado)
 {
     const QString antigo = pastaFevereiro() + QStringLiteral("PESSOAL_CONTRATO_EFETIVADO.XML");
     gravarArquivo(antigo, "arquivo de uma geração anterior");
-    const ResultadoGeracao r = executar(fevereiro({QStringLiteral("PESSOAL_CONTRATO_EFETIVADO")}, false, false),
-                                        layouts::registroEscritores());
+    const ResultadoGeracao r =
+        executar(fevereiro({QStringLiteral("PESSOAL_CONTRATO_EFETIVADO")}, false, false),
+                 layouts::registroEscritores());
     ASSERT_TRUE(r.concluida) << qPrintable(r.mensagem.text);
     EXPECT_FALSE(QFile::exists(antigo));
     EXPECT_TRUE(QDir(pastaFevereiro()).entryList(QDir::Files).isEmpty());
@@ -144,13 +151,14 @@ TEST_F(GeracaoTest, ListaMD5ComCadaArquivoGravado)
     RegistroEscritores escritores = layouts::registroEscritores();
     escritores[QStringLiteral("AGENCIA")] = escritorDeTeste(Falha::Nenhuma);
     const ResultadoGeracao r = executar(
-        fevereiro({QStringLiteral("PESSOAL_CONTRATO_EFETIVADO"), QStringLiteral("AGENCIA")}, true, true), escritores);
+        fevereiro({QStringLiteral("PESSOAL_CONTRATO_EFETIVADO"), QStringLiteral("AGENCIA")}, true, true),
+        escritores);
     ASSERT_TRUE(r.concluida) << qPrintable(r.mensagem.text);
     const QString pasta = pastaFevereiro();
-    const QByteArray esperado = "AGENCIA.XML;" + TdmArqs::MtdMD5File(pasta + QStringLiteral("AGENCIA.XML")).toLatin1() +
-                                "\r\nPESSOAL_CONTRATO_EFETIVADO.XML;" +
-                                TdmArqs::MtdMD5File(pasta + QStringLiteral("PESSOAL_CONTRATO_EFETIVADO.XML")).toLatin1() +
-                                "\r\n";
+    const QByteArray esperado =
+        "AGENCIA.XML;" + TdmArqs::MtdMD5File(pasta + QStringLiteral("AGENCIA.XML")).toLatin1() +
+        "\r\nPESSOAL_CONTRATO_EFETIVADO.XML;" +
+        TdmArqs::MtdMD5File(pasta + QStringLiteral("PESSOAL_CONTRATO_EFETIVADO.XML")).toLatin1() + "\r\n";
     EXPECT_EQ(lerArquivo(pasta + QStringLiteral("HASH_ARQUIVOS_XMLS.TXT")), esperado);
     ASSERT_EQ(progresso.linhas.size(), 2u);
     EXPECT_EQ(progresso.linhas[0].colunas.value(0), "2"); // both entities: entity 0 filters nothing
@@ -177,7 +185,8 @@ TEST_F(GeracaoTest, ErroDeBancoParaARodadaSemArquivoPelaMetade)
         RegistroEscritores escritores = layouts::registroEscritores();
         escritores[QStringLiteral("AGENCIA")] = escritorDeTeste(falha);
         const ResultadoGeracao r = executar(
-            fevereiro({QStringLiteral("AGENCIA"), QStringLiteral("PESSOAL_CONTRATO_EFETIVADO")}, true, true), escritores);
+            fevereiro({QStringLiteral("AGENCIA"), QStringLiteral("PESSOAL_CONTRATO_EFETIVADO")}, true, true),
+            escritores);
         EXPECT_FALSE(r.concluida);
         EXPECT_EQ(r.mensagem.caption, "Erro");
         EXPECT_TRUE(r.mensagem.text.startsWith("Erro na Geração dos Arquivos!\r\rDescrição do Erro: "))
@@ -188,8 +197,10 @@ TEST_F(GeracaoTest, ErroDeBancoParaARodadaSemArquivoPelaMetade)
             EXPECT_TRUE(r.mensagem.text.endsWith("'não é valor' is not a valid floating point value"));
         // The older file is untouched, nothing else was written: no later writer, no MD5 list,
         // no temporary file.
-        EXPECT_EQ(QDir(pasta).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("AGENCIA.XML")});
-        EXPECT_EQ(lerArquivo(pasta + QStringLiteral("AGENCIA.XML")), QByteArray("agência da geração anterior"));
+        EXPECT_EQ(QDir(pasta).entryList(QDir::Files | QDir::Hidden),
+                  QStringList{QStringLiteral("AGENCIA.XML")});
+        EXPECT_EQ(lerArquivo(pasta + QStringLiteral("AGENCIA.XML")),
+                  QByteArray("agência da geração anterior"));
         ASSERT_FALSE(progresso.linhas.empty());
         EXPECT_EQ(progresso.linhas.back().imagem, ImagemEstado::Erros);
     }
@@ -201,7 +212,8 @@ TEST_F(GeracaoTest, FlagAusenteParaARodada)
     opcoes.flags.erase(QStringLiteral("Mes-ALTERACAO_PPA"));
     const ResultadoGeracao r = executar(opcoes, {});
     EXPECT_FALSE(r.concluida);
-    EXPECT_TRUE(r.mensagem.text.endsWith("Field 'Mes-ALTERACAO_PPA' not found")) << qPrintable(r.mensagem.text);
+    EXPECT_TRUE(r.mensagem.text.endsWith("Field 'Mes-ALTERACAO_PPA' not found"))
+        << qPrintable(r.mensagem.text);
 }
 
 TEST_F(GeracaoTest, CargaEspecialDaLdoComDiaEMesFixos)

@@ -49,8 +49,9 @@ protected:
 
     void logar(const char* tipo)
     {
-        dm.Log(QStringLiteral("EMPENHO.00001"), QStringLiteral("Número do Empenho"), QString::fromLatin1(tipo),
-               dm.Arq, QStringLiteral("problema"), QStringLiteral("Módulo Contas > Empenho"), 3);
+        dm.Log(QStringLiteral("EMPENHO.00001"), QStringLiteral("Número do Empenho"),
+               QString::fromLatin1(tipo), dm.Arq, QStringLiteral("problema"),
+               QStringLiteral("Módulo Contas > Empenho"), 3);
     }
 
     QTemporaryDir pasta;
@@ -64,8 +65,9 @@ protected:
 
 TEST_F(LogTest, LinhaDoLogGuardaOsCamposNaOrdemDosArgumentos)
 {
-    dm.Log(QStringLiteral("VERIF.LEI.00001.COM.UM.CODIGO.BEM.MAIOR.QUE.QUARENTA"), QStringLiteral("Verificar Lei"),
-           QStringLiteral("E"), QStringLiteral("DOTACAO"), QStringLiteral("Lei/Ano não pode ser vazio"),
+    dm.Log(QStringLiteral("VERIF.LEI.00001.COM.UM.CODIGO.BEM.MAIOR.QUE.QUARENTA"),
+           QStringLiteral("Verificar Lei"), QStringLiteral("E"), QStringLiteral("DOTACAO"),
+           QStringLiteral("Lei/Ano não pode ser vazio"),
            QStringLiteral("Orçamento > Parâmetros > Orçamentário"), 7);
     ASSERT_EQ(cdsLog.recordCount(), 1);
     cdsLog.first();
@@ -140,7 +142,8 @@ TEST_F(LogTest, ArquivoSemRegistrosApagaOAntigoEVazioSoComAOpcao)
     EXPECT_EQ(progresso.linhas[1].imagem, ImagemEstado::SemRegistros);
     ASSERT_EQ(cdsHash.recordCount(), 1);
     cdsHash.first();
-    EXPECT_EQ(cdsHash.value(QStringLiteral("HASH")).toString(), "EMPENHO.XML;" + TdmArqs::MtdMD5File(caminho));
+    EXPECT_EQ(cdsHash.value(QStringLiteral("HASH")).toString(),
+              "EMPENHO.XML;" + TdmArqs::MtdMD5File(caminho));
     // No temporary file is left beside the output.
     EXPECT_EQ(QDir(pasta.path()).entryList(QDir::Files), QStringList{QStringLiteral("EMPENHO.XML")});
 }

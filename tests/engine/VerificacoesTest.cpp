@@ -25,7 +25,10 @@ struct LinhaLog {
 
 class VerificacoesTest : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() { s_banco = new testsupport::FixtureDb({QStringLiteral("tests/engine/dados_engine.sql")}); }
+    static void SetUpTestSuite()
+    {
+        s_banco = new testsupport::FixtureDb({QStringLiteral("tests/engine/dados_engine.sql")});
+    }
     static void TearDownTestSuite()
     {
         delete s_banco;
@@ -48,10 +51,12 @@ protected:
         std::vector<LinhaLog> linhas;
         for (int i = 0; i < cdsLog.recordCount(); ++i) {
             const data::RecordView r = cdsLog.recordAt(i);
-            linhas.push_back({r.value(QStringLiteral("erro")).toString(), r.value(QStringLiteral("descricao")).toString(),
-                              r.value(QStringLiteral("tipo")).toString(), r.value(QStringLiteral("Arquivo")).toString(),
-                              r.value(QStringLiteral("problema")).toString(),
-                              r.value(QStringLiteral("solucao")).toString(), int(r.value(QStringLiteral("linha")).toInt())});
+            linhas.push_back(
+                {r.value(QStringLiteral("erro")).toString(), r.value(QStringLiteral("descricao")).toString(),
+                 r.value(QStringLiteral("tipo")).toString(), r.value(QStringLiteral("Arquivo")).toString(),
+                 r.value(QStringLiteral("problema")).toString(),
+                 r.value(QStringLiteral("solucao")).toString(),
+                 int(r.value(QStringLiteral("linha")).toInt())});
         }
         cdsLog.emptyDataSet();
         return linhas;
@@ -107,14 +112,16 @@ TEST_F(VerificacoesTest, VerificaLEIComESemALeiRegistrada)
          "VERIF.LEI.00011", "Lei Não Registrada: 14 Ano: 2019 Tipo: "},
         {"numero que nao e numero", "LEI", "12A", "2019", "", "", "0012A/2019", "VERIF.LEI.00011",
          "Lei Não Registrada: 12A Ano: 2019 Tipo: "},
-        {"vazia no orcamento", "ORCAMENTO", "", "2019", "", "", "", "VERIF.LEI.00001", "Lei/Ano não pode ser vazio"},
+        {"vazia no orcamento", "ORCAMENTO", "", "2019", "", "", "", "VERIF.LEI.00001",
+         "Lei/Ano não pode ser vazio"},
         {"ano zero", "SCI", "12", "0", "", "", "", "VERIF.LEI.00009", "Lei/Ano não pode ser vazio"},
         {"contas dotacao", "CONTAS DOTACAO", "", "", "", "", "", "", ""},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nome);
-        const QString r = dm.VerificaLEI(QString::fromUtf8(c.tipo), QString::fromUtf8(c.lei), QString::fromUtf8(c.ano),
-                                         QString::fromUtf8(c.empresa), QString::fromUtf8(c.natureza), true);
+        const QString r =
+            dm.VerificaLEI(QString::fromUtf8(c.tipo), QString::fromUtf8(c.lei), QString::fromUtf8(c.ano),
+                           QString::fromUtf8(c.empresa), QString::fromUtf8(c.natureza), true);
         EXPECT_EQ(r, QString::fromUtf8(c.resultado));
         const auto linhas = log();
         if (*c.codigoLog == 0) {
@@ -134,8 +141,9 @@ TEST_F(VerificacoesTest, VerificaLEIComESemALeiRegistrada)
     ASSERT_EQ(linhas.size(), 2u);
     EXPECT_EQ(linhas[0].tipo, "A");
     EXPECT_EQ(linhas[0].linha, 0);
-    EXPECT_EQ(linhas[0].solucao, "Configurações > Lançamento Manual > Lei (Verifique tambem a natureza da lei. "
-                                 "Exemplo: 05 = LOA, 06 = LDO, 07 = PPA)");
+    EXPECT_EQ(linhas[0].solucao,
+              "Configurações > Lançamento Manual > Lei (Verifique tambem a natureza da lei. "
+              "Exemplo: 05 = LOA, 06 = LDO, 07 = PPA)");
     EXPECT_EQ(linhas[1].tipo, "E");
     EXPECT_EQ(linhas[1].solucao, "Orçamento > Parâmetros > Orçamentário");
     // Without MostraErro nothing is logged.
@@ -152,9 +160,11 @@ TEST_F(VerificacoesTest, ChaveEstrangeiraSemArquivoPai)
     EXPECT_EQ(linhas[0].erro, "VALIDA_CHAVE.00001");
     EXPECT_EQ(linhas[0].tipo, "A");
     EXPECT_EQ(linhas[0].descricao, "Arquivo XML");
-    EXPECT_EQ(linhas[0].problema, "Arquivo XML \"PROCESSO_LICITATORIO\" não encontrado e é necessário para validar a "
-                                  "integridade dos dados deste XML Filho \"ITEM_PROC_LICIT.XML\"");
-    EXPECT_EQ(linhas[0].solucao, "Execute a rotina por completo para gerar os xmls necessários para validação.");
+    EXPECT_EQ(linhas[0].problema,
+              "Arquivo XML \"PROCESSO_LICITATORIO\" não encontrado e é necessário para validar a "
+              "integridade dos dados deste XML Filho \"ITEM_PROC_LICIT.XML\"");
+    EXPECT_EQ(linhas[0].solucao,
+              "Execute a rotina por completo para gerar os xmls necessários para validação.");
 }
 
 TEST_F(VerificacoesTest, ChaveEstrangeiraPresenteOuAusenteNoPai)
@@ -173,7 +183,8 @@ TEST_F(VerificacoesTest, ChaveEstrangeiraPresenteOuAusenteNoPai)
     ASSERT_EQ(linhas.size(), 1u);
     EXPECT_EQ(linhas[0].erro, "VALIDA_CHAVE.00002");
     EXPECT_EQ(linhas[0].problema,
-              "Advertência de Integridade Referencial - Lançamento feito no XML \"ITEM_PROC_LICIT.XML\" não encontrado "
+              "Advertência de Integridade Referencial - Lançamento feito no XML \"ITEM_PROC_LICIT.XML\" não "
+              "encontrado "
               "no XML Pai \"PROCESSO_LICITATORIO\". Campos: \"PLIC_Numero;PLIC_Ano\" - Resultado Procurado: "
               "\"ABC;2019\"");
 }
@@ -218,8 +229,9 @@ TEST_F(VerificacoesTest, IdentificacaoDoResponsavel)
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.entrada);
-        EXPECT_EQ(dm.ValidarRESP_IdentificResponsavel(QString::fromUtf8(c.entrada), QString::fromUtf8(c.origem)),
-                  QString::fromUtf8(c.resultado));
+        EXPECT_EQ(
+            dm.ValidarRESP_IdentificResponsavel(QString::fromUtf8(c.entrada), QString::fromUtf8(c.origem)),
+            QString::fromUtf8(c.resultado));
         const auto linhas = log();
         if (*c.codigo == 0) {
             EXPECT_TRUE(linhas.empty());
@@ -230,7 +242,8 @@ TEST_F(VerificacoesTest, IdentificacaoDoResponsavel)
         EXPECT_EQ(linhas[0].descricao, QString::fromUtf8(c.descricao));
         EXPECT_EQ(linhas[0].tipo, "E");
     }
-    (void)dm.ValidarRESP_IdentificResponsavel(QStringLiteral("CPF123.456.789-00"), QStringLiteral("PATRIMONIO"));
+    (void)dm.ValidarRESP_IdentificResponsavel(QStringLiteral("CPF123.456.789-00"),
+                                              QStringLiteral("PATRIMONIO"));
     const auto linhas = log();
     ASSERT_EQ(linhas.size(), 1u);
     EXPECT_EQ(linhas[0].problema, "CPF do Responsavel N.º: \"123.456.789-00\" é Inválido");

@@ -1,0 +1,53 @@
+#include "layouts/EscritorComum.h"
+
+#include "engine/TdmArqs.h"
+
+namespace layouts {
+
+std::vector<data::FieldDef> camposDe(std::initializer_list<Campo> campos)
+{
+    std::vector<data::FieldDef> r;
+    r.reserve(campos.size());
+    for (const Campo& c : campos) {
+        const QString nome = QString::fromUtf16(c.nome);
+        r.push_back(c.largura > 0 ? data::stringField(nome, c.largura) : data::integerField(nome));
+    }
+    return r;
+}
+
+db::Value Fonte::valor(const char* coluna) const
+{
+    return m_geral.value(QString::fromLatin1(coluna));
+}
+
+Saida::Saida(const QString& nome, std::vector<data::FieldDef> campos)
+{
+    m_cds.setName(nome);
+    engine::TdmArqs::prepararSaida(m_cds, campos);
+    // The output datasets keep no change log: Fecha_Arq saves every record as unchanged.
+    m_cds.setLogChanges(false);
+}
+
+void logar(engine::TdmArqs& e, const Checagem& c, const QString& problema)
+{
+    e.Log(QString::fromLatin1(c.erro), QString::fromUtf16(c.descricao), QString::fromUtf16(c.tipo), e.Arq,
+          problema, QString::fromUtf16(c.solucao), e.linhaAtual());
+}
+
+void logarSemLinha(engine::TdmArqs& e, const Checagem& c, const QString& problema)
+{
+    e.Log(QString::fromLatin1(c.erro), QString::fromUtf16(c.descricao), QString::fromUtf16(c.tipo), e.Arq,
+          problema, QString::fromUtf16(c.solucao), 0);
+}
+
+int anoDaCarga(const engine::TdmArqs& e)
+{
+    return e.Ano.trimmed().toInt();
+}
+
+bool cargaMensal(const engine::TdmArqs& e)
+{
+    return e.TipoArq == u"CARGA MENSAL";
+}
+
+} // namespace layouts
