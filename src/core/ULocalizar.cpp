@@ -1,0 +1,278 @@
+#include "core/ULocalizar.h"
+
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableView>
+#include <QVBoxLayout>
+
+#include "core/BaseDados.h"
+#include "data/DataSetModel.h"
+#include "data/Packet.h"
+#include "port/FileLookup.h"
+
+namespace core {
+
+namespace {
+
+// Rows painted as every data grid of the program: odd, even and selected colours.
+const QString kEstiloGrade = QStringLiteral(
+    "QTableView { background: #EFEFE6; alternate-background-color: #F7F7EF;"
+    " selection-background-color: #F7DE9C; selection-color: black; }");
+
+bool contem(const data::RecordView& r, const QString& campo, const QString& texto)
+{
+    const db::Value v = r.value(campo);
+    return !v.isNull() && v.toString().contains(texto, Qt::CaseSensitive);
+}
+
+} // namespace
+
+TFrmLocBase::TFrmLocBase(const QString& nomeTitulo, const QString& titulo, const QString& nomeDados,
+                         QWidget* parent)
+    : QDialog(parent)
+{
+    setWindowTitle(QStringLiteral("TCE - MT"));
+    resize(640, 420);
+    m_dados.setName(nomeDados);
+
+    m_titulo = new QLabel(titulo, this);
+    m_titulo->setObjectName(nomeTitulo);
+    QFont fonte = m_titulo->font();
+    fonte.setBold(true);
+    fonte.setPointSize(fonte.pointSize() + 2);
+    m_titulo->setFont(fonte);
+
+    m_modelo = new data::DataSetModel(m_dados, this);
+    m_modelo->setReadOnly(true);
+    m_grade = new QTableView(this);
+    m_grade->setObjectName(QStringLiteral("grdLoc"));
+    m_grade->setModel(m_modelo);
+    m_grade->setSelectionBehavior(QAbstractItemView::SelectRows);
+    m_grade->setSelectionMode(QAbstractItemView::SingleSelection);
+    m_grade->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_grade->setAlternatingRowColors(true);
+    m_grade->setStyleSheet(kEstiloGrade);
+    m_grade->verticalHeader()->hide();
+
+    m_confirmar = new QPushButton(QStringLiteral("Confirmar"), this);
+    m_confirmar->setObjectName(QStringLiteral("btnConfirmar"));
+    m_cancelar = new QPushButton(QStringLiteral("Cancelar"), this);
+    m_cancelar->setObjectName(QStringLiteral("btnCancelar"));
+    connect(m_confirmar, &QPushButton::clicked, this, &QDialog::accept);
+    connect(m_cancelar, &QPushButton::clicked, this, &QDialog::reject);
+    connect(m_grade, &QTableView::doubleClicked, m_confirmar, &QPushButton::click);
+
+    auto* botoes = new QHBoxLayout;
+    botoes->addStretch(1);
+    botoes->addWidget(m_confirmar);
+    botoes->addWidget(m_cancelar);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(m_titulo);
+    layout->addWidget(m_grade, 1);
+    layout->addLayout(botoes);
+    atualizarGrade();
+}
+
+TFrmLocBase::~TFrmLocBase() = default;
+
+void TFrmLocBase::atualizarGrade()
+{
+    m_modelo->reload();
+    // The grid's row is the dataset's current record: callers read the record after OK.
+    connect(m_grade->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+            [this](const QModelIndex& atual) {
+                if (atual.isValid() && m_dados.isActive())
+                    m_dados.setRecNo(atual.row() + 1);
+            },
+            Qt::UniqueConnection);
+    if (m_dados.isActive() && m_dados.recordCount() > 0)
+        m_grade->setCurrentIndex(m_modelo->index(0, 0));
+}
+
+QLineEdit* TFrmLocBase::criarPesquisa(const QString& dica, bool maiusculas)
+{
+    auto* edit = new QLineEdit(this);
+    edit->setObjectName(QStringLiteral("edtPesquisa"));
+    edit->setPlaceholderText(dica);
+    if (maiusculas)
+        connect(edit, &QLineEdit::textEdited, edit, [edit](const QString& t) {
+            if (t != t.toUpper()) {
+                const int pos = edit->cursorPosition();
+                edit->setText(t.toUpper());
+                edit->setCursorPosition(pos);
+            }
+        });
+    auto* label = new QLabel(dica, this);
+    auto* layout = qobject_cast<QVBoxLayout*>(this->layout());
+    layout->insertWidget(1, label);
+    layout->insertWidget(2, edit);
+    return edit;
+}
+
+TFrmLocInterno::TFrmLocInterno(QWidget* parent)
+    : TFrmLocBase(QStringLiteral("LTitulo"), QString(), QStringLiteral("CdsXml"), parent)
+{
+    setObjectName(QStringLiteral("FrmLocInterno"));
+    cancelar()->setText(QStringLiteral("Fechar"));
+}
+
+void TFrmLocInterno::carregar(const QString& arquivo)
+{
+    const QString achado = port::findFile(arquivo);
+    data::ClientDataSet lido = data::loadPacket(achado.isEmpty() ? arquivo : achado);
+    lido.setName(CdsXml().name());
+    CdsXml() = std::move(lido);
+    atualizarGrade();
+}
+
+void TFrmLocInterno::keyPressEvent(QKeyEvent* event)
+{
+    // Escape does not close this picker; only "Fechar" does.
+    if (event->key() == Qt::Key_Escape) {
+        event->accept();
+        return;
+    }
+    TFrmLocBase::keyPressEvent(event);
+}
+
+TFrmLocConsulta::TFrmLocConsulta(TDM& dm, const QString& titulo, const QString& nomeDados, const QString& consulta,
+                                 QWidget* parent, const QString& nomeTitulo)
+    : TFrmLocBase(nomeTitulo, titulo, nomeDados, parent), m_dm(dm), m_consulta(consulta)
+{
+}
+
+void TFrmLocConsulta::abrir(const std::vector<db::Value>& parametros)
+{
+    m_dm.abrirAux(dados(), m_consulta, parametros);
+    atualizarGrade();
+}
+
+TFrmLocEmpresa::TFrmLocEmpresa(TDM& dm, QWidget* parent)
+    : TFrmLocConsulta(dm, QStringLiteral("Pesquisa Entidades"), QStringLiteral("CdsLocEmpresa"),
+                      QStringLiteral("SELECT * FROM TABEMPRESA"), parent)
+{
+    setObjectName(QStringLiteral("FrmLocEmpresa"));
+}
+
+TFrmLocLimite::TFrmLocLimite(TDM& dm, QWidget* parent)
+    : TFrmLocConsulta(dm, QStringLiteral("Pesquisa de Limites para Licitação"), QStringLiteral("CdsLocLimite"),
+                      QStringLiteral("SELECT * FROM LIMLIC"), parent)
+{
+    setObjectName(QStringLiteral("FrmLocLimite"));
+}
+
+TFrmLocConselho::TFrmLocConselho(TDM& dm, QWidget* parent)
+    : TFrmLocConsulta(dm, QStringLiteral("Pesquisa Conselhos Municipais Cadastrados"), QStringLiteral("CdsLocCons"),
+                      QStringLiteral("SELECT * FROM VUVAD_CONSMUNIC"), parent)
+{
+    setObjectName(QStringLiteral("FrmLocConselho"));
+}
+
+TFrmLocOrgao::TFrmLocOrgao(TDM& dm, QWidget* parent)
+    : TFrmLocConsulta(dm, QStringLiteral("Pesquisa Orgão"), QStringLiteral("CdsOrgao"),
+                      QStringLiteral("SELECT DISTINCT ORGAO,NOME FROM TABORGAO ORDER BY ORGAO"), parent)
+{
+    setObjectName(QStringLiteral("FrmLocOrgao"));
+}
+
+TFrmLocResp::TFrmLocResp(TDM& dm, QWidget* parent)
+    : TFrmLocConsulta(dm, QStringLiteral("Pesquisa Responsáveis"), QStringLiteral("CdsOrgao"),
+                      QStringLiteral("SELECT * FROM VUVAD_RESP ORDER BY NOME"), parent)
+{
+    setObjectName(QStringLiteral("FrmLocResp"));
+}
+
+TFrmLocAtiv::TFrmLocAtiv(TDM& dm, QWidget* parent)
+    : TFrmLocConsulta(dm, QStringLiteral("Pesquisa Responsável Período Atividade"), QStringLiteral("CdsAtiv"),
+                      QStringLiteral("SELECT * FROM VUVAD_RESPATIV ORDER BY CODIGO"), parent)
+{
+    setObjectName(QStringLiteral("FrmLocAtiv"));
+}
+
+TFrmLocEmpenho::TFrmLocEmpenho(TDM& dm, QWidget* parent)
+    : TFrmLocConsulta(dm, QStringLiteral("Pesquisa de Empenhos"), QStringLiteral("CdsLocEmpenho"),
+                      QStringLiteral("SELECT PKEMP,NEMPG,EXTRACT(YEAR FROM DATAE) AS ANOEMPENHO FROM DESPES"), parent)
+{
+    setObjectName(QStringLiteral("FrmLocEmpenho"));
+}
+
+TFrmLocReceita::TFrmLocReceita(TDM& dm, QWidget* parent)
+    : TFrmLocConsulta(dm, QStringLiteral("Pesquisa Código da Receita"), QStringLiteral("CdsLoc"),
+                      consultaPara(0, QString()).sql, parent)
+{
+    setObjectName(QStringLiteral("FrmLocReceita"));
+    setWindowTitle(QStringLiteral("TCE -MT"));
+    m_pesquisa = criarPesquisa(QStringLiteral("Digite para Pesquisar"), false);
+    connect(m_pesquisa, &QLineEdit::textChanged, this, [this](const QString& texto) {
+        const Consulta c = consultaPara(TipoFiltro, texto);
+        setCommandText(c.sql);
+        abrir(c.parametros);
+    });
+}
+
+TFrmLocReceita::Consulta TFrmLocReceita::consultaPara(int tipoFiltro, const QString& texto)
+{
+    const QString t = texto.trimmed();
+    const db::Value padrao = QStringLiteral("%") + t + u'%';
+    if (tipoFiltro == 1) {
+        if (t.isEmpty())
+            return {QStringLiteral("SELECT   B.* FROM   RECTAB B Order by b.codre "), {}};
+        return {QStringLiteral("SELECT   B.* FROM   RECTAB B WHERE   ((B.CODRE LIKE ?) OR (B.NOMRE LIKE ?))   AND "
+                               "( B.tipo = 'A' ) Order by b.codre "),
+                {padrao, padrao}};
+    }
+    const QString base = QStringLiteral(
+        "SELECT   A.* FROM   RECTAB A WHERE   A.CODRENUMERO IN (SELECT SUBSTRING(B.BALCO FROM 2 FOR 10) FROM "
+        "CONPLA_TCE B WHERE B.BALCO LIKE '4%' AND B.TIPO = 'A') ");
+    if (t.isEmpty())
+        return {base + QStringLiteral("Order by a.codre "), {}};
+    return {base + QStringLiteral("  AND ((A.CODRE LIKE ?) OR (A.NOMRE LIKE ?)) Order by a.codre "),
+            {padrao, padrao}};
+}
+
+void TFrmLocReceita::done(int resultado)
+{
+    TipoFiltro = 0;
+    TFrmLocConsulta::done(resultado);
+}
+
+TFrmLocContrato::TFrmLocContrato(TDM& dm, QWidget* parent)
+    : TFrmLocConsulta(dm, QStringLiteral("Pesquisa Contratos"), QStringLiteral("CdsContratos"),
+                      QStringLiteral("SELECT * FROM CONTRATOS ORDER BY CODIGO DESC"), parent)
+{
+    setObjectName(QStringLiteral("FrmLocContrato"));
+    m_pesquisa = criarPesquisa(QStringLiteral("Persquise por Código ou Objeto"), true);
+    connect(m_pesquisa, &QLineEdit::textChanged, this, [this](const QString& texto) { filtrar(texto); });
+}
+
+void TFrmLocContrato::showEvent(QShowEvent* event)
+{
+    if (TipoPesqContrato == 1) {
+        setCommandText(QStringLiteral("SELECT * FROM CONTRATOS ORDER BY CODIGO DESC"));
+        abrir();
+    } else {
+        setCommandText(QStringLiteral("SELECT * FROM CONTRATOSADITAMENTO WHERE CONTRATO = ? ORDER BY termo"));
+        abrir({CodPesqContrato});
+    }
+    TFrmLocConsulta::showEvent(event);
+}
+
+void TFrmLocContrato::filtrar(const QString& texto)
+{
+    data::ClientDataSet& cds = dados();
+    cds.setFiltered(false);
+    if (texto.isEmpty())
+        return;
+    const bool contratos = TipoPesqContrato == 1;
+    const QString a = contratos ? QStringLiteral("CODIGO") : QStringLiteral("TERMO");
+    const QString b = contratos ? QStringLiteral("OBJETO") : QStringLiteral("DESCRICAO");
+    cds.setFilter([a, b, texto](const data::RecordView& r) { return contem(r, a, texto) || contem(r, b, texto); });
+    cds.setFiltered(true);
+    atualizarGrade();
+}
+
+} // namespace core

@@ -1,0 +1,148 @@
+#include "core/UPesquisar.h"
+
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableView>
+#include <QVBoxLayout>
+
+#include "core/BaseDados.h"
+#include "data/DataSetModel.h"
+
+namespace core {
+
+data::ClientDataSet::FilterFunction filtroPesquisa(const QString& campo, QChar tipo, const QString& texto)
+{
+    if (texto.trimmed().isEmpty())
+        return {};
+    if (tipo == u'S') {
+        return [campo, texto](const data::RecordView& r) {
+            const db::Value v = r.value(campo);
+            return !v.isNull() && v.toString().contains(texto, Qt::CaseInsensitive);
+        };
+    }
+    bool ok = false;
+    const qint64 numero = texto.trimmed().toLongLong(&ok);
+    if (!ok)
+        return [](const data::RecordView&) { return false; };
+    return [campo, numero](const data::RecordView& r) {
+        const db::Value v = r.value(campo);
+        return !v.isNull() && v.toInt() == numero;
+    };
+}
+
+TFrmPesquisar::TFrmPesquisar(TDM& dm, QWidget* parent) : QDialog(parent), m_dm(dm)
+{
+    setObjectName(QStringLiteral("FrmPesquisar"));
+    setWindowTitle(QStringLiteral("TCE - MT"));
+    resize(700, 460);
+    CdsPesquisa.setName(QStringLiteral("CdsPesquisa"));
+
+    m_titulo = new QLabel(QStringLiteral("Pesquisar "), this);
+    m_titulo->setObjectName(QStringLiteral("LabTitulo"));
+    QFont fonte = m_titulo->font();
+    fonte.setBold(true);
+    fonte.setPointSize(fonte.pointSize() + 2);
+    m_titulo->setFont(fonte);
+    m_campo = new QLabel(this);
+    m_campo->setObjectName(QStringLiteral("LabCampo"));
+    auto* dica = new QLabel(
+        QStringLiteral("Digite abaixo para Filtrar... (Para pesquisar outras colunas basta clicar na coluna desejada e "
+                       "digitar)"),
+        this);
+    m_filtro = new QLineEdit(this);
+    m_filtro->setObjectName(QStringLiteral("EdtFiltro"));
+    connect(m_filtro, &QLineEdit::textEdited, m_filtro, [this](const QString& t) {
+        if (t != t.toUpper()) {
+            const int pos = m_filtro->cursorPosition();
+            m_filtro->setText(t.toUpper());
+            m_filtro->setCursorPosition(pos);
+        }
+    });
+    connect(m_filtro, &QLineEdit::textChanged, this, [this](const QString& t) { filtrar(t); });
+
+    m_modelo = new data::DataSetModel(CdsPesquisa, this);
+    m_modelo->setReadOnly(true);
+    m_grade = new QTableView(this);
+    m_grade->setObjectName(QStringLiteral("grdPesquisa"));
+    m_grade->setModel(m_modelo);
+    m_grade->setSelectionBehavior(QAbstractItemView::SelectRows);
+    m_grade->setSelectionMode(QAbstractItemView::SingleSelection);
+    m_grade->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_grade->setAlternatingRowColors(true);
+    m_grade->setStyleSheet(QStringLiteral(
+        "QTableView { background: #EFEFE6; alternate-background-color: #F7F7EF;"
+        " selection-background-color: #F7DE9C; selection-color: black; }"));
+    m_grade->verticalHeader()->hide();
+    // The searched column follows the focused cell.
+    connect(m_grade->selectionModel(), &QItemSelectionModel::currentChanged, this,
+            [this](const QModelIndex& atual) {
+                if (!atual.isValid())
+                    return;
+                colunaFocada(atual.column());
+                if (CdsPesquisa.isActive())
+                    CdsPesquisa.setRecNo(atual.row() + 1);
+            });
+
+    auto* confirmar = new QPushButton(QStringLiteral("Confirmar"), this);
+    confirmar->setObjectName(QStringLiteral("btnConfirmar"));
+    auto* cancelar = new QPushButton(QStringLiteral("Cancelar"), this);
+    cancelar->setObjectName(QStringLiteral("btnCancelar"));
+    connect(confirmar, &QPushButton::clicked, this, &QDialog::accept);
+    connect(cancelar, &QPushButton::clicked, this, &QDialog::reject);
+    connect(m_grade, &QTableView::doubleClicked, confirmar, &QPushButton::click);
+
+    auto* botoes = new QHBoxLayout;
+    botoes->addWidget(m_campo, 1);
+    botoes->addWidget(confirmar);
+    botoes->addWidget(cancelar);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(m_titulo);
+    layout->addWidget(dica);
+    layout->addWidget(m_filtro);
+    layout->addWidget(m_grade, 1);
+    layout->addLayout(botoes);
+}
+
+TFrmPesquisar::~TFrmPesquisar() = default;
+
+void TFrmPesquisar::abrir()
+{
+    m_dm.abrirAux(CdsPesquisa, VarPesqSQL);
+    m_modelo->reload();
+    if (CdsPesquisa.recordCount() > 0)
+        m_grade->setCurrentIndex(m_modelo->index(0, 0));
+    else if (CdsPesquisa.fieldCount() > 0)
+        colunaFocada(0);
+}
+
+void TFrmPesquisar::showEvent(QShowEvent* event)
+{
+    abrir();
+    QDialog::showEvent(event);
+}
+
+void TFrmPesquisar::colunaFocada(int coluna)
+{
+    if (coluna < 0 || coluna >= CdsPesquisa.fieldCount())
+        return;
+    const data::FieldDef& campo = CdsPesquisa.field(coluna);
+    m_campoFiltro = campo.name;
+    m_tipo = data::isIntegerType(campo.type) ? u'I' : u'S';
+    m_campo->setText(QStringLiteral("Pesquisando por ") + m_campoFiltro);
+}
+
+void TFrmPesquisar::filtrar(const QString& texto)
+{
+    CdsPesquisa.setFiltered(false);
+    const data::ClientDataSet::FilterFunction filtro = filtroPesquisa(m_campoFiltro, m_tipo, texto);
+    if (filtro && !m_campoFiltro.isEmpty()) {
+        CdsPesquisa.setFilter(filtro);
+        CdsPesquisa.setFiltered(true);
+    }
+    m_modelo->reload();
+}
+
+} // namespace core
