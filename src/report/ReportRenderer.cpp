@@ -42,19 +42,19 @@ PreparedReport ReportRenderer::run()
     m_out.page = m_main.page;
     collectCalcs(m_main);
     newPage();
-    runLayout(m_main, m_main.page.marginLeft, m_main.page.printableWidth(), true);
+    runLayout(m_main, m_main.page.marginLeft);
     closePage();
     return std::move(m_out);
 }
 
 // ---- flow -------------------------------------------------------------------------------
 
-void ReportRenderer::runLayout(const ReportLayout& layout, double x0, double width, bool isMain)
+void ReportRenderer::runLayout(const ReportLayout& layout, double x0)
 {
     resetCalcs(layout, CalcReset::Report, {});
     resetCalcs(layout, CalcReset::Group, {});
     if (layout.title.present())
-        placeBand(layout.title, layout, x0, width, false);
+        placeBand(layout.title, layout, x0, false);
 
     Pipeline* p = m_report.pipeline(layout.pipeline);
     const int groupCount = int(layout.groups.size());
@@ -78,9 +78,10 @@ void ReportRenderer::runLayout(const ReportLayout& layout, double x0, double wid
     int row = 0;
     int resumeLevel = -1;
 
+    const QStringList fieldNames = p && groupCount > 0 ? p->fieldNames() : QStringList();
     auto captureRow = [&]() {
         previous.clear();
-        for (const QString& f : p->fieldNames())
+        for (const QString& f : fieldNames)
             previous.emplace_back(f, p->value(f));
     };
     auto restore = [&](int level) {
@@ -105,7 +106,7 @@ void ReportRenderer::runLayout(const ReportLayout& layout, double x0, double wid
     auto closeFooters = [&](int level) {
         for (int g = groupCount - 1; g >= level; --g) {
             m_overrides[pipeKey] = &previous;
-            placeBand(layout.groups[g].footer, layout, x0, width, false);
+            placeBand(layout.groups[g].footer, layout, x0, false);
             m_overrides.erase(pipeKey);
             Checkpoint& c = checkpoints[g];
             if (c.valid && m_out.pages.size() != c.pages && !retried.count({g, c.row})) {
@@ -154,9 +155,9 @@ void ReportRenderer::runLayout(const ReportLayout& layout, double x0, double wid
                     }
                     resetCalcs(layout, CalcReset::Group, group.name);
                     last[g] = p->value(group.field);
-                    placeBand(group.header, layout, x0, width, false);
+                    placeBand(group.header, layout, x0, false);
                 }
-                placeBand(layout.detail, layout, x0, width, true);
+                placeBand(layout.detail, layout, x0, true);
                 if (groupCount > 0)
                     captureRow();
                 p->next();
@@ -168,12 +169,10 @@ void ReportRenderer::runLayout(const ReportLayout& layout, double x0, double wid
         }
     }
     if (layout.summary.present())
-        placeBand(layout.summary, layout, x0, width, false);
-    (void)isMain;
+        placeBand(layout.summary, layout, x0, false);
 }
 
-void ReportRenderer::placeBand(const Band& band, const ReportLayout& scope, double x0, double width,
-                               bool detailRow)
+void ReportRenderer::placeBand(const Band& band, const ReportLayout& scope, double x0, bool detailRow)
 {
     fire(band.name);
     bool accumulated = false;
@@ -186,7 +185,7 @@ void ReportRenderer::placeBand(const Band& band, const ReportLayout& scope, doub
                 subs.push_back(&e);
         }
         if (subs.empty()) {
-            placeElements(band.elements, band.height, scope, x0, width, detailRow, accumulated);
+            placeElements(band.elements, band.height, scope, x0, detailRow, accumulated);
         } else {
             std::sort(subs.begin(), subs.end(),
                       [](const Element* a, const Element* b) { return a->rect.top() < b->rect.top(); });
@@ -207,14 +206,14 @@ void ReportRenderer::placeBand(const Band& band, const ReportLayout& scope, doub
                         segment.push_back(std::move(copy));
                     }
                 }
-                placeElements(segment, std::max(0.0, segmentBottom - segmentTop), scope, x0, width, detailRow,
+                placeElements(segment, std::max(0.0, segmentBottom - segmentTop), scope, x0, detailRow,
                               accumulated);
                 if (i < subs.size()) {
                     const Element& sub = *subs[i];
                     if (const Report::Handler* h = m_report.subReportHandler(sub.name))
                         (*h)();
                     collectCalcs(*sub.subReport);
-                    runLayout(*sub.subReport, x0 + sub.rect.left(), sub.rect.width(), false);
+                    runLayout(*sub.subReport, x0 + sub.rect.left());
                     segmentTop = sub.rect.bottom();
                 }
             }
@@ -225,10 +224,9 @@ void ReportRenderer::placeBand(const Band& band, const ReportLayout& scope, doub
 }
 
 void ReportRenderer::placeElements(const std::vector<Element>& elements, double designHeight,
-                                   const ReportLayout& scope, double x0, double width, bool detailRow,
-                                   bool& accumulated)
+                                   const ReportLayout& scope, double x0, bool detailRow, bool& accumulated)
 {
-    PlacedBand placed = prepareElements(elements, designHeight, scope, width);
+    PlacedBand placed = prepareElements(elements, designHeight, scope);
     if (placed.height <= 0 && placed.items.empty())
         return;
     ensureSpace(placed.height);
@@ -242,14 +240,12 @@ void ReportRenderer::placeElements(const std::vector<Element>& elements, double 
 }
 
 ReportRenderer::PlacedBand ReportRenderer::prepareElements(const std::vector<Element>& elements,
-                                                           double designHeight, const ReportLayout& scope,
-                                                           double width)
+                                                           double designHeight, const ReportLayout& scope)
 {
     PlacedBand band;
     const double bottom = prepareInto(elements, scope, QPointF(0, 0), band.items);
     const double growth = std::max(0.0, bottom - std::max(designBottom(elements), 0.0));
     band.height = designHeight + growth;
-    (void)width;
     return band;
 }
 
@@ -411,8 +407,7 @@ void ReportRenderer::newPage()
     const Band& header = m_main.pageHeader;
     fire(header.name);
     if (header.present()) {
-        PlacedBand placed =
-            prepareElements(header.elements, header.height, m_main, m_main.page.printableWidth());
+        PlacedBand placed = prepareElements(header.elements, header.height, m_main);
         emitBand(placed, m_main, m_main.page.marginLeft, m_y);
         m_y += placed.height;
     }
@@ -424,7 +419,7 @@ void ReportRenderer::closePage()
     fire(footer.name);
     if (!footer.present())
         return;
-    PlacedBand placed = prepareElements(footer.elements, footer.height, m_main, m_main.page.printableWidth());
+    PlacedBand placed = prepareElements(footer.elements, footer.height, m_main);
     emitBand(placed, m_main, m_main.page.marginLeft,
              m_main.page.pageHeight() - m_main.page.marginBottom - footer.height);
 }

@@ -41,12 +41,12 @@ private:
     };
     using RowSnapshot = std::vector<std::pair<QString, db::Value>>;
 
-    void runLayout(const ReportLayout& layout, double x0, double width, bool isMain);
-    void placeBand(const Band& band, const ReportLayout& scope, double x0, double width, bool detailRow);
+    void runLayout(const ReportLayout& layout, double x0);
+    void placeBand(const Band& band, const ReportLayout& scope, double x0, bool detailRow);
     void placeElements(const std::vector<Element>& elements, double designHeight, const ReportLayout& scope,
-                       double x0, double width, bool detailRow, bool& accumulated);
+                       double x0, bool detailRow, bool& accumulated);
     PlacedBand prepareElements(const std::vector<Element>& elements, double designHeight,
-                               const ReportLayout& scope, double width);
+                               const ReportLayout& scope);
     double prepareInto(const std::vector<Element>& elements, const ReportLayout& scope, QPointF offset,
                        std::vector<Placed>& out);
     void emitBand(const PlacedBand& band, const ReportLayout& scope, double x, double y);
