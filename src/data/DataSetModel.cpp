@@ -128,7 +128,7 @@ bool DataSetModel::setData(const QModelIndex& index, const QVariant& value, int 
     }
     m_inSetData = false;
     // An index or filter may have moved or hidden the record.
-    if (m_dataSet.recordCount() != rowCount() || !m_dataSet.indexFieldNames().isEmpty() || m_dataSet.filtered())
+    if (!m_dataSet.indexFieldNames().isEmpty() || m_dataSet.filtered())
         reload();
     else
         emit dataChanged(index, index);

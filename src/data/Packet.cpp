@@ -53,7 +53,7 @@ PacketFormat detectPacketFormat(const QByteArray& bytes)
         const QByteArray declaration = bytes.startsWith("<?") && close > 0 ? bytes.left(close) : QByteArray();
         return declaration.toLower().contains("utf-8") ? PacketFormat::Utf8Xml : PacketFormat::AnsiXml;
     }
-    throw PacketError(QStringLiteral("Invalid data packet: neither XML nor a binary packet"));
+    throw PacketError(QStringLiteral("Invalid data packet: the first character is not '<' (neither XML nor a binary packet)"));
 }
 
 ClientDataSet packetFromBytes(const QByteArray& bytes)

@@ -238,7 +238,7 @@ ClientDataSet readBinaryPacket(const QByteArray& bytes)
     ClientDataSet dataSet;
     const quint32 fieldCount = in.num<quint32>();
     if (fieldCount > in.left() / 14) // each field takes at least 14 bytes
-        in.fail(QStringLiteral("field count too large"));
+        in.fail(QStringLiteral("field count %1 too large for the bytes left (truncated or damaged)").arg(fieldCount));
     for (quint32 i = 0; i < fieldCount; ++i) {
         FieldDef f;
         f.name = in.text();
@@ -264,7 +264,7 @@ ClientDataSet readBinaryPacket(const QByteArray& bytes)
     const auto& fields = dataSet.fieldDefs();
     const quint64 rowCount = in.num<quint64>();
     if (rowCount > quint64(in.left()))
-        in.fail(QStringLiteral("row count too large"));
+        in.fail(QStringLiteral("row count %1 too large for the bytes left (truncated or damaged)").arg(rowCount));
     std::vector<db::Value> pendingOriginal;
     bool hasPending = false;
     for (quint64 r = 0; r < rowCount; ++r) {

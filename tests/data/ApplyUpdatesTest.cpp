@@ -1,0 +1,244 @@
+#include <gtest/gtest.h>
+
+#include "data/ClientDataSet.h"
+#include "db/Connection.h"
+#include "db/Query.h"
+#include "db/Transaction.h"
+#include "support/FixtureDb.h"
+
+using data::ApplyOptions;
+using data::ClientDataSet;
+using data::UpdateMode;
+using db::Value;
+
+namespace {
+
+const QString kSelect = QStringLiteral("SELECT CODIGO, NOME, VALOR, ARQUIVO, OBS FROM DATASET_TESTE ORDER BY CODIGO");
+
+class ApplyUpdates : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        m_db = std::make_unique<testsupport::FixtureDb>();
+        m_connection.open(m_db->params());
+        m_connection.executeImmediate(
+            "INSERT INTO DATASET_TESTE (CODIGO, NOME, VALOR) VALUES (1, 'Um', 10.50)");
+        m_connection.executeImmediate("INSERT INTO DATASET_TESTE (CODIGO, NOME, VALOR) VALUES (2, NULL, 20)");
+        m_connection.executeImmediate(
+            "INSERT INTO DATASET_TESTE (CODIGO, NOME, VALOR) VALUES (3, 'Tres', NULL)");
+    }
+
+    ClientDataSet open()
+    {
+        db::Transaction t(m_connection, db::Transaction::Mode::ReadOnly);
+        ClientDataSet ds;
+        ds.setName(QStringLiteral("CdsTeste"));
+        ds.openFromQuery(t, kSelect);
+        return ds;
+    }
+
+    // The table as rows of "CODIGO|NOME|VALOR".
+    QStringList table()
+    {
+        db::Transaction t(m_connection, db::Transaction::Mode::ReadOnly);
+        db::Query q(t, kSelect);
+        q.execute();
+        QStringList rows;
+        while (q.next())
+            rows << QStringLiteral("%1|%2|%3")
+                        .arg(q.value("CODIGO").toString(),
+                             q.value("NOME").isNull() ? QStringLiteral("null") : q.value("NOME").toString(),
+                             q.value("VALOR").isNull() ? QStringLiteral("null") : q.value("VALOR").toString());
+        return rows;
+    }
+
+    data::ApplyResult apply(ClientDataSet& ds, ApplyOptions options)
+    {
+        db::Transaction t(m_connection);
+        const data::ApplyResult result = ds.applyUpdates(t, options);
+        if (result.errorCount == 0)
+            t.commit();
+        else
+            t.rollback();
+        return result;
+    }
+
+    // Another user's change, committed at once.
+    void elsewhere(const QString& sql) { m_connection.executeImmediate(sql); }
+
+    std::unique_ptr<testsupport::FixtureDb> m_db;
+    db::Connection m_connection;
+};
+
+} // namespace
+
+TEST_F(ApplyUpdates, OpensFieldsAndRowsFromTheQuery)
+{
+    ClientDataSet ds = open();
+    ASSERT_EQ(ds.fieldCount(), 5);
+    EXPECT_EQ(ds.field("NOME").type, data::FieldType::String);
+    EXPECT_EQ(ds.field("NOME").size, 40);
+    EXPECT_EQ(ds.field("VALOR").type, data::FieldType::Fixed);
+    EXPECT_EQ(ds.field("VALOR").decimals, 2);
+    EXPECT_EQ(ds.field("ARQUIVO").type, data::FieldType::Blob);
+    EXPECT_EQ(ds.field("OBS").type, data::FieldType::Memo);
+    EXPECT_TRUE(ds.field("CODIGO").required);
+    EXPECT_EQ(ds.tableName(), QStringLiteral("DATASET_TESTE"));
+    EXPECT_EQ(ds.recordCount(), 3);
+    EXPECT_EQ(ds.changeCount(), 0);
+    ds.locate("CODIGO", 2);
+    EXPECT_TRUE(ds.value("NOME").isNull());
+    EXPECT_EQ(ds.value("VALOR").toDecimal().toString(), QStringLiteral("20.00"));
+
+    // Persistent fields that the query lacks make the open fail.
+    ClientDataSet wrong({data::integerField("CODIGO"), data::stringField("SOBRENOME", 10)});
+    db::Transaction t(m_connection, db::Transaction::Mode::ReadOnly);
+    EXPECT_THROW(wrong.openFromQuery(t, kSelect), data::DataSetError);
+}
+
+TEST_F(ApplyUpdates, EditedRowFoundByAllColumnsAlsoWhenOneIsNull)
+{
+    ClientDataSet ds = open();
+    ds.locate("CODIGO", 2); // NOME is NULL
+    ds.edit();
+    ds.setValue("NOME", "Dois");
+    ds.setValue("ARQUIVO", QByteArray("pdf"));
+    ds.post();
+    ds.locate("CODIGO", 3); // VALOR is NULL
+    ds.edit();
+    ds.setValue("VALOR", port::Decimal::fromUnscaled(3, 0));
+    ds.post();
+    const auto result = apply(ds, {});
+    EXPECT_EQ(result.errorCount, 0);
+    EXPECT_EQ(result.appliedCount, 2);
+    EXPECT_EQ(ds.changeCount(), 0); // merged after a clean apply
+    EXPECT_EQ(table(), (QStringList{"1|Um|10.50", "2|Dois|20.00", "3|Tres|3.00"}));
+}
+
+TEST_F(ApplyUpdates, WhereAllRefusesARowChangedElsewhereWhereKeyOnlyDoesNot)
+{
+    struct Case {
+        const char* name;
+        UpdateMode mode;
+        int errors;
+        QStringList expected;
+    };
+    const std::vector<Case> cases = {
+        {"where all", UpdateMode::WhereAll, 1, {"1|Outro|10.50", "2|null|20.00", "3|Tres|null"}},
+        {"where changed (another column changed)", UpdateMode::WhereChanged, 0,
+         {"1|Outro|99.00", "2|null|20.00", "3|Tres|null"}},
+        {"where key only", UpdateMode::WhereKeyOnly, 0, {"1|Outro|99.00", "2|null|20.00", "3|Tres|null"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        SetUp();
+        ClientDataSet ds = open();
+        ds.setKeyFields({"CODIGO"});
+        ds.locate("CODIGO", 1);
+        ds.edit();
+        ds.setValue("VALOR", 99);
+        ds.post();
+        elsewhere("UPDATE DATASET_TESTE SET NOME = 'Outro' WHERE CODIGO = 1");
+        ApplyOptions options;
+        options.mode = c.mode;
+        const auto result = apply(ds, options);
+        EXPECT_EQ(result.errorCount, c.errors);
+        if (c.errors > 0) {
+            EXPECT_EQ(result.errors.front().message, QStringLiteral("Record not found or changed by another user"));
+            EXPECT_EQ(ds.changeCount(), 1); // kept for another try
+        }
+        EXPECT_EQ(table(), c.expected);
+    }
+}
+
+TEST_F(ApplyUpdates, InsertsAndDeletes)
+{
+    ClientDataSet ds = open();
+    ds.append();
+    ds.setValue("CODIGO", 4);
+    ds.setValue("NOME", QString()); // empty text, not NULL
+    ds.setValue("OBS", QStringLiteral("observação"));
+    ds.post();
+    ds.locate("CODIGO", 2);
+    ds.remove(); // found with NOME IS NULL
+    const auto result = apply(ds, {});
+    EXPECT_EQ(result.errorCount, 0);
+    EXPECT_EQ(table(), (QStringList{"1|Um|10.50", "3|Tres|null", "4||null"}));
+    ClientDataSet again = open();
+    again.locate("CODIGO", 4);
+    EXPECT_FALSE(again.value("NOME").isNull());
+    EXPECT_EQ(again.value("OBS"), Value(QStringLiteral("observação")));
+}
+
+TEST_F(ApplyUpdates, FailingRowsCountAndTheMaximumStopsTheRest)
+{
+    struct Case {
+        const char* name;
+        int maxErrors;
+        int errors;
+        bool stopped;
+        int applied;
+    };
+    // Three inserts: key 1 exists (fails), key 5 is new, key 3 exists (fails), key 6 is new.
+    const std::vector<Case> cases = {
+        {"no limit", -1, 2, false, 2},
+        {"stop at the first error", 0, 1, true, 0},
+        {"one error allowed", 1, 2, true, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        SetUp();
+        ClientDataSet ds = open();
+        for (int key : {1, 5, 3, 6}) {
+            ds.append();
+            ds.setValue("CODIGO", key);
+            ds.post();
+        }
+        int reported = 0;
+        ApplyOptions options;
+        options.maxErrors = c.maxErrors;
+        options.onError = [&](const data::ApplyError& e) {
+            ++reported;
+            EXPECT_TRUE(e.message.contains("PK_DATASET_TESTE") || e.message.contains("violation"))
+                << e.message.toStdString();
+        };
+        db::Transaction t(m_connection);
+        const auto result = ds.applyUpdates(t, options);
+        EXPECT_EQ(result.errorCount, c.errors);
+        EXPECT_EQ(reported, c.errors);
+        EXPECT_EQ(result.stopped, c.stopped);
+        EXPECT_EQ(result.appliedCount, c.applied);
+        EXPECT_EQ(ds.changeCount(), 4); // nothing merged while errors stand
+        // The rows that went in are there inside the transaction; the caller rolls back.
+        db::Query q(t, "SELECT COUNT(*) FROM DATASET_TESTE");
+        q.execute();
+        ASSERT_TRUE(q.next());
+        EXPECT_EQ(q.value(0).toInt(), 3 + c.applied);
+        t.rollback();
+        EXPECT_EQ(table().size(), 3);
+    }
+}
+
+TEST_F(ApplyUpdates, NeverWrittenColumnsAndMissingKey)
+{
+    ClientDataSet ds = open();
+    ds.fieldDef("NOME").inUpdate = false;
+    ds.locate("CODIGO", 1);
+    ds.edit();
+    ds.setValue("NOME", "Ignorado");
+    ds.setValue("VALOR", 1);
+    ds.post();
+    EXPECT_EQ(apply(ds, {}).errorCount, 0);
+    EXPECT_EQ(table().front(), QStringLiteral("1|Um|1.00"));
+
+    ClientDataSet noKey = open();
+    noKey.first();
+    noKey.edit();
+    noKey.setValue("VALOR", 2);
+    noKey.post();
+    ApplyOptions options;
+    options.mode = UpdateMode::WhereKeyOnly;
+    const auto result = apply(noKey, options);
+    EXPECT_EQ(result.errorCount, 1);
+    EXPECT_TRUE(result.errors.front().message.contains("No key specified"));
+}

@@ -1,0 +1,270 @@
+#include <gtest/gtest.h>
+
+#include <random>
+
+#include <QFile>
+#include <QTemporaryDir>
+
+#include "data/Packet.h"
+
+using data::ClientDataSet;
+using data::FieldDef;
+using data::FieldType;
+using data::PacketFormat;
+using db::Value;
+
+namespace {
+
+// One field of every type of the grammar, with a row of values and a row without any.
+ClientDataSet everyType()
+{
+    std::vector<FieldDef> f = {
+        data::stringField("S", 20),
+        data::typedField("WS", FieldType::WideString, 10),
+        data::typedField("I1", FieldType::ShortInt),
+        data::typedField("I2", FieldType::SmallInt),
+        data::typedField("I4", FieldType::Integer),
+        data::typedField("I8", FieldType::LargeInt),
+        data::typedField("U1", FieldType::Byte),
+        data::typedField("U2", FieldType::Word),
+        data::typedField("U4", FieldType::LongWord),
+        data::typedField("BO", FieldType::Boolean),
+        data::typedField("R8", FieldType::Float),
+        data::typedField("R4", FieldType::Single),
+        data::fixedField("FX", 15, 2),
+        data::fixedField("FF", 18, 4),
+        data::typedField("DT", FieldType::Date),
+        data::typedField("TM", FieldType::Time),
+        data::typedField("DTM", FieldType::DateTime),
+        data::typedField("SDT", FieldType::SqlDateTime),
+        data::typedField("SDO", FieldType::SqlDateTimeOffset),
+        data::typedField("ME", FieldType::Memo),
+        data::typedField("WM", FieldType::WideMemo),
+        data::typedField("BL", FieldType::Blob),
+        data::typedField("BY", FieldType::Bytes, 4),
+    };
+    f[13].type = FieldType::FixedFmt;
+    ClientDataSet ds(f);
+    ds.createDataSet();
+    ds.appendRecord({QStringLiteral("Açaí <&> \"x\""), QStringLiteral("日本\U0001F600"), -128, -32768,
+                     std::int64_t(-2147483647 - 1), std::int64_t(9007199254740993LL), 255, 65535,
+                     std::int64_t(4294967295LL), 1, 0.1, 3.25, port::Decimal::fromUnscaled(-123456, 2),
+                     port::Decimal::fromUnscaled(10001, 4), QDate(2019, 12, 31), QTime(13, 45, 30, 250),
+                     QDateTime(QDate(2019, 1, 2), QTime(0, 0)), QDateTime(QDate(2019, 1, 2), QTime(8, 5, 1, 7)),
+                     QDateTime(QDate(2019, 1, 2), QTime(8, 5, 1), Qt::OffsetFromUTC, -4 * 3600),
+                     QStringLiteral("linha 1\r\nlinha 2 ç"), QStringLiteral("wide ✓"),
+                     QByteArray("\x00\x01\xFF binário", 12), QByteArray("ab\x00" "c", 4)});
+    ds.append();
+    ds.post();
+    ds.appendRecord({QString(), QString(), 0, 0, 0, 0, 0, 0, 0, 0, 0.0, 0.0, port::Decimal(), port::Decimal(),
+                     QDate(1899, 12, 30), QTime(0, 0), QDateTime(QDate(2000, 2, 29), QTime(23, 59, 59, 999)),
+                     QDateTime(QDate(2000, 2, 29), QTime(0, 0)), QDateTime(QDate(2000, 2, 29), QTime(0, 0)),
+                     QString(), QString(), QByteArray(), QByteArray()});
+    ds.mergeChangeLog();
+    return ds;
+}
+
+void expectSameData(const ClientDataSet& a, const ClientDataSet& b)
+{
+    ASSERT_EQ(a.fieldCount(), b.fieldCount());
+    for (int i = 0; i < a.fieldCount(); ++i) {
+        SCOPED_TRACE(a.field(i).name.toStdString());
+        EXPECT_EQ(a.field(i).name, b.field(i).name);
+        EXPECT_EQ(a.field(i).type, b.field(i).type);
+        EXPECT_EQ(a.field(i).size, b.field(i).size);
+        EXPECT_EQ(a.field(i).decimals, b.field(i).decimals);
+    }
+    ASSERT_EQ(a.physicalRowCount(), b.physicalRowCount());
+    for (int r = 0; r < a.physicalRowCount(); ++r)
+        for (int i = 0; i < a.fieldCount(); ++i) {
+            SCOPED_TRACE(QStringLiteral("row %1 field %2").arg(r).arg(a.field(i).name).toStdString());
+            const Value& x = a.physicalRow(r).values[i];
+            const Value& y = b.physicalRow(r).values[i];
+            EXPECT_EQ(x.isNull(), y.isNull());
+            EXPECT_EQ(x, y) << x.toString().toStdString() << " / " << y.toString().toStdString();
+        }
+}
+
+const QByteArray kSmall = "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>  "
+                          "<DATAPACKET Version=\"2.0\"><METADATA><FIELDS>"
+                          "<FIELD attrname=\"NOME\" fieldtype=\"string\" WIDTH=\"20\"/>"
+                          "<FIELD attrname=\"COD\" fieldtype=\"i4\"/>"
+                          "</FIELDS><PARAMS/></METADATA><ROWDATA>"
+                          "<ROW NOME=\"Jo\xC3\xA3o\" COD=\"1\"/><ROW COD=\"2\"/>"
+                          "</ROWDATA></DATAPACKET>";
+
+} // namespace
+
+TEST(PacketRead, EveryTypeRoundTripsInEachForm)
+{
+    const ClientDataSet ds = everyType();
+    for (PacketFormat format : {PacketFormat::Utf8Xml, PacketFormat::Binary}) {
+        SCOPED_TRACE(int(format));
+        const QByteArray bytes = data::packetBytes(ds, format);
+        EXPECT_EQ(data::detectPacketFormat(bytes), format);
+        expectSameData(ds, data::packetFromBytes(bytes));
+    }
+    // The ANSI form keeps what Windows-1252 can hold: the same data without the wide texts.
+    ClientDataSet narrow = ds;
+    narrow.setLogChanges(false);
+    for (narrow.first(); !narrow.eof(); narrow.next()) {
+        narrow.edit();
+        narrow.setValue("WS", QStringLiteral("wide"));
+        narrow.setValue("WM", QStringLiteral("wide"));
+        narrow.post();
+    }
+    expectSameData(narrow, data::packetFromBytes(data::packetBytes(narrow, PacketFormat::AnsiXml)));
+}
+
+TEST(PacketRead, ValueTextsOfTheGrammar)
+{
+    const QByteArray bytes = data::packetBytes(everyType());
+    for (const char* piece : {" I1=\"-128\"", " U4=\"4294967295\"", " BO=\"TRUE\"", " R8=\"0.1\"", " R4=\"3.25\"",
+                              " FX=\"-1234.56\"", " FF=\"1.0001\"", " DT=\"20191231\"", " TM=\"13:45:30250\"",
+                              " DTM=\"20190102\"", " SDT=\"20190102T08:05:01007\"",
+                              " SDO=\"20190102T08:05:01000-04:00\"", " DTM=\"20000229T23:59:59999\"",
+                              " BO=\"FALSE\"", "fieldtype=\"fixedFMT\" DECIMALS=\"4\" WIDTH=\"18\"",
+                              "attrname=\"BY\" fieldtype=\"bin.hex\" WIDTH=\"4\"", " BY=\"YWIAYw==\""}) {
+        SCOPED_TRACE(piece);
+        EXPECT_TRUE(bytes.contains(piece));
+    }
+}
+
+TEST(PacketRead, ByteOrderMarkMissingEncodingAndOtherProducersLayout)
+{
+    ClientDataSet plain = data::packetFromBytes(kSmall);
+    struct Case {
+        const char* name;
+        QByteArray bytes;
+    };
+    QByteArray ascii = kSmall;
+    ascii.replace(" encoding=\"UTF-8\"", "");
+    ascii.replace("Jo\xC3\xA3o", "Joao");
+    QByteArray spaced = kSmall;
+    spaced.replace("><", ">\r\n   <");
+    spaced.replace(" COD=\"1\"", "\n\tCOD = '1'");
+    const std::vector<Case> cases = {
+        {"byte-order mark", "\xEF\xBB\xBF" + kSmall},
+        {"byte-order mark and no encoding", "\xEF\xBB\xBF" + QByteArray(kSmall).replace(" encoding=\"UTF-8\"", "")},
+        {"encoding in lower case", QByteArray(kSmall).replace("UTF-8", "utf-8")},
+        {"whitespace and line breaks", spaced},
+        {"no declaration: ANSI", QByteArray(kSmall).mid(kSmall.indexOf("<DATAPACKET")).replace("\xC3\xA3", "\xE3")},
+        {"declaration without encoding: ANSI", QByteArray(kSmall).replace(" encoding=\"UTF-8\"", "").replace("\xC3\xA3", "\xE3")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ClientDataSet ds = data::packetFromBytes(c.bytes);
+        expectSameData(plain, ds);
+    }
+    ClientDataSet a = data::packetFromBytes(ascii);
+    a.first();
+    EXPECT_EQ(a.value("NOME"), Value("Joao"));
+    EXPECT_EQ(a.recordCount(), 2);
+}
+
+TEST(PacketRead, LoadsFromFilesAndReportsMissingOnes)
+{
+    QTemporaryDir dir;
+    const ClientDataSet ds = everyType();
+    for (PacketFormat format : {PacketFormat::Utf8Xml, PacketFormat::AnsiXml, PacketFormat::Binary}) {
+        const QString path = dir.filePath(QStringLiteral("P%1.XML").arg(int(format)));
+        data::savePacket(ds, path, format);
+        EXPECT_EQ(data::loadPacket(path).physicalRowCount(), 3);
+    }
+    try {
+        data::loadPacket(dir.filePath("NADA.XML"));
+        FAIL();
+    } catch (const data::PacketError& e) {
+        EXPECT_TRUE(e.message().contains("NADA.XML"));
+    }
+}
+
+TEST(PacketRead, MalformedPacketsGiveClearErrors)
+{
+    struct Case {
+        const char* name;
+        QByteArray bytes;
+        const char* message; // part of the error text
+    };
+    auto edit = [](const char* from, const char* to) { return QByteArray(kSmall).replace(from, to); };
+    const std::vector<Case> cases = {
+        {"empty file", "", "first character"},
+        {"text before the packet", " <DATAPACKET/>", "first character"},
+        {"not XML at all", "PK\x03\x04zip", "neither XML"},
+        {"truncated", kSmall.left(kSmall.size() - 20), "unexpected end"},
+        {"truncated inside a tag", kSmall.left(kSmall.indexOf("COD=\"2\"") + 3), "attribute COD without a value"},
+        {"truncated declaration", "<?xml version=\"1.0\"", "unterminated XML declaration"},
+        {"bad nesting", edit("</PARAMS></METADATA>", "").replace("<PARAMS/></METADATA>", "<PARAMS></METADATA></PARAMS>"),
+         "METADATA"},
+        {"end tag of another element", edit("</ROWDATA>", "</ROWDATAX>"), "unexpected"},
+        {"ROW before METADATA", edit("<METADATA>", "<ROWDATA><ROW/></ROWDATA><METADATA>"), "before METADATA"},
+        {"unknown type", edit("\"i4\"", "\"i16\""), "unknown field type 'i16'"},
+        {"bad number", edit("COD=\"1\"", "COD=\"1x\""), "bad value '1x' for field COD"},
+        {"number too big for the field", edit("COD=\"1\"", "COD=\"99999999999999999999\""), "bad value"},
+        {"invalid UTF-8", edit("Jo\xC3\xA3o", "Jo\xC3o"), "not valid UTF-8"},
+        {"4 GB WIDTH", edit("WIDTH=\"20\"", "WIDTH=\"4294967296\""), "WIDTH '4294967296' of field NOME out of range"},
+        {"negative WIDTH", edit("WIDTH=\"20\"", "WIDTH=\"-1\""), "WIDTH"},
+        {"missing attrname", edit("attrname=\"COD\" ", ""), "FIELD without attrname"},
+        {"missing fieldtype", edit(" fieldtype=\"i4\"", ""), "without fieldtype"},
+        {"row attribute of no field", edit("COD=\"2\"", "CODX=\"2\""), "names no field"},
+        {"unquoted value", edit("COD=\"2\"", "COD=2"), "without quotes"},
+        {"unterminated value", kSmall.left(kSmall.indexOf("COD=\"2\"") + 6), "unterminated value"},
+        {"unknown entity", edit("Jo\xC3\xA3o", "Jo&eacute;o"), "unknown entity"},
+        {"bad character reference", edit("Jo\xC3\xA3o", "Jo&#xD800;o"), "bad character reference"},
+        {"two fields with one name", edit("attrname=\"COD\"", "attrname=\"NOME\""), "defined twice"},
+        {"data after the packet", kSmall + "<X/>", "after the end"},
+        {"no DATAPACKET", edit("DATAPACKET", "DATAPAKET"), "expected <DATAPACKET>"},
+        {"bad RowState", edit("<ROW COD=\"2\"/>", "<ROW RowState=\"x\" COD=\"2\"/>"), "bad RowState"},
+        {"modified row without original", edit("<ROW COD=\"2\"/>", "<ROW RowState=\"8\" COD=\"2\"/>"), "without its original"},
+        {"binary truncated", data::packetBytes(everyType(), PacketFormat::Binary).left(100), "truncated"},
+        {"binary with a huge field count", QByteArray("ZDSPKT1\0\xFF\xFF\xFF\x7F", 12), "field count"},
+        {"binary bad signature", QByteArray("ZDSPKT1\0", 7), "neither XML"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        try {
+            data::packetFromBytes(c.bytes);
+            ADD_FAILURE() << "accepted";
+        } catch (const data::PacketError& e) {
+            EXPECT_TRUE(e.message().contains(QString::fromUtf8(c.message))) << e.what();
+        }
+    }
+}
+
+// Damaged copies of good packets, made with a fixed seed: each must load or fail with a
+// PacketError, never crash, hang or throw anything else.
+TEST(PacketRead, RandomDamageNeverCrashes)
+{
+    const ClientDataSet ds = everyType();
+    const std::vector<QByteArray> seeds = {kSmall, data::packetBytes(ds, PacketFormat::Utf8Xml),
+                                           data::packetBytes(ds, PacketFormat::AnsiXml),
+                                           data::packetBytes(ds, PacketFormat::Binary)};
+    std::mt19937 random(20190101);
+    int loaded = 0;
+    int refused = 0;
+    for (int round = 0; round < 3000; ++round) {
+        QByteArray bytes = seeds[round % seeds.size()];
+        const int edits = 1 + int(random() % 4);
+        for (int e = 0; e < edits && !bytes.isEmpty(); ++e) {
+            const qsizetype at = qsizetype(random() % quint32(bytes.size()));
+            switch (random() % 5) {
+            case 0: bytes[at] = char(random()); break;                     // change a byte
+            case 1: bytes.remove(at, 1 + qsizetype(random() % 8)); break;  // drop some
+            case 2: bytes.insert(at, char(random())); break;              // add one
+            case 3: bytes.truncate(at); break;                            // cut short
+            case 4: bytes.insert(at, bytes.mid(at, 16)); break;           // repeat a stretch
+            }
+        }
+        try {
+            const ClientDataSet back = data::packetFromBytes(bytes);
+            ++loaded;
+            (void)data::packetBytes(back); // whatever was read can be written again
+        } catch (const data::PacketError&) {
+            ++refused;
+        } catch (const data::DataSetError&) {
+            ++refused; // a value that the field rules refuse
+        }
+    }
+    EXPECT_EQ(loaded + refused, 3000);
+    EXPECT_GT(refused, 1000);
+}

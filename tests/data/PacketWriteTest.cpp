@@ -1,0 +1,204 @@
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QTemporaryDir>
+
+#include "data/Packet.h"
+#include "support/Golden.h"
+
+using data::ClientDataSet;
+using data::PacketFormat;
+using db::Value;
+
+namespace {
+
+const QByteArray kHead = "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>  "
+                         "<DATAPACKET Version=\"2.0\"><METADATA><FIELDS>";
+const QByteArray kMiddle = "</FIELDS><PARAMS/></METADATA><ROWDATA>";
+const QByteArray kTail = "</ROWDATA></DATAPACKET>";
+
+// AGN_Nome string(50), BEXE_Codigo i4: the two types of the output datasets.
+ClientDataSet layout()
+{
+    ClientDataSet ds({data::stringField("AGN_Nome", 50), data::integerField("BEXE_Codigo")});
+    ds.createDataSet();
+    return ds;
+}
+
+const QByteArray kLayoutFields = "<FIELD attrname=\"AGN_Nome\" fieldtype=\"string\" WIDTH=\"50\"/>"
+                                 "<FIELD attrname=\"BEXE_Codigo\" fieldtype=\"i4\"/>";
+
+QByteArray utf8Packet(const QByteArray& rows)
+{
+    return kHead + kLayoutFields + kMiddle + rows + kTail;
+}
+
+} // namespace
+
+TEST(PacketWrite, EveryByteOfTheOutputForm)
+{
+    struct Case {
+        const char* name;
+        Value text;   // AGN_Nome; null = never assigned
+        Value number; // BEXE_Codigo
+        QByteArray row;
+    };
+    const std::vector<Case> cases = {
+        {"plain values", Value("AGENCIA CENTRO"), Value(12),
+         "<ROW AGN_Nome=\"AGENCIA CENTRO\" BEXE_Codigo=\"12\"/>"},
+        {"ampersand escaped", Value("A & B"), Value(1), "<ROW AGN_Nome=\"A &amp; B\" BEXE_Codigo=\"1\"/>"},
+        {"A acute as two bytes", Value(QStringLiteral("\u00C1GUA")), Value(1),
+         "<ROW AGN_Nome=\"\xC3\x81GUA\" BEXE_Codigo=\"1\"/>"},
+        {"c cedilla as two bytes", Value(QStringLiteral("A\u00E7o")), Value(1),
+         "<ROW AGN_Nome=\"A\xC3\xA7o\" BEXE_Codigo=\"1\"/>"},
+        {"euro sign (0x80 in ANSI) as three bytes", Value(QStringLiteral("\u20AC")), Value(1),
+         "<ROW AGN_Nome=\"\xE2\x82\xAC\" BEXE_Codigo=\"1\"/>"},
+        {"CR and LF", Value("L1\r\nL2"), Value(1), "<ROW AGN_Nome=\"L1&#013;&#010;L2\" BEXE_Codigo=\"1\"/>"},
+        {"whole escaping table", Value("<>&'\"\t\\"), Value(1),
+         "<ROW AGN_Nome=\"&lt;&gt;&amp;&apos;&quot;&#009;&#092;\" BEXE_Codigo=\"1\"/>"},
+        {"other control characters stand as they are", Value("a\x01" "b"), Value(1),
+         "<ROW AGN_Nome=\"a\x01" "b\" BEXE_Codigo=\"1\"/>"},
+        {"never assigned is absent", Value(), Value(7), "<ROW BEXE_Codigo=\"7\"/>"},
+        {"empty text is present", Value(QString()), Value(7), "<ROW AGN_Nome=\"\" BEXE_Codigo=\"7\"/>"},
+        {"trailing blanks dropped", Value("ABC   "), Value(7), "<ROW AGN_Nome=\"ABC\" BEXE_Codigo=\"7\"/>"},
+        {"negative integer", Value("X"), Value(-5), "<ROW AGN_Nome=\"X\" BEXE_Codigo=\"-5\"/>"},
+        {"nothing assigned", Value(), Value(), "<ROW/>"},
+        {"cut to the width",
+         Value(QString(60, u'x')), Value(0),
+         "<ROW AGN_Nome=\"" + QByteArray(50, 'x') + "\" BEXE_Codigo=\"0\"/>"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ClientDataSet ds = layout();
+        ds.append();
+        if (!c.text.isNull())
+            ds.setValue("AGN_Nome", c.text);
+        ds.setValue("BEXE_Codigo", c.number);
+        ds.post();
+        ds.mergeChangeLog();
+        const QByteArray bytes = data::packetBytes(ds);
+        EXPECT_EQ(bytes, utf8Packet(c.row));
+        // And it reads back to the same values.
+        ClientDataSet back = data::packetFromBytes(bytes);
+        back.first();
+        EXPECT_EQ(back.value("AGN_Nome"), ds.value("AGN_Nome"));
+        EXPECT_EQ(back.value("AGN_Nome").isNull(), ds.value("AGN_Nome").isNull());
+        EXPECT_EQ(back.value("BEXE_Codigo"), ds.value("BEXE_Codigo"));
+    }
+}
+
+TEST(PacketWrite, EmptyDatasetHasNothingAfterTheLastBracket)
+{
+    ClientDataSet ds = layout();
+    const QByteArray bytes = data::packetBytes(ds);
+    EXPECT_EQ(bytes, utf8Packet(QByteArray()));
+    EXPECT_TRUE(bytes.endsWith("</ROWDATA></DATAPACKET>"));
+    EXPECT_FALSE(bytes.contains('\n'));
+    EXPECT_FALSE(bytes.startsWith("\xEF\xBB\xBF"));
+    testsupport::expectGoldenBytes(bytes, QStringLiteral("tests/golden/data/EMPTY_LAYOUT.XML"));
+}
+
+TEST(PacketWrite, RowsInAppendOrderAndFileWrittenAtomically)
+{
+    ClientDataSet ds = layout();
+    ds.addIndex("idx", {"BEXE_Codigo"}, true);
+    ds.setIndexName("idx"); // the packet ignores the cursor's order and filter
+    ds.appendRecord({"Banco do Brasil S.A.", 1});
+    ds.appendRecord({QStringLiteral("Caixa Econômica Federal"), 2});
+    ds.appendRecord({QStringLiteral("Agência \"Central\" <Cuiabá>"), -3});
+    ds.setFilter([](const data::RecordView&) { return false; });
+    ds.setFiltered(true);
+    ds.mergeChangeLog();
+
+    QTemporaryDir dir;
+    const QString path = dir.filePath("AGENCIA.XML");
+    QFile old(path);
+    ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+    old.write("older file, longer than nothing");
+    old.close();
+    data::savePacket(ds, path);
+    QFile written(path);
+    ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+    const QByteArray bytes = written.readAll();
+    EXPECT_EQ(bytes, data::packetBytes(ds));
+    testsupport::expectGoldenBytes(bytes, QStringLiteral("tests/golden/data/AGENCIA.XML"));
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"AGENCIA.XML"}); // no temporary left
+}
+
+TEST(PacketWrite, FieldAttributesAndNames)
+{
+    data::FieldDef odd = data::stringField("Valor (R$)", 10);
+    odd.required = true;
+    data::FieldDef ro = data::fixedField("TOTAL", 15, 2);
+    ro.readOnly = true;
+    ClientDataSet ds({odd, ro, data::typedField("OBS", data::FieldType::Memo),
+                      data::typedField("NOME_W", data::FieldType::WideString, 20)});
+    ds.createDataSet();
+    const QByteArray bytes = data::packetBytes(ds);
+    EXPECT_TRUE(bytes.contains("<FIELD fieldname=\"Valor (R$)\" attrname=\"Valor__R__\" fieldtype=\"string\" "
+                               "required=\"true\" WIDTH=\"10\"/>"))
+        << bytes.constData();
+    EXPECT_TRUE(bytes.contains(
+        "<FIELD attrname=\"TOTAL\" fieldtype=\"fixed\" readonly=\"true\" DECIMALS=\"2\" WIDTH=\"15\"/>"));
+    EXPECT_TRUE(bytes.contains("<FIELD attrname=\"OBS\" fieldtype=\"bin.hex\" SUBTYPE=\"Text\"/>"));
+    EXPECT_TRUE(bytes.contains("<FIELD attrname=\"NOME_W\" fieldtype=\"string.uni\" WIDTH=\"40\"/>"));
+    ClientDataSet back = data::packetFromBytes(bytes);
+    EXPECT_EQ(back.field(0).name, QStringLiteral("Valor (R$)"));
+    EXPECT_TRUE(back.field(0).required);
+    EXPECT_TRUE(back.field(1).readOnly);
+    EXPECT_EQ(back.field(3).size, 20);
+}
+
+TEST(PacketWrite, AnsiFormKeepsWindows1252Bytes)
+{
+    ClientDataSet ds({data::stringField(QStringLiteral("DESCRIÇÃO"), 20), data::integerField("COD")});
+    ds.createDataSet();
+    ds.appendRecord({QStringLiteral("Ação & \u20AC \u4E2D"), 1});
+    ds.mergeChangeLog();
+    const QByteArray bytes = data::packetBytes(ds, PacketFormat::AnsiXml);
+    const QByteArray expected = "<?xml version=\"1.0\" standalone=\"yes\"?>  "
+                                "<DATAPACKET Version=\"2.0\"><METADATA><FIELDS>"
+                                "<FIELD fieldname=\"DESCRI\xC7\xC3O\" attrname=\"xF1\" fieldtype=\"string\" WIDTH=\"20\"/>"
+                                "<FIELD attrname=\"COD\" fieldtype=\"i4\"/>"
+                                "</FIELDS><PARAMS/></METADATA><ROWDATA>"
+                                "<ROW xF1=\"A\xE7\xE3o &amp; \x80 ?\" COD=\"1\"/>"
+                                "</ROWDATA></DATAPACKET>";
+    EXPECT_EQ(bytes, expected);
+    ClientDataSet back = data::packetFromBytes(bytes);
+    back.first();
+    EXPECT_EQ(back.field(0).name, QStringLiteral("DESCRIÇÃO"));
+    EXPECT_EQ(back.value(0), Value(QStringLiteral("Ação & \u20AC ?")));
+}
+
+TEST(PacketWrite, UnmergedChangesCarryRowState)
+{
+    ClientDataSet ds = layout();
+    ds.appendRecord({"A", 1});
+    ds.appendRecord({"B", 2});
+    ds.appendRecord({"C", 3});
+    ds.mergeChangeLog();
+    ds.locate("BEXE_Codigo", 2);
+    ds.edit();
+    ds.setValue("AGN_Nome", Value());
+    ds.post();
+    ds.locate("BEXE_Codigo", 3);
+    ds.remove();
+    ds.appendRecord({"D", 4});
+    const QByteArray bytes = data::packetBytes(ds);
+    EXPECT_EQ(bytes, utf8Packet("<ROW RowState=\"2\" AGN_Nome=\"C\" BEXE_Codigo=\"3\"/>"
+                                "<ROW AGN_Nome=\"A\" BEXE_Codigo=\"1\"/>"
+                                "<ROW RowState=\"1\" AGN_Nome=\"B\" BEXE_Codigo=\"2\"/>"
+                                "<ROW RowState=\"8\" BEXE_Codigo=\"2\"/>"
+                                "<ROW RowState=\"4\" AGN_Nome=\"D\" BEXE_Codigo=\"4\"/>"));
+    for (PacketFormat format : {PacketFormat::Utf8Xml, PacketFormat::AnsiXml, PacketFormat::Binary}) {
+        SCOPED_TRACE(int(format));
+        ClientDataSet back = data::packetFromBytes(data::packetBytes(ds, format));
+        EXPECT_EQ(back.changeCount(), 3);
+        EXPECT_EQ(data::packetBytes(back), bytes);
+        back.cancelUpdates();
+        back.first();
+        EXPECT_EQ(back.recordCount(), 3);
+        back.locate("BEXE_Codigo", 2);
+        EXPECT_EQ(back.value("AGN_Nome"), Value("B"));
+    }
+}
