@@ -9,5 +9,7 @@ function(zundrel_add_test name)
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} zundrel_testsupport GTest::gtest GTest::gmock GTest::gtest_main)
   gtest_discover_tests(${name}
     DISCOVERY_TIMEOUT 60
-    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;ZUNDREL_SOURCE_DIR=${PROJECT_SOURCE_DIR};ZUNDREL_BINARY_DIR=${PROJECT_BINARY_DIR}")
+    # One entry only: this CMake version splits a list given here into separate properties.
+    # Source and build folders reach the tests through testsupport (compiled-in defaults).
+    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
 endfunction()
