@@ -70,6 +70,7 @@ ConfigKorv ConfigKorv::ler(const QString& caminho)
     c.diretorioServidorFotos = ler("Diretorio_Servidor_FOTOS", {});
     c.dll = ler("DLL", {});
     c.terminalServices = ler("TERMINAL_SERVICES", QStringLiteral("N"));
+    c.senhaBanco = ler("SenhaBanco", c.senhaBanco);
     return c;
 }
 

@@ -42,6 +42,10 @@ struct ConfigKorv {
     QString diretorioServidorFotos;
     QString dll;
     QString terminalServices = QStringLiteral("N");
+    // The product account's password. Not a key of the product's own INI: an installation
+    // whose account password differs sets "SenhaBanco" here (or ISC_PASSWORD in the
+    // environment, which wins) instead of needing a new build.
+    QString senhaBanco = QStringLiteral("zarb");
 
     // Reads the file at `caminho` (an absent file reads every key as its default).
     static ConfigKorv ler(const QString& caminho);

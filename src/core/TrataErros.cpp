@@ -20,10 +20,9 @@ namespace {
 // The maker's own Windows domain: the per-user folder of its staff gets one more level.
 constexpr QStringView kDominioFabricante = u"QUORVANE-DEV";
 constexpr QStringView kPastaProduto = u"KORV_8";
-// The product's database account. ISC_USER / ISC_PASSWORD override it, so an installation
-// that changed the account's password needs no new build.
+// The product's database account. ISC_USER / ISC_PASSWORD override it; the password's
+// default comes from KORV.INI (ConfigKorv::senhaBanco).
 constexpr QStringView kUsuarioBanco = u"QNBKORV8";
-constexpr QStringView kSenhaBanco = u"zarb";
 
 QString comSeparador(QString pasta, QChar separador)
 {
@@ -232,7 +231,7 @@ db::ConnectionParams parametrosBanco(const Ambiente& ambiente)
     const QString usuario = GetEnvVarValue(QStringLiteral("ISC_USER"));
     const QString senha = GetEnvVarValue(QStringLiteral("ISC_PASSWORD"));
     p.user = usuario.isEmpty() ? kUsuarioBanco.toString() : usuario;
-    p.password = senha.isEmpty() ? kSenhaBanco.toString() : senha;
+    p.password = senha.isEmpty() ? k.senhaBanco : senha;
     p.role = QStringLiteral("RoleName");
     return p;
 }
