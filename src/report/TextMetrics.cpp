@@ -39,6 +39,8 @@ QFont toQFont(const FontSpec& spec)
     f.setItalic(spec.italic);
     f.setUnderline(spec.underline);
     f.setKerning(false);
+    // No ligatures: "fi" stays two letters in the PDF's text (searching, copying, tests).
+    f.setStyleStrategy(QFont::PreferNoShaping);
     f.setHintingPreference(QFont::PreferNoHinting);
     return f;
 }

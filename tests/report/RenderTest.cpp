@@ -517,7 +517,7 @@ TEST_F(RenderTest, GraphicsImagesAndParagraphsLandWhereDesigned)
         QStringLiteral("\tNesta data, em cumprimento às exigências contidas na Resolução, o abaixo "
                        "assinado procedeu à verificação do saldo de Caixa da presente "
                        "instituição, tendo encontrado em moeda corrente a importância de "
-                       "1.000,00, conferindo as conciliações bancárias.");
+                       "1.000,00, conferindo as conciliações bancárias e o balancete financeiro.");
     ReportLayout l;
     l.page = portrait10();
     l.page.orientation = Orientation::Landscape;
@@ -558,6 +558,7 @@ TEST_F(RenderTest, GraphicsImagesAndParagraphsLandWhereDesigned)
     QString text = probe.text(1);
     text.replace(QRegularExpression(QStringLiteral("\\s+")), QStringLiteral(" "));
     EXPECT_TRUE(text.contains(QStringLiteral("importância de 1.000,00")));
+    EXPECT_TRUE(text.contains(QStringLiteral("balancete financeiro"))) << "no ligatures in the text";
 }
 
 // The date and time variables print the report's moment; the long date as the annexes
