@@ -108,9 +108,10 @@ SELECT A.EMPRESA,
 
 const Checagem kTransferencia00001{"TRANSFERENCIA_FINANCEIRA_PRVST.00001", u"Transferencia Financeira",
                                    u"Orçamento > Cronograma > Cronograma de Transferencia Financeiras"};
-const Checagem kTransferencia00002{"TRANSFERENCIA_FINANCEIRA_PRVST.00002", u"Transferência Financeira",
-                                   u"Menu Configurações > Entidade > Aba Dados Entidade > Campo Código VUV/AD (Verifique "
-                                   u"se todas as entidades tem o código informado neste campo)."};
+const Checagem kTransferencia00002{
+    "TRANSFERENCIA_FINANCEIRA_PRVST.00002", u"Transferência Financeira",
+    u"Menu Configurações > Entidade > Aba Dados Entidade > Campo Código VUV/AD (Verifique "
+    u"se todas as entidades tem o código informado neste campo)."};
 
 void mapearTransferencia(Saida& s, const Fonte& f)
 {
@@ -126,27 +127,33 @@ void DOTACAO(engine::TdmArqs& e)
     if (!e.iniciarArquivo(QStringLiteral("DOTACAO")))
         return;
     Saida s(QStringLiteral("CdsDotacao"),
-            camposDe({{u"ORG_Codigo", 2},        {u"UNOR_Codigo", 3},         {u"FN_Codigo", 2},
-                      {u"SFN_Codigo", 3},        {u"PRG_Codigo", 4},          {u"PRAT_Numero", 5},
-                      {u"CTEC_Codigo", 1},       {u"NDESP_Codigo", 1},        {u"MDAP_Codigo", 2},
-                      {u"ELDE_Codigo", 2},       {u"SELDE_Codigo", 2},        {u"DOT_MesCriacao", 2},
-                      {u"DOT_ValorOrcado", 17},  {u"DOT_CodigoResumido", 51}, {u"DOT_NivelDetalhamento", 0},
-                      {u"DRIDS_Codigo", 1},      {u"DRGRP_Codigo", 1},        {u"DRESP_Codigo", 2},
-                      {u"DESTREC_CODIGO", 6},    {u"DESTREC_OUTRO", 60}}));
-    const QString colunas = QString::fromUtf8(kSqlDotacaoColunas)
-                                .arg(sqlUnidadeNoCodigo(QStringLiteral("A.ORGAO"), QStringLiteral("A.UNIDADE"), e.CkZeroADireitaNaUnidade) + QStringLiteral(" || "),
-                                     sqlAcaoNoCodigo(QStringLiteral("A.PROJATIV"), e.CkZeroADireitaNoProjetoAtividade));
+            camposDe({{u"ORG_Codigo", 2},       {u"UNOR_Codigo", 3},         {u"FN_Codigo", 2},
+                      {u"SFN_Codigo", 3},       {u"PRG_Codigo", 4},          {u"PRAT_Numero", 5},
+                      {u"CTEC_Codigo", 1},      {u"NDESP_Codigo", 1},        {u"MDAP_Codigo", 2},
+                      {u"ELDE_Codigo", 2},      {u"SELDE_Codigo", 2},        {u"DOT_MesCriacao", 2},
+                      {u"DOT_ValorOrcado", 17}, {u"DOT_CodigoResumido", 51}, {u"DOT_NivelDetalhamento", 0},
+                      {u"DRIDS_Codigo", 1},     {u"DRGRP_Codigo", 1},        {u"DRESP_Codigo", 2},
+                      {u"DESTREC_CODIGO", 6},   {u"DESTREC_OUTRO", 60}}));
+    const QString colunas =
+        QString::fromUtf8(kSqlDotacaoColunas)
+            .arg(sqlUnidadeNoCodigo(QStringLiteral("A.ORGAO"), QStringLiteral("A.UNIDADE"),
+                                    e.CkZeroADireitaNaUnidade),
+                 sqlAcaoNoCodigo(QStringLiteral("A.PROJATIV"), e.CkZeroADireitaNoProjetoAtividade));
     const bool mensal = cargaMensal(e);
     if (mensal)
-        e.SQL(colunas + QString::fromUtf8(kSqlDotacaoMensal) + QString::fromUtf8(kSqlDotacaoGrupo), true, {db::Value(e.Ano), db::Value(e.Mes)});
+        e.SQL(colunas + QString::fromUtf8(kSqlDotacaoMensal) + QString::fromUtf8(kSqlDotacaoGrupo), true,
+              {db::Value(e.Ano), db::Value(e.Mes)});
     else
-        e.SQL(colunas + QString::fromUtf8(kSqlDotacaoPlanejamento) + QString::fromUtf8(kSqlDotacaoGrupo), true, {db::Value(e.Ano)});
+        e.SQL(colunas + QString::fromUtf8(kSqlDotacaoPlanejamento) + QString::fromUtf8(kSqlDotacaoGrupo),
+              true, {db::Value(e.Ano)});
     const QString mesCriacao = mensal ? e.Mes : QStringLiteral("00");
     const Fonte f(e.CdsGeral);
     while (!e.CdsGeral.eof()) {
         const QString unorCodigo = codigoUnidade(f("UNOR_CODIGO"), e.CkZeroADireitaNaUnidade);
-        const QString pratNumero = numeroProjetoAtividade(f("PRAT_NUMERO"), e.CkZeroADireitaNoProjetoAtividade);
-        const FonteRecurso fonte = fonteRecurso(f("DRIDS_CODIGO"), f("DRGRP_CODIGO"), f("DRESP_CODIGO"), f("DESTREC_CODIGO"), f("DESTREC_OUTRO"));
+        const QString pratNumero =
+            numeroProjetoAtividade(f("PRAT_NUMERO"), e.CkZeroADireitaNoProjetoAtividade);
+        const FonteRecurso fonte = fonteRecurso(f("DRIDS_CODIGO"), f("DRGRP_CODIGO"), f("DRESP_CODIGO"),
+                                                f("DESTREC_CODIGO"), f("DESTREC_OUTRO"));
         s.novo();
         mapearDotacao(s, f, unorCodigo, pratNumero, mesCriacao, fonte);
         s.gravar();
@@ -161,11 +168,15 @@ void TRANSFERENCIA_FINANCEIRA_PRVST(engine::TdmArqs& e)
         return;
     Saida s(QStringLiteral("CdsTransferencia_Financeira_Prvst"),
             camposDe({{u"TTRF_Tipo", 1}, {u"TRFPREV_Cod_Entidade", 7}, {u"TRFPREV_Valor", 17}}));
-    const data::ClientDataSet entidade = e.consultar(QString::fromUtf8(kSqlCodigoTceEntidade), {db::Value(e.Entidade)});
-    const QString codigoTceDaCarga = entidade.isEmpty() ? QString() : entidade.value(QStringLiteral("CODTCE")).toString().trimmed();
+    const data::ClientDataSet entidade =
+        e.consultar(QString::fromUtf8(kSqlCodigoTceEntidade), {db::Value(e.Entidade)});
+    const QString codigoTceDaCarga =
+        entidade.isEmpty() ? QString() : entidade.value(QStringLiteral("CODTCE")).toString().trimmed();
     e.SQL(QString::fromUtf8(kSqlTransferencia), false);
     if (e.CdsGeral.isEmpty()) {
-        logarSemLinha(e, kTransferencia00001, QStringLiteral("Transferencia Financeira Prevista esta sem lançamento e é necessário."));
+        logarSemLinha(
+            e, kTransferencia00001,
+            QStringLiteral("Transferencia Financeira Prevista esta sem lançamento e é necessário."));
         e.Fecha_Arq(0, s.cds());
         return;
     }
@@ -173,8 +184,11 @@ void TRANSFERENCIA_FINANCEIRA_PRVST(engine::TdmArqs& e)
     while (!e.CdsGeral.eof()) {
         const QString codigo = f("TRFPREV_COD_ENTIDADE").trimmed();
         // The run's own entity lists only the transfers it is to receive.
-        const bool aRepassarDaPropria = !codigo.isEmpty() && codigo == codigoTceDaCarga && f("TTRF_TIPO") == u"1";
-        if (codigo.isEmpty())   logar(e, kTransferencia00002, QStringLiteral("Necessário parametrizar o Código de Entidade de Acordo com o APLIC."));
+        const bool aRepassarDaPropria =
+            !codigo.isEmpty() && codigo == codigoTceDaCarga && f("TTRF_TIPO") == u"1";
+        if (codigo.isEmpty())
+            logar(e, kTransferencia00002,
+                  QStringLiteral("Necessário parametrizar o Código de Entidade de Acordo com o APLIC."));
         if (!aRepassarDaPropria) {
             s.novo();
             mapearTransferencia(s, f);

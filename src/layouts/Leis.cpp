@@ -68,7 +68,9 @@ constexpr auto kSqlArquivoLei = R"(
 SELECT FIRST 1 ARQDIGITAL FROM VUVAD_LEI WHERE EMPRESA = ? AND LEI_ANO = ? AND LEI_NUMERO = ?)";
 
 const Checagem kLei00001{"LEI.00001", u"Lei", u"Configurações > 01.00 LEI > Natureza da Lei "};
-const Checagem kLei00002{"LEI.00002", u"Lei", u"Configurações > 01.00 LEI > Campo data de Cadastro. Precisa estar no exercicio atual."};
+const Checagem kLei00002{
+    "LEI.00002", u"Lei",
+    u"Configurações > 01.00 LEI > Campo data de Cadastro. Precisa estar no exercicio atual."};
 const Checagem kLei00003{"LEI.00003", u"Lei", u"Configurações > 01.00 LEI > Data da LEI"};
 const Checagem kLei00004{"LEI.00004", u"Lei", u"Configurações > 01.00 LEI > Data da Publicação"};
 const Checagem kLei00005{"LEI.00005", u"Lei", u"Configurações > 01.00 LEI > Local da Publicação"};
@@ -80,12 +82,16 @@ void mapearLei(Saida& s, const Fonte& f, bool municipal, const QString& varArqPd
 {
     s(u"LEI_Numero", Ret_MT(u"S", referenciaLei(f("LEI_NUMERO"), f("ANOLEI")), 10));
     s(u"LEI_EsferaOrigem", Ret_MT(u"S", f("LEI_ESFERAORIGEM"), 1));
-    if (municipal) s(u"LEI_Natureza", Ret_MT(u"I", core::StrZero1(f("LEI_NATUREZA"), 2), 0));
-    if (municipal) s(u"LEI_DataAprovacao", Ret_MT(u"D", f.data("LEI_DATAAPROVACAO"), 10));
+    if (municipal)
+        s(u"LEI_Natureza", Ret_MT(u"I", core::StrZero1(f("LEI_NATUREZA"), 2), 0));
+    if (municipal)
+        s(u"LEI_DataAprovacao", Ret_MT(u"D", f.data("LEI_DATAAPROVACAO"), 10));
     s(u"LEI_Altera", Ret_MT(u"S", f("LEI_ALTERA"), 1));
     s(u"LEI_NomeArqPDF", Ret_MT(u"S", varArqPdf, 20));
-    if (municipal) s(u"LEI_DataPublicacao", Ret_MT(u"D", f.data("LEI_DATAPUBLICACAO"), 10));
-    if (municipal) s(u"LEI_VeicComunicacao", Ret_MT(u"S", f("LEI_VEICCOMUNICACAO"), 255));
+    if (municipal)
+        s(u"LEI_DataPublicacao", Ret_MT(u"D", f.data("LEI_DATAPUBLICACAO"), 10));
+    if (municipal)
+        s(u"LEI_VeicComunicacao", Ret_MT(u"S", f("LEI_VEICCOMUNICACAO"), 255));
 }
 
 // ---------------------------------------------------------------------------------------
@@ -119,19 +125,31 @@ void LEI(engine::TdmArqs& e)
         return;
     const bool planejamento = !cargaMensal(e);
     if (planejamento) {
-        const data::ClientDataSet duplicadas = e.consultar(QString::fromUtf8(kSqlNaturezaDuplicada).arg(condicaoDoMes(e)));
+        const data::ClientDataSet duplicadas =
+            e.consultar(QString::fromUtf8(kSqlNaturezaDuplicada).arg(condicaoDoMes(e)));
         for (int i = 0; i < duplicadas.recordCount(); ++i) {
             const data::RecordView d = duplicadas.recordAt(i);
-            logarSemLinha(e, kLei00001, QStringLiteral("Existe mais de uma Lei com essa natureza ('") + d.value(QStringLiteral("LEI_NATUREZA")).toString() +
-                                            QStringLiteral("') em seus Registros. '") + d.value(QStringLiteral("REGISTROS")).toString() + QStringLiteral("' Registros Duplicados, verifique!"));
+            logarSemLinha(e, kLei00001,
+                          QStringLiteral("Existe mais de uma Lei com essa natureza ('") +
+                              d.value(QStringLiteral("LEI_NATUREZA")).toString() +
+                              QStringLiteral("') em seus Registros. '") +
+                              d.value(QStringLiteral("REGISTROS")).toString() +
+                              QStringLiteral("' Registros Duplicados, verifique!"));
         }
     }
-    Saida s(QStringLiteral("CdsLei"), camposDe({{u"LEI_Numero", 10},         {u"LEI_EsferaOrigem", 1},   {u"LEI_Natureza", 0},
-                                               {u"LEI_DataAprovacao", 10},  {u"LEI_Altera", 1},         {u"LEI_NomeArqPDF", 20},
-                                               {u"LEI_DataPublicacao", 10}, {u"LEI_VeicComunicacao", 255}}));
+    Saida s(QStringLiteral("CdsLei"), camposDe({{u"LEI_Numero", 10},
+                                                {u"LEI_EsferaOrigem", 1},
+                                                {u"LEI_Natureza", 0},
+                                                {u"LEI_DataAprovacao", 10},
+                                                {u"LEI_Altera", 1},
+                                                {u"LEI_NomeArqPDF", 20},
+                                                {u"LEI_DataPublicacao", 10},
+                                                {u"LEI_VeicComunicacao", 255}}));
     e.SQL(QString::fromUtf8(kSqlLei).arg(condicaoDoMes(e)), true, parametrosDoMes(e));
     if (planejamento && e.CdsGeral.isEmpty()) {
-        logarSemLinha(e, kLei00002, QStringLiteral("Não existe nenhum cadastro de LEI com natureza \"05\", \"06\" ou \"07\" em seus Registros, verifique!"));
+        logarSemLinha(e, kLei00002,
+                      QStringLiteral("Não existe nenhum cadastro de LEI com natureza \"05\", \"06\" ou "
+                                     "\"07\" em seus Registros, verifique!"));
         e.Fecha_Arq(0, s.cds());
         return;
     }
@@ -140,14 +158,24 @@ void LEI(engine::TdmArqs& e)
     while (!e.CdsGeral.eof()) {
         const QString numero = f("LEI_NUMERO");
         const bool municipal = f("LEI_ESFERAORIGEM") == u"3";
-        if (municipal && f.nulo("LEI_DATAAPROVACAO"))    logar(e, kLei00003, QStringLiteral("Data da Aprovação da Lei n.º ") + numero + QStringLiteral(" não informado"));
-        if (municipal && f.nulo("LEI_DATAPUBLICACAO"))   logar(e, kLei00004, QStringLiteral("Data da Publicação da Lei n.º ") + numero + QStringLiteral(" não informado"));
-        if (municipal && f.vazio("LEI_VEICCOMUNICACAO")) logar(e, kLei00005, QStringLiteral("Veiculo de Comunicação n.º ") + numero + QStringLiteral(" não informado"));
+        if (municipal && f.nulo("LEI_DATAAPROVACAO"))
+            logar(e, kLei00003,
+                  QStringLiteral("Data da Aprovação da Lei n.º ") + numero +
+                      QStringLiteral(" não informado"));
+        if (municipal && f.nulo("LEI_DATAPUBLICACAO"))
+            logar(e, kLei00004,
+                  QStringLiteral("Data da Publicação da Lei n.º ") + numero +
+                      QStringLiteral(" não informado"));
+        if (municipal && f.vazio("LEI_VEICCOMUNICACAO"))
+            logar(e, kLei00005,
+                  QStringLiteral("Veiculo de Comunicação n.º ") + numero + QStringLiteral(" não informado"));
         const QString varArqPdf = f.nulo("NOME_ARQDIGITAL_TCE")
-                                      ? QStringLiteral("LEI_") + e.Ano + e.Mes + u'_' + engine::IntZero(5, e.linhaAtual()) + QStringLiteral(".PDF")
+                                      ? QStringLiteral("LEI_") + e.Ano + e.Mes + u'_' +
+                                            engine::IntZero(5, e.linhaAtual()) + QStringLiteral(".PDF")
                                       : f("NOME_ARQDIGITAL_TCE");
         if (!f.vazio("EMPRESA") && !f.vazio("ANOLEI") && !numero.trimmed().isEmpty())
-            (void)anexos.exportar(QString::fromUtf8(kSqlArquivoLei), {f.valor("EMPRESA"), f.valor("ANOLEI"), f.valor("LEI_NUMERO")}, varArqPdf);
+            (void)anexos.exportar(QString::fromUtf8(kSqlArquivoLei),
+                                  {f.valor("EMPRESA"), f.valor("ANOLEI"), f.valor("LEI_NUMERO")}, varArqPdf);
         s.novo();
         mapearLei(s, f, municipal, varArqPdf);
         s.gravar();
@@ -160,9 +188,11 @@ void LEI_ALTERADA(engine::TdmArqs& e)
 {
     if (!e.iniciarArquivo(QStringLiteral("LEI_ALTERADA")))
         return;
-    Saida s(QStringLiteral("CdsLei_Altera"), camposDe({{u"Lei_Numero", 10}, {u"Lei_NumeroAltera", 10}, {u"Lei_Tipo", 1}}));
+    Saida s(QStringLiteral("CdsLei_Altera"),
+            camposDe({{u"Lei_Numero", 10}, {u"Lei_NumeroAltera", 10}, {u"Lei_Tipo", 1}}));
     if (cargaMensal(e))
-        e.SQL(QString::fromUtf8(kSqlLeiAlterada) + QString::fromUtf8(kSqlLeiAlteradaMensal), true, {db::Value(e.Mes)});
+        e.SQL(QString::fromUtf8(kSqlLeiAlterada) + QString::fromUtf8(kSqlLeiAlteradaMensal), true,
+              {db::Value(e.Mes)});
     else
         e.SQL(QString::fromUtf8(kSqlLeiAlterada), true);
     const Fonte f(e.CdsGeral);

@@ -65,8 +65,10 @@ SELECT X.EMPRESA, X.PRG_CODIGO, X.PRG_DESCRICAO, X.PRG_OBJETIVO, X.TPRG_CODIGO, 
            AND EXTRACT(YEAR FROM PC.DTLEI) = (SELECT CADCLI.MEXER FROM CADCLI)
          GROUP BY 1, 2, 3, 4, 5, 6, 7) X)";
 
-const Checagem kPrograma00001{"PROGRAMA.00001", u"Objetivo do Programa", u"Módulo Orçamento > Despesa > Metas e Indicadores "};
-const Checagem kPrograma00002{"PROGRAMA.00002", u"Nome do Programa", u"Módulo Orçamento > Despesa > Tabela da Despesa"};
+const Checagem kPrograma00001{"PROGRAMA.00001", u"Objetivo do Programa",
+                              u"Módulo Orçamento > Despesa > Metas e Indicadores "};
+const Checagem kPrograma00002{"PROGRAMA.00002", u"Nome do Programa",
+                              u"Módulo Orçamento > Despesa > Tabela da Despesa"};
 
 void mapearPrograma(Saida& s, const Fonte& f, const QString& leiNumero)
 {
@@ -118,7 +120,8 @@ SELECT DISTINCT A.PROGRAMA AS PRG_CODIGO,
    AND EXTRACT(MONTH FROM B.DT_INSERIR) = ?
    AND EXTRACT(YEAR FROM B.DT_INSERIR) = (SELECT CADCLI.MEXER FROM CADCLI))";
 
-const Checagem kProjetoAtividade00001{"PROJETO_ATIVIDADE.00001", u"Projeto Atividade", u"PPA > Programas > Programas - Metas - Ações"};
+const Checagem kProjetoAtividade00001{"PROJETO_ATIVIDADE.00001", u"Projeto Atividade",
+                                      u"PPA > Programas > Programas - Metas - Ações"};
 
 void mapearProjetoAtividade(Saida& s, const Fonte& f, const QString& pratNumero)
 {
@@ -158,14 +161,17 @@ SELECT DISTINCT A.EMPRESA, A.PROJATIV, B.TIPO, B.NOME AS PRAT_DESCRICAO, B.NOME 
    AND EXTRACT(MONTH FROM B.DT_INSERIR) = ?
    AND EXTRACT(YEAR FROM B.DT_INSERIR) = (SELECT CADCLI.MEXER FROM CADCLI))";
 
-const Checagem kProduto00001{"PRODUTO_UNIDADE_MEDIDA.00001", u"Unidade de Medida",
-                             u"Módulo PPA/LDO > Tabelas Auxiliares > 06 - Projeto/Atividade/Operação Especial.\r"
-                             u"Acionar pesquisa da Unidade de Medida TCE > Novo > Completar relacionamento TCE-MT."};
-const Checagem kProduto00002{"PRODUTO_UNIDADE_MEDIDA.00002", u"Indicador da Ação",
-                             u"Módulo PPA/LDO > Tabelas Auxiliares > 06 - Projeto/Atividade/Operação Especial"};
-const Checagem kProduto00003{"PRODUTO_UNIDADE_MEDIDA.00003", u"Unidade de Medida",
-                             u"Módulo PPA/LDO > Tabelas Auxiliares > Unidade de Medida. Deixe um só código TCE-MT "
-                             u"para cada sigla."};
+const Checagem kProduto00001{
+    "PRODUTO_UNIDADE_MEDIDA.00001", u"Unidade de Medida",
+    u"Módulo PPA/LDO > Tabelas Auxiliares > 06 - Projeto/Atividade/Operação Especial.\r"
+    u"Acionar pesquisa da Unidade de Medida TCE > Novo > Completar relacionamento TCE-MT."};
+const Checagem kProduto00002{
+    "PRODUTO_UNIDADE_MEDIDA.00002", u"Indicador da Ação",
+    u"Módulo PPA/LDO > Tabelas Auxiliares > 06 - Projeto/Atividade/Operação Especial"};
+const Checagem kProduto00003{
+    "PRODUTO_UNIDADE_MEDIDA.00003", u"Unidade de Medida",
+    u"Módulo PPA/LDO > Tabelas Auxiliares > Unidade de Medida. Deixe um só código TCE-MT "
+    u"para cada sigla."};
 
 void mapearProduto(Saida& s, const Fonte& f)
 {
@@ -180,9 +186,12 @@ void PROGRAMA(engine::TdmArqs& e)
 {
     if (!e.iniciarArquivo(QStringLiteral("PROGRAMA")))
         return;
-    Saida s(QStringLiteral("CdsPrograma"), camposDe({{u"PRG_Codigo", 4}, {u"PRG_Descricao", 120}, {u"PRG_Objetivo", 255},
-                                                    {u"PRG_ValorFinanceiro", 17}, {u"TPRG_Codigo", 0},
-                                                    {u"LEI_Numero", 10}}));
+    Saida s(QStringLiteral("CdsPrograma"), camposDe({{u"PRG_Codigo", 4},
+                                                     {u"PRG_Descricao", 120},
+                                                     {u"PRG_Objetivo", 255},
+                                                     {u"PRG_ValorFinanceiro", 17},
+                                                     {u"TPRG_Codigo", 0},
+                                                     {u"LEI_Numero", 10}}));
     if (cargaMensal(e)) {
         std::vector<db::Value> parametros = periodoDoMes(e);
         parametros.emplace_back(e.Mes);
@@ -192,9 +201,12 @@ void PROGRAMA(engine::TdmArqs& e)
     }
     const Fonte f(e.CdsGeral);
     while (!e.CdsGeral.eof()) {
-        if (f.vazio("PRG_OBJETIVO"))    logar(e, kPrograma00001, QStringLiteral("Objetivo do Programa não pode ser vazio"));
-        if (f.vazio("PRG_DESCRICAO"))   logar(e, kPrograma00002, QStringLiteral("Nome do Programa não pode ser vazio"));
-        const QString leiNumero = e.VerificaLEI(QStringLiteral("PPA"), f("LEI_NUMERO"), f("ANOLEI"), f("EMPRESA"), QString(), true);
+        if (f.vazio("PRG_OBJETIVO"))
+            logar(e, kPrograma00001, QStringLiteral("Objetivo do Programa não pode ser vazio"));
+        if (f.vazio("PRG_DESCRICAO"))
+            logar(e, kPrograma00002, QStringLiteral("Nome do Programa não pode ser vazio"));
+        const QString leiNumero =
+            e.VerificaLEI(QStringLiteral("PPA"), f("LEI_NUMERO"), f("ANOLEI"), f("EMPRESA"), QString(), true);
         s.novo();
         mapearPrograma(s, f, leiNumero);
         s.gravar();
@@ -207,22 +219,28 @@ void PROJETO_ATIVIDADE(engine::TdmArqs& e)
 {
     if (!e.iniciarArquivo(QStringLiteral("PROJETO_ATIVIDADE")))
         return;
-    Saida s(QStringLiteral("CdsProjeto_Atividade"),
-            camposDe({{u"PRAT_Numero", 5}, {u"PRG_Codigo", 4}, {u"ORG_Codigo", 2}, {u"PRAT_Descricao", 120},
-                      {u"PRAT_Objetivo", 255}, {u"PRUM_Codigo", 10}, {u"TPRAT_Codigo", 1}}));
+    Saida s(QStringLiteral("CdsProjeto_Atividade"), camposDe({{u"PRAT_Numero", 5},
+                                                              {u"PRG_Codigo", 4},
+                                                              {u"ORG_Codigo", 2},
+                                                              {u"PRAT_Descricao", 120},
+                                                              {u"PRAT_Objetivo", 255},
+                                                              {u"PRUM_Codigo", 10},
+                                                              {u"TPRAT_Codigo", 1}}));
     if (cargaMensal(e)) {
         e.SQL(QString::fromUtf8(kSqlProjetoAtividadeMensal), true, {db::Value(e.Mes)});
     } else {
         e.SQL(QString::fromUtf8(kSqlProjetoAtividade), true);
         if (e.CdsGeral.isEmpty()) {
-            logarSemLinha(e, kProjetoAtividade00001, QStringLiteral("Projeto Atividade esta sem lançamento e é necessário."));
+            logarSemLinha(e, kProjetoAtividade00001,
+                          QStringLiteral("Projeto Atividade esta sem lançamento e é necessário."));
             e.Fecha_Arq(0, s.cds());
             return;
         }
     }
     const Fonte f(e.CdsGeral);
     while (!e.CdsGeral.eof()) {
-        const QString pratNumero = numeroProjetoAtividade(f("PRAT_NUMERO"), e.CkZeroADireitaNoProjetoAtividade);
+        const QString pratNumero =
+            numeroProjetoAtividade(f("PRAT_NUMERO"), e.CkZeroADireitaNoProjetoAtividade);
         s.novo();
         mapearProjetoAtividade(s, f, pratNumero);
         s.gravar();
@@ -244,9 +262,18 @@ void PRODUTO_UNIDADE_MEDIDA(engine::TdmArqs& e)
     const Fonte f(e.CdsGeral);
     while (!e.CdsGeral.eof()) {
         const QString acao = f("PROJATIV");
-        if (f.vazio("UNIDADE_MT"))              logar(e, kProduto00001, QStringLiteral("Unidade de Medida do VUV/AD do Indicador da Ação n.º ") + acao + QStringLiteral(" não Informado"));
-        if (f.vazio("INDICADOR"))               logar(e, kProduto00002, QStringLiteral("Indicador da Ação n.º ") + acao + QStringLiteral(" não Informado"));
-        if (f.valor("QTD_UNIDADE_MT").toInt() > 1) logar(e, kProduto00003, QStringLiteral("Unidade de Medida ") + f("UNIDADE") + QStringLiteral(" cadastrada com mais de um código do VUV/AD (Ação n.º ") + acao + QStringLiteral("). Foi usado o código ") + f("UNIDADE_MT") + u'.');
+        if (f.vazio("UNIDADE_MT"))
+            logar(e, kProduto00001,
+                  QStringLiteral("Unidade de Medida do VUV/AD do Indicador da Ação n.º ") + acao +
+                      QStringLiteral(" não Informado"));
+        if (f.vazio("INDICADOR"))
+            logar(e, kProduto00002,
+                  QStringLiteral("Indicador da Ação n.º ") + acao + QStringLiteral(" não Informado"));
+        if (f.valor("QTD_UNIDADE_MT").toInt() > 1)
+            logar(e, kProduto00003,
+                  QStringLiteral("Unidade de Medida ") + f("UNIDADE") +
+                      QStringLiteral(" cadastrada com mais de um código do VUV/AD (Ação n.º ") + acao +
+                      QStringLiteral("). Foi usado o código ") + f("UNIDADE_MT") + u'.');
         s.novo();
         mapearProduto(s, f);
         s.gravar();

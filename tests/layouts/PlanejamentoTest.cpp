@@ -1,0 +1,343 @@
+#include <gtest/gtest.h>
+
+#include <tuple>
+#include <vector>
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include "data/ClientDataSet.h"
+#include "data/Packet.h"
+#include "db/Connection.h"
+#include "db/Transaction.h"
+#include "engine/GeracaoSemTela.h"
+#include "engine/TdmArqs.h"
+#include "layouts/RegistroLayouts.h"
+#include "support/FixtureDb.h"
+#include "support/Golden.h"
+
+namespace {
+
+using namespace engine;
+
+const QStringList kLayoutsPlanejamento = {
+    QStringLiteral("ORGAO"),
+    QStringLiteral("ORGAO_TIPO"),
+    QStringLiteral("UNIDADE_ORCAMENTARIA"),
+    QStringLiteral("LOA"),
+    QStringLiteral("LOA_UG_DETALHE"),
+    QStringLiteral("PROGRAMA"),
+    QStringLiteral("PROJETO_ATIVIDADE"),
+    QStringLiteral("PRODUTO_UNIDADE_MEDIDA"),
+    QStringLiteral("DOTACAO"),
+    QStringLiteral("TRANSFERENCIA_FINANCEIRA_PRVST"),
+    QStringLiteral("LEI"),
+    QStringLiteral("LEI_ALTERADA"),
+};
+
+QByteArray lerArquivo(const QString& caminho)
+{
+    QFile f(caminho);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<ausente>");
+}
+
+// One log row as the tests compare it.
+using LinhaLog = std::tuple<QString, QString, int, QString>; // erro, tipo, linha, problema
+
+struct Rodada {
+    IndiceCarga carga = IndiceCarga::Planejamento;
+    int mes = 1;
+    int entidade = 1;
+    bool unidadeDireita = true;
+    bool acaoDireita = true;
+    QStringList layouts = kLayoutsPlanejamento;
+};
+
+class PlanejamentoTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        s_banco = new testsupport::FixtureDb({QStringLiteral("tests/layouts/dados_planejamento.sql")});
+    }
+    static void TearDownTestSuite()
+    {
+        delete s_banco;
+        s_banco = nullptr;
+    }
+
+    PlanejamentoTest() : dm(conexao, cdsLog, cdsHash, progresso, QString())
+    {
+        conexao.open(s_banco->params());
+    }
+
+    // Runs the load the way the screen does and returns its folder.
+    QString executar(const Rodada& r)
+    {
+        EscolhaGeracao escolha;
+        escolha.carga = r.carga;
+        escolha.mes = r.mes;
+        escolha.entidade = r.entidade;
+        escolha.pastaSaida = saida.path() + u'/';
+        escolha.layoutsMarcados = r.layouts;
+        escolha.gerarAssinatura = false;
+        escolha.instalacaoDiferenciada = r.unidadeDireita;
+        OpcoesGeracao opcoes = montarOpcoes(escolha);
+        opcoes.ZeroADireitaNoProjetoAtividade = r.acaoDireita ? QStringLiteral("S") : QStringLiteral("N");
+        QDir().mkpath(opcoes.PATHXML);
+        const ResultadoGeracao resultado = executarGeracao(dm, opcoes, layouts::registroEscritores());
+        EXPECT_TRUE(resultado.concluida) << qPrintable(resultado.mensagem.text);
+        return opcoes.PATHXML;
+    }
+
+    std::vector<LinhaLog> logDe(const QString& arquivo) const
+    {
+        std::vector<LinhaLog> linhas;
+        for (int i = 0; i < cdsLog.recordCount(); ++i) {
+            const data::RecordView r = cdsLog.recordAt(i);
+            if (r.value(QStringLiteral("Arquivo")).toString() != arquivo)
+                continue;
+            linhas.emplace_back(r.value(QStringLiteral("erro")).toString(),
+                                r.value(QStringLiteral("tipo")).toString(),
+                                int(r.value(QStringLiteral("linha")).toInt()),
+                                r.value(QStringLiteral("problema")).toString());
+        }
+        return linhas;
+    }
+
+    QByteArray blobDaLei(int codigo)
+    {
+        db::Transaction t(conexao, db::Transaction::Mode::ReadOnly);
+        data::ClientDataSet cds;
+        cds.openFromQuery(t, QStringLiteral("SELECT ARQDIGITAL FROM VUVAD_LEI WHERE CODIGO = ?"),
+                          {db::Value(codigo)});
+        cds.first();
+        return cds.value(QStringLiteral("ARQDIGITAL")).toBytes();
+    }
+
+    static testsupport::FixtureDb* s_banco;
+    QTemporaryDir saida;
+    db::Connection conexao;
+    data::ClientDataSet cdsLog;
+    data::ClientDataSet cdsHash;
+    ProgressoGeracao progresso;
+    TdmArqs dm;
+};
+
+testsupport::FixtureDb* PlanejamentoTest::s_banco = nullptr;
+
+QStringList valoresDoCampo(const QString& arquivo, const QString& campo)
+{
+    const data::ClientDataSet cds = data::loadPacket(arquivo);
+    QStringList valores;
+    for (int i = 0; i < cds.recordCount(); ++i)
+        valores.append(cds.recordAt(i).value(campo).toString());
+    return valores;
+}
+
+QStringList arquivosXml(const QString& pasta)
+{
+    return QDir(pasta).entryList({QStringLiteral("*.XML")}, QDir::Files, QDir::Name);
+}
+
+TEST_F(PlanejamentoTest, PlanejamentoComAsChavesLigadas)
+{
+    const QString pasta = executar({});
+    QStringList esperados;
+    for (const QString& layout : kLayoutsPlanejamento)
+        esperados.append(layout + QStringLiteral(".XML"));
+    esperados.sort();
+    ASSERT_EQ(arquivosXml(pasta), esperados);
+    for (const QString& arquivo : esperados) {
+        SCOPED_TRACE(qPrintable(arquivo));
+        testsupport::expectGoldenBytes(lerArquivo(pasta + arquivo),
+                                       QStringLiteral("tests/golden/layouts/planejamento/") + arquivo);
+    }
+    // The laws' copies: the stored name as it is, a generated one by record number, nothing
+    // for a law without copy, and nothing anywhere for a name that would leave the folder.
+    EXPECT_EQ(
+        QDir(pasta).entryList({QStringLiteral("*.pdf"), QStringLiteral("*.PDF")}, QDir::Files, QDir::Name),
+        QStringList({QStringLiteral("LEI_201900_00004.PDF"), QStringLiteral("Lei 1450-2018 LDO.pdf")}));
+    EXPECT_EQ(lerArquivo(pasta + QStringLiteral("LEI_201900_00004.PDF")), blobDaLei(1));
+    EXPECT_FALSE(QFile::exists(saida.path() + QStringLiteral("/fora.pdf")));
+}
+
+TEST_F(PlanejamentoTest, PlanejamentoComAsChavesDesligadas)
+{
+    Rodada r;
+    r.unidadeDireita = false;
+    r.acaoDireita = false;
+    r.layouts = QStringList{QStringLiteral("UNIDADE_ORCAMENTARIA"), QStringLiteral("PROJETO_ATIVIDADE"),
+                            QStringLiteral("DOTACAO")};
+    const QString pasta = executar(r);
+    ASSERT_EQ(arquivosXml(pasta).size(), 3);
+    for (const QString& layout : r.layouts) {
+        SCOPED_TRACE(qPrintable(layout));
+        testsupport::expectGoldenBytes(lerArquivo(pasta + layout + QStringLiteral(".XML")),
+                                       QStringLiteral("tests/golden/layouts/planejamento_chaves_n/") +
+                                           layout + QStringLiteral(".XML"));
+    }
+}
+
+TEST_F(PlanejamentoTest, OrgaosDosTipos24e27SoParaEntidadeQueNaoEDoTipo1)
+{
+    struct Caso {
+        int entidade;
+        QStringList orgaos;
+        QStringList tipos;
+    };
+    const std::vector<Caso> casos = {
+        // Entity 2 is of TIPO 1; entity 1 of TIPO 2.
+        {2, {"01", "01", "02", "03", "07", "08"}, {"01", "01", "02", "03", "04", "07", "08"}},
+        {1,
+         {"01", "01", "02", "03", "05", "06", "07", "08"},
+         {"01", "01", "02", "03", "04", "05", "06", "07", "08"}},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.entidade);
+        Rodada r;
+        r.entidade = c.entidade;
+        r.layouts = QStringList{QStringLiteral("ORGAO"), QStringLiteral("ORGAO_TIPO")};
+        const QString pasta = executar(r);
+        EXPECT_EQ(valoresDoCampo(pasta + QStringLiteral("ORGAO.XML"), QStringLiteral("ORG_Codigo")),
+                  c.orgaos);
+        EXPECT_EQ(valoresDoCampo(pasta + QStringLiteral("ORGAO_TIPO.XML"), QStringLiteral("ORG_Codigo")),
+                  c.tipos);
+    }
+}
+
+TEST_F(PlanejamentoTest, MensalDeNovembro)
+{
+    Rodada r;
+    r.carga = IndiceCarga::Mensal;
+    r.mes = 11;
+    const QString pasta = executar(r);
+    // Without changes of new allocations, the transfer schedule (planning only) and the unit
+    // budget detail (planning only) write nothing in the monthly load.
+    const QStringList esperados = {"DOTACAO.XML",
+                                   "LEI.XML",
+                                   "LEI_ALTERADA.XML",
+                                   "LOA.XML",
+                                   "ORGAO.XML",
+                                   "ORGAO_TIPO.XML",
+                                   "PRODUTO_UNIDADE_MEDIDA.XML",
+                                   "PROGRAMA.XML",
+                                   "PROJETO_ATIVIDADE.XML",
+                                   "UNIDADE_ORCAMENTARIA.XML"};
+    ASSERT_EQ(arquivosXml(pasta), esperados);
+    for (const QString& arquivo : esperados) {
+        SCOPED_TRACE(qPrintable(arquivo));
+        testsupport::expectGoldenBytes(lerArquivo(pasta + arquivo),
+                                       QStringLiteral("tests/golden/layouts/mensal_11/") + arquivo);
+    }
+    // The third law of the month has no stored name: its copy gets the generated one, byte for
+    // byte, and the record names it.
+    const QByteArray copia = lerArquivo(pasta + QStringLiteral("LEI_201911_00003.PDF"));
+    EXPECT_EQ(copia, blobDaLei(9));
+    EXPECT_EQ(copia, QByteArray::fromHex("255044460D0A00010203090A0D1B7F80818D8F909DA0C3A7E3FF"));
+    EXPECT_EQ(valoresDoCampo(pasta + QStringLiteral("LEI.XML"), QStringLiteral("LEI_NomeArqPDF")).value(2),
+              "LEI_201911_00003.PDF");
+    // The approved budget (100.00) counts once beside the month's three changes (30.00).
+    EXPECT_EQ(valoresDoCampo(pasta + QStringLiteral("PROGRAMA.XML"), QStringLiteral("PRG_ValorFinanceiro")),
+              QStringList{QStringLiteral("130.00")});
+}
+
+TEST_F(PlanejamentoTest, LogDosEscritoresNoPlanejamento)
+{
+    (void)executar({});
+    struct Caso {
+        const char* arquivo;
+        std::vector<LinhaLog> linhas;
+    };
+    const auto L = [](const char* erro, const char* tipo, int linha, const char* problema) {
+        return LinhaLog{QString::fromUtf8(erro), QString::fromUtf8(tipo), linha, QString::fromUtf8(problema)};
+    };
+    const std::vector<Caso> casos = {
+        {"ORGAO",
+         {L("ORGAO.00002", "E", 2, "Código do Orgão não pode ser maior que 2 Digitos (Orgão:010)"),
+          L("ORGAO.00003", "E", 2, "Código do Orgão em Duplicidade (Orgão: 010)"),
+          L("ORGAO.00001", "E", 8, "Nome do Orgão não pode ser vazio (Orgão:08)")}},
+        {"ORGAO_TIPO", {L("ORGAO_TIPO.00001", "E", 8, "Tipo do Orgão não pode ser vazio (Orgao:07)")}},
+        {"UNIDADE_ORCAMENTARIA",
+         {L("UNIDADE_ORCAMENTARIA.00002", "E", 2,
+            "Ano da Lei 9999 da Unidade Orçamentária do Orgão não pode ser vazio (Orgão:02.123)"),
+          L("VERIF.LEI.00011", "A", 0, "Lei Não Registrada: 200 Ano: 2019 Tipo: "),
+          L("UNIDADE_ORCAMENTARIA.00003", "E", 4, "Nome do Orgão não pode ser vazio (Orgão:05.001)"),
+          L("UNIDADE_ORCAMENTARIA.00001", "E", 5,
+            "Lei da Unidade Orçamentária do Orgão não pode ser vazio (Orgão:06.001 - Unidade do "
+            "Consórcio)")}},
+        {"LOA", {}},
+        {"LOA_UG_DETALHE", {}},
+        {"PROGRAMA",
+         {L("PROGRAMA.00001", "E", 2, "Objetivo do Programa não pode ser vazio"),
+          L("PROGRAMA.00002", "E", 3, "Nome do Programa não pode ser vazio"),
+          L("VERIF.LEI.00002", "E", 3, "Lei/Ano não pode ser vazio"),
+          L("VERIF.LEI.00011", "A", 0, "Lei Não Registrada: 1600 Ano: 2019 Tipo: ")}},
+        {"PROJETO_ATIVIDADE", {}},
+        {"PRODUTO_UNIDADE_MEDIDA",
+         {L("PRODUTO_UNIDADE_MEDIDA.00002", "E", 1, "Indicador da Ação n.º 1001 não Informado"),
+          L("PRODUTO_UNIDADE_MEDIDA.00003", "E", 2,
+            "Unidade de Medida KG cadastrada com mais de um código do VUV/AD (Ação n.º 201). Foi usado o "
+            "código 07."),
+          L("PRODUTO_UNIDADE_MEDIDA.00001", "E", 4,
+            "Unidade de Medida do VUV/AD do Indicador da Ação n.º 2099 não Informado")}},
+        {"DOTACAO", {}},
+        {"TRANSFERENCIA_FINANCEIRA_PRVST",
+         {L("TRANSFERENCIA_FINANCEIRA_PRVST.00002", "E", 4,
+            "Necessário parametrizar o Código de Entidade de Acordo com o APLIC.")}},
+        {"LEI",
+         {L("LEI.00001", "E", 0,
+            "Existe mais de uma Lei com essa natureza ('05') em seus Registros. '3' Registros Duplicados, "
+            "verifique!"),
+          L("ANEXO.00001", "E", 1,
+            "Nome do Arquivo Digital \"../fora.pdf\" inválido: o arquivo ficaria fora da pasta da carga e "
+            "não foi "
+            "exportado."),
+          L("LEI.00004", "E", 2, "Data da Publicação da Lei n.º 1400 não informado"),
+          L("LEI.00005", "E", 2, "Veiculo de Comunicação n.º 1400 não informado"),
+          L("LEI.00003", "E", 3, "Data da Aprovação da Lei n.º 1450 não informado")}},
+        {"LEI_ALTERADA", {}},
+    };
+    int total = 0;
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.arquivo);
+        EXPECT_EQ(logDe(QString::fromLatin1(c.arquivo)), c.linhas);
+        total += int(c.linhas.size());
+    }
+    EXPECT_EQ(cdsLog.recordCount(), total);
+}
+
+TEST_F(PlanejamentoTest, LogDosEscritoresNoMensal)
+{
+    Rodada r;
+    r.carga = IndiceCarga::Mensal;
+    r.mes = 11;
+    (void)executar(r);
+    EXPECT_EQ(logDe(QStringLiteral("LEI")),
+              std::vector<LinhaLog>({{"LEI.00005", "E", 3, "Veiculo de Comunicação n.º 32 não informado"}}));
+    EXPECT_EQ(logDe(QStringLiteral("UNIDADE_ORCAMENTARIA")),
+              std::vector<LinhaLog>({{"UNIDADE_ORCAMENTARIA.00002", "E", 1,
+                                      "Ano da Lei 1600 da Unidade Orçamentária do Orgão não pode ser vazio "
+                                      "(Orgão:09.001)"}}));
+    EXPECT_EQ(cdsLog.recordCount(), 3); // and the plan law of PROGRAMA, not registered
+}
+
+TEST_F(PlanejamentoTest, SemLeisEmJaneiroNemAcoesNoPlano)
+{
+    // A planning load of entity 3, which has no laws and no plan actions.
+    Rodada r;
+    r.entidade = 3;
+    r.layouts = QStringList{QStringLiteral("LEI"), QStringLiteral("PROJETO_ATIVIDADE")};
+    const QString pasta = executar(r);
+    EXPECT_TRUE(arquivosXml(pasta).isEmpty());
+    EXPECT_EQ(logDe(QStringLiteral("PROJETO_ATIVIDADE")),
+              std::vector<LinhaLog>({{"PROJETO_ATIVIDADE.00001", "E", 0,
+                                      "Projeto Atividade esta sem lançamento e é necessário."}}));
+    const std::vector<LinhaLog> lei = logDe(QStringLiteral("LEI"));
+    ASSERT_EQ(lei.size(), 2u);
+    EXPECT_EQ(std::get<0>(lei[1]), "LEI.00002");
+    EXPECT_EQ(std::get<3>(lei[1]), "Não existe nenhum cadastro de LEI com natureza \"05\", \"06\" ou \"07\" "
+                                   "em seus Registros, verifique!");
+}
+
+} // namespace
