@@ -2,13 +2,17 @@
 //
 // Builds an output dataset of ROWS records (default 1,000,000) and 10 fields as the layout
 // writers make them (texts with accents and escaped characters, integers), then times:
-//   A. savePacket in the UTF-8 form (the program's path: encoder, buffer, atomic file);
-//   B. writing the very same bytes with plain buffered writes (fwrite, 64 KiB chunks).
-// Prints both figures in MB/s and rows/s and the ratio A/B (the target is at least 0.5).
-// Each is run five times, in turns; the best run of each counts. C, the encoder alone into a
-// discarded buffer, shows how the time of A splits between encoding and the file system.
+//   A.  savePacket in the UTF-8 form: the program's path (encoder, buffer, atomic file, which
+//       syncs the data before renaming it over the target);
+//   B.  writing the very same bytes with plain buffered writes (fwrite, 64 KiB chunks);
+//   B2. the same plain writes, synced and renamed as A is;
+//   C.  the encoder alone into a discarded buffer.
+// Prints each in MB/s (and rows/s) and the ratios A/B (target at least 0.5) and A/B2. The
+// five runs of each take turns and the best run counts.
 #include <chrono>
 #include <cstdio>
+
+#include <unistd.h>
 
 #include <QCoreApplication>
 #include <QDir>
@@ -63,6 +67,7 @@ int main(int argc, char** argv)
     double best = 1e9;
     double bestPlain = 1e9;
     double bestEncode = 1e9;
+    double bestDurable = 1e9;
     for (int run = 0; run < 5; ++run) {
         auto t0 = std::chrono::steady_clock::now();
         data::savePacket(ds, packetPath, data::PacketFormat::Utf8Xml);
@@ -77,6 +82,23 @@ int main(int argc, char** argv)
             std::fwrite(bytes.constData() + at, 1, std::min(kChunk, bytes.size() - at), f);
         std::fclose(f);
         bestPlain = std::min(bestPlain, seconds(std::chrono::steady_clock::now() - t0));
+
+        // B2. the same plain writes made as safe as A: data synced, then renamed over the target.
+        t0 = std::chrono::steady_clock::now();
+        {
+            const QByteArray temp = QFile::encodeName(plainPath + QStringLiteral(".tmp"));
+            std::FILE* g = std::fopen(temp.constData(), "wb");
+            if (g == nullptr)
+                return 1;
+            constexpr qsizetype kChunk = 64 * 1024;
+            for (qsizetype at = 0; at < bytes.size(); at += kChunk)
+                std::fwrite(bytes.constData() + at, 1, std::min(kChunk, bytes.size() - at), g);
+            std::fflush(g);
+            ::fdatasync(::fileno(g));
+            std::fclose(g);
+            std::rename(temp.constData(), QFile::encodeName(plainPath).constData());
+        }
+        bestDurable = std::min(bestDurable, seconds(std::chrono::steady_clock::now() - t0));
 
         // C. the encoder alone, into a buffer that is thrown away: what the packet costs on
         // top of the file system.
@@ -96,8 +118,10 @@ int main(int argc, char** argv)
     std::printf("A savePacket (UTF-8 form): %.3f s  %.0f MB/s  %.0f rows/s\n", best, mb / best, rows / best);
     std::printf("B plain buffered writes:   %.3f s  %.0f MB/s  %.0f rows/s\n", bestPlain, mb / bestPlain,
                 rows / bestPlain);
+    std::printf("B2 the same, synced and renamed as A is: %.3f s  %.0f MB/s\n", bestDurable, mb / bestDurable);
     std::printf("C encoding alone:          %.3f s  %.0f MB/s\n", bestEncode, mb / bestEncode);
     std::printf("ratio A/B speed: %.2f (target >= 0.50)\n", bestPlain / best);
+    std::printf("ratio A/B2 speed: %.2f\n", bestDurable / best);
     QFile::remove(packetPath);
     QFile::remove(plainPath);
     return same ? 0 : 1;

@@ -1,6 +1,8 @@
 #include "data/Packet.h"
 
 #include <cstring>
+#include <future>
+#include <string>
 
 #include <QFile>
 
@@ -36,9 +38,26 @@ QByteArray packetBytes(const ClientDataSet& dataSet, PacketFormat format)
 
 void savePacket(const ClientDataSet& dataSet, const QString& path, PacketFormat format)
 {
+    // The file system takes a chunk while the next one is being encoded: a layout of a
+    // million rows is written in about the time of its plain bytes. Only one write is ever
+    // in flight, and it is always waited for before the file is touched again (the future's
+    // destructor waits as well, so an error in the encoder cannot leave a write running).
     port::AtomicFileWriter file(path);
-    PacketSink sink([&](const char* data, qsizetype n) { file.write(data, n); });
+    std::string inFlight;
+    std::future<void> pending;
+    auto finishPending = [&] {
+        if (pending.valid())
+            pending.get(); // rethrows the writer's IoError
+    };
+    PacketSink sink([&](const char* data, qsizetype n) {
+        finishPending();
+        inFlight.assign(data, size_t(n));
+        pending = std::async(std::launch::async, [&file, &inFlight] {
+            file.write(inFlight.data(), qint64(inFlight.size()));
+        });
+    });
     writePacket(dataSet, sink, format);
+    finishPending();
     file.commit();
 }
 
