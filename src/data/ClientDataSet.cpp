@@ -105,11 +105,46 @@ ClientDataSet& ClientDataSet::operator=(const ClientDataSet& other)
         store->rows.push_back(std::make_unique<Row>(*row));
     for (const auto& row : other.m_store->deleted)
         store->deleted.push_back(std::make_unique<Row>(*row));
+    auto listeners = detachListeners();
     m_store = std::move(store);
-    m_name = other.m_name;
-    m_tableName = other.m_tableName;
+    attachListeners(std::move(listeners));
+    copySettings(other);
     m_state = other.m_state == State::Inactive ? State::Inactive : State::Browse;
     m_buffer.clear();
+    invalidateView();
+    if (m_state != State::Inactive)
+        first();
+    changed();
+    return *this;
+}
+
+ClientDataSet::ClientDataSet(ClientDataSet&& other) noexcept = default;
+
+ClientDataSet& ClientDataSet::operator=(ClientDataSet&& other)
+{
+    if (this == &other)
+        return *this;
+    auto listeners = detachListeners();
+    m_store = std::move(other.m_store);
+    other.m_store = std::make_shared<DataStore>();
+    attachListeners(std::move(listeners));
+    copySettings(other);
+    m_state = other.m_state;
+    m_pos = other.m_pos;
+    m_eof = other.m_eof;
+    m_bof = other.m_bof;
+    m_buffer = std::move(other.m_buffer);
+    m_insertAt = other.m_insertAt;
+    other.m_state = State::Inactive;
+    invalidateView();
+    changed();
+    return *this;
+}
+
+void ClientDataSet::copySettings(const ClientDataSet& other)
+{
+    m_name = other.m_name;
+    m_tableName = other.m_tableName;
     m_logChanges = other.m_logChanges;
     m_onNewRecord = other.m_onNewRecord;
     m_filter = other.m_filter;
@@ -121,15 +156,30 @@ ClientDataSet& ClientDataSet::operator=(const ClientDataSet& other)
     m_master = other.m_master;
     m_masterFields = other.m_masterFields;
     m_detailFields = other.m_detailFields;
-    invalidateView();
-    if (m_state != State::Inactive)
-        first();
-    changed();
-    return *this;
 }
 
-ClientDataSet::ClientDataSet(ClientDataSet&& other) noexcept = default;
-ClientDataSet& ClientDataSet::operator=(ClientDataSet&& other) noexcept = default;
+std::vector<DataStore::Listener> ClientDataSet::detachListeners()
+{
+    std::vector<DataStore::Listener> mine;
+    if (!m_store)
+        return mine;
+    auto& all = m_store->listeners;
+    for (auto it = all.begin(); it != all.end();) {
+        if (it->owner == m_identity.get()) {
+            mine.push_back(std::move(*it));
+            it = all.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    return mine;
+}
+
+void ClientDataSet::attachListeners(std::vector<DataStore::Listener> listeners)
+{
+    for (auto& l : listeners)
+        m_store->listeners.push_back(std::move(l));
+}
 
 // --- structure ---
 
@@ -361,20 +411,22 @@ int ClientDataSet::positionOfRow(const Row* row) const
 
 void ClientDataSet::changed()
 {
-    for (auto& listener : m_listeners)
-        listener.second();
+    // A copy, so that a listener may subscribe or unsubscribe while being told.
+    const auto listeners = m_store->listeners;
+    for (const auto& listener : listeners)
+        listener.notify();
 }
 
 int ClientDataSet::subscribe(std::function<void()> listener)
 {
-    const int id = m_nextListener++;
-    m_listeners.emplace_back(id, std::move(listener));
+    const int id = m_nextListenerId++;
+    m_store->listeners.push_back(DataStore::Listener{id, m_identity.get(), std::move(listener)});
     return id;
 }
 
 void ClientDataSet::unsubscribe(int id)
 {
-    std::erase_if(m_listeners, [id](const auto& l) { return l.first == id; });
+    std::erase_if(m_store->listeners, [&](const auto& l) { return l.id == id && l.owner == m_identity.get(); });
 }
 
 // --- cursor ---

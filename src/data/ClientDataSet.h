@@ -102,8 +102,9 @@ public:
     // A copy owns a deep copy of the records and change log, with its cursor on the first record.
     ClientDataSet(const ClientDataSet& other);
     ClientDataSet& operator=(const ClientDataSet& other);
+    // Assigning (as in `cds = loadPacket(...)`) keeps this dataset's subscribers.
     ClientDataSet(ClientDataSet&& other) noexcept;
-    ClientDataSet& operator=(ClientDataSet&& other) noexcept;
+    ClientDataSet& operator=(ClientDataSet&& other);
 
     // Name used in the "not found" messages (the component's name).
     void setName(const QString& name) { m_name = name; }
@@ -247,12 +248,12 @@ public:
     db::Value normalizedValue(int field, const db::Value& value) const;
 
     // --- notifications (item models) ---
-    // Called after any change of records or of what the cursor shows. Returns an id.
+    // Called after any change of the records (through this dataset or a clone) or of what
+    // this cursor shows. Returns an id.
     int subscribe(std::function<void()> listener);
     void unsubscribe(int id);
 
 private:
-    struct Cursor;
     const Row* currentRow() const;
     Row* currentRowMutable();
     const std::vector<Row*>& view() const;
@@ -270,7 +271,14 @@ private:
 
     friend class RecordView;
 
+    std::vector<DataStore::Listener> detachListeners();
+    void attachListeners(std::vector<DataStore::Listener> listeners);
+    void copySettings(const ClientDataSet& other);
+
     std::shared_ptr<DataStore> m_store;
+    // Tells this dataset's subscriptions apart from those of its clones in the shared store.
+    std::shared_ptr<char> m_identity = std::make_shared<char>();
+    int m_nextListenerId = 1;
     QString m_name;
     QString m_tableName;
     State m_state = State::Inactive;
@@ -302,8 +310,6 @@ private:
     mutable std::vector<db::Value> m_viewMasterKey;
     mutable bool m_viewValid = false;
 
-    std::vector<std::pair<int, std::function<void()>>> m_listeners;
-    int m_nextListener = 1;
 };
 
 } // namespace data

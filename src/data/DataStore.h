@@ -1,7 +1,9 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "data/FieldDef.h"
@@ -31,6 +33,13 @@ struct DataStore {
     // Bumped by every change that can move, add or remove rows, or change values; cursors
     // rebuild their filtered or sorted view when it moves.
     std::uint64_t generation = 0;
+    // Told of every change made through any cursor over these records (grid models).
+    struct Listener {
+        int id;
+        const void* owner; // the dataset that subscribed (its identity)
+        std::function<void()> notify;
+    };
+    std::vector<Listener> listeners;
 };
 
 } // namespace data

@@ -5,6 +5,7 @@
 
 #include "data/ClientDataSet.h"
 #include "data/DataSetModel.h"
+#include "data/Packet.h"
 
 using data::ClientDataSet;
 using db::Value;
@@ -49,4 +50,36 @@ TEST(DataSetModel, ShowsAndEditsTheDatasetUnderTheModelTester)
     model.setReadOnly(true);
     EXPECT_FALSE(model.flags(model.index(0, 0)) & Qt::ItemIsEditable);
     EXPECT_FALSE(model.setData(model.index(0, 1), QStringLiteral("x")));
+}
+
+TEST(DataSetModel, FollowsClonesAndANewlyLoadedPacket)
+{
+    ClientDataSet ds({data::integerField("CODIGO")});
+    ds.createDataSet();
+    ds.appendRecord({1});
+    data::DataSetModel model(ds);
+    QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::Warning);
+    int resets = 0;
+    QObject::connect(&model, &QAbstractItemModel::modelReset, [&] { ++resets; });
+
+    ClientDataSet clone = ds.cloneCursor();
+    clone.appendRecord({2});
+    EXPECT_GT(resets, 0);
+    EXPECT_EQ(model.rowCount(), 2);
+
+    ClientDataSet other({data::integerField("A"), data::integerField("B")});
+    other.createDataSet();
+    ds = other; // as when another packet is opened in the same dataset
+    EXPECT_EQ(model.columnCount(), 2);
+    EXPECT_EQ(model.rowCount(), 0);
+    ds.appendRecord({7, 8});
+    EXPECT_EQ(model.rowCount(), 1);
+    clone.appendRecord({3}); // the old records are no longer the model's
+    EXPECT_EQ(model.rowCount(), 1);
+
+    ds = data::packetFromBytes(data::packetBytes(clone)); // moved in
+    EXPECT_EQ(model.columnCount(), 1);
+    EXPECT_EQ(model.rowCount(), 3);
+    ds.appendRecord({4});
+    EXPECT_EQ(model.rowCount(), 4);
 }
