@@ -74,21 +74,26 @@ TFrmLocBase::TFrmLocBase(const QString& nomeTitulo, const QString& titulo, const
     layout->addWidget(m_titulo);
     layout->addWidget(m_grade, 1);
     layout->addLayout(botoes);
-    atualizarGrade();
-}
-
-TFrmLocBase::~TFrmLocBase() = default;
-
-void TFrmLocBase::atualizarGrade()
-{
-    m_modelo->reload();
     // The grid's row is the dataset's current record: callers read the record after OK.
     connect(m_grade->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             [this](const QModelIndex& atual) {
                 if (atual.isValid() && m_dados.isActive())
                     m_dados.setRecNo(atual.row() + 1);
-            },
-            Qt::UniqueConnection);
+            });
+    atualizarGrade();
+}
+
+TFrmLocBase::~TFrmLocBase()
+{
+    // The dataset is a member and goes before the base class hides the grid: detach the
+    // grid from it first.
+    m_grade->setModel(nullptr);
+    delete m_modelo;
+}
+
+void TFrmLocBase::atualizarGrade()
+{
+    m_modelo->reload();
     if (m_dados.isActive() && m_dados.recordCount() > 0)
         m_grade->setCurrentIndex(m_modelo->index(0, 0));
 }

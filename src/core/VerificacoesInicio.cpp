@@ -1,6 +1,9 @@
 #include "core/VerificacoesInicio.h"
 
+#include <QFile>
+
 #include "core/Funcoes.h"
+#include "core/PeVersion.h"
 
 namespace core {
 
@@ -30,13 +33,19 @@ VerificacaoVelmor verificarVelmor(const QString& arquivo)
 {
     if (arquivo.isEmpty())
         return {SituacaoVelmor::Ausente, {}};
-    const QString versao = GetFileVersion(arquivo);
-    bool ok = false;
-    const int numero = versao.toInt(&ok);
-    // Four numbers of up to five digits each can overflow an integer: the reading error.
-    if (!ok)
-        return {SituacaoVelmor::ErroLeitura, versao};
-    return {numero < kVersaoVelmorMinima ? SituacaoVelmor::Desatualizado : SituacaoVelmor::Aceito, versao};
+    QFile f(arquivo);
+    if (!f.open(QIODevice::ReadOnly))
+        return {SituacaoVelmor::ErroLeitura, {}};
+    const auto versao = versaoDoExecutavel(f.readAll());
+    if (!versao)
+        return {SituacaoVelmor::Desatualizado, QStringLiteral("0")};
+    QString digitos;
+    for (quint16 parte : *versao)
+        digitos += QString::number(parte);
+    // The four numbers are compared in order: read as one integer of joined digits, 8.0.1.0
+    // ("8010") or 9.0.0.0 would count as older than 8.0.0.349.
+    const bool antiga = *versao < kVersaoVelmorMinima;
+    return {antiga ? SituacaoVelmor::Desatualizado : SituacaoVelmor::Aceito, digitos};
 }
 
 QString mensagemVelmorAusente()
@@ -49,7 +58,7 @@ QString mensagemVelmorDesatualizado(const QString& versao, const QString& localC
 {
     return linhas({QStringLiteral("Arquivo \"VELMOR8\" esta desatualizado."), QString(),
                    QStringLiteral("Versão Velmor : ") + versao,
-                   QStringLiteral("Versão Aceita..: %1 (ou superior)").arg(kVersaoVelmorMinima), QString(),
+                   QStringLiteral("Versão Aceita..: 800349 (ou superior)"), QString(),
                    QStringLiteral("Atualize-o e volte a abrir este Módulo!"), QString(),
                    QStringLiteral("Local Configurado: \"") + localConfigurado + u'"'});
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <optional>
 
 #include <QString>
@@ -12,7 +13,8 @@
 namespace core {
 
 inline constexpr QStringView kAnoPermitido = u"2019";
-inline constexpr int kVersaoVelmorMinima = 800349;
+// velmor8.exe 8.0.0.349, shown to the user as "800349".
+inline constexpr std::array<quint16, 4> kVersaoVelmorMinima{8, 0, 0, 349};
 inline constexpr int kScriptMinimo = 12825;
 inline constexpr QStringView kArquivoVelmor = u"velmor8.exe";
 

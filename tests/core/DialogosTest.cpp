@@ -1,0 +1,232 @@
+#include <gtest/gtest.h>
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPainter>
+#include <QPdfDocument>
+#include <QPdfWriter>
+#include <QPushButton>
+#include <QTableView>
+#include <QTemporaryDir>
+
+#include "TestApp.h"
+#include "controls/EGauge.h"
+#include "core/BaseDados.h"
+#include "core/UAguardeVista.h"
+#include "core/ULocalizar.h"
+#include "core/UPesquisar.h"
+#include "core/UVisualizarAnexo.h"
+#include "data/Packet.h"
+#include "port/MessageService.h"
+#include "support/FixtureDb.h"
+
+using namespace core;
+
+namespace {
+
+data::ClientDataSet entidades()
+{
+    data::ClientDataSet cds({data::integerField(QStringLiteral("EMPRESA")), data::stringField(QStringLiteral("NOME"), 80)});
+    cds.createDataSet();
+    cds.appendRecord({1, QStringLiteral("PREFEITURA MUNICIPAL")});
+    cds.appendRecord({12, QStringLiteral("CÂMARA MUNICIPAL D'OESTE")});
+    cds.appendRecord({2, QStringLiteral("FUNDO DE SAÚDE")});
+    return cds;
+}
+
+int visiveis(data::ClientDataSet cds, const QString& campo, QChar tipo, const QString& texto)
+{
+    cds.setFilter(filtroPesquisa(campo, tipo, texto));
+    cds.setFiltered(bool(filtroPesquisa(campo, tipo, texto)));
+    return cds.recordCount();
+}
+
+TEST(FiltroPesquisa, LikeOnTextEqualityOnNumbers)
+{
+    struct Caso {
+        const char* nome;
+        const char* campo;
+        QChar tipo;
+        QString texto;
+        int esperado;
+    };
+    const std::vector<Caso> casos{
+        {"blanks show every row", "NOME", u'S', QStringLiteral("   "), 3},
+        {"text contains, case ignored", "NOME", u'S', QStringLiteral("municipal"), 2},
+        {"accented text", "NOME", u'S', QStringLiteral("CÂMARA"), 1},
+        {"an apostrophe is only a character", "NOME", u'S', QStringLiteral("D'OESTE"), 1},
+        {"an apostrophe that matches nothing", "NOME", u'S', QStringLiteral("' OR '1'='1"), 0},
+        {"integer equality", "EMPRESA", u'I', QStringLiteral("12"), 1},
+        {"a partial number finds nothing", "EMPRESA", u'I', QStringLiteral("1 2"), 0},
+        {"a prefix of a number is not equal", "EMPRESA", u'I', QStringLiteral("1"), 1},
+        {"text against a number finds nothing", "EMPRESA", u'I', QStringLiteral("1'; DROP"), 0},
+    };
+    const data::ClientDataSet cds = entidades();
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        EXPECT_EQ(visiveis(cds, QString::fromLatin1(c.campo), c.tipo, c.texto), c.esperado);
+    }
+}
+
+class Dialogos : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { s_banco = new testsupport::FixtureDb(); }
+    static void TearDownTestSuite()
+    {
+        delete s_banco;
+        s_banco = nullptr;
+    }
+    void SetUp() override
+    {
+        coretest::aplicacao();
+        ASSERT_TRUE(m_dir.isValid());
+        // The dialogs reach the database through the main data module.
+        QDir().mkpath(m_dir.filePath(QStringLiteral("ARQ2019")));
+        QDir().mkpath(m_dir.filePath(QStringLiteral("prog")));
+        ASSERT_TRUE(QFile::copy(s_banco->path(), m_dir.filePath(QStringLiteral("ARQ2019/KORV2019.FDB"))));
+        m_ambiente.pastaPrograma = m_dir.filePath(QStringLiteral("prog")) + u'/';
+        coretest::gravarIni(m_ambiente.pastaPrograma + QStringLiteral("KORV.INI"),
+                            QStringLiteral("[KORV]\nAno=2019\nCaminho_Base_Dados=") + m_dir.path() + u'/' + u'\n');
+        m_dm = std::make_unique<TDM>(m_ambiente);
+    }
+    static testsupport::FixtureDb* s_banco;
+    QTemporaryDir m_dir;
+    Ambiente m_ambiente;
+    std::unique_ptr<TDM> m_dm;
+};
+
+testsupport::FixtureDb* Dialogos::s_banco = nullptr;
+
+TEST_F(Dialogos, SearchFollowsTheFocusedColumn)
+{
+    TFrmPesquisar p(*m_dm);
+    p.VarPesqSQL = QStringLiteral("SELECT EMPRESA, NOME FROM TABEMPRESA ORDER BY EMPRESA");
+    p.show();
+    ASSERT_EQ(p.CdsPesquisa.recordCount(), 2);
+    EXPECT_EQ(p.VarCampoFiltro(), QStringLiteral("EMPRESA"));
+    EXPECT_EQ(p.tipoPesquisa(), u'I');
+    EXPECT_EQ(p.LabCampo()->text(), QStringLiteral("Pesquisando por EMPRESA"));
+
+    p.EdtFiltro()->setText(QStringLiteral("2"));
+    EXPECT_EQ(p.CdsPesquisa.recordCount(), 1);
+    EXPECT_EQ(p.grade()->model()->rowCount(), 1);
+    p.EdtFiltro()->setText(QStringLiteral("  "));
+    EXPECT_EQ(p.CdsPesquisa.recordCount(), 2);
+
+    // Focusing a cell of another column changes the search before the next letter.
+    p.grade()->setCurrentIndex(p.grade()->model()->index(0, 1));
+    EXPECT_EQ(p.VarCampoFiltro(), QStringLiteral("NOME"));
+    EXPECT_EQ(p.tipoPesquisa(), u'S');
+    EXPECT_EQ(p.LabCampo()->text(), QStringLiteral("Pesquisando por NOME"));
+    p.EdtFiltro()->setText(QStringLiteral("CÂMARA"));
+    ASSERT_EQ(p.CdsPesquisa.recordCount(), 1);
+    EXPECT_EQ(p.CdsPesquisa.value(QStringLiteral("EMPRESA")).toInt(), 2);
+    p.EdtFiltro()->setText(QStringLiteral("'; DELETE FROM TABEMPRESA; --"));
+    EXPECT_EQ(p.CdsPesquisa.recordCount(), 0);
+    p.EdtFiltro()->clear();
+    EXPECT_EQ(p.CdsPesquisa.recordCount(), 2);
+}
+
+TEST_F(Dialogos, PickersReturnTheChosenRow)
+{
+    TFrmLocEmpresa loc(*m_dm);
+    loc.setCommandText(QStringLiteral("SELECT EMPRESA,NOME FROM TABEMPRESA ORDER BY EMPRESA"));
+    loc.abrir();
+    EXPECT_EQ(loc.titulo()->text(), QStringLiteral("Pesquisa Entidades"));
+    EXPECT_EQ(loc.windowTitle(), QStringLiteral("TCE - MT"));
+    loc.grade()->setCurrentIndex(loc.grade()->model()->index(1, 0));
+    loc.show();
+    loc.confirmar()->click();
+    EXPECT_EQ(loc.result(), QDialog::Accepted);
+    EXPECT_EQ(loc.CdsLocEmpresa().value(QStringLiteral("EMPRESA")).toInt(), 2);
+}
+
+TEST_F(Dialogos, TheRevenuePickerBindsTheSearchText)
+{
+    const auto todos = TFrmLocReceita::consultaPara(1, QStringLiteral("  "));
+    EXPECT_EQ(todos.sql, QStringLiteral("SELECT   B.* FROM   RECTAB B Order by b.codre "));
+    EXPECT_TRUE(todos.parametros.empty());
+    const auto busca = TFrmLocReceita::consultaPara(1, QStringLiteral(" D'AGUA "));
+    EXPECT_FALSE(busca.sql.contains(QStringLiteral("AGUA")));
+    ASSERT_EQ(busca.parametros.size(), 2u);
+    EXPECT_EQ(busca.parametros[0].toString(), QStringLiteral("%D'AGUA%"));
+
+    TFrmLocReceita loc(*m_dm);
+    loc.TipoFiltro = 1;
+    loc.pesquisa()->setText(QStringLiteral("IMPOSTO"));
+    EXPECT_EQ(loc.CdsLoc().recordCount(), 2);
+    loc.pesquisa()->setText(QStringLiteral("O'BRIEN"));
+    EXPECT_EQ(loc.CdsLoc().recordCount(), 0);
+    loc.pesquisa()->clear();
+    EXPECT_EQ(loc.CdsLoc().recordCount(), 3);
+    loc.reject();
+    EXPECT_EQ(loc.TipoFiltro, 0);
+}
+
+TEST(Dialogo, TheCourtTablePickerShowsThePacket)
+{
+    coretest::aplicacao();
+    QTemporaryDir dir;
+    data::ClientDataSet cds({data::stringField(QStringLiteral("TCMUNIC_CODIGO"), 2),
+                             data::stringField(QStringLiteral("TCMUNIC_DESCRICAO"), 60)});
+    cds.createDataSet();
+    cds.appendRecord({QStringLiteral("01"), QStringLiteral("SAÚDE")});
+    cds.appendRecord({QStringLiteral("02"), QStringLiteral("EDUCAÇÃO")});
+    data::savePacket(cds, dir.filePath(QStringLiteral("TIPO_CONSELHO_MUNICIPAL.XML")), data::PacketFormat::AnsiXml);
+
+    TFrmLocInterno loc;
+    loc.titulo()->setText(QStringLiteral("T.I. TIPO CONSELHO MUNICIPAL"));
+    loc.carregar(dir.path() + QStringLiteral("/tipo_conselho_municipal.xml"));
+    EXPECT_EQ(loc.grade()->model()->columnCount(), 2);
+    EXPECT_EQ(loc.cancelar()->text(), QStringLiteral("Fechar"));
+    loc.grade()->setCurrentIndex(loc.grade()->model()->index(1, 1));
+    loc.show();
+    emit loc.grade()->doubleClicked(loc.grade()->model()->index(1, 1));
+    EXPECT_EQ(loc.result(), QDialog::Accepted);
+    EXPECT_EQ(loc.CdsXml().value(QStringLiteral("TCMUNIC_CODIGO")).toString(), QStringLiteral("02"));
+}
+
+TEST(Dialogo, TheWaitWindowHidesItsGauge)
+{
+    coretest::aplicacao();
+    TfrmAguardeVista aguarde;
+    aguarde.mostrar();
+    EXPECT_TRUE(aguarde.isVisible());
+    EXPECT_EQ(aguarde.label()->text(), QStringLiteral("Aguarde..."));
+    EXPECT_FALSE(aguarde.PROGRESS()->isVisible());
+}
+
+TEST(Dialogo, TheAttachmentViewerShowsAPdfAndHandsOtherFilesOver)
+{
+    coretest::aplicacao();
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath(QStringLiteral("anexo.pdf"));
+    {
+        QPdfWriter escritor(pdf);
+        QPainter pintor(&escritor);
+        pintor.drawText(100, 100, QStringLiteral("Anexo"));
+    }
+    TfrmVisualizarAnexo v;
+    v.URL = pdf;
+    v.WB_Navigate();
+    EXPECT_EQ(v.documento()->status(), QPdfDocument::Status::Ready);
+    EXPECT_EQ(v.documento()->pageCount(), 1);
+
+    const QString texto = dir.filePath(QStringLiteral("anexo.txt"));
+    QFile f(texto);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("texto");
+    f.close();
+    QUrl aberto;
+    TfrmVisualizarAnexo outro;
+    outro.setAbrirExterno([&](const QUrl& url) {
+        aberto = url;
+        return true;
+    });
+    outro.URL = texto;
+    outro.WB_Navigate();
+    EXPECT_EQ(aberto, QUrl::fromLocalFile(texto));
+    EXPECT_TRUE(outro.aviso()->text().contains(QStringLiteral("aplicativo padrão")));
+}
+
+} // namespace

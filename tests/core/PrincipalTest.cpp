@@ -1,0 +1,407 @@
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QRegularExpression>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPointer>
+#include <QPushButton>
+#include <QLabel>
+#include <QToolButton>
+
+#include "InstalacaoTeste.h"
+#include "TestApp.h"
+#include "core/BaseDados.h"
+#include "core/DMAplic2019.h"
+#include "core/Excecoes.h"
+#include "core/Funcoes.h"
+#include "core/UPrincipalMT8.h"
+#include "core/uAppException.h"
+#include "port/MessageService.h"
+#include "support/FixtureDb.h"
+
+using namespace core;
+
+namespace {
+
+class Inicio : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { s_banco = new testsupport::FixtureDb({QStringLiteral("tests/core/startup_data.sql")}); }
+    static void TearDownTestSuite()
+    {
+        delete s_banco;
+        s_banco = nullptr;
+    }
+
+    void SetUp() override
+    {
+        coretest::aplicacao().setQuitOnLastWindowClosed(false);
+        m_inst = std::make_unique<coretest::Instalacao>(*s_banco);
+        m_inst->completar();
+    }
+
+    // The main window over the installation, with `telas` and the command line.
+    TFrmPrincipalMT8& janela(TelasPrincipal telas = {},
+                             const QStringList& argumentos = {QStringLiteral("zundrel2019")})
+    {
+        m_janela.reset();
+        m_dm = std::make_unique<TDM>(m_inst->ambiente());
+        m_dmAplic = std::make_unique<TDMAplic2019>();
+        m_janela = std::make_unique<TFrmPrincipalMT8>(*m_dm, *m_dmAplic, std::move(telas), argumentos);
+        m_janela->setTerminar([this] { ++m_terminacoes; });
+        m_janela->show();
+        return *m_janela;
+    }
+
+    void executar(const QString& sql)
+    {
+        TDM dm(m_inst->ambiente());
+        ASSERT_TRUE(ExecutaSQL(dm.Conexao(), sql)) << sql.toStdString();
+    }
+
+    QString valor(const QString& sql)
+    {
+        // The window's connection is closed first so the database file is read as written.
+        if (m_dm)
+            m_dm->desconectar();
+        return coretest::valorNoBanco(m_inst->banco(), sql);
+    }
+
+    QString larguraTipo()
+    {
+        return valor(QStringLiteral(
+            "SELECT F.RDB$CHARACTER_LENGTH FROM RDB$RELATION_FIELDS R JOIN RDB$FIELDS F ON F.RDB$FIELD_NAME = "
+            "R.RDB$FIELD_SOURCE WHERE R.RDB$RELATION_NAME = 'VUVAD_DOCDIVERSOS' AND R.RDB$FIELD_NAME = 'TIPO'"));
+    }
+
+    QString nivel(const QString& codre, int n)
+    {
+        return valor(QStringLiteral("SELECT N%1 FROM RECTAB WHERE CODRE = '%2'").arg(n).arg(codre));
+    }
+
+    static testsupport::FixtureDb* s_banco;
+    std::unique_ptr<coretest::Instalacao> m_inst;
+    std::unique_ptr<TDM> m_dm;
+    std::unique_ptr<TDMAplic2019> m_dmAplic;
+    std::unique_ptr<TFrmPrincipalMT8> m_janela;
+    int m_terminacoes = 0;
+};
+
+testsupport::FixtureDb* Inicio::s_banco = nullptr;
+
+TEST_F(Inicio, PassesEveryStepAndAppliesTheDataFixes)
+{
+    port::RecordingMessageService mensagens;
+    TFrmPrincipalMT8& j = janela();
+    EXPECT_EQ(j.FormShow(), FimInicio::Concluido);
+    EXPECT_TRUE(mensagens.texts().isEmpty()) << mensagens.texts().join(u'|').toStdString();
+    EXPECT_EQ(j.windowTitle(), QStringLiteral("KORV 8.0 - MÓDULO VUV/AD - Versão: ") + GetBuildInfo() +
+                                   QStringLiteral(" Velmor: ") + m_inst->pastaTabelas());
+    EXPECT_EQ(j.findChild<QLabel*>(QStringLiteral("Exerc"))->text(), QStringLiteral("Ex: 2019"));
+    EXPECT_EQ(j.findChild<QLabel*>(QStringLiteral("NomeCliente"))->text(),
+              QStringLiteral("PREFEITURA MUNICIPAL DE SÃO JOSÉ"));
+    EXPECT_EQ(j.findChild<QLabel*>(QStringLiteral("Vrs"))->text(), QStringLiteral("Vrs: ") + GetBuildInfo());
+    EXPECT_TRUE(j.isVisible());
+    EXPECT_EQ(m_terminacoes, 0);
+
+    EXPECT_EQ(larguraTipo(), QStringLiteral("50"));
+    // A level-7 code under a level-5 parent.
+    const QStringList esperado{QStringLiteral("1.0.0.0.00.0.0.00.00.00"), QStringLiteral("1.1.0.0.00.0.0.00.00.00"),
+                               QStringLiteral("1.1.1.0.00.0.0.00.00.00"), QStringLiteral("1.1.1.3.00.0.0.00.00.00"),
+                               QStringLiteral("1.1.1.3.03.0.0.00.00.00"), QStringLiteral("1.1.1.3.03.0.0.00.00.00"),
+                               QStringLiteral("1.1.1.3.03.1.1.00.00.00")};
+    for (int n = 1; n <= 7; ++n) {
+        SCOPED_TRACE(n);
+        EXPECT_EQ(nivel(QStringLiteral("1112.04.31.00.00"), n), esperado[n - 1]);
+    }
+    // A level-7 code under a level-3 parent: levels 3 to 6 hold the parent.
+    const QStringList esperado2{QStringLiteral("1.0.0.0.00.0.0.00.00.00"), QStringLiteral("1.7.0.0.00.0.0.00.00.00"),
+                                QStringLiteral("1.7.1.0.00.0.0.00.00.00"), QStringLiteral("1.7.1.0.00.0.0.00.00.00"),
+                                QStringLiteral("1.7.1.0.00.0.0.00.00.00"), QStringLiteral("1.7.1.0.00.0.0.00.00.00"),
+                                QStringLiteral("1.7.1.8.01.2.1.00.00.00")};
+    for (int n = 1; n <= 7; ++n) {
+        SCOPED_TRACE(n);
+        EXPECT_EQ(nivel(QStringLiteral("1721.01.02.00.00"), n), esperado2[n - 1]);
+    }
+    EXPECT_EQ(nivel(QStringLiteral("1721.01.02.00.00"), 8), QStringLiteral("<null>"));
+    // A code the court table lacks keeps its levels empty.
+    for (int n = 1; n <= 7; ++n)
+        EXPECT_EQ(nivel(QStringLiteral("1113.05.01.00.00"), n), QStringLiteral("<null>"));
+    // The fixed corrections.
+    EXPECT_EQ(nivel(QStringLiteral("9510.00.00.00.00"), 1), QStringLiteral("9.0.0.0.00.00.00"));
+    EXPECT_EQ(nivel(QStringLiteral("9510.00.00.00.00"), 8), QStringLiteral("9.5.1.0.00.00.00"));
+    EXPECT_EQ(nivel(QStringLiteral("7210.99.01.00.00"), 6), QStringLiteral("7.2.1.0.99.01.00"));
+}
+
+TEST_F(Inicio, AnotherExerciseEndsTheProgramBeforeAnyFix)
+{
+    executar(QStringLiteral("UPDATE CADCLI SET MEXER = '2018'"));
+    port::RecordingMessageService mensagens;
+    TFrmPrincipalMT8& j = janela();
+    EXPECT_EQ(j.FormShow(), FimInicio::Fechado);
+    ASSERT_EQ(mensagens.messages().size(), 1);
+    EXPECT_EQ(mensagens.messages()[0].text,
+              QStringLiteral("Atenção! Execução permitida somente para bases de 2019! Exercício Atual: 2018"));
+    EXPECT_FALSE(j.isVisible());
+    EXPECT_EQ(j.windowTitle(), QStringLiteral("TCE-MT - 2019"));
+    EXPECT_EQ(larguraTipo(), QStringLiteral("20"));
+    EXPECT_EQ(nivel(QStringLiteral("1112.04.31.00.00"), 1), QStringLiteral("<null>"));
+    EXPECT_EQ(nivel(QStringLiteral("7210.99.01.00.00"), 1), QStringLiteral("<null>"));
+}
+
+TEST_F(Inicio, ChecksTheVersionOfVelmor)
+{
+    struct Caso {
+        const char* nome;
+        std::optional<std::array<quint16, 4>> versao;
+        bool presente;
+        FimInicio fim;
+        QString texto;
+    };
+    const QString pastaInicial = m_inst->pastaTabelas();
+    const QString local = QStringLiteral("Local Configurado: \"") + pastaInicial + u'"';
+    auto desatualizado = [&](const char* versao) {
+        return QStringLiteral("Arquivo \"VELMOR8\" esta desatualizado.\r\rVersão Velmor : ") +
+               QString::fromLatin1(versao) +
+               QStringLiteral("\rVersão Aceita..: 800349 (ou superior)\r\rAtualize-o e volte a abrir este Módulo!\r\r") +
+               local;
+    };
+    const std::vector<Caso> casos{
+        {"exactly 800349", std::array<quint16, 4>{8, 0, 0, 349}, true, FimInicio::Concluido, {}},
+        {"newer release", std::array<quint16, 4>{8, 0, 1, 0}, true, FimInicio::Concluido, {}},
+        {"newer major", std::array<quint16, 4>{9, 0, 0, 0}, true, FimInicio::Concluido, {}},
+        {"800348", std::array<quint16, 4>{8, 0, 0, 348}, true, FimInicio::Fechado, desatualizado("800348")},
+        {"no version resource", std::nullopt, true, FimInicio::Fechado, desatualizado("0")},
+        {"missing", std::nullopt, false, FimInicio::Fechado,
+         QStringLiteral("Arquivo \"VELMOR8\" não foi encontrado.\r\rAtualize seu sistema.")},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        SetUp();
+        if (c.presente)
+            m_inst->gravarVelmor(c.versao);
+        else
+            QFile::remove(m_inst->pastaPrograma() + QStringLiteral("velmor8.exe"));
+        port::RecordingMessageService mensagens;
+        TFrmPrincipalMT8& j = janela();
+        EXPECT_EQ(j.FormShow(), c.fim);
+        if (c.texto.isEmpty()) {
+            EXPECT_TRUE(mensagens.messages().isEmpty());
+            continue;
+        }
+        ASSERT_EQ(mensagens.messages().size(), 1);
+        QString esperado = c.texto;
+        esperado.replace(pastaInicial, m_inst->pastaTabelas());
+        EXPECT_EQ(mensagens.messages()[0].text.toStdString(), esperado.toStdString());
+        EXPECT_FALSE(j.isVisible());
+        EXPECT_EQ(larguraTipo(), QStringLiteral("20")) << "no fix after a failed check";
+        if (c.presente) {
+            EXPECT_EQ(mensagens.messages()[0].caption, QStringLiteral("Atenção"));
+            EXPECT_EQ(mensagens.messages()[0].buttons, port::MsgButtons(port::MsgButton::Ok));
+        }
+    }
+}
+
+TEST_F(Inicio, AVersionThatCannotBeReadOffersTheSettingsAndEnds)
+{
+    // A file that is listed but cannot be read: a link to nothing.
+    const QString velmor = m_inst->pastaPrograma() + QStringLiteral("velmor8.exe");
+    QFile::remove(velmor);
+    ASSERT_TRUE(QFile::link(m_inst->pastaPrograma() + QStringLiteral("nada.exe"), velmor));
+    port::RecordingMessageService mensagens;
+    mensagens.queueAnswer(port::MsgButton::Yes);
+    int configuracoes = 0;
+    TelasPrincipal telas;
+    telas.dialogos[ItemMenu::ConfiguracoesGerais] = [&](TFrmPrincipalMT8&) { ++configuracoes; };
+    TFrmPrincipalMT8& j = janela(std::move(telas));
+    EXPECT_EQ(j.FormShow(), FimInicio::Terminado);
+    ASSERT_EQ(mensagens.messages().size(), 1);
+    EXPECT_TRUE(mensagens.messages()[0].text.startsWith(QStringLiteral(
+        "Erro ao fazer a leitura do arquivo XML. \rDeseja abrir as configurações para ajustar o caminho?")));
+    EXPECT_EQ(mensagens.messages()[0].defaultButton, port::MsgButton::Yes);
+    EXPECT_EQ(mensagens.messages()[0].yesText, QStringLiteral("&Sim"));
+    EXPECT_EQ(configuracoes, 1);
+    EXPECT_EQ(m_terminacoes, 1);
+}
+
+TEST_F(Inicio, ChecksTheTableDefinitionScript)
+{
+    for (int nro : {12825, 12824}) {
+        SCOPED_TRACE(nro);
+        SetUp();
+        executar(QStringLiteral("UPDATE VERSAO SET NROSCRIPT = %1").arg(nro));
+        port::RecordingMessageService mensagens;
+        TFrmPrincipalMT8& j = janela();
+        const FimInicio fim = j.FormShow();
+        if (nro == 12825) {
+            EXPECT_EQ(fim, FimInicio::Concluido);
+            EXPECT_TRUE(mensagens.messages().isEmpty());
+            continue;
+        }
+        EXPECT_EQ(fim, FimInicio::Fechado);
+        ASSERT_EQ(mensagens.messages().size(), 1);
+        EXPECT_EQ(mensagens.messages()[0].text,
+                  QStringLiteral("A Tabela de Definições (TABDEF) está desatualizada!!!\r\rVersão TabDef : 12824\r"
+                                 "Versão Aceita..: 12825 (ou superior)\r\rEntre no Módulo Principal > Menu Atualização "
+                                 "e efetue a atualização do mesmo!!!"));
+        EXPECT_EQ(larguraTipo(), QStringLiteral("20"));
+    }
+}
+
+TEST_F(Inicio, AFailedConnectionEndsTheProgram)
+{
+    coretest::Instalacao semBanco;
+    port::RecordingMessageService mensagens;
+    TDM dm(semBanco.ambiente());
+    dm.setVerificaCliente([] { return true; });
+    TDMAplic2019 aplic;
+    TFrmPrincipalMT8 j(dm, aplic, {}, {QStringLiteral("zundrel2019")});
+    int terminacoes = 0;
+    j.setTerminar([&] { ++terminacoes; });
+    EXPECT_EQ(j.FormShow(), FimInicio::Terminado);
+    EXPECT_EQ(terminacoes, 1);
+    ASSERT_FALSE(mensagens.messages().isEmpty());
+    EXPECT_TRUE(mensagens.messages().back().text.startsWith(
+        QStringLiteral("Erro ao Conectar com a Base de Dados!\rO Módulo será Finalizado!!")));
+    EXPECT_EQ(mensagens.messages().back().caption, QStringLiteral("Erro"));
+}
+
+TEST_F(Inicio, TheCaptionCarriesTheDateOfTheProgramsExecutable)
+{
+    QFile exe(m_inst->pastaPrograma() + QStringLiteral("Zundrel2019.EXE"));
+    ASSERT_TRUE(exe.open(QIODevice::WriteOnly));
+    exe.write("MZ");
+    exe.close();
+    port::RecordingMessageService mensagens;
+    TFrmPrincipalMT8& j = janela();
+    EXPECT_EQ(j.FormShow(), FimInicio::Concluido);
+    EXPECT_TRUE(j.windowTitle().contains(QRegularExpression(
+        QStringLiteral("^KORV 8.0 - MÓDULO VUV/AD - Atualizado dia \\d\\d/\\d\\d/\\d{4} \\d\\d:\\d\\d:\\d\\d - Versão: "))))
+        << j.windowTitle().toStdString();
+}
+
+TEST_F(Inicio, DeveloperModeOnlyWithDesignAsSecondParameter)
+{
+    struct Caso {
+        QStringList argumentos;
+        bool esperado;
+    };
+    const std::vector<Caso> casos{
+        {{QStringLiteral("zundrel2019"), QStringLiteral("ok"), QStringLiteral("design")}, true},
+        {{QStringLiteral("zundrel2019"), QStringLiteral("ok"), QStringLiteral("DESIGN")}, false},
+        {{QStringLiteral("zundrel2019"), QStringLiteral("design")}, false},
+        {{QStringLiteral("zundrel2019")}, false},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.argumentos.join(u' ').toStdString());
+        janela({}, c.argumentos);
+        EXPECT_EQ(m_dm->AbreDesenv, c.esperado);
+    }
+}
+
+TEST_F(Inicio, OneModuleScreenAtATimeAndSair)
+{
+    port::RecordingMessageService mensagens;
+    TelasPrincipal telas;
+    auto tela = [](const char* nome) {
+        return [nome]() -> QWidget* {
+            auto* w = new QWidget;
+            w->setObjectName(QString::fromLatin1(nome));
+            return w;
+        };
+    };
+    telas.filhas[ItemMenu::Entidades] = tela("FrmEntidade");
+    telas.filhas[ItemMenu::GerarXml] = tela("FrmAplic2019");
+    TFrmPrincipalMT8& j = janela(std::move(telas));
+    ASSERT_EQ(j.FormShow(), FimInicio::Concluido);
+
+    j.findChild<QToolButton*>(QStringLiteral("btnEntidades"))->click();
+    ASSERT_EQ(j.mdiArea()->subWindowList().size(), 1);
+    QPointer<QMdiSubWindow> entidade = j.filhaAtiva();
+    ASSERT_TRUE(entidade);
+    EXPECT_EQ(entidade->widget()->objectName(), QStringLiteral("FrmEntidade"));
+    EXPECT_TRUE(entidade->isMaximized());
+
+    j.escolher(ItemMenu::GerarXml);
+    EXPECT_TRUE(entidade.isNull()) << "the previous screen is freed";
+    ASSERT_EQ(j.mdiArea()->subWindowList().size(), 1);
+    EXPECT_EQ(j.filhaAtiva()->widget()->objectName(), QStringLiteral("FrmAplic2019"));
+    EXPECT_TRUE(j.updatesEnabled());
+
+    // "Sair" with a screen open closes only the screen.
+    j.findChild<QToolButton*>(QStringLiteral("SpeedButton1"))->click();
+    EXPECT_TRUE(j.mdiArea()->subWindowList().isEmpty());
+    EXPECT_TRUE(mensagens.messages().isEmpty());
+    EXPECT_TRUE(j.isVisible());
+
+    // The second asks, No by default.
+    mensagens.queueAnswer(port::MsgButton::No);
+    j.Sair();
+    ASSERT_EQ(mensagens.messages().size(), 1);
+    const port::Message& pergunta = mensagens.messages()[0];
+    EXPECT_EQ(pergunta.text, QStringLiteral("Deseja Finalizar o Módulo VUV/AD?"));
+    EXPECT_EQ(pergunta.caption, QStringLiteral("Atenção"));
+    EXPECT_EQ(pergunta.icon, port::MsgIcon::None);
+    EXPECT_EQ(pergunta.buttons, port::MsgButton::Yes | port::MsgButton::No);
+    EXPECT_EQ(pergunta.defaultButton, port::MsgButton::No);
+    EXPECT_TRUE(j.isVisible());
+    mensagens.queueAnswer(port::MsgButton::Yes);
+    j.Sair();
+    EXPECT_FALSE(j.isVisible());
+}
+
+TEST_F(Inicio, ItemsWithoutTheirScreenSaySoAndTheLockIsReleasedOnErrors)
+{
+    port::RecordingMessageService mensagens;
+    TelasPrincipal telas;
+    telas.filhas[ItemMenu::Anexos] = []() -> QWidget* { throw core::Erro(QStringLiteral("falhou ao criar")); };
+    TFrmPrincipalMT8& j = janela(std::move(telas));
+    ASSERT_EQ(j.FormShow(), FimInicio::Concluido);
+
+    j.escolher(ItemMenu::LrfCidadao);
+    ASSERT_EQ(mensagens.messages().size(), 1);
+    EXPECT_EQ(mensagens.messages()[0].text, QStringLiteral("Opção não disponível nesta versão."));
+
+    mensagens.clear();
+    j.escolher(ItemMenu::Anexos);
+    EXPECT_TRUE(j.updatesEnabled());
+    ASSERT_EQ(mensagens.messages().size(), 1);
+    EXPECT_TRUE(mensagens.messages()[0].text.contains(QStringLiteral("falhou ao criar")));
+
+    // "Tipo de Órgão" without the court's TIPO_ORGAO.XML.
+    mensagens.clear();
+    j.escolher(ItemMenu::TipoOrgao);
+    ASSERT_EQ(mensagens.messages().size(), 1);
+    EXPECT_EQ(mensagens.messages()[0].text,
+              QStringLiteral("Tabela Interna \"TIPO_ORGAO\" pertencente ao Aplic não Econtrada!!!"));
+    EXPECT_EQ(mensagens.messages()[0].icon, port::MsgIcon::Warning);
+
+    mensagens.clear();
+    j.escolher(ItemMenu::DiarioRazao);
+    ASSERT_EQ(mensagens.messages().size(), 1);
+    EXPECT_EQ(mensagens.messages()[0].text, QStringLiteral("Arquivo \"SOLTERNA.EXE\" não encontrado na pasta \"") +
+                                                m_inst->pastaPrograma() + QStringLiteral("\" !!!"));
+}
+
+TEST_F(Inicio, TheGroupBarIsExclusiveAndStartsClosed)
+{
+    port::RecordingMessageService mensagens;
+    TFrmPrincipalMT8& j = janela();
+    auto* geracao = j.findChild<QPushButton*>(QStringLiteral("RzGroup1"));
+    auto* configuracoes = j.findChild<QPushButton*>(QStringLiteral("RzGroup2"));
+    geracao->click();
+    EXPECT_TRUE(j.findChild<QWidget*>(QStringLiteral("RzGroup1Itens"))->isVisible());
+    configuracoes->click();
+    EXPECT_FALSE(geracao->isChecked());
+    EXPECT_FALSE(j.findChild<QWidget*>(QStringLiteral("RzGroup1Itens"))->isVisible());
+    EXPECT_TRUE(j.findChild<QWidget*>(QStringLiteral("RzGroup2Itens"))->isVisible());
+    ASSERT_EQ(j.FormShow(), FimInicio::Concluido);
+    EXPECT_FALSE(configuracoes->isChecked());
+    for (const char* item : {"btnGerarXml", "btnSiteAplic", "btnLrfCidadao", "btnDiarioRazao", "btnEntidades",
+                             "btnTipoOrgao", "btnArquivosPadrao", "btnLancamentoManual", "btnReceitas",
+                             "btnConfiguracoesGerais", "btnDotacoes", "btnImportarXls", "btnCadGeral", "btnMateriais",
+                             "btnCategRestos", "btnTipoRpps", "btnAtualizacoes", "btnAnexos"})
+        EXPECT_NE(j.findChild<QToolButton*>(QString::fromLatin1(item)), nullptr) << item;
+}
+
+} // namespace

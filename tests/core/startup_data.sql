@@ -1,0 +1,8 @@
+-- Start-up tests: revenue rows for the level pass and the fixed corrections, and a
+-- narrower TIPO of the miscellaneous documents, as older databases have it.
+INSERT INTO RECTAB (CODRE, NOMRE, TIPO, VALIDO, CODRENUMERO, CODRE_ORIGEM)
+VALUES ('9510.00.00.00.00', 'DEDUÇÃO', 'A', 'S', '9510000000', '9510.00.00.00.00');
+INSERT INTO RECTAB (CODRE, NOMRE, TIPO, VALIDO, CODRENUMERO, CODRE_ORIGEM)
+VALUES ('7210.99.01.00.00', 'CONTRIBUIÇÃO', 'A', 'S', '7210990100', '7210.99.01.00.00');
+ALTER TABLE VUVAD_DOCDIVERSOS DROP TIPO;
+ALTER TABLE VUVAD_DOCDIVERSOS ADD TIPO VARCHAR(20);
