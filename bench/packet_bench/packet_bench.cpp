@@ -37,8 +37,9 @@ data::ClientDataSet makeDataSet(int rows)
                          QStringLiteral("FORNECEDOR DE SERVIÇOS GERAIS Nº %1 LTDA").arg(i % 977),
                          QStringLiteral("AQUISIÇÃO DE MATERIAL \"CONSUMO\" & EXPEDIENTE PARA A SECRETARIA DE "
                                         "EDUCAÇÃO <EXERCÍCIO 2019>"),
-                         2019, QStringLiteral("15/03/2019"), QString::number(i % 100000) + QStringLiteral(".25"),
-                         QStringLiteral("0201001"), i % 5000 - 17, QStringLiteral("O")});
+                         2019, QStringLiteral("15/03/2019"),
+                         QString::number(i % 100000) + QStringLiteral(".25"), QStringLiteral("0201001"),
+                         i % 5000 - 17, QStringLiteral("O")});
     }
     return ds;
 }
@@ -118,7 +119,8 @@ int main(int argc, char** argv)
     std::printf("A savePacket (UTF-8 form): %.3f s  %.0f MB/s  %.0f rows/s\n", best, mb / best, rows / best);
     std::printf("B plain buffered writes:   %.3f s  %.0f MB/s  %.0f rows/s\n", bestPlain, mb / bestPlain,
                 rows / bestPlain);
-    std::printf("B2 the same, synced and renamed as A is: %.3f s  %.0f MB/s\n", bestDurable, mb / bestDurable);
+    std::printf("B2 the same, synced and renamed as A is: %.3f s  %.0f MB/s\n", bestDurable,
+                mb / bestDurable);
     std::printf("C encoding alone:          %.3f s  %.0f MB/s\n", bestEncode, mb / bestEncode);
     std::printf("ratio A/B speed: %.2f (target >= 0.50)\n", bestPlain / best);
     std::printf("ratio A/B2 speed: %.2f\n", bestDurable / best);

@@ -19,13 +19,20 @@ struct IntRange {
 IntRange rangeOf(FieldType type)
 {
     switch (type) {
-    case FieldType::ShortInt: return {-128, 127};
-    case FieldType::SmallInt: return {-32768, 32767};
-    case FieldType::Integer: return {std::numeric_limits<std::int32_t>::min(), std::numeric_limits<std::int32_t>::max()};
-    case FieldType::Byte: return {0, 255};
-    case FieldType::Word: return {0, 65535};
-    case FieldType::LongWord: return {0, std::numeric_limits<std::uint32_t>::max()};
-    default: return {std::numeric_limits<std::int64_t>::min(), std::numeric_limits<std::int64_t>::max()};
+    case FieldType::ShortInt:
+        return {-128, 127};
+    case FieldType::SmallInt:
+        return {-32768, 32767};
+    case FieldType::Integer:
+        return {std::numeric_limits<std::int32_t>::min(), std::numeric_limits<std::int32_t>::max()};
+    case FieldType::Byte:
+        return {0, 255};
+    case FieldType::Word:
+        return {0, 65535};
+    case FieldType::LongWord:
+        return {0, std::numeric_limits<std::uint32_t>::max()};
+    default:
+        return {std::numeric_limits<std::int64_t>::min(), std::numeric_limits<std::int64_t>::max()};
     }
 }
 
@@ -80,7 +87,9 @@ db::Value RecordView::value(int field) const
 
 // --- construction ---
 
-ClientDataSet::ClientDataSet() : m_store(std::make_shared<DataStore>()) {}
+ClientDataSet::ClientDataSet() : m_store(std::make_shared<DataStore>())
+{
+}
 
 ClientDataSet::ClientDataSet(std::vector<FieldDef> fields) : ClientDataSet()
 {
@@ -345,7 +354,8 @@ const std::vector<Row*>& ClientDataSet::view() const
         const bool noCase = m_activeIndex->caseInsensitive;
         std::stable_sort(m_view.begin(), m_view.end(), [&](const Row* a, const Row* b) {
             for (int k : keys) {
-                const int c = compareValues(RecordView(*this, *a).value(k), RecordView(*this, *b).value(k), noCase);
+                const int c =
+                    compareValues(RecordView(*this, *a).value(k), RecordView(*this, *b).value(k), noCase);
                 if (c != 0)
                     return descending ? c > 0 : c < 0;
             }
@@ -426,7 +436,8 @@ int ClientDataSet::subscribe(std::function<void()> listener)
 
 void ClientDataSet::unsubscribe(int id)
 {
-    std::erase_if(m_store->listeners, [&](const auto& l) { return l.id == id && l.owner == m_identity.get(); });
+    std::erase_if(m_store->listeners,
+                  [&](const auto& l) { return l.id == id && l.owner == m_identity.get(); });
 }
 
 // --- cursor ---
@@ -596,7 +607,7 @@ void ClientDataSet::post()
     m_state = State::Browse;
     ++m_store->generation;
     m_pos = (viewIsPhysical() && target == m_store->rows.back().get()) ? int(m_store->rows.size()) - 1
-                                                                          : positionOfRow(target);
+                                                                       : positionOfRow(target);
     if (m_pos < 0) // posted out of the filter: stay near where it was
         m_pos = std::min(std::max(m_pos, 0), recordCount() - 1);
     m_bof = m_eof = false;
@@ -858,8 +869,8 @@ bool ClientDataSet::rowMatches(const Row& row, const std::vector<int>& fields,
             continue;
         }
         if (options.partialKey && isTextType(m_store->fields[fields[i]].type)) {
-            if (!actual.toString().startsWith(wanted.toString(),
-                                              options.caseInsensitive ? Qt::CaseInsensitive : Qt::CaseSensitive))
+            if (!actual.toString().startsWith(wanted.toString(), options.caseInsensitive ? Qt::CaseInsensitive
+                                                                                         : Qt::CaseSensitive))
                 return false;
             continue;
         }
@@ -869,7 +880,8 @@ bool ClientDataSet::rowMatches(const Row& row, const std::vector<int>& fields,
     return true;
 }
 
-std::optional<RecordView> ClientDataSet::findRecord(const QStringList& fields, const std::vector<db::Value>& values,
+std::optional<RecordView> ClientDataSet::findRecord(const QStringList& fields,
+                                                    const std::vector<db::Value>& values,
                                                     LocateOptions options) const
 {
     if (!isActive() || fields.size() != qsizetype(values.size()))
@@ -903,7 +915,8 @@ std::optional<RecordView> ClientDataSet::findRecord(const QStringList& fields, c
     return std::nullopt;
 }
 
-bool ClientDataSet::locate(const QStringList& fields, const std::vector<db::Value>& values, LocateOptions options)
+bool ClientDataSet::locate(const QStringList& fields, const std::vector<db::Value>& values,
+                           LocateOptions options)
 {
     checkActive();
     if (m_state == State::Edit || m_state == State::Insert)
@@ -953,11 +966,13 @@ void ClientDataSet::setFiltered(bool on)
 
 // --- indexes ---
 
-void ClientDataSet::addIndex(const QString& name, const QStringList& fields, bool descending, bool caseInsensitive)
+void ClientDataSet::addIndex(const QString& name, const QStringList& fields, bool descending,
+                             bool caseInsensitive)
 {
     for (const QString& f : fields)
         field(f);
-    std::erase_if(m_indexes, [&](const IndexDef& d) { return d.name.compare(name, Qt::CaseInsensitive) == 0; });
+    std::erase_if(m_indexes,
+                  [&](const IndexDef& d) { return d.name.compare(name, Qt::CaseInsensitive) == 0; });
     m_indexes.push_back(IndexDef{name, fields, descending, caseInsensitive});
 }
 
@@ -1123,7 +1138,8 @@ void ClientDataSet::cancelUpdates()
         row->values = std::move(row->original);
         row->original.clear();
         row->status = UpdateStatus::Unmodified;
-        const auto at = std::find_if(rows.begin(), rows.end(), [&](const auto& r) { return r->id > row->id; });
+        const auto at =
+            std::find_if(rows.begin(), rows.end(), [&](const auto& r) { return r->id > row->id; });
         rows.insert(at, std::move(row));
     }
     m_store->deleted.clear();

@@ -71,7 +71,7 @@ struct ApplyResult {
 };
 
 struct ApplyOptions {
-    QString tableName;     // empty: the table the dataset was opened from (openFromQuery)
+    QString tableName; // empty: the table the dataset was opened from (openFromQuery)
     UpdateMode mode = UpdateMode::WhereAll;
     QStringList keyFields; // empty: the fields flagged inKey
     // -1: no limit; 0: stop at the first error; n: stop once the errors exceed n.
@@ -123,9 +123,9 @@ public:
     void setKeyFields(const QStringList& names); // sets inKey on these fields, clears it on the others
 
     // --- opening ---
-    void createDataSet();  // active and empty, with the fields defined
-    void close();          // inactive; records and change log are dropped, fields kept
-    void emptyDataSet();   // drops every record and the change log
+    void createDataSet(); // active and empty, with the fields defined
+    void close();         // inactive; records and change log are dropped, fields kept
+    void emptyDataSet();  // drops every record and the change log
     bool isActive() const;
     State state() const { return m_state; }
 
@@ -138,17 +138,17 @@ public:
     void prior();
     bool eof() const;
     bool bof() const;
-    int recNo() const;         // 1-based; 0 when there is no current record
-    void setRecNo(int recNo);  // clamped to 1..recordCount
+    int recNo() const;                    // 1-based; 0 when there is no current record
+    void setRecNo(int recNo);             // clamped to 1..recordCount
     RecordView recordAt(int index) const; // 0-based position in the cursor's view
 
     // --- editing ---
-    void append();  // new record at the end, state Insert
-    void insert();  // new record before the current one, state Insert
-    void edit();    // state Edit on the current record
-    void post();    // checks required fields, stores the record
-    void cancel();  // drops the pending edit or insert
-    void remove();  // deletes the current record (posting a pending edit first)
+    void append(); // new record at the end, state Insert
+    void insert(); // new record before the current one, state Insert
+    void edit();   // state Edit on the current record
+    void post();   // checks required fields, stores the record
+    void cancel(); // drops the pending edit or insert
+    void remove(); // deletes the current record (posting a pending edit first)
     // Appends, fills in field order and posts in one step (fast path of writers and loaders).
     void appendRecord(const std::vector<db::Value>& values);
 
@@ -194,7 +194,7 @@ public:
     void addIndex(const QString& name, const QStringList& fields, bool descending = false,
                   bool caseInsensitive = false);
     const std::vector<IndexDef>& indexDefs() const { return m_indexes; }
-    void clearIndexDefs(); // also clears the index name
+    void clearIndexDefs();                  // also clears the index name
     void setIndexName(const QString& name); // "" = physical order; throws indexNotFound
     const QString& indexName() const { return m_indexName; }
     // Ascending order on fields given as "A;B" (a temporary index); "" = physical order.
@@ -309,7 +309,6 @@ private:
     mutable std::uint64_t m_viewGeneration = ~std::uint64_t(0);
     mutable std::vector<db::Value> m_viewMasterKey;
     mutable bool m_viewValid = false;
-
 };
 
 } // namespace data

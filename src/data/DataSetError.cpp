@@ -31,8 +31,9 @@ DataSetError DataSetError::invalidValue(const QString& text, const QString& kind
 DataSetError DataSetError::outOfRange(const QString& value, const QString& field, const QString& minimum,
                                       const QString& maximum)
 {
-    return DataSetError(QStringLiteral("%1 is not a valid value for field '%2'. The allowed range is %3 to %4")
-                            .arg(value, field, minimum, maximum));
+    return DataSetError(
+        QStringLiteral("%1 is not a valid value for field '%2'. The allowed range is %3 to %4")
+            .arg(value, field, minimum, maximum));
 }
 
 DataSetError DataSetError::notEditing()

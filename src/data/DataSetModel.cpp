@@ -33,19 +33,27 @@ db::Value fromVariant(const QVariant& v)
     case QMetaType::Int:
     case QMetaType::LongLong:
     case QMetaType::UInt:
-    case QMetaType::Bool: return db::Value(std::int64_t(v.toLongLong()));
-    case QMetaType::Double: return db::Value(v.toDouble());
-    case QMetaType::QDate: return db::Value(v.toDate());
-    case QMetaType::QTime: return db::Value(v.toTime());
-    case QMetaType::QDateTime: return db::Value(v.toDateTime());
-    case QMetaType::QByteArray: return db::Value(v.toByteArray());
-    default: return db::Value(v.toString());
+    case QMetaType::Bool:
+        return db::Value(std::int64_t(v.toLongLong()));
+    case QMetaType::Double:
+        return db::Value(v.toDouble());
+    case QMetaType::QDate:
+        return db::Value(v.toDate());
+    case QMetaType::QTime:
+        return db::Value(v.toTime());
+    case QMetaType::QDateTime:
+        return db::Value(v.toDateTime());
+    case QMetaType::QByteArray:
+        return db::Value(v.toByteArray());
+    default:
+        return db::Value(v.toString());
     }
 }
 
 } // namespace
 
-DataSetModel::DataSetModel(ClientDataSet& dataSet, QObject* parent) : QAbstractTableModel(parent), m_dataSet(dataSet)
+DataSetModel::DataSetModel(ClientDataSet& dataSet, QObject* parent)
+    : QAbstractTableModel(parent), m_dataSet(dataSet)
 {
     m_subscription = m_dataSet.subscribe([this] {
         if (!m_inSetData)
@@ -82,7 +90,8 @@ QVariant DataSetModel::data(const QModelIndex& index, int role) const
         return QVariant();
     const db::Value v = m_dataSet.recordAt(index.row()).value(index.column());
     const FieldDef& f = m_dataSet.field(index.column());
-    if (role == Qt::DisplayRole && (f.type == FieldType::Blob || f.type == FieldType::Bytes || f.type == FieldType::Nested))
+    if (role == Qt::DisplayRole &&
+        (f.type == FieldType::Blob || f.type == FieldType::Bytes || f.type == FieldType::Nested))
         return v.isNull() ? QVariant() : QVariant(QStringLiteral("(BLOB)"));
     if (role == Qt::DisplayRole && f.type == FieldType::Memo)
         return v.isNull() ? QVariant() : QVariant(QStringLiteral("(MEMO)"));
@@ -94,7 +103,8 @@ QVariant DataSetModel::headerData(int section, Qt::Orientation orientation, int 
     if (role != Qt::DisplayRole)
         return QVariant();
     if (orientation == Qt::Horizontal)
-        return section >= 0 && section < columnCount() ? QVariant(m_dataSet.field(section).label()) : QVariant();
+        return section >= 0 && section < columnCount() ? QVariant(m_dataSet.field(section).label())
+                                                       : QVariant();
     return section + 1;
 }
 

@@ -72,30 +72,51 @@ FieldDef typedField(const QString& name, FieldType type, int size)
 QString packetTypeName(FieldType type)
 {
     switch (type) {
-    case FieldType::String: return QStringLiteral("string");
-    case FieldType::WideString: return QStringLiteral("string.uni");
-    case FieldType::ShortInt: return QStringLiteral("i1");
-    case FieldType::SmallInt: return QStringLiteral("i2");
-    case FieldType::Integer: return QStringLiteral("i4");
-    case FieldType::LargeInt: return QStringLiteral("i8");
-    case FieldType::Byte: return QStringLiteral("ui1");
-    case FieldType::Word: return QStringLiteral("ui2");
-    case FieldType::LongWord: return QStringLiteral("ui4");
-    case FieldType::Boolean: return QStringLiteral("boolean");
-    case FieldType::Float: return QStringLiteral("r8");
-    case FieldType::Single: return QStringLiteral("r4");
-    case FieldType::Fixed: return QStringLiteral("fixed");
-    case FieldType::FixedFmt: return QStringLiteral("fixedFMT");
-    case FieldType::Date: return QStringLiteral("date");
-    case FieldType::Time: return QStringLiteral("time");
-    case FieldType::DateTime: return QStringLiteral("dateTime");
-    case FieldType::SqlDateTime: return QStringLiteral("SQLdateTime");
-    case FieldType::SqlDateTimeOffset: return QStringLiteral("SQLdateTimeOffset");
+    case FieldType::String:
+        return QStringLiteral("string");
+    case FieldType::WideString:
+        return QStringLiteral("string.uni");
+    case FieldType::ShortInt:
+        return QStringLiteral("i1");
+    case FieldType::SmallInt:
+        return QStringLiteral("i2");
+    case FieldType::Integer:
+        return QStringLiteral("i4");
+    case FieldType::LargeInt:
+        return QStringLiteral("i8");
+    case FieldType::Byte:
+        return QStringLiteral("ui1");
+    case FieldType::Word:
+        return QStringLiteral("ui2");
+    case FieldType::LongWord:
+        return QStringLiteral("ui4");
+    case FieldType::Boolean:
+        return QStringLiteral("boolean");
+    case FieldType::Float:
+        return QStringLiteral("r8");
+    case FieldType::Single:
+        return QStringLiteral("r4");
+    case FieldType::Fixed:
+        return QStringLiteral("fixed");
+    case FieldType::FixedFmt:
+        return QStringLiteral("fixedFMT");
+    case FieldType::Date:
+        return QStringLiteral("date");
+    case FieldType::Time:
+        return QStringLiteral("time");
+    case FieldType::DateTime:
+        return QStringLiteral("dateTime");
+    case FieldType::SqlDateTime:
+        return QStringLiteral("SQLdateTime");
+    case FieldType::SqlDateTimeOffset:
+        return QStringLiteral("SQLdateTimeOffset");
     case FieldType::Memo:
     case FieldType::WideMemo:
     case FieldType::Blob:
-    case FieldType::Bytes: return QStringLiteral("bin.hex");
-    case FieldType::Nested: return QStringLiteral("nested");
+    case FieldType::Bytes:
+        return QStringLiteral("bin.hex");
+    case FieldType::Nested:
+        return QStringLiteral("nested");
     }
     return QStringLiteral("string");
 }

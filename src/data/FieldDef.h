@@ -37,9 +37,9 @@ enum class FieldType {
     Nested,            // "nested": a nested dataset; its value is a binary packet (QByteArray)
 };
 
-bool isTextType(FieldType type);     // String, WideString, Memo, WideMemo
-bool isIntegerType(FieldType type);  // ShortInt .. LongWord
-bool isBlobType(FieldType type);     // Memo, WideMemo, Blob, Bytes, Nested: never compared in a WHERE
+bool isTextType(FieldType type);    // String, WideString, Memo, WideMemo
+bool isIntegerType(FieldType type); // ShortInt .. LongWord
+bool isBlobType(FieldType type);    // Memo, WideMemo, Blob, Bytes, Nested: never compared in a WHERE
 
 // A lookup field shows, for the record's values of keyFields, the resultField of the row of
 // dataSet whose lookupKeyFields hold the same values. Lookup fields are computed when read;
@@ -55,25 +55,25 @@ struct LookupSpec {
 struct FieldDef {
     QString name;
     FieldType type = FieldType::String;
-    int size = 0;       // width in characters (text), bytes (Bytes), digits (Fixed); 0 = no limit
-    int decimals = 0;   // scale of Fixed / FixedFmt
+    int size = 0;          // width in characters (text), bytes (Bytes), digits (Fixed); 0 = no limit
+    int decimals = 0;      // scale of Fixed / FixedFmt
     bool required = false; // posting a record without a value fails ("Field 'X' must have a value")
     bool readOnly = false; // setValue refuses it; loaders and the provider still fill it
     bool hidden = false;
     bool linkField = false;
-    QString subtype;       // packet SUBTYPE as read ("Text", "Binary", "FixedChar", ...), kept on write
+    QString subtype; // packet SUBTYPE as read ("Text", "Binary", "FixedChar", ...), kept on write
 
     // How the provider writes the field back (applyUpdates).
-    bool inKey = false;    // identifies the row in "where key only" mode
-    bool inUpdate = true;  // false: the column is read but never written back
-    bool inWhere = true;   // false: never part of a WHERE (blobs and memos are left out anyway)
-    QString originColumn;  // database column; empty = name
+    bool inKey = false;   // identifies the row in "where key only" mode
+    bool inUpdate = true; // false: the column is read but never written back
+    bool inWhere = true;  // false: never part of a WHERE (blobs and memos are left out anyway)
+    QString originColumn; // database column; empty = name
 
     // Lookup fields are not data fields (see LookupSpec).
     bool lookup = false;
     LookupSpec lookupSpec;
 
-    QString displayLabel;  // column title of grids; empty = name
+    QString displayLabel;           // column title of grids; empty = name
     std::vector<FieldDef> children; // fields of a Nested field
 
     QString label() const { return displayLabel.isEmpty() ? name : displayLabel; }

@@ -12,16 +12,25 @@
 
 namespace data {
 
-PacketError::PacketError(const QString& message) : std::runtime_error(message.toStdString()), m_message(message) {}
+PacketError::PacketError(const QString& message)
+    : std::runtime_error(message.toStdString()), m_message(message)
+{
+}
 
 namespace {
 
 void writePacket(const ClientDataSet& dataSet, PacketSink& sink, PacketFormat format)
 {
     switch (format) {
-    case PacketFormat::Utf8Xml: writeXmlPacket(dataSet, sink, true); break;
-    case PacketFormat::AnsiXml: writeXmlPacket(dataSet, sink, false); break;
-    case PacketFormat::Binary: writeBinaryPacket(dataSet, sink); break;
+    case PacketFormat::Utf8Xml:
+        writeXmlPacket(dataSet, sink, true);
+        break;
+    case PacketFormat::AnsiXml:
+        writeXmlPacket(dataSet, sink, false);
+        break;
+    case PacketFormat::Binary:
+        writeBinaryPacket(dataSet, sink);
+        break;
     }
     sink.flush();
 }
@@ -52,9 +61,8 @@ void savePacket(const ClientDataSet& dataSet, const QString& path, PacketFormat 
     PacketSink sink([&](const char* data, qsizetype n) {
         finishPending();
         inFlight.assign(data, size_t(n));
-        pending = std::async(std::launch::async, [&file, &inFlight] {
-            file.write(inFlight.data(), qint64(inFlight.size()));
-        });
+        pending = std::async(std::launch::async,
+                             [&file, &inFlight] { file.write(inFlight.data(), qint64(inFlight.size())); });
     });
     writePacket(dataSet, sink, format);
     finishPending();
@@ -63,7 +71,8 @@ void savePacket(const ClientDataSet& dataSet, const QString& path, PacketFormat 
 
 PacketFormat detectPacketFormat(const QByteArray& bytes)
 {
-    if (bytes.size() >= kBinaryMagicSize && std::memcmp(bytes.constData(), kBinaryMagic, kBinaryMagicSize) == 0)
+    if (bytes.size() >= kBinaryMagicSize &&
+        std::memcmp(bytes.constData(), kBinaryMagic, kBinaryMagicSize) == 0)
         return PacketFormat::Binary;
     if (bytes.startsWith("\xEF\xBB\xBF"))
         return PacketFormat::Utf8Xml;
@@ -72,7 +81,8 @@ PacketFormat detectPacketFormat(const QByteArray& bytes)
         const QByteArray declaration = bytes.startsWith("<?") && close > 0 ? bytes.left(close) : QByteArray();
         return declaration.toLower().contains("utf-8") ? PacketFormat::Utf8Xml : PacketFormat::AnsiXml;
     }
-    throw PacketError(QStringLiteral("Invalid data packet: the first character is not '<' (neither XML nor a binary packet)"));
+    throw PacketError(QStringLiteral(
+        "Invalid data packet: the first character is not '<' (neither XML nor a binary packet)"));
 }
 
 ClientDataSet packetFromBytes(const QByteArray& bytes)

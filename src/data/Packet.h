@@ -31,7 +31,8 @@ private:
 // records of a change log that was not merged carry their RowState. Lookup fields are left out.
 QByteArray packetBytes(const ClientDataSet& dataSet, PacketFormat format = PacketFormat::Utf8Xml);
 // Written to a temporary file and renamed over path. Throws port::IoError.
-void savePacket(const ClientDataSet& dataSet, const QString& path, PacketFormat format = PacketFormat::Utf8Xml);
+void savePacket(const ClientDataSet& dataSet, const QString& path,
+                PacketFormat format = PacketFormat::Utf8Xml);
 
 // Reads any of the three forms (told apart by their first bytes) into an active dataset
 // with the packet's fields. Throws PacketError.

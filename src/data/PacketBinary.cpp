@@ -3,7 +3,8 @@
 //   magic     8 bytes  "ZDSPKT1" and a zero byte
 //   fields    u32 count, then per field:
 //               text name, u8 type (FieldType), i32 size, i32 decimals,
-//               u8 flags (1 required, 2 read-only, 4 hidden, 8 link field), text subtype
+//               u8 flags (1 required, 2 read-only, 4 hidden, 8 link field), text subtype,
+//               and for a nested field its own fields (u32 count, then the same per field)
 //   rows      u64 count, then per row: u8 row state (0, 1, 2, 4, 8 as in the XML form),
 //               then per field u8 presence (0 no value, 1 value) and the value:
 //                 texts        text (u32 byte count + UTF-8)
@@ -14,6 +15,7 @@
 //                 time         i32 milliseconds since midnight
 //                 date-times   i64 Julian day, i32 milliseconds, u8 has offset, i32 offset seconds
 //                 bytes, blob  u32 count + bytes
+//                 nested       u32 count + the nested dataset's own binary packet
 //
 // The reader checks every count against the bytes left, so a damaged file fails cleanly.
 #include "data/PacketForms.h"
@@ -91,7 +93,9 @@ void writeValue(Out& out, FieldType type, const db::Value& v)
     case FieldType::String:
     case FieldType::WideString:
     case FieldType::Memo:
-    case FieldType::WideMemo: out.text(v.toString()); break;
+    case FieldType::WideMemo:
+        out.text(v.toString());
+        break;
     case FieldType::ShortInt:
     case FieldType::SmallInt:
     case FieldType::Integer:
@@ -99,9 +103,13 @@ void writeValue(Out& out, FieldType type, const db::Value& v)
     case FieldType::Byte:
     case FieldType::Word:
     case FieldType::LongWord:
-    case FieldType::Boolean: out.num<qint64>(v.toInt()); break;
+    case FieldType::Boolean:
+        out.num<qint64>(v.toInt());
+        break;
     case FieldType::Float:
-    case FieldType::Single: out.num<double>(v.toDouble()); break;
+    case FieldType::Single:
+        out.num<double>(v.toDouble());
+        break;
     case FieldType::Fixed:
     case FieldType::FixedFmt: {
         const port::Decimal d = v.toDecimal();
@@ -111,8 +119,12 @@ void writeValue(Out& out, FieldType type, const db::Value& v)
         out.num<quint8>(quint8(d.scale()));
         break;
     }
-    case FieldType::Date: out.num<qint64>(v.toDate().toJulianDay()); break;
-    case FieldType::Time: out.num<qint32>(v.toTime().msecsSinceStartOfDay()); break;
+    case FieldType::Date:
+        out.num<qint64>(v.toDate().toJulianDay());
+        break;
+    case FieldType::Time:
+        out.num<qint32>(v.toTime().msecsSinceStartOfDay());
+        break;
     case FieldType::DateTime:
     case FieldType::SqlDateTime:
     case FieldType::SqlDateTimeOffset: {
@@ -126,7 +138,9 @@ void writeValue(Out& out, FieldType type, const db::Value& v)
     }
     case FieldType::Blob:
     case FieldType::Bytes:
-    case FieldType::Nested: out.bytes(v.toBytes()); break;
+    case FieldType::Nested:
+        out.bytes(v.toBytes());
+        break;
     }
 }
 
@@ -136,7 +150,8 @@ db::Value readValue(In& in, FieldType type)
     case FieldType::String:
     case FieldType::WideString:
     case FieldType::Memo:
-    case FieldType::WideMemo: return db::Value(in.text());
+    case FieldType::WideMemo:
+        return db::Value(in.text());
     case FieldType::ShortInt:
     case FieldType::SmallInt:
     case FieldType::Integer:
@@ -144,9 +159,11 @@ db::Value readValue(In& in, FieldType type)
     case FieldType::Byte:
     case FieldType::Word:
     case FieldType::LongWord:
-    case FieldType::Boolean: return db::Value(std::int64_t(in.num<qint64>()));
+    case FieldType::Boolean:
+        return db::Value(std::int64_t(in.num<qint64>()));
     case FieldType::Float:
-    case FieldType::Single: return db::Value(in.num<double>());
+    case FieldType::Single:
+        return db::Value(in.num<double>());
     case FieldType::Fixed:
     case FieldType::FixedFmt: {
         const qint64 high = in.num<qint64>();
@@ -157,8 +174,10 @@ db::Value readValue(In& in, FieldType type)
         const __int128 m = (__int128(high) << 64) | __int128(low);
         return db::Value(port::Decimal::fromUnscaled(m, scale));
     }
-    case FieldType::Date: return db::Value(QDate::fromJulianDay(in.num<qint64>()));
-    case FieldType::Time: return db::Value(QTime::fromMSecsSinceStartOfDay(in.num<qint32>()));
+    case FieldType::Date:
+        return db::Value(QDate::fromJulianDay(in.num<qint64>()));
+    case FieldType::Time:
+        return db::Value(QTime::fromMSecsSinceStartOfDay(in.num<qint32>()));
     case FieldType::DateTime:
     case FieldType::SqlDateTime:
     case FieldType::SqlDateTimeOffset: {
@@ -172,9 +191,58 @@ db::Value readValue(In& in, FieldType type)
     }
     case FieldType::Blob:
     case FieldType::Bytes:
-    case FieldType::Nested: return db::Value(in.bytes());
+    case FieldType::Nested:
+        return db::Value(in.bytes());
     }
     return db::Value();
+}
+
+void writeField(Out& out, const FieldDef& f)
+{
+    out.text(f.name);
+    out.num<quint8>(quint8(f.type));
+    out.num<qint32>(f.size);
+    out.num<qint32>(f.decimals);
+    out.num<quint8>(
+        quint8((f.required ? 1 : 0) | (f.readOnly ? 2 : 0) | (f.hidden ? 4 : 0) | (f.linkField ? 8 : 0)));
+    out.text(f.subtype);
+    if (f.type == FieldType::Nested) {
+        out.num<quint32>(quint32(f.children.size()));
+        for (const FieldDef& c : f.children)
+            writeField(out, c);
+    }
+}
+
+FieldDef readField(In& in, int depth)
+{
+    FieldDef f;
+    f.name = in.text();
+    const quint8 type = in.num<quint8>();
+    if (type > quint8(FieldType::Nested))
+        in.fail(QStringLiteral("unknown field type %1").arg(type));
+    f.type = FieldType(type);
+    f.size = in.num<qint32>();
+    f.decimals = in.num<qint32>();
+    if (f.size < 0 || f.size > (1 << 20) || f.decimals < 0 || f.decimals > 18)
+        in.fail(QStringLiteral("field %1 has a bad size").arg(f.name));
+    const quint8 flags = in.num<quint8>();
+    f.required = flags & 1;
+    f.readOnly = flags & 2;
+    f.hidden = flags & 4;
+    f.linkField = flags & 8;
+    f.subtype = in.text();
+    if (f.name.isEmpty())
+        in.fail(QStringLiteral("field without a name"));
+    if (f.type == FieldType::Nested) {
+        if (depth > 16)
+            in.fail(QStringLiteral("nested fields too deep"));
+        const quint32 count = in.num<quint32>();
+        if (count > in.left() / 14)
+            in.fail(QStringLiteral("nested field count %1 too large (truncated or damaged)").arg(count));
+        for (quint32 i = 0; i < count; ++i)
+            f.children.push_back(readField(in, depth + 1));
+    }
+    return f;
 }
 
 } // namespace
@@ -189,16 +257,8 @@ void writeBinaryPacket(const ClientDataSet& dataSet, PacketSink& sink)
         if (fields[i].isDataField())
             written.push_back(i);
     out.num<quint32>(quint32(written.size()));
-    for (int i : written) {
-        const FieldDef& f = fields[i];
-        out.text(f.name);
-        out.num<quint8>(quint8(f.type));
-        out.num<qint32>(f.size);
-        out.num<qint32>(f.decimals);
-        out.num<quint8>(quint8((f.required ? 1 : 0) | (f.readOnly ? 2 : 0) | (f.hidden ? 4 : 0) |
-                               (f.linkField ? 8 : 0)));
-        out.text(f.subtype);
-    }
+    for (int i : written)
+        writeField(out, fields[i]);
     quint64 rowCount = dataSet.deletedRows().size();
     for (int r = 0; r < dataSet.physicalRowCount(); ++r)
         rowCount += dataSet.physicalRow(r).status == UpdateStatus::Modified ? 2 : 1;
@@ -220,8 +280,12 @@ void writeBinaryPacket(const ClientDataSet& dataSet, PacketSink& sink)
         const Row& row = dataSet.physicalRow(r);
         switch (row.status) {
         case UpdateStatus::Unmodified:
-        case UpdateStatus::Deleted: putRow(row.values, 0); break;
-        case UpdateStatus::Inserted: putRow(row.values, 4); break;
+        case UpdateStatus::Deleted:
+            putRow(row.values, 0);
+            break;
+        case UpdateStatus::Inserted:
+            putRow(row.values, 4);
+            break;
         case UpdateStatus::Modified:
             putRow(row.original, 1);
             putRow(row.values, 8);
@@ -230,41 +294,40 @@ void writeBinaryPacket(const ClientDataSet& dataSet, PacketSink& sink)
     }
 }
 
+namespace {
+ClientDataSet readBinaryPacketAt(const QByteArray& bytes, int depth);
+}
+
 ClientDataSet readBinaryPacket(const QByteArray& bytes)
 {
-    if (bytes.size() < kBinaryMagicSize || std::memcmp(bytes.constData(), kBinaryMagic, kBinaryMagicSize) != 0)
+    return readBinaryPacketAt(bytes, 0);
+}
+
+namespace {
+
+ClientDataSet readBinaryPacketAt(const QByteArray& bytes, int depth)
+{
+    if (bytes.size() < kBinaryMagicSize ||
+        std::memcmp(bytes.constData(), kBinaryMagic, kBinaryMagicSize) != 0)
         throw PacketError(QStringLiteral("Invalid binary data packet: bad signature"));
     In in(bytes);
     ClientDataSet dataSet;
     const quint32 fieldCount = in.num<quint32>();
     if (fieldCount > in.left() / 14) // each field takes at least 14 bytes
-        in.fail(QStringLiteral("field count %1 too large for the bytes left (truncated or damaged)").arg(fieldCount));
+        in.fail(QStringLiteral("field count %1 too large for the bytes left (truncated or damaged)")
+                    .arg(fieldCount));
     for (quint32 i = 0; i < fieldCount; ++i) {
-        FieldDef f;
-        f.name = in.text();
-        const quint8 type = in.num<quint8>();
-        if (type > quint8(FieldType::Nested))
-            in.fail(QStringLiteral("unknown field type %1").arg(type));
-        f.type = FieldType(type);
-        f.size = in.num<qint32>();
-        f.decimals = in.num<qint32>();
-        if (f.size < 0 || f.size > (1 << 20) || f.decimals < 0 || f.decimals > 18)
-            in.fail(QStringLiteral("field %1 has a bad size").arg(f.name));
-        const quint8 flags = in.num<quint8>();
-        f.required = flags & 1;
-        f.readOnly = flags & 2;
-        f.hidden = flags & 4;
-        f.linkField = flags & 8;
-        f.subtype = in.text();
-        if (f.name.isEmpty() || dataSet.fieldIndex(f.name) >= 0)
-            in.fail(QStringLiteral("bad or repeated field name"));
+        const FieldDef f = readField(in, 0);
+        if (dataSet.fieldIndex(f.name) >= 0)
+            in.fail(QStringLiteral("repeated field name %1").arg(f.name));
         dataSet.addField(f);
     }
     dataSet.createDataSet();
     const auto& fields = dataSet.fieldDefs();
     const quint64 rowCount = in.num<quint64>();
     if (rowCount > quint64(in.left()))
-        in.fail(QStringLiteral("row count %1 too large for the bytes left (truncated or damaged)").arg(rowCount));
+        in.fail(
+            QStringLiteral("row count %1 too large for the bytes left (truncated or damaged)").arg(rowCount));
     std::vector<db::Value> pendingOriginal;
     bool hasPending = false;
     for (quint64 r = 0; r < rowCount; ++r) {
@@ -274,8 +337,15 @@ ClientDataSet readBinaryPacket(const QByteArray& bytes)
             const quint8 present = in.num<quint8>();
             if (present > 1)
                 in.fail(QStringLiteral("bad presence byte"));
-            if (present)
+            if (present) {
                 values[i] = readValue(in, fields[i].type);
+                // A nested value is a packet of its own: it must read as one, now.
+                if (fields[i].type == FieldType::Nested) {
+                    if (depth >= 16)
+                        in.fail(QStringLiteral("nested datasets too deep"));
+                    readBinaryPacketAt(values[i].toBytes(), depth + 1);
+                }
+            }
         }
         if (state == 1) {
             pendingOriginal = std::move(values);
@@ -286,7 +356,8 @@ ClientDataSet readBinaryPacket(const QByteArray& bytes)
         } else if (state == 2 && !hasPending) {
             dataSet.appendStoredRow({}, UpdateStatus::Deleted, std::move(values));
         } else if ((state == 0 || state == 4) && !hasPending) {
-            dataSet.appendStoredRow(std::move(values), state == 4 ? UpdateStatus::Inserted : UpdateStatus::Unmodified);
+            dataSet.appendStoredRow(std::move(values),
+                                    state == 4 ? UpdateStatus::Inserted : UpdateStatus::Unmodified);
         } else {
             in.fail(QStringLiteral("bad row state %1").arg(state));
         }
@@ -298,5 +369,7 @@ ClientDataSet readBinaryPacket(const QByteArray& bytes)
     dataSet.first();
     return dataSet;
 }
+
+} // namespace
 
 } // namespace data

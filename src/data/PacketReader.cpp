@@ -43,9 +43,8 @@ public:
 
     [[noreturn]] void fail(const QString& what, qsizetype at = -1) const
     {
-        throw PacketError(QStringLiteral("Invalid data packet: %1 (at character %2)")
-                              .arg(what)
-                              .arg(at < 0 ? m_pos : at));
+        throw PacketError(
+            QStringLiteral("Invalid data packet: %1 (at character %2)").arg(what).arg(at < 0 ? m_pos : at));
     }
 
     void skipSpace()
@@ -177,8 +176,9 @@ private:
                 out += u'"';
             else if (name.startsWith(u'#')) {
                 bool ok = false;
-                const uint code = name.startsWith(u"#x") || name.startsWith(u"#X") ? name.mid(2).toUInt(&ok, 16)
-                                                                                  : name.mid(1).toUInt(&ok, 10);
+                const uint code = name.startsWith(u"#x") || name.startsWith(u"#X")
+                                      ? name.mid(2).toUInt(&ok, 16)
+                                      : name.mid(1).toUInt(&ok, 10);
                 if (!ok || code == 0 || code > 0x10FFFF || (code >= 0xD800 && code < 0xE000))
                     fail(QStringLiteral("bad character reference"), offset + i);
                 out += QString::fromUcs4(reinterpret_cast<const char32_t*>(&code), 1);
@@ -222,7 +222,8 @@ FieldDef readField(XmlScanner& scanner, const Tag& tag, int depth)
         f.subtype = *v;
     const auto type = fieldTypeFromPacket(*typeName, f.subtype, width != nullptr);
     if (!type)
-        scanner.fail(QStringLiteral("unknown field type '%1' of field %2").arg(*typeName, f.name), tag.offset);
+        scanner.fail(QStringLiteral("unknown field type '%1' of field %2").arg(*typeName, f.name),
+                     tag.offset);
     f.type = *type;
     if (f.type == FieldType::Memo || f.type == FieldType::WideMemo ||
         (f.type == FieldType::Blob && f.subtype == u"Binary"))
@@ -230,7 +231,8 @@ FieldDef readField(XmlScanner& scanner, const Tag& tag, int depth)
     if (width != nullptr) {
         const auto n = parseCount(*width);
         if (!n || *n > kMaxWidth)
-            scanner.fail(QStringLiteral("WIDTH '%1' of field %2 out of range").arg(*width, f.name), tag.offset);
+            scanner.fail(QStringLiteral("WIDTH '%1' of field %2 out of range").arg(*width, f.name),
+                         tag.offset);
         f.size = int(*n);
         if (f.type == FieldType::WideString)
             f.size /= 2;
@@ -238,7 +240,8 @@ FieldDef readField(XmlScanner& scanner, const Tag& tag, int depth)
     if (const QString* v = tag.find(QLatin1StringView("DECIMALS"))) {
         const auto n = parseCount(*v);
         if (!n || *n > 18)
-            scanner.fail(QStringLiteral("DECIMALS '%1' of field %2 out of range").arg(*v, f.name), tag.offset);
+            scanner.fail(QStringLiteral("DECIMALS '%1' of field %2 out of range").arg(*v, f.name),
+                         tag.offset);
         f.decimals = int(*n);
     }
     auto flag = [&](const char* name) {
@@ -275,6 +278,59 @@ FieldDef readField(XmlScanner& scanner, const Tag& tag, int depth)
         }
     }
     return f;
+}
+
+// The rows of a nested field: child elements (named ROW and the field's name) whose
+// attributes are the nested fields; kept as the nested dataset's binary packet.
+db::Value readNestedRows(XmlScanner& scanner, const FieldDef& field, const Tag& start, int depth)
+{
+    if (depth > kMaxDepth)
+        scanner.fail(QStringLiteral("nested datasets too deep"), start.offset);
+    ClientDataSet nested(field.children);
+    nested.createDataSet();
+    const auto& fields = nested.fieldDefs();
+    if (!start.empty) {
+        for (;;) {
+            const Tag row = scanner.next();
+            if (row.end) {
+                if (row.name != start.name)
+                    scanner.fail(QStringLiteral("</%1> closes <%2>").arg(row.name, start.name), row.offset);
+                break;
+            }
+            std::vector<db::Value> values(fields.size());
+            for (const Attribute& a : row.attributes) {
+                if (a.name == u"RowState")
+                    continue;
+                const int index = nested.fieldIndex(a.name);
+                if (index < 0)
+                    scanner.fail(QStringLiteral("nested ROW attribute %1 names no field").arg(a.name),
+                                 row.offset);
+                const auto v = parsePacketValue(fields[index].type, a.value);
+                if (!v)
+                    scanner.fail(QStringLiteral("bad value '%1' for field %2").arg(a.value.left(40), a.name),
+                                 row.offset);
+                values[index] = *v;
+            }
+            if (!row.empty) {
+                for (;;) {
+                    const Tag child = scanner.next();
+                    if (child.end) {
+                        if (child.name != row.name)
+                            scanner.fail(QStringLiteral("</%1> closes <%2>").arg(child.name, row.name),
+                                         child.offset);
+                        break;
+                    }
+                    const int index = nested.fieldIndex(child.name);
+                    if (index < 0 || fields[index].type != FieldType::Nested)
+                        scanner.fail(QStringLiteral("<%1> names no nested field").arg(child.name),
+                                     child.offset);
+                    values[index] = readNestedRows(scanner, fields[index], child, depth + 1);
+                }
+            }
+            nested.appendStoredRow(std::move(values));
+        }
+    }
+    return db::Value(packetBytes(nested, PacketFormat::Binary));
 }
 
 } // namespace
@@ -349,7 +405,8 @@ ClientDataSet readXmlPacket(const QByteArray& bytes)
             if (f.end && f.name == u"FIELDS")
                 break;
             if (f.end || f.name != u"FIELD")
-                scanner.fail(QStringLiteral("unexpected <%1%2> in FIELDS").arg(f.end ? "/" : "", f.name), f.offset);
+                scanner.fail(QStringLiteral("unexpected <%1%2> in FIELDS").arg(f.end ? "/" : "", f.name),
+                             f.offset);
             const FieldDef def = readField(scanner, f, 0);
             const QString attr = *f.find(QLatin1StringView("attrname"));
             if (dataSet.fieldIndex(def.name) >= 0 || byAttr.contains(attr))
@@ -365,7 +422,8 @@ ClientDataSet readXmlPacket(const QByteArray& bytes)
         t = scanner.next();
     }
     if (t.name != u"METADATA" || !t.end)
-        scanner.fail(QStringLiteral("expected </METADATA> but found <%1%2>").arg(t.end ? "/" : "", t.name), t.offset);
+        scanner.fail(QStringLiteral("expected </METADATA> but found <%1%2>").arg(t.end ? "/" : "", t.name),
+                     t.offset);
 
     dataSet.createDataSet();
     const auto& fields = dataSet.fieldDefs();
@@ -403,8 +461,22 @@ ClientDataSet readXmlPacket(const QByteArray& bytes)
                     v = dataSet.normalizedValue(*it, *v);
                 values[*it] = std::move(*v);
             }
-            // Nested rows stand inside the ROW; their content is not kept.
-            scanner.skipContent(row, 2);
+            // Nested datasets stand inside the ROW, one element per nested field holding its rows.
+            if (!row.empty) {
+                for (;;) {
+                    const Tag child = scanner.next();
+                    if (child.end) {
+                        if (child.name != u"ROW")
+                            scanner.fail(QStringLiteral("</%1> closes <ROW>").arg(child.name), child.offset);
+                        break;
+                    }
+                    const auto it = byAttr.constFind(child.name);
+                    if (it == byAttr.constEnd() || fields[*it].type != FieldType::Nested)
+                        scanner.fail(QStringLiteral("<%1> in ROW names no nested field").arg(child.name),
+                                     child.offset);
+                    values[*it] = readNestedRows(scanner, fields[*it], child, 1);
+                }
+            }
             // Change states (see the writer): 1 original of a modified record, 8 its new
             // values, 2 a deleted record, 4 an inserted one.
             if (rowState & 1) {
@@ -419,7 +491,8 @@ ClientDataSet readXmlPacket(const QByteArray& bytes)
             if (rowState & 8) {
                 if (!hasPendingOriginal)
                     scanner.fail(QStringLiteral("modified ROW without its original"), row.offset);
-                dataSet.appendStoredRow(std::move(values), UpdateStatus::Modified, std::move(pendingOriginal));
+                dataSet.appendStoredRow(std::move(values), UpdateStatus::Modified,
+                                        std::move(pendingOriginal));
                 hasPendingOriginal = false;
                 continue;
             }

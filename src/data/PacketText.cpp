@@ -107,12 +107,17 @@ QByteArray packetValueText(FieldType type, const db::Value& value)
     }
     case FieldType::Boolean:
         return value.toInt() != 0 ? QByteArray("TRUE") : QByteArray("FALSE");
-    case FieldType::Float: return floatText(value.toDouble(), 16);
-    case FieldType::Single: return floatText(value.toDouble(), 8);
+    case FieldType::Float:
+        return floatText(value.toDouble(), 16);
+    case FieldType::Single:
+        return floatText(value.toDouble(), 8);
     case FieldType::Fixed:
-    case FieldType::FixedFmt: return value.toDecimal().toString(u'.').toLatin1();
-    case FieldType::Date: return dateText(value.toDate());
-    case FieldType::Time: return timeText(value.toTime());
+    case FieldType::FixedFmt:
+        return value.toDecimal().toString(u'.').toLatin1();
+    case FieldType::Date:
+        return dateText(value.toDate());
+    case FieldType::Time:
+        return timeText(value.toTime());
     case FieldType::DateTime:
     case FieldType::SqlDateTime:
     case FieldType::SqlDateTimeOffset: {
@@ -241,7 +246,8 @@ std::optional<db::Value> parsePacketValue(FieldType type, const QString& text)
     }
     case FieldType::Memo:
     case FieldType::WideMemo: {
-        const auto decoded = QByteArray::fromBase64Encoding(text.toLatin1(), QByteArray::AbortOnBase64DecodingErrors);
+        const auto decoded =
+            QByteArray::fromBase64Encoding(text.toLatin1(), QByteArray::AbortOnBase64DecodingErrors);
         if (!decoded)
             return std::nullopt;
         const QByteArray& raw = decoded.decoded;
@@ -257,7 +263,8 @@ std::optional<db::Value> parsePacketValue(FieldType type, const QString& text)
     case FieldType::Blob:
     case FieldType::Bytes:
     case FieldType::Nested: {
-        const auto decoded = QByteArray::fromBase64Encoding(text.toLatin1(), QByteArray::AbortOnBase64DecodingErrors);
+        const auto decoded =
+            QByteArray::fromBase64Encoding(text.toLatin1(), QByteArray::AbortOnBase64DecodingErrors);
         if (!decoded)
             return std::nullopt;
         return db::Value(decoded.decoded);
@@ -273,16 +280,26 @@ std::optional<FieldType> fieldTypeFromPacket(const QString& typeName, const QStr
         FieldType type;
     };
     static constexpr Name kNames[] = {
-        {"string", FieldType::String},        {"string.uni", FieldType::WideString},
-        {"i1", FieldType::ShortInt},          {"i2", FieldType::SmallInt},
-        {"i4", FieldType::Integer},           {"i8", FieldType::LargeInt},
-        {"ui1", FieldType::Byte},             {"ui2", FieldType::Word},
-        {"ui4", FieldType::LongWord},         {"boolean", FieldType::Boolean},
-        {"r8", FieldType::Float},             {"r4", FieldType::Single},
-        {"fixed", FieldType::Fixed},          {"fixedFMT", FieldType::FixedFmt},
-        {"date", FieldType::Date},            {"time", FieldType::Time},
-        {"dateTime", FieldType::DateTime},    {"SQLdateTime", FieldType::SqlDateTime},
-        {"SQLdateTimeOffset", FieldType::SqlDateTimeOffset}, {"nested", FieldType::Nested},
+        {"string", FieldType::String},
+        {"string.uni", FieldType::WideString},
+        {"i1", FieldType::ShortInt},
+        {"i2", FieldType::SmallInt},
+        {"i4", FieldType::Integer},
+        {"i8", FieldType::LargeInt},
+        {"ui1", FieldType::Byte},
+        {"ui2", FieldType::Word},
+        {"ui4", FieldType::LongWord},
+        {"boolean", FieldType::Boolean},
+        {"r8", FieldType::Float},
+        {"r4", FieldType::Single},
+        {"fixed", FieldType::Fixed},
+        {"fixedFMT", FieldType::FixedFmt},
+        {"date", FieldType::Date},
+        {"time", FieldType::Time},
+        {"dateTime", FieldType::DateTime},
+        {"SQLdateTime", FieldType::SqlDateTime},
+        {"SQLdateTimeOffset", FieldType::SqlDateTimeOffset},
+        {"nested", FieldType::Nested},
     };
     for (const Name& n : kNames)
         if (typeName == QLatin1StringView(n.text))

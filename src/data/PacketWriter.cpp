@@ -11,6 +11,7 @@
 #include <emmintrin.h>
 #endif
 
+#include "data/PacketForms.h"
 #include "data/PacketText.h"
 #include "port/Win1252.h"
 
@@ -89,8 +90,8 @@ char* encodeUtf8(char* out, QStringView text)
         // Runs of plain ASCII, eight units at a time: most of an APLIC file.
         if (end - p >= 8) {
             const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-            const __m128i ascii = _mm_cmpeq_epi16(_mm_and_si128(v, _mm_set1_epi16(short(0xFF80))),
-                                                  _mm_setzero_si128());
+            const __m128i ascii =
+                _mm_cmpeq_epi16(_mm_and_si128(v, _mm_set1_epi16(short(0xFF80))), _mm_setzero_si128());
             __m128i esc = _mm_cmpeq_epi16(v, _mm_set1_epi16('<'));
             esc = _mm_or_si128(esc, _mm_cmpeq_epi16(v, _mm_set1_epi16('>')));
             esc = _mm_or_si128(esc, _mm_cmpeq_epi16(v, _mm_set1_epi16('&')));
@@ -225,6 +226,96 @@ void PacketSink::putInt(std::int64_t value)
     m_used += r.ptr - out;
 }
 
+namespace {
+
+void putAttribute(PacketSink& sink, bool utf8, QStringView name, QStringView value)
+{
+    sink.put(" ", 1);
+    if (utf8) {
+        sink.putEscapedUtf8(name);
+        sink.put("=\"", 2);
+        sink.putEscapedUtf8(value);
+    } else {
+        sink.putEscapedAnsi(name);
+        sink.put("=\"", 2);
+        sink.putEscapedAnsi(value);
+    }
+    sink.put("\"", 1);
+}
+
+// The FIELDS of a nested dataset inside its FIELD element.
+void putNestedFields(const std::vector<FieldDef>& fields, PacketSink& sink, bool utf8)
+{
+    sink.put("<FIELDS>", 8);
+    for (const FieldDef& f : fields) {
+        sink.put("<FIELD", 6);
+        putAttribute(sink, utf8, u"attrname", f.name);
+        putAttribute(sink, utf8, u"fieldtype", packetTypeName(f.type));
+        if (f.type == FieldType::Fixed || f.type == FieldType::FixedFmt)
+            putAttribute(sink, utf8, u"DECIMALS", QString::number(f.decimals));
+        if (f.type == FieldType::String || f.type == FieldType::Fixed || f.type == FieldType::FixedFmt ||
+            f.type == FieldType::Bytes)
+            putAttribute(sink, utf8, u"WIDTH", QString::number(f.size));
+        else if (f.type == FieldType::WideString)
+            putAttribute(sink, utf8, u"WIDTH", QString::number(f.size * 2));
+        if (f.type == FieldType::Nested) {
+            sink.put(">", 1);
+            putNestedFields(f.children, sink, utf8);
+            sink.put("</FIELD>", 8);
+        } else {
+            sink.put("/>", 2);
+        }
+    }
+    sink.put("</FIELDS><PARAMS/>", 18);
+}
+
+// A nested value (the nested dataset's binary packet) as <NAME><ROWNAME .../>...</NAME>.
+void putNestedRows(const FieldDef& field, const QByteArray& packet, PacketSink& sink, bool utf8)
+{
+    const ClientDataSet nested = readBinaryPacket(packet);
+    const QByteArray name = utf8 ? field.name.toUtf8() : port::toWin1252(field.name);
+    sink.put("<", 1);
+    sink.put(name.constData(), name.size());
+    sink.put(">", 1);
+    for (int r = 0; r < nested.physicalRowCount(); ++r) {
+        const Row& row = nested.physicalRow(r);
+        sink.put("<ROW", 4);
+        sink.put(name.constData(), name.size());
+        bool hasNested = false;
+        for (int i = 0; i < nested.fieldCount(); ++i) {
+            const FieldDef& f = nested.field(i);
+            const db::Value& v = row.values[i];
+            if (v.isNull())
+                continue;
+            if (f.type == FieldType::Nested) {
+                hasNested = true;
+                continue;
+            }
+            const QString text =
+                isTextType(f.type) && f.type != FieldType::Memo && f.type != FieldType::WideMemo
+                    ? v.toString()
+                    : QString::fromLatin1(packetValueText(f.type, v));
+            putAttribute(sink, utf8, f.name, text);
+        }
+        if (!hasNested) {
+            sink.put("/>", 2);
+            continue;
+        }
+        sink.put(">", 1);
+        for (int i = 0; i < nested.fieldCount(); ++i)
+            if (nested.field(i).type == FieldType::Nested && !row.values[i].isNull())
+                putNestedRows(nested.field(i), row.values[i].toBytes(), sink, utf8);
+        sink.put("</ROW", 5);
+        sink.put(name.constData(), name.size());
+        sink.put(">", 1);
+    }
+    sink.put("</", 2);
+    sink.put(name.constData(), name.size());
+    sink.put(">", 1);
+}
+
+} // namespace
+
 void writeXmlPacket(const ClientDataSet& dataSet, PacketSink& sink, bool utf8)
 {
     constexpr qsizetype kPrefixPad = 32;
@@ -318,7 +409,13 @@ void writeXmlPacket(const ClientDataSet& dataSet, PacketSink& sink, bool utf8)
             putText(f.name);
             putLiteral("\"");
         }
-        putLiteral("/>");
+        if (f.type == FieldType::Nested) {
+            putLiteral(">");
+            putNestedFields(f.children, sink, utf8);
+            putLiteral("</FIELD>");
+        } else {
+            putLiteral("/>");
+        }
 
         PacketSink prefixSink([&](const char* d, qsizetype n) { prefixes[i].append(d, n); }, 256);
         prefixSink.put(" ", 1);
@@ -333,6 +430,10 @@ void writeXmlPacket(const ClientDataSet& dataSet, PacketSink& sink, bool utf8)
         prefixes[i].resize(size);
     }
     putLiteral("</FIELDS><PARAMS/></METADATA><ROWDATA>");
+    std::vector<int> nestedFields;
+    for (int i : written)
+        if (fields[i].type == FieldType::Nested)
+            nestedFields.push_back(i);
 
     auto putRow = [&](const std::vector<db::Value>& values, int rowState) {
         // One reservation per row, for the longest form every value can take.
@@ -359,7 +460,7 @@ void writeXmlPacket(const ClientDataSet& dataSet, PacketSink& sink, bool utf8)
         }
         for (int i : written) {
             const db::Value& v = values[i];
-            if (v.isNull())
+            if (v.isNull() || fields[i].type == FieldType::Nested)
                 continue;
             // Short prefixes are copied as a fixed block (padded, see above): no call.
             if (prefixes[i].size() <= kPrefixPad)
@@ -368,6 +469,8 @@ void writeXmlPacket(const ClientDataSet& dataSet, PacketSink& sink, bool utf8)
                 std::memcpy(out, prefixes[i].constData(), prefixes[i].size());
             out += prefixes[i].size();
             const FieldType type = fields[i].type;
+            if (type == FieldType::Nested)
+                continue; // written inside the ROW, below
             const auto& storage = v.storage();
             if (type == FieldType::String || type == FieldType::WideString) {
                 if (const auto* s = std::get_if<QString>(&storage)) {
@@ -383,7 +486,8 @@ void writeXmlPacket(const ClientDataSet& dataSet, PacketSink& sink, bool utf8)
                     out = sink.beginRaw(bound);
                     continue;
                 }
-            } else if (const auto* n = std::get_if<std::int64_t>(&storage); n != nullptr && isIntegerType(type)) {
+            } else if (const auto* n = std::get_if<std::int64_t>(&storage);
+                       n != nullptr && isIntegerType(type)) {
                 out = std::to_chars(out, out + 24, *n).ptr;
             } else {
                 const QByteArray text = packetValueText(type, v);
@@ -395,9 +499,21 @@ void writeXmlPacket(const ClientDataSet& dataSet, PacketSink& sink, bool utf8)
             }
             *out++ = '"';
         }
-        std::memcpy(out, "/>", 2);
-        out += 2;
+        bool hasNested = false;
+        for (int i : nestedFields)
+            hasNested = hasNested || !values[i].isNull();
+        if (!hasNested) {
+            std::memcpy(out, "/>", 2);
+            out += 2;
+            sink.endRaw(out);
+            return;
+        }
+        *out++ = '>';
         sink.endRaw(out);
+        for (int i : nestedFields)
+            if (!values[i].isNull())
+                putNestedRows(fields[i], values[i].toBytes(), sink, utf8);
+        putLiteral("</ROW>");
     };
 
     // Change states of records whose change log was not merged.
@@ -412,8 +528,12 @@ void writeXmlPacket(const ClientDataSet& dataSet, PacketSink& sink, bool utf8)
         const Row& row = dataSet.physicalRow(r);
         switch (row.status) {
         case UpdateStatus::Unmodified:
-        case UpdateStatus::Deleted: putRow(row.values, 0); break;
-        case UpdateStatus::Inserted: putRow(row.values, kInserted); break;
+        case UpdateStatus::Deleted:
+            putRow(row.values, 0);
+            break;
+        case UpdateStatus::Inserted:
+            putRow(row.values, kInserted);
+            break;
         case UpdateStatus::Modified:
             putRow(row.original, kOriginal);
             putRow(row.values, kModified);

@@ -20,26 +20,46 @@ FieldDef fieldFromColumn(const db::ColumnInfo& column)
     // A NOT NULL column of the table is a required field; computed columns never are.
     f.required = !column.nullable && !column.relation.isEmpty();
     switch (column.type) {
-    case db::FieldType::SmallInt: f.type = FieldType::SmallInt; break;
-    case db::FieldType::Integer: f.type = FieldType::Integer; break;
-    case db::FieldType::BigInt: f.type = FieldType::LargeInt; break;
+    case db::FieldType::SmallInt:
+        f.type = FieldType::SmallInt;
+        break;
+    case db::FieldType::Integer:
+        f.type = FieldType::Integer;
+        break;
+    case db::FieldType::BigInt:
+        f.type = FieldType::LargeInt;
+        break;
     case db::FieldType::Decimal:
         f.type = FieldType::Fixed;
         f.size = 18;
         f.decimals = column.scale;
         break;
-    case db::FieldType::Float: f.type = FieldType::Float; break;
+    case db::FieldType::Float:
+        f.type = FieldType::Float;
+        break;
     case db::FieldType::Char:
     case db::FieldType::VarChar:
         f.type = FieldType::String;
         f.size = column.size;
         break;
-    case db::FieldType::Date: f.type = FieldType::Date; break;
-    case db::FieldType::Time: f.type = FieldType::Time; break;
-    case db::FieldType::Timestamp: f.type = FieldType::DateTime; break;
-    case db::FieldType::Memo: f.type = FieldType::Memo; break;
-    case db::FieldType::Blob: f.type = FieldType::Blob; break;
-    case db::FieldType::Boolean: f.type = FieldType::Boolean; break;
+    case db::FieldType::Date:
+        f.type = FieldType::Date;
+        break;
+    case db::FieldType::Time:
+        f.type = FieldType::Time;
+        break;
+    case db::FieldType::Timestamp:
+        f.type = FieldType::DateTime;
+        break;
+    case db::FieldType::Memo:
+        f.type = FieldType::Memo;
+        break;
+    case db::FieldType::Blob:
+        f.type = FieldType::Blob;
+        break;
+    case db::FieldType::Boolean:
+        f.type = FieldType::Boolean;
+        break;
     }
     return f;
 }
@@ -124,8 +144,9 @@ ApplyResult ClientDataSet::applyUpdates(db::Transaction& transaction, const Appl
     std::vector<bool> isKey(fields.size(), false);
     bool anyKey = false;
     for (size_t i = 0; i < fields.size(); ++i) {
-        isKey[i] = options.keyFields.isEmpty() ? fields[i].inKey
-                                               : options.keyFields.contains(fields[i].name, Qt::CaseInsensitive);
+        isKey[i] = options.keyFields.isEmpty()
+                       ? fields[i].inKey
+                       : options.keyFields.contains(fields[i].name, Qt::CaseInsensitive);
         anyKey = anyKey || isKey[i];
     }
 
@@ -139,8 +160,12 @@ ApplyResult ClientDataSet::applyUpdates(db::Transaction& transaction, const Appl
                 continue;
             bool use = false;
             switch (options.mode) {
-            case UpdateMode::WhereAll: use = f.inWhere || isKey[i]; break;
-            case UpdateMode::WhereKeyOnly: use = isKey[i]; break;
+            case UpdateMode::WhereAll:
+                use = f.inWhere || isKey[i];
+                break;
+            case UpdateMode::WhereKeyOnly:
+                use = isKey[i];
+                break;
             case UpdateMode::WhereChanged:
                 use = isKey[i] || (current != nullptr && f.inWhere && (*current)[i] != original[i]);
                 break;
@@ -168,7 +193,8 @@ ApplyResult ClientDataSet::applyUpdates(db::Transaction& transaction, const Appl
             throw DataSetError::recordChanged();
     };
 
-    auto attempt = [&](UpdateStatus kind, const std::vector<db::Value>& values, auto&& build, bool mustFindRow) {
+    auto attempt = [&](UpdateStatus kind, const std::vector<db::Value>& values, auto&& build,
+                       bool mustFindRow) {
         if (result.stopped)
             return;
         try {
@@ -195,54 +221,63 @@ ApplyResult ClientDataSet::applyUpdates(db::Transaction& transaction, const Appl
 
     // Deletions first, so that a key deleted and inserted again does not collide.
     for (const auto& row : m_store->deleted) {
-        attempt(UpdateStatus::Deleted, row->original, [&](Statement& st) {
-            st.sql = QStringLiteral("DELETE FROM ") + sqlName(table);
-            where(row->original, nullptr, st);
-            return true;
-        }, true);
+        attempt(
+            UpdateStatus::Deleted, row->original,
+            [&](Statement& st) {
+                st.sql = QStringLiteral("DELETE FROM ") + sqlName(table);
+                where(row->original, nullptr, st);
+                return true;
+            },
+            true);
     }
     for (const auto& row : m_store->rows) {
         if (row->status != UpdateStatus::Modified)
             continue;
-        attempt(UpdateStatus::Modified, row->values, [&](Statement& st) {
-            QStringList sets;
-            for (size_t i = 0; i < fields.size(); ++i) {
-                const FieldDef& f = fields[i];
-                if (!f.isDataField() || !f.inUpdate || row->values[i] == row->original[i])
-                    continue;
-                sets << columnOf(f) + QStringLiteral(" = ?");
-                st.params.push_back(row->values[i]);
-            }
-            if (sets.isEmpty())
-                return false;
-            st.sql = QStringLiteral("UPDATE ") + sqlName(table) + QStringLiteral(" SET ") +
-                     sets.join(QStringLiteral(", "));
-            where(row->original, &row->values, st);
-            return true;
-        }, true);
+        attempt(
+            UpdateStatus::Modified, row->values,
+            [&](Statement& st) {
+                QStringList sets;
+                for (size_t i = 0; i < fields.size(); ++i) {
+                    const FieldDef& f = fields[i];
+                    if (!f.isDataField() || !f.inUpdate || row->values[i] == row->original[i])
+                        continue;
+                    sets << columnOf(f) + QStringLiteral(" = ?");
+                    st.params.push_back(row->values[i]);
+                }
+                if (sets.isEmpty())
+                    return false;
+                st.sql = QStringLiteral("UPDATE ") + sqlName(table) + QStringLiteral(" SET ") +
+                         sets.join(QStringLiteral(", "));
+                where(row->original, &row->values, st);
+                return true;
+            },
+            true);
     }
     for (const auto& row : m_store->rows) {
         if (row->status != UpdateStatus::Inserted)
             continue;
-        attempt(UpdateStatus::Inserted, row->values, [&](Statement& st) {
-            QStringList columns;
-            QStringList marks;
-            for (size_t i = 0; i < fields.size(); ++i) {
-                const FieldDef& f = fields[i];
-                // Columns without value are left to the table's defaults and triggers.
-                if (!f.isDataField() || !f.inUpdate || row->values[i].isNull())
-                    continue;
-                columns << columnOf(f);
-                marks << QStringLiteral("?");
-                st.params.push_back(row->values[i]);
-            }
-            st.sql = QStringLiteral("INSERT INTO ") + sqlName(table) +
-                     (columns.isEmpty() ? QStringLiteral(" DEFAULT VALUES")
-                                        : QStringLiteral(" (") + columns.join(QStringLiteral(", ")) +
-                                              QStringLiteral(") VALUES (") + marks.join(QStringLiteral(", ")) +
-                                              QStringLiteral(")"));
-            return true;
-        }, false);
+        attempt(
+            UpdateStatus::Inserted, row->values,
+            [&](Statement& st) {
+                QStringList columns;
+                QStringList marks;
+                for (size_t i = 0; i < fields.size(); ++i) {
+                    const FieldDef& f = fields[i];
+                    // Columns without value are left to the table's defaults and triggers.
+                    if (!f.isDataField() || !f.inUpdate || row->values[i].isNull())
+                        continue;
+                    columns << columnOf(f);
+                    marks << QStringLiteral("?");
+                    st.params.push_back(row->values[i]);
+                }
+                st.sql = QStringLiteral("INSERT INTO ") + sqlName(table) +
+                         (columns.isEmpty() ? QStringLiteral(" DEFAULT VALUES")
+                                            : QStringLiteral(" (") + columns.join(QStringLiteral(", ")) +
+                                                  QStringLiteral(") VALUES (") +
+                                                  marks.join(QStringLiteral(", ")) + QStringLiteral(")"));
+                return true;
+            },
+            false);
     }
     // The caller commits only when nothing failed; keeping the whole log otherwise means a
     // rollback never loses the rows that did apply.

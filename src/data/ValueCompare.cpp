@@ -35,8 +35,8 @@ int compareValues(const db::Value& a, const db::Value& b, bool caseInsensitive)
     }
     if (sa.index() == sb.index()) {
         if (const auto* s = std::get_if<QString>(&sa)) {
-            const int c = s->compare(std::get<QString>(sb), caseInsensitive ? Qt::CaseInsensitive
-                                                                            : Qt::CaseSensitive);
+            const int c =
+                s->compare(std::get<QString>(sb), caseInsensitive ? Qt::CaseInsensitive : Qt::CaseSensitive);
             return c < 0 ? -1 : (c > 0 ? 1 : 0);
         }
         if (const auto* d = std::get_if<QDate>(&sa))
@@ -51,7 +51,8 @@ int compareValues(const db::Value& a, const db::Value& b, bool caseInsensitive)
         }
     }
     // Mixed kinds (a text against a date, say): compare their texts.
-    const int c = a.toString().compare(b.toString(), caseInsensitive ? Qt::CaseInsensitive : Qt::CaseSensitive);
+    const int c =
+        a.toString().compare(b.toString(), caseInsensitive ? Qt::CaseInsensitive : Qt::CaseSensitive);
     return c < 0 ? -1 : (c > 0 ? 1 : 0);
 }
 

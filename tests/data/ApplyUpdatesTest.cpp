@@ -13,7 +13,8 @@ using db::Value;
 
 namespace {
 
-const QString kSelect = QStringLiteral("SELECT CODIGO, NOME, VALOR, ARQUIVO, OBS FROM DATASET_TESTE ORDER BY CODIGO");
+const QString kSelect =
+    QStringLiteral("SELECT CODIGO, NOME, VALOR, ARQUIVO, OBS FROM DATASET_TESTE ORDER BY CODIGO");
 
 class ApplyUpdates : public ::testing::Test {
 protected:
@@ -48,7 +49,8 @@ protected:
             rows << QStringLiteral("%1|%2|%3")
                         .arg(q.value("CODIGO").toString(),
                              q.value("NOME").isNull() ? QStringLiteral("null") : q.value("NOME").toString(),
-                             q.value("VALOR").isNull() ? QStringLiteral("null") : q.value("VALOR").toString());
+                             q.value("VALOR").isNull() ? QStringLiteral("null")
+                                                       : q.value("VALOR").toString());
         return rows;
     }
 
@@ -125,7 +127,9 @@ TEST_F(ApplyUpdates, WhereAllRefusesARowChangedElsewhereWhereKeyOnlyDoesNot)
     };
     const std::vector<Case> cases = {
         {"where all", UpdateMode::WhereAll, 1, {"1|Outro|10.50", "2|null|20.00", "3|Tres|null"}},
-        {"where changed (another column changed)", UpdateMode::WhereChanged, 0,
+        {"where changed (another column changed)",
+         UpdateMode::WhereChanged,
+         0,
          {"1|Outro|99.00", "2|null|20.00", "3|Tres|null"}},
         {"where key only", UpdateMode::WhereKeyOnly, 0, {"1|Outro|99.00", "2|null|20.00", "3|Tres|null"}},
     };
@@ -144,7 +148,8 @@ TEST_F(ApplyUpdates, WhereAllRefusesARowChangedElsewhereWhereKeyOnlyDoesNot)
         const auto result = apply(ds, options);
         EXPECT_EQ(result.errorCount, c.errors);
         if (c.errors > 0) {
-            EXPECT_EQ(result.errors.front().message, QStringLiteral("Record not found or changed by another user"));
+            EXPECT_EQ(result.errors.front().message,
+                      QStringLiteral("Record not found or changed by another user"));
             EXPECT_EQ(ds.changeCount(), 1); // kept for another try
         }
         EXPECT_EQ(table(), c.expected);

@@ -81,8 +81,9 @@ TEST(ClientDataSet, ConvertsAndChecksValuesByFieldType)
         ds.setValue("S", 40000);
         FAIL() << "out of range accepted";
     } catch (const DataSetError& e) {
-        EXPECT_EQ(e.message(),
-                  QStringLiteral("40000 is not a valid value for field 'S'. The allowed range is -32768 to 32767"));
+        EXPECT_EQ(
+            e.message(),
+            QStringLiteral("40000 is not a valid value for field 'S'. The allowed range is -32768 to 32767"));
     }
     EXPECT_THROW(ds.setValue("I", "12a"), DataSetError);
     EXPECT_THROW(ds.setValue("I", std::int64_t(5000000000LL)), DataSetError);

@@ -21,7 +21,8 @@ ToolRun packetDump(const QStringList& args)
     QProcess p;
     p.start(QStringLiteral(ZUNDREL_PACKET_DUMP), args);
     p.waitForFinished(30000);
-    return {p.exitCode(), QString::fromUtf8(p.readAllStandardOutput()), QString::fromUtf8(p.readAllStandardError())};
+    return {p.exitCode(), QString::fromUtf8(p.readAllStandardOutput()),
+            QString::fromUtf8(p.readAllStandardError())};
 }
 
 } // namespace

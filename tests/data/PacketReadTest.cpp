@@ -46,20 +46,56 @@ ClientDataSet everyType()
     f[13].type = FieldType::FixedFmt;
     ClientDataSet ds(f);
     ds.createDataSet();
-    ds.appendRecord({QStringLiteral("Açaí <&> \"x\""), QStringLiteral("日本\U0001F600"), -128, -32768,
-                     std::int64_t(-2147483647 - 1), std::int64_t(9007199254740993LL), 255, 65535,
-                     std::int64_t(4294967295LL), 1, 0.1, 3.25, port::Decimal::fromUnscaled(-123456, 2),
-                     port::Decimal::fromUnscaled(10001, 4), QDate(2019, 12, 31), QTime(13, 45, 30, 250),
-                     QDateTime(QDate(2019, 1, 2), QTime(0, 0)), QDateTime(QDate(2019, 1, 2), QTime(8, 5, 1, 7)),
+    ds.appendRecord({QStringLiteral("Açaí <&> \"x\""),
+                     QStringLiteral("日本\U0001F600"),
+                     -128,
+                     -32768,
+                     std::int64_t(-2147483647 - 1),
+                     std::int64_t(9007199254740993LL),
+                     255,
+                     65535,
+                     std::int64_t(4294967295LL),
+                     1,
+                     0.1,
+                     3.25,
+                     port::Decimal::fromUnscaled(-123456, 2),
+                     port::Decimal::fromUnscaled(10001, 4),
+                     QDate(2019, 12, 31),
+                     QTime(13, 45, 30, 250),
+                     QDateTime(QDate(2019, 1, 2), QTime(0, 0)),
+                     QDateTime(QDate(2019, 1, 2), QTime(8, 5, 1, 7)),
                      QDateTime(QDate(2019, 1, 2), QTime(8, 5, 1), Qt::OffsetFromUTC, -4 * 3600),
-                     QStringLiteral("linha 1\r\nlinha 2 ç"), QStringLiteral("wide ✓"),
-                     QByteArray("\x00\x01\xFF binário", 12), QByteArray("ab\x00" "c", 4)});
+                     QStringLiteral("linha 1\r\nlinha 2 ç"),
+                     QStringLiteral("wide ✓"),
+                     QByteArray("\x00\x01\xFF binário", 12),
+                     QByteArray("ab\x00"
+                                "c",
+                                4)});
     ds.append();
     ds.post();
-    ds.appendRecord({QString(), QString(), 0, 0, 0, 0, 0, 0, 0, 0, 0.0, 0.0, port::Decimal(), port::Decimal(),
-                     QDate(1899, 12, 30), QTime(0, 0), QDateTime(QDate(2000, 2, 29), QTime(23, 59, 59, 999)),
-                     QDateTime(QDate(2000, 2, 29), QTime(0, 0)), QDateTime(QDate(2000, 2, 29), QTime(0, 0)),
-                     QString(), QString(), QByteArray(), QByteArray()});
+    ds.appendRecord({QString(),
+                     QString(),
+                     0,
+                     0,
+                     0,
+                     0,
+                     0,
+                     0,
+                     0,
+                     0,
+                     0.0,
+                     0.0,
+                     port::Decimal(),
+                     port::Decimal(),
+                     QDate(1899, 12, 30),
+                     QTime(0, 0),
+                     QDateTime(QDate(2000, 2, 29), QTime(23, 59, 59, 999)),
+                     QDateTime(QDate(2000, 2, 29), QTime(0, 0)),
+                     QDateTime(QDate(2000, 2, 29), QTime(0, 0)),
+                     QString(),
+                     QString(),
+                     QByteArray(),
+                     QByteArray()});
     ds.mergeChangeLog();
     return ds;
 }
@@ -93,6 +129,24 @@ const QByteArray kSmall = "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\
                           "<ROW NOME=\"Jo\xC3\xA3o\" COD=\"1\"/><ROW COD=\"2\"/>"
                           "</ROWDATA></DATAPACKET>";
 
+ClientDataSet withNested()
+{
+    const std::vector<FieldDef> itemFields = {data::integerField("SEQ"), data::stringField("DESCR", 20)};
+    ClientDataSet items(itemFields);
+    items.createDataSet();
+    items.appendRecord({1, QStringLiteral("Caneta & lápis")});
+    items.appendRecord({2, db::Value()});
+    items.mergeChangeLog();
+    FieldDef nested = data::typedField("ITENS", FieldType::Nested);
+    nested.children = itemFields;
+    ClientDataSet ds({data::integerField("NUM"), nested});
+    ds.createDataSet();
+    ds.appendRecord({10, data::packetBytes(items, PacketFormat::Binary)});
+    ds.appendRecord({11, db::Value()});
+    ds.mergeChangeLog();
+    return ds;
+}
+
 } // namespace
 
 TEST(PacketRead, EveryTypeRoundTripsInEachForm)
@@ -119,9 +173,9 @@ TEST(PacketRead, EveryTypeRoundTripsInEachForm)
 TEST(PacketRead, ValueTextsOfTheGrammar)
 {
     const QByteArray bytes = data::packetBytes(everyType());
-    for (const char* piece : {" I1=\"-128\"", " U4=\"4294967295\"", " BO=\"TRUE\"", " R8=\"0.1\"", " R4=\"3.25\"",
-                              " FX=\"-1234.56\"", " FF=\"1.0001\"", " DT=\"20191231\"", " TM=\"13:45:30250\"",
-                              " DTM=\"20190102\"", " SDT=\"20190102T08:05:01007\"",
+    for (const char* piece : {" I1=\"-128\"", " U4=\"4294967295\"", " BO=\"TRUE\"", " R8=\"0.1\"",
+                              " R4=\"3.25\"", " FX=\"-1234.56\"", " FF=\"1.0001\"", " DT=\"20191231\"",
+                              " TM=\"13:45:30250\"", " DTM=\"20190102\"", " SDT=\"20190102T08:05:01007\"",
                               " SDO=\"20190102T08:05:01000-04:00\"", " DTM=\"20000229T23:59:59999\"",
                               " BO=\"FALSE\"", "fieldtype=\"fixedFMT\" DECIMALS=\"4\" WIDTH=\"18\"",
                               "attrname=\"BY\" fieldtype=\"bin.hex\" WIDTH=\"4\"", " BY=\"YWIAYw==\""}) {
@@ -145,11 +199,14 @@ TEST(PacketRead, ByteOrderMarkMissingEncodingAndOtherProducersLayout)
     spaced.replace(" COD=\"1\"", "\n\tCOD = '1'");
     const std::vector<Case> cases = {
         {"byte-order mark", "\xEF\xBB\xBF" + kSmall},
-        {"byte-order mark and no encoding", "\xEF\xBB\xBF" + QByteArray(kSmall).replace(" encoding=\"UTF-8\"", "")},
+        {"byte-order mark and no encoding",
+         "\xEF\xBB\xBF" + QByteArray(kSmall).replace(" encoding=\"UTF-8\"", "")},
         {"encoding in lower case", QByteArray(kSmall).replace("UTF-8", "utf-8")},
         {"whitespace and line breaks", spaced},
-        {"no declaration: ANSI", QByteArray(kSmall).mid(kSmall.indexOf("<DATAPACKET")).replace("\xC3\xA3", "\xE3")},
-        {"declaration without encoding: ANSI", QByteArray(kSmall).replace(" encoding=\"UTF-8\"", "").replace("\xC3\xA3", "\xE3")},
+        {"no declaration: ANSI",
+         QByteArray(kSmall).mid(kSmall.indexOf("<DATAPACKET")).replace("\xC3\xA3", "\xE3")},
+        {"declaration without encoding: ANSI",
+         QByteArray(kSmall).replace(" encoding=\"UTF-8\"", "").replace("\xC3\xA3", "\xE3")},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -192,9 +249,11 @@ TEST(PacketRead, MalformedPacketsGiveClearErrors)
         {"text before the packet", " <DATAPACKET/>", "first character"},
         {"not XML at all", "PK\x03\x04zip", "neither XML"},
         {"truncated", kSmall.left(kSmall.size() - 20), "unexpected end"},
-        {"truncated inside a tag", kSmall.left(kSmall.indexOf("COD=\"2\"") + 3), "attribute COD without a value"},
+        {"truncated inside a tag", kSmall.left(kSmall.indexOf("COD=\"2\"") + 3),
+         "attribute COD without a value"},
         {"truncated declaration", "<?xml version=\"1.0\"", "unterminated XML declaration"},
-        {"bad nesting", edit("</PARAMS></METADATA>", "").replace("<PARAMS/></METADATA>", "<PARAMS></METADATA></PARAMS>"),
+        {"bad nesting",
+         edit("</PARAMS></METADATA>", "").replace("<PARAMS/></METADATA>", "<PARAMS></METADATA></PARAMS>"),
          "METADATA"},
         {"end tag of another element", edit("</ROWDATA>", "</ROWDATAX>"), "unexpected"},
         {"ROW before METADATA", edit("<METADATA>", "<ROWDATA><ROW/></ROWDATA><METADATA>"), "before METADATA"},
@@ -202,7 +261,8 @@ TEST(PacketRead, MalformedPacketsGiveClearErrors)
         {"bad number", edit("COD=\"1\"", "COD=\"1x\""), "bad value '1x' for field COD"},
         {"number too big for the field", edit("COD=\"1\"", "COD=\"99999999999999999999\""), "bad value"},
         {"invalid UTF-8", edit("Jo\xC3\xA3o", "Jo\xC3o"), "not valid UTF-8"},
-        {"4 GB WIDTH", edit("WIDTH=\"20\"", "WIDTH=\"4294967296\""), "WIDTH '4294967296' of field NOME out of range"},
+        {"4 GB WIDTH", edit("WIDTH=\"20\"", "WIDTH=\"4294967296\""),
+         "WIDTH '4294967296' of field NOME out of range"},
         {"negative WIDTH", edit("WIDTH=\"20\"", "WIDTH=\"-1\""), "WIDTH"},
         {"missing attrname", edit("attrname=\"COD\" ", ""), "FIELD without attrname"},
         {"missing fieldtype", edit(" fieldtype=\"i4\"", ""), "without fieldtype"},
@@ -215,7 +275,8 @@ TEST(PacketRead, MalformedPacketsGiveClearErrors)
         {"data after the packet", kSmall + "<X/>", "after the end"},
         {"no DATAPACKET", edit("DATAPACKET", "DATAPAKET"), "expected <DATAPACKET>"},
         {"bad RowState", edit("<ROW COD=\"2\"/>", "<ROW RowState=\"x\" COD=\"2\"/>"), "bad RowState"},
-        {"modified row without original", edit("<ROW COD=\"2\"/>", "<ROW RowState=\"8\" COD=\"2\"/>"), "without its original"},
+        {"modified row without original", edit("<ROW COD=\"2\"/>", "<ROW RowState=\"8\" COD=\"2\"/>"),
+         "without its original"},
         {"binary truncated", data::packetBytes(everyType(), PacketFormat::Binary).left(100), "truncated"},
         {"binary with a huge field count", QByteArray("ZDSPKT1\0\xFF\xFF\xFF\x7F", 12), "field count"},
         {"binary bad signature", QByteArray("ZDSPKT1\0", 7), "neither XML"},
@@ -236,9 +297,12 @@ TEST(PacketRead, MalformedPacketsGiveClearErrors)
 TEST(PacketRead, RandomDamageNeverCrashes)
 {
     const ClientDataSet ds = everyType();
-    const std::vector<QByteArray> seeds = {kSmall, data::packetBytes(ds, PacketFormat::Utf8Xml),
+    const std::vector<QByteArray> seeds = {kSmall,
+                                           data::packetBytes(ds, PacketFormat::Utf8Xml),
                                            data::packetBytes(ds, PacketFormat::AnsiXml),
-                                           data::packetBytes(ds, PacketFormat::Binary)};
+                                           data::packetBytes(ds, PacketFormat::Binary),
+                                           data::packetBytes(withNested()),
+                                           data::packetBytes(withNested(), PacketFormat::Binary)};
     std::mt19937 random(20190101);
     int loaded = 0;
     int refused = 0;
@@ -248,23 +312,67 @@ TEST(PacketRead, RandomDamageNeverCrashes)
         for (int e = 0; e < edits && !bytes.isEmpty(); ++e) {
             const qsizetype at = qsizetype(random() % quint32(bytes.size()));
             switch (random() % 5) {
-            case 0: bytes[at] = char(random()); break;                     // change a byte
-            case 1: bytes.remove(at, 1 + qsizetype(random() % 8)); break;  // drop some
-            case 2: bytes.insert(at, char(random())); break;              // add one
-            case 3: bytes.truncate(at); break;                            // cut short
-            case 4: bytes.insert(at, bytes.mid(at, 16)); break;           // repeat a stretch
+            case 0:
+                bytes[at] = char(random());
+                break; // change a byte
+            case 1:
+                bytes.remove(at, 1 + qsizetype(random() % 8));
+                break; // drop some
+            case 2:
+                bytes.insert(at, char(random()));
+                break; // add one
+            case 3:
+                bytes.truncate(at);
+                break; // cut short
+            case 4:
+                bytes.insert(at, bytes.mid(at, 16));
+                break; // repeat a stretch
             }
         }
+        ClientDataSet back;
         try {
-            const ClientDataSet back = data::packetFromBytes(bytes);
-            ++loaded;
-            (void)data::packetBytes(back); // whatever was read can be written again
+            back = data::packetFromBytes(bytes);
         } catch (const data::PacketError&) {
             ++refused;
-        } catch (const data::DataSetError&) {
-            ++refused; // a value that the field rules refuse
+            continue;
         }
+        ++loaded;
+        // Whatever was read can be written again, in every form.
+        for (PacketFormat format : {PacketFormat::Utf8Xml, PacketFormat::AnsiXml, PacketFormat::Binary})
+            EXPECT_NO_THROW((void)data::packetBytes(back, format)) << "round " << round;
     }
     EXPECT_EQ(loaded + refused, 3000);
     EXPECT_GT(refused, 1000);
+}
+
+TEST(PacketRead, NestedDatasetsTravelInsideTheirRow)
+{
+    const ClientDataSet ds = withNested();
+
+    const QByteArray xml = data::packetBytes(ds);
+    EXPECT_TRUE(xml.contains("<FIELD attrname=\"ITENS\" fieldtype=\"nested\"><FIELDS>"
+                             "<FIELD attrname=\"SEQ\" fieldtype=\"i4\"/>"
+                             "<FIELD attrname=\"DESCR\" fieldtype=\"string\" WIDTH=\"20\"/>"
+                             "</FIELDS><PARAMS/></FIELD>"))
+        << xml.constData();
+    EXPECT_TRUE(
+        xml.contains("<ROW NUM=\"10\"><ITENS><ROWITENS SEQ=\"1\" DESCR=\"Caneta &amp; l\xC3\xA1pis\"/>"
+                     "<ROWITENS SEQ=\"2\"/></ITENS></ROW><ROW NUM=\"11\"/>"))
+        << xml.constData();
+    for (PacketFormat format : {PacketFormat::Utf8Xml, PacketFormat::AnsiXml, PacketFormat::Binary}) {
+        SCOPED_TRACE(int(format));
+        const ClientDataSet back = data::packetFromBytes(data::packetBytes(ds, format));
+        ASSERT_EQ(back.field(1).children.size(), 2u);
+        expectSameData(ds, back);
+        ClientDataSet inner = data::packetFromBytes(back.physicalRow(0).values[1].toBytes());
+        inner.first();
+        EXPECT_EQ(inner.value("DESCR"), db::Value(QStringLiteral("Caneta & lápis")));
+    }
+    // Another producer's layout, with blanks between the nested rows.
+    QByteArray spaced = xml;
+    spaced.replace("<ROWITENS", "\r\n  <ROWITENS");
+    expectSameData(ds, data::packetFromBytes(spaced));
+    EXPECT_THROW(
+        data::packetFromBytes(QByteArray(xml).replace("<ITENS>", "<OUTRO>").replace("</ITENS>", "</OUTRO>")),
+        data::PacketError);
 }

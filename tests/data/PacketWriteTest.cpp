@@ -56,15 +56,18 @@ TEST(PacketWrite, EveryByteOfTheOutputForm)
         {"CR and LF", Value("L1\r\nL2"), Value(1), "<ROW AGN_Nome=\"L1&#013;&#010;L2\" BEXE_Codigo=\"1\"/>"},
         {"whole escaping table", Value("<>&'\"\t\\"), Value(1),
          "<ROW AGN_Nome=\"&lt;&gt;&amp;&apos;&quot;&#009;&#092;\" BEXE_Codigo=\"1\"/>"},
-        {"other control characters stand as they are", Value("a\x01" "b"), Value(1),
-         "<ROW AGN_Nome=\"a\x01" "b\" BEXE_Codigo=\"1\"/>"},
+        {"other control characters stand as they are",
+         Value("a\x01"
+               "b"),
+         Value(1),
+         "<ROW AGN_Nome=\"a\x01"
+         "b\" BEXE_Codigo=\"1\"/>"},
         {"never assigned is absent", Value(), Value(7), "<ROW BEXE_Codigo=\"7\"/>"},
         {"empty text is present", Value(QString()), Value(7), "<ROW AGN_Nome=\"\" BEXE_Codigo=\"7\"/>"},
         {"trailing blanks dropped", Value("ABC   "), Value(7), "<ROW AGN_Nome=\"ABC\" BEXE_Codigo=\"7\"/>"},
         {"negative integer", Value("X"), Value(-5), "<ROW AGN_Nome=\"X\" BEXE_Codigo=\"-5\"/>"},
         {"nothing assigned", Value(), Value(), "<ROW/>"},
-        {"cut to the width",
-         Value(QString(60, u'x')), Value(0),
+        {"cut to the width", Value(QString(60, u'x')), Value(0),
          "<ROW AGN_Nome=\"" + QByteArray(50, 'x') + "\" BEXE_Codigo=\"0\"/>"},
     };
     for (const auto& c : cases) {
@@ -156,13 +159,14 @@ TEST(PacketWrite, AnsiFormKeepsWindows1252Bytes)
     ds.appendRecord({QStringLiteral("Ação & \u20AC \u4E2D"), 1});
     ds.mergeChangeLog();
     const QByteArray bytes = data::packetBytes(ds, PacketFormat::AnsiXml);
-    const QByteArray expected = "<?xml version=\"1.0\" standalone=\"yes\"?>  "
-                                "<DATAPACKET Version=\"2.0\"><METADATA><FIELDS>"
-                                "<FIELD fieldname=\"DESCRI\xC7\xC3O\" attrname=\"xF1\" fieldtype=\"string\" WIDTH=\"20\"/>"
-                                "<FIELD attrname=\"COD\" fieldtype=\"i4\"/>"
-                                "</FIELDS><PARAMS/></METADATA><ROWDATA>"
-                                "<ROW xF1=\"A\xE7\xE3o &amp; \x80 ?\" COD=\"1\"/>"
-                                "</ROWDATA></DATAPACKET>";
+    const QByteArray expected =
+        "<?xml version=\"1.0\" standalone=\"yes\"?>  "
+        "<DATAPACKET Version=\"2.0\"><METADATA><FIELDS>"
+        "<FIELD fieldname=\"DESCRI\xC7\xC3O\" attrname=\"xF1\" fieldtype=\"string\" WIDTH=\"20\"/>"
+        "<FIELD attrname=\"COD\" fieldtype=\"i4\"/>"
+        "</FIELDS><PARAMS/></METADATA><ROWDATA>"
+        "<ROW xF1=\"A\xE7\xE3o &amp; \x80 ?\" COD=\"1\"/>"
+        "</ROWDATA></DATAPACKET>";
     EXPECT_EQ(bytes, expected);
     ClientDataSet back = data::packetFromBytes(bytes);
     back.first();
