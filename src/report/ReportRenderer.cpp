@@ -1,6 +1,7 @@
 #include "report/ReportRenderer.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "port/PtBr.h"
 #include "report/Pipeline.h"
@@ -234,9 +235,70 @@ void ReportRenderer::placeElements(const std::vector<Element>& elements, double 
         accumulate(scope);
         accumulated = true;
     }
+    // A band taller than what a whole page leaves for it is cut between text lines and
+    // continues on the next pages.
+    while (!m_pageHasBody && placed.height > m_contentBottom - m_y + kEpsilon) {
+        PlacedBand rest;
+        const double cut = splitBand(placed, m_contentBottom - m_y, rest);
+        if (cut <= kEpsilon)
+            break;
+        emitBand(placed, scope, x0, m_y);
+        m_pageHasBody = true;
+        newPage();
+        placed = std::move(rest);
+    }
     emitBand(placed, scope, x0, m_y);
     m_y += placed.height;
     m_pageHasBody = true;
+}
+
+// Keeps in `band` what lies above a cut no lower than `available`, chosen between two lines
+// of the texts it crosses, and moves the rest, shifted up by the cut, into `rest`. Texts
+// crossing the cut keep their whole lines; other elements crossing it are clipped there.
+// Returns the cut (0 when nothing fits).
+double ReportRenderer::splitBand(PlacedBand& band, double available, PlacedBand& rest)
+{
+    double cut = available;
+    for (const Placed& p : band.items) {
+        if (!p.hasLines || p.rect.top() >= cut || p.rect.bottom() <= cut)
+            continue;
+        const double lh = m_metrics.get(p.element->font).lineHeight();
+        const double fit = std::floor((cut - p.rect.top()) / lh + 1e-6);
+        cut = std::min(cut, p.rect.top() + fit * lh);
+    }
+    if (cut <= kEpsilon)
+        return 0;
+    std::vector<Placed> kept;
+    for (Placed& p : band.items) {
+        if (p.rect.bottom() <= cut + kEpsilon) {
+            kept.push_back(std::move(p));
+            continue;
+        }
+        if (p.rect.top() >= cut - kEpsilon) {
+            p.rect.translate(0, -cut);
+            rest.items.push_back(std::move(p));
+            continue;
+        }
+        Placed below = p;
+        if (p.hasLines) {
+            const double lh = m_metrics.get(p.element->font).lineHeight();
+            const size_t fit =
+                std::min(p.lines.size(), size_t(std::max(0.0, std::floor((cut - p.rect.top()) / lh + 1e-6))));
+            below.lines.assign(p.lines.begin() + fit, p.lines.end());
+            p.lines.resize(fit);
+            below.rect = QRectF(p.rect.left(), 0, p.rect.width(), p.rect.bottom() - cut);
+            p.rect.setBottom(cut);
+            if (!below.lines.empty())
+                rest.items.push_back(std::move(below));
+        } else {
+            p.rect.setBottom(cut);
+        }
+        kept.push_back(std::move(p));
+    }
+    band.items = std::move(kept);
+    rest.height = band.height - cut;
+    band.height = cut;
+    return cut;
 }
 
 ReportRenderer::PlacedBand ReportRenderer::prepareElements(const std::vector<Element>& elements,

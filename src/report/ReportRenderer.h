@@ -49,6 +49,7 @@ private:
                                const ReportLayout& scope);
     double prepareInto(const std::vector<Element>& elements, const ReportLayout& scope, QPointF offset,
                        std::vector<Placed>& out);
+    double splitBand(PlacedBand& band, double available, PlacedBand& rest);
     void emitBand(const PlacedBand& band, const ReportLayout& scope, double x, double y);
 
     void newPage();

@@ -300,7 +300,7 @@ TEST_F(RenderTest, StretchingMemoGrowsItsBandAndMovesToTheNextPageWhenItDoesNotF
         << "nothing of the row's own fields beside the grown memo";
 }
 
-TEST_F(RenderTest, BandTallerThanAPagePrintsFromTheTopWithoutLooping)
+TEST_F(RenderTest, BandTallerThanAPageContinuesOnTheNextPagesBetweenLines)
 {
     MemoryPipeline rows({QStringLiteral("ITEM"), QStringLiteral("TEXTO")});
     rows.addRow({QStringLiteral("Item 001"), QStringLiteral("curto")});
@@ -308,8 +308,31 @@ TEST_F(RenderTest, BandTallerThanAPagePrintsFromTheTopWithoutLooping)
     rows.addRow({QStringLiteral("Item 003"), QStringLiteral("fim")});
     Report report(memoLayout());
     report.setPipeline(QStringLiteral("Notas"), &rows);
-    const PreparedReport prepared = report.prepare();
-    EXPECT_EQ(prepared.pageCount(), 3);
+    const PdfProbe probe(pdf(report, QStringLiteral("longo")));
+    const int pages = probe.pageCount();
+    ASSERT_GE(pages, 3);
+    QString all;
+    for (int page = 1; page <= pages; ++page) {
+        SCOPED_TRACE(page);
+        all += probe.text(page);
+        // Nothing runs into the bottom margin, and each page is used down to near it.
+        const QImage img = probe.image(page, kDpi);
+        EXPECT_EQ(reporttest::darkPixels(img, {0, 287.2, 210, 9.8}, kDpi), 0);
+        // The long row starts page 2 (it does not fit under the first row) and fills the
+        // pages it crosses down to the bottom margin.
+        if (page >= 2 && page < pages) {
+            EXPECT_GT(reporttest::darkPixels(img, {35, 278, 100, 9}, kDpi), 10);
+        }
+    }
+    all.replace(QRegularExpression(QStringLiteral("\\s+")), QStringLiteral(" "));
+    QStringList expected;
+    for (int i = 1; i <= 2500; ++i)
+        expected << QStringLiteral("palavra%1").arg(i);
+    const int start = all.indexOf(QStringLiteral("palavra1 "));
+    ASSERT_GE(start, 0);
+    EXPECT_TRUE(all.mid(start).startsWith(expected.join(QLatin1Char(' ')))) << "every word once, in order";
+    EXPECT_LT(all.indexOf(QStringLiteral("palavra2500")), all.indexOf(QStringLiteral("Depois"), start));
+    EXPECT_LT(all.indexOf(QStringLiteral("palavra2500")), all.indexOf(QStringLiteral("Item 003")));
 }
 
 // Summary with two signature regions; code hides one before the band prints.
