@@ -1,14 +1,39 @@
+// The program: the application with its error handler, the main data module, the main window
+// and the settings data module of the court tables; then the message loop.
 #include <QApplication>
-#include <QMainWindow>
-#include <QMdiArea>
+
+#include "controls/EXPStyle.h"
+#include "core/BaseDados.h"
+#include "core/DMAplic2019.h"
+#include "core/Configuracao.h"
+#include "core/UPrincipalMT8.h"
+#include "core/uAppException.h"
+
+namespace {
+
+// The screens of the group bar. Each module fills its entry as its screens are built; an
+// item left out tells the user that it is not available in this version.
+core::TelasPrincipal telasDoPrograma(core::TDM& /*dm*/)
+{
+    core::TelasPrincipal telas;
+    return telas;
+}
+
+} // namespace
 
 int main(int argc, char* argv[])
 {
-    QApplication app(argc, argv);
+    core::Aplicacao app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("VUV/AD (2019)"));
-    QMainWindow window;
-    window.setWindowTitle(QStringLiteral("VUV/AD (2019)"));
-    window.setCentralWidget(new QMdiArea(&window));
-    window.showMaximized();
+    QApplication::setStyle(new controls::TEvXPStyle);
+
+    core::TDM dm(core::Ambiente::doProcesso());
+    app.tratador().setReconectar([&dm] { dm.reconectar(); });
+    // The settings module has no creation work and nothing reads it before the window shows,
+    // so it is made first to be handed to the window.
+    core::TDMAplic2019 dmAplic;
+    core::TFrmPrincipalMT8 janela(dm, dmAplic, telasDoPrograma(dm), QApplication::arguments());
+    janela.setExecutavel(QCoreApplication::applicationFilePath());
+    janela.showMaximized();
     return app.exec();
 }

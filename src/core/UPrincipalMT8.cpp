@@ -218,6 +218,7 @@ void TFrmPrincipalMT8::montarBanner(QWidget* central)
 
     auto* sair = new QToolButton(banner);
     sair->setObjectName(QStringLiteral("SpeedButton1"));
+    sair->setProperty("Tag", 99);
     sair->setText(QStringLiteral("Sair"));
     sair->setIcon(style()->standardIcon(QStyle::SP_DialogCloseButton));
     sair->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
@@ -237,6 +238,8 @@ QWidget* TFrmPrincipalMT8::montarPainelEsquerdo()
 {
     auto* painel = new QWidget;
     painel->setObjectName(QStringLiteral("RzPanel2"));
+    // Tag 99: the window styling leaves the teal panel and its group bar with their own look.
+    painel->setProperty("Tag", 99);
     painel->setFixedWidth(225);
     painel->setAutoFillBackground(true);
     QPalette p = painel->palette();
@@ -248,6 +251,7 @@ QWidget* TFrmPrincipalMT8::montarPainelEsquerdo()
 
     auto* barra = new QWidget(painel);
     barra->setObjectName(QStringLiteral("RzGroupBar1"));
+    barra->setProperty("Tag", 99);
     auto* grupos = new QVBoxLayout(barra);
     grupos->setContentsMargins(0, 0, 0, 0);
     const QString estiloGrupo = QStringLiteral(
