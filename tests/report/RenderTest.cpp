@@ -2,12 +2,14 @@
 // through pixel probes of the rendered pages.
 
 #include <QBuffer>
+#include <QPrinter>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
 #include "PdfProbe.h"
+#include "report/PdfExport.h"
 #include "report/Pipeline.h"
 #include "report/Report.h"
 #include "report/TextMetrics.h"
@@ -599,14 +601,39 @@ TEST_F(RenderTest, SystemVariablesPrintTheMomentOfPrinting)
         Element::system({}, {120, 10, 60, 5}, SystemVarKind::PrintDateTime,
                         QStringLiteral("dd/mm/yyyy hh:nn")),
     };
+    l.title.height = 6;
+    l.title.elements = {
+        Element::label(QStringLiteral("MesAno1"), {0, 0, 80, 5}, QStringLiteral("Mês/Ano: "))};
     Report report(l);
     report.setPrintDateTime(QDateTime(QDate(2019, 3, 5), QTime(14, 7, 9)));
+    // The report's own event runs before anything prints, and may set what it shows.
+    report.setBeforePrint(
+        [&] { report.setText(QStringLiteral("MesAno1"), QStringLiteral("Mês/Ano: 03/2019")); });
     QString text = PdfProbe(pdf(report, QStringLiteral("sysvars"))).text();
     text.replace(QRegularExpression(QStringLiteral("\\s+")), QStringLiteral(" "));
     EXPECT_TRUE(text.contains(QStringLiteral("05/03/2019 14:07:09"))) << text.toStdString();
     EXPECT_TRUE(text.contains(QStringLiteral("05 de março de 2019.")));
     EXPECT_TRUE(text.contains(QStringLiteral("Página: 1")));
     EXPECT_TRUE(text.contains(QStringLiteral("05/03/2019 14:07")));
+    EXPECT_TRUE(text.contains(QStringLiteral("Mês/Ano: 03/2019")));
+}
+
+// Printing goes through the same painting, scaled to the printer's resolution.
+TEST_F(RenderTest, PrinterGetsEveryPageAtItsOwnResolution)
+{
+    MemoryPipeline rows = listingRows(120);
+    Report report(listing());
+    report.setPipeline(QStringLiteral("Itens"), &rows);
+    const PreparedReport prepared = report.prepare();
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    const QString path = m_dir.filePath(QStringLiteral("impresso.pdf"));
+    printer.setOutputFileName(path);
+    printReport(prepared, printer);
+    const PdfProbe probe(path);
+    ASSERT_EQ(probe.pageCount(), 3);
+    EXPECT_TRUE(probe.text(3).contains(QStringLiteral("Página 3 de 3")));
+    EXPECT_NEAR(reporttest::rightmostDarkMm(probe.image(2, kDpi), {150, 10, 55, 6}, kDpi), 200.0, 1.0);
 }
 
 } // namespace
