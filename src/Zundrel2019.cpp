@@ -6,6 +6,7 @@
 #include "core/BaseDados.h"
 #include "core/DMAplic2019.h"
 #include "core/Configuracao.h"
+#include "core/RelLog.h"
 #include "core/UPrincipalMT8.h"
 #include "core/uAppException.h"
 
@@ -28,6 +29,7 @@ int main(int argc, char* argv[])
     QApplication::setStyle(new controls::TEvXPStyle);
 
     core::TDM dm(core::Ambiente::doProcesso());
+    core::instalarRelLog(dm);
     app.tratador().setReconectar([&dm] { dm.reconectar(); });
     // The settings module has no creation work and nothing reads it before the window shows,
     // so it is made first to be handed to the window.
