@@ -15,9 +15,35 @@ std::vector<data::FieldDef> camposDe(std::initializer_list<Campo> campos)
     return r;
 }
 
+int Fonte::indice(const char* coluna) const
+{
+    const auto it = m_indices.find(coluna);
+    if (it != m_indices.end())
+        return it->second;
+    const QString nome = QString::fromLatin1(coluna);
+    const int i = m_geral.fieldIndex(nome);
+    if (i < 0)
+        throw data::DataSetError::fieldNotFound(m_geral.name(), nome);
+    m_indices.emplace(coluna, i);
+    return i;
+}
+
 db::Value Fonte::valor(const char* coluna) const
 {
-    return m_geral.value(QString::fromLatin1(coluna));
+    return m_geral.value(indice(coluna));
+}
+
+int Saida::indice(const char16_t* campo)
+{
+    const auto it = m_indices.find(campo);
+    if (it != m_indices.end())
+        return it->second;
+    const QString nome = QString::fromUtf16(campo);
+    const int i = m_cds.fieldIndex(nome);
+    if (i < 0)
+        throw data::DataSetError::fieldNotFound(m_cds.name(), nome);
+    m_indices.emplace(campo, i);
+    return i;
 }
 
 Saida::Saida(const QString& nome, std::vector<data::FieldDef> campos)

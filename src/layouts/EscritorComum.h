@@ -1,6 +1,7 @@
 #pragma once
 
 #include <initializer_list>
+#include <unordered_map>
 #include <vector>
 
 #include <QDate>
@@ -42,7 +43,12 @@ public:
     bool nulo(const char* coluna) const { return valor(coluna).isNull(); }
 
 private:
+    int indice(const char* coluna) const;
+
     const data::ClientDataSet& m_geral;
+    // Column positions by the address of the name: the writers pass literals, and the
+    // source's columns stay the same for the whole loop.
+    mutable std::unordered_map<const void*, int> m_indices;
 };
 
 // The output dataset of a layout (`Cds` + the layout name), reset when made.
@@ -51,16 +57,16 @@ public:
     Saida(const QString& nome, std::vector<data::FieldDef> campos);
     // Appends a record; its fields hold no value until set.
     void novo() { m_cds.append(); }
-    void operator()(const char16_t* campo, const QString& valor)
-    {
-        m_cds.setValue(QString::fromUtf16(campo), valor);
-    }
+    void operator()(const char16_t* campo, const QString& valor) { m_cds.setValue(indice(campo), valor); }
     void gravar() { m_cds.post(); }
     int registros() const { return m_cds.recordCount(); }
     data::ClientDataSet& cds() { return m_cds; }
 
 private:
+    int indice(const char16_t* campo);
+
     data::ClientDataSet m_cds;
+    std::unordered_map<const void*, int> m_indices; // as in Fonte
 };
 
 // A log row's constants: code, title, severity and where the user fixes it.
