@@ -1,0 +1,863 @@
+#include "engine/UAplic2019.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QPainter>
+#include <QPixmap>
+#include <QTreeWidgetItem>
+
+#include "controls/EDateEd.h"
+#include "core/BaseDados.h"
+#include "core/Excecoes.h"
+#include "core/Funcoes.h"
+#include "core/TabelasAplic.h"
+#include "core/TrataErros.h"
+#include "core/UAguardeVista.h"
+#include "core/uAppException.h"
+#include "data/DataSetModel.h"
+#include "engine/Catalogo.h"
+#include "engine/GeracaoSemTela.h"
+#include "engine/OrdenaGrid.h"
+#include "engine/PreVerificacoes.h"
+#include "engine/TdmArqs.h"
+#include "engine/ULicittemp.h"
+#include "port/MessageService.h"
+#include "ui_UAplic2019.h"
+
+namespace engine {
+
+namespace {
+
+const QString kCr = QStringLiteral("\r");
+const QString kArquivoLogErros = QStringLiteral("LOG_ERROS.XML");
+
+enum ColunaProgresso { Arquivo, TipoArquivo, Registros, Data, Tamanho, Status, Extra, QuantidadeColunas };
+
+QIcon iconeEstado(ImagemEstado imagem)
+{
+    QColor cor;
+    switch (imagem) {
+    case ImagemEstado::Erros: cor = QColor(220, 40, 40); break;
+    case ImagemEstado::Sucesso: cor = QColor(40, 160, 60); break;
+    case ImagemEstado::SemRegistros: cor = QColor(150, 150, 150); break;
+    case ImagemEstado::Preenchendo: cor = QColor(40, 110, 220); break;
+    case ImagemEstado::Advertencias: cor = QColor(230, 170, 20); break;
+    }
+    QPixmap pixmap(12, 12);
+    pixmap.fill(Qt::transparent);
+    QPainter p(&pixmap);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setBrush(cor);
+    p.setPen(cor.darker());
+    p.drawEllipse(1, 1, 10, 10);
+    return QIcon(pixmap);
+}
+
+port::Message caixa(const QString& caption, const QString& texto, port::MsgIcon icone)
+{
+    port::Message m;
+    m.caption = caption;
+    m.text = texto;
+    m.icon = icone;
+    return m;
+}
+
+void aviso(const QString& texto)
+{
+    port::MessageService::current().show(caixa(QStringLiteral("Atenção"), texto, port::MsgIcon::Warning));
+}
+
+// The platform's simple message box: the application's title, no icon.
+void mensagemSimples(const QString& texto)
+{
+    port::MessageService::current().show(caixa(QCoreApplication::applicationName(), texto, port::MsgIcon::None));
+}
+
+void tratarExcecao()
+{
+    core::TfrmAppException().AppException(std::current_exception());
+}
+
+} // namespace
+
+std::optional<QColor> corDaLinha(const QString& status, int colunas)
+{
+    if (colunas >= 5 && status.right(10) == u"COM ERROS!")
+        return QColor(255, 230, 230);
+    if (colunas >= 5 && status.right(16) == u"COM ADVERTÊNCIA!")
+        return QApplication::palette().color(QPalette::Button);
+    return std::nullopt;
+}
+
+TFrmAplic2019::TFrmAplic2019(core::TDM& dm, RegistroEscritores escritores, QWidget* parent)
+    : QWidget(parent), ui(std::make_unique<Ui::TFrmAplic2019>()), m_dm(dm), m_escritores(std::move(escritores))
+{
+    ui->setupUi(this);
+    setAttribute(Qt::WA_DeleteOnClose, false);
+    m_cdsOpcoes = OpcoesGeracao::registroVazio();
+
+    ui->LstArqs->setColumnCount(QuantidadeColunas);
+    ui->LstArqs->setHeaderLabels({QStringLiteral("Arquivo"), QStringLiteral("Tipo de Arquivo"),
+                                  QStringLiteral("Registros"), QStringLiteral("Data"), QStringLiteral("Tamanho"),
+                                  QStringLiteral("Status"), QString()});
+    const int larguras[] = {400, 90, 90, 90, 120, 160, 297};
+    for (int i = 0; i < QuantidadeColunas; ++i)
+        ui->LstArqs->setColumnWidth(i, larguras[i]);
+
+    ui->EdDtTemp->setShowButton(true);
+    ui->ComboXML->setVisible(false);
+    ui->lblXML->setVisible(false);
+    ui->chkItensLote->setVisible(false);
+    ui->CheckIgnoraRecDes->setVisible(false);
+    ui->LabErroIgnorado->setVisible(false);
+    ui->LabContaDuplicada->setVisible(false);
+    ui->pnSituacao_Licitacao->setVisible(false);
+    ui->ComboFiltroErro->setCurrentIndex(2);
+    ui->lblLegSucesso->setPixmap(QPixmap());
+
+    m_modeloLog = new data::DataSetModel(m_dm.CdsLog, this);
+    m_modeloLog->setReadOnly(true);
+    ui->DBGrid1->setModel(m_modeloLog);
+    ui->DBGrid1->horizontalHeader()->setSectionsClickable(true);
+
+    m_localTabelas = [this] { return core::VerSeTemProgAplic(m_dm.CdsVer, m_dm.ambiente()); };
+    m_escolherPasta = [this](const QString& inicial) -> std::optional<QString> {
+        const QString pasta = QFileDialog::getExistingDirectory(
+            this, QStringLiteral("Selecione onde o Arquivo será Gerado"), inicial);
+        if (pasta.isEmpty())
+            return std::nullopt;
+        return pasta;
+    };
+    m_escolherLicitacao = [this](int entidade) {
+        TFrmLicitTemp picker(m_dm.Conexao(), entidade, this);
+        EscolhaLicitacao escolha;
+        if (picker.exec() == QDialog::Accepted) {
+            escolha.selecionada = true;
+            escolha.dataEnvio = picker.dataEscolhida();
+        }
+        return escolha;
+    };
+
+    auto protegido = [this](void (TFrmAplic2019::*handler)()) {
+        return [this, handler] {
+            try {
+                (this->*handler)();
+            } catch (...) {
+                tratarExcecao();
+            }
+        };
+    };
+    connect(ui->ComboTIPO, &QComboBox::currentIndexChanged, this, protegido(&TFrmAplic2019::ComboTIPOChange));
+    connect(ui->CheckBoxXML, &QCheckBox::clicked, this, protegido(&TFrmAplic2019::CheckBoxXMLClick));
+    connect(ui->BtnAbre, &QToolButton::clicked, this, protegido(&TFrmAplic2019::BtnAbreClick));
+    connect(ui->BtnLicitacao, &QPushButton::clicked, this, protegido(&TFrmAplic2019::BtnLicitacaoClick));
+    connect(ui->CkTodas, &QCheckBox::clicked, this, protegido(&TFrmAplic2019::CkTodasClick));
+    connect(ui->Button1, &QPushButton::clicked, this, protegido(&TFrmAplic2019::Button1Click));
+    connect(ui->ComboFiltroErro, &QComboBox::currentIndexChanged, this,
+            protegido(&TFrmAplic2019::ComboFiltroErroChange));
+    connect(ui->ComboXML, &QComboBox::currentIndexChanged, this, protegido(&TFrmAplic2019::ComboFiltroErroChange));
+    connect(ui->RzBitBtn1, &QPushButton::clicked, this, protegido(&TFrmAplic2019::RzBitBtn1Click));
+    connect(ui->BtnFechar, &QPushButton::clicked, this, protegido(&TFrmAplic2019::BtnFecharClick));
+    connect(ui->BtnConfirma, &QPushButton::clicked, this, protegido(&TFrmAplic2019::BtnConfirmaClick));
+    connect(ui->DBGrid1->horizontalHeader(), &QHeaderView::sectionClicked, this,
+            &TFrmAplic2019::DBGrid1TitleClick);
+    connect(ui->DBGrid1->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+            [this] { atualizarDetalheLog(); });
+    connect(m_modeloLog, &QAbstractItemModel::modelReset, this, [this] {
+        if (ui->DBGrid1->selectionModel())
+            connect(ui->DBGrid1->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+                    [this] { atualizarDetalheLog(); }, Qt::UniqueConnection);
+    });
+
+    // The form sees every key first (developer mode, Ctrl+A of the trace).
+    qApp->installEventFilter(this);
+}
+
+TFrmAplic2019::~TFrmAplic2019()
+{
+    qApp->removeEventFilter(this);
+}
+
+QWidget* criarTelaAplic2019(core::TDM& dm, const RegistroEscritores& escritores, QWidget* parent)
+{
+    return new TFrmAplic2019(dm, escritores, parent);
+}
+
+void TFrmAplic2019::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    if (m_mostrado)
+        return;
+    m_mostrado = true;
+    try {
+        FormShow();
+    } catch (...) {
+        tratarExcecao();
+    }
+}
+
+void TFrmAplic2019::closeEvent(QCloseEvent* event)
+{
+    if (m_emExecucao) {
+        // The run's engine module lives in this screen.
+        event->ignore();
+        return;
+    }
+    try {
+        GravaINI();
+    } catch (...) {
+        tratarExcecao();
+    }
+    QWidget::closeEvent(event);
+}
+
+bool TFrmAplic2019::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::KeyPress && isVisible()) {
+        auto* widget = qobject_cast<QWidget*>(watched);
+        if (widget && (widget == this || isAncestorOf(widget))) {
+            auto* tecla = static_cast<QKeyEvent*>(event);
+            if (tecla->key() == Qt::Key_F11 && (tecla->modifiers() & Qt::ControlModifier)) {
+                try {
+                    FazAberturaDesenv();
+                } catch (...) {
+                    tratarExcecao();
+                }
+                return true;
+            }
+            if (widget == ui->Memo1 && tecla->key() == Qt::Key_A && (tecla->modifiers() & Qt::ControlModifier)) {
+                ui->Memo1->selectAll();
+                return true;
+            }
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+// --- showing, lists and settings ---
+
+void TFrmAplic2019::FormShow()
+{
+    ui->PageGeral->setTabVisible(ui->PageGeral->indexOf(ui->TabSQL), m_desenv);
+    mostrarLogPagina(false);
+    ui->PageGeral->setCurrentWidget(ui->TabGeracao);
+
+    preencherEntidades();
+    QFile::remove(m_dm.ambiente().pastaPrograma + kArquivoLogErros);
+    restaurarINI();
+    ComboTIPOChange();
+    ui->ComboTIPO->setFocus();
+}
+
+void TFrmAplic2019::preencherEntidades()
+{
+    const QSignalBlocker bloqueio(ui->Cbent);
+    ui->Cbent->clear();
+    m_dm.abrirEntidade();
+    data::ClientDataSet& entidades = m_dm.CdsEntidade;
+    for (entidades.first(); !entidades.eof(); entidades.next()) {
+        const int codigo = int(entidades.value(QStringLiteral("EMPRESA")).toInt());
+        // The code travels as the item's data: the text shows at least four digits, and a
+        // code of five digits or more stays whole.
+        ui->Cbent->addItem(QString::number(codigo).rightJustified(4, u'0') + QStringLiteral(" - ") +
+                               entidades.value(QStringLiteral("NOME")).toString(),
+                           codigo);
+    }
+    ui->Cbent->setCurrentIndex(ui->Cbent->count() > 0 ? 0 : -1);
+}
+
+void TFrmAplic2019::restaurarINI()
+{
+    const core::ParametrosTcemt ini(core::CaminhoDB(QStringLiteral("D"), m_dm.ambiente()));
+    auto escolher = [](QComboBox* combo, int indice) {
+        const QSignalBlocker bloqueio(combo);
+        combo->setCurrentIndex(indice >= 0 && indice < combo->count() ? indice : -1);
+    };
+    ui->EdtLocal->setText(ini.caminho());
+    escolher(ui->ComboTIPO, ini.tipoArquivo());
+    ui->EdDtTemp->setDateText(ini.dataTempestivo());
+    escolher(ui->CbMes, ini.referencia());
+    escolher(ui->Cbent, ini.entidade());
+}
+
+void TFrmAplic2019::ComboTIPOChange()
+{
+    const int indice = ui->ComboTIPO->currentIndex();
+    const bool mensal = indice == int(IndiceCarga::Mensal);
+    const bool imediato = indice == int(IndiceCarga::EnvioImediato);
+    if (mensal) {
+        if (ui->CbMes->currentIndex() < 0)
+            ui->CbMes->setCurrentIndex(0);
+    } else {
+        ui->CbMes->setCurrentIndex(-1);
+    }
+    ui->CbMes->setEnabled(mensal);
+    ui->EdDtTemp->setVisible(imediato);
+    ui->CbMes->setVisible(!imediato);
+    ui->Label1->setText(imediato ? QStringLiteral("Data de Referência") : QStringLiteral("Mês de Referência"));
+    ui->BtnLicitacao->setEnabled(imediato);
+    PreencheEscolheArq();
+}
+
+void TFrmAplic2019::PreencheEscolheArq()
+{
+    const int indice = ui->ComboTIPO->currentIndex();
+    if (indice < 0)
+        return;
+    // The names come from the engine's catalogue, each load type's list in the order the
+    // screen always showed it.
+    ui->lstOpcoes->clear();
+    for (const QString& layout : layoutsDaTela(IndiceCarga(indice))) {
+        auto* item = new QListWidgetItem(layout, ui->lstOpcoes);
+        item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
+        item->setCheckState(Qt::Unchecked);
+    }
+    CheckBoxXMLClick();
+}
+
+void TFrmAplic2019::CheckBoxXMLClick()
+{
+    for (int i = 0; i < ui->lstOpcoes->count(); ++i) {
+        QListWidgetItem* item = ui->lstOpcoes->item(i);
+        item->setCheckState(item->checkState() == Qt::Checked ? Qt::Unchecked : Qt::Checked);
+    }
+}
+
+QStringList TFrmAplic2019::layoutsMarcados() const
+{
+    QStringList marcados;
+    for (int i = 0; i < ui->lstOpcoes->count(); ++i) {
+        if (ui->lstOpcoes->item(i)->checkState() == Qt::Checked)
+            marcados.append(ui->lstOpcoes->item(i)->text().trimmed());
+    }
+    return marcados;
+}
+
+void TFrmAplic2019::BtnAbreClick()
+{
+    const QString inicial = ui->EdtLocal->text();
+    const std::optional<QString> pasta = m_escolherPasta(inicial);
+    if (!pasta)
+        return;
+    ui->EdtLocal->setText(pasta->endsWith(u'/') ? *pasta : *pasta + u'/');
+}
+
+std::optional<int> TFrmAplic2019::entidadeEscolhida() const
+{
+    if (ui->Cbent->currentIndex() < 0 || ui->Cbent->currentText().isEmpty())
+        return std::nullopt;
+    return ui->Cbent->currentData().toInt();
+}
+
+void TFrmAplic2019::BtnLicitacaoClick()
+{
+    const std::optional<int> entidade = entidadeEscolhida();
+    if (!entidade) {
+        aviso(QStringLiteral("Selecione a Entidade!"));
+        ui->Cbent->setFocus();
+        return;
+    }
+    const EscolhaLicitacao escolha = m_escolherLicitacao(*entidade);
+    if (!escolha.selecionada)
+        return;
+    if (escolha.dataEnvio)
+        ui->EdDtTemp->setDateValue(*escolha.dataEnvio);
+    ui->EdDtTemp->setFocus();
+    ui->pnSituacao_Licitacao->move((width() - ui->pnSituacao_Licitacao->width()) / 2,
+                                   (height() - ui->pnSituacao_Licitacao->height()) / 2);
+    ui->pnSituacao_Licitacao->setVisible(true);
+    ui->pnSituacao_Licitacao->raise();
+    ui->CkTodas->setChecked(true);
+    CkTodasClick();
+}
+
+void TFrmAplic2019::CkTodasClick()
+{
+    const bool marcado = ui->CkTodas->isChecked();
+    for (int i = 1; i <= 13; ++i) {
+        if (auto* caixaSituacao = findChild<QCheckBox*>(QStringLiteral("CkSit%1").arg(i, 2, 10, QChar(u'0'))))
+            caixaSituacao->setChecked(marcado);
+    }
+}
+
+void TFrmAplic2019::Button1Click()
+{
+    ui->pnSituacao_Licitacao->setVisible(false);
+}
+
+QString TFrmAplic2019::situacoes() const
+{
+    QString texto;
+    for (int i = 1; i <= 13; ++i) {
+        const auto* caixaSituacao = findChild<QCheckBox*>(QStringLiteral("CkSit%1").arg(i, 2, 10, QChar(u'0')));
+        texto += caixaSituacao && caixaSituacao->isChecked() ? u'1' : u'0';
+    }
+    return texto;
+}
+
+QString TFrmAplic2019::pastaDoTipo() const
+{
+    const int indice = ui->ComboTIPO->currentIndex();
+    if (indice < 0)
+        return m_pasta;
+    if (indice == int(IndiceCarga::Mensal))
+        return QStringLiteral("CARGA MENSAL (") + ui->CbMes->currentText().left(2) + QStringLiteral(")/");
+    return ui->ComboTIPO->currentText() + u'/';
+}
+
+void TFrmAplic2019::GravaINI()
+{
+    m_pasta = pastaDoTipo();
+    core::ParametrosTcemt ini(core::CaminhoDB(QStringLiteral("D"), m_dm.ambiente()));
+    ini.setCaminho(ui->EdtLocal->text());
+    ini.setCaminhoVisual(ui->EdtLocal->text() + m_pasta);
+    ini.setTipoArquivo(ui->ComboTIPO->currentIndex());
+    ini.setDataTempestivo(ui->EdDtTemp->DateText());
+    ini.setReferencia(ui->CbMes->currentIndex());
+    ini.setEntidade(ui->Cbent->currentIndex());
+    // Without a run in this screen's life there is no folder of a last generation: the one
+    // stored by an earlier run stays for the packet viewer.
+    if (!m_caminho.isEmpty())
+        ini.setUltimoCaminhoGerado(m_caminho + m_pasta);
+}
+
+// --- log page ---
+
+void TFrmAplic2019::mostrarLogPagina(bool visivel)
+{
+    ui->PageGeral->setTabVisible(ui->PageGeral->indexOf(ui->TabErros), visivel);
+}
+
+void TFrmAplic2019::ComboFiltroErroChange()
+{
+    data::ClientDataSet& log = m_dm.CdsLog;
+    if (log.fieldCount() == 0)
+        return;
+    QString filtro;
+    switch (ui->ComboFiltroErro->currentIndex()) {
+    case 0: filtro = QStringLiteral("(TIPO = 'E') "); break;
+    case 1: filtro = QStringLiteral("(TIPO = 'A') "); break;
+    default: break;
+    }
+    log.setFiltered(false);
+    log.setFilter(nullptr);
+    log.setFilterText(filtro);
+    const QString arquivo = ui->ComboXML->currentText();
+    if (arquivo != u"TODOS" && !arquivo.isEmpty()) {
+        // The file is compared as a value, never pasted into the filter text.
+        const QString tipo = filtro.isEmpty() ? QString() : (ui->ComboFiltroErro->currentIndex() == 0 ? "E" : "A");
+        log.setFilterText(QString());
+        log.setFilter([tipo, arquivo](const data::RecordView& r) {
+            return (tipo.isEmpty() || r.value(QStringLiteral("tipo")).toString() == tipo) &&
+                   r.value(QStringLiteral("Arquivo")).toString() == arquivo;
+        });
+    }
+    log.setFiltered(true);
+    m_modeloLog->reload();
+    for (const char* memo : {"problema", "solucao"}) {
+        const int coluna = log.fieldIndex(QString::fromLatin1(memo));
+        if (coluna >= 0)
+            ui->DBGrid1->setColumnHidden(coluna, true);
+    }
+    if (m_modeloLog->rowCount() > 0)
+        ui->DBGrid1->selectRow(0);
+    atualizarDetalheLog();
+}
+
+void TFrmAplic2019::atualizarDetalheLog()
+{
+    data::ClientDataSet& log = m_dm.CdsLog;
+    const QModelIndex atual = ui->DBGrid1->currentIndex();
+    if (!log.isActive() || !atual.isValid() || atual.row() >= log.recordCount()) {
+        ui->mmProblema->clear();
+        ui->mmSolucao->clear();
+        return;
+    }
+    log.setRecNo(atual.row() + 1);
+    // The texts keep their lone CR line breaks; the memos show them as lines.
+    ui->mmProblema->setPlainText(log.value(QStringLiteral("problema")).toString().replace(u'\r', u'\n'));
+    ui->mmSolucao->setPlainText(log.value(QStringLiteral("solucao")).toString().replace(u'\r', u'\n'));
+}
+
+void TFrmAplic2019::DBGrid1TitleClick(int coluna)
+{
+    data::ClientDataSet& log = m_dm.CdsLog;
+    if (coluna < 0 || coluna >= log.fieldCount())
+        return;
+    ORDENA_GRID(log, log.field(coluna).name);
+    m_modeloLog->reload();
+}
+
+void TFrmAplic2019::RzBitBtn1Click()
+{
+    data::ClientDataSet& log = m_dm.CdsLog;
+    if (!log.isActive() || log.recordCount() == 0) {
+        mensagemSimples(QStringLiteral("Não há registros para Imprimir!!!"));
+        return;
+    }
+    try {
+        m_dm.RelLog();
+    } catch (const core::Erro& erro) {
+        // No report printer installed in this build: the data module says so.
+        aviso(erro.mensagem());
+    }
+}
+
+// --- closing and developer mode ---
+
+void TFrmAplic2019::BtnFecharClick()
+{
+    Parar = true;
+    if (m_emExecucao)
+        return;
+    ui->BtnFechar->setEnabled(true);
+    ui->BtnConfirma->setEnabled(true);
+    if (ui->BtnFechar->text() == u"Fechar") {
+        close();
+        return;
+    }
+    ui->BtnFechar->setText(QStringLiteral("Fechar"));
+}
+
+void TFrmAplic2019::FazAberturaDesenv()
+{
+    if (!m_dm.AbreDesenv)
+        return;
+    // The developer's output folder lives under the system's temporary folder, named after
+    // the client folder and the year folder of the exercise's data folder.
+    const QStringList partes = core::CaminhoDB(QStringLiteral("D"), m_dm.ambiente()).split(u'/');
+    if (partes.size() < 5)
+        return;
+    QString local = QDir::tempPath() + QStringLiteral("/MT - APLIC/") + partes[3].mid(5, 200) + u'/';
+    QDir().mkpath(local);
+    local += partes[4].mid(3, 4) + u'/';
+    QDir().mkpath(local);
+    ui->EdtLocal->setText(local);
+
+    ui->CheckIgnoraRecDes->setVisible(true);
+    ui->CheckFonteRecurso->setVisible(true);
+    ui->CheckFonteRecurso->setChecked(false);
+    ui->LabErroIgnorado->setVisible(true);
+    ui->LabContaDuplicada->setVisible(true);
+    m_desenv = true;
+    ui->PageGeral->setTabVisible(ui->PageGeral->indexOf(ui->TabSQL), true);
+}
+
+// --- progress (the engine's view of the screen) ---
+
+void TFrmAplic2019::limparLista()
+{
+    ui->LstArqs->clear();
+    Ilst = nullptr;
+}
+
+void TFrmAplic2019::adicionarLinha(const QString& arquivo, const QString& tipoArquivo, ImagemEstado imagem)
+{
+    Ilst = new QTreeWidgetItem(ui->LstArqs, QStringList{arquivo, tipoArquivo});
+    Ilst->setIcon(Arquivo, iconeEstado(imagem));
+    Ilst->setData(Arquivo, Qt::UserRole, int(imagem));
+    for (int coluna : {TipoArquivo, Registros, Data, Tamanho})
+        Ilst->setTextAlignment(coluna, Qt::AlignCenter);
+    ui->LstArqs->scrollToItem(Ilst);
+}
+
+void TFrmAplic2019::completarLinha(const QString& registros, const QString& data, const QString& tamanho,
+                                   const QString& status, ImagemEstado imagem)
+{
+    if (!Ilst)
+        return;
+    Ilst->setText(Registros, registros);
+    Ilst->setText(Data, data);
+    Ilst->setText(Tamanho, tamanho);
+    Ilst->setTextAlignment(Tamanho, Qt::AlignRight | Qt::AlignVCenter);
+    Ilst->setText(Status, status);
+    Ilst->setIcon(Arquivo, iconeEstado(imagem));
+    Ilst->setData(Arquivo, Qt::UserRole, int(imagem));
+    if (const std::optional<QColor> cor = corDaLinha(status, 5)) {
+        for (int coluna = 0; coluna < QuantidadeColunas; ++coluna)
+            Ilst->setBackground(coluna, *cor);
+    }
+}
+
+void TFrmAplic2019::marcarLinhaAtual(ImagemEstado imagem)
+{
+    if (!Ilst)
+        return;
+    Ilst->setIcon(Arquivo, iconeEstado(imagem));
+    Ilst->setData(Arquivo, Qt::UserRole, int(imagem));
+}
+
+void TFrmAplic2019::parcialTotal(int total)
+{
+    ui->ProgParcial->setMaximum(total);
+}
+
+void TFrmAplic2019::parcialPosicao(int posicao)
+{
+    ui->ProgParcial->setValue(posicao);
+}
+
+void TFrmAplic2019::avancarParcial()
+{
+    ui->ProgParcial->setValue(std::min(ui->ProgParcial->value() + 1, ui->ProgParcial->maximum()));
+}
+
+void TFrmAplic2019::avancarTotal()
+{
+    ui->ProgTotal->setValue(std::min(ui->ProgTotal->value() + 1, ui->ProgTotal->maximum()));
+}
+
+void TFrmAplic2019::labTotal(const QString& texto)
+{
+    ui->LabTotal->setText(texto);
+}
+
+void TFrmAplic2019::labParcial(const QString& texto)
+{
+    ui->LabParcial->setText(texto);
+}
+
+void TFrmAplic2019::labContaErros(const QString& texto)
+{
+    ui->LabContaErros->setText(texto);
+}
+
+void TFrmAplic2019::trace(const QString& linha)
+{
+    ui->Memo1->appendPlainText(linha);
+}
+
+void TFrmAplic2019::processEvents()
+{
+    QCoreApplication::processEvents();
+}
+
+// --- the run ---
+
+void TFrmAplic2019::BtnConfirmaClick()
+{
+    if (m_emExecucao)
+        return;
+    // No second run, and no close, can start while this one goes on (the engine lets
+    // window messages run after every record).
+    m_emExecucao = true;
+    ui->BtnConfirma->setEnabled(false);
+    ui->BtnFechar->setEnabled(false);
+    std::unique_ptr<core::TfrmAguardeVista> espera;
+    try {
+        PreVerificacoes verificacoes(m_dm.Conexao());
+        if (verificacoes.eventosDesatualizados()) {
+            mensagemSimples(PreVerificacoes::mensagemEventos());
+        } else {
+            mostrarLogPagina(false);
+            ui->PageGeral->setCurrentWidget(ui->TabGeracao);
+            espera = std::make_unique<core::TfrmAguardeVista>(this);
+            espera->mostrar();
+            ui->LabErroIgnorado->setText(QStringLiteral("..."));
+            ui->LabContaErros->setText(QStringLiteral("..."));
+            ui->LabContaMov->clear();
+            Parar = false;
+            ui->Memo1->clear();
+            {
+                const QSignalBlocker bloqueio(ui->ComboXML);
+                ui->ComboXML->clear();
+                ui->ComboXML->addItem(QStringLiteral("TODOS"));
+                ui->ComboXML->setCurrentIndex(0);
+            }
+            if (preVerificar()) {
+                espera.reset();
+                gerar();
+            }
+        }
+    } catch (...) {
+        espera.reset();
+        m_emExecucao = false;
+        ui->BtnConfirma->setEnabled(true);
+        ui->BtnFechar->setEnabled(true);
+        throw;
+    }
+    espera.reset();
+    m_emExecucao = false;
+    ui->BtnConfirma->setEnabled(true);
+    ui->BtnFechar->setEnabled(true);
+}
+
+bool TFrmAplic2019::preVerificar()
+{
+    PreVerificacoes verificacoes(m_dm.Conexao());
+    const std::optional<int> entidade = entidadeEscolhida();
+
+    const QString tipoEntidade = entidade ? verificacoes.tipoEntidade(*entidade) : QString();
+    const InstalacaoGeracao instalacao = verificacoes.lerInstalacao();
+    m_ano = instalacao.ano;
+    m_diferenciada = instalacaoDiferenciada(instalacao.cgc);
+
+    verificacoes.FazAjustes();
+
+    if (tipoEntidade == u"1") {
+        if (const std::optional<QString> mensagem = verificacoes.verificarDeducoes()) {
+            mensagemSimples(*mensagem);
+            return false;
+        }
+    }
+
+    m_caminho = ui->EdtLocal->text();
+    limparLista();
+    m_pathAplic = m_localTabelas();
+    if (m_pathAplic.isEmpty())
+        return false;
+
+    if (!entidade) {
+        aviso(QStringLiteral("Selecione a Entidade!"));
+        return false;
+    }
+    if (m_caminho.trimmed().isEmpty() || !QDir(m_caminho).exists()) {
+        aviso(QStringLiteral("Local onde o Arquivo será gerado Inexistente!"));
+        BtnAbreClick();
+        return false;
+    }
+    const int indiceCarga = ui->ComboTIPO->currentIndex();
+    if (indiceCarga < 0) {
+        aviso(QStringLiteral("Selecione pelo menos 1(um) tipo de arquivo a ser gerado!"));
+        return false;
+    }
+    // The immediate-sending load selects its biddings by this date: without it the run
+    // would select none and report success.
+    if (indiceCarga == int(IndiceCarga::EnvioImediato) && !ui->EdDtTemp->DateValue().isValid()) {
+        aviso(QStringLiteral("Informe a Data de Referência!"));
+        ui->EdDtTemp->setFocus();
+        return false;
+    }
+
+    GravaINI();
+
+    m_dm.abrirCliente();
+    m_dm.CdsCliente.first();
+    if (m_dm.CdsCliente.isEmpty() ||
+        core::Empty(m_dm.CdsCliente.value(QStringLiteral("VUVAD_NIVELDETALHA")).toString())) {
+        aviso(QStringLiteral("Nivel de Detalhamento não informado!") + kCr +
+              QStringLiteral("Entre no menu \"Configurações > Gerais\" e informe!!!"));
+        return false;
+    }
+
+    m_entidade = QString::number(*entidade);
+
+    const auto carga = IndiceCarga(indiceCarga);
+    if ((carga == IndiceCarga::Planejamento || carga == IndiceCarga::Inicial) && !ui->CheckIgnoraRecDes->isChecked()) {
+        bool ok = false;
+        const int ano = m_ano.toInt(&ok);
+        const QDate primeiroDia(ok ? ano : 2019, 1, 1);
+        const TotaisConfronto receita = verificacoes.totaisReceita(*entidade, primeiroDia, primeiroDia);
+        if (!receita.iguais()) {
+            aviso(PreVerificacoes::mensagemReceita(receita));
+            return false;
+        }
+        const TotaisConfronto despesa = verificacoes.totaisDespesa(*entidade, primeiroDia, primeiroDia);
+        if (!despesa.iguais()) {
+            aviso(PreVerificacoes::mensagemDespesa(despesa));
+            return false;
+        }
+    }
+
+    const ResultadoDuplicidade duplicidade = verificacoes.removerDocumentosDuplicados();
+    if (!duplicidade.ok) {
+        port::MessageService::current().show(
+            caixa(QStringLiteral("Erro"),
+                  QStringLiteral("Erro ao excluir os Documentos Diversos em duplicidade!") + kCr + kCr +
+                      QStringLiteral("Descrição do Erro: ") + duplicidade.erro,
+                  port::MsgIcon::Error));
+        return false;
+    }
+    if (m_desenv)
+        ui->LabContaDuplicada->setText(QString::number(duplicidade.removidos));
+
+    QFile::remove(m_dm.ambiente().pastaPrograma + kArquivoLogErros);
+
+    if (ui->CheckAssinatura->isChecked()) {
+        m_dm.CdsHash.close();
+        m_dm.CdsHash.clearFields();
+        for (const data::FieldDef& campo : TdmArqs::camposHash())
+            m_dm.CdsHash.addField(campo);
+        m_dm.CdsHash.createDataSet();
+        m_dm.CdsHash.setLogChanges(false);
+        m_dm.CdsHash.emptyDataSet();
+    }
+
+    ui->ProgTotal->setMaximum(1 + int(layoutsMarcados().size()));
+    ui->ProgTotal->setValue(0);
+    ui->ProgParcial->setMaximum(0);
+    ui->ProgParcial->setValue(0);
+
+    if (carga == IndiceCarga::Mensal) {
+        if (const std::optional<QString> mensagem = verificacoes.verificarRestosAPagar(*entidade)) {
+            aviso(*mensagem);
+            QCoreApplication::processEvents();
+            return false;
+        }
+    }
+    return true;
+}
+
+void TFrmAplic2019::gerar()
+{
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    ui->BtnFechar->setText(QStringLiteral("Cancelar"));
+    QCoreApplication::processEvents();
+
+    const auto carga = IndiceCarga(ui->ComboTIPO->currentIndex());
+    m_tipoArq = ui->ComboTIPO->currentText();
+
+    EscolhaGeracao escolha;
+    escolha.carga = carga;
+    escolha.mes = carga == IndiceCarga::Mensal ? ui->CbMes->currentText().left(2).toInt() : 1;
+    escolha.entidade = m_entidade.toInt();
+    escolha.pastaSaida = ui->EdtLocal->text();
+    escolha.dataReferencia = ui->EdDtTemp->DateValue();
+    escolha.layoutsMarcados = layoutsMarcados();
+    escolha.gerarSemRegistros = ui->CkReg->isChecked();
+    escolha.gerarAssinatura = ui->CheckAssinatura->isChecked();
+    escolha.novaClassificacaoItem = ui->CheckNovaClassificacaoItem->isChecked();
+    escolha.instalacaoDiferenciada = m_diferenciada;
+    escolha.situacoes = situacoes();
+    m_cdsOpcoes = montarOpcoes(escolha);
+    m_pasta = m_cdsOpcoes.PATHXML;
+    // One level, as always; a folder that cannot be made fails the first file's save.
+    QDir().mkdir(m_pasta);
+
+    m_modulos.push_back(std::make_unique<TdmArqs>(m_dm.Conexao(), m_dm.CdsLog, m_dm.CdsHash,
+                                                  static_cast<ProgressoGeracao&>(*this), m_pathAplic));
+    _dmarqs = m_modulos.back().get();
+    _dmarqs->chkItensLote = ui->chkItensLote->isChecked();
+
+    const ResultadoGeracao resultado = executarGeracao(*_dmarqs, m_cdsOpcoes, m_escritores);
+    QApplication::restoreOverrideCursor();
+    m_modeloLog->reload();
+
+    if (!resultado.concluida) {
+        // The close button keeps "Cancelar" until it is pressed once.
+        port::MessageService::current().show(resultado.mensagem);
+        return;
+    }
+
+    avancarTotal();
+    ui->BtnFechar->setText(QStringLiteral("Fechar"));
+    QCoreApplication::processEvents();
+
+    ComboFiltroErroChange();
+    port::MessageService::current().show(resultado.mensagem);
+    if (resultado.erros > 0) {
+        mostrarLogPagina(true);
+        ui->PageGeral->setCurrentWidget(ui->TabErros);
+    } else if (resultado.advertencias > 0) {
+        mostrarLogPagina(true);
+    }
+    ui->DBGrid1->setEnabled(true);
+    QCoreApplication::processEvents();
+}
+
+} // namespace engine
