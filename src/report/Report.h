@@ -19,7 +19,17 @@ class Pipeline;
 // A printable report: its layout (built in code, or a stored one loaded over it), the
 // named pipelines it reads, and its before-print events, bound by band and sub-report
 // names so that they keep working over a stored layout. Not thread-safe; pipelines are
-// not owned and must outlive prepare().
+// not owned and must outlive prepare(). An event may change texts and visibility
+// (setText, setVisible) but not the layout's structure.
+//
+// Typical use by a print method:
+//     Report rel(layoutDoAnexo());               // the built-in layout, kept for restores
+//     rel.setPipeline("AnexoI", &pipeAnexo);      // the rows of the detail band
+//     rel.setPipeline("Cabecalho", &pipeCab);     // read at its current row
+//     dmRelatorios.CarregarLayoutPadrao("FrmAnexos", rel);
+//     rel.setVisible("ppRegionESQ_1", mostraEsq); // false when the layout lacks it
+//     rel.setText("MesAno1", "Mês/Ano: 03/2019");
+//     rel.preview();
 class Report {
 public:
     using Handler = std::function<void()>;
