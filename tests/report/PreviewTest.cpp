@@ -1,9 +1,11 @@
 // The preview window and the embeddable preview, driven by object names offscreen.
 
+#include <QApplication>
 #include <QFile>
 #include <QLabel>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -87,6 +89,28 @@ TEST(ReportPreviewTest, SaveToAnImpossiblePlaceShowsAMessageAndKeepsGoing)
     ASSERT_EQ(messages.messages().size(), 1);
     EXPECT_TRUE(messages.messages()[0].text.startsWith(QStringLiteral("Não foi possível salvar o arquivo ")));
     EXPECT_EQ(messages.messages()[0].icon, port::MsgIcon::Error);
+}
+
+TEST(ReportPreviewTest, ModalPreviewReturnsWhenClosed)
+{
+    ReportLayout l;
+    l.title.height = 10;
+    l.title.elements = {Element::label({}, {0, 0, 50, 5}, QStringLiteral("Relatório"))};
+    Report report(l);
+    int pages = -1;
+    QString caption;
+    QTimer::singleShot(0, [&] {
+        for (QWidget* w : QApplication::topLevelWidgets()) {
+            if (auto* dialog = qobject_cast<ReportPreviewDialog*>(w); dialog && dialog->isVisible()) {
+                pages = dialog->preview()->report().pageCount();
+                caption = dialog->windowTitle();
+                dialog->findChild<QPushButton*>(QStringLiteral("btnFechar"))->click();
+            }
+        }
+    });
+    report.preview(nullptr, QStringLiteral("Anexo I"));
+    EXPECT_EQ(pages, 1);
+    EXPECT_EQ(caption, QStringLiteral("Anexo I"));
 }
 
 TEST(ReportPreviewTest, EmbeddedPreviewShowsAnotherReportWhenGivenOne)
