@@ -1,11 +1,15 @@
 // Renders a 10,000-row listing (about 200 pages) to PDF and prints the pages per second of
-// each stage. Run by hand: report_bench [rows] [output.pdf]
+// each stage, once over an in-memory pipeline and once over a client dataset.
+// Run by hand: report_bench [rows] [output.pdf]
 
 #include <chrono>
 #include <cstdio>
 
 #include <QGuiApplication>
 
+#include "data/ClientDataSet.h"
+#include "data/FieldDef.h"
+#include "report/DataSetPipeline.h"
 #include "report/PdfExport.h"
 #include "report/Pipeline.h"
 #include "report/Report.h"
@@ -69,22 +73,40 @@ int main(int argc, char** argv)
                      QStringLiteral("Pagamento de fornecedor número %1 referente à nota fiscal").arg(i),
                      QDate(2019, 1, 1).addDays(i % 365), port::Decimal::fromUnscaled(12345 + i * 7, 2)});
 
-    Report report(l);
-    report.setPipeline(QStringLiteral("Itens"), &data);
-    using Clock = std::chrono::steady_clock;
-    const auto t0 = Clock::now();
-    const PreparedReport prepared = report.prepare();
-    const auto t1 = Clock::now();
-    const QByteArray pdf = renderPdf(prepared, l.name);
-    const auto t2 = Clock::now();
-    writePdf(prepared, out, l.name);
-    const double layoutS = std::chrono::duration<double>(t1 - t0).count();
-    const double pdfS = std::chrono::duration<double>(t2 - t1).count();
-    const int pages = prepared.pageCount();
-    std::printf("rows %d, pages %d, PDF %lld bytes -> %s\n", rows, pages, static_cast<long long>(pdf.size()),
-                qPrintable(out));
-    std::printf("layout: %.3f s (%.0f pages/s, %.0f rows/s)\n", layoutS, pages / layoutS, rows / layoutS);
-    std::printf("pdf:    %.3f s (%.0f pages/s)\n", pdfS, pages / pdfS);
-    std::printf("total:  %.3f s (%.0f report pages/s)\n", layoutS + pdfS, pages / (layoutS + pdfS));
+    data::ClientDataSet dataSet({data::typedField(QStringLiteral("CONTA"), data::FieldType::String, 30),
+                                 data::typedField(QStringLiteral("NUM"), data::FieldType::Integer),
+                                 data::typedField(QStringLiteral("HIST"), data::FieldType::String, 120),
+                                 data::typedField(QStringLiteral("DATA"), data::FieldType::Date),
+                                 data::typedField(QStringLiteral("VALOR"), data::FieldType::Fixed, 18)});
+    dataSet.fieldDef(QStringLiteral("VALOR")).decimals = 2;
+    dataSet.createDataSet();
+    for (data.first(); !data.eof(); data.next())
+        dataSet.appendRecord({data.value(QStringLiteral("CONTA")), data.value(QStringLiteral("NUM")),
+                              data.value(QStringLiteral("HIST")), data.value(QStringLiteral("DATA")),
+                              data.value(QStringLiteral("VALOR"))});
+    DataSetPipeline dataSetPipeline(dataSet);
+
+    int pages = 0;
+    for (Pipeline* pipeline : {static_cast<Pipeline*>(&data), static_cast<Pipeline*>(&dataSetPipeline)}) {
+        Report report(l);
+        report.setPipeline(QStringLiteral("Itens"), pipeline);
+        using Clock = std::chrono::steady_clock;
+        const auto t0 = Clock::now();
+        const PreparedReport prepared = report.prepare();
+        const auto t1 = Clock::now();
+        const QByteArray pdf = renderPdf(prepared, l.name);
+        const auto t2 = Clock::now();
+        writePdf(prepared, out, l.name);
+        const double layoutS = std::chrono::duration<double>(t1 - t0).count();
+        const double pdfS = std::chrono::duration<double>(t2 - t1).count();
+        pages = prepared.pageCount();
+        std::printf("%s: rows %d, pages %d, PDF %lld bytes -> %s\n",
+                    pipeline == &data ? "memory pipeline" : "client dataset", rows, pages,
+                    static_cast<long long>(pdf.size()), qPrintable(out));
+        std::printf("  layout: %.3f s (%.0f pages/s, %.0f rows/s)\n", layoutS, pages / layoutS,
+                    rows / layoutS);
+        std::printf("  pdf:    %.3f s (%.0f pages/s)\n", pdfS, pages / pdfS);
+        std::printf("  total:  %.3f s (%.0f report pages/s)\n", layoutS + pdfS, pages / (layoutS + pdfS));
+    }
     return pages > 0 ? 0 : 1;
 }
