@@ -126,8 +126,18 @@ TEST_F(GeracaoTest, MensalDeFevereiroComArquivoSemRegistros)
     EXPECT_EQ(progresso.linhas[0].arquivo, "PESSOAL_CONTRATO_EFETIVADO.XML");
     EXPECT_EQ(progresso.linhas[0].tipo, "CARGA MENSAL");
     EXPECT_EQ(progresso.linhas[0].imagem, ImagemEstado::SemRegistros);
-    // Every writer of the monthly sequence advanced the total bar, placeholders included.
-    EXPECT_EQ(progresso.total, 183);
+    // The total bar moved once for the selected writer and once for every layout without a
+    // writer of its own (placeholders and writers not built yet); unselected writers return
+    // before any progress.
+    const RegistroEscritores registro = layouts::registroEscritores();
+    int semEscritor = 0;
+    for (const EscritorCatalogo& e : sequenciaEscritores(IndiceCarga::Mensal)) {
+        const auto it = registro.find(e.escritor);
+        if (e.marcador || it == registro.end() || !it->second)
+            ++semEscritor;
+    }
+    EXPECT_EQ(sequenciaEscritores(IndiceCarga::Mensal).size(), 183u);
+    EXPECT_EQ(progresso.total, semEscritor + 1);
     EXPECT_EQ(dm.Dia, "28");
     EXPECT_EQ(dm.Mes, "02");
     EXPECT_EQ(dm.vsVUVAD_Contrato, "N");
