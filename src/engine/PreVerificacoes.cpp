@@ -41,7 +41,7 @@ constexpr const char* kSqlDeducoesSemTce = "select * from recorc_deducoes where 
 constexpr const char* kSqlReceitaContas = "SELECT   SUM(VAREC)TOTAL FROM   RECEIT "
                                           "INNER JOIN RECDIS ON RECDIS.FICHA = RECEIT.FICHA "
                                           "WHERE   RECEIT.DTLAN >= ?   AND RECEIT.DTLAN <= ? "
-                                          "  AND EXTRA = 'N'   AND RECDIS.EMPRESA = ?";
+                                          "  AND RECEIT.EXTRA = 'N'   AND RECDIS.EMPRESA = ?";
 constexpr const char* kSqlReceitaDiario = "SELECT   SUM(CREDI) - SUM(DEBIT) TOTAL FROM   CONDIA_TCE "
                                           "WHERE   DATAE >= ?   AND DATAE <= ? "
                                           "  AND (BALCO LIKE '4%' OR BALCO LIKE '9%') "
@@ -49,8 +49,8 @@ constexpr const char* kSqlReceitaDiario = "SELECT   SUM(CREDI) - SUM(DEBIT) TOTA
 constexpr const char* kSqlDespesaContas = "SELECT   SUM(DESPES.VADEM)TOTAL FROM   DESPES "
                                           "  INNER JOIN DESDIS ON DESDIS.FICHA = DESPES.FICHA "
                                           "WHERE   DESPES.DATAE >= ?   AND DESPES.DATAE <= ? "
-                                          "  AND EXTRA = 'N'   AND TPEM IN ('OR','GL','ES','AD','AN') "
-                                          "  AND VADEM <> 0   AND DESDIS.EMPRESA = ?";
+                                          "  AND DESPES.EXTRA = 'N'   AND DESPES.TPEM IN ('OR','GL','ES','AD','AN') "
+                                          "  AND DESPES.VADEM <> 0   AND DESDIS.EMPRESA = ?";
 constexpr const char* kSqlDespesaDiario = "SELECT   SUM(CREDI) TOTAL FROM   CONDIA_TCE "
                                           "WHERE   DATAE >= ?   AND DATAE <= ? "
                                           "  AND BALCO LIKE '82221%' "

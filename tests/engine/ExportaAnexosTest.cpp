@@ -1,0 +1,213 @@
+#include <gtest/gtest.h>
+
+#include "PrintQt.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include "data/ClientDataSet.h"
+#include "db/Connection.h"
+#include "db/Query.h"
+#include "db/Transaction.h"
+#include "engine/ExportaAnexos.h"
+#include "engine/TdmArqs.h"
+#include "ProgressoGravado.h"
+#include "support/FixtureDb.h"
+
+namespace {
+
+using namespace engine;
+
+// The contract writer's document list of March, in the order of the contract code.
+constexpr const char* kListaContratos =
+    "SELECT D.NUMERO, D.TIPO, D.CHAVE, COALESCE(SUBSTRING(C.CODIGO FROM 1 FOR 4), 'INEXISTENTE') "
+    "AS PLICDOC_NumeroDocumento, SUBSTRING(C.CODIGO FROM 6 FOR 2) AS PLICDOC_AnoDocumento, D.ID_DOC, "
+    "D.TPARQDIGITAL FROM DOCUMENTOS_RTF D INNER JOIN CONTRATOS C ON C.CODIGO = D.CHAVE "
+    "WHERE EXTRACT(MONTH FROM D.DATADOC) = 3 ORDER BY D.CHAVE, D.ID_DOC";
+
+class ExportaAnexosTest : public ::testing::Test {
+protected:
+    ExportaAnexosTest()
+        : banco({QStringLiteral("tests/engine/dados_tela.sql")}),
+          dm(conexao, cdsLog, cdsHash, progresso, QString())
+    {
+        conexao.open(banco.params());
+        for (const data::FieldDef& campo : TdmArqs::camposLog())
+            cdsLog.addField(campo);
+        cdsLog.createDataSet();
+        cdsLog.setLogChanges(false);
+        dm.PathXml = saida.path() + u'/';
+        dm.Ano = QStringLiteral("2019");
+        dm.Mes = QStringLiteral("03");
+        dm.Arq = QStringLiteral("CONTRATO");
+    }
+
+    QString valor(const QString& sql)
+    {
+        db::Transaction t(conexao, db::Transaction::Mode::ReadOnly);
+        db::Query q(t, sql);
+        q.execute();
+        if (!q.next())
+            return QStringLiteral("<none>");
+        return q.value(0).isNull() ? QStringLiteral("<null>") : q.value(0).toString();
+    }
+
+    data::ClientDataSet lista()
+    {
+        db::Transaction t(conexao, db::Transaction::Mode::ReadOnly);
+        data::ClientDataSet cds;
+        cds.openFromQuery(t, QString::fromLatin1(kListaContratos));
+        t.commit();
+        return cds;
+    }
+
+    QStringList arquivos() const { return QDir(saida.path()).entryList(QDir::Files, QDir::Name); }
+
+    DocumentosExportacao contratos() const
+    {
+        return {.prefixo = QStringLiteral("CONT_"),
+                .mes = QStringLiteral("03"),
+                .numeracao = Numeracao::ContadorAnual,
+                .semContador = Numeracao::CodigoContrato,
+                .contador = QStringLiteral("Contrato.xml"),
+                .esperar = true};
+    }
+
+    testsupport::FixtureDb banco;
+    QTemporaryDir saida;
+    db::Connection conexao;
+    data::ClientDataSet cdsLog;
+    data::ClientDataSet cdsHash;
+    enginetest::ProgressoGravado progresso;
+    TdmArqs dm;
+};
+
+TEST_F(ExportaAnexosTest, CounterAtFortyNumbersThreeDocumentsFortyOneToFortyThree)
+{
+    conexao.executeImmediate(QStringLiteral("UPDATE PR_SEQGERENCIA SET ULTSEQ = 40 WHERE TABELA = 'Contrato.xml'"));
+    ExportaAnexos anexos(dm, QStringLiteral("Contratos"));
+    int pausas = 0;
+    anexos.setEspera([&pausas] { ++pausas; });
+    data::ClientDataSet docs = lista();
+
+    const ResumoExportacao resumo = anexos.exportarDocumentos(docs, contratos());
+
+    EXPECT_EQ(resumo.exportados, 3);
+    EXPECT_EQ(resumo.semArquivo, 1);
+    EXPECT_EQ(pausas, 3);
+    // Order of the list: 0007/18, 0012/19, 0030/19 (its document without a file is skipped).
+    EXPECT_EQ(arquivos(), QStringList({"CONT_201903_00041.pdf", "CONT_201903_00042.PDF", "CONT_201903_00043.PDF"}));
+    EXPECT_EQ(valor("SELECT ULTSEQ FROM PR_SEQGERENCIA WHERE TABELA = 'Contrato.xml'"), "43");
+    EXPECT_EQ(valor("SELECT NOME_ARQDIGITAL_TCE FROM DOCUMENTOS_RTF WHERE ID_DOC = 102"), "CONT_201903_00041.pdf");
+    EXPECT_EQ(valor("SELECT NOME_ARQDIGITAL_TCE FROM DOCUMENTOS_RTF WHERE ID_DOC = 104"), "CONT_201903_00043.PDF");
+    // The document without a file keeps its old name and took no number.
+    EXPECT_EQ(valor("SELECT NOME_ARQDIGITAL_TCE FROM DOCUMENTOS_RTF WHERE ID_DOC = 103"), "CONT_201902_00003.PDF");
+    QFile f(saida.filePath(QStringLiteral("CONT_201903_00042.PDF")));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), QByteArray("%PDF-1.4\n1"));
+}
+
+TEST_F(ExportaAnexosTest, WithoutCounterTheContractCodeNamesTheFiles)
+{
+    conexao.executeImmediate(QStringLiteral("DELETE FROM PR_SEQGERENCIA"));
+    ExportaAnexos anexos(dm, QStringLiteral("Contratos"));
+    anexos.setEspera({});
+    data::ClientDataSet docs = lista();
+    (void)anexos.exportarDocumentos(docs, contratos());
+    EXPECT_EQ(arquivos(), QStringList({"CONT_201903_00012.PDF", "CONT_201903_00030.PDF", "CONT_201903_18007.pdf"}));
+    // No counter row is made by the yearly numbering.
+    EXPECT_EQ(valor("SELECT COUNT(*) FROM PR_SEQGERENCIA"), "0");
+}
+
+TEST_F(ExportaAnexosTest, EmptyCounterStartsAtOne)
+{
+    conexao.executeImmediate(QStringLiteral("UPDATE PR_SEQGERENCIA SET ULTSEQ = NULL WHERE TABELA = 'Contrato.xml'"));
+    ExportaAnexos anexos(dm, QString());
+    EXPECT_EQ(anexos.sacarContadorAnual(QStringLiteral("Contrato.xml")), 1);
+    EXPECT_EQ(anexos.sacarContadorAnual(QStringLiteral("Contrato.xml")), 2);
+    EXPECT_EQ(anexos.sacarContadorAnual(QStringLiteral("Contrato_Fiscal.xml")), std::nullopt);
+}
+
+TEST_F(ExportaAnexosTest, MonthlyCounterIsCreatedAtTheFirstDocument)
+{
+    ExportaAnexos anexos(dm, QString());
+    EXPECT_EQ(anexos.sacarContadorMensal(QStringLiteral("Convidado_Proc_Licit.xml"), QStringLiteral("05")), 1);
+    EXPECT_EQ(anexos.sacarContadorMensal(QStringLiteral("Convidado_Proc_Licit.xml"), QStringLiteral("05")), 2);
+    EXPECT_EQ(anexos.sacarContadorMensal(QStringLiteral("Convidado_Proc_Licit.xml"), QStringLiteral("06")), 1);
+    EXPECT_EQ(valor("SELECT ULTSEQ FROM PR_SEQGERENCIA WHERE TABELA = 'Convidado_Proc_Licit.xml' AND MES = '05'"),
+              "2");
+}
+
+TEST_F(ExportaAnexosTest, DatedNumberingStartsFromTheLastEarlierDate)
+{
+    ExportaAnexos anexos(dm, QString());
+    const QString tabela = QStringLiteral("PROCESSO_LICITATORIO_DOCUMENTO.XML");
+    EXPECT_EQ(anexos.baseNumeracaoDatada(QDate(2019, 5, 20), tabela), 0);
+    anexos.gravarNumeracaoDatada(QDate(2019, 5, 20), tabela, 3);
+    anexos.gravarNumeracaoDatada(QDate(2019, 5, 20), tabela, 4); // the same date again replaces its row
+    EXPECT_EQ(anexos.baseNumeracaoDatada(QDate(2019, 5, 20), tabela), 0);
+    EXPECT_EQ(anexos.baseNumeracaoDatada(QDate(2019, 6, 10), tabela), 4);
+    EXPECT_EQ(valor("SELECT COUNT(*) FROM PR_SEQGERENCIA WHERE TABELA = 'PROCESSO_LICITATORIO_DOCUMENTO.XML'"), "1");
+}
+
+TEST(NomesDeAnexos, NamesAndContractNumbers)
+{
+    struct Caso {
+        const char* numero;
+        const char* ano;
+        const char* esperado;
+    };
+    const Caso casos[] = {{"0012", "19", "00012"}, {"0007", "18", "18007"}, {"0012", "19", "00012"}};
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.numero);
+        EXPECT_EQ(numeroPeloContrato(c.numero, c.ano, QStringLiteral("2019")), c.esperado);
+    }
+    EXPECT_EQ(numeroPeloContrato("0012", "19", "2020"), "19012");
+    EXPECT_EQ(nomeDocumento("CONT_", "2019", "03", "12", " pdf "), "CONT_201903_00012.pdf");
+    EXPECT_EQ(nomeDocumento("PLICDOC_", "2019", "05", "INEXISTENTE", "PDF"), "PLICDOC_201905_INEXISTENTE.PDF");
+    EXPECT_EQ(nomeDocumento("PLICATA_", "2019", "05", "", "PDF"), "PLICATA_201905_00000.PDF");
+}
+
+TEST_F(ExportaAnexosTest, StoredNamesThatLeaveTheFolderAreRefusedWithALogRow)
+{
+    QDir(saida.path()).mkdir(QStringLiteral("sub"));
+    ExportaAnexos anexos(dm, QStringLiteral("Verifique em Lançto Manual"));
+    const char* nomes[] = {"../FORA.PDF", "sub/DENTRO.PDF", "..", "ATA..PDF", "A\\B.PDF", ""};
+    for (const char* nome : nomes) {
+        SCOPED_TRACE(nome);
+        EXPECT_EQ(anexos.gravar(QString::fromUtf8(nome), "x"), ResultadoExportacao::NomeRecusado);
+    }
+    EXPECT_TRUE(arquivos().isEmpty());
+    EXPECT_TRUE(QDir(saida.filePath(QStringLiteral("sub"))).isEmpty());
+    EXPECT_FALSE(QFile::exists(QFileInfo(saida.path()).absolutePath() + QStringLiteral("/FORA.PDF")));
+    ASSERT_EQ(cdsLog.recordCount(), 6);
+    cdsLog.first();
+    EXPECT_EQ(cdsLog.value(QStringLiteral("erro")).toString(), "ANEXO.00001");
+    EXPECT_EQ(cdsLog.value(QStringLiteral("tipo")).toString(), "E");
+    EXPECT_EQ(cdsLog.value(QStringLiteral("solucao")).toString(), "Verifique em Lançto Manual");
+    EXPECT_EQ(dm.ErrosGeral, 6);
+
+    EXPECT_EQ(anexos.gravar(QStringLiteral("ATA_MARCO.PDF"), "ok"), ResultadoExportacao::Exportado);
+    EXPECT_EQ(arquivos(), QStringList({"ATA_MARCO.PDF"}));
+}
+
+TEST_F(ExportaAnexosTest, InvoicesAreCopiedFromNotasWhateverTheCaseOfTheirNames)
+{
+    QTemporaryDir notas;
+    QFile f(notas.filePath(QStringLiteral("ntfs123.pdf")));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("nota");
+    f.close();
+    ExportaAnexos anexos(dm, QString());
+    const QString pasta = notas.path() + u'/';
+
+    EXPECT_EQ(anexos.copiarNota(pasta, QStringLiteral("NTFS123.PDF")), ResultadoNota::Copiado);
+    EXPECT_EQ(anexos.copiarNota(pasta, QStringLiteral("NTFS999.PDF")), ResultadoNota::NaoEncontrado);
+    EXPECT_EQ(anexos.copiarNota(pasta, QStringLiteral("../NTFS123.PDF")), ResultadoNota::NomeRecusado);
+    EXPECT_EQ(arquivos(), QStringList({"NTFS123.PDF"}));
+    EXPECT_TRUE(QFile::exists(notas.filePath(QStringLiteral("ntfs123.pdf")))); // the source stays
+    EXPECT_EQ(cdsLog.recordCount(), 1);
+}
+
+} // namespace
