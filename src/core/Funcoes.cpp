@@ -10,6 +10,7 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 
+#include "controls/TaxIdRules.h"
 #include "core/Excecoes.h"
 #include "core/Mensagens.h"
 #include "core/PeVersion.h"
@@ -526,33 +527,6 @@ port::MsgButton ShowMessageEspecial(const QString& mensagem, TipoDialogo tipo, p
     return port::MessageService::current().show(m);
 }
 
-bool CnpjValido(const QString& texto)
-{
-    static constexpr QStringView kPermitidos = u" -./_0123456789";
-    QString d;
-    for (QChar c : texto) {
-        if (!kPermitidos.contains(c))
-            return false;
-        if (ehDigito(c))
-            d += c;
-    }
-    if (d.isEmpty())
-        return true;
-    if (d.size() != 14 || d.count(d[0]) == d.size())
-        return false;
-    static constexpr std::array<int, 12> kPesos1{6, 7, 8, 9, 2, 3, 4, 5, 6, 7, 8, 9};
-    static constexpr std::array<int, 13> kPesos2{5, 6, 7, 8, 9, 2, 3, 4, 5, 6, 7, 8, 9};
-    int soma = 0;
-    for (int i = 0; i < 12; ++i)
-        soma += d[i].digitValue() * kPesos1[std::size_t(i)];
-    if (d[12].digitValue() != (soma % 11) % 10)
-        return false;
-    soma = 0;
-    for (int i = 0; i < 13; ++i)
-        soma += d[i].digitValue() * kPesos2[std::size_t(i)];
-    return d[13].digitValue() == (soma % 11) % 10;
-}
-
 namespace {
 
 QString motivoChaveInvalida(const QString& chave, const QDate& hoje,
@@ -580,7 +554,7 @@ QString motivoChaveInvalida(const QString& chave, const QDate& hoje,
                QStringLiteral("Código: ") + entreAspas(chave.mid(2, 4));
 
     const QString cnpj = chave.mid(6, 14);
-    if (!(cnpjValido ? cnpjValido(cnpj) : CnpjValido(cnpj)))
+    if (!(cnpjValido ? cnpjValido(cnpj) : controls::cnpjValid(cnpj)))
         return QStringLiteral("O CNPJ informado na chave de acesso é inválida.") + quebra +
                QStringLiteral("CNPJ: ") + entreAspas(cnpj);
 

@@ -90,11 +90,8 @@ port::MsgButton ShowMessageEspecial(const QString& mensagem, TipoDialogo tipo, p
                                     port::MsgButton padrao, int contextoAjuda, const QStringList& legendas,
                                     const QString& titulo);
 
-// The check digits of a CNPJ (14 digits; blanks, ".", "-", "/" and "_" allowed between them).
-bool CnpjValido(const QString& texto);
-
 // Checks an NF-e access key; shows the first failed check's message ("Erro") and answers
-// false. `hoje` is the clock of the year test; `cnpjValido` the CNPJ test (CnpjValido when empty).
+// false. `hoje` is the clock of the year test; `cnpjValido` the CNPJ test (the CNPJ check-digit rule when empty).
 bool ValidarChaveNFe(const QString& chave, const QDate& hoje = QDate::currentDate(),
                      const std::function<bool(const QString&)>& cnpjValido = {});
 

@@ -7,7 +7,7 @@
 
 #include "data/Packet.h"
 #include "db/Transaction.h"
-#include "engine/DigitosVerificadores.h"
+#include "controls/TaxIdRules.h"
 #include "engine/ErroGeracao.h"
 #include "engine/Formatacao.h"
 #include "port/FileLookup.h"
@@ -246,11 +246,11 @@ QString TdmArqs::ValidarRESP_IdentificResponsavel(const QString& codResponsavel,
         return {};
     }
     if (identificacao.size() == 14) {
-        if (!cpfValido(identificacao))
+        if (!controls::cpfValid(identificacao))
             Log(QStringLiteral("ValidarRESP.00003"), rotuloCpf, QStringLiteral("E"), Arq, problemaCpf,
                 solucao, linhaAtual());
     } else if (identificacao.size() == 18) {
-        if (!cnpjValido(identificacao))
+        if (!controls::cnpjValid(identificacao))
             Log(QStringLiteral("ValidarRESP.00003"), QStringLiteral("CNPJ do Responsável"),
                 QStringLiteral("E"), Arq,
                 QStringLiteral("CNPJ do Responsável N.º: ") + entreAspas(identificacao) +

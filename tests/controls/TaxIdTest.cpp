@@ -6,6 +6,7 @@
 
 #include "controls/EChkCNPJ.h"
 #include "controls/EChkCPF.h"
+#include "controls/TaxIdRules.h"
 #include "port/MessageService.h"
 
 using namespace controls;
@@ -99,3 +100,41 @@ TEST(TaxId, LeavingTheWatchedEditWithABadNumberKeepsTheFocus)
     delete edit;
     EXPECT_EQ(check.associate(), nullptr);
 }
+
+namespace {
+
+struct MaskedCase {
+    const char* texto;
+    bool cpf;
+    bool cnpj;
+};
+
+// Masked and bare numbers through the same pure rules the engine's checks call.
+TEST(TaxId, MaskedAndBareNumbersAgainstBothRules)
+{
+    const MaskedCase casos[] = {
+        {"", true, true},
+        {"   ", true, true},
+        {"___.___.___-__", true, true},
+        {"123.456.789-09", true, false},
+        {"12345678909", true, false},
+        {"1 2 3 4 5 6 7 8 9 0 9", true, false},
+        {"123.456.789-00", false, false},
+        {"111.111.111-11", false, false},
+        {"00000000000", false, false},
+        {"1234567890", false, false},
+        {"123,456,789-09", false, false},
+        {"CPF12345678909", false, false},
+        {"11.222.333/0001-81", false, true},
+        {"11222333000181", false, true},
+        {"11.222.333/0001-80", false, false},
+        {"00000000000000", false, false},
+    };
+    for (const MaskedCase& c : casos) {
+        SCOPED_TRACE(c.texto);
+        EXPECT_EQ(cpfValid(QString::fromUtf8(c.texto)), c.cpf);
+        EXPECT_EQ(cnpjValid(QString::fromUtf8(c.texto)), c.cnpj);
+    }
+}
+
+} // namespace
