@@ -132,11 +132,6 @@ QString IntZero(int casas, std::int64_t valor)
     return padEsquerda(QString::number(valor), casas);
 }
 
-QString IntZero1(std::int64_t valor, int casas)
-{
-    return IntZero(casas, valor);
-}
-
 QString StrZeroA(const QString& texto, int casas)
 {
     QString filtrado;
@@ -152,53 +147,12 @@ QString StrZeroB(const QString& texto, int casas)
     return padEsquerda(texto, casas);
 }
 
-QString MascaraCnpjCpfCei(const QString& codigo)
-{
-    const QString d = somenteDigitos(codigo);
-    switch (d.size()) {
-    case 14:
-        return QStringLiteral("%1.%2.%3/%4-%5")
-            .arg(d.mid(0, 2), d.mid(2, 3), d.mid(5, 3), d.mid(8, 4), d.mid(12, 2));
-    case 12:
-        return QStringLiteral("%1.%2.%3-%4").arg(d.mid(0, 2), d.mid(2, 3), d.mid(5, 5), d.mid(10, 2));
-    case 11:
-        return QStringLiteral("%1.%2.%3-%4").arg(d.mid(0, 3), d.mid(3, 3), d.mid(6, 3), d.mid(9, 2));
-    default:
-        return d;
-    }
-}
-
 QString FormatarCEP(const QString& variavel)
 {
     const QString d = somenteDigitos(variavel);
     if (d.size() != 8)
         return variavel;
     return d.left(5) + u'-' + d.right(3);
-}
-
-QString Upper(const QString& inString)
-{
-    QString result = inString;
-    for (QChar& c : result) {
-        if (c >= u'a' && c <= u'z')
-            c = QChar(c.unicode() - (u'a' - u'A'));
-    }
-    return result;
-}
-
-QString AchaCODRE(const QString& codigoRec)
-{
-    QString codigo = codigoRec;
-    codigo.remove(u'.');
-    // Codes of the accounting product have at most 16 digits; a longer one is cut rather
-    // than padded forever.
-    codigo = codigo.leftJustified(16, u'0', true);
-    static constexpr int kGrupos[][2] = {{0, 1}, {1, 1}, {2, 1}, {3, 1},  {4, 2},
-                                         {6, 1}, {7, 1}, {8, 2}, {10, 2}, {12, 2}};
-    QStringList partes;
-    for (const auto& g : kGrupos)
-        partes.append(codigo.mid(g[0], g[1]));
-    return partes.join(u'.');
 }
 
 QString AchaTipoContaContabil(const QString& varBalco)
@@ -213,18 +167,6 @@ QString AchaTipoContaContabil(const QString& varBalco)
     if (grupo == u"3121")
         return QStringLiteral("4");
     return QStringLiteral("3"); // "3112", "3113" and anything else
-}
-
-port::Decimal Arredonda_decimal(const port::Decimal& valor, int decimais)
-{
-    return valor.rescaled(decimais, port::Decimal::Rounding::HalfAwayFromZero);
-}
-
-double Arredonda_decimal(double valor, int decimais)
-{
-    if (!std::isfinite(valor))
-        return valor;
-    return Arredonda_decimal(port::Decimal::fromDouble(valor, 18), decimais).toDouble();
 }
 
 QString formatar_numeroAto(const QString& numeroAto)

@@ -6,6 +6,7 @@
 #include <QString>
 #include <QStringView>
 
+#include "core/Funcoes.h"
 #include "port/Decimal.h"
 
 namespace engine {
@@ -24,32 +25,25 @@ QString Ret_MT(QStringView tipo, const port::Decimal& valor, int tamanho);
 // The same for a date (kind "D"); an invalid date is the empty date.
 QString Ret_MT(QStringView tipo, const QDate& valor, int tamanho);
 
-// The number in decimal, "0" in front up to Casas characters, then the rightmost Casas.
+// The number in decimal, "0" in front up to Casas characters, then the rightmost Casas
+// (IntZero1 is the utilities' function, arguments in the other order).
 QString IntZero(int casas, std::int64_t valor);
-QString IntZero1(std::int64_t valor, int casas);
+using core::IntZero1;
 // Keeps digits, ASCII letters and blanks, then pads and cuts as IntZero.
 QString StrZeroA(const QString& texto, int casas);
 // Pads and cuts as IntZero, keeping every character.
 QString StrZeroB(const QString& texto, int casas);
 
-// 14 digits as 99.999.999/9999-99, 12 as 99.999.99999-99, 11 as 999.999.999-99, any other
-// count as the bare digits.
-QString MascaraCnpjCpfCei(const QString& codigo);
+// The engine shapes these exactly as the utilities do: one implementation serves both.
+using core::AchaCODRE;
+using core::Arredonda_decimal;
+using core::IifStr;
+using core::MascaraCnpjCpfCei;
+using core::Upper;
 // Exactly eight digits as 99999-999; anything else unchanged.
 QString FormatarCEP(const QString& variavel);
-// ASCII letters only; accented letters stay as they are.
-QString Upper(const QString& inString);
-// Revenue code in the court's grouping 1.1.1.1.2.1.1.2.2.2 (16 digits at most are used).
-QString AchaCODRE(const QString& codigoRec);
 // Bank-account type from the accounting code ("1", "3", "4" or the code's first character).
 QString AchaTipoContaContabil(const QString& varBalco);
-// Halves away from zero.
-port::Decimal Arredonda_decimal(const port::Decimal& valor, int decimais);
-double Arredonda_decimal(double valor, int decimais);
-inline QString IifStr(bool quest, const QString& var1, const QString& var2)
-{
-    return quest ? var1 : var2;
-}
 // Number of a legal act as NNNNN/YYYY.
 QString formatar_numeroAto(const QString& numeroAto);
 

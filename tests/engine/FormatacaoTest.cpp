@@ -129,7 +129,9 @@ TEST(Formatadores, ArredondaDecimal)
 {
     EXPECT_EQ(Arredonda_decimal(port::Decimal::fromUnscaled(-12345, 3), 2),
               port::Decimal::fromUnscaled(-1235, 2));
-    EXPECT_DOUBLE_EQ(Arredonda_decimal(2.675, 2), 2.68);
+    // Exact amounts round their halves away from zero (the binary double 2.675 lies below
+    // the half and rounds down, as the utilities' own test shows).
+    EXPECT_EQ(Arredonda_decimal(port::Decimal::fromUnscaled(2675, 3), 2), port::Decimal::fromUnscaled(268, 2));
 }
 
 } // namespace
