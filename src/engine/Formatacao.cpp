@@ -1,6 +1,5 @@
 #include "engine/Formatacao.h"
 
-#include <cmath>
 #include <limits>
 
 #include "engine/ErroGeracao.h"
