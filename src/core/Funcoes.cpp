@@ -425,7 +425,8 @@ QString MtdMD5File(const QString& caminho)
     if (!arquivo.open(QIODevice::ReadOnly))
         throw port::IoError(caminho, arquivo.errorString());
     QCryptographicHash hash(QCryptographicHash::Md5);
-    hash.addData(&arquivo);
+    if (!hash.addData(&arquivo))
+        throw port::IoError(caminho, arquivo.errorString());
     return QString::fromLatin1(hash.result().toHex().toUpper());
 }
 

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include <QCryptographicHash>
 #include <QDate>
 #include <QFile>
 #include <QFileInfo>
@@ -349,13 +348,7 @@ void TdmArqs::Log(const QString& erro, const QString& descricao, const QString& 
 
 QString TdmArqs::MtdMD5File(const QString& asArquivo)
 {
-    QFile arquivo(asArquivo);
-    if (!arquivo.open(QIODevice::ReadOnly))
-        throw port::IoError(asArquivo, QStringLiteral("Não foi possível abrir o arquivo."));
-    QCryptographicHash md5(QCryptographicHash::Md5);
-    if (!md5.addData(&arquivo))
-        throw port::IoError(asArquivo, QStringLiteral("Não foi possível ler o arquivo."));
-    return QString::fromLatin1(md5.result().toHex().toUpper());
+    return core::MtdMD5File(asArquivo);
 }
 
 void TdmArqs::FazHashArquivos()
