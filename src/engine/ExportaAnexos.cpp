@@ -67,7 +67,8 @@ bool nomeSeguro(const QString& nome)
     return true;
 }
 
-std::optional<int> executarSaque(db::Connection& conexao, const char* sql, const std::vector<db::Value>& valores)
+std::optional<int> executarSaque(db::Connection& conexao, const char* sql,
+                                 const std::vector<db::Value>& valores)
 {
     db::Transaction transacao(conexao);
     db::Query query(transacao, QString::fromLatin1(sql));
@@ -165,7 +166,8 @@ std::optional<int> ExportaAnexos::sacarContadorAnual(const QString& tabela)
 
 int ExportaAnexos::sacarContadorMensal(const QString& tabela, const QString& mes)
 {
-    if (const std::optional<int> numero = executarSaque(m_e.conexao(), kSqlSacarMensal, {m_e.Ano, tabela, mes}))
+    if (const std::optional<int> numero =
+            executarSaque(m_e.conexao(), kSqlSacarMensal, {m_e.Ano, tabela, mes}))
         return *numero;
     db::Transaction transacao(m_e.conexao());
     db::Query query(transacao, QString::fromLatin1(kSqlCriarMensal));
@@ -221,7 +223,8 @@ QString ExportaAnexos::numeroDoDocumento(const data::ClientDataSet& lista, const
     const QString numeroDoc = texto(lista, QStringLiteral("PLICDOC_NumeroDocumento"));
     const QString anoDoc = texto(lista, QStringLiteral("PLICDOC_AnoDocumento"));
     auto pelaRegra = [&](Numeracao regra) {
-        return regra == Numeracao::CodigoContrato ? numeroPeloContrato(numeroDoc, anoDoc, m_e.Ano) : numeroDoc;
+        return regra == Numeracao::CodigoContrato ? numeroPeloContrato(numeroDoc, anoDoc, m_e.Ano)
+                                                  : numeroDoc;
     };
     switch (config.numeracao) {
     case Numeracao::ContadorAnual:
@@ -237,12 +240,13 @@ QString ExportaAnexos::numeroDoDocumento(const data::ClientDataSet& lista, const
     return pelaRegra(config.numeracao);
 }
 
-ResumoExportacao ExportaAnexos::exportarDocumentos(data::ClientDataSet& lista, const DocumentosExportacao& config)
+ResumoExportacao ExportaAnexos::exportarDocumentos(data::ClientDataSet& lista,
+                                                   const DocumentosExportacao& config)
 {
     ResumoExportacao resumo;
     for (lista.first(); !lista.eof(); lista.next()) {
-        const data::ClientDataSet documento = m_e.consultar(QString::fromLatin1(kSqlBlobDocumento),
-                                                            {texto(lista, QStringLiteral("ID_DOC"))});
+        const data::ClientDataSet documento =
+            m_e.consultar(QString::fromLatin1(kSqlBlobDocumento), {texto(lista, QStringLiteral("ID_DOC"))});
         if (documento.isEmpty() || documento.value(QStringLiteral("ARQDIGITAL")).isNull()) {
             ++resumo.semArquivo;
             continue;
@@ -260,8 +264,8 @@ ResumoExportacao ExportaAnexos::exportarDocumentos(data::ClientDataSet& lista, c
         if (config.esperar && m_espera)
             m_espera();
         (void)core::ExecutaSQL(m_e.conexao(), QString::fromLatin1(kSqlNomeDocumento),
-                               {nome, texto(lista, QStringLiteral("NUMERO")), texto(lista, QStringLiteral("TIPO")),
-                                texto(lista, QStringLiteral("CHAVE"))});
+                               {nome, texto(lista, QStringLiteral("NUMERO")),
+                                texto(lista, QStringLiteral("TIPO")), texto(lista, QStringLiteral("CHAVE"))});
     }
     return resumo;
 }

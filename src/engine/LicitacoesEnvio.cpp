@@ -1,6 +1,7 @@
 #include "engine/LicitacoesEnvio.h"
 
 #include <array>
+#include <vector>
 
 #include "core/Funcoes.h"
 #include "data/ClientDataSet.h"
@@ -28,7 +29,8 @@ constexpr const char* kSqlLicitacoes =
     "WHERE C.EMPRESA = ? "
     "ORDER BY C.LICIT DESC";
 
-constexpr const char* kSqlDataEnvio = "UPDATE CADLIC C set C.DTENVIO_TCE = ? where C.NUMLIC = ? and Empresa = ?";
+constexpr const char* kSqlDataEnvio =
+    "UPDATE CADLIC C set C.DTENVIO_TCE = ? where C.NUMLIC = ? and Empresa = ?";
 
 data::FieldDef somenteLeitura(data::FieldDef campo, const QString& titulo)
 {
@@ -74,7 +76,7 @@ QString LicitacoesEnvio::textoSituacaoPublicacao(const QString& situacao)
 
 QString LicitacoesEnvio::campoDaPesquisa(int indiceColuna)
 {
-    static constexpr std::array<const char*, 8> kCampos = {"PROCLIC", "LICIT", "DATAE", "DTPUB",
+    static constexpr std::array<const char*, 8> kCampos = {"PROCLIC", "LICIT", "DATAE",   "DTPUB",
                                                            "DTHOM",   "COMP",  "TIPOPUB", "DTENVIO_TCE"};
     if (indiceColuna < 0 || indiceColuna >= int(kCampos.size()))
         return {};
@@ -94,8 +96,10 @@ void LicitacoesEnvio::abrir(data::ClientDataSet& cds, int entidade)
     cds.close();
     cds.clearFields();
     cds.addField(somenteLeitura(data::integerField(QStringLiteral("EMPRESA")), QStringLiteral("Emp.")));
-    cds.addField(somenteLeitura(data::stringField(QStringLiteral("PROCLIC"), 9), QStringLiteral("Nº Licitação")));
-    cds.addField(somenteLeitura(data::stringField(QStringLiteral("NUMLICIT"), 10), QStringLiteral("Nº Proc.")));
+    cds.addField(
+        somenteLeitura(data::stringField(QStringLiteral("PROCLIC"), 9), QStringLiteral("Nº Licitação")));
+    cds.addField(
+        somenteLeitura(data::stringField(QStringLiteral("NUMLICIT"), 10), QStringLiteral("Nº Proc.")));
     cds.addField(somenteLeitura(data::stringField(QStringLiteral("LICIT"), 30),
                                 QStringLiteral("Descrição da Licitação")));
     cds.addField(somenteLeitura(data::typedField(QStringLiteral("DATAE"), data::FieldType::Date),
@@ -104,9 +108,10 @@ void LicitacoesEnvio::abrir(data::ClientDataSet& cds, int entidade)
                                 QStringLiteral("Data Public.")));
     cds.addField(somenteLeitura(data::typedField(QStringLiteral("DTHOM"), data::FieldType::Date),
                                 QStringLiteral("Data Hom.")));
-    cds.addField(somenteLeitura(data::stringField(QStringLiteral("COMP"), 26), QStringLiteral("Sit. Licitação")));
     cds.addField(
-        somenteLeitura(data::stringField(QStringLiteral("TIPOPUB"), 38), QStringLiteral("Situação Publicação")));
+        somenteLeitura(data::stringField(QStringLiteral("COMP"), 26), QStringLiteral("Sit. Licitação")));
+    cds.addField(somenteLeitura(data::stringField(QStringLiteral("TIPOPUB"), 38),
+                                QStringLiteral("Situação Publicação")));
     data::FieldDef envio = data::typedField(QStringLiteral("DTENVIO_TCE"), data::FieldType::Date);
     envio.displayLabel = QStringLiteral("Data Geração");
     cds.addField(envio);
@@ -118,23 +123,30 @@ void LicitacoesEnvio::abrir(data::ClientDataSet& cds, int entidade)
         const bool pelaLicitacao = fonte.value(QStringLiteral("NUMLIC_CLIENTE")).toString() == u"M";
         const QString procLic = fonte.value(QStringLiteral("PROCLIC")).toString();
         const bool semPublicacao = fonte.value(QStringLiteral("PUBLICACOES")).toInt() == 0;
-        cds.appendRecord({
+        std::vector<db::Value> linha{
             fonte.value(QStringLiteral("EMPRESA")),
             procLic,
             pelaLicitacao ? fonte.value(QStringLiteral("LICITACAO")) : db::Value(procLic.left(6)),
             fonte.value(QStringLiteral("LICIT")),
-            fonte.value(QStringLiteral("DATAE")).isNull() ? db::Value()
-                                                          : db::Value(fonte.value(QStringLiteral("DATAE")).toDate()),
-            fonte.value(QStringLiteral("DTPUB")).isNull() ? db::Value()
-                                                          : db::Value(fonte.value(QStringLiteral("DTPUB")).toDate()),
-            fonte.value(QStringLiteral("DTHOM")).isNull() ? db::Value()
-                                                          : db::Value(fonte.value(QStringLiteral("DTHOM")).toDate()),
+            fonte.value(QStringLiteral("DATAE")).isNull()
+                ? db::Value()
+                : db::Value(fonte.value(QStringLiteral("DATAE")).toDate()),
+            fonte.value(QStringLiteral("DTPUB")).isNull()
+                ? db::Value()
+                : db::Value(fonte.value(QStringLiteral("DTPUB")).toDate()),
+            fonte.value(QStringLiteral("DTHOM")).isNull()
+                ? db::Value()
+                : db::Value(fonte.value(QStringLiteral("DTHOM")).toDate()),
             textoSituacaoLicitacao(fonte.value(QStringLiteral("COMP")).toString()),
             semPublicacao ? QStringLiteral("### SEM PUBLICAÇÃO REGISTRADA ###")
                           : textoSituacaoPublicacao(fonte.value(QStringLiteral("SITUACAOTCE")).toString()),
             fonte.value(QStringLiteral("DTENVIO_TCE")),
             fonte.value(QStringLiteral("NUMLIC")).toString(),
-        });
+        };
+        // Stored as a loader stores them: the read-only columns are filled here only.
+        for (int i = 0; i < int(linha.size()); ++i)
+            linha[std::size_t(i)] = cds.normalizedValue(i, linha[std::size_t(i)]);
+        cds.appendStoredRow(std::move(linha));
     }
     cds.first();
 }

@@ -13,7 +13,19 @@ class ClientDataSet;
 namespace engine {
 
 // Columns of the bidding send-date picker's list, in the grid's order.
-enum class ColunaLicit { EMPRESA, PROCLIC, NUMLICIT, LICIT, DATAE, DTPUB, DTHOM, COMP, TIPOPUB, DTENVIO_TCE, NUMLIC };
+enum class ColunaLicit {
+    EMPRESA,
+    PROCLIC,
+    NUMLICIT,
+    LICIT,
+    DATAE,
+    DTPUB,
+    DTHOM,
+    COMP,
+    TIPOPUB,
+    DTENVIO_TCE,
+    NUMLIC
+};
 
 // The biddings of an entity with their court send date, as the picker lists them, and the
 // one change the picker makes: CADLIC.DTENVIO_TCE of one bidding. Values are bound; a

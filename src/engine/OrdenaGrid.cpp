@@ -12,7 +12,8 @@ void ORDENA_GRID(data::ClientDataSet& cds, const QString& campo)
     if (data::isBlobType(cds.field(indice).type))
         return;
     const QString nome = cds.field(indice).name;
-    const bool jaAscendente = cds.indexName().isEmpty() && cds.indexFieldNames().compare(nome, Qt::CaseInsensitive) == 0;
+    const bool jaAscendente =
+        cds.indexName().isEmpty() && cds.indexFieldNames().compare(nome, Qt::CaseInsensitive) == 0;
     if (jaAscendente) {
         const QString indiceDesc = QStringLiteral("ORDEM_DESC_") + nome;
         cds.clearIndexDefs();

@@ -36,7 +36,8 @@ constexpr const char* kSqlAjusteUnidade =
 
 constexpr const char* kSqlDeducoes =
     "select distinct SUBSTRING(A.codre_ref FROM 1 FOR 2) AS \"REC\" from recorc_deducoes a order by 1";
-constexpr const char* kSqlDeducoesSemTce = "select * from recorc_deducoes where cod_tce is null or cod_tce = '' ";
+constexpr const char* kSqlDeducoesSemTce =
+    "select * from recorc_deducoes where cod_tce is null or cod_tce = '' ";
 
 constexpr const char* kSqlReceitaContas = "SELECT   SUM(VAREC)TOTAL FROM   RECEIT "
                                           "INNER JOIN RECDIS ON RECDIS.FICHA = RECEIT.FICHA "
@@ -46,11 +47,12 @@ constexpr const char* kSqlReceitaDiario = "SELECT   SUM(CREDI) - SUM(DEBIT) TOTA
                                           "WHERE   DATAE >= ?   AND DATAE <= ? "
                                           "  AND (BALCO LIKE '4%' OR BALCO LIKE '9%') "
                                           "  AND IE NOT IN ('33','34')   AND UG = ?";
-constexpr const char* kSqlDespesaContas = "SELECT   SUM(DESPES.VADEM)TOTAL FROM   DESPES "
-                                          "  INNER JOIN DESDIS ON DESDIS.FICHA = DESPES.FICHA "
-                                          "WHERE   DESPES.DATAE >= ?   AND DESPES.DATAE <= ? "
-                                          "  AND DESPES.EXTRA = 'N'   AND DESPES.TPEM IN ('OR','GL','ES','AD','AN') "
-                                          "  AND DESPES.VADEM <> 0   AND DESDIS.EMPRESA = ?";
+constexpr const char* kSqlDespesaContas =
+    "SELECT   SUM(DESPES.VADEM)TOTAL FROM   DESPES "
+    "  INNER JOIN DESDIS ON DESDIS.FICHA = DESPES.FICHA "
+    "WHERE   DESPES.DATAE >= ?   AND DESPES.DATAE <= ? "
+    "  AND DESPES.EXTRA = 'N'   AND DESPES.TPEM IN ('OR','GL','ES','AD','AN') "
+    "  AND DESPES.VADEM <> 0   AND DESDIS.EMPRESA = ?";
 constexpr const char* kSqlDespesaDiario = "SELECT   SUM(CREDI) TOTAL FROM   CONDIA_TCE "
                                           "WHERE   DATAE >= ?   AND DATAE <= ? "
                                           "  AND BALCO LIKE '82221%' "
@@ -69,13 +71,15 @@ struct ChecagemRestos {
 constexpr ChecagemRestos kChecagensRestos[] = {
     {"A.CODLO_ANT IS NULL",
      "Existem Empenhos de Restos à Pagar sem a Unidade/Executora ou Orçamentária do Exercício Anterior!!!"},
-    {"A.CATEC_ANT IS NULL", "Existem Empenhos de Restos à Pagar sem a Categoria Econômica do Exercício Anterior!!!"},
+    {"A.CATEC_ANT IS NULL",
+     "Existem Empenhos de Restos à Pagar sem a Categoria Econômica do Exercício Anterior!!!"},
     {"A.CFPRO_ANT IS NULL", "Existem Empenhos de Restos à Pagar sem a Funcional do Exercício Anterior!!!"},
 };
 
 constexpr const char* kSqlDocDiversos = "SELECT * FROM VUVAD_DOCDIVERSOS";
 
-data::ClientDataSet consultar(db::Connection& conexao, const QString& sql, const std::vector<db::Value>& valores = {})
+data::ClientDataSet consultar(db::Connection& conexao, const QString& sql,
+                              const std::vector<db::Value>& valores = {})
 {
     db::Transaction transacao(conexao, db::Transaction::Mode::ReadOnly);
     data::ClientDataSet cds;
@@ -85,7 +89,8 @@ data::ClientDataSet consultar(db::Connection& conexao, const QString& sql, const
     return cds;
 }
 
-port::Decimal somaArredondada(db::Connection& conexao, const QString& sql, const std::vector<db::Value>& valores)
+port::Decimal somaArredondada(db::Connection& conexao, const QString& sql,
+                              const std::vector<db::Value>& valores)
 {
     const data::ClientDataSet cds = consultar(conexao, sql, valores);
     // An empty sum counts as 0.
@@ -95,8 +100,9 @@ port::Decimal somaArredondada(db::Connection& conexao, const QString& sql, const
 
 QString mensagemConfronto(const QString& inicio, const QString& titulo, const TotaisConfronto& t)
 {
-    return inicio + kCr + QStringLiteral("Efetue novamente no diário razão os lançamentos de rotina do periodo!") +
-           kCr + kCr + titulo + kCr + QStringLiteral("MÓDULO CONTAS           = ") +
+    return inicio + kCr +
+           QStringLiteral("Efetue novamente no diário razão os lançamentos de rotina do periodo!") + kCr +
+           kCr + titulo + kCr + QStringLiteral("MÓDULO CONTAS           = ") +
            port::PtBr::formatFloat(u"#,##0.00", t.contas) + kCr + QStringLiteral("MÓDULO DIÁRIO-APLIC = ") +
            port::PtBr::formatFloat(u"#,##0.00", t.diario) + kCr + QString(75, u'-');
 }
@@ -116,8 +122,9 @@ bool PreVerificacoes::eventosDesatualizados()
 
 QString PreVerificacoes::mensagemEventos()
 {
-    return QStringLiteral("Atualize os eventos contabeis para a vrs. 8.21.0.572 e efetue novamente o lançamento "
-                          "de rotina para o mês de referencia!!!");
+    return QStringLiteral(
+        "Atualize os eventos contabeis para a vrs. 8.21.0.572 e efetue novamente o lançamento "
+        "de rotina para o mês de referencia!!!");
 }
 
 QString PreVerificacoes::tipoEntidade(int entidade)
@@ -167,14 +174,14 @@ TotaisConfronto PreVerificacoes::totais(const QString& sqlContas, const QString&
 
 TotaisConfronto PreVerificacoes::totaisReceita(int entidade, const QDate& inicio, const QDate& fim)
 {
-    return totais(QString::fromLatin1(kSqlReceitaContas), QString::fromLatin1(kSqlReceitaDiario), entidade, inicio,
-                  fim);
+    return totais(QString::fromLatin1(kSqlReceitaContas), QString::fromLatin1(kSqlReceitaDiario), entidade,
+                  inicio, fim);
 }
 
 TotaisConfronto PreVerificacoes::totaisDespesa(int entidade, const QDate& inicio, const QDate& fim)
 {
-    return totais(QString::fromLatin1(kSqlDespesaContas), QString::fromLatin1(kSqlDespesaDiario), entidade, inicio,
-                  fim);
+    return totais(QString::fromLatin1(kSqlDespesaContas), QString::fromLatin1(kSqlDespesaDiario), entidade,
+                  inicio, fim);
 }
 
 QString PreVerificacoes::mensagemReceita(const TotaisConfronto& totais)
@@ -186,9 +193,10 @@ QString PreVerificacoes::mensagemReceita(const TotaisConfronto& totais)
 
 QString PreVerificacoes::mensagemDespesa(const TotaisConfronto& totais)
 {
-    return mensagemConfronto(QStringLiteral("Despesas orçamentárias (OR,GL,ES,AD,AN) lançadas no periodo não estão "
-                                            "atualizadas no diário Razão. "),
-                             QStringLiteral("-----------TOTAL ORÇAMENTÁRIO DE DESPESAS EMPENHADAS-------"), totais);
+    return mensagemConfronto(
+        QStringLiteral("Despesas orçamentárias (OR,GL,ES,AD,AN) lançadas no periodo não estão "
+                       "atualizadas no diário Razão. "),
+        QStringLiteral("-----------TOTAL ORÇAMENTÁRIO DE DESPESAS EMPENHADAS-------"), totais);
 }
 
 std::optional<QString> PreVerificacoes::verificarRestosAPagar(int entidade)
@@ -205,8 +213,9 @@ std::optional<QString> PreVerificacoes::verificarRestosAPagar(int entidade)
             empenhos.append(linhas.value(QStringLiteral("NEMPG")).toString());
         return QString::fromUtf8(checagem.mensagem) + kCr + kCr + QStringLiteral("Empenhos => ") +
                empenhos.join(QStringLiteral(", ")) + kCr + kCr +
-               QStringLiteral("Verifique os Empenhos listados e verifique tambem em Configurações > Restos à Pagar, "
-                              "se esta parametrizado!!!");
+               QStringLiteral(
+                   "Verifique os Empenhos listados e verifique tambem em Configurações > Restos à Pagar, "
+                   "se esta parametrizado!!!");
     }
     return std::nullopt;
 }

@@ -76,8 +76,8 @@ public:
     static QString mensagemDespesa(const TotaisConfronto& totais);
 
 private:
-    TotaisConfronto totais(const QString& sqlContas, const QString& sqlDiario, int entidade, const QDate& inicio,
-                           const QDate& fim);
+    TotaisConfronto totais(const QString& sqlContas, const QString& sqlDiario, int entidade,
+                           const QDate& inicio, const QDate& fim);
 
     db::Connection& m_conexao;
 };

@@ -42,11 +42,21 @@ QIcon iconeEstado(ImagemEstado imagem)
 {
     QColor cor;
     switch (imagem) {
-    case ImagemEstado::Erros: cor = QColor(220, 40, 40); break;
-    case ImagemEstado::Sucesso: cor = QColor(40, 160, 60); break;
-    case ImagemEstado::SemRegistros: cor = QColor(150, 150, 150); break;
-    case ImagemEstado::Preenchendo: cor = QColor(40, 110, 220); break;
-    case ImagemEstado::Advertencias: cor = QColor(230, 170, 20); break;
+    case ImagemEstado::Erros:
+        cor = QColor(220, 40, 40);
+        break;
+    case ImagemEstado::Sucesso:
+        cor = QColor(40, 160, 60);
+        break;
+    case ImagemEstado::SemRegistros:
+        cor = QColor(150, 150, 150);
+        break;
+    case ImagemEstado::Preenchendo:
+        cor = QColor(40, 110, 220);
+        break;
+    case ImagemEstado::Advertencias:
+        cor = QColor(230, 170, 20);
+        break;
     }
     QPixmap pixmap(12, 12);
     pixmap.fill(Qt::transparent);
@@ -75,7 +85,8 @@ void aviso(const QString& texto)
 // The platform's simple message box: the application's title, no icon.
 void mensagemSimples(const QString& texto)
 {
-    port::MessageService::current().show(caixa(QCoreApplication::applicationName(), texto, port::MsgIcon::None));
+    port::MessageService::current().show(
+        caixa(QCoreApplication::applicationName(), texto, port::MsgIcon::None));
 }
 
 void tratarExcecao()
@@ -95,7 +106,8 @@ std::optional<QColor> corDaLinha(const QString& status, int colunas)
 }
 
 TFrmAplic2019::TFrmAplic2019(core::TDM& dm, RegistroEscritores escritores, QWidget* parent)
-    : QWidget(parent), ui(std::make_unique<Ui::TFrmAplic2019>()), m_dm(dm), m_escritores(std::move(escritores))
+    : QWidget(parent), ui(std::make_unique<Ui::TFrmAplic2019>()), m_dm(dm),
+      m_escritores(std::move(escritores))
 {
     ui->setupUi(this);
     setAttribute(Qt::WA_DeleteOnClose, false);
@@ -103,8 +115,8 @@ TFrmAplic2019::TFrmAplic2019(core::TDM& dm, RegistroEscritores escritores, QWidg
 
     ui->LstArqs->setColumnCount(QuantidadeColunas);
     ui->LstArqs->setHeaderLabels({QStringLiteral("Arquivo"), QStringLiteral("Tipo de Arquivo"),
-                                  QStringLiteral("Registros"), QStringLiteral("Data"), QStringLiteral("Tamanho"),
-                                  QStringLiteral("Status"), QString()});
+                                  QStringLiteral("Registros"), QStringLiteral("Data"),
+                                  QStringLiteral("Tamanho"), QStringLiteral("Status"), QString()});
     const int larguras[] = {400, 90, 90, 90, 120, 160, 297};
     for (int i = 0; i < QuantidadeColunas; ++i)
         ui->LstArqs->setColumnWidth(i, larguras[i]);
@@ -160,7 +172,8 @@ TFrmAplic2019::TFrmAplic2019(core::TDM& dm, RegistroEscritores escritores, QWidg
     connect(ui->Button1, &QPushButton::clicked, this, protegido(&TFrmAplic2019::Button1Click));
     connect(ui->ComboFiltroErro, &QComboBox::currentIndexChanged, this,
             protegido(&TFrmAplic2019::ComboFiltroErroChange));
-    connect(ui->ComboXML, &QComboBox::currentIndexChanged, this, protegido(&TFrmAplic2019::ComboFiltroErroChange));
+    connect(ui->ComboXML, &QComboBox::currentIndexChanged, this,
+            protegido(&TFrmAplic2019::ComboFiltroErroChange));
     connect(ui->RzBitBtn1, &QPushButton::clicked, this, protegido(&TFrmAplic2019::RzBitBtn1Click));
     connect(ui->BtnFechar, &QPushButton::clicked, this, protegido(&TFrmAplic2019::BtnFecharClick));
     connect(ui->BtnConfirma, &QPushButton::clicked, this, protegido(&TFrmAplic2019::BtnConfirmaClick));
@@ -170,8 +183,9 @@ TFrmAplic2019::TFrmAplic2019(core::TDM& dm, RegistroEscritores escritores, QWidg
             [this] { atualizarDetalheLog(); });
     connect(m_modeloLog, &QAbstractItemModel::modelReset, this, [this] {
         if (ui->DBGrid1->selectionModel())
-            connect(ui->DBGrid1->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
-                    [this] { atualizarDetalheLog(); }, Qt::UniqueConnection);
+            connect(
+                ui->DBGrid1->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+                [this] { atualizarDetalheLog(); }, Qt::UniqueConnection);
     });
 
     // The form sees every key first (developer mode, Ctrl+A of the trace).
@@ -230,7 +244,8 @@ bool TFrmAplic2019::eventFilter(QObject* watched, QEvent* event)
                 }
                 return true;
             }
-            if (widget == ui->Memo1 && tecla->key() == Qt::Key_A && (tecla->modifiers() & Qt::ControlModifier)) {
+            if (widget == ui->Memo1 && tecla->key() == Qt::Key_A &&
+                (tecla->modifiers() & Qt::ControlModifier)) {
                 ui->Memo1->selectAll();
                 return true;
             }
@@ -299,7 +314,8 @@ void TFrmAplic2019::ComboTIPOChange()
     ui->CbMes->setEnabled(mensal);
     ui->EdDtTemp->setVisible(imediato);
     ui->CbMes->setVisible(!imediato);
-    ui->Label1->setText(imediato ? QStringLiteral("Data de Referência") : QStringLiteral("Mês de Referência"));
+    ui->Label1->setText(imediato ? QStringLiteral("Data de Referência")
+                                 : QStringLiteral("Mês de Referência"));
     ui->BtnLicitacao->setEnabled(imediato);
     PreencheEscolheArq();
 }
@@ -394,7 +410,8 @@ QString TFrmAplic2019::situacoes() const
 {
     QString texto;
     for (int i = 1; i <= 13; ++i) {
-        const auto* caixaSituacao = findChild<QCheckBox*>(QStringLiteral("CkSit%1").arg(i, 2, 10, QChar(u'0')));
+        const auto* caixaSituacao =
+            findChild<QCheckBox*>(QStringLiteral("CkSit%1").arg(i, 2, 10, QChar(u'0')));
         texto += caixaSituacao && caixaSituacao->isChecked() ? u'1' : u'0';
     }
     return texto;
@@ -440,9 +457,14 @@ void TFrmAplic2019::ComboFiltroErroChange()
         return;
     QString filtro;
     switch (ui->ComboFiltroErro->currentIndex()) {
-    case 0: filtro = QStringLiteral("(TIPO = 'E') "); break;
-    case 1: filtro = QStringLiteral("(TIPO = 'A') "); break;
-    default: break;
+    case 0:
+        filtro = QStringLiteral("(TIPO = 'E') ");
+        break;
+    case 1:
+        filtro = QStringLiteral("(TIPO = 'A') ");
+        break;
+    default:
+        break;
     }
     log.setFiltered(false);
     log.setFilter(nullptr);
@@ -450,7 +472,8 @@ void TFrmAplic2019::ComboFiltroErroChange()
     const QString arquivo = ui->ComboXML->currentText();
     if (arquivo != u"TODOS" && !arquivo.isEmpty()) {
         // The file is compared as a value, never pasted into the filter text.
-        const QString tipo = filtro.isEmpty() ? QString() : (ui->ComboFiltroErro->currentIndex() == 0 ? "E" : "A");
+        const QString tipo =
+            filtro.isEmpty() ? QString() : (ui->ComboFiltroErro->currentIndex() == 0 ? "E" : "A");
         log.setFilterText(QString());
         log.setFilter([tipo, arquivo](const data::RecordView& r) {
             return (tipo.isEmpty() || r.value(QStringLiteral("tipo")).toString() == tipo) &&
@@ -748,7 +771,8 @@ bool TFrmAplic2019::preVerificar()
     m_entidade = QString::number(*entidade);
 
     const auto carga = IndiceCarga(indiceCarga);
-    if ((carga == IndiceCarga::Planejamento || carga == IndiceCarga::Inicial) && !ui->CheckIgnoraRecDes->isChecked()) {
+    if ((carga == IndiceCarga::Planejamento || carga == IndiceCarga::Inicial) &&
+        !ui->CheckIgnoraRecDes->isChecked()) {
         bool ok = false;
         const int ano = m_ano.toInt(&ok);
         const QDate primeiroDia(ok ? ano : 2019, 1, 1);

@@ -51,7 +51,10 @@ public:
     // The court tables' folder, or "" after the lookup's own warning.
     void setLocalTabelas(std::function<QString()> f) { m_localTabelas = std::move(f); }
     // The folder chooser: the chosen folder, or nullopt when cancelled.
-    void setEscolherPasta(std::function<std::optional<QString>(const QString&)> f) { m_escolherPasta = std::move(f); }
+    void setEscolherPasta(std::function<std::optional<QString>(const QString&)> f)
+    {
+        m_escolherPasta = std::move(f);
+    }
     // The bidding picker for an entity, shown modally.
     void setEscolherLicitacao(std::function<EscolhaLicitacao(int)> f) { m_escolherLicitacao = std::move(f); }
 

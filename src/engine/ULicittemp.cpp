@@ -4,6 +4,7 @@
 #include <QMetaObject>
 #include <QTableView>
 
+#include "core/uAppException.h"
 #include "data/DataSetModel.h"
 #include "engine/OrdenaGrid.h"
 #include "ui_ULicittemp.h"
@@ -32,7 +33,8 @@ public:
         cds.setRecNo(recNo);
         const QDate dataEnvio = cds.value(QStringLiteral("DTENVIO_TCE")).toDate();
         QMetaObject::invokeMethod(
-            this, [this, recNo, numlic, empresa, dataEnvio] { m_aposPost(recNo, numlic, empresa, dataEnvio); },
+            this,
+            [this, recNo, numlic, empresa, dataEnvio] { m_aposPost(recNo, numlic, empresa, dataEnvio); },
             Qt::QueuedConnection);
         return true;
     }
@@ -62,7 +64,8 @@ TFrmLicitTemp::TFrmLicitTemp(db::Connection& conexao, int entidade, QWidget* par
 
     connect(ui->CampoPesq, &QLineEdit::textEdited, this, &TFrmLicitTemp::CampoPesqChange);
     connect(ui->DBGrid1, &QTableView::doubleClicked, this, [this] { ui->RzBitBtn3->click(); });
-    connect(ui->DBGrid1->horizontalHeader(), &QHeaderView::sectionClicked, this, &TFrmLicitTemp::DBGrid1TitleClick);
+    connect(ui->DBGrid1->horizontalHeader(), &QHeaderView::sectionClicked, this,
+            &TFrmLicitTemp::DBGrid1TitleClick);
     connect(ui->RzBitBtn3, &QPushButton::clicked, this, &QDialog::accept);
     connect(ui->RzBitBtn1, &QPushButton::clicked, this, &QDialog::reject);
 }
@@ -79,7 +82,11 @@ void TFrmLicitTemp::showEvent(QShowEvent* event)
     QDialog::showEvent(event);
     if (!m_mostrado) {
         m_mostrado = true;
-        FormShow();
+        try {
+            FormShow();
+        } catch (...) {
+            core::TfrmAppException().AppException(std::current_exception());
+        }
     }
 }
 
@@ -124,7 +131,8 @@ void TFrmLicitTemp::FazSQLFiltro()
     m_modelo->reload();
 }
 
-void TFrmLicitTemp::CdsLicitAfterPost(int recNo, const QString& numlic, const QString& empresa, const QDate& data)
+void TFrmLicitTemp::CdsLicitAfterPost(int recNo, const QString& numlic, const QString& empresa,
+                                      const QDate& data)
 {
     (void)m_licitacoes.gravarDataEnvio(numlic, empresa, data);
     // The list shows what the database holds, with the search as it was.

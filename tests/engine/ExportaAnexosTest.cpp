@@ -85,7 +85,8 @@ protected:
 
 TEST_F(ExportaAnexosTest, CounterAtFortyNumbersThreeDocumentsFortyOneToFortyThree)
 {
-    conexao.executeImmediate(QStringLiteral("UPDATE PR_SEQGERENCIA SET ULTSEQ = 40 WHERE TABELA = 'Contrato.xml'"));
+    conexao.executeImmediate(
+        QStringLiteral("UPDATE PR_SEQGERENCIA SET ULTSEQ = 40 WHERE TABELA = 'Contrato.xml'"));
     ExportaAnexos anexos(dm, QStringLiteral("Contratos"));
     int pausas = 0;
     anexos.setEspera([&pausas] { ++pausas; });
@@ -97,12 +98,16 @@ TEST_F(ExportaAnexosTest, CounterAtFortyNumbersThreeDocumentsFortyOneToFortyThre
     EXPECT_EQ(resumo.semArquivo, 1);
     EXPECT_EQ(pausas, 3);
     // Order of the list: 0007/18, 0012/19, 0030/19 (its document without a file is skipped).
-    EXPECT_EQ(arquivos(), QStringList({"CONT_201903_00041.pdf", "CONT_201903_00042.PDF", "CONT_201903_00043.PDF"}));
+    EXPECT_EQ(arquivos(),
+              QStringList({"CONT_201903_00041.pdf", "CONT_201903_00042.PDF", "CONT_201903_00043.PDF"}));
     EXPECT_EQ(valor("SELECT ULTSEQ FROM PR_SEQGERENCIA WHERE TABELA = 'Contrato.xml'"), "43");
-    EXPECT_EQ(valor("SELECT NOME_ARQDIGITAL_TCE FROM DOCUMENTOS_RTF WHERE ID_DOC = 102"), "CONT_201903_00041.pdf");
-    EXPECT_EQ(valor("SELECT NOME_ARQDIGITAL_TCE FROM DOCUMENTOS_RTF WHERE ID_DOC = 104"), "CONT_201903_00043.PDF");
+    EXPECT_EQ(valor("SELECT NOME_ARQDIGITAL_TCE FROM DOCUMENTOS_RTF WHERE ID_DOC = 102"),
+              "CONT_201903_00041.pdf");
+    EXPECT_EQ(valor("SELECT NOME_ARQDIGITAL_TCE FROM DOCUMENTOS_RTF WHERE ID_DOC = 104"),
+              "CONT_201903_00043.PDF");
     // The document without a file keeps its old name and took no number.
-    EXPECT_EQ(valor("SELECT NOME_ARQDIGITAL_TCE FROM DOCUMENTOS_RTF WHERE ID_DOC = 103"), "CONT_201902_00003.PDF");
+    EXPECT_EQ(valor("SELECT NOME_ARQDIGITAL_TCE FROM DOCUMENTOS_RTF WHERE ID_DOC = 103"),
+              "CONT_201902_00003.PDF");
     QFile f(saida.filePath(QStringLiteral("CONT_201903_00042.PDF")));
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_EQ(f.readAll(), QByteArray("%PDF-1.4\n1"));
@@ -115,14 +120,16 @@ TEST_F(ExportaAnexosTest, WithoutCounterTheContractCodeNamesTheFiles)
     anexos.setEspera({});
     data::ClientDataSet docs = lista();
     (void)anexos.exportarDocumentos(docs, contratos());
-    EXPECT_EQ(arquivos(), QStringList({"CONT_201903_00012.PDF", "CONT_201903_00030.PDF", "CONT_201903_18007.pdf"}));
+    EXPECT_EQ(arquivos(),
+              QStringList({"CONT_201903_00012.PDF", "CONT_201903_00030.PDF", "CONT_201903_18007.pdf"}));
     // No counter row is made by the yearly numbering.
     EXPECT_EQ(valor("SELECT COUNT(*) FROM PR_SEQGERENCIA"), "0");
 }
 
 TEST_F(ExportaAnexosTest, EmptyCounterStartsAtOne)
 {
-    conexao.executeImmediate(QStringLiteral("UPDATE PR_SEQGERENCIA SET ULTSEQ = NULL WHERE TABELA = 'Contrato.xml'"));
+    conexao.executeImmediate(
+        QStringLiteral("UPDATE PR_SEQGERENCIA SET ULTSEQ = NULL WHERE TABELA = 'Contrato.xml'"));
     ExportaAnexos anexos(dm, QString());
     EXPECT_EQ(anexos.sacarContadorAnual(QStringLiteral("Contrato.xml")), 1);
     EXPECT_EQ(anexos.sacarContadorAnual(QStringLiteral("Contrato.xml")), 2);
@@ -132,11 +139,15 @@ TEST_F(ExportaAnexosTest, EmptyCounterStartsAtOne)
 TEST_F(ExportaAnexosTest, MonthlyCounterIsCreatedAtTheFirstDocument)
 {
     ExportaAnexos anexos(dm, QString());
-    EXPECT_EQ(anexos.sacarContadorMensal(QStringLiteral("Convidado_Proc_Licit.xml"), QStringLiteral("05")), 1);
-    EXPECT_EQ(anexos.sacarContadorMensal(QStringLiteral("Convidado_Proc_Licit.xml"), QStringLiteral("05")), 2);
-    EXPECT_EQ(anexos.sacarContadorMensal(QStringLiteral("Convidado_Proc_Licit.xml"), QStringLiteral("06")), 1);
-    EXPECT_EQ(valor("SELECT ULTSEQ FROM PR_SEQGERENCIA WHERE TABELA = 'Convidado_Proc_Licit.xml' AND MES = '05'"),
-              "2");
+    EXPECT_EQ(anexos.sacarContadorMensal(QStringLiteral("Convidado_Proc_Licit.xml"), QStringLiteral("05")),
+              1);
+    EXPECT_EQ(anexos.sacarContadorMensal(QStringLiteral("Convidado_Proc_Licit.xml"), QStringLiteral("05")),
+              2);
+    EXPECT_EQ(anexos.sacarContadorMensal(QStringLiteral("Convidado_Proc_Licit.xml"), QStringLiteral("06")),
+              1);
+    EXPECT_EQ(
+        valor("SELECT ULTSEQ FROM PR_SEQGERENCIA WHERE TABELA = 'Convidado_Proc_Licit.xml' AND MES = '05'"),
+        "2");
 }
 
 TEST_F(ExportaAnexosTest, DatedNumberingStartsFromTheLastEarlierDate)
@@ -148,7 +159,9 @@ TEST_F(ExportaAnexosTest, DatedNumberingStartsFromTheLastEarlierDate)
     anexos.gravarNumeracaoDatada(QDate(2019, 5, 20), tabela, 4); // the same date again replaces its row
     EXPECT_EQ(anexos.baseNumeracaoDatada(QDate(2019, 5, 20), tabela), 0);
     EXPECT_EQ(anexos.baseNumeracaoDatada(QDate(2019, 6, 10), tabela), 4);
-    EXPECT_EQ(valor("SELECT COUNT(*) FROM PR_SEQGERENCIA WHERE TABELA = 'PROCESSO_LICITATORIO_DOCUMENTO.XML'"), "1");
+    EXPECT_EQ(
+        valor("SELECT COUNT(*) FROM PR_SEQGERENCIA WHERE TABELA = 'PROCESSO_LICITATORIO_DOCUMENTO.XML'"),
+        "1");
 }
 
 TEST(NomesDeAnexos, NamesAndContractNumbers)
@@ -165,7 +178,8 @@ TEST(NomesDeAnexos, NamesAndContractNumbers)
     }
     EXPECT_EQ(numeroPeloContrato("0012", "19", "2020"), "19012");
     EXPECT_EQ(nomeDocumento("CONT_", "2019", "03", "12", " pdf "), "CONT_201903_00012.pdf");
-    EXPECT_EQ(nomeDocumento("PLICDOC_", "2019", "05", "INEXISTENTE", "PDF"), "PLICDOC_201905_INEXISTENTE.PDF");
+    EXPECT_EQ(nomeDocumento("PLICDOC_", "2019", "05", "INEXISTENTE", "PDF"),
+              "PLICDOC_201905_INEXISTENTE.PDF");
     EXPECT_EQ(nomeDocumento("PLICATA_", "2019", "05", "", "PDF"), "PLICATA_201905_00000.PDF");
 }
 

@@ -54,13 +54,14 @@ TEST_F(PreVerificacoesTest, EventOfTheOldVersionInJulyStopsEveryRun)
 TEST_F(PreVerificacoesTest, DeductionRevenues)
 {
     PreVerificacoes v(conexao);
-    EXPECT_EQ(v.verificarDeducoes().value_or(QString()),
-              "Receitas de Dedução não configurados no Orçamento.\rConfigurar em: Módulo Orçamento > Receita > "
-              "Orçamento,\rLocalizar códigos de receita iniciados com 95 e alterar Receitas Deduzidas.");
+    EXPECT_EQ(
+        v.verificarDeducoes().value_or(QString()),
+        "Receitas de Dedução não configurados no Orçamento.\rConfigurar em: Módulo Orçamento > Receita > "
+        "Orçamento,\rLocalizar códigos de receita iniciados com 95 e alterar Receitas Deduzidas.");
     executar("INSERT INTO RECORC_DEDUCOES (CODRE_REF, CODRE, COD_TCE) VALUES ('9511', '1112', NULL)");
-    EXPECT_EQ(v.verificarDeducoes().value_or(QString()),
-              "Receitas de Dedução não relacionadas com o Código do TCE.\rConfigurar em: T.Contas > Configurações > "
-              "Receita,\rCompletar informações na Aba Deduções.");
+    EXPECT_EQ(v.verificarDeducoes().value_or(QString()), "Receitas de Dedução não relacionadas com o Código "
+                                                         "do TCE.\rConfigurar em: T.Contas > Configurações > "
+                                                         "Receita,\rCompletar informações na Aba Deduções.");
     executar("UPDATE RECORC_DEDUCOES SET COD_TCE = '951'");
     EXPECT_EQ(v.verificarDeducoes(), std::nullopt);
     EXPECT_EQ(v.tipoEntidade(2), "1");
@@ -91,21 +92,27 @@ TEST_F(PreVerificacoesTest, RevenueComparisonShowsBothTotals)
 TEST_F(PreVerificacoesTest, CarriedOverCommitmentsWithoutPriorYearUnitAreListed)
 {
     executar("INSERT INTO DESDIS (FICHA, EMPRESA, BALCO) VALUES (1, 1, '32110000')");
-    executar("INSERT INTO DESPES (FICHA, NEMPG, TPEM, CODLO_ANT, CATEC_ANT, CFPRO_ANT) VALUES (1, 15, 'OR', NULL, "
-             "NULL, 'X')");
-    executar("INSERT INTO DESPES (FICHA, NEMPG, TPEM, CODLO_ANT, CATEC_ANT, CFPRO_ANT) VALUES (1, 27, 'OR', NULL, "
-             "'X', 'X')");
-    executar("INSERT INTO DESPES (FICHA, NEMPG, TPEM, CODLO_ANT, CATEC_ANT, CFPRO_ANT) VALUES (1, 30, 'AN', NULL, "
-             "NULL, NULL)");
+    executar(
+        "INSERT INTO DESPES (FICHA, NEMPG, TPEM, CODLO_ANT, CATEC_ANT, CFPRO_ANT) VALUES (1, 15, 'OR', NULL, "
+        "NULL, 'X')");
+    executar(
+        "INSERT INTO DESPES (FICHA, NEMPG, TPEM, CODLO_ANT, CATEC_ANT, CFPRO_ANT) VALUES (1, 27, 'OR', NULL, "
+        "'X', 'X')");
+    executar(
+        "INSERT INTO DESPES (FICHA, NEMPG, TPEM, CODLO_ANT, CATEC_ANT, CFPRO_ANT) VALUES (1, 30, 'AN', NULL, "
+        "NULL, NULL)");
     PreVerificacoes v(conexao);
-    EXPECT_EQ(v.verificarRestosAPagar(1).value_or(QString()),
-              "Existem Empenhos de Restos à Pagar sem a Unidade/Executora ou Orçamentária do Exercício Anterior!!!"
-              "\r\rEmpenhos => 15, 27\r\rVerifique os Empenhos listados e verifique tambem em Configurações > Restos "
-              "à Pagar, se esta parametrizado!!!");
+    EXPECT_EQ(
+        v.verificarRestosAPagar(1).value_or(QString()),
+        "Existem Empenhos de Restos à Pagar sem a Unidade/Executora ou Orçamentária do Exercício Anterior!!!"
+        "\r\rEmpenhos => 15, 27\r\rVerifique os Empenhos listados e verifique tambem em Configurações > "
+        "Restos "
+        "à Pagar, se esta parametrizado!!!");
     EXPECT_EQ(v.verificarRestosAPagar(2), std::nullopt);
     executar("UPDATE DESPES SET CODLO_ANT = 'U'");
-    EXPECT_TRUE(v.verificarRestosAPagar(1).value_or(QString()).startsWith("Existem Empenhos de Restos à Pagar sem a "
-                                                                          "Categoria Econômica"));
+    EXPECT_TRUE(
+        v.verificarRestosAPagar(1).value_or(QString()).startsWith("Existem Empenhos de Restos à Pagar sem a "
+                                                                  "Categoria Econômica"));
 }
 
 TEST_F(PreVerificacoesTest, CorrectionsOfEveryRun)
@@ -128,19 +135,20 @@ TEST_F(PreVerificacoesTest, DuplicateDocumentsAreReducedToTheLastOfEachGroup)
     EXPECT_TRUE(r.ok);
     EXPECT_EQ(r.removidos, 2);
     // The number with a quote is a value like any other; the last of its group stays.
-    EXPECT_EQ(valor("SELECT LIST(CODIGO, ',') FROM (SELECT CODIGO FROM VUVAD_DOCDIVERSOS ORDER BY CODIGO)"), "3,4,5");
+    EXPECT_EQ(valor("SELECT LIST(CODIGO, ',') FROM (SELECT CODIGO FROM VUVAD_DOCDIVERSOS ORDER BY CODIGO)"),
+              "3,4,5");
 }
 
 class DuplicidadeRecusada : public PreVerificacoesTest {
 protected:
     DuplicidadeRecusada()
-        : PreVerificacoesTest({QStringLiteral(
-              "CREATE EXCEPTION E_DOC_PRESO 'documento preso';\n"
-              "SET TERM ^ ;\n"
-              "CREATE TRIGGER T_DOC_PRESO FOR VUVAD_DOCDIVERSOS BEFORE DELETE AS BEGIN\n"
-              "  IF (OLD.CODIGO = 1) THEN EXCEPTION E_DOC_PRESO;\n"
-              "END^\n"
-              "SET TERM ; ^\n")})
+        : PreVerificacoesTest(
+              {QStringLiteral("CREATE EXCEPTION E_DOC_PRESO 'documento preso';\n"
+                              "SET TERM ^ ;\n"
+                              "CREATE TRIGGER T_DOC_PRESO FOR VUVAD_DOCDIVERSOS BEFORE DELETE AS BEGIN\n"
+                              "  IF (OLD.CODIGO = 1) THEN EXCEPTION E_DOC_PRESO;\n"
+                              "END^\n"
+                              "SET TERM ; ^\n")})
     {
     }
 };

@@ -1,0 +1,436 @@
+#include <gtest/gtest.h>
+
+#include "PrintQt.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTableView>
+#include <QTemporaryDir>
+
+#include "controls/EDateEd.h"
+#include "core/BaseDados.h"
+#include "core/Configuracao.h"
+#include "data/DataSetModel.h"
+#include "db/Query.h"
+#include "db/Transaction.h"
+#include "engine/TdmArqs.h"
+#include "engine/UAplic2019.h"
+#include "engine/ULicittemp.h"
+#include "port/MessageService.h"
+#include "port/Win1252.h"
+#include "support/FixtureDb.h"
+
+namespace {
+
+using namespace engine;
+
+QApplication& aplicacao()
+{
+    static int argc = 1;
+    static char nome[] = "test_engine_ui";
+    static char* argv[] = {nome, nullptr};
+    // Never destroyed: Qt's own globals are gone by the time static destructors run.
+    static QApplication* app = new QApplication(argc, argv);
+    return *app;
+}
+
+void gravarTexto(const QString& caminho, const QString& conteudo)
+{
+    QFile f(caminho);
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        throw std::runtime_error("cannot write " + caminho.toStdString());
+    f.write(port::toWin1252(QString(conteudo).replace(QStringLiteral("\n"), QStringLiteral("\r\n"))));
+}
+
+// A writer of the monthly sequence's second layout that logs what the test asks for.
+FuncaoEscritor escritorAgencia(int erros, int advertencias)
+{
+    return [erros, advertencias](TdmArqs& e) {
+        if (!e.iniciarArquivo(QStringLiteral("AGENCIA")))
+            return;
+        data::ClientDataSet cds;
+        TdmArqs::prepararSaida(cds, {data::stringField(QStringLiteral("AGN_Nome"), 50)});
+        e.SQL(QStringLiteral("SELECT EMPRESA, NOME FROM TABEMPRESA ORDER BY EMPRESA"), false);
+        for (int i = 0; i < erros; ++i)
+            e.Log(QStringLiteral("AGENCIA.00001"), QStringLiteral("Agência"), QStringLiteral("E"),
+                  QStringLiteral("AGENCIA"), QStringLiteral("problema %1").arg(i), QStringLiteral("solução"),
+                  i + 1);
+        for (int i = 0; i < advertencias; ++i)
+            e.Log(QStringLiteral("AGENCIA.00002"), QStringLiteral("Agência"), QStringLiteral("A"),
+                  QStringLiteral("AGENCIA"), QStringLiteral("aviso %1").arg(i), QStringLiteral("solução"),
+                  i + 1);
+        while (!e.CdsGeral.eof()) {
+            cds.append();
+            cds.setValue(QStringLiteral("AGN_Nome"), e.CdsGeral.value(QStringLiteral("NOME")));
+            cds.post();
+            e.Incrementar();
+        }
+        e.Fecha_Arq(cds.recordCount(), cds);
+    };
+}
+
+// An installation in local mode: <tmp>/prog/KORV.INI, the exercise's data folder
+// <tmp>/ARQ2019/ with the database, an output folder <tmp>/saida/.
+class TelaAplic2019Test : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        aplicacao();
+        ASSERT_TRUE(m_dir.isValid());
+        m_pastaDados = m_dir.filePath(QStringLiteral("ARQ2019")) + u'/';
+        QDir().mkpath(m_pastaDados);
+        QDir().mkpath(m_dir.filePath(QStringLiteral("prog")));
+        QDir().mkpath(m_dir.filePath(QStringLiteral("saida")));
+        ASSERT_TRUE(QFile::copy(m_banco.path(), m_pastaDados + QStringLiteral("KORV2019.FDB")));
+        m_ambiente.pastaPrograma = m_dir.filePath(QStringLiteral("prog")) + u'/';
+        m_ambiente.separador = u'/';
+        gravarTexto(m_ambiente.pastaPrograma + QStringLiteral("KORV.INI"),
+                    QStringLiteral("[KORV]\nAno=2019\nCaminho_Base_Dados=") + m_dir.path() +
+                        QStringLiteral("/\n"));
+        m_dm = std::make_unique<core::TDM>(m_ambiente);
+    }
+
+    std::unique_ptr<TFrmAplic2019> abrirTela(RegistroEscritores escritores = {})
+    {
+        auto tela = std::make_unique<TFrmAplic2019>(*m_dm, std::move(escritores));
+        tela->setLocalTabelas([this] { return m_dir.path() + QStringLiteral("/tabelas/"); });
+        tela->setEscolherPasta([this](const QString&) -> std::optional<QString> { return saida(); });
+        tela->show();
+        return tela;
+    }
+
+    template <typename T> static T* w(QWidget& tela, const char* nome)
+    {
+        T* widget = tela.findChild<T*>(QString::fromLatin1(nome));
+        if (!widget)
+            throw std::runtime_error(std::string("no widget ") + nome);
+        return widget;
+    }
+
+    QString saida() const { return m_dir.filePath(QStringLiteral("saida")); }
+    core::ParametrosTcemt ini() const { return core::ParametrosTcemt(m_pastaDados); }
+
+    void executar(const char* sql) { m_dm->Conexao().executeImmediate(QString::fromUtf8(sql)); }
+    QString valor(const QString& sql)
+    {
+        db::Transaction t(m_dm->Conexao(), db::Transaction::Mode::ReadOnly);
+        db::Query q(t, sql);
+        q.execute();
+        return q.next() ? q.value(0).toString() : QStringLiteral("<none>");
+    }
+
+    // Prepares a monthly run of March for entity 1 into the output folder.
+    void prepararMarco(TFrmAplic2019& tela)
+    {
+        w<QComboBox>(tela, "ComboTIPO")->setCurrentIndex(2);
+        w<QComboBox>(tela, "CbMes")->setCurrentIndex(2);
+        w<QComboBox>(tela, "Cbent")->setCurrentIndex(0);
+        tela.BtnAbreClick();
+    }
+
+    testsupport::FixtureDb m_banco{{QStringLiteral("tests/engine/dados_tela.sql")}};
+    QTemporaryDir m_dir;
+    QString m_pastaDados;
+    core::Ambiente m_ambiente;
+    std::unique_ptr<core::TDM> m_dm;
+    port::RecordingMessageService m_mensagens;
+};
+
+TEST_F(TelaAplic2019Test, FirstOpeningWithoutSettingsAndTheChoicesComeBack)
+{
+    {
+        auto tela = abrirTela();
+        EXPECT_EQ(w<QComboBox>(*tela, "ComboTIPO")->currentText(), "CARGA MENSAL");
+        EXPECT_EQ(w<QComboBox>(*tela, "CbMes")->currentText(), "01 - JANEIRO");
+        EXPECT_EQ(w<QComboBox>(*tela, "Cbent")->currentIndex(), 0);
+        EXPECT_EQ(w<QComboBox>(*tela, "Cbent")->currentText(),
+                  QStringLiteral("0001 - PREFEITURA MUNICIPAL DE SÃO JOSÉ DO RIO CLARO"));
+        EXPECT_FALSE(w<controls::TEvDateEdit>(*tela, "EdDtTemp")->isVisible());
+        EXPECT_FALSE(w<QPushButton>(*tela, "BtnLicitacao")->isEnabled());
+        auto* lista = w<QListWidget>(*tela, "lstOpcoes");
+        ASSERT_EQ(lista->count(), 184);
+        for (int i = 0; i < lista->count(); ++i)
+            ASSERT_EQ(lista->item(i)->checkState(), Qt::Checked) << i;
+        EXPECT_FALSE(w<QTabWidget>(*tela, "PageGeral")->isTabVisible(1));
+
+        // Mark and unmark all reverses a mix of ticks.
+        lista->item(0)->setCheckState(Qt::Unchecked);
+        tela->CheckBoxXMLClick();
+        EXPECT_EQ(lista->item(0)->checkState(), Qt::Checked);
+        EXPECT_EQ(lista->item(1)->checkState(), Qt::Unchecked);
+
+        // The entity keeps its whole code as the item's data.
+        auto* entidades = w<QComboBox>(*tela, "Cbent");
+        ASSERT_EQ(entidades->count(), 3);
+        EXPECT_EQ(entidades->itemText(2), QStringLiteral("12345 - CONSÓRCIO INTERMUNICIPAL DE SAÚDE"));
+
+        w<QComboBox>(*tela, "ComboTIPO")->setCurrentIndex(8);
+        w<controls::TEvDateEdit>(*tela, "EdDtTemp")->setDateValue(QDate(2019, 5, 20));
+        entidades->setCurrentIndex(2);
+        EXPECT_EQ(tela->entidadeEscolhida(), 12345);
+        w<QLineEdit>(*tela, "EdtLocal")->setText(saida() + u'/');
+        EXPECT_TRUE(tela->close());
+    }
+    EXPECT_EQ(ini().tipoArquivo(), 8);
+    EXPECT_EQ(ini().dataTempestivo(), "20/05/2019");
+    auto tela = abrirTela();
+    EXPECT_EQ(w<QComboBox>(*tela, "ComboTIPO")->currentText(), "CARGA DE ENVIO IMEDIATO");
+    EXPECT_TRUE(w<controls::TEvDateEdit>(*tela, "EdDtTemp")->isVisible());
+    EXPECT_EQ(w<controls::TEvDateEdit>(*tela, "EdDtTemp")->DateValue(), QDate(2019, 5, 20));
+    EXPECT_EQ(w<QLabel>(*tela, "Label1")->text(), QStringLiteral("Data de Referência"));
+    EXPECT_TRUE(w<QPushButton>(*tela, "BtnLicitacao")->isEnabled());
+    EXPECT_EQ(w<QComboBox>(*tela, "CbMes")->currentIndex(), -1);
+    EXPECT_EQ(w<QComboBox>(*tela, "Cbent")->currentIndex(), 2);
+    EXPECT_EQ(w<QLineEdit>(*tela, "EdtLocal")->text(), saida() + u'/');
+    EXPECT_EQ(w<QListWidget>(*tela, "lstOpcoes")->count(), 27);
+}
+
+TEST_F(TelaAplic2019Test, MarchRunWritesItsFolderAndRemembersIt)
+{
+    auto tela = abrirTela({{QStringLiteral("AGENCIA"), escritorAgencia(0, 0)}});
+    prepararMarco(*tela);
+    EXPECT_EQ(w<QLineEdit>(*tela, "EdtLocal")->text(), saida() + u'/');
+    tela->BtnConfirmaClick();
+
+    ASSERT_EQ(m_mensagens.texts(), QStringList({"Arquivos Gerados com Sucesso!"}));
+    EXPECT_EQ(m_mensagens.messages().front().caption, "OK");
+    const QString pasta = saida() + QStringLiteral("/CARGA MENSAL (03)/");
+    EXPECT_TRUE(QFile::exists(pasta + QStringLiteral("AGENCIA.XML")));
+    EXPECT_EQ(ini().ultimoCaminhoGerado(), pasta);
+    EXPECT_EQ(tela->cdsOpcoes().MES, "03");
+    EXPECT_EQ(tela->cdsOpcoes().DIA, "31");
+    EXPECT_EQ(tela->cdsOpcoes().ENTIDADE, "1");
+    EXPECT_EQ(tela->cdsOpcoes().PATHXML, pasta);
+    EXPECT_EQ(tela->modulosCriados(), 1);
+    EXPECT_FALSE(w<QTabWidget>(*tela, "PageGeral")->isTabVisible(1));
+    EXPECT_EQ(w<QPushButton>(*tela, "BtnFechar")->text(), "Fechar");
+    EXPECT_TRUE(w<QPushButton>(*tela, "BtnConfirma")->isEnabled());
+    // The duplicate miscellaneous documents were reduced to one per number, exercise and month.
+    EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM VUVAD_DOCDIVERSOS")), "3");
+}
+
+TEST_F(TelaAplic2019Test, EndMessagesAndTheLogFilter)
+{
+    struct Caso {
+        const char* nome;
+        int erros;
+        int advertencias;
+        const char* texto;
+        const char* caption;
+        bool logVisivel;
+        bool logAtual;
+    };
+    const Caso casos[] = {
+        {"erros", 2, 1, "Existem Arquivos Gerados com Erro!", "ERRO", true, true},
+        {"advertencias", 0, 2, "Concluido com Sucesso, porem, existem Arquivos Gerados com Advertências!",
+         "Advertências", true, false},
+        {"limpa", 0, 0, "Arquivos Gerados com Sucesso!", "OK", false, false},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        m_mensagens.clear();
+        auto tela = abrirTela({{QStringLiteral("AGENCIA"), escritorAgencia(c.erros, c.advertencias)}});
+        prepararMarco(*tela);
+        tela->BtnConfirmaClick();
+        ASSERT_EQ(m_mensagens.texts(), QStringList({QString::fromUtf8(c.texto)}));
+        EXPECT_EQ(m_mensagens.messages().front().caption, QString::fromUtf8(c.caption));
+        auto* paginas = w<QTabWidget>(*tela, "PageGeral");
+        EXPECT_EQ(paginas->isTabVisible(1), c.logVisivel);
+        EXPECT_EQ(paginas->currentIndex() == 1, c.logAtual);
+        auto* grade = w<QTableView>(*tela, "DBGrid1");
+        EXPECT_EQ(grade->model()->rowCount(), c.erros + c.advertencias);
+        if (c.erros > 0) {
+            w<QComboBox>(*tela, "ComboFiltroErro")->setCurrentIndex(0);
+            EXPECT_EQ(grade->model()->rowCount(), c.erros);
+            EXPECT_EQ(w<QPlainTextEdit>(*tela, "mmProblema")->toPlainText(), "problema 0");
+            w<QComboBox>(*tela, "ComboFiltroErro")->setCurrentIndex(1);
+            EXPECT_EQ(grade->model()->rowCount(), c.advertencias);
+            w<QComboBox>(*tela, "ComboFiltroErro")->setCurrentIndex(3);
+            EXPECT_EQ(grade->model()->rowCount(), c.erros + c.advertencias);
+        }
+        tela->close();
+    }
+}
+
+TEST_F(TelaAplic2019Test, PreChecksStopTheRunWithTheirMessages)
+{
+    struct Caso {
+        const char* nome;
+        std::vector<const char*> sql;
+        int carga;
+        bool ignorarReceita;
+        const char* inicio;
+    };
+    const Caso casos[] = {
+        {"restos sem unidade",
+         {"INSERT INTO DESDIS (FICHA, EMPRESA, BALCO) VALUES (1, 1, '32110000')",
+          "INSERT INTO DESPES (FICHA, NEMPG, TPEM) VALUES (1, 15, 'OR')",
+          "INSERT INTO DESPES (FICHA, NEMPG, TPEM) VALUES (1, 27, 'OR')"},
+         2,
+         true,
+         "Existem Empenhos de Restos à Pagar sem a Unidade/Executora ou Orçamentária do Exercício "
+         "Anterior!!!\r\r"
+         "Empenhos => 15, 27\r\r"},
+        {"receita",
+         {"INSERT INTO RECEIT (FICHA, VAREC, DTLAN, EXTRA) VALUES (1, 10.00, '2019-01-01', 'N')",
+          "INSERT INTO RECDIS (FICHA, EMPRESA) VALUES (1, 1)"},
+         1,
+         false,
+         "Receitas orçamentárias lançadas no periodo não estão atualizadas no diário Razão.\r"},
+        {"eventos",
+         {"INSERT INTO CONDIA_TCE (SEQUENCIA, EVENTO, DATAE) VALUES (9, '02.R.99.03', '2019-07-01')"},
+         1,
+         true,
+         "Atualize os eventos contabeis para a vrs. 8.21.0.572"},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        m_mensagens.clear();
+        auto tela = abrirTela({{QStringLiteral("AGENCIA"), escritorAgencia(0, 0)}});
+        for (const char* sql : c.sql)
+            executar(sql);
+        prepararMarco(*tela);
+        w<QComboBox>(*tela, "ComboTIPO")->setCurrentIndex(c.carga);
+        w<QCheckBox>(*tela, "CheckIgnoraRecDes")->setChecked(c.ignorarReceita);
+        tela->BtnConfirmaClick();
+        ASSERT_EQ(m_mensagens.messages().size(), 1);
+        EXPECT_TRUE(m_mensagens.texts().front().startsWith(QString::fromUtf8(c.inicio)))
+            << qPrintable(m_mensagens.texts().front());
+        EXPECT_EQ(tela->modulosCriados(), 0);
+        EXPECT_TRUE(w<QPushButton>(*tela, "BtnConfirma")->isEnabled());
+        tela->close();
+        for (const char* tabela : {"DESPES", "DESDIS", "RECEIT", "RECDIS", "CONDIA_TCE"})
+            executar((std::string("DELETE FROM ") + tabela).c_str());
+    }
+    EXPECT_EQ(m_mensagens.messages().front().caption, QCoreApplication::applicationName());
+}
+
+TEST_F(TelaAplic2019Test, ImmediateLoadWithoutDateIsRefusedBeforeTheRun)
+{
+    auto tela = abrirTela();
+    prepararMarco(*tela);
+    w<QComboBox>(*tela, "ComboTIPO")->setCurrentIndex(8);
+    w<controls::TEvDateEdit>(*tela, "EdDtTemp")->setDateValue(QDate());
+    tela->BtnConfirmaClick();
+    ASSERT_EQ(m_mensagens.texts(), QStringList({QStringLiteral("Informe a Data de Referência!")}));
+    EXPECT_EQ(m_mensagens.messages().front().caption, QStringLiteral("Atenção"));
+    EXPECT_EQ(tela->modulosCriados(), 0);
+    EXPECT_FALSE(QDir(saida() + QStringLiteral("/CARGA DE ENVIO IMEDIATO")).exists());
+}
+
+TEST_F(TelaAplic2019Test, NoSecondRunAndNoCloseWhileARunIsGoing)
+{
+    TFrmAplic2019* telaPtr = nullptr;
+    bool confirmaHabilitado = true;
+    bool fecharHabilitado = true;
+    bool fechou = true;
+    RegistroEscritores escritores{{QStringLiteral("AGENCIA"), [&](TdmArqs& e) {
+                                       confirmaHabilitado =
+                                           w<QPushButton>(*telaPtr, "BtnConfirma")->isEnabled();
+                                       fecharHabilitado = w<QPushButton>(*telaPtr, "BtnFechar")->isEnabled();
+                                       // A click that reaches the screen anyway starts nothing.
+                                       telaPtr->BtnConfirmaClick();
+                                       telaPtr->BtnFecharClick();
+                                       fechou = telaPtr->close();
+                                       escritorAgencia(0, 0)(e);
+                                   }}};
+    auto tela = abrirTela(escritores);
+    telaPtr = tela.get();
+    prepararMarco(*tela);
+    tela->BtnConfirmaClick();
+    EXPECT_FALSE(confirmaHabilitado);
+    EXPECT_FALSE(fecharHabilitado);
+    EXPECT_FALSE(fechou);
+    EXPECT_EQ(tela->modulosCriados(), 1);
+    EXPECT_EQ(m_mensagens.texts(), QStringList({"Arquivos Gerados com Sucesso!"}));
+    EXPECT_TRUE(tela->isVisible());
+    EXPECT_TRUE(w<QPushButton>(*tela, "BtnConfirma")->isEnabled());
+}
+
+TEST_F(TelaAplic2019Test, BiddingPickerGivesTheDateAndTheSituations)
+{
+    auto tela = abrirTela();
+    w<QComboBox>(*tela, "ComboTIPO")->setCurrentIndex(8);
+    int entidadePedida = -1;
+    tela->setEscolherLicitacao([&](int entidade) {
+        entidadePedida = entidade;
+        return EscolhaLicitacao{true, QDate(2019, 6, 10)};
+    });
+    tela->BtnLicitacaoClick();
+    EXPECT_EQ(entidadePedida, 1);
+    EXPECT_EQ(w<controls::TEvDateEdit>(*tela, "EdDtTemp")->DateValue(), QDate(2019, 6, 10));
+    EXPECT_TRUE(w<QWidget>(*tela, "pnSituacao_Licitacao")->isVisible());
+    EXPECT_TRUE(w<QCheckBox>(*tela, "CkSit13")->isChecked());
+    tela->Button1Click();
+    EXPECT_FALSE(w<QWidget>(*tela, "pnSituacao_Licitacao")->isVisible());
+
+    // Without an entity the picker is not opened.
+    entidadePedida = -1;
+    w<QComboBox>(*tela, "Cbent")->setCurrentIndex(-1);
+    tela->BtnLicitacaoClick();
+    EXPECT_EQ(entidadePedida, -1);
+    EXPECT_EQ(m_mensagens.texts(), QStringList({"Selecione a Entidade!"}));
+}
+
+TEST_F(TelaAplic2019Test, PickerListsSearchesAndStoresTheSendDate)
+{
+    TFrmLicitTemp picker(m_dm->Conexao(), 1);
+    picker.show();
+    data::ClientDataSet& lista = picker.CdsLicit();
+    ASSERT_EQ(lista.recordCount(), 2); // entity 1 only, description descending
+    lista.first();
+    EXPECT_EQ(lista.value(QStringLiteral("LICIT")).toString(), "PREGAO 12");
+    EXPECT_EQ(lista.value(QStringLiteral("COMP")).toString(), "7 - OUTROS");
+    EXPECT_EQ(lista.value(QStringLiteral("TIPOPUB")).toString(),
+              QStringLiteral("### SEM PUBLICAÇÃO REGISTRADA ###"));
+    EXPECT_EQ(lista.value(QStringLiteral("NUMLICIT")).toString(), "012/20");
+    lista.next();
+    EXPECT_EQ(lista.value(QStringLiteral("COMP")).toString(), QStringLiteral("1 - LICITAÇÃO ABERTA"));
+    EXPECT_EQ(lista.value(QStringLiteral("TIPOPUB")).toString(), QStringLiteral("04 - PRORROGAÇÃO"));
+
+    // The search text is a value: a quote in it finds nothing and breaks nothing.
+    auto* coluna = w<QComboBox>(picker, "ComboColuna");
+    auto* pesquisa = w<QLineEdit>(picker, "CampoPesq");
+    coluna->setCurrentIndex(1);
+    pesquisa->setText(QStringLiteral("convite"));
+    picker.FazSQLFiltro();
+    EXPECT_EQ(picker.modelo()->rowCount(), 1);
+    pesquisa->setText(QStringLiteral("O'BRIEN"));
+    picker.FazSQLFiltro();
+    EXPECT_EQ(picker.modelo()->rowCount(), 0);
+    coluna->setCurrentIndex(6);
+    pesquisa->setText(QStringLiteral("PRORROG"));
+    picker.FazSQLFiltro();
+    EXPECT_EQ(picker.modelo()->rowCount(), 1);
+    pesquisa->setText(QStringLiteral("   "));
+    picker.FazSQLFiltro();
+    EXPECT_EQ(picker.modelo()->rowCount(), 2);
+
+    // Typing a date stores it; clearing it stores no date.
+    const QModelIndex envio = picker.modelo()->index(1, int(ColunaLicit::DTENVIO_TCE));
+    ASSERT_TRUE(picker.modelo()->setData(envio, QDate(2019, 6, 10), Qt::EditRole));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(valor(QStringLiteral("SELECT DTENVIO_TCE FROM CADLIC WHERE NUMLIC = '00000011'")),
+              "10/06/2019");
+    EXPECT_EQ(picker.linhaAtual(), 2);
+    EXPECT_EQ(picker.dataEscolhida(), QDate(2019, 6, 10));
+    ASSERT_TRUE(picker.modelo()->setData(envio, QVariant(), Qt::EditRole));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(
+        valor(QStringLiteral("SELECT COALESCE(CAST(DTENVIO_TCE AS VARCHAR(12)), 'NULL') FROM CADLIC WHERE "
+                             "NUMLIC = '00000011'")),
+        "NULL");
+    EXPECT_EQ(picker.dataEscolhida(), std::nullopt);
+    EXPECT_TRUE(m_mensagens.messages().isEmpty());
+}
+
+} // namespace
