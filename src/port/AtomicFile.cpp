@@ -1,10 +1,20 @@
 #include "port/AtomicFile.h"
 
+#include <fcntl.h>
+
 #include <QDir>
 #include <QFileInfo>
 #include <QSaveFile>
 
 namespace port {
+
+namespace {
+
+// Large files start their write-back to disk while later bytes are still being produced, so
+// the sync before the rename finds little left to do.
+constexpr qint64 kWriteBackChunk = 8 * 1024 * 1024;
+
+} // namespace
 
 IoError::IoError(const QString& path, const QString& reason)
     : std::runtime_error(QStringLiteral("%1: %2").arg(path, reason).toStdString()), m_path(path),
@@ -45,6 +55,20 @@ void AtomicFileWriter::write(const char* data, qint64 size)
         m_file->cancelWriting();
         throw IoError(m_path, reason);
     }
+    m_written += size;
+    if (m_written - m_writeBack >= kWriteBackChunk)
+        startWriteBack();
+}
+
+void AtomicFileWriter::startWriteBack()
+{
+#ifdef SYNC_FILE_RANGE_WRITE
+    // Only a hint: the final sync in commit() is what guarantees the data, so a failure here
+    // is left for it to report.
+    if (m_file->flush())
+        ::sync_file_range(m_file->handle(), m_writeBack, m_written - m_writeBack, SYNC_FILE_RANGE_WRITE);
+#endif
+    m_writeBack = m_written;
 }
 
 void AtomicFileWriter::commit()

@@ -37,8 +37,12 @@ public:
     const QString& path() const { return m_path; }
 
 private:
+    void startWriteBack();
+
     QString m_path;
     QSaveFile* m_file;
+    qint64 m_written = 0;   // bytes handed to the file so far
+    qint64 m_writeBack = 0; // bytes whose write-back to disk has been started
 };
 
 // One-shot form.
