@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "PrintQt.h"
+#include "support/PrintQt.h"
 
 #include "engine/ErroGeracao.h"
 #include "engine/Formatacao.h"

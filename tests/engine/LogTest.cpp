@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "PrintQt.h"
+#include "support/PrintQt.h"
 
 #include <QDir>
 #include <QFile>

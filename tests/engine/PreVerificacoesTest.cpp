@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "PrintQt.h"
+#include "support/PrintQt.h"
 
 #include "data/ClientDataSet.h"
 #include "db/Connection.h"

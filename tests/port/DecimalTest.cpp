@@ -3,7 +3,7 @@
 #include <stdexcept>
 
 #include "port/Decimal.h"
-#include "PrintQt.h"
+#include "support/PrintQt.h"
 
 using port::Decimal;
 using Rounding = port::Decimal::Rounding;

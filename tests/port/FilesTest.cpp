@@ -7,7 +7,7 @@
 #include "port/AtomicFile.h"
 #include "port/FileLookup.h"
 #include "port/IniFile.h"
-#include "PrintQt.h"
+#include "support/PrintQt.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <QTimer>
 
 #include "port/MessageService.h"
-#include "PrintQt.h"
+#include "support/PrintQt.h"
 
 using port::Message;
 using port::MessageService;

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "port/PtBr.h"
-#include "PrintQt.h"
+#include "support/PrintQt.h"
 
 using port::Decimal;
 using port::PtBr;

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "port/Win1252.h"
-#include "PrintQt.h"
+#include "support/PrintQt.h"
 
 namespace {
 

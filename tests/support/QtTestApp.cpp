@@ -1,6 +1,8 @@
-// One application object for the whole test program: fonts and widgets need it.
+// One application object for the whole test program: fonts, widgets and printing need it.
+// Linked as an object library, so its registration runs in every program that links it.
 
 #include <QApplication>
+#include <QCoreApplication>
 
 #include <gtest/gtest.h>
 
@@ -10,7 +12,7 @@ class ApplicationEnvironment : public ::testing::Environment {
 public:
     void SetUp() override
     {
-        if (!qApp)
+        if (!QCoreApplication::instance())
             m_app = new QApplication(m_argc, m_argv);
     }
     void TearDown() override
@@ -21,7 +23,7 @@ public:
 
 private:
     int m_argc = 1;
-    char m_name[12] = "test_report";
+    char m_name[16] = "zundrel_test";
     char* m_argv[2] = {m_name, nullptr};
     QApplication* m_app = nullptr;
 };
