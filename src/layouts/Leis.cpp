@@ -4,7 +4,7 @@
 #include "engine/Formatacao.h"
 #include "engine/TdmArqs.h"
 #include "layouts/EscritorComum.h"
-#include "layouts/ExportaAnexos.h"
+#include "engine/ExportaAnexos.h"
 #include "layouts/Planejamento.h"
 #include "layouts/RegrasPlanejamento.h"
 
@@ -153,7 +153,7 @@ void LEI(engine::TdmArqs& e)
         e.Fecha_Arq(0, s.cds());
         return;
     }
-    ExportaAnexos anexos(e, QString::fromUtf16(kSolucaoArquivoLei));
+    engine::ExportaAnexos anexos(e, QString::fromUtf16(kSolucaoArquivoLei));
     const Fonte f(e.CdsGeral);
     while (!e.CdsGeral.eof()) {
         const QString numero = f("LEI_NUMERO");

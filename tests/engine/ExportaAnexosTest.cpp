@@ -181,6 +181,39 @@ TEST(NomesDeAnexos, NamesAndContractNumbers)
     EXPECT_EQ(nomeDocumento("PLICDOC_", "2019", "05", "INEXISTENTE", "PDF"),
               "PLICDOC_201905_INEXISTENTE.PDF");
     EXPECT_EQ(nomeDocumento("PLICATA_", "2019", "05", "", "PDF"), "PLICATA_201905_00000.PDF");
+    EXPECT_EQ(nomeDocumento("LEI_", "2019", "11", "", "PDF"), "LEI_201911_00000.PDF");
+}
+
+TEST(ExportaAnexos, SoNomesDentroDaPasta)
+{
+    QTemporaryDir dir;
+    const QString pasta = dir.path() + u'/';
+    struct Caso {
+        const char* nome;
+        bool aceito;
+    };
+    const Caso casos[] = {
+        {"LEI_201911_00003.PDF", true},
+        {"Lei 123-2019 LOA.pdf", true},
+        {"nome com blanks no fim.pdf   ", true},
+        {"..arquivo.pdf", false}, // any ".." is refused, not only a path step
+        {"../fora.pdf", false},
+        {"..", false},
+        {".", false},
+        {"", false},
+        {"   ", false},
+        {"sub/arquivo.pdf", false},
+        {"C:\\Windows\\arquivo.pdf", false},
+        {"/etc/passwd", false},
+        {"linha\nquebrada.pdf", false},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        const QString caminho = caminhoNaPasta(pasta, QString::fromUtf8(c.nome));
+        EXPECT_EQ(!caminho.isEmpty(), c.aceito) << qPrintable(caminho);
+        if (c.aceito)
+            EXPECT_EQ(caminho, (pasta + QString::fromUtf8(c.nome)).trimmed());
+    }
 }
 
 TEST_F(ExportaAnexosTest, StoredNamesThatLeaveTheFolderAreRefusedWithALogRow)

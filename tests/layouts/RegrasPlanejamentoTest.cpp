@@ -3,7 +3,6 @@
 #include <QDir>
 #include <QTemporaryDir>
 
-#include "layouts/ExportaAnexos.h"
 #include "layouts/RegrasPlanejamento.h"
 
 namespace {
@@ -92,51 +91,6 @@ TEST(RegrasPlanejamento, ReferenciaDeLei)
     EXPECT_EQ(referenciaLei(QStringLiteral("12"), QStringLiteral("2019")), "00012/2019");
     EXPECT_EQ(referenciaLei(QStringLiteral("123456"), QStringLiteral("2019")), "123456/2019");
     EXPECT_EQ(referenciaLei(QString(), QString()), "00000/");
-}
-
-TEST(ExportaAnexos, NomeDoDocumento)
-{
-    EXPECT_EQ(nomeDocumento(QStringLiteral("CONT_"), QStringLiteral("2019"), QStringLiteral("03"),
-                            QStringLiteral("12"), QStringLiteral(" pdf ")),
-              "CONT_201903_00012.pdf");
-    EXPECT_EQ(nomeDocumento(QStringLiteral("PLICDOC_"), QStringLiteral("2019"), QStringLiteral("05"),
-                            QStringLiteral("INEXISTENTE"), QStringLiteral("PDF")),
-              "PLICDOC_201905_INEXISTENTE.PDF");
-    EXPECT_EQ(nomeDocumento(QStringLiteral("LEI_"), QStringLiteral("2019"), QStringLiteral("11"), QString(),
-                            QStringLiteral("PDF")),
-              "LEI_201911_00000.PDF");
-}
-
-TEST(ExportaAnexos, SoNomesDentroDaPasta)
-{
-    QTemporaryDir dir;
-    const QString pasta = dir.path() + u'/';
-    struct Caso {
-        const char* nome;
-        bool aceito;
-    };
-    const Caso casos[] = {
-        {"LEI_201911_00003.PDF", true},
-        {"Lei 123-2019 LOA.pdf", true},
-        {"nome com blanks no fim.pdf   ", true},
-        {"..arquivo.pdf", true},
-        {"../fora.pdf", false},
-        {"..", false},
-        {".", false},
-        {"", false},
-        {"   ", false},
-        {"sub/arquivo.pdf", false},
-        {"C:\\Windows\\arquivo.pdf", false},
-        {"/etc/passwd", false},
-        {"linha\nquebrada.pdf", false},
-    };
-    for (const Caso& c : casos) {
-        SCOPED_TRACE(c.nome);
-        const QString caminho = caminhoNaPasta(pasta, QString::fromUtf8(c.nome));
-        EXPECT_EQ(!caminho.isEmpty(), c.aceito) << qPrintable(caminho);
-        if (c.aceito)
-            EXPECT_EQ(caminho, (pasta + QString::fromUtf8(c.nome)).trimmed());
-    }
 }
 
 } // namespace
