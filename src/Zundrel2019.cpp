@@ -9,14 +9,19 @@
 #include "core/RelLog.h"
 #include "core/UPrincipalMT8.h"
 #include "core/uAppException.h"
+#include "engine/UAplic2019.h"
+#include "layouts/RegistroLayouts.h"
 
 namespace {
 
 // The screens of the group bar. Each module fills its entry as its screens are built; an
 // item left out tells the user that it is not available in this version.
-core::TelasPrincipal telasDoPrograma(core::TDM& /*dm*/)
+core::TelasPrincipal telasDoPrograma(core::TDM& dm, const engine::RegistroEscritores& escritores)
 {
     core::TelasPrincipal telas;
+    telas.filhas[core::ItemMenu::GerarXml] = [&dm, &escritores] {
+        return engine::criarTelaAplic2019(dm, escritores);
+    };
     return telas;
 }
 
@@ -34,7 +39,8 @@ int main(int argc, char* argv[])
     // The settings module has no creation work and nothing reads it before the window shows,
     // so it is made first to be handed to the window.
     core::TDMAplic2019 dmAplic;
-    core::TFrmPrincipalMT8 janela(dm, dmAplic, telasDoPrograma(dm), QApplication::arguments());
+    const engine::RegistroEscritores escritores = layouts::registroEscritores();
+    core::TFrmPrincipalMT8 janela(dm, dmAplic, telasDoPrograma(dm, escritores), QApplication::arguments());
     janela.setExecutavel(QCoreApplication::applicationFilePath());
     janela.showMaximized();
     return app.exec();
