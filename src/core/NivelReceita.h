@@ -7,12 +7,12 @@
 #include <QString>
 
 // The start-up data fixes: the hierarchy levels N1..N7 of the revenue codes of RECTAB,
-// derived from the court's revenue specification, and the width of VUVAD_DOCDIVERSOS.TIPO.
+// derived from the court's revenue table (ESPECIFICACAO_RECEITA), and the width of VUVAD_DOCDIVERSOS.TIPO.
 namespace core {
 
 class TDM;
 
-// The court's revenue specification, in the court tables' folder.
+// The court's revenue table (ESPECIFICACAO_RECEITA), in the court tables' folder.
 inline constexpr QStringView kEspecificacaoReceita = u"ESPECIFICACAO_RECEITA.xml";
 
 // The level of a dotted code: of its first seven groups, the position (1..7) of the last one
@@ -28,7 +28,7 @@ std::array<QString, 7> niveisDoCodigo(const QString& codigo,
 // Fills N1..N7 of the revenue rows whose N1 is empty, in one transaction (all or nothing),
 // when a valid row lacks them, then runs the fixed corrections. A code missing from the
 // court table leaves its row as it was. Throws data::PacketError when the settings packet or
-// the revenue specification cannot be read (nothing is changed then) and db::DbError.
+// the revenue table (ESPECIFICACAO_RECEITA) cannot be read (nothing is changed then) and db::DbError.
 void VerificaNivelCODRE(TDM& dm);
 
 // The two start-up fixes in order; the column change fails silently.

@@ -39,7 +39,7 @@ public:
                           data::PacketFormat forma = data::PacketFormat::Binary);
     // velmor8.exe with that version (nullopt: no version resource).
     void gravarVelmor(const std::optional<std::array<quint16, 4>>& versao);
-    // The court's revenue specification: code and parent code per row.
+    // The court's revenue table (ESPECIFICACAO_RECEITA): code and parent code per row.
     void gravarEspecificacao(const std::vector<std::pair<QString, QString>>& linhas);
     // Everything a start-up needs to pass: settings packet, velmor8.exe 8.0.0.349, revenue table.
     void completar();
