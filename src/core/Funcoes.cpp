@@ -270,34 +270,38 @@ double Arredonda_decimal(double valor, int casas)
     return Arredonda_decimal(*decimal, casas).toDouble();
 }
 
-QString FormataCODRE(const QString& codigo)
+namespace {
+
+// The first 16 characters of `codigo` (zeros appended when shorter), cut into groups of the
+// given sizes and joined by ".".
+template <std::size_t N>
+QString agrupado(const QString& codigo, const std::array<int, N>& grupos)
 {
-    QString d = OnlyDigit(codigo);
-    d = (d + QString(16, u'0')).left(16);
-    static constexpr std::array<int, 8> kGrupos{4, 2, 1, 1, 2, 2, 2, 2};
+    const QString c = (codigo + QString(16, u'0')).left(16);
     QStringList partes;
     int pos = 0;
-    for (int tamanho : kGrupos) {
-        partes << d.mid(pos, tamanho);
+    for (int tamanho : grupos) {
+        partes << c.mid(pos, tamanho);
         pos += tamanho;
     }
     return partes.join(u'.');
 }
 
+} // namespace
+
+QString FormataCODRE(const QString& codigo)
+{
+    static constexpr std::array<int, 8> kGrupos{4, 2, 1, 1, 2, 2, 2, 2};
+    return agrupado(OnlyDigit(codigo), kGrupos);
+}
+
 QString AchaCODRE(const QString& codigo)
 {
+    // A longer code is cut to the 16 characters the grouping reads.
+    static constexpr std::array<int, 10> kGrupos{1, 1, 1, 1, 2, 1, 1, 2, 2, 2};
     QString c = codigo;
     c.remove(u'.');
-    // A longer code is cut to the 16 characters the grouping reads.
-    c = (c + QString(16, u'0')).left(16);
-    static constexpr std::array<int, 10> kGrupos{1, 1, 1, 1, 2, 1, 1, 2, 2, 2};
-    QStringList partes;
-    int pos = 0;
-    for (int tamanho : kGrupos) {
-        partes << c.mid(pos, tamanho);
-        pos += tamanho;
-    }
-    return partes.join(u'.');
+    return agrupado(c, kGrupos);
 }
 
 int StrToInt(const QString& texto)
