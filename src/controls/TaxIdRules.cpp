@@ -3,12 +3,17 @@
 #include <algorithm>
 #include <array>
 #include <optional>
+#include <span>
 #include <vector>
 
 namespace controls {
 
 namespace {
 
+// The second CPF weight of a digit is its position; the first check digit, already compared,
+// stands in the sum with weight 9.
+constexpr std::array<int, 9> kCpfWeights1 = {1, 2, 3, 4, 5, 6, 7, 8, 9};
+constexpr std::array<int, 10> kCpfWeights2 = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9};
 constexpr std::array<int, 12> kCnpjWeights1 = {6, 7, 8, 9, 2, 3, 4, 5, 6, 7, 8, 9};
 constexpr std::array<int, 13> kCnpjWeights2 = {5, 6, 7, 8, 9, 2, 3, 4, 5, 6, 7, 8, 9};
 
@@ -30,6 +35,16 @@ bool allEqual(const std::vector<int>& d)
     return std::all_of(d.begin(), d.end(), [&](int x) { return x == d.front(); });
 }
 
+// The check digit of the leading digits under the weights: the weighted sum modulo 11, with 10
+// counting as 0.
+int checkDigit(const std::vector<int>& d, std::span<const int> weights)
+{
+    int sum = 0;
+    for (std::size_t i = 0; i < weights.size(); ++i)
+        sum += weights[i] * d[i];
+    return sum % 11 % 10;
+}
+
 } // namespace
 
 bool cpfValid(QStringView text)
@@ -42,17 +57,7 @@ bool cpfValid(QStringView text)
         return true;
     if (d.size() != 11 || allEqual(d))
         return false;
-    int sum = 0;
-    for (int i = 0; i < 9; ++i)
-        sum += (i + 1) * d[i];
-    const int c1 = sum % 11 % 10;
-    if (d[9] != c1)
-        return false;
-    sum = 0;
-    for (int i = 1; i < 9; ++i)
-        sum += i * d[i];
-    sum += 9 * c1;
-    return d[10] == sum % 11 % 10;
+    return d[9] == checkDigit(d, kCpfWeights1) && d[10] == checkDigit(d, kCpfWeights2);
 }
 
 bool cnpjValid(QStringView text)
@@ -65,15 +70,7 @@ bool cnpjValid(QStringView text)
         return true;
     if (d.size() != 14 || allEqual(d))
         return false;
-    int sum = 0;
-    for (std::size_t i = 0; i < kCnpjWeights1.size(); ++i)
-        sum += kCnpjWeights1[i] * d[i];
-    if (d[12] != sum % 11 % 10)
-        return false;
-    sum = 0;
-    for (std::size_t i = 0; i < kCnpjWeights2.size(); ++i)
-        sum += kCnpjWeights2[i] * d[i];
-    return d[13] == sum % 11 % 10;
+    return d[12] == checkDigit(d, kCnpjWeights1) && d[13] == checkDigit(d, kCnpjWeights2);
 }
 
 } // namespace controls
