@@ -274,24 +274,7 @@ void writeBinaryPacket(const ClientDataSet& dataSet, PacketSink& sink)
             }
         }
     };
-    for (const auto& row : dataSet.deletedRows())
-        putRow(row->original, 2);
-    for (int r = 0; r < dataSet.physicalRowCount(); ++r) {
-        const Row& row = dataSet.physicalRow(r);
-        switch (row.status) {
-        case UpdateStatus::Unmodified:
-        case UpdateStatus::Deleted:
-            putRow(row.values, 0);
-            break;
-        case UpdateStatus::Inserted:
-            putRow(row.values, 4);
-            break;
-        case UpdateStatus::Modified:
-            putRow(row.original, 1);
-            putRow(row.values, 8);
-            break;
-        }
-    }
+    forEachPacketRow(dataSet, putRow);
 }
 
 namespace {

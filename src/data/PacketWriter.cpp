@@ -516,30 +516,7 @@ void writeXmlPacket(const ClientDataSet& dataSet, PacketSink& sink, bool utf8)
         putLiteral("</ROW>");
     };
 
-    // Change states of records whose change log was not merged.
-    constexpr int kOriginal = 1;
-    constexpr int kDeleted = 2;
-    constexpr int kInserted = 4;
-    constexpr int kModified = 8;
-    for (const auto& row : dataSet.deletedRows())
-        putRow(row->original, kDeleted);
-    const int count = dataSet.physicalRowCount();
-    for (int r = 0; r < count; ++r) {
-        const Row& row = dataSet.physicalRow(r);
-        switch (row.status) {
-        case UpdateStatus::Unmodified:
-        case UpdateStatus::Deleted:
-            putRow(row.values, 0);
-            break;
-        case UpdateStatus::Inserted:
-            putRow(row.values, kInserted);
-            break;
-        case UpdateStatus::Modified:
-            putRow(row.original, kOriginal);
-            putRow(row.values, kModified);
-            break;
-        }
-    }
+    forEachPacketRow(dataSet, putRow);
     putLiteral("</ROWDATA></DATAPACKET>");
 }
 
