@@ -61,6 +61,18 @@ constexpr std::array<std::array<char, 8>, 128> makeEscapeSlots()
 }
 constexpr std::array<std::array<char, 8>, 128> kEscapeSlots = makeEscapeSlots();
 
+// An ASCII unit (below 0x80) at out, escaped where it must be; returns the end.
+inline char* putAscii(char* out, char16_t u)
+{
+    const unsigned n = kEscapeLengths[u];
+    if (n == 0) {
+        *out++ = char(u);
+        return out;
+    }
+    std::memcpy(out, kEscapeSlots[u].data(), 6); // every escape fits in six bytes
+    return out + n;
+}
+
 bool nameNeedsReplacing(QChar c)
 {
     switch (c.unicode()) {
@@ -118,13 +130,7 @@ char* encodeUtf8(char* out, QStringView text)
 #endif
         const char16_t u = *p++;
         if (u < 0x80) {
-            const unsigned n = kEscapeLengths[u];
-            if (n == 0) {
-                *out++ = char(u);
-            } else {
-                std::memcpy(out, kEscapeSlots[u].data(), 6); // every escape fits in six bytes
-                out += n;
-            }
+            out = putAscii(out, u);
         } else if (u < 0x800) {
             *out++ = char(0xC0 | (u >> 6));
             *out++ = char(0x80 | (u & 0x3F));
@@ -150,13 +156,7 @@ char* encodeAnsi(char* out, QStringView text)
     for (QChar c : text) {
         const char16_t u = c.unicode();
         if (u < 0x80) {
-            const unsigned n = kEscapeLengths[u];
-            if (n == 0) {
-                *out++ = char(u);
-            } else {
-                std::memcpy(out, kEscapeSlots[u].data(), 6); // every escape fits in six bytes
-                out += n;
-            }
+            out = putAscii(out, u);
         } else {
             const int b = port::charToWin1252(u);
             *out++ = b < 0 ? '?' : char(b);
