@@ -223,7 +223,7 @@ void TEvDBNumEdit::setShowSeparator(bool on)
 void TEvDBNumEdit::setShowButton(bool on)
 {
     m_showButton = on;
-    layoutButton();
+    m_button->placeInEdit(*this, m_showButton);
 }
 
 void TEvDBNumEdit::setEnabledBtn(bool on)
@@ -423,20 +423,7 @@ void TEvDBNumEdit::mousePressEvent(QMouseEvent* event)
 void TEvDBNumEdit::resizeEvent(QResizeEvent* event)
 {
     QLineEdit::resizeEvent(event);
-    layoutButton();
-}
-
-void TEvDBNumEdit::layoutButton()
-{
-    if (!m_showButton) {
-        m_button->hide();
-        setTextMargins(0, 0, 0, 0);
-        return;
-    }
-    const int side = std::max(0, height() - 4);
-    m_button->setGeometry(width() - side - 2, 2, side, side);
-    m_button->show();
-    setTextMargins(0, 0, side + 2, 0);
+    m_button->placeInEdit(*this, m_showButton);
 }
 
 void TEvDBNumEdit::ButtonClick()

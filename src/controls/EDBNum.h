@@ -113,7 +113,6 @@ private:
     void DataChange();
     void setFocused(bool focused);
     bool roomFor(QChar key) const;
-    void layoutButton();
     void refocus();
 
     FieldLink m_link;

@@ -63,6 +63,19 @@ TEvBtnDateEdit::TEvBtnDateEdit(Glyph glyph, QWidget* parent) : QToolButton(paren
     setAutoRaise(false);
 }
 
+void TEvBtnDateEdit::placeInEdit(QLineEdit& edit, bool shown)
+{
+    if (!shown) {
+        hide();
+        edit.setTextMargins(0, 0, 0, 0);
+        return;
+    }
+    const int side = std::max(0, edit.height() - 4);
+    setGeometry(edit.width() - side - 2, 2, side, side);
+    show();
+    edit.setTextMargins(0, 0, side + 2, 0);
+}
+
 void TEvBtnDateEdit::paintEvent(QPaintEvent*)
 {
     QPainter p(this);
@@ -348,7 +361,7 @@ void EvDateEditBase::setCentury(bool on)
 void EvDateEditBase::setShowButton(bool on)
 {
     m_showButton = on;
-    layoutButton();
+    m_button->placeInEdit(*this, m_showButton);
 }
 
 bool EvDateEditBase::enabledBtn() const
@@ -466,20 +479,7 @@ void EvDateEditBase::mousePressEvent(QMouseEvent* event)
 void EvDateEditBase::resizeEvent(QResizeEvent* event)
 {
     QLineEdit::resizeEvent(event);
-    layoutButton();
-}
-
-void EvDateEditBase::layoutButton()
-{
-    if (!m_showButton) {
-        m_button->hide();
-        setTextMargins(0, 0, 0, 0);
-        return;
-    }
-    const int side = std::max(0, height() - 4);
-    m_button->setGeometry(width() - side - 2, 2, side, side);
-    m_button->show();
-    setTextMargins(0, 0, side + 2, 0);
+    m_button->placeInEdit(*this, m_showButton);
 }
 
 // --- the date edit with its own value ---

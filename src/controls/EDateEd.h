@@ -19,6 +19,10 @@ public:
     enum class Glyph { Calendar, Calculator };
     explicit TEvBtnDateEdit(Glyph glyph, QWidget* parent = nullptr);
 
+    // Shows the button as a square at the right end of its edit (the parent), inside a
+    // two-pixel margin, and keeps the text clear of it; hidden, the text has the whole width.
+    void placeInEdit(QLineEdit& edit, bool shown);
+
 protected:
     void paintEvent(QPaintEvent* event) override;
 
@@ -140,8 +144,6 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
-    void layoutButton();
-
     bool m_assumeDefault = true;
     bool m_autoHideCalendar = true;
     QChar m_baseChar = u'_';
