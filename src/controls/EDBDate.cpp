@@ -115,12 +115,10 @@ void TEvDBDateEdit::focusInEvent(QFocusEvent* event)
 void TEvDBDateEdit::focusOutEvent(QFocusEvent* event)
 {
     QLineEdit::focusOutEvent(event);
-    if (event->reason() == Qt::ActiveWindowFocusReason || event->reason() == Qt::PopupFocusReason)
+    if (focusStaysInEdit(event))
         return;
-    const QString norm = normalisedText();
-    const bool empty = isEmptyDate(norm);
-    const bool valid = isValidDate(decodeStrDate(norm));
-    if (!valid && !empty && !assumeDefault()) {
+    const TextCheck check = checkText();
+    if (!check.valid && !check.empty && !assumeDefault()) {
         DateError();
         return;
     }

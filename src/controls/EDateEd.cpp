@@ -395,6 +395,20 @@ QString EvDateEditBase::normalisedText() const
     return formatStrDate(text(), m_overCentury, QDate::currentDate(), kSeparator);
 }
 
+EvDateEditBase::TextCheck EvDateEditBase::checkText() const
+{
+    TextCheck check;
+    check.normalised = normalisedText();
+    check.empty = isEmptyDate(check.normalised);
+    check.valid = isValidDate(decodeStrDate(check.normalised));
+    return check;
+}
+
+bool EvDateEditBase::focusStaysInEdit(const QFocusEvent* event)
+{
+    return event->reason() == Qt::ActiveWindowFocusReason || event->reason() == Qt::PopupFocusReason;
+}
+
 void EvDateEditBase::ButtonClick()
 {
     if (isSignalConnected(QMetaMethod::fromSignal(&EvDateEditBase::btnClick)))
@@ -565,17 +579,14 @@ void TEvDateEdit::focusInEvent(QFocusEvent* event)
 void TEvDateEdit::focusOutEvent(QFocusEvent* event)
 {
     QLineEdit::focusOutEvent(event);
-    // Another window (the calendar, a message) taking the focus is not leaving the edit.
-    if (event->reason() == Qt::ActiveWindowFocusReason || event->reason() == Qt::PopupFocusReason)
+    if (focusStaysInEdit(event))
         return;
-    const QString norm = normalisedText();
-    const bool empty = isEmptyDate(norm);
-    const bool valid = isValidDate(decodeStrDate(norm));
-    if (valid || empty) {
-        if (valid)
-            setText(assumeDefaultDate(norm, QDate::currentDate(), century()));
+    const TextCheck check = checkText();
+    if (check.valid || check.empty) {
+        if (check.valid)
+            setText(assumeDefaultDate(check.normalised, QDate::currentDate(), century()));
     } else if (assumeDefault()) {
-        setText(assumeDefaultDate(norm, QDate::currentDate(), century()));
+        setText(assumeDefaultDate(check.normalised, QDate::currentDate(), century()));
     } else {
         DateError();
         return;

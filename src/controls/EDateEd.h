@@ -6,6 +6,7 @@
 #include <QPointer>
 #include <QToolButton>
 
+class QFocusEvent;
 class QLabel;
 class QTableWidget;
 
@@ -133,6 +134,15 @@ signals:
 protected:
     // Normalised text of the edit (digits and separators, the year completed).
     QString normalisedText() const;
+    // The normalised text as leaving the edit judges it.
+    struct TextCheck {
+        QString normalised;
+        bool empty = false; // no digit 1..9 at all
+        bool valid = false; // a real date
+    };
+    TextCheck checkText() const;
+    // Another window (the calendar, a message) taking the focus is not leaving the edit.
+    static bool focusStaysInEdit(const QFocusEvent* event);
     void DateError();
     TFrmDateEdCal* prepareCalendar(const QDate& date);
     virtual void settingsChanged() {}
