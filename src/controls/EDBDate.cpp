@@ -14,10 +14,7 @@ TEvDBDateEdit::TEvDBDateEdit(QWidget* parent) : EvDateEditBase(parent), m_link([
 {
     setReadOnly(true);
     button()->setEnabled(false);
-    connect(this, &QLineEdit::textChanged, this, [this] {
-        if (!m_showing)
-            m_link.setModified(true);
-    });
+    m_link.trackEdits(*this, m_showing);
 }
 
 TEvDBDateEdit::~TEvDBDateEdit() = default;

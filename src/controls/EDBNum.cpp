@@ -192,10 +192,7 @@ TEvDBNumEdit::TEvDBNumEdit(QWidget* parent) : QLineEdit(parent), m_link([this] {
     m_button->hide();
     m_button->setEnabled(false);
     connect(m_button, &QToolButton::clicked, this, &TEvDBNumEdit::ButtonClick);
-    connect(this, &QLineEdit::textChanged, this, [this] {
-        if (!m_showing)
-            m_link.setModified(true);
-    });
+    m_link.trackEdits(*this, m_showing);
 }
 
 TEvDBNumEdit::~TEvDBNumEdit() = default;

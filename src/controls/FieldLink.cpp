@@ -1,5 +1,7 @@
 #include "controls/FieldLink.h"
 
+#include <QLineEdit>
+
 #include "data/ClientDataSet.h"
 
 namespace controls {
@@ -116,6 +118,14 @@ void FieldLink::setValue(const db::Value& value)
     }
     m_quiet = false;
     m_modified = false;
+}
+
+void FieldLink::trackEdits(QLineEdit& edit, const bool& showing)
+{
+    QObject::connect(&edit, &QLineEdit::textChanged, &edit, [this, &showing] {
+        if (!showing)
+            m_modified = true;
+    });
 }
 
 void FieldLink::reset()

@@ -6,6 +6,8 @@
 
 #include "db/Value.h"
 
+class QLineEdit;
+
 namespace data {
 class ClientDataSet;
 struct FieldDef;
@@ -51,6 +53,9 @@ public:
     // The edit changed the text since the value was last shown.
     bool modified() const { return m_modified; }
     void setModified(bool modified) { m_modified = modified; }
+    // Counts every text change of the edit as an edit, except the ones made while `showing` is
+    // set (the edit putting the field's value on screen). `showing` is a member of the edit.
+    void trackEdits(QLineEdit& edit, const bool& showing);
 
 private:
     void subscribe();
