@@ -24,6 +24,7 @@
 #include "controls/EGauge.h"
 #include "controls/EXPStyle.h"
 #include "data/ClientDataSet.h"
+#include "ValorDataDataSet.h"
 
 using namespace controls;
 
@@ -73,18 +74,7 @@ TEST(XPStyle, ColourArithmeticAndTable)
 
 TEST(XPStyle, FormWithEveryControlRenders)
 {
-    data::FieldDef valor;
-    valor.name = QStringLiteral("VALOR");
-    valor.type = data::FieldType::Fixed;
-    valor.size = 15;
-    valor.decimals = 2;
-    data::FieldDef dia;
-    dia.name = QStringLiteral("DATA");
-    dia.type = data::FieldType::Date;
-    data::ClientDataSet ds({valor, dia});
-    ds.createDataSet();
-    ds.appendRecord({db::Value(*port::Decimal::parse(u"1234567.5")), db::Value(QDate(2019, 12, 31))});
-    ds.first();
+    data::ClientDataSet ds = controlstest::valorDataDataSet(u"1234567.5", QDate(2019, 12, 31));
 
     QWidget form;
     form.resize(520, 560);

@@ -17,6 +17,7 @@
 #include "controls/EFocCol.h"
 #include "data/ClientDataSet.h"
 #include "port/MessageService.h"
+#include "ValorDataDataSet.h"
 
 using namespace controls;
 
@@ -53,19 +54,7 @@ void focus(QWidget* w)
 
 data::ClientDataSet makeDataSet()
 {
-    data::FieldDef valor;
-    valor.name = QStringLiteral("VALOR");
-    valor.type = data::FieldType::Fixed;
-    valor.size = 15;
-    valor.decimals = 2;
-    data::FieldDef dia;
-    dia.name = QStringLiteral("DATA");
-    dia.type = data::FieldType::Date;
-    data::ClientDataSet ds({valor, dia});
-    ds.createDataSet();
-    ds.appendRecord({db::Value(*port::Decimal::parse(u"12.34")), db::Value(QDate(2019, 3, 1))});
-    ds.first();
-    return ds;
+    return controlstest::valorDataDataSet(u"12.34", QDate(2019, 3, 1));
 }
 
 } // namespace
