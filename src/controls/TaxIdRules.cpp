@@ -45,32 +45,32 @@ int checkDigit(const std::vector<int>& d, std::span<const int> weights)
     return sum % 11 % 10;
 }
 
+// A number of one digit more than the second weights, its last two digits the check digits
+// of the ones before them.
+bool checkDigitsValid(QStringView text, std::span<const int> weights1, std::span<const int> weights2)
+{
+    const auto digits = digitsOf(text);
+    if (!digits)
+        return false;
+    const std::vector<int>& d = *digits;
+    if (d.empty())
+        return true;
+    const std::size_t size = weights2.size() + 1;
+    if (d.size() != size || allEqual(d))
+        return false;
+    return d[size - 2] == checkDigit(d, weights1) && d[size - 1] == checkDigit(d, weights2);
+}
+
 } // namespace
 
 bool cpfValid(QStringView text)
 {
-    const auto digits = digitsOf(text);
-    if (!digits)
-        return false;
-    const std::vector<int>& d = *digits;
-    if (d.empty())
-        return true;
-    if (d.size() != 11 || allEqual(d))
-        return false;
-    return d[9] == checkDigit(d, kCpfWeights1) && d[10] == checkDigit(d, kCpfWeights2);
+    return checkDigitsValid(text, kCpfWeights1, kCpfWeights2);
 }
 
 bool cnpjValid(QStringView text)
 {
-    const auto digits = digitsOf(text);
-    if (!digits)
-        return false;
-    const std::vector<int>& d = *digits;
-    if (d.empty())
-        return true;
-    if (d.size() != 14 || allEqual(d))
-        return false;
-    return d[12] == checkDigit(d, kCnpjWeights1) && d[13] == checkDigit(d, kCnpjWeights2);
+    return checkDigitsValid(text, kCnpjWeights1, kCnpjWeights2);
 }
 
 } // namespace controls
