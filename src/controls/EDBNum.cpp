@@ -386,7 +386,7 @@ void TEvDBNumEdit::focusInEvent(QFocusEvent* event)
 void TEvDBNumEdit::focusOutEvent(QFocusEvent* event)
 {
     QLineEdit::focusOutEvent(event);
-    if (event->reason() == Qt::ActiveWindowFocusReason || event->reason() == Qt::PopupFocusReason)
+    if (focusStaysInEdit(event))
         return;
     if (!CheckRange())
         return;

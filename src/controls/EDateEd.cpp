@@ -404,7 +404,7 @@ EvDateEditBase::TextCheck EvDateEditBase::checkText() const
     return check;
 }
 
-bool EvDateEditBase::focusStaysInEdit(const QFocusEvent* event)
+bool focusStaysInEdit(const QFocusEvent* event)
 {
     return event->reason() == Qt::ActiveWindowFocusReason || event->reason() == Qt::PopupFocusReason;
 }

@@ -31,6 +31,10 @@ private:
     Glyph m_glyph;
 };
 
+// Another window (the calendar, the calculator, a message) taking the focus is not leaving
+// an own edit.
+bool focusStaysInEdit(const QFocusEvent* event);
+
 // The up-down arrows of the calendar title: remembers the keyboard modifiers of the click
 // that pressed them, as the step depends on them.
 class TEvCalendarArrow : public QToolButton {
@@ -141,8 +145,6 @@ protected:
         bool valid = false; // a real date
     };
     TextCheck checkText() const;
-    // Another window (the calendar, a message) taking the focus is not leaving the edit.
-    static bool focusStaysInEdit(const QFocusEvent* event);
     void DateError();
     TFrmDateEdCal* prepareCalendar(const QDate& date);
     virtual void settingsChanged() {}
