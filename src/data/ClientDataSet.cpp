@@ -6,6 +6,7 @@
 #include <variant>
 
 #include "data/ValueCompare.h"
+#include "port/Win1252.h"
 
 namespace data {
 
@@ -42,6 +43,16 @@ QString trimTrailingBlanks(QString text)
     while (end > 0 && text.at(end - 1) == u' ')
         --end;
     text.truncate(end);
+    return text;
+}
+
+// A "string" field holds Windows-1252 text, as the database column and the court's files do:
+// a character the code page lacks is stored as '?', the way the database would store it.
+QString toAnsiRange(QString text)
+{
+    for (QChar c : text)
+        if (c.unicode() >= 0x80 && port::charToWin1252(c.unicode()) < 0)
+            return port::fromWin1252(port::toWin1252(text));
     return text;
 }
 
@@ -753,6 +764,8 @@ db::Value ClientDataSet::normalizedValue(int field, const db::Value& value) cons
     case FieldType::String:
     case FieldType::WideString: {
         QString text = std::holds_alternative<QString>(s) ? std::get<QString>(s) : value.toString();
+        if (def.type == FieldType::String)
+            text = toAnsiRange(std::move(text));
         text = trimTrailingBlanks(std::move(text));
         if (def.size > 0 && text.size() > def.size)
             text.truncate(def.size);

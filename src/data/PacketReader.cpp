@@ -280,6 +280,44 @@ FieldDef readField(XmlScanner& scanner, const Tag& tag, int depth)
     return f;
 }
 
+// A parsed attribute value as the field stores it: text cut to its width, integers checked
+// against their type's range. A value the field cannot hold makes the packet invalid.
+db::Value storedValue(XmlScanner& scanner, const ClientDataSet& dataSet, int field, db::Value value,
+                      qsizetype offset)
+{
+    const FieldType type = dataSet.field(field).type;
+    if (type != FieldType::String && type != FieldType::WideString && !isIntegerType(type))
+        return value;
+    try {
+        return dataSet.normalizedValue(field, value);
+    } catch (const DataSetError& e) {
+        scanner.fail(QStringLiteral("bad value '%1' for field %2 (%3)")
+                         .arg(value.toString().left(40), dataSet.field(field).name, e.message()),
+                     offset);
+    }
+}
+
+// The field of a nested dataset that a ROW attribute (or a nested element) names: the
+// field's own name, or the attribute name the writers make of it (blanks and the like
+// replaced by "_", or "xF" and its number in the plain form).
+int nestedFieldByAttr(const ClientDataSet& nested, const QString& attr)
+{
+    const int byName = nested.fieldIndex(attr);
+    if (byName >= 0)
+        return byName;
+    int number = 0;
+    for (int i = 0; i < nested.fieldCount(); ++i) {
+        if (!nested.field(i).isDataField())
+            continue;
+        ++number;
+        bool replaced = false;
+        if (packetAttrName(nested.field(i).name, &replaced) == attr ||
+            attr == QStringLiteral("xF") + QString::number(number))
+            return i;
+    }
+    return -1;
+}
+
 // The rows of a nested field: child elements (named ROW and the field's name) whose
 // attributes are the nested fields; kept as the nested dataset's binary packet.
 db::Value readNestedRows(XmlScanner& scanner, const FieldDef& field, const Tag& start, int depth)
@@ -301,7 +339,7 @@ db::Value readNestedRows(XmlScanner& scanner, const FieldDef& field, const Tag& 
             for (const Attribute& a : row.attributes) {
                 if (a.name == u"RowState")
                     continue;
-                const int index = nested.fieldIndex(a.name);
+                const int index = nestedFieldByAttr(nested, a.name);
                 if (index < 0)
                     scanner.fail(QStringLiteral("nested ROW attribute %1 names no field").arg(a.name),
                                  row.offset);
@@ -309,7 +347,7 @@ db::Value readNestedRows(XmlScanner& scanner, const FieldDef& field, const Tag& 
                 if (!v)
                     scanner.fail(QStringLiteral("bad value '%1' for field %2").arg(a.value.left(40), a.name),
                                  row.offset);
-                values[index] = *v;
+                values[index] = storedValue(scanner, nested, index, *v, row.offset);
             }
             if (!row.empty) {
                 for (;;) {
@@ -320,7 +358,7 @@ db::Value readNestedRows(XmlScanner& scanner, const FieldDef& field, const Tag& 
                                          child.offset);
                         break;
                     }
-                    const int index = nested.fieldIndex(child.name);
+                    const int index = nestedFieldByAttr(nested, child.name);
                     if (index < 0 || fields[index].type != FieldType::Nested)
                         scanner.fail(QStringLiteral("<%1> names no nested field").arg(child.name),
                                      child.offset);
@@ -457,9 +495,7 @@ ClientDataSet readXmlPacket(const QByteArray& bytes)
                     scanner.fail(QStringLiteral("bad value '%1' for field %2 (%3)")
                                      .arg(a.value.left(40), f.name, packetTypeName(f.type)),
                                  row.offset);
-                if (f.type == FieldType::String || f.type == FieldType::WideString)
-                    v = dataSet.normalizedValue(*it, *v);
-                values[*it] = std::move(*v);
+                values[*it] = storedValue(scanner, dataSet, *it, std::move(*v), row.offset);
             }
             // Nested datasets stand inside the ROW, one element per nested field holding its rows.
             if (!row.empty) {

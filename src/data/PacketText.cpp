@@ -89,7 +89,43 @@ std::optional<QDate> parseDate(QStringView t)
     return d;
 }
 
+std::optional<QByteArray> decodeBase64(const QString& text)
+{
+    QByteArray raw = text.toLatin1();
+    // Other producers may break long Base64 text into lines.
+    raw.removeIf([](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; });
+    auto decoded = QByteArray::fromBase64Encoding(raw, QByteArray::AbortOnBase64DecodingErrors);
+    if (!decoded)
+        return std::nullopt;
+    return std::move(decoded.decoded);
+}
+
 } // namespace
+
+QString packetAttrName(const QString& fieldName, bool* replaced)
+{
+    QString name = fieldName;
+    *replaced = false;
+    for (QChar& c : name) {
+        switch (c.unicode()) {
+        case u' ':
+        case u'!':
+        case u'#':
+        case u'$':
+        case u'%':
+        case u'(':
+        case u')':
+        case u'*':
+        case u'?':
+            c = u'_';
+            *replaced = true;
+            break;
+        default:
+            break;
+        }
+    }
+    return name;
+}
 
 QByteArray packetValueText(FieldType type, const db::Value& value)
 {
@@ -246,11 +282,10 @@ std::optional<db::Value> parsePacketValue(FieldType type, const QString& text)
     }
     case FieldType::Memo:
     case FieldType::WideMemo: {
-        const auto decoded =
-            QByteArray::fromBase64Encoding(text.toLatin1(), QByteArray::AbortOnBase64DecodingErrors);
+        const auto decoded = decodeBase64(text);
         if (!decoded)
             return std::nullopt;
-        const QByteArray& raw = decoded.decoded;
+        const QByteArray& raw = *decoded;
         if (type == FieldType::Memo)
             return db::Value(port::fromWin1252(raw));
         if (raw.size() % 2 != 0)
@@ -263,11 +298,10 @@ std::optional<db::Value> parsePacketValue(FieldType type, const QString& text)
     case FieldType::Blob:
     case FieldType::Bytes:
     case FieldType::Nested: {
-        const auto decoded =
-            QByteArray::fromBase64Encoding(text.toLatin1(), QByteArray::AbortOnBase64DecodingErrors);
+        auto decoded = decodeBase64(text);
         if (!decoded)
             return std::nullopt;
-        return db::Value(decoded.decoded);
+        return db::Value(std::move(*decoded));
     }
     }
     return std::nullopt;

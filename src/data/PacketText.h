@@ -18,6 +18,10 @@ QByteArray packetValueText(FieldType type, const db::Value& value);
 // nullopt when the text is no valid value of it.
 std::optional<db::Value> parsePacketValue(FieldType type, const QString& text);
 
+// The attribute name of a field in the packet: its name with each of blank, "!", "#", "$",
+// "%", "(", ")", "*" and "?" replaced by "_". *replaced tells whether any was.
+QString packetAttrName(const QString& fieldName, bool* replaced);
+
 // Type of a FIELD from its fieldtype and SUBTYPE; nullopt for an unknown type name.
 std::optional<FieldType> fieldTypeFromPacket(const QString& typeName, const QString& subtype, bool hasWidth);
 

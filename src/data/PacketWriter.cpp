@@ -73,24 +73,6 @@ inline char* putAscii(char* out, char16_t u)
     return out + n;
 }
 
-bool nameNeedsReplacing(QChar c)
-{
-    switch (c.unicode()) {
-    case u' ':
-    case u'!':
-    case u'#':
-    case u'$':
-    case u'%':
-    case u'(':
-    case u')':
-    case u'*':
-    case u'?':
-        return true;
-    default:
-        return false;
-    }
-}
-
 // Escaped UTF-8 of text at out; returns the end. The caller reserves six bytes per unit
 // (the longest escape, "&#013;"); a surrogate pair gives four bytes for two units.
 char* encodeUtf8(char* out, QStringView text)
@@ -243,37 +225,127 @@ void putAttribute(PacketSink& sink, bool utf8, QStringView name, QStringView val
     sink.put("\"", 1);
 }
 
-// The FIELDS of a nested dataset inside its FIELD element.
-void putNestedFields(const std::vector<FieldDef>& fields, PacketSink& sink, bool utf8)
+// The attribute name of a field in every ROW. number is the field's 1-based position among
+// the data fields; the plain form names a field with a non-ASCII character "xF" + number.
+// *needsFieldName tells whether the FIELD must carry the real name in `fieldname`.
+QString attrNameOf(const FieldDef& f, int number, bool utf8, bool* needsFieldName)
 {
-    sink.put("<FIELDS>", 8);
-    for (const FieldDef& f : fields) {
-        sink.put("<FIELD", 6);
-        putAttribute(sink, utf8, u"attrname", f.name);
-        putAttribute(sink, utf8, u"fieldtype", packetTypeName(f.type));
-        if (f.type == FieldType::Fixed || f.type == FieldType::FixedFmt)
-            putAttribute(sink, utf8, u"DECIMALS", QString::number(f.decimals));
-        if (f.type == FieldType::String || f.type == FieldType::Fixed || f.type == FieldType::FixedFmt ||
-            f.type == FieldType::Bytes)
-            putAttribute(sink, utf8, u"WIDTH", QString::number(f.size));
-        else if (f.type == FieldType::WideString)
-            putAttribute(sink, utf8, u"WIDTH", QString::number(f.size * 2));
-        if (f.type == FieldType::Nested) {
-            sink.put(">", 1);
-            putNestedFields(f.children, sink, utf8);
-            sink.put("</FIELD>", 8);
-        } else {
-            sink.put("/>", 2);
+    bool replaced = false;
+    QString attrName = packetAttrName(f.name, &replaced);
+    if (!utf8) {
+        bool ascii = true;
+        for (QChar c : f.name)
+            ascii = ascii && c.unicode() < 0x80;
+        if (!ascii) {
+            attrName = QStringLiteral("xF") + QString::number(number);
+            replaced = true;
         }
     }
-    sink.put("</FIELDS><PARAMS/>", 18);
+    *needsFieldName = replaced;
+    return attrName;
 }
 
-// A nested value (the nested dataset's binary packet) as <NAME><ROWNAME .../>...</NAME>.
-void putNestedRows(const FieldDef& field, const QByteArray& packet, PacketSink& sink, bool utf8)
+void putFields(const std::vector<FieldDef>& fields, PacketSink& sink, bool utf8);
+
+// One FIELD element, attributes in the order the court's importer was written against;
+// a nested field holds the FIELDS of its dataset. Returns the field's attribute name.
+QString putFieldElement(const FieldDef& f, int number, PacketSink& sink, bool utf8)
+{
+    auto putText = [&](QStringView text) {
+        if (utf8)
+            sink.putEscapedUtf8(text);
+        else
+            sink.putEscapedAnsi(text);
+    };
+    auto putLiteral = [&](const char* text) { sink.put(text, qsizetype(std::strlen(text))); };
+    bool needsFieldName = false;
+    const QString attrName = attrNameOf(f, number, utf8, &needsFieldName);
+    putLiteral("<FIELD");
+    if (needsFieldName) {
+        putLiteral(" fieldname=\"");
+        putText(f.name);
+        putLiteral("\"");
+    }
+    putLiteral(" attrname=\"");
+    putText(attrName);
+    putLiteral("\" fieldtype=\"");
+    putText(packetTypeName(f.type));
+    putLiteral("\"");
+    if (f.readOnly)
+        putLiteral(" readonly=\"true\"");
+    if (f.required)
+        putLiteral(" required=\"true\"");
+    if (f.hidden)
+        putLiteral(" hidden=\"true\"");
+    if (f.linkField)
+        putLiteral(" linkfield=\"true\"");
+    QString subtype = f.subtype;
+    if (subtype.isEmpty() && f.type == FieldType::Memo)
+        subtype = QStringLiteral("Text");
+    else if (subtype.isEmpty() && f.type == FieldType::WideMemo)
+        subtype = QStringLiteral("WideText");
+    else if (subtype.isEmpty() && f.type == FieldType::Blob)
+        subtype = QStringLiteral("Binary");
+    if (!subtype.isEmpty()) {
+        putLiteral(" SUBTYPE=\"");
+        putText(subtype);
+        putLiteral("\"");
+    }
+    if (f.type == FieldType::Fixed || f.type == FieldType::FixedFmt) {
+        putLiteral(" DECIMALS=\"");
+        sink.putInt(f.decimals);
+        putLiteral("\"");
+    }
+    if (f.type == FieldType::String || f.type == FieldType::Fixed || f.type == FieldType::FixedFmt ||
+        f.type == FieldType::Bytes) {
+        putLiteral(" WIDTH=\"");
+        sink.putInt(f.size);
+        putLiteral("\"");
+    } else if (f.type == FieldType::WideString) {
+        // The width of wide text is counted in bytes.
+        putLiteral(" WIDTH=\"");
+        sink.putInt(std::int64_t(f.size) * 2);
+        putLiteral("\"");
+    }
+    if (f.name.toUtf8().size() >= 32) {
+        putLiteral(" FIELDNAME=\"");
+        putText(f.name);
+        putLiteral("\"");
+    }
+    if (f.type == FieldType::Nested) {
+        putLiteral(">");
+        putFields(f.children, sink, utf8);
+        putLiteral("<PARAMS/></FIELD>");
+    } else {
+        putLiteral("/>");
+    }
+    return attrName;
+}
+
+// <FIELDS>...</FIELDS> of a nested dataset.
+void putFields(const std::vector<FieldDef>& fields, PacketSink& sink, bool utf8)
+{
+    sink.put("<FIELDS>", 8);
+    int number = 0;
+    for (const FieldDef& f : fields)
+        if (f.isDataField())
+            putFieldElement(f, ++number, sink, utf8);
+    sink.put("</FIELDS>", 9);
+}
+
+// A nested value (the nested dataset's binary packet) as <NAME><ROWNAME .../>...</NAME>,
+// NAME being the nested field's attribute name.
+void putNestedRows(const QString& attrName, const QByteArray& packet, PacketSink& sink, bool utf8)
 {
     const ClientDataSet nested = readBinaryPacket(packet);
-    const QByteArray name = utf8 ? field.name.toUtf8() : port::toWin1252(field.name);
+    const QByteArray name = utf8 ? attrName.toUtf8() : port::toWin1252(attrName);
+    std::vector<QString> attrNames(nested.fieldCount());
+    int number = 0;
+    for (int i = 0; i < nested.fieldCount(); ++i) {
+        bool unused = false;
+        if (nested.field(i).isDataField())
+            attrNames[i] = attrNameOf(nested.field(i), ++number, utf8, &unused);
+    }
     sink.put("<", 1);
     sink.put(name.constData(), name.size());
     sink.put(">", 1);
@@ -285,7 +357,7 @@ void putNestedRows(const FieldDef& field, const QByteArray& packet, PacketSink& 
         for (int i = 0; i < nested.fieldCount(); ++i) {
             const FieldDef& f = nested.field(i);
             const db::Value& v = row.values[i];
-            if (v.isNull())
+            if (v.isNull() || !f.isDataField())
                 continue;
             if (f.type == FieldType::Nested) {
                 hasNested = true;
@@ -295,7 +367,7 @@ void putNestedRows(const FieldDef& field, const QByteArray& packet, PacketSink& 
                 isTextType(f.type) && f.type != FieldType::Memo && f.type != FieldType::WideMemo
                     ? v.toString()
                     : QString::fromLatin1(packetValueText(f.type, v));
-            putAttribute(sink, utf8, f.name, text);
+            putAttribute(sink, utf8, attrNames[i], text);
         }
         if (!hasNested) {
             sink.put("/>", 2);
@@ -304,7 +376,7 @@ void putNestedRows(const FieldDef& field, const QByteArray& packet, PacketSink& 
         sink.put(">", 1);
         for (int i = 0; i < nested.fieldCount(); ++i)
             if (nested.field(i).type == FieldType::Nested && !row.values[i].isNull())
-                putNestedRows(nested.field(i), row.values[i].toBytes(), sink, utf8);
+                putNestedRows(attrNames[i], row.values[i].toBytes(), sink, utf8);
         sink.put("</ROW", 5);
         sink.put(name.constData(), name.size());
         sink.put(">", 1);
@@ -319,12 +391,6 @@ void putNestedRows(const FieldDef& field, const QByteArray& packet, PacketSink& 
 void writeXmlPacket(const ClientDataSet& dataSet, PacketSink& sink, bool utf8)
 {
     constexpr qsizetype kPrefixPad = 32;
-    auto putText = [&](QStringView text) {
-        if (utf8)
-            sink.putEscapedUtf8(text);
-        else
-            sink.putEscapedAnsi(text);
-    };
     auto putLiteral = [&](const char* text) { sink.put(text, qsizetype(std::strlen(text))); };
 
     putLiteral(utf8 ? "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>  "
@@ -334,88 +400,15 @@ void writeXmlPacket(const ClientDataSet& dataSet, PacketSink& sink, bool utf8)
     const auto& fields = dataSet.fieldDefs();
     // Each ROW attribute starts with " name=\"": made once per field.
     std::vector<QByteArray> prefixes(fields.size());
+    std::vector<QString> attrNames(fields.size());
     std::vector<int> written; // data fields, in order
     for (int i = 0; i < int(fields.size()); ++i) {
         const FieldDef& f = fields[i];
         if (!f.isDataField())
             continue;
         written.push_back(i);
-        QString attrName = f.name;
-        bool needsFieldName = false;
-        for (QChar& c : attrName) {
-            if (nameNeedsReplacing(c)) {
-                c = u'_';
-                needsFieldName = true;
-            }
-        }
-        if (!utf8) {
-            bool ascii = true;
-            for (QChar c : f.name)
-                ascii = ascii && c.unicode() < 0x80;
-            if (!ascii) {
-                attrName = QStringLiteral("xF") + QString::number(i + 1);
-                needsFieldName = true;
-            }
-        }
-        putLiteral("<FIELD");
-        if (needsFieldName) {
-            putLiteral(" fieldname=\"");
-            putText(f.name);
-            putLiteral("\"");
-        }
-        putLiteral(" attrname=\"");
-        putText(attrName);
-        putLiteral("\" fieldtype=\"");
-        putText(packetTypeName(f.type));
-        putLiteral("\"");
-        if (f.readOnly)
-            putLiteral(" readonly=\"true\"");
-        if (f.required)
-            putLiteral(" required=\"true\"");
-        if (f.hidden)
-            putLiteral(" hidden=\"true\"");
-        if (f.linkField)
-            putLiteral(" linkfield=\"true\"");
-        QString subtype = f.subtype;
-        if (subtype.isEmpty() && f.type == FieldType::Memo)
-            subtype = QStringLiteral("Text");
-        else if (subtype.isEmpty() && f.type == FieldType::WideMemo)
-            subtype = QStringLiteral("WideText");
-        else if (subtype.isEmpty() && f.type == FieldType::Blob)
-            subtype = QStringLiteral("Binary");
-        if (!subtype.isEmpty()) {
-            putLiteral(" SUBTYPE=\"");
-            putText(subtype);
-            putLiteral("\"");
-        }
-        if (f.type == FieldType::Fixed || f.type == FieldType::FixedFmt) {
-            putLiteral(" DECIMALS=\"");
-            sink.putInt(f.decimals);
-            putLiteral("\"");
-        }
-        if (f.type == FieldType::String || f.type == FieldType::Fixed || f.type == FieldType::FixedFmt ||
-            f.type == FieldType::Bytes) {
-            putLiteral(" WIDTH=\"");
-            sink.putInt(f.size);
-            putLiteral("\"");
-        } else if (f.type == FieldType::WideString) {
-            // The width of wide text is counted in bytes.
-            putLiteral(" WIDTH=\"");
-            sink.putInt(std::int64_t(f.size) * 2);
-            putLiteral("\"");
-        }
-        if (f.name.toUtf8().size() >= 32) {
-            putLiteral(" FIELDNAME=\"");
-            putText(f.name);
-            putLiteral("\"");
-        }
-        if (f.type == FieldType::Nested) {
-            putLiteral(">");
-            putNestedFields(f.children, sink, utf8);
-            putLiteral("</FIELD>");
-        } else {
-            putLiteral("/>");
-        }
+        attrNames[i] = putFieldElement(f, int(written.size()), sink, utf8);
+        const QString& attrName = attrNames[i];
 
         PacketSink prefixSink([&](const char* d, qsizetype n) { prefixes[i].append(d, n); }, 256);
         prefixSink.put(" ", 1);
@@ -512,7 +505,7 @@ void writeXmlPacket(const ClientDataSet& dataSet, PacketSink& sink, bool utf8)
         sink.endRaw(out);
         for (int i : nestedFields)
             if (!values[i].isNull())
-                putNestedRows(fields[i], values[i].toBytes(), sink, utf8);
+                putNestedRows(attrNames[i], values[i].toBytes(), sink, utf8);
         putLiteral("</ROW>");
     };
 

@@ -186,6 +186,15 @@ TEST(PacketRead, ValueTextsOfTheGrammar)
 
 TEST(PacketRead, ByteOrderMarkMissingEncodingAndOtherProducersLayout)
 {
+    // Base64 broken into lines, as other producers write long blobs.
+    const QByteArray blob = "<DATAPACKET Version=\"2.0\"><METADATA><FIELDS>"
+                            "<FIELD attrname=\"B\" fieldtype=\"bin.hex\" SUBTYPE=\"Binary\"/>"
+                            "</FIELDS><PARAMS/></METADATA><ROWDATA><ROW B=\"YWJj&#013;&#010;ZGVm\"/>"
+                            "</ROWDATA></DATAPACKET>";
+    ClientDataSet b = data::packetFromBytes(blob);
+    b.first();
+    EXPECT_EQ(b.value("B"), Value(QByteArray("abcdef")));
+
     ClientDataSet plain = data::packetFromBytes(kSmall);
     struct Case {
         const char* name;
@@ -260,6 +269,7 @@ TEST(PacketRead, MalformedPacketsGiveClearErrors)
         {"unknown type", edit("\"i4\"", "\"i16\""), "unknown field type 'i16'"},
         {"bad number", edit("COD=\"1\"", "COD=\"1x\""), "bad value '1x' for field COD"},
         {"number too big for the field", edit("COD=\"1\"", "COD=\"99999999999999999999\""), "bad value"},
+        {"number outside the range of i4", edit("COD=\"1\"", "COD=\"3000000000\""), "bad value '3000000000'"},
         {"invalid UTF-8", edit("Jo\xC3\xA3o", "Jo\xC3o"), "not valid UTF-8"},
         {"4 GB WIDTH", edit("WIDTH=\"20\"", "WIDTH=\"4294967296\""),
          "WIDTH '4294967296' of field NOME out of range"},

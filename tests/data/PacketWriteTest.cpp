@@ -65,6 +65,8 @@ TEST(PacketWrite, EveryByteOfTheOutputForm)
         {"never assigned is absent", Value(), Value(7), "<ROW BEXE_Codigo=\"7\"/>"},
         {"empty text is present", Value(QString()), Value(7), "<ROW AGN_Nome=\"\" BEXE_Codigo=\"7\"/>"},
         {"trailing blanks dropped", Value("ABC   "), Value(7), "<ROW AGN_Nome=\"ABC\" BEXE_Codigo=\"7\"/>"},
+        {"character outside the ANSI code page stored as ?", Value(QStringLiteral("A\u4E2D\u0151")), Value(7),
+         "<ROW AGN_Nome=\"A??\" BEXE_Codigo=\"7\"/>"},
         {"negative integer", Value("X"), Value(-5), "<ROW AGN_Nome=\"X\" BEXE_Codigo=\"-5\"/>"},
         {"nothing assigned", Value(), Value(), "<ROW/>"},
         {"cut to the width", Value(QString(60, u'x')), Value(0),
@@ -204,5 +206,56 @@ TEST(PacketWrite, UnmergedChangesCarryRowState)
         EXPECT_EQ(back.recordCount(), 3);
         back.locate("BEXE_Codigo", 2);
         EXPECT_EQ(back.value("AGN_Nome"), Value("B"));
+    }
+}
+
+// Names that need `fieldname` keep it inside nested datasets too, the plain form numbers its
+// "xF" names among the data fields only, and a memo inside a nested dataset stays a memo.
+TEST(PacketWrite, FieldNamesAndTypesInsideNestedDatasetsAndAfterLookups)
+{
+    ClientDataSet other({data::integerField("K"), data::stringField("NOME", 10)});
+    other.createDataSet();
+    other.appendRecord({1, "UM"});
+    data::FieldDef look = data::stringField("NOME_K", 10);
+    look.lookup = true;
+    look.lookupSpec = {&other, {"COD"}, {"K"}, "NOME"};
+    const std::vector<data::FieldDef> inner = {data::stringField("Valor (R$)", 10),
+                                               data::typedField("OBS", data::FieldType::Memo)};
+    data::FieldDef nested = data::typedField("ITENS", data::FieldType::Nested);
+    nested.children = inner;
+    ClientDataSet items(inner);
+    items.createDataSet();
+    items.appendRecord({"1,50", QStringLiteral("linha\r\nç")});
+    ClientDataSet ds({look, data::integerField("COD"), data::stringField(QStringLiteral("AÇÃO"), 5), nested});
+    ds.createDataSet();
+    ds.append();
+    ds.setValue("COD", 1);
+    ds.setValue(QStringLiteral("AÇÃO"), "X");
+    ds.setValue("ITENS", data::packetBytes(items, PacketFormat::Binary));
+    ds.post();
+    ds.mergeChangeLog();
+
+    const QByteArray ansi = data::packetBytes(ds, PacketFormat::AnsiXml);
+    EXPECT_TRUE(
+        ansi.contains("<FIELD fieldname=\"A\xC7\xC3O\" attrname=\"xF2\" fieldtype=\"string\" WIDTH=\"5\"/>"))
+        << ansi.constData();
+    const QByteArray utf8 = data::packetBytes(ds);
+    EXPECT_TRUE(
+        utf8.contains("<FIELDS><FIELD fieldname=\"Valor (R$)\" attrname=\"Valor__R__\" fieldtype=\"string\" "
+                      "WIDTH=\"10\"/><FIELD attrname=\"OBS\" fieldtype=\"bin.hex\" SUBTYPE=\"Text\"/>"
+                      "</FIELDS><PARAMS/></FIELD>"))
+        << utf8.constData();
+    EXPECT_TRUE(utf8.contains("<ROWITENS Valor__R__=\"1,50\" OBS=\""));
+    for (PacketFormat format : {PacketFormat::Utf8Xml, PacketFormat::AnsiXml, PacketFormat::Binary}) {
+        SCOPED_TRACE(int(format));
+        ClientDataSet back = data::packetFromBytes(data::packetBytes(ds, format));
+        ASSERT_EQ(back.fieldCount(), 3);
+        EXPECT_EQ(back.field(1).name, QStringLiteral("AÇÃO"));
+        ASSERT_EQ(back.field(2).children.size(), 2u);
+        EXPECT_EQ(back.field(2).children[1].type, data::FieldType::Memo);
+        ClientDataSet backItems = data::packetFromBytes(back.physicalRow(0).values[2].toBytes());
+        backItems.first();
+        EXPECT_EQ(backItems.value("Valor (R$)"), Value("1,50"));
+        EXPECT_EQ(backItems.value("OBS"), Value(QStringLiteral("linha\r\nç")));
     }
 }
