@@ -36,6 +36,7 @@ class PreparedReport {
 public:
     PageSetup page;
     std::vector<PreparedPage> pages;
+    bool noData = false; // the detail band's pipeline had no row
 
     int pageCount() const { return int(pages.size()); }
     QSizeF pageSizeMm() const { return {page.pageWidth(), page.pageHeight()}; }

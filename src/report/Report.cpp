@@ -2,19 +2,22 @@
 
 #include <utility>
 
+#include "port/MessageService.h"
 #include "report/PdfExport.h"
 #include "report/ReportPreview.h"
 #include "report/ReportRenderer.h"
 
 namespace report {
 
-Report::Report(ReportLayout builtIn) : m_builtIn(std::move(builtIn)), m_layout(m_builtIn)
+// The layout in use never shares a sub-report with the built-in one, so that what code
+// changes in a print can be undone by restoring the built-in layout.
+Report::Report(ReportLayout builtIn) : m_builtIn(builtIn.deepCopy()), m_layout(m_builtIn.deepCopy())
 {
 }
 
 void Report::setLayout(ReportLayout layout)
 {
-    m_layout = std::move(layout);
+    m_layout = layout.deepCopy();
 }
 
 void Report::setPipeline(const QString& name, Pipeline* pipeline)
@@ -94,7 +97,10 @@ void Report::exportPdf(const QString& path)
 
 void Report::preview(QWidget* parent, const QString& caption)
 {
-    ReportPreviewDialog dialog(prepare(), parent);
+    PreparedReport prepared = prepare();
+    if (prepared.noData && m_noData == NoDataBehavior::MessageAndBlankPage)
+        port::MessageService::current().information(QString::fromUtf8(kNoDataMessage));
+    ReportPreviewDialog dialog(std::move(prepared), parent);
     if (!caption.isEmpty())
         dialog.setWindowTitle(caption);
     dialog.exec();

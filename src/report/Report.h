@@ -16,6 +16,14 @@ namespace report {
 
 class Pipeline;
 
+// What a report prints when the pipeline of its detail band has no row: by default the
+// report with its bands but no detail line; the other way, only a blank page, with the
+// no-data message shown before the preview opens.
+enum class NoDataBehavior { BlankReport, MessageAndBlankPage };
+
+// The no-data message of MessageAndBlankPage.
+inline constexpr auto kNoDataMessage = "Não há dados para imprimir.";
+
 // A printable report: its layout (built in code, or a stored one loaded over it), the
 // named pipelines it reads, and its before-print events, bound by band and sub-report
 // names so that they keep working over a stored layout. Not thread-safe; pipelines are
@@ -41,7 +49,7 @@ public:
     const ReportLayout& builtInLayout() const { return m_builtIn; }
     // Replaces the layout in use (a stored one); events and pipelines stay.
     void setLayout(ReportLayout layout);
-    void restoreBuiltInLayout() { m_layout = m_builtIn; }
+    void restoreBuiltInLayout() { m_layout = m_builtIn.deepCopy(); }
     // The component name the report is stored under, as "RelAnexoI".
     QString name() const { return m_builtIn.name; }
 
@@ -59,6 +67,9 @@ public:
     // in use has no such element or band: a stored layout may lack a region.
     bool setText(const QString& elementName, const QString& text);
     bool setVisible(const QString& name, bool visible);
+
+    void setNoDataBehavior(NoDataBehavior behavior) { m_noData = behavior; }
+    NoDataBehavior noDataBehavior() const { return m_noData; }
 
     // The moment printed by the date and time variables; now when not set.
     void setPrintDateTime(const QDateTime& when) { m_printDateTime = when; }
@@ -79,6 +90,7 @@ private:
     std::map<QString, Handler> m_subHandlers;
     Handler m_beforePrint;
     std::optional<QDateTime> m_printDateTime;
+    NoDataBehavior m_noData = NoDataBehavior::BlankReport;
 };
 
 } // namespace report

@@ -207,7 +207,28 @@ Band* findBandIn(ReportLayout& layout, const QString& name)
     return nullptr;
 }
 
+void detachSubReports(std::vector<Element>& elements)
+{
+    for (Element& e : elements) {
+        detachSubReports(e.children);
+        if (e.subReport)
+            e.subReport = std::make_shared<ReportLayout>(e.subReport->deepCopy());
+    }
+}
+
 } // namespace
+
+ReportLayout ReportLayout::deepCopy() const
+{
+    ReportLayout copy = *this;
+    for (Band* band : {&copy.title, &copy.pageHeader, &copy.detail, &copy.pageFooter, &copy.summary})
+        detachSubReports(band->elements);
+    for (Group& g : copy.groups) {
+        detachSubReports(g.header.elements);
+        detachSubReports(g.footer.elements);
+    }
+    return copy;
+}
 
 Element* ReportLayout::findElement(const QString& name)
 {

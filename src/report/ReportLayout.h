@@ -140,6 +140,10 @@ struct ReportLayout {
     {
         return const_cast<ReportLayout*>(this)->findSubReport(name);
     }
+
+    // A copy that shares nothing with this one: sub-reports are held by pointer, and code
+    // that changes a sub-report's texts or regions must not reach the layout it came from.
+    [[nodiscard]] ReportLayout deepCopy() const;
 };
 
 } // namespace report

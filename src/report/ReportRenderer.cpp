@@ -41,6 +41,14 @@ PreparedReport ReportRenderer::run()
         m_report.beforePrint()();
     m_out = PreparedReport();
     m_out.page = m_main.page;
+    Pipeline* rows = m_report.pipeline(m_main.pipeline);
+    if (rows)
+        rows->first();
+    m_out.noData = !rows || rows->eof();
+    if (m_out.noData && m_report.noDataBehavior() == NoDataBehavior::MessageAndBlankPage) {
+        m_out.pages.emplace_back();
+        return std::move(m_out);
+    }
     collectCalcs(m_main);
     newPage();
     runLayout(m_main, m_main.page.marginLeft);

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "report/Report.h"
 #include "report/ReportSerializer.h"
 #include "report/ValueFormat.h"
 #include "support/Golden.h"
@@ -161,12 +162,49 @@ TEST(ValueFormatTest, ValuesPrintInBrazilianForm)
          QStringLiteral("02/01/2019 08:05:00")},
         {"text keeps format out", QStringLiteral("ABC"), QStringLiteral("#000000"), QStringLiteral("ABC")},
         {"null", db::Value(), QStringLiteral("#,0.00;-#,0.00"), QString()},
+        {"totals of extra-budget accounts", port::Decimal::fromUnscaled(123456789, 2),
+         QStringLiteral("###,###,##0.00"), QStringLiteral("1.234.567,89")},
+        {"total of assets acquired", port::Decimal::fromUnscaled(5, 2), QStringLiteral("###,###,###,##0.00"),
+         QStringLiteral("0,05")},
+        {"assets written off", port::Decimal::fromUnscaled(150000, 2), QStringLiteral("$#,0.00;-$#,0.00"),
+         QStringLiteral("$1.500,00")},
+        {"assets written off, negative", port::Decimal::fromUnscaled(-150000, 2),
+         QStringLiteral("$#,0.00;-$#,0.00"), QStringLiteral("-$1.500,00")},
+        {"bank code", 1, QStringLiteral("000"), QStringLiteral("001")},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(formatValue(c.value, c.format), c.expected);
     }
     EXPECT_EQ(longDate(QDate(2019, 3, 5)), QStringLiteral("05 de março de 2019."));
+}
+
+// Code that changes a sub-report's texts in one print reaches neither the built-in layout
+// nor a stored layout given to the report: restoring the built-in one undoes it.
+TEST(ReportLayoutTest, ReportKeepsItsOwnCopyOfSubReports)
+{
+    auto sub = std::make_shared<ReportLayout>();
+    sub->summary.height = 5;
+    sub->summary.elements = {
+        Element::label(QStringLiteral("lblTotFonte"), {0, 0, 40, 4}, QStringLiteral("Totais: "))};
+    ReportLayout l;
+    l.name = QStringLiteral("RelAnexoXXVIII");
+    l.summary.height = 10;
+    l.summary.elements = {Element::sub(QStringLiteral("ppSubReport2"), {0, 0, 120, 5}, sub)};
+
+    Report report(l);
+    ASSERT_TRUE(report.setText(QStringLiteral("lblTotFonte"), QStringLiteral("alterado")));
+    EXPECT_EQ(sub->summary.elements[0].text, QStringLiteral("Totais: "));
+    EXPECT_EQ(report.builtInLayout().findElement(QStringLiteral("lblTotFonte"))->text,
+              QStringLiteral("Totais: "));
+    report.restoreBuiltInLayout();
+    EXPECT_EQ(report.layout().findElement(QStringLiteral("lblTotFonte"))->text, QStringLiteral("Totais: "));
+
+    ReportLayout stored = l;
+    report.setLayout(stored);
+    ASSERT_TRUE(report.setVisible(QStringLiteral("lblTotFonte"), false));
+    EXPECT_TRUE(stored.findElement(QStringLiteral("lblTotFonte"))->visible);
+    EXPECT_TRUE(report.builtInLayout().findElement(QStringLiteral("lblTotFonte"))->visible);
 }
 
 } // namespace

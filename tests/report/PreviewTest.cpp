@@ -113,6 +113,51 @@ TEST(ReportPreviewTest, ModalPreviewReturnsWhenClosed)
     EXPECT_EQ(caption, QStringLiteral("Anexo I"));
 }
 
+// A report told to say so when it has no rows shows the no-data message, then one blank
+// page; by default the report prints its bands without a detail line and says nothing.
+TEST(ReportPreviewTest, ReportWithoutRowsShowsTheNoDataMessageAndABlankPageWhenAskedTo)
+{
+    ReportLayout l;
+    l.pipeline = QStringLiteral("Termo");
+    l.title.height = 10;
+    l.title.elements = {Element::label({}, {0, 0, 50, 5}, QStringLiteral("Termo de Verificação de Saldo"))};
+    l.detail.height = 5;
+    l.detail.elements = {Element::dataField({}, {0, 0, 50, 5}, {}, QStringLiteral("SALDOCAIXA"))};
+    MemoryPipeline vazio({QStringLiteral("SALDOCAIXA")});
+
+    for (const NoDataBehavior behavior : {NoDataBehavior::BlankReport, NoDataBehavior::MessageAndBlankPage}) {
+        const bool message = behavior == NoDataBehavior::MessageAndBlankPage;
+        SCOPED_TRACE(message);
+        port::RecordingMessageService messages;
+        Report report(l);
+        report.setPipeline(QStringLiteral("Termo"), &vazio);
+        report.setNoDataBehavior(behavior);
+        int pages = -1;
+        size_t items = 0;
+        QTimer::singleShot(0, [&] {
+            for (QWidget* w : QApplication::topLevelWidgets()) {
+                if (auto* dialog = qobject_cast<ReportPreviewDialog*>(w); dialog && dialog->isVisible()) {
+                    pages = dialog->preview()->report().pageCount();
+                    items = dialog->preview()->report().pages.front().items.size();
+                    dialog->findChild<QPushButton*>(QStringLiteral("btnFechar"))->click();
+                }
+            }
+        });
+        report.preview();
+        EXPECT_EQ(pages, 1);
+        EXPECT_EQ(items == 0, message);
+        EXPECT_EQ(messages.texts(), message ? QStringList{QString::fromUtf8(kNoDataMessage)} : QStringList{});
+
+        // Rows again: the report prints as designed, without the message.
+        vazio.addRow({QStringLiteral("1.000,00")});
+        messages.clear();
+        const PreparedReport prepared = report.prepare();
+        EXPECT_FALSE(prepared.noData);
+        EXPECT_EQ(prepared.pages.front().items.size(), 2u);
+        vazio.clear();
+    }
+}
+
 TEST(ReportPreviewTest, EmbeddedPreviewShowsAnotherReportWhenGivenOne)
 {
     ReportPreviewWidget widget;
