@@ -100,3 +100,56 @@ TEST(DataSetPipelineTest, MoveToStandsOnTheRowOrPastTheEnd)
 }
 
 } // namespace
+
+namespace {
+
+// The per-account breakdown of the bank-accounts annex: the sub-report's event filters the
+// breakdown dataset on the account being printed, in the dataset's filter syntax.
+TEST(DataSetPipelineTest, SubReportListsTheRowsTheFilterSetInItsEventLeaves)
+{
+    data::ClientDataSet contas({data::typedField(QStringLiteral("CONTA"), data::FieldType::String, 16)});
+    contas.createDataSet();
+    for (const char* c : {"1001-0", "2002-9", "3003-1"})
+        contas.appendRecord({QString::fromLatin1(c)});
+    data::ClientDataSet fontes({data::typedField(QStringLiteral("CONTA"), data::FieldType::String, 12),
+                                data::typedField(QStringLiteral("FONRO"), data::FieldType::Integer),
+                                data::typedField(QStringLiteral("DISPONIVEL"), data::FieldType::Float)});
+    fontes.createDataSet();
+    fontes.appendRecord({QStringLiteral("1001-0"), 100, 10.0});
+    fontes.appendRecord({QStringLiteral("2002-9"), 200, 2.5});
+    fontes.appendRecord({QStringLiteral("1001-0"), 101, 0.5});
+
+    auto sub = std::make_shared<ReportLayout>();
+    sub->pipeline = QStringLiteral("ppFR");
+    sub->detail.height = 5;
+    sub->detail.elements = {
+        Element::dataField({}, {5, 0, 20, 4}, {}, QStringLiteral("FONRO"), QStringLiteral("000000")),
+        Element::dataField({}, {60, 0, 30, 4}, {}, QStringLiteral("DISPONIVEL"),
+                           QStringLiteral("#,0.00;-#,0.00"), HAlign::Right)};
+    ReportLayout l;
+    l.pipeline = QStringLiteral("AnexoXXVIII");
+    l.detail.height = 10;
+    l.detail.elements = {Element::dataField({}, {0, 0, 30, 4}, {}, QStringLiteral("CONTA")),
+                         Element::sub(QStringLiteral("ppSubReport1"), {0, 5, 120, 5}, sub)};
+
+    DataSetPipeline pContas(contas);
+    DataSetPipeline pFontes(fontes);
+    Report report(l);
+    report.setPipeline(QStringLiteral("AnexoXXVIII"), &pContas);
+    report.setPipeline(QStringLiteral("ppFR"), &pFontes);
+    report.setSubReportBeforePrint(QStringLiteral("ppSubReport1"), [&] {
+        fontes.setFilterText(QStringLiteral(" CONTA = '") + contas.value(QStringLiteral("CONTA")).toString() +
+                             QStringLiteral("'"));
+        fontes.setFiltered(true);
+    });
+
+    QTemporaryDir dir;
+    QString text =
+        reporttest::PdfProbe(reporttest::renderToPdf(report, dir.path(), QStringLiteral("fontes"))).text();
+    text.replace(QRegularExpression(QStringLiteral("\\s+")), QStringLiteral(" "));
+    EXPECT_TRUE(text.contains(QStringLiteral("1001-0 000100 10,00 000101 0,50 2002-9 000200 2,50 3003-1")))
+        << text.toStdString();
+    EXPECT_FALSE(text.contains(QStringLiteral("3003-1 0")));
+}
+
+} // namespace
