@@ -64,6 +64,13 @@ QDate TEvDBDateEdit::GetDateValue() const
     return dateInStr(normalisedText());
 }
 
+QString TEvDBDateEdit::Text() const
+{
+    if (m_link.field() && inputMask().isEmpty())
+        return blankMaskText();
+    return EvDateEditBase::Text();
+}
+
 void TEvDBDateEdit::setFocused(bool focused)
 {
     if (focused == m_focused)

@@ -31,6 +31,9 @@ public:
     FieldLink& link() { return m_link; }
 
     QDate GetDateValue() const override;
+    // With a field linked the mask always applies, also to an empty date shown unfocused:
+    // the text then is "  /  /    ", never empty. Without a field, empty.
+    QString Text() const override;
     void ShowCalendar() override;
     // Writes the edit's date into the field; false when the date was refused (the focus stays).
     bool UpdateData();

@@ -239,7 +239,14 @@ void TEvDBNumEdit::DataChange()
 {
     m_showing = true;
     m_button->setEnabled(m_enabledBtn && m_link.field());
-    if (m_link.field()) {
+    // A number field stands right-aligned, as in the grids; without a field, left.
+    const data::FieldDef* field = m_link.field();
+    const bool numeric =
+        field && (data::isIntegerType(field->type) || field->type == data::FieldType::Float ||
+                  field->type == data::FieldType::Single || field->type == data::FieldType::Fixed ||
+                  field->type == data::FieldType::FixedFmt);
+    setAlignment((numeric ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter);
+    if (field) {
         const db::Value stored = m_link.value();
         const port::Decimal value = stored.isNull() ? port::Decimal() : stored.toDecimal();
         if (m_focused && m_link.canModify())
@@ -383,25 +390,31 @@ void TEvDBNumEdit::focusInEvent(QFocusEvent* event)
     selectAll();
 }
 
+bool TEvDBNumEdit::UpdateData()
+{
+    if (!CheckRange())
+        return false;
+    if (m_link.editing() && m_link.modified())
+        m_link.setValue(db::Value(GetValue()));
+    return true;
+}
+
 void TEvDBNumEdit::focusOutEvent(QFocusEvent* event)
 {
     QLineEdit::focusOutEvent(event);
     if (focusStaysInEdit(event))
         return;
-    if (!CheckRange())
-        return;
-    if (m_link.editing() && m_link.modified()) {
-        try {
-            m_link.setValue(db::Value(GetValue()));
-        } catch (const std::exception& e) {
-            refocus();
-            const QString message = QString::fromUtf8(e.what());
-            if (isSignalConnected(QMetaMethod::fromSignal(&TEvDBNumEdit::updateFailed)))
-                emit updateFailed(message);
-            else
-                port::MessageService::current().error(message);
+    try {
+        if (!UpdateData())
             return;
-        }
+    } catch (const std::exception& e) {
+        refocus();
+        const QString message = QString::fromUtf8(e.what());
+        if (isSignalConnected(QMetaMethod::fromSignal(&TEvDBNumEdit::updateFailed)))
+            emit updateFailed(message);
+        else
+            port::MessageService::current().error(message);
+        return;
     }
     setFocused(false);
     DataChange();

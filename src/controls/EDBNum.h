@@ -86,6 +86,9 @@ public:
 
     port::Decimal GetValue() const { return strToValue(text()); }
     bool CheckRange();
+    // Writes the edit's value into the field when it was changed (a form saving without
+    // leaving the edit first); false, with the range error shown, when out of range.
+    bool UpdateData();
     void ButtonClick();
     void ShowCalculator();
     TFrmDBNumEdCalc* calculator() const { return m_calculator; }

@@ -390,6 +390,22 @@ QString EvDateEditBase::GetFormatMask() const
     return formatMask(m_century, kSeparator);
 }
 
+QString EvDateEditBase::Text() const
+{
+    if (inputMask().isEmpty())
+        return text();
+    // displayText() keeps the mask's positions; text() would drop the untyped ones.
+    QString shown = displayText();
+    shown.replace(m_baseChar, u' ');
+    return shown;
+}
+
+QString EvDateEditBase::blankMaskText() const
+{
+    const QString two(2, u' ');
+    return two + kSeparator + two + kSeparator + QString(m_century ? 4 : 2, u' ');
+}
+
 QString EvDateEditBase::normalisedText() const
 {
     return formatStrDate(text(), m_overCentury, QDate::currentDate(), kSeparator);

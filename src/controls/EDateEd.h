@@ -124,6 +124,11 @@ public:
     QString GetFormatMask() const;
     virtual QDate GetDateValue() const = 0;
     bool GetDateEmpty() const { return !GetDateValue().isValid(); }
+    // The text as the forms read it: while the date mask applies, every position kept, the
+    // untyped digits as blanks ("15/06/2019", "15/  /    ", "  /  /    " for an empty date), so
+    // that the day, month and year stand at characters 1-2, 4-5 and 7-10; without the mask,
+    // text() as it stands.
+    virtual QString Text() const;
 
     TEvBtnDateEdit* button() const { return m_button; }
     TFrmDateEdCal* calendar() const { return m_calendar; }
@@ -138,6 +143,8 @@ signals:
 protected:
     // Normalised text of the edit (digits and separators, the year completed).
     QString normalisedText() const;
+    // "  /  /    " (or "  /  /  " without Century): an empty date under the mask.
+    QString blankMaskText() const;
     // The normalised text as leaving the edit judges it.
     struct TextCheck {
         QString normalised;

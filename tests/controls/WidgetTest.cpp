@@ -206,6 +206,31 @@ TEST(DBDateEdit, WritesTheFieldOnLeaving)
     EXPECT_EQ(edit->text(), QString());
 }
 
+TEST(DBDateEdit, TextKeepsEveryPositionOfTheMask)
+{
+    data::ClientDataSet ds = makeDataSet();
+    Form form;
+    auto* edit = form.add(new TEvDBDateEdit);
+    auto* other = form.add(new QLineEdit);
+    EXPECT_EQ(edit->Text(), QString()); // no field: no mask
+    edit->setDataSource(&ds);
+    edit->setDataField(QStringLiteral("DATA"));
+    form.show();
+    EXPECT_EQ(edit->Text(), QStringLiteral("01/03/2019"));
+
+    // Typed in part: the month and year still stand at characters 4-5 and 7-10.
+    focus(edit);
+    QTest::keyClicks(edit, QStringLiteral("15"));
+    EXPECT_EQ(edit->Text(), QStringLiteral("15/  /    "));
+
+    edit->selectAll();
+    QTest::keyClicks(edit, QStringLiteral("00000000"));
+    focus(other);
+    EXPECT_TRUE(ds.value(QStringLiteral("DATA")).isNull());
+    EXPECT_EQ(edit->Text(), QStringLiteral("  /  /    "));
+    EXPECT_EQ(edit->Text().trimmed(), QStringLiteral("/  /"));
+}
+
 TEST(DBNumEdit, KeysSignRangeAndDisplay)
 {
     port::RecordingMessageService messages;
@@ -254,6 +279,33 @@ TEST(DBNumEdit, KeysSignRangeAndDisplay)
     EXPECT_EQ(edit->text(), QStringLiteral("1.234.567,50"));
     edit->setShowSeparator(false);
     EXPECT_EQ(edit->text(), QStringLiteral("1234567,50"));
+}
+
+TEST(DBNumEdit, NumberFieldRightAlignedAndWrittenOnRequest)
+{
+    data::ClientDataSet ds = makeDataSet();
+    Form form;
+    auto* edit = form.add(new TEvDBNumEdit);
+    form.add(new QLineEdit);
+    EXPECT_TRUE(edit->alignment() & Qt::AlignLeft);
+    edit->setDataSource(&ds);
+    edit->setDataField(QStringLiteral("VALOR"));
+    EXPECT_TRUE(edit->alignment() & Qt::AlignRight);
+    form.show();
+
+    // A form saving while the edit still has the focus asks it for its value.
+    focus(edit);
+    edit->selectAll();
+    QTest::keyClicks(edit, QStringLiteral("7,5"));
+    ASSERT_TRUE(edit->UpdateData());
+    EXPECT_EQ(ds.value(QStringLiteral("VALOR")).toDecimal(), *port::Decimal::parse(u"7.5"));
+
+    port::RecordingMessageService messages;
+    edit->setMinValue(port::Decimal::fromInt(10));
+    edit->setMaxValue(port::Decimal::fromInt(20));
+    EXPECT_FALSE(edit->UpdateData());
+    EXPECT_EQ(messages.beeps(), 1);
+    EXPECT_EQ(ds.value(QStringLiteral("VALOR")).toDecimal(), *port::Decimal::parse(u"7.5"));
 }
 
 TEST(DBNumEdit, CalculatorGivesItsResultToTheEdit)
