@@ -1,6 +1,6 @@
 #include "controls/ECheckBase.h"
 
-#include <QEvent>
+#include <QFocusEvent>
 #include <QLineEdit>
 #include <QMetaMethod>
 #include <QTimer>
@@ -39,17 +39,26 @@ void EvCheckBase::setNumber(const QString& number)
 
 bool EvCheckBase::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == m_associate && event->type() == QEvent::FocusOut)
-        exitControl();
+    if (watched == m_associate && event->type() == QEvent::FocusOut) {
+        // Another window taking the focus (a message box, the error handler's own dialog) is
+        // not leaving the edit: judging it then would raise the error again and again.
+        const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+        if (reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason)
+            return QObject::eventFilter(watched, event);
+        // A bad number ends the leaving here: the edit's own focus-out handling (its
+        // editingFinished, the own edits' field write) does not run.
+        if (!exitControl())
+            return true;
+    }
     return QObject::eventFilter(watched, event);
 }
 
-void EvCheckBase::exitControl()
+bool EvCheckBase::exitControl()
 {
     QLineEdit* edit = m_associate;
     if (check(edit->text())) {
         emit associateExit(edit);
-        return;
+        return true;
     }
     if (isSignalConnected(QMetaMethod::fromSignal(&EvCheckBase::error)))
         emit error(edit);
@@ -63,6 +72,7 @@ void EvCheckBase::exitControl()
             guard->selectAll();
         }
     });
+    return false;
 }
 
 } // namespace controls

@@ -11,7 +11,8 @@ namespace controls {
 // What the CPF and CNPJ validators share: the stored number with its validity, and the
 // watched edit. Leaving the watched edit with a bad number raises error() (or beeps when
 // nothing listens), selects the text and takes the focus back; leaving it with a good or empty
-// number raises associateExit(), which stands for the edit's own exit handling. The watched
+// number raises associateExit(), which stands for the edit's own exit handling. A bad number
+// also keeps the edit's own focus-out handling (editingFinished) from running. The watched
 // edit is not owned; its destruction simply ends the watch. UI thread only.
 class EvCheckBase : public QObject {
     Q_OBJECT
@@ -37,7 +38,8 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    void exitControl();
+    // False when the number is bad (the leaving is refused).
+    bool exitControl();
 
     QString m_number;
     bool m_valid = false;

@@ -78,6 +78,8 @@ TEST(TaxId, LeavingTheWatchedEditWithABadNumberKeepsTheFocus)
     check.setAssociate(edit);
     int exits = 0;
     QObject::connect(&check, &EvCheckBase::associateExit, [&] { ++exits; });
+    int finished = 0; // the edit's own exit handling
+    QObject::connect(edit, &QLineEdit::editingFinished, [&] { ++finished; });
     form.show();
     QApplication::setActiveWindow(&form);
     ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
@@ -88,13 +90,27 @@ TEST(TaxId, LeavingTheWatchedEditWithABadNumberKeepsTheFocus)
     QTest::qWait(20);
     EXPECT_EQ(messages.beeps(), 1);
     EXPECT_EQ(exits, 0);
+    EXPECT_EQ(finished, 0);
     EXPECT_TRUE(edit->hasFocus());
     EXPECT_EQ(edit->selectedText(), edit->text());
+
+    // Another window taking the focus is not leaving the edit: no second error.
+    {
+        QWidget dialog;
+        dialog.show();
+        QApplication::setActiveWindow(&dialog);
+        QTest::qWait(20);
+        QApplication::setActiveWindow(&form);
+        QTest::qWait(20);
+    }
+    EXPECT_EQ(messages.beeps(), 1);
+    const int finishedBefore = finished; // Qt's own editingFinished on a window switch
 
     edit->setText(QStringLiteral("123.456.789-09"));
     other->setFocus();
     QTest::qWait(20);
     EXPECT_EQ(exits, 1);
+    EXPECT_EQ(finished, finishedBefore + 1);
     EXPECT_TRUE(other->hasFocus());
 
     delete edit;
