@@ -155,6 +155,19 @@ QColor TEvXPStyle::GrayColor(const QColor& color, int lift)
     return QColor(level, level, level);
 }
 
+QImage TEvXPStyle::GrayBitmap(const QImage& image, int lift)
+{
+    QImage grey = image.convertToFormat(QImage::Format_ARGB32);
+    for (int y = 0; y < grey.height(); ++y) {
+        auto* line = reinterpret_cast<QRgb*>(grey.scanLine(y));
+        for (int x = 0; x < grey.width(); ++x) {
+            const QColor level = GrayColor(QColor::fromRgb(line[x]), lift);
+            line[x] = qRgba(level.red(), level.green(), level.blue(), qAlpha(line[x]));
+        }
+    }
+    return grey;
+}
+
 QColor TEvXPStyle::gradientBand(const QColor& start, const QColor& end, int band)
 {
     auto channel = [band](int x, int y) { return x + (y - x) * band / 255; };
@@ -540,9 +553,11 @@ void TEvXPStyle::drawMenuItem(const QStyleOption* option, QPainter* painter, con
         mark.moveCenter(box.center());
         DrawCheckMark(*painter, mark);
     } else if (!item->icon.isNull()) {
-        const QPixmap pixmap = item->icon.pixmap(16, 16, enabled ? QIcon::Normal : QIcon::Disabled);
-        painter->drawPixmap(picture.left() + (picture.width() - 16) / 2,
-                            picture.top() + (picture.height() - 16) / 2, pixmap);
+        QImage picture16 = item->icon.pixmap(16, 16).toImage();
+        if (!enabled)
+            picture16 = GrayBitmap(picture16, 20);
+        painter->drawImage(picture.left() + (picture.width() - 16) / 2,
+                           picture.top() + (picture.height() - 16) / 2, picture16);
     }
     QString caption = item->text;
     QString shortcut;

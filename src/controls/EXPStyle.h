@@ -7,6 +7,7 @@
 #include <QProxyStyle>
 #include <QString>
 
+class QImage;
 class QPainter;
 
 namespace controls {
@@ -46,6 +47,8 @@ public:
     // Drawing primitives.
     static QColor MergeColor(const QColor& a, const QColor& b, int percent);
     static QColor GrayColor(const QColor& color, int lift);
+    // Every pixel through GrayColor (alpha kept): the picture of a disabled menu item.
+    static QImage GrayBitmap(const QImage& image, int lift);
     // Band i (0..255) of a gradient.
     static QColor gradientBand(const QColor& start, const QColor& end, int band);
     enum class GradientDirection { TopToBottom = 1, Diagonal = 2, LeftToRight = 3 };

@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QGridLayout>
 #include <QGroupBox>
+#include <QImage>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
@@ -52,6 +53,12 @@ TEST(XPStyle, ColourArithmeticAndTable)
     EXPECT_EQ(TEvXPStyle::GrayColor(QColor(30, 60, 90), 20), QColor(80, 80, 80));
     EXPECT_EQ(TEvXPStyle::GrayColor(QColor(250, 250, 250), 20), QColor(246, 246, 246));
     EXPECT_EQ(TEvXPStyle::gradientBand(QColor(0, 0, 0), QColor(255, 0, 0), 128), QColor(128, 0, 0));
+    QImage picture(2, 1, QImage::Format_ARGB32);
+    picture.setPixel(0, 0, qRgba(30, 60, 90, 255));
+    picture.setPixel(1, 0, qRgba(250, 250, 250, 0));
+    const QImage grey = TEvXPStyle::GrayBitmap(picture, 20);
+    EXPECT_EQ(grey.pixel(0, 0), qRgba(80, 80, 80, 255));
+    EXPECT_EQ(qAlpha(grey.pixel(1, 0)), 0);
 
     TEvXPStyle style;
     EXPECT_EQ(style.color(QStringLiteral("clEditBorder")), QColor(117, 157, 195));
