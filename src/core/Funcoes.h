@@ -3,6 +3,7 @@
 #include <functional>
 #include <vector>
 
+#include <QColor>
 #include <QDate>
 #include <QString>
 #include <QStringList>
@@ -11,9 +12,18 @@
 #include "port/Decimal.h"
 #include "port/MessageService.h"
 
+class QObject;
+class QStyledItemDelegate;
+class QWidget;
+
 namespace db {
 class Connection;
 }
+
+namespace data {
+class ClientDataSet;
+class DataSetModel;
+} // namespace data
 
 // Free utility functions that every subsystem calls: text clean-up, zero padding, masks,
 // number text, dates and periods, files, one-statement SQL, the message dialog with own
@@ -91,8 +101,78 @@ port::MsgButton ShowMessageEspecial(const QString& mensagem, TipoDialogo tipo, p
                                     const QString& titulo);
 
 // Checks an NF-e access key; shows the first failed check's message ("Erro") and answers
-// false. `hoje` is the clock of the year test; `cnpjValido` the CNPJ test (the CNPJ check-digit rule when empty).
+// false. `hoje` is the clock of the year test; `cnpjValido` the CNPJ test (the CNPJ check-digit rule when
+// empty).
 bool ValidarChaveNFe(const QString& chave, const QDate& hoje = QDate::currentDate(),
                      const std::function<bool(const QString&)>& cnpjValido = {});
+
+// --- Browse and edit looks of data forms, grid sort and grid rows ---
+//
+// The switches walk the form's controls and treat each by its kind (ClasseControle) and its
+// dynamic property "Tag" (2: a grid or button of edit mode; 55: a grid with its two colours
+// swapped; 77: a grid the edit switch leaves alone; 99: a control the edit switch leaves
+// alone). A control bound to a dataset field carries the dynamic property "DataField"; the
+// kind of a control that Qt cannot tell (lookup, Raize and masked data combos and edits) is
+// named by the dynamic property "Classe" with the classic class name ("TDBLookupComboBox",
+// "TRzComboBox", "TRzDBSpinEdit", "TRzDBComboBox", "TcxDBMaskEdit", or any other name for a
+// control both switches leave alone). Buttons named BTNOK and BTNCANCEL (any case) follow
+// the opposite rule of the other buttons.
+enum class ClasseControle {
+    Nenhuma, // left alone (labels, panels, own plain edits such as TEvDateEdit ...)
+    DBEdit,
+    DBRadioGroup,
+    DBLookupComboBox,
+    DBCheckBox,
+    DateTimePicker,
+    RzComboBox,
+    RzDBSpinEdit,
+    RzDBComboBox,
+    DBComboBox,
+    DBMemo,
+    Memo,
+    CheckBox,
+    CxDBMaskEdit,
+    MaskEdit,
+    Edit,
+    EvDBDateEdit,
+    EvDBNumEdit,
+    ComboBox,
+    SpeedButton,
+    DBGrid,
+    BitBtn,
+};
+ClasseControle classeDoControle(const QWidget& controle);
+
+// Browse look: data controls read-only and grey, navigation buttons on.
+void Desabilita(QWidget& formulario);
+// Edit look: data controls editable, confirm and cancel buttons on.
+void Abilita(QWidget& formulario);
+
+// Colours of the looks (the classic BGR values $E8E8E8, $E6EFEF, $EFF7F7 and $9CDEF7 as RGB).
+inline constexpr QRgb kCorCampoLeitura = 0xE8E8E8; // browse-mode field
+inline constexpr QRgb kCorGrade = 0xEFEFE6;        // grid background
+inline constexpr QRgb kCorLinhaImpar = 0xEFEFE6;   // odd record
+inline constexpr QRgb kCorLinhaPar = 0xF7F7EF;     // even record
+inline constexpr QRgb kCorCelulaSelecionada = 0xF7DE9C;
+
+// Sorts the grid's dataset by the clicked column's field: ascending on the first click,
+// descending on the next click on the same column (indexes "idx" + field + "Asc"/"Dec"),
+// then back to the first record. Nothing happens without a source, with a closed dataset or a
+// field that is not in it (or is a blob, which has no order).
+void ORDENA_GRID(data::DataSetModel* fonte, const QString& campo);
+void ORDENA_GRID(data::ClientDataSet* dataset, const QString& campo);
+
+// The background of a data cell: odd records $E6EFEF, even ones $EFF7F7, the selected or
+// focused cell $9CDEF7; the text is always black. `registro` counts from 1.
+QColor corDaCelula(int registro, bool selecionada);
+// Paints every row of a grid that way (install with QAbstractItemView::setItemDelegate).
+QStyledItemDelegate* novoDelegadoLinhas(QObject* dono);
+
+// Enter or Down moves the focus to the next tab stop of the field's window, Up to the
+// previous one; the key itself goes on to the field. Installed on each field of `formulario`
+// that takes the keyboard focus.
+void instalarMovimentoTeclado(QWidget& formulario);
+// The move for one key; true when the focus moved.
+bool moverFocoPorTecla(QWidget& campo, int tecla);
 
 } // namespace core
