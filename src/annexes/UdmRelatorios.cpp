@@ -108,6 +108,11 @@ TdmRelatorios::Importacao TdmRelatorios::ImportarArquivoLayout(const QString& fo
         return Importacao::ArquivoAusente;
     const QByteArray bytes = arq.readAll();
     arq.close();
+    try {
+        (void)report::ReportSerializer::load(bytes);
+    } catch (const report::LayoutError&) {
+        return Importacao::LayoutInvalido;
+    }
     const QString nome = QFileInfo(caminho).fileName();
 
     const QString form = formulario.toUpper();

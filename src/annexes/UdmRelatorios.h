@@ -40,10 +40,12 @@ public:
     // ours: the report gets its built-in layout back. True when a stored layout is in use.
     bool CarregarLayoutPadrao(const QString& formulario, report::Report& relatorio);
 
-    enum class Importacao { Importado, ArquivoAusente, NomeInvalido, ErroBanco };
+    enum class Importacao { Importado, ArquivoAusente, NomeInvalido, LayoutInvalido, ErroBanco };
     // Stores the file (a plain name inside the layout folder) as the new and only default
     // layout of the pair, in one transaction, then renames the file "_IMPORTADO_" + name;
-    // a failed write keeps the old default and the file's name.
+    // a failed write keeps the old default and the file's name. A file that is not a layout
+    // this program can print (another designer's, or damaged) is refused the same way: as
+    // default it would only hide the pair's working layout behind the built-in one.
     Importacao ImportarArquivoLayout(const QString& formulario, const QString& arquivo,
                                      report::Report& relatorio);
 

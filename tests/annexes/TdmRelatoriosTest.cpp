@@ -224,6 +224,36 @@ TEST_F(TdmRelatoriosTest, FailedImportKeepsTheOldDefaultAndTheFileName)
     EXPECT_EQ(titulo(rel), QStringLiteral("anterior"));
 }
 
+// A file of another report designer, or a damaged one, would print as the built-in layout:
+// it is refused, and the pair keeps its default and the file its name.
+TEST_F(TdmRelatoriosTest, ImportOfAFileThatIsNotALayoutKeepsTheOldDefault)
+{
+    insere(QStringLiteral("FRMANEXOS"), QStringLiteral("RELANEXOI"), QStringLiteral("S"),
+           ReportSerializer::save(anexoI(QStringLiteral("anterior"))));
+    QByteArray danificado = ReportSerializer::save(anexoI(QStringLiteral("novo")));
+    danificado.chop(3);
+    const struct {
+        QString nome;
+        QByteArray bytes;
+    } casos[] = {
+        {QStringLiteral("Outro.RTM"), QByteArray("TPF0\x0bTppReport\x09RelAnexoI", 24)},
+        {QStringLiteral("Danificado.RTM"), danificado},
+        {QStringLiteral("Vazio.RTM"), QByteArray()},
+    };
+    Report rel(anexoI(QStringLiteral("Interno")));
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nome.toStdString());
+        const QString arquivo = escreveArquivo(c.nome, c.bytes);
+        EXPECT_EQ(m_dm->ImportarArquivoLayout(QStringLiteral("FrmAnexos"), c.nome, rel),
+                  TdmRelatorios::Importacao::LayoutInvalido);
+        EXPECT_TRUE(QFile::exists(arquivo));
+    }
+    EXPECT_TRUE(m_erros.isEmpty());
+    EXPECT_EQ(linhas(QStringLiteral("SELECT COUNT(*) FROM RB_RELATORIOS")), QStringList({"1"}));
+    EXPECT_TRUE(m_dm->CarregarLayoutPadrao(QStringLiteral("FrmAnexos"), rel));
+    EXPECT_EQ(titulo(rel), QStringLiteral("anterior"));
+}
+
 TEST_F(TdmRelatoriosTest, ManagerGetsAWorkingCopyAndTheReportsInCapitals)
 {
     Report original(anexoI(QStringLiteral("Interno")));
