@@ -68,6 +68,10 @@ struct FieldDef {
     bool inUpdate = true; // false: the column is read but never written back
     bool inWhere = true;  // false: never part of a WHERE (blobs and memos are left out anyway)
     QString originColumn; // database column; empty = name
+    // Set by openFromQuery: the table the column was read from (empty for an expression). A
+    // column of another table than the one written (a join) is never written back nor used
+    // to find the row, whatever the flags above say.
+    QString originTable;
 
     // Lookup fields are not data fields (see LookupSpec).
     bool lookup = false;

@@ -103,12 +103,13 @@ void ClientDataSet::openFromQuery(db::Transaction& transaction, const QString& s
     }
     // Every persistent data field must come from a column of the query.
     std::vector<int> source;
-    for (const FieldDef& f : m_store->fields) {
+    for (FieldDef& f : m_store->fields) {
         int column = -1;
         if (f.isDataField()) {
             column = query.columnIndex(f.name);
             if (column < 0)
                 throw DataSetError::fieldNotFound(m_name, f.name);
+            f.originTable = columns[column].relation;
         }
         source.push_back(column);
     }
@@ -141,12 +142,18 @@ ApplyResult ClientDataSet::applyUpdates(db::Transaction& transaction, const Appl
     if (table.isEmpty())
         throw DataSetError(QStringLiteral("Unable to resolve: no table name given"));
     const auto& fields = m_store->fields;
+    // Columns of the table itself: not lookups and not read from another table of a join.
+    // A column without a known table (an expression) is left to the flags.
+    std::vector<bool> ofTable(fields.size(), false);
     std::vector<bool> isKey(fields.size(), false);
     bool anyKey = false;
     for (size_t i = 0; i < fields.size(); ++i) {
-        isKey[i] = options.keyFields.isEmpty()
-                       ? fields[i].inKey
-                       : options.keyFields.contains(fields[i].name, Qt::CaseInsensitive);
+        const FieldDef& f = fields[i];
+        ofTable[i] = f.isDataField() &&
+                     (f.originTable.isEmpty() || f.originTable.compare(table, Qt::CaseInsensitive) == 0);
+        isKey[i] =
+            ofTable[i] &&
+            (options.keyFields.isEmpty() ? f.inKey : options.keyFields.contains(f.name, Qt::CaseInsensitive));
         anyKey = anyKey || isKey[i];
     }
 
@@ -156,7 +163,7 @@ ApplyResult ClientDataSet::applyUpdates(db::Transaction& transaction, const Appl
         QStringList terms;
         for (size_t i = 0; i < fields.size(); ++i) {
             const FieldDef& f = fields[i];
-            if (!f.isDataField() || isBlobType(f.type))
+            if (!ofTable[i] || isBlobType(f.type))
                 continue;
             bool use = false;
             switch (options.mode) {
@@ -239,7 +246,7 @@ ApplyResult ClientDataSet::applyUpdates(db::Transaction& transaction, const Appl
                 QStringList sets;
                 for (size_t i = 0; i < fields.size(); ++i) {
                     const FieldDef& f = fields[i];
-                    if (!f.isDataField() || !f.inUpdate || row->values[i] == row->original[i])
+                    if (!ofTable[i] || !f.inUpdate || row->values[i] == row->original[i])
                         continue;
                     sets << columnOf(f) + QStringLiteral(" = ?");
                     st.params.push_back(row->values[i]);
@@ -264,7 +271,7 @@ ApplyResult ClientDataSet::applyUpdates(db::Transaction& transaction, const Appl
                 for (size_t i = 0; i < fields.size(); ++i) {
                     const FieldDef& f = fields[i];
                     // Columns without value are left to the table's defaults and triggers.
-                    if (!f.isDataField() || !f.inUpdate || row->values[i].isNull())
+                    if (!ofTable[i] || !f.inUpdate || row->values[i].isNull())
                         continue;
                     columns << columnOf(f);
                     marks << QStringLiteral("?");

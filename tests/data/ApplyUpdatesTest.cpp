@@ -247,3 +247,37 @@ TEST_F(ApplyUpdates, NeverWrittenColumnsAndMissingKey)
     EXPECT_EQ(result.errorCount, 1);
     EXPECT_TRUE(result.errors.front().message.contains("No key specified"));
 }
+
+// A chain over a join writes only the columns of its own table: the other table's columns
+// are neither set, inserted nor used to find the row, and that table stays as it was.
+TEST_F(ApplyUpdates, JoinedColumnsOfAnotherTableAreNeverWritten)
+{
+    elsewhere("INSERT INTO DATASET_TESTE_GRUPO (CODIGO, DESCR) VALUES (1, 'Grupo um')");
+    ClientDataSet ds;
+    {
+        db::Transaction t(m_connection, db::Transaction::Mode::ReadOnly);
+        ds.openFromQuery(t, "SELECT A.CODIGO, A.NOME, B.DESCR FROM DATASET_TESTE A "
+                            "INNER JOIN DATASET_TESTE_GRUPO B ON B.CODIGO = A.CODIGO");
+    }
+    EXPECT_EQ(ds.tableName(), QStringLiteral("DATASET_TESTE"));
+    ASSERT_EQ(ds.recordCount(), 1);
+    ds.edit();
+    ds.setValue("NOME", "Um novo");
+    ds.setValue("DESCR", "Mudado");
+    ds.post();
+    ds.append();
+    ds.setValue("CODIGO", 9);
+    ds.setValue("NOME", "Nove");
+    ds.setValue("DESCR", "Nunca gravado");
+    ds.post();
+    const auto result = apply(ds, {}); // where all columns
+    EXPECT_EQ(result.errorCount, 0) << (result.errors.empty() ? ""
+                                                              : result.errors.front().message.toStdString());
+    EXPECT_EQ(table().front(), QStringLiteral("1|Um novo|10.50"));
+    EXPECT_EQ(table().back(), QStringLiteral("9|Nove|null"));
+    db::Transaction t(m_connection, db::Transaction::Mode::ReadOnly);
+    db::Query q(t, "SELECT LIST(DESCR) FROM DATASET_TESTE_GRUPO");
+    q.execute();
+    ASSERT_TRUE(q.next());
+    EXPECT_EQ(q.value(0), Value("Grupo um"));
+}
