@@ -622,6 +622,27 @@ void TEvXPStyle::drawStatusBar(const QStyleOption* option, QPainter* painter) co
     painter->restore();
 }
 
+void TEvXPStyle::drawSizeGrip(const QStyleOption* option, QPainter* painter) const
+{
+    // Six dots in a triangle (3, 2 and 1 per row) in the bottom-right corner, each with a
+    // darker dot one pixel up and to the left.
+    const QColor bar = option->palette.color(QPalette::Window);
+    const QColor shade = MergeColor(color(QStringLiteral("clStatusBarBorder")), bar, 50);
+    const QColor light = option->palette.color(QPalette::Base);
+    const QRect r = option->rect;
+    painter->save();
+    painter->fillRect(r, bar);
+    for (int row = 0; row < 3; ++row) {
+        for (int column = 0; column < 3 - row; ++column) {
+            const int x = r.right() - 3 - 4 * column;
+            const int y = r.bottom() - 3 - 4 * row;
+            painter->fillRect(QRect(x - 1, y - 1, 2, 2), shade);
+            painter->fillRect(QRect(x, y, 2, 2), light);
+        }
+    }
+    painter->restore();
+}
+
 void TEvXPStyle::drawPrimitive(PrimitiveElement element, const QStyleOption* option, QPainter* painter,
                                const QWidget* widget) const
 {
@@ -666,6 +687,18 @@ void TEvXPStyle::drawPrimitive(PrimitiveElement element, const QStyleOption* opt
     case PE_PanelStatusBar:
         drawStatusBar(option, painter);
         return;
+    case PE_FrameStatusBarItem: {
+        // Panels are parted by a two-pixel 3D line at their right edge.
+        const QColor bar = option->palette.color(QPalette::Window);
+        const QRect r = option->rect;
+        painter->save();
+        painter->setPen(MergeColor(color(QStringLiteral("clStatusBarBorder")), bar, 50));
+        painter->drawLine(r.right() - 1, r.top(), r.right() - 1, r.bottom());
+        painter->setPen(option->palette.color(QPalette::Base));
+        painter->drawLine(r.right(), r.top(), r.right(), r.bottom());
+        painter->restore();
+        return;
+    }
     case PE_IndicatorArrowDown:
     case PE_IndicatorArrowUp:
     case PE_IndicatorArrowLeft:
@@ -737,6 +770,9 @@ void TEvXPStyle::drawControl(ControlElement element, const QStyleOption* option,
         return;
     case CE_MenuBarEmptyArea:
         painter->fillRect(option->rect, Qt::white);
+        return;
+    case CE_SizeGrip:
+        drawSizeGrip(option, painter);
         return;
     default:
         break;

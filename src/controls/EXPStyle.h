@@ -101,6 +101,7 @@ private:
     void drawMenuItem(const QStyleOption* option, QPainter* painter, const QWidget* widget) const;
     void drawMenuBarItem(const QStyleOption* option, QPainter* painter) const;
     void drawStatusBar(const QStyleOption* option, QPainter* painter) const;
+    void drawSizeGrip(const QStyleOption* option, QPainter* painter) const;
 
     bool m_active = true;
     int m_skipTag = kDefaultSkipTag;

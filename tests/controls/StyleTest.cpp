@@ -7,6 +7,7 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QImage>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
@@ -139,6 +140,8 @@ TEST(XPStyle, FormWithEveryControlRenders)
     skipped->setMinimumSize(160, 30);
     auto* status = new QStatusBar(&form);
     status->showMessage(QStringLiteral("Pronto"));
+    status->setSizeGripEnabled(true);
+    status->addPermanentWidget(new QLabel(QStringLiteral("2019")));
 
     const QList<QWidget*> widgets = {dateEdit, dbDate, dbNum, gauge,    bar,   button, check, tri,
                                      radio,    combo,  spin,  progress, group, tabs,   table, skipped};
@@ -163,4 +166,8 @@ TEST(XPStyle, FormWithEveryControlRenders)
     EXPECT_EQ(countColor(skipped->grab().toImage(), style->color(QStringLiteral("clEditBorder"))), 0);
     EXPECT_GT(countColor(progress->grab().toImage(), style->color(QStringLiteral("clProgressBar"))), 0);
     EXPECT_GT(countColor(gauge->grab().toImage(), gauge->boxColor()), 0);
+    // The panel parting line and the size grip's dots.
+    const QColor shade = TEvXPStyle::MergeColor(style->color(QStringLiteral("clStatusBarBorder")),
+                                                status->palette().color(QPalette::Window), 50);
+    EXPECT_GT(countColor(status->grab().toImage(), shade), 0);
 }
