@@ -6,6 +6,7 @@
 #include <QTemporaryDir>
 
 #include "data/Packet.h"
+#include "data/PacketText.h"
 
 using data::ClientDataSet;
 using data::FieldDef;
@@ -385,4 +386,32 @@ TEST(PacketRead, NestedDatasetsTravelInsideTheirRow)
     EXPECT_THROW(
         data::packetFromBytes(QByteArray(xml).replace("<ITENS>", "<OUTRO>").replace("</ITENS>", "</OUTRO>")),
         data::PacketError);
+}
+
+// Floating-point texts: shortest form within 16 (r8) or 8 (r4) significant digits, no
+// trailing point, exponent without "+" or padding; and back.
+TEST(PacketRead, FloatingPointTexts)
+{
+    struct Case {
+        FieldType type;
+        double value;
+        const char* text;
+    };
+    const std::vector<Case> cases = {
+        {FieldType::Float, 100.0, "100"},
+        {FieldType::Float, 0.1 + 0.2, "0.3"},
+        {FieldType::Float, -2.5, "-2.5"},
+        {FieldType::Float, 1e20, "1E20"},
+        {FieldType::Float, 1.5e-5, "1.5E-5"},
+        {FieldType::Float, 1.0 / 3.0, "0.3333333333333333"},
+        {FieldType::Single, double(float(0.1)), "0.1"},
+        {FieldType::Single, double(float(1.0 / 3.0)), "0.33333334"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(data::packetValueText(c.type, Value(c.value)), QByteArray(c.text));
+        const auto back = data::parsePacketValue(c.type, QString::fromLatin1(c.text));
+        ASSERT_TRUE(back.has_value());
+        EXPECT_EQ(data::packetValueText(c.type, *back), QByteArray(c.text));
+    }
 }
