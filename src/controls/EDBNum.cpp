@@ -187,6 +187,8 @@ void TFrmDBNumEdCalc::changeEvent(QEvent* event)
 TEvDBNumEdit::TEvDBNumEdit(QWidget* parent) : QLineEdit(parent), m_link([this] { DataChange(); })
 {
     setReadOnly(true);
+    // Dropped text would bypass the key rules.
+    setAcceptDrops(false);
     m_button = new TEvBtnDateEdit(TEvBtnDateEdit::Glyph::Calculator, this);
     m_button->setObjectName(QStringLiteral("BtnCalculator"));
     m_button->hide();
@@ -358,7 +360,16 @@ void TEvDBNumEdit::keyPressEvent(QKeyEvent* event)
 
 void TEvDBNumEdit::pasteNumberFromClipboard()
 {
-    const QString clip = QApplication::clipboard()->text();
+    pasteNumberText(QApplication::clipboard()->text());
+}
+
+void TEvDBNumEdit::pasteNumberFromSelection()
+{
+    pasteNumberText(QApplication::clipboard()->text(QClipboard::Selection));
+}
+
+void TEvDBNumEdit::pasteNumberText(const QString& clip)
+{
     if (clip.isEmpty() || !m_link.edit())
         return;
     setReadOnly(false);
@@ -428,6 +439,17 @@ void TEvDBNumEdit::mousePressEvent(QMouseEvent* event)
     QLineEdit::mousePressEvent(event);
     if (!hadFocus)
         selectAll();
+}
+
+void TEvDBNumEdit::mouseReleaseEvent(QMouseEvent* event)
+{
+    // The middle-click paste of the selection goes through the number rules too.
+    if (event->button() == Qt::MiddleButton && QApplication::clipboard()->supportsSelection()) {
+        event->accept();
+        pasteNumberFromSelection();
+        return;
+    }
+    QLineEdit::mouseReleaseEvent(event);
 }
 
 void TEvDBNumEdit::resizeEvent(QResizeEvent* event)

@@ -95,6 +95,8 @@ public:
     TEvBtnDateEdit* button() const { return m_button; }
     // Pastes the clipboard as a number (typed anew, key by key).
     void pasteNumberFromClipboard();
+    // The same from the X11 selection (middle click).
+    void pasteNumberFromSelection();
     // The calculator's OK: the edit takes the value when its field may be edited.
     void takeCalculatorValue(const port::Decimal& value);
 
@@ -109,6 +111,7 @@ protected:
     void focusInEvent(QFocusEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
 
@@ -117,6 +120,7 @@ private:
     void setFocused(bool focused);
     bool roomFor(QChar key) const;
     void refocus();
+    void pasteNumberText(const QString& clip);
 
     FieldLink m_link;
     int m_decimals = 2;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QClipboard>
 #include <QDialog>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -306,6 +307,15 @@ TEST(DBNumEdit, NumberFieldRightAlignedAndWrittenOnRequest)
     EXPECT_FALSE(edit->UpdateData());
     EXPECT_EQ(messages.beeps(), 1);
     EXPECT_EQ(ds.value(QStringLiteral("VALOR")).toDecimal(), *port::Decimal::parse(u"7.5"));
+
+    // Pasted and dropped text never bypasses the number rules.
+    EXPECT_FALSE(edit->acceptDrops());
+    QApplication::clipboard()->setText(QStringLiteral("R$ 1.234,567"));
+    QTest::keyClick(edit, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(edit->text(), QStringLiteral("1234,57"));
+    QApplication::clipboard()->setText(QStringLiteral("abc"));
+    QTest::keyClick(edit, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(edit->text(), QStringLiteral("0"));
 }
 
 TEST(DBNumEdit, CalculatorGivesItsResultToTheEdit)
