@@ -226,7 +226,8 @@ public:
     // --- provider ---
     // Runs a SELECT and fills the dataset from its columns and rows (fields made from the
     // query's columns when the dataset has none; otherwise every field must be a column).
-    // Remembers the first column's table as the table that applyUpdates writes to.
+    // Remembers the table the select reads first (the name after its FROM; else the first
+    // column's table) as the table that applyUpdates writes to.
     void openFromQuery(db::Transaction& transaction, const QString& sql,
                        const std::vector<db::Value>& params = {});
     void setTableName(const QString& table) { m_tableName = table; }

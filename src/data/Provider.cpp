@@ -81,6 +81,48 @@ QString columnOf(const FieldDef& f)
     return sqlName(f.originColumn.isEmpty() ? f.name : f.originColumn);
 }
 
+// The table a select reads first: the name after the first FROM outside parentheses and
+// quotes, as the provider takes its table from the select text; empty when there is none.
+QString tableOfSelect(const QString& sql)
+{
+    int depth = 0;
+    qsizetype i = 0;
+    auto isWordChar = [&](qsizetype at) {
+        return at >= 0 && at < sql.size() &&
+               (sql.at(at).isLetterOrNumber() || sql.at(at) == u'_' || sql.at(at) == u'$');
+    };
+    while (i < sql.size()) {
+        const QChar c = sql.at(i);
+        if (c == u'\'' || c == u'"') {
+            const qsizetype close = sql.indexOf(c, i + 1);
+            if (close < 0)
+                return {};
+            i = close + 1;
+            continue;
+        }
+        if (c == u'(')
+            ++depth;
+        else if (c == u')')
+            --depth;
+        if (depth == 0 && !isWordChar(i - 1) && sql.mid(i, 4).compare(u"FROM", Qt::CaseInsensitive) == 0 &&
+            !isWordChar(i + 4)) {
+            qsizetype p = i + 4;
+            while (p < sql.size() && sql.at(p).isSpace())
+                ++p;
+            if (p < sql.size() && sql.at(p) == u'"') {
+                const qsizetype close = sql.indexOf(u'"', p + 1);
+                return close < 0 ? QString() : sql.mid(p + 1, close - p - 1);
+            }
+            const qsizetype start = p;
+            while (isWordChar(p))
+                ++p;
+            return sql.mid(start, p - start).toUpper();
+        }
+        ++i;
+    }
+    return {};
+}
+
 struct Statement {
     QString sql;
     std::vector<db::Value> params;
@@ -113,11 +155,11 @@ void ClientDataSet::openFromQuery(db::Transaction& transaction, const QString& s
         }
         source.push_back(column);
     }
+    m_tableName = tableOfSelect(sql);
     for (const auto& column : columns) {
-        if (!column.relation.isEmpty()) {
-            m_tableName = column.relation;
+        if (!m_tableName.isEmpty())
             break;
-        }
+        m_tableName = column.relation;
     }
     m_state = State::Browse;
     while (query.next()) {

@@ -256,8 +256,10 @@ TEST_F(ApplyUpdates, JoinedColumnsOfAnotherTableAreNeverWritten)
     ClientDataSet ds;
     {
         db::Transaction t(m_connection, db::Transaction::Mode::ReadOnly);
-        ds.openFromQuery(t, "SELECT A.CODIGO, A.NOME, B.DESCR FROM DATASET_TESTE A "
-                            "INNER JOIN DATASET_TESTE_GRUPO B ON B.CODIGO = A.CODIGO");
+        // The joined table's column first: the table written is still the one after FROM.
+        ds.openFromQuery(t,
+                         "SELECT B.DESCR, A.CODIGO, A.NOME, (SELECT COUNT(*) FROM DATASET_TESTE_GRUPO) AS N "
+                         "FROM DATASET_TESTE A INNER JOIN DATASET_TESTE_GRUPO B ON B.CODIGO = A.CODIGO");
     }
     EXPECT_EQ(ds.tableName(), QStringLiteral("DATASET_TESTE"));
     ASSERT_EQ(ds.recordCount(), 1);
@@ -270,6 +272,8 @@ TEST_F(ApplyUpdates, JoinedColumnsOfAnotherTableAreNeverWritten)
     ds.setValue("NOME", "Nove");
     ds.setValue("DESCR", "Nunca gravado");
     ds.post();
+    ds.fieldDef("N").inUpdate = false; // an expression: the caller's flags decide
+    ds.fieldDef("N").inWhere = false;
     const auto result = apply(ds, {}); // where all columns
     EXPECT_EQ(result.errorCount, 0) << (result.errors.empty() ? ""
                                                               : result.errors.front().message.toStdString());
