@@ -484,8 +484,13 @@ void TEvXPStyle::drawHeaderCell(const QStyleOption* option, QPainter* painter) c
         const int y = r.top() + r.height() - 4 + i;
         painter->drawLine(r.left(), y, r.right(), y);
     }
-    painter->setPen(MergeColor(border, window, 90));
-    painter->drawLine(r.left(), r.top() + 2, r.left(), r.bottom() - 5);
+    // The first section has no left separator.
+    const bool first = header && (header->position == QStyleOptionHeader::Beginning ||
+                                  header->position == QStyleOptionHeader::OnlyOneSection);
+    if (!first) {
+        painter->setPen(MergeColor(border, window, 90));
+        painter->drawLine(r.left(), r.top() + 2, r.left(), r.bottom() - 5);
+    }
     painter->setPen(border);
     painter->drawLine(r.right() - 1, r.top() + 2, r.right() - 1, r.bottom() - 5);
     painter->restore();
@@ -699,6 +704,27 @@ void TEvXPStyle::drawPrimitive(PrimitiveElement element, const QStyleOption* opt
         painter->restore();
         return;
     }
+    case PE_IndicatorHeaderArrow:
+        if (const auto* header = qstyleoption_cast<const QStyleOptionHeader*>(option)) {
+            // A small triangle in the sort-arrow colour: pointing down for an ascending order
+            // (Qt calls that SortDown), up for a descending one.
+            QRect box(0, 0, 12, 12);
+            box.moveCenter(option->rect.center());
+            const bool down = header->sortIndicator == QStyleOptionHeader::SortDown;
+            const QPoint tip =
+                down ? QPoint(box.center().x(), box.top() + 8) : QPoint(box.center().x(), box.top() + 3);
+            const int base = down ? box.top() + 4 : box.top() + 7;
+            const QPoint triangle[3] = {{box.left() + 3, base}, {box.right() - 3, base}, tip};
+            painter->save();
+            painter->setRenderHint(QPainter::Antialiasing, false);
+            painter->setPen(kSortArrowColor);
+            painter->setBrush(kSortArrowColor);
+            painter->drawPolygon(triangle, 3);
+            painter->restore();
+            return;
+        }
+        QProxyStyle::drawPrimitive(element, option, painter, widget);
+        return;
     case PE_IndicatorArrowDown:
     case PE_IndicatorArrowUp:
     case PE_IndicatorArrowLeft:

@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QGridLayout>
 #include <QGroupBox>
+#include <QHeaderView>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
@@ -133,6 +134,8 @@ TEST(XPStyle, FormWithEveryControlRenders)
     tabs->addTab(new QWidget, QStringLiteral("Outros"));
     auto* table = new QTableWidget(3, 2, &form);
     table->setHorizontalHeaderLabels({QStringLiteral("Código"), QStringLiteral("Nome")});
+    table->setSortingEnabled(true);
+    table->sortByColumn(0, Qt::AscendingOrder);
     auto* skipped = new QFrame(&form);
     skipped->setProperty("Tag", 99);
     auto* skippedEdit = new QLineEdit(QStringLiteral("sem estilo"), skipped);
@@ -166,6 +169,8 @@ TEST(XPStyle, FormWithEveryControlRenders)
     EXPECT_EQ(countColor(skipped->grab().toImage(), style->color(QStringLiteral("clEditBorder"))), 0);
     EXPECT_GT(countColor(progress->grab().toImage(), style->color(QStringLiteral("clProgressBar"))), 0);
     EXPECT_GT(countColor(gauge->grab().toImage(), gauge->boxColor()), 0);
+    // The grid's sort glyph.
+    EXPECT_GT(countColor(table->horizontalHeader()->grab().toImage(), TEvXPStyle::kSortArrowColor), 0);
     // The panel parting line and the size grip's dots.
     const QColor shade = TEvXPStyle::MergeColor(style->color(QStringLiteral("clStatusBarBorder")),
                                                 status->palette().color(QPalette::Window), 50);
