@@ -276,9 +276,13 @@ public:
 
     bool eventFilter(QObject* alvo, QEvent* evento) override
     {
-        if (evento->type() == QEvent::KeyPress)
-            if (auto* campo = qobject_cast<QWidget*>(alvo))
-                moverFocoPorTecla(*campo, static_cast<QKeyEvent*>(evento)->key());
+        // A key the inner edit of a combo or spin box leaves passes on to the box itself once
+        // the focus has moved on: only the field that holds the focus moves it.
+        auto* campo = qobject_cast<QWidget*>(alvo);
+        const QWidget* foco = QApplication::focusWidget();
+        if (evento->type() == QEvent::KeyPress && campo && foco &&
+            (campo == foco || campo->isAncestorOf(foco)))
+            moverFocoPorTecla(*campo, static_cast<QKeyEvent*>(evento)->key());
         return false; // the key goes on to the field
     }
 };
@@ -415,7 +419,10 @@ bool moverFocoPorTecla(QWidget& campo, int tecla)
     // The tab chain is a ring; walk it until a visible, enabled tab stop turns up.
     for (QWidget* w = proximo ? atual->nextInFocusChain() : atual->previousInFocusChain(); w && w != atual;
          w = proximo ? w->nextInFocusChain() : w->previousInFocusChain()) {
-        if (w->window() == janela && (w->focusPolicy() & Qt::TabFocus) && w->isVisible() && w->isEnabled()) {
+        // The inner edit of a combo or spin box is part of the field, not the next one.
+        const bool doCampo = atual->isAncestorOf(w) || w->focusProxy() == atual;
+        if (!doCampo && w->window() == janela && (w->focusPolicy() & Qt::TabFocus) && w->isVisible() &&
+            w->isEnabled()) {
             w->setFocus(proximo ? Qt::TabFocusReason : Qt::BacktabFocusReason);
             return true;
         }

@@ -2,6 +2,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -286,6 +287,27 @@ TEST(Funcoes, GridRowColoursAndKeyboardMoves)
     EXPECT_TRUE(moverFocoPorTecla(*b, Qt::Key_Up));
     EXPECT_EQ(QApplication::focusWidget(), a);
     EXPECT_FALSE(moverFocoPorTecla(*a, Qt::Key_Left));
+
+    // Installed on the form: one move per key, also from the inner edit of a combo box.
+    auto* combo = new QComboBox;
+    combo->setEditable(true);
+    combo->addItems({QStringLiteral("X"), QStringLiteral("Y")});
+    janela.layout()->addWidget(combo);
+    QWidget::setTabOrder(a, combo);
+    QWidget::setTabOrder(combo, b);
+    combo->show();
+    instalarMovimentoTeclado(janela);
+    auto tecla = [](int k) {
+        QKeyEvent e(QEvent::KeyPress, k, Qt::NoModifier);
+        QCoreApplication::sendEvent(QApplication::focusWidget(), &e);
+    };
+    a->setFocus();
+    tecla(Qt::Key_Down);
+    EXPECT_TRUE(combo->hasFocus());
+    tecla(Qt::Key_Return);
+    EXPECT_EQ(QApplication::focusWidget(), b);
+    tecla(Qt::Key_Up);
+    EXPECT_TRUE(combo->hasFocus());
 }
 
 } // namespace
