@@ -41,6 +41,8 @@ SELECT A.NATUREZA AS LEI_NATUREZA, COUNT(A.NATUREZA) AS Registros
 Having Count(A.NATUREZA) > 1)";
 
 // A law registered twice is written once, with the attributes of its first registration.
+// The year may be missing: such a law is still written (without a copy to export), so the
+// registration is found by a null-safe comparison and joined on the left.
 constexpr auto kSqlLei = R"(
 WITH TABAUX AS (
   SELECT DISTINCT A.EMPRESA, A.LEI_NUMERO, A.LEI_ANO
@@ -59,10 +61,10 @@ SELECT T.EMPRESA,
        L.NOME_ARQDIGITAL_TCE,
        L.ARQDIGITAL
   FROM TABAUX T
-  JOIN VUVAD_LEI L ON L.CODIGO = (SELECT MIN(X.CODIGO) FROM VUVAD_LEI X
-                                   WHERE X.EMPRESA = T.EMPRESA
-                                     AND X.LEI_NUMERO = T.LEI_NUMERO
-                                     AND X.LEI_ANO = T.LEI_ANO))";
+  LEFT JOIN VUVAD_LEI L ON L.CODIGO = (SELECT MIN(X.CODIGO) FROM VUVAD_LEI X
+                                        WHERE X.EMPRESA IS NOT DISTINCT FROM T.EMPRESA
+                                          AND X.LEI_NUMERO IS NOT DISTINCT FROM T.LEI_NUMERO
+                                          AND X.LEI_ANO IS NOT DISTINCT FROM T.LEI_ANO))";
 
 constexpr auto kSqlArquivoLei = R"(
 SELECT FIRST 1 ARQDIGITAL FROM VUVAD_LEI WHERE EMPRESA = ? AND LEI_ANO = ? AND LEI_NUMERO = ?)";

@@ -45,13 +45,14 @@ FonteRecurso fonteRecurso(const QString& fonInduso, const QString& fonGrupo, con
                           const QString& fonRo, const QString& descricaoDestinacao)
 {
     FonteRecurso f;
-    f.DRIDS_Codigo = core::STRZERO(fonInduso.trimmed(), 1);
-    f.DRGRP_Codigo = core::STRZERO(fonGrupo.trimmed(), 1);
-    f.DRESP_Codigo = core::STRZERO(fonCodigo.trimmed(), 2);
-    f.DESTREC_Codigo = core::STRZERO(fonRo.trimmed(), 6);
+    // STRZERO keeps the text whole (no trim, no cut): the output field's width cuts.
+    f.DRIDS_Codigo = core::STRZERO(fonInduso, 1);
+    f.DRGRP_Codigo = core::STRZERO(fonGrupo, 1);
+    f.DRESP_Codigo = core::STRZERO(fonCodigo, 2);
+    f.DESTREC_Codigo = core::STRZERO(fonRo, 6);
     if (f.DESTREC_Codigo == kDestinacaoOutros) {
-        const QString descricao = descricaoDestinacao.trimmed();
-        f.DESTREC_Outro = (descricao.isEmpty() ? QStringLiteral("OUTROS") : descricao).left(60);
+        f.DESTREC_Outro =
+            descricaoDestinacao.trimmed().isEmpty() ? QStringLiteral("OUTROS") : descricaoDestinacao.left(60);
     }
     return f;
 }
@@ -78,7 +79,7 @@ QString tipoOperacaoReceita(bool deducao, const QString& codigoDeducao)
 
 QString referenciaLei(const QString& numero, const QString& ano)
 {
-    return core::STRZERO(numero.trimmed(), 5) + u'/' + ano.trimmed();
+    return core::STRZERO(numero, 5) + u'/' + ano;
 }
 
 } // namespace layouts

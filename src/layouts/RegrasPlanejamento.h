@@ -25,7 +25,8 @@ QString sqlUnidadeNoCodigo(const QString& colunaOrgao, const QString& colunaUnid
 QString sqlAcaoNoCodigo(const QString& colunaAcao, const QString& zeroADireitaNoProjetoAtividade);
 
 // The accounting product's resource source (FONINDUSO, FONGRUPO, FONCODIGO, FONRO) as the
-// court's four fields, each padded with "0" on the left to its width (never cut). A missing
+// court's four fields, each padded with "0" on the left to its width (STRZERO: never trimmed
+// nor cut; the output field's width cuts). A missing
 // destination is "000000"; the destination "999999" stands for other resources and carries
 // its description in DESTREC_OUTRO ("OUTROS" when it has none, at most 60 characters).
 struct FonteRecurso {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <map>
 #include <tuple>
 #include <vector>
 
@@ -338,6 +339,154 @@ TEST_F(PlanejamentoTest, SemLeisEmJaneiroNemAcoesNoPlano)
     EXPECT_EQ(std::get<0>(lei[1]), "LEI.00002");
     EXPECT_EQ(std::get<3>(lei[1]), "Não existe nenhum cadastro de LEI com natureza \"05\", \"06\" ou \"07\" "
                                    "em seus Registros, verifique!");
+}
+
+TEST_F(PlanejamentoTest, TituloESolucaoDeCadaCodigo)
+{
+    // Every check of these writers, with the title and the fix location the user reads.
+    struct Texto {
+        const char* descricao;
+        const char* solucao;
+    };
+    const std::map<QString, Texto> esperados = {
+        {"ORGAO.00001", {"Nome do Orgão", "Módulo Contas > Cadastros Auxiliares > 1 - Tabela da Despesa"}},
+        {"ORGAO.00002", {"Código do Orgão", "Módulo Contas > Cadastros Auxiliares > 1 - Tabela da Despesa"}},
+        {"ORGAO.00003",
+         {"Código do Orgão",
+          "Módulo Contas > Cadastros Auxiliares > 1 - Tabela da Despesa. (Só pode haver um "
+          "orgão para cada entidade. Tente cadastrar um orgão diferente para cada entidade)"}},
+        {"ORGAO_TIPO.00001", {"Tipo do Orgão", "Módulo Aplic > Configurações > Tipo de Orgão"}},
+        {"UNIDADE_ORCAMENTARIA.00001", {"Número da Lei", "Menu Lanç. Manual > 07 - Unidade Orçamentária"}},
+        {"UNIDADE_ORCAMENTARIA.00002",
+         {"Ano da Lei", "Menu Lanç. Manual > 07 - Unidade Orçamentária e > 01 - Cad. Leis"}},
+        {"UNIDADE_ORCAMENTARIA.00003",
+         {"Nome do Orgão", "Módulo Contas > Cadastros Auxiliares > 1 - Tabela da Despesa"}},
+        {"PROGRAMA.00001", {"Objetivo do Programa", "Módulo Orçamento > Despesa > Metas e Indicadores "}},
+        {"PROGRAMA.00002", {"Nome do Programa", "Módulo Orçamento > Despesa > Tabela da Despesa"}},
+        {"PROJETO_ATIVIDADE.00001", {"Projeto Atividade", "PPA > Programas > Programas - Metas - Ações"}},
+        {"PRODUTO_UNIDADE_MEDIDA.00001",
+         {"Unidade de Medida",
+          "Módulo PPA/LDO > Tabelas Auxiliares > 06 - Projeto/Atividade/Operação Especial.\r"
+          "Acionar pesquisa da Unidade de Medida TCE > Novo > Completar relacionamento TCE-MT."}},
+        {"PRODUTO_UNIDADE_MEDIDA.00002",
+         {"Indicador da Ação",
+          "Módulo PPA/LDO > Tabelas Auxiliares > 06 - Projeto/Atividade/Operação Especial"}},
+        {"TRANSFERENCIA_FINANCEIRA_PRVST.00002",
+         {"Transferência Financeira",
+          "Menu Configurações > Entidade > Aba Dados Entidade > Campo Código VUV/AD (Verifique se todas as "
+          "entidades tem o código informado neste campo)."}},
+        {"LEI.00001", {"Lei", "Configurações > 01.00 LEI > Natureza da Lei "}},
+        {"LEI.00002",
+         {"Lei", "Configurações > 01.00 LEI > Campo data de Cadastro. Precisa estar no exercicio atual."}},
+        {"LEI.00003", {"Lei", "Configurações > 01.00 LEI > Data da LEI"}},
+        {"LEI.00004", {"Lei", "Configurações > 01.00 LEI > Data da Publicação"}},
+        {"LEI.00005", {"Lei", "Configurações > 01.00 LEI > Local da Publicação"}},
+    };
+    // The planning load of entity 1 raises most of them; entity 3 has no laws and no plan.
+    Rodada semPlano;
+    semPlano.entidade = 3;
+    semPlano.layouts = QStringList{QStringLiteral("LEI"), QStringLiteral("PROJETO_ATIVIDADE")};
+    std::map<QString, std::pair<QString, QString>> vistos;
+    for (const Rodada& r : {Rodada{}, semPlano}) {
+        (void)executar(r);
+        for (int i = 0; i < cdsLog.recordCount(); ++i) {
+            const data::RecordView l = cdsLog.recordAt(i);
+            const QString erro = l.value(QStringLiteral("erro")).toString();
+            if (esperados.count(erro) == 0)
+                continue; // the shared checks' and the attachment export's own rows
+            EXPECT_EQ(l.value(QStringLiteral("tipo")).toString(), "E") << qPrintable(erro);
+            vistos[erro] = {l.value(QStringLiteral("descricao")).toString(),
+                            l.value(QStringLiteral("solucao")).toString()};
+        }
+    }
+    for (const auto& [erro, texto] : esperados) {
+        SCOPED_TRACE(qPrintable(erro));
+        ASSERT_EQ(vistos.count(erro), 1u);
+        EXPECT_EQ(vistos[erro].first, QString::fromUtf8(texto.descricao));
+        EXPECT_EQ(vistos[erro].second, QString::fromUtf8(texto.solucao));
+    }
+}
+
+TEST_F(PlanejamentoTest, TransferenciasPrevistasPorEntidadeDaCarga)
+{
+    // Entity 1 (court code 1111111) leaves out its own transfers to pass on; entity 3 has no
+    // court code (read as "0"), and entity 0 none at all: every positive transfer is written.
+    struct Caso {
+        int entidade;
+        QStringList tipos;
+        QStringList valores;
+    };
+    const std::vector<Caso> casos = {
+        {1, {"2", "1", "2"}, {"500.00", "300.00", "200.00"}},
+        {2, {"1", "2", "2"}, {"1000.00", "500.00", "200.00"}},
+        {3, {"1", "2", "1", "2"}, {"1000.00", "500.00", "300.00", "200.00"}},
+        {0, {"1", "2", "1", "2"}, {"1000.00", "500.00", "300.00", "200.00"}},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.entidade);
+        Rodada r;
+        r.entidade = c.entidade;
+        r.layouts = QStringList{QStringLiteral("TRANSFERENCIA_FINANCEIRA_PRVST")};
+        const QString arquivo = executar(r) + QStringLiteral("TRANSFERENCIA_FINANCEIRA_PRVST.XML");
+        EXPECT_EQ(valoresDoCampo(arquivo, QStringLiteral("TTRF_Tipo")), c.tipos);
+        EXPECT_EQ(valoresDoCampo(arquivo, QStringLiteral("TRFPREV_Valor")), c.valores);
+    }
+}
+
+TEST_F(PlanejamentoTest, CronogramaSemTransferenciasPositivas)
+{
+    testsupport::FixtureDb banco({QStringLiteral("tests/layouts/dados_planejamento.sql"),
+                                  QStringLiteral("UPDATE CROTRAN SET TOTAL = 0;\n")});
+    conexao.close();
+    conexao.open(banco.params());
+    Rodada r;
+    r.layouts = QStringList{QStringLiteral("TRANSFERENCIA_FINANCEIRA_PRVST")};
+    const QString pasta = executar(r);
+    EXPECT_TRUE(arquivosXml(pasta).isEmpty());
+    ASSERT_EQ(cdsLog.recordCount(), 1);
+    const data::RecordView l = cdsLog.recordAt(0);
+    EXPECT_EQ(l.value(QStringLiteral("erro")).toString(), "TRANSFERENCIA_FINANCEIRA_PRVST.00001");
+    EXPECT_EQ(l.value(QStringLiteral("descricao")).toString(), "Transferencia Financeira");
+    EXPECT_EQ(l.value(QStringLiteral("tipo")).toString(), "E");
+    EXPECT_EQ(l.value(QStringLiteral("linha")).toInt(), 0);
+    EXPECT_EQ(l.value(QStringLiteral("problema")).toString(),
+              "Transferencia Financeira Prevista esta sem lançamento e é necessário.");
+    EXPECT_EQ(l.value(QStringLiteral("solucao")).toString(),
+              "Orçamento > Cronograma > Cronograma de Transferencia Financeiras");
+    conexao.close();
+}
+
+TEST_F(PlanejamentoTest, CargaInicialComoOPlanejamento)
+{
+    // The initial load writes organs and units from the approved budget, as the planning load.
+    Rodada r;
+    r.carga = IndiceCarga::Inicial;
+    r.layouts = QStringList{QStringLiteral("ORGAO"), QStringLiteral("UNIDADE_ORCAMENTARIA")};
+    const QString pasta = executar(r);
+    ASSERT_EQ(arquivosXml(pasta), QStringList({"ORGAO.XML", "UNIDADE_ORCAMENTARIA.XML"}));
+    for (const QString& arquivo : arquivosXml(pasta)) {
+        SCOPED_TRACE(qPrintable(arquivo));
+        testsupport::expectGoldenBytes(lerArquivo(pasta + arquivo),
+                                       QStringLiteral("tests/golden/layouts/planejamento/") + arquivo);
+    }
+}
+
+TEST_F(PlanejamentoTest, LeiSemAnoEscritaSemCopia)
+{
+    // Entity 3's state law of November has no year: it is written, and its copy stays in the
+    // database, since the copy is looked up by entity, year and number.
+    Rodada r;
+    r.carga = IndiceCarga::Mensal;
+    r.mes = 11;
+    r.entidade = 3;
+    r.layouts = QStringList{QStringLiteral("LEI")};
+    const QString pasta = executar(r);
+    const QByteArray lei = lerArquivo(pasta + QStringLiteral("LEI.XML"));
+    EXPECT_TRUE(lei.contains(R"(<ROWDATA><ROW LEI_Numero="00040/" LEI_EsferaOrigem="2" LEI_Altera="N" )"
+                             R"(LEI_NomeArqPDF="LEI_201911_00001.PDF"/></ROWDATA>)"))
+        << lei.constData();
+    EXPECT_TRUE(QDir(pasta).entryList({QStringLiteral("*.PDF")}, QDir::Files).isEmpty());
+    EXPECT_EQ(cdsLog.recordCount(), 0);
 }
 
 } // namespace
