@@ -29,6 +29,15 @@ struct ArquivoGerado {
     QString status;
 };
 
+// A piece of a select list with the values its placeholders take, in order. The caller puts
+// `texto` into its select list and `parametros` at the place of its placeholders in the
+// statement's parameter list (before those of FROM and WHERE, when nothing earlier in the
+// select list is bound).
+struct TrechoSelect {
+    QString texto;
+    std::vector<db::Value> parametros;
+};
+
 // The engine data module: turns one options record into the APLIC files of one load type.
 //
 // A fresh object serves one run (Gera_arquivos); the screen keeps it afterwards. The log and
@@ -84,6 +93,16 @@ public:
                             const QString& numeroLote);
     [[nodiscard]] QString AchaCNPJFornecedor(const QString& cnpj);
     [[nodiscard]] QString ProcuraReceitaManual(const QString& codigo);
+    void FazAnaliseDeducao();
+    // Select-list columns of the amendment in force of the contract joined as CT
+    // (CONT_NUMADITIVO, ADITIVO_XML, CONT_NATUREZA) and of the agreement joined as CV
+    // (CONV_NUMADITIVO, CONV_NATUREZA); the text ends with ", ".
+    [[nodiscard]] TrechoSelect PreparaSQL_CONT_NUMADITIVO() const;
+    [[nodiscard]] TrechoSelect PreparaSQL_CONV_NUMADITIVO() const;
+    // Read the current source record.
+    void VerificaCONT_NumAditivo(const QString& natContrato, bool mostraErro);
+    [[nodiscard]] QString VerificaCONV_NumAditivo(const QString& natConvenio, bool mostraErro);
+    void VerificaCOMD_NumTermo(const QString& grupoChapa, bool mostraErro);
 
     // Runs a scratch query (the main data module's QrAux/CdsAux) and returns its rows.
     [[nodiscard]] data::ClientDataSet consultar(const QString& sql,
@@ -129,6 +148,11 @@ public:
     QString LicitacaoTIPO;
     QString PLIC_LoteItem;
     QString LOTE_NumeroLote;
+    QString VarContNumero;     // set by VerificaCONT_NumAditivo
+    QString VarContNumAdit;    // set by VerificaCONT_NumAditivo
+    QString VarConvNumero;     // set by VerificaCONV_NumAditivo
+    QString VarConvNumAditivo; // the result of the last VerificaCONV_NumAditivo
+    QString VarComdNumTermo;   // set by VerificaCOMD_NumTermo
     int ErrosGeral = 0;
     int AdvertenciasGeral = 0;
     int QtdErros = 0;

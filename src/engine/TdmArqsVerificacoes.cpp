@@ -3,6 +3,8 @@
 // out-of-range number stops the run.
 #include "engine/TdmArqs.h"
 
+#include <algorithm>
+
 #include <QFileInfo>
 
 #include "data/Packet.h"
@@ -10,6 +12,7 @@
 #include "controls/TaxIdRules.h"
 #include "engine/ErroGeracao.h"
 #include "engine/Formatacao.h"
+#include "core/Funcoes.h"
 #include "port/FileLookup.h"
 
 namespace engine {
@@ -62,6 +65,30 @@ const ErroLei kErrosLei[] = {
      u"LANÇTO MANUAL > 12.00 - Divida Publica > 12.01 Inscrição > Campo Lei e Ano"},
     {u"PATRIMONIO", "VERIF.LEI.00011", u"PATRIMONIO > Cadastro > Aba Origem > Numero e data do Docto."},
 };
+
+// The first part of a contract or amendment number before "/" ("0" for an empty text),
+// without blanks and with "0" in front up to eleven characters.
+QString parteNumero(const QString& numero)
+{
+    QString parte = numero.isEmpty() ? QStringLiteral("0") : numero.section(u'/', 0, 0);
+    parte.remove(u' ');
+    return core::STRZERO(parte, 11);
+}
+
+// The zero test of a number part. The old test read the part as an integer and stopped the
+// run on a part that was no number; such a part counts here as a number that is not zero,
+// and is written as it is.
+bool numeroZero(const QString& parte)
+{
+    return std::all_of(parte.cbegin(), parte.cend(), [](QChar c) { return c == u'0'; });
+}
+
+// Year and month of a date column as one number (201903), a missing launch date counting
+// as January 2013.
+QString anoMes(const QString& coluna)
+{
+    return QStringLiteral("(EXTRACT(YEAR FROM %1) * 100 + EXTRACT(MONTH FROM %1))").arg(coluna);
+}
 
 } // namespace
 
@@ -373,6 +400,214 @@ QString TdmArqs::ProcuraReceitaManual(const QString& codigo)
             "dedução desta tela, ou verifique o código de receita no contas."),
         0);
     return {};
+}
+
+void TdmArqs::FazAnaliseDeducao()
+{
+    // The entity is an integer column: an entity text that is no number finds nothing.
+    const QString entidade = Entidade.trimmed();
+    if (!somenteNumeros(entidade))
+        return;
+    // Deduction codes begin with the first prefix, or with the second one when there is one.
+    QString sql =
+        QStringLiteral("SELECT D.CODRE FROM RECORC_DEDUCOES D INNER JOIN RECORC R ON R.FICHA = D.FICHA "
+                       "WHERE R.EMPRESA = ? AND D.COD_TCE IS NULL AND (D.CODRE_REF STARTING WITH ?");
+    std::vector<db::Value> parametros = {db::Value(std::int64_t(entidade.toLongLong())),
+                                         db::Value(CodRECDeduz1)};
+    if (!CodRECDeduz2.isEmpty()) {
+        sql += QStringLiteral(" OR D.CODRE_REF STARTING WITH ?");
+        parametros.emplace_back(CodRECDeduz2);
+    }
+    sql += QStringLiteral(") ORDER BY D.CODRE_REF, D.CODRE");
+    const data::ClientDataSet deducoes = consultar(sql, parametros);
+    if (deducoes.isEmpty())
+        return;
+    Log(QStringLiteral("ANÁLISE.00001"), QStringLiteral("Análise Dedução"), QStringLiteral("E"), Arq,
+        QStringLiteral("A Receita de Deduções ") +
+            entreAspas(deducoes.value(QStringLiteral("CODRE")).toString()) +
+            QStringLiteral(" está sem parametrização e é necessário."),
+        QStringLiteral("Configurações > Receitas > Aba Receitas de Dedução"), 0);
+}
+
+TrechoSelect TdmArqs::PreparaSQL_CONT_NUMADITIVO() const
+{
+    const std::int64_t referencia =
+        std::int64_t(lerInteiro(Ano + (TipoArq == u"CARGA INICIAL" ? QStringLiteral("01") : Mes)));
+    // An amendment is in force in the reference month when it was launched by then and closes
+    // in that month or later; the latest launched of those counts.
+    const QString vigente =
+        QStringLiteral(" FROM CONTRATOSADITAMENTO CA WHERE CA.CONTRATO = CT.CODIGO AND ") +
+        anoMes(QStringLiteral("COALESCE(CA.DTLAN, DATE '2013-01-01')")) + QStringLiteral(" <= ? AND ") +
+        anoMes(QStringLiteral("CA.DATAENCERRAMENTO")) +
+        QStringLiteral(" >= ? ORDER BY COALESCE(CA.DTLAN, DATE '2013-01-01') DESC, CA.TERMO DESC)");
+    const QString semAditivo =
+        QStringLiteral("NOT EXISTS(SELECT 1 FROM CONTRATOSADITAMENTO CX WHERE CX.CONTRATO = CT.CODIGO)");
+    TrechoSelect trecho;
+    trecho.texto =
+        QStringLiteral("CASE WHEN ") + semAditivo + QStringLiteral(" THEN '00000000000/' || CT.ANO ") +
+        QStringLiteral("ELSE COALESCE((SELECT FIRST 1 SUBSTRING(CA.TERMO FROM 1 FOR 8)") + vigente +
+        QStringLiteral(", '') END AS CONT_NUMADITIVO, ") +
+        QStringLiteral("(SELECT FIRST 1 COALESCE(CA.CODTCE, '')") + vigente +
+        QStringLiteral(" AS ADITIVO_XML, ") + QStringLiteral("CASE WHEN ") + semAditivo +
+        QStringLiteral(" THEN '1' ") +
+        QStringLiteral(
+            "ELSE COALESCE((SELECT FIRST 1 CASE WHEN SUBSTRING(CA.TIPOHIST FROM 1 FOR 1) IN "
+            "('2', '3', '4', '5', '6', '7') THEN SUBSTRING(CA.TIPOHIST FROM 1 FOR 1) ELSE '99' END") +
+        vigente + QStringLiteral(", '1') END AS CONT_NATUREZA, ");
+    for (int i = 0; i < 3; ++i) {
+        trecho.parametros.emplace_back(referencia);
+        trecho.parametros.emplace_back(referencia);
+    }
+    return trecho;
+}
+
+TrechoSelect TdmArqs::PreparaSQL_CONV_NUMADITIVO() const
+{
+    const std::int64_t referencia =
+        std::int64_t(lerInteiro(Ano + (TipoArq == u"CARGA INICIAL" ? QStringLiteral("01") : Mes)));
+    const QString vigente =
+        QStringLiteral(" FROM CADCONVADITAMENTO CA WHERE CA.CONVENIO = CV.CONVENIO AND ") +
+        anoMes(QStringLiteral("COALESCE(CA.DTLAN, DATE '2013-01-01')")) + QStringLiteral(" <= ? AND ") +
+        anoMes(QStringLiteral("CA.DATAENCERRAMENTO")) +
+        QStringLiteral(" >= ? ORDER BY COALESCE(CA.DTLAN, DATE '2013-01-01') DESC, CA.TERMO DESC)");
+    // Without an amendment in force (or without any) the agreement is its own first term.
+    TrechoSelect trecho;
+    trecho.texto = QStringLiteral("COALESCE((SELECT FIRST 1 SUBSTRING(CA.TERMO FROM 1 FOR 8)") + vigente +
+                   QStringLiteral(", '00000000000/' || CV.ANO) AS CONV_NUMADITIVO, ") +
+                   QStringLiteral("COALESCE((SELECT FIRST 1 CASE "
+                                  "WHEN CA.TIPOHIST IS NOT NULL THEN SUBSTRING(CA.TIPOHIST FROM 1 FOR 1) "
+                                  "WHEN CA.VALOR <> 0 AND CA.DATAENCERRAMENTO > CV.DTVENC THEN '4' "
+                                  "WHEN CA.VALOR = 0 AND CA.DATAENCERRAMENTO > CV.DTVENC THEN '3' "
+                                  "WHEN CA.VALOR <> 0 AND CA.DATAENCERRAMENTO = CV.DTVENC THEN '2' "
+                                  "ELSE '5' END") +
+                   vigente + QStringLiteral(", '1') AS CONV_NATUREZA, ");
+    for (int i = 0; i < 2; ++i) {
+        trecho.parametros.emplace_back(referencia);
+        trecho.parametros.emplace_back(referencia);
+    }
+    return trecho;
+}
+
+void TdmArqs::VerificaCONT_NumAditivo(const QString& natContrato, bool mostraErro)
+{
+    const QString contNumero = CdsGeral.value(QStringLiteral("CONT_NUMERO")).toString();
+    const QString contNumAditivo = CdsGeral.value(QStringLiteral("CONT_NUMADITIVO")).toString();
+    const QString contAno = CdsGeral.value(QStringLiteral("CONT_ANO")).toString();
+    const QString contratoXml = CdsGeral.value(QStringLiteral("CONTRATO_XML")).toString();
+    const QString aditivoXml = CdsGeral.value(QStringLiteral("ADITIVO_XML")).toString();
+    const QString n = parteNumero(contNumero);
+    const QString a = parteNumero(contNumAditivo);
+    VarContNumero.clear();
+    VarContNumAdit.clear();
+    const bool numeracaoDoTce = vsVUVAD_Contrato == u"D";
+
+    if (natContrato != u"1") {
+        const QString solucao = QStringLiteral("Módulo Contas > Cadastros Auxiliares > 12 - Contratos");
+        if (numeroZero(n)) {
+            if (mostraErro)
+                Log(QStringLiteral("CONTRATO.ADITIVO.00001"), QStringLiteral("Natureza de Contrato"),
+                    QStringLiteral("A"), Arq,
+                    QStringLiteral(
+                        "Para Natureza de Contrato diferente de 1, o Numero do Contrato precisa ser "
+                        "informado."),
+                    solucao, linhaAtual());
+            return;
+        }
+        VarContNumero = numeracaoDoTce ? StrZeroB(contratoXml, 16) : n + u'/' + contAno;
+        if (numeroZero(a)) {
+            if (mostraErro)
+                Log(QStringLiteral("CONTRATO.ADITIVO.00001"), QStringLiteral("Natureza de Contrato"),
+                    QStringLiteral("A"), Arq,
+                    QStringLiteral(
+                        "Para Natureza de Contrato diferente de 1, o Numero do Aditivo do Contratado "
+                        "(Contrato: ") +
+                        contNumero + QStringLiteral(") não pode ser vazio"),
+                    solucao, linhaAtual());
+            return;
+        }
+        VarContNumAdit = numeracaoDoTce && !aditivoXml.isEmpty()
+                             ? StrZeroB(aditivoXml, 16)
+                             : a + QStringLiteral("/20") + somenteDigitos(contNumAditivo).mid(5, 2);
+        return;
+    }
+
+    if (numeracaoDoTce)
+        VarContNumero = StrZeroB(contratoXml, 16);
+    else if (!numeroZero(n))
+        VarContNumero = n + u'/' + contAno;
+    VarContNumAdit = a + u'/' + (contAno.isEmpty() ? Ano : contAno);
+}
+
+QString TdmArqs::VerificaCONV_NumAditivo(const QString& natConvenio, bool mostraErro)
+{
+    const QString convNumero = CdsGeral.value(QStringLiteral("CONV_NUMERO")).toString();
+    const QString convNumAditivo = CdsGeral.value(QStringLiteral("CONV_NUMADITIVO")).toString();
+    const QString anoConvenio = CdsGeral.value(QStringLiteral("ANOCONVENIO")).toString();
+    const QString n = core::STRZERO(somenteDigitos(parteNumero(convNumero)), 11);
+    const QString a = parteNumero(convNumAditivo);
+    VarConvNumero.clear();
+    VarConvNumAditivo.clear();
+
+    if (natConvenio != u"1") {
+        if (numeroZero(n)) {
+            if (mostraErro)
+                Log(QStringLiteral("CONVÊNIO.ADITIVO.00001"), QStringLiteral("Natureza de Convênio"),
+                    QStringLiteral("A"), Arq,
+                    QStringLiteral(
+                        "Para Natureza de Convênio diferente de 1, o Numero do Convênio precisa ser "
+                        "informado."),
+                    QStringLiteral("Módulo Contas > Cadastros Auxiliares > Convênios"), linhaAtual());
+            return {};
+        }
+        VarConvNumero = n + u'/' + anoConvenio;
+        if (numeroZero(a)) {
+            if (mostraErro)
+                Log(QStringLiteral("CONVÊNIO.ADITIVO.00001"), QStringLiteral("Natureza de Convênio"),
+                    QStringLiteral("A"), Arq,
+                    QStringLiteral(
+                        "Para Natureza de Convênio diferente de 1, o Numero do Aditivo do Convênio "
+                        "(Convênio: ") +
+                        convNumero + QStringLiteral(") não pode ser vazio"),
+                    QStringLiteral("Módulo Contas > Cadastros Auxiliares > Convênio"), linhaAtual());
+            return {};
+        }
+        VarConvNumAditivo = a + QStringLiteral("/20") + somenteDigitos(convNumAditivo).right(2);
+        return VarConvNumAditivo;
+    }
+
+    if (!numeroZero(n))
+        VarConvNumero = n + u'/' + anoConvenio;
+    VarConvNumAditivo = numeroZero(a) ? convNumAditivo : a + u'/' + anoConvenio;
+    return VarConvNumAditivo;
+}
+
+void TdmArqs::VerificaCOMD_NumTermo(const QString& grupoChapa, bool /*mostraErro*/)
+{
+    QString termo = CdsGeral.value(QStringLiteral("COMD_NumTermo")).toString();
+    termo.remove(u' ');
+    const QString ano = CdsGeral.value(QStringLiteral("ano")).toString();
+    const QString digitos = somenteDigitos(termo);
+    if (numeroZero(core::STRZERO(digitos, 5).left(5))) {
+        VarComdNumTermo.clear();
+        const QString problema = QStringLiteral("Número do Termo não pode ser vazio");
+        if (grupoChapa.isEmpty())
+            Log(QStringLiteral("TERMO.00002"), QStringLiteral("Número do Termo"), QStringLiteral("E"), Arq,
+                problema, QString(), 0);
+        else
+            Log(QStringLiteral("TERMO.00001"), QStringLiteral("Número do Termo"), QStringLiteral("E"), Arq,
+                problema,
+                QStringLiteral("Entre no Módulo Patrimônio > Menu Patrimônio > Cadastro de Bens e altere o "
+                               "patrimônio Grupo/Chapa: ") +
+                    grupoChapa,
+                0);
+        return;
+    }
+    // The number with eleven digits, as IntZero writes it; a longer number keeps its last
+    // eleven digits instead of stopping the run as the old integer conversion did.
+    QString significativos = digitos;
+    while (significativos.size() > 1 && significativos.startsWith(u'0'))
+        significativos.remove(0, 1);
+    VarComdNumTermo = core::STRZERO(significativos, 11).right(11) + u'/' + ano;
 }
 
 } // namespace engine

@@ -2,7 +2,9 @@
 
 #include "support/PrintQt.h"
 
+#include <map>
 #include <memory>
+#include <utility>
 
 #include <QDir>
 #include <QTemporaryDir>
@@ -70,6 +72,37 @@ protected:
         for (const auto& l : linhas)
             pai.appendRecord(l);
         data::savePacket(pai, caminho);
+    }
+
+    // A one-record source of text columns, as the checks that read the current record see it.
+    void fonte(const std::vector<std::pair<const char*, const char*>>& colunas)
+    {
+        std::vector<data::FieldDef> campos;
+        std::vector<db::Value> valores;
+        for (const auto& [nome, valor] : colunas) {
+            campos.push_back(data::stringField(QString::fromUtf8(nome), 40));
+            valores.emplace_back(QString::fromUtf8(valor));
+        }
+        dm.CdsGeral = data::ClientDataSet(campos);
+        dm.CdsGeral.createDataSet();
+        dm.CdsGeral.appendRecord(valores);
+        dm.CdsGeral.first();
+    }
+
+    // The rows of the source query, by the first column, with the columns asked for as texts
+    // ("<null>" for no value).
+    std::map<QString, QStringList> linhasDaFonte(const QStringList& colunas)
+    {
+        std::map<QString, QStringList> linhas;
+        for (dm.CdsGeral.first(); !dm.CdsGeral.eof(); dm.CdsGeral.next()) {
+            QStringList valores;
+            for (const QString& c : colunas) {
+                const db::Value v = dm.CdsGeral.value(c);
+                valores << (v.isNull() ? QStringLiteral("<null>") : v.toString());
+            }
+            linhas[dm.CdsGeral.value(0).toString()] = valores;
+        }
+        return linhas;
     }
 
     static testsupport::FixtureDb* s_banco;
@@ -283,6 +316,279 @@ TEST_F(VerificacoesTest, LicitacoesAgrupamentoLoteESituacao)
 
     EXPECT_EQ(dm.AchaCNPJFornecedor(QStringLiteral("11.222.333/0001-81")), "CONSTRUÇÕES ÁGUA LTDA");
     EXPECT_EQ(dm.AchaCNPJFornecedor(QStringLiteral("' OR 1=1 --")), "");
+}
+
+TEST_F(VerificacoesTest, AnaliseDeDeducoesSemCodigoDoTribunal)
+{
+    dm.Arq = QStringLiteral("RECEITA_ARRECADADA_BCO");
+    dm.CodRECDeduz1 = QStringLiteral("9");
+    dm.Entidade = QStringLiteral("1");
+    dm.FazAnaliseDeducao();
+    auto linhas = log();
+    ASSERT_EQ(linhas.size(), 1u);
+    EXPECT_EQ(linhas[0].erro, QStringLiteral("ANÁLISE.00001"));
+    EXPECT_EQ(linhas[0].descricao, QStringLiteral("Análise Dedução"));
+    EXPECT_EQ(linhas[0].tipo, "E");
+    EXPECT_EQ(linhas[0].arquivo, "RECEITA_ARRECADADA_BCO");
+    EXPECT_EQ(linhas[0].linha, 0);
+    EXPECT_EQ(linhas[0].problema,
+              QStringLiteral("A Receita de Deduções \"1112.01\" está sem parametrização e é necessário."));
+    EXPECT_EQ(linhas[0].solucao, QStringLiteral("Configurações > Receitas > Aba Receitas de Dedução"));
+
+    // A second prefix also takes the settings that begin with it (the first one here).
+    dm.CodRECDeduz2 = QStringLiteral("1");
+    dm.FazAnaliseDeducao();
+    linhas = log();
+    ASSERT_EQ(linhas.size(), 1u);
+    EXPECT_EQ(linhas[0].problema,
+              QStringLiteral("A Receita de Deduções \"1112.02\" está sem parametrização e é necessário."));
+
+    // Configured, unknown or malformed entities: nothing to report, and no database error.
+    dm.CodRECDeduz2.clear();
+    for (const char* entidade : {"2", "3", "0", "1 OR 1=1"}) {
+        SCOPED_TRACE(entidade);
+        dm.Entidade = QString::fromUtf8(entidade);
+        dm.FazAnaliseDeducao();
+        EXPECT_TRUE(log().empty());
+    }
+}
+
+TEST_F(VerificacoesTest, AditivoDoContratoEmVigenciaNoMesDeReferencia)
+{
+    struct Caso {
+        const char* carga;
+        const char* mes;
+        std::map<QString, QStringList> esperado; // CONT_NUMADITIVO, ADITIVO_XML, CONT_NATUREZA
+    };
+    const Caso casos[] = {
+        {"CARGA MENSAL",
+         "03",
+         {{"0001/19", {"00000000000/2019", "<null>", "1"}},
+          {"0002/19", {"00001/19", "0000000000000077", "3"}},
+          {"0003/19", {"", "<null>", "1"}},
+          {"0004/19", {"00003/19", "", "2"}}}},
+        {"CARGA MENSAL",
+         "05",
+         {{"0001/19", {"00000000000/2019", "<null>", "1"}},
+          {"0002/19", {"00002/19", "", "99"}},
+          {"0003/19", {"", "<null>", "1"}},
+          {"0004/19", {"00003/19", "", "2"}}}},
+        // The initial load looks at January, whatever its month says.
+        {"CARGA INICIAL",
+         "00",
+         {{"0001/19", {"00000000000/2019", "<null>", "1"}},
+          {"0002/19", {"00001/19", "0000000000000077", "3"}},
+          {"0003/19", {"00001/19", "0000000000000088", "2"}},
+          {"0004/19", {"00003/19", "", "2"}}}},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(std::string(c.carga) + " " + c.mes);
+        dm.TipoArq = QString::fromUtf8(c.carga);
+        dm.Ano = QStringLiteral("2019");
+        dm.Mes = QString::fromUtf8(c.mes);
+        const engine::TrechoSelect trecho = dm.PreparaSQL_CONT_NUMADITIVO();
+        EXPECT_TRUE(trecho.texto.endsWith(QStringLiteral(", ")));
+        dm.SQL(QStringLiteral("SELECT CT.CODIGO, ") + trecho.texto +
+                   QStringLiteral("CT.EMPRESA FROM CONTRATOS CT ORDER BY CT.CODIGO"),
+               false, trecho.parametros);
+        EXPECT_EQ(linhasDaFonte({QStringLiteral("CONT_NUMADITIVO"), QStringLiteral("ADITIVO_XML"),
+                                 QStringLiteral("CONT_NATUREZA")}),
+                  c.esperado);
+    }
+
+    // The columns feed the number check of the contract writers.
+    dm.TipoArq = QStringLiteral("CARGA MENSAL");
+    dm.Mes = QStringLiteral("03");
+    dm.vsVUVAD_Contrato = QStringLiteral("P");
+    const engine::TrechoSelect trecho = dm.PreparaSQL_CONT_NUMADITIVO();
+    dm.SQL(QStringLiteral("SELECT CT.CODIGO AS CONT_NUMERO, CT.ANO AS CONT_ANO, '' AS CONTRATO_XML, ") +
+               trecho.texto + QStringLiteral("CT.EMPRESA FROM CONTRATOS CT WHERE CT.CODIGO = ?"),
+           false, [&] {
+               auto p = trecho.parametros;
+               p.emplace_back(QStringLiteral("0002/19"));
+               return p;
+           }());
+    dm.VerificaCONT_NumAditivo(dm.CdsGeral.value(QStringLiteral("CONT_NATUREZA")).toString(), true);
+    EXPECT_EQ(dm.VarContNumero, "00000000002/2019");
+    EXPECT_EQ(dm.VarContNumAdit, "00000000001/2019");
+    EXPECT_TRUE(log().empty());
+}
+
+TEST_F(VerificacoesTest, AditivoDoConvenioEmVigenciaENatureza)
+{
+    dm.TipoArq = QStringLiteral("CARGA MENSAL");
+    dm.Ano = QStringLiteral("2019");
+    dm.Mes = QStringLiteral("03");
+    const engine::TrechoSelect trecho = dm.PreparaSQL_CONV_NUMADITIVO();
+    EXPECT_TRUE(trecho.texto.endsWith(QStringLiteral(", ")));
+    dm.SQL(QStringLiteral("SELECT CV.CONVENIO, CV.NUMCONV AS CONV_NUMERO, CV.ANO AS ANOCONVENIO, ") +
+               trecho.texto + QStringLiteral("CV.EMPRESA FROM CADCONV CV ORDER BY CV.CONVENIO"),
+           false, trecho.parametros);
+    // CONV_NUMADITIVO, CONV_NATUREZA, then the agreement and amendment numbers of the check.
+    std::map<QString, QStringList> esperado = {
+        {"1", {"00000000000/2019", "1", "00000000012/2019", "00000000000/2019"}},
+        {"2", {"00001/19", "4", "00000000013/2019", "00000000001/2019"}},
+        {"3", {"00001/19", "3", "00000000014/2019", "00000000001/2019"}},
+        {"4", {"00001/19", "2", "00000000015/2019", "00000000001/2019"}},
+        {"5", {"00001/19", "5", "00000000016/2019", "00000000001/2019"}},
+        {"6", {"00002/19", "7", "00000000017/2019", "00000000002/2019"}},
+        {"7", {"00000000000/2019", "1", "00000000018/2019", "00000000000/2019"}},
+    };
+    std::map<QString, QStringList> obtido;
+    for (dm.CdsGeral.first(); !dm.CdsGeral.eof(); dm.CdsGeral.next()) {
+        const QString natureza = dm.CdsGeral.value(QStringLiteral("CONV_NATUREZA")).toString();
+        const QString aditivo = dm.VerificaCONV_NumAditivo(natureza, true);
+        obtido[dm.CdsGeral.value(0).toString()] = {
+            dm.CdsGeral.value(QStringLiteral("CONV_NUMADITIVO")).toString(), natureza, dm.VarConvNumero,
+            aditivo};
+        EXPECT_EQ(dm.VarConvNumAditivo, aditivo);
+    }
+    EXPECT_EQ(obtido, esperado);
+    EXPECT_TRUE(log().empty());
+}
+
+TEST_F(VerificacoesTest, NumerosDoContratoEDoAditivo)
+{
+    struct Caso {
+        const char* nome;
+        const char* natureza;
+        const char* numeracao; // vsVUVAD_Contrato
+        const char* numero;
+        const char* aditivo;
+        const char* ano;
+        const char* contratoXml;
+        const char* aditivoXml;
+        const char* varNumero;
+        const char* varAditivo;
+        const char* problema; // "" when nothing is logged
+    };
+    const Caso casos[] = {
+        {"contrato", "1", "P", "0001/19", "00000000000/2019", "2019", "", "", "00000000001/2019",
+         "00000000000/2019", ""},
+        {"contrato sem numero nem ano", "1", "P", "", "", "", "", "", "", "00000000000/2019", ""},
+        {"contrato numerado pelo tribunal", "1", "D", "0001/19", "", "2019", "123", "", "0000000000000123",
+         "00000000000/2019", ""},
+        {"aditivo", "3", "P", "0002/19", "00001/19", "2019", "", "", "00000000002/2019", "00000000001/2019",
+         ""},
+        {"aditivo numerado pelo tribunal", "3", "D", "0002/19", "00001/19", "2019", "55", "77",
+         "0000000000000055", "0000000000000077", ""},
+        {"aditivo sem numero do tribunal", "3", "D", "0002/19", "00001/19", "2019", "55", "",
+         "0000000000000055", "00000000001/2019", ""},
+        {"aditivo sem contrato", "3", "P", "", "00001/19", "2019", "", "", "", "",
+         "Para Natureza de Contrato diferente de 1, o Numero do Contrato precisa ser informado."},
+        {"aditivo sem numero", "4", "P", "0002/19", "", "2019", "", "", "00000000002/2019", "",
+         "Para Natureza de Contrato diferente de 1, o Numero do Aditivo do Contratado (Contrato: 0002/19) "
+         "não pode ser vazio"},
+        // A number that is no number is written as it is instead of stopping the run.
+        {"numero com letras", "3", "P", "AB/19", "00001/19", "2019", "", "", "000000000AB/2019",
+         "00000000001/2019", ""},
+    };
+    dm.Ano = QStringLiteral("2019");
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        dm.vsVUVAD_Contrato = QString::fromUtf8(c.numeracao);
+        fonte({{"CONT_NUMERO", c.numero},
+               {"CONT_NUMADITIVO", c.aditivo},
+               {"CONT_ANO", c.ano},
+               {"CONTRATO_XML", c.contratoXml},
+               {"ADITIVO_XML", c.aditivoXml}});
+        dm.VarContNumero = dm.VarContNumAdit = QStringLiteral("anterior");
+        dm.VerificaCONT_NumAditivo(QString::fromUtf8(c.natureza), true);
+        EXPECT_EQ(dm.VarContNumero, QString::fromUtf8(c.varNumero));
+        EXPECT_EQ(dm.VarContNumAdit, QString::fromUtf8(c.varAditivo));
+        const auto linhas = log();
+        if (*c.problema == 0) {
+            EXPECT_TRUE(linhas.empty());
+            continue;
+        }
+        ASSERT_EQ(linhas.size(), 1u);
+        EXPECT_EQ(linhas[0].erro, "CONTRATO.ADITIVO.00001");
+        EXPECT_EQ(linhas[0].descricao, "Natureza de Contrato");
+        EXPECT_EQ(linhas[0].tipo, "A");
+        EXPECT_EQ(linhas[0].linha, 1);
+        EXPECT_EQ(linhas[0].problema, QString::fromUtf8(c.problema));
+        EXPECT_EQ(linhas[0].solucao, QStringLiteral("Módulo Contas > Cadastros Auxiliares > 12 - Contratos"));
+        // Without MostraErro the same record logs nothing.
+        dm.VerificaCONT_NumAditivo(QString::fromUtf8(c.natureza), false);
+        EXPECT_TRUE(log().empty());
+    }
+}
+
+TEST_F(VerificacoesTest, NumerosDoConvenioSemNumero)
+{
+    struct Caso {
+        const char* numero;
+        const char* aditivo;
+        const char* solucao;
+        const char* problema;
+    };
+    const Caso casos[] = {
+        {"", "00001/19", "Módulo Contas > Cadastros Auxiliares > Convênios",
+         "Para Natureza de Convênio diferente de 1, o Numero do Convênio precisa ser informado."},
+        {"13/2019", "", "Módulo Contas > Cadastros Auxiliares > Convênio",
+         "Para Natureza de Convênio diferente de 1, o Numero do Aditivo do Convênio (Convênio: 13/2019) não "
+         "pode ser vazio"},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.numero);
+        fonte({{"CONV_NUMERO", c.numero}, {"CONV_NUMADITIVO", c.aditivo}, {"ANOCONVENIO", "2019"}});
+        EXPECT_EQ(dm.VerificaCONV_NumAditivo(QStringLiteral("3"), true), "");
+        EXPECT_EQ(dm.VarConvNumero, *c.numero ? QStringLiteral("00000000013/2019") : QString());
+        const auto linhas = log();
+        ASSERT_EQ(linhas.size(), 1u);
+        EXPECT_EQ(linhas[0].erro, QStringLiteral("CONVÊNIO.ADITIVO.00001"));
+        EXPECT_EQ(linhas[0].descricao, QStringLiteral("Natureza de Convênio"));
+        EXPECT_EQ(linhas[0].tipo, "A");
+        EXPECT_EQ(linhas[0].problema, QString::fromUtf8(c.problema));
+        EXPECT_EQ(linhas[0].solucao, QString::fromUtf8(c.solucao));
+    }
+    // The digits of the number's first part; the amendment's year from its last two digits.
+    fonte({{"CONV_NUMERO", "0-13/2019"}, {"CONV_NUMADITIVO", "00004/18"}, {"ANOCONVENIO", "2019"}});
+    EXPECT_EQ(dm.VerificaCONV_NumAditivo(QStringLiteral("2"), false), "00000000004/2018");
+    EXPECT_EQ(dm.VarConvNumero, "00000000013/2019");
+    EXPECT_TRUE(log().empty());
+}
+
+TEST_F(VerificacoesTest, NumeroDoTermoDeComodato)
+{
+    struct Caso {
+        const char* termo;
+        const char* grupoChapa;
+        const char* resultado;
+        const char* codigo; // "" when nothing is logged
+    };
+    const Caso casos[] = {
+        {"12", "", "00000000012/2019", ""},
+        {" 1 2 ", "", "00000000012/2019", ""},
+        {"00034/19", "", "00000003419/2019", ""},
+        // Longer than an integer: the last eleven digits, and the run goes on.
+        {"123456789012", "", "23456789012/2019", ""},
+        {"", "", "", "TERMO.00002"},
+        {"0", "001/000123", "", "TERMO.00001"},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.termo);
+        fonte({{"COMD_NumTermo", c.termo}, {"ano", "2019"}});
+        dm.VarComdNumTermo = QStringLiteral("anterior");
+        dm.VerificaCOMD_NumTermo(QString::fromUtf8(c.grupoChapa), false);
+        EXPECT_EQ(dm.VarComdNumTermo, QString::fromUtf8(c.resultado));
+        const auto linhas = log();
+        if (*c.codigo == 0) {
+            EXPECT_TRUE(linhas.empty());
+            continue;
+        }
+        ASSERT_EQ(linhas.size(), 1u);
+        EXPECT_EQ(linhas[0].erro, QString::fromUtf8(c.codigo));
+        EXPECT_EQ(linhas[0].descricao, QStringLiteral("Número do Termo"));
+        EXPECT_EQ(linhas[0].problema, QStringLiteral("Número do Termo não pode ser vazio"));
+        EXPECT_EQ(linhas[0].tipo, "E");
+        EXPECT_EQ(linhas[0].linha, 0);
+        EXPECT_EQ(linhas[0].solucao,
+                  *c.grupoChapa
+                      ? QStringLiteral("Entre no Módulo Patrimônio > Menu Patrimônio > Cadastro de Bens "
+                                       "e altere o patrimônio Grupo/Chapa: 001/000123")
+                      : QString());
+    }
 }
 
 } // namespace
