@@ -52,6 +52,9 @@ constexpr const char* kSqlGravarDatada =
 
 constexpr const char* kSqlBlobDocumento = "SELECT arqdigital FROM DOCUMENTOS_RTF WHERE ID_DOC = ?";
 
+constexpr const char* kSqlNumeroDocumento =
+    "UPDATE Documentos_RTF SET NUMERODOCUMENTO_TCE = ? WHERE NUMERO = ? AND TIPO = ? AND CHAVE = ?";
+
 constexpr const char* kSqlNomeDocumento =
     "UPDATE Documentos_RTF SET NOME_ARQDIGITAL_TCE = ? WHERE NUMERO = ? AND TIPO = ? AND CHAVE = ?";
 
@@ -96,6 +99,12 @@ QString nomeDocumento(const QString& prefixo, const QString& ano, const QString&
                       const QString& tipoArquivo)
 {
     return prefixo + ano + mes + u'_' + core::STRZERO(numero, 5) + u'.' + tipoArquivo.trimmed();
+}
+
+QString nomeDocumentoSemPreencher(const QString& prefixo, const QString& ano, const QString& mes,
+                                  const QString& numero, const QString& tipoArquivo)
+{
+    return prefixo + ano + mes + u'_' + numero + u'.' + tipoArquivo.trimmed();
 }
 
 QString caminhoNaPasta(const QString& pasta, const QString& nome)
@@ -187,6 +196,19 @@ int ExportaAnexos::baseNumeracaoDatada(const QDate& data, const QString& tabela)
     return int(base.value(QStringLiteral("ULTSEQ")).toInt());
 }
 
+int ExportaAnexos::numerarDocumentosDatados(data::ClientDataSet& fonte, int base)
+{
+    int contagem = base;
+    for (fonte.first(); !fonte.eof(); fonte.next()) {
+        ++contagem;
+        (void)core::ExecutaSQL(m_e.conexao(), QString::fromLatin1(kSqlNumeroDocumento),
+                               {contagem, texto(fonte, QStringLiteral("NUMERO")),
+                                texto(fonte, QStringLiteral("TIPO")), texto(fonte, QStringLiteral("CHAVE"))});
+    }
+    fonte.first();
+    return contagem;
+}
+
 void ExportaAnexos::gravarNumeracaoDatada(const QDate& data, const QString& tabela, int contagem)
 {
     const QString ano = QString::number(data.year());
@@ -252,8 +274,11 @@ ResumoExportacao ExportaAnexos::exportarDocumentos(data::ClientDataSet& lista,
             continue;
         }
         const QString numero = numeroDoDocumento(lista, config);
-        const QString nome = nomeDocumento(config.prefixo, m_e.Ano, config.mes, numero,
-                                           texto(lista, QStringLiteral("TPARQDIGITAL")));
+        const QString tipoArquivo = texto(lista, QStringLiteral("TPARQDIGITAL"));
+        const QString nome =
+            config.preencherNumero
+                ? nomeDocumento(config.prefixo, m_e.Ano, config.mes, numero, tipoArquivo)
+                : nomeDocumentoSemPreencher(config.prefixo, m_e.Ano, config.mes, numero, tipoArquivo);
         if (gravar(nome, documento.value(QStringLiteral("ARQDIGITAL")).toBytes()) ==
             ResultadoExportacao::NomeRecusado) {
             ++resumo.recusados;

@@ -44,6 +44,11 @@ enum class ResultadoExportacao {
 // ("CONT_", "2019", "03", "12", " pdf " gives "CONT_201903_00012.pdf").
 QString nomeDocumento(const QString& prefixo, const QString& ano, const QString& mes, const QString& numero,
                       const QString& tipoArquivo);
+// The same name with the number as it comes: the contract writer never padded its numbers
+// once more (a counter number and a contract of the run's year have five digits already; a
+// contract code without its year gives a shorter number, kept as it is).
+QString nomeDocumentoSemPreencher(const QString& prefixo, const QString& ano, const QString& mes,
+                                  const QString& numero, const QString& tipoArquivo);
 
 // The full path of a document named `nome` in `pasta` (a folder ending with its separator),
 // trimmed of blanks at both ends as the names always were; empty when the name is empty or
@@ -70,6 +75,7 @@ struct DocumentosExportacao {
     Numeracao semContador = Numeracao::NumeroDocumento; // ContadorAnual without its row
     QString contador;                                   // "Contrato.xml"
     bool esperar = false;                               // the contract writer's pause after each file
+    bool preencherNumero = true; // pad the number to five in the name (all but the contract writer)
 };
 
 struct ResumoExportacao {
@@ -110,6 +116,10 @@ public:
     int sacarContadorMensal(const QString& tabela, const QString& mes);
     // The last count of the dated counter `tabela` before `data` (0 when none).
     int baseNumeracaoDatada(const QDate& data, const QString& tabela);
+    // Numbers the documents of `fonte` (columns NUMERO, TIPO, CHAVE) in its order from
+    // `base` + 1 into DOCUMENTOS_RTF.NUMERODOCUMENTO_TCE (a failed update is ignored), goes
+    // back to its first row and gives the final count.
+    int numerarDocumentosDatados(data::ClientDataSet& fonte, int base);
     // Replaces the dated counter row of `data` with `contagem`; a failure is ignored.
     void gravarNumeracaoDatada(const QDate& data, const QString& tabela, int contagem);
 

@@ -71,7 +71,8 @@ protected:
                 .numeracao = Numeracao::ContadorAnual,
                 .semContador = Numeracao::CodigoContrato,
                 .contador = QStringLiteral("Contrato.xml"),
-                .esperar = true};
+                .esperar = true,
+                .preencherNumero = false};
     }
 
     testsupport::FixtureDb banco;
@@ -126,6 +127,51 @@ TEST_F(ExportaAnexosTest, WithoutCounterTheContractCodeNamesTheFiles)
     EXPECT_EQ(valor("SELECT COUNT(*) FROM PR_SEQGERENCIA"), "0");
 }
 
+TEST_F(ExportaAnexosTest, OnlyTheContractWriterKeepsAShortNumberUnpadded)
+{
+    // A contract code without its year gives a three-digit number by the contract-code rule.
+    conexao.executeImmediate(QStringLiteral("DELETE FROM PR_SEQGERENCIA"));
+    conexao.executeImmediate(QStringLiteral("DELETE FROM DOCUMENTOS_RTF WHERE ID_DOC <> 101"));
+    conexao.executeImmediate(QStringLiteral("INSERT INTO CONTRATOS (CODIGO, EMPRESA) VALUES ('0045', 1)"));
+    conexao.executeImmediate(QStringLiteral(
+        "INSERT INTO DOCUMENTOS_RTF (CODIGO, ID_DOC, NUMERO, TIPO, CHAVE, DATADOC, TPARQDIGITAL, ARQDIGITAL) "
+        "VALUES (105, 105, 5, 1, '0045', '2019-03-09', 'PDF', x'25504446')"));
+    ExportaAnexos anexos(dm, QString());
+    anexos.setEspera({});
+
+    data::ClientDataSet docs = lista();
+    (void)anexos.exportarDocumentos(docs, contratos());
+    EXPECT_EQ(arquivos(), QStringList({"CONT_201903_00012.PDF", "CONT_201903_045.PDF"}));
+
+    DocumentosExportacao acompanhamento = contratos();
+    acompanhamento.prefixo = QStringLiteral("CONTAC_");
+    acompanhamento.contador = QStringLiteral("Contrato_Acompanhamento.xml");
+    acompanhamento.esperar = false;
+    acompanhamento.preencherNumero = true;
+    data::ClientDataSet docs2 = lista();
+    (void)anexos.exportarDocumentos(docs2, acompanhamento);
+    EXPECT_TRUE(arquivos().contains(QStringLiteral("CONTAC_201903_00045.PDF")));
+    EXPECT_EQ(valor("SELECT NOME_ARQDIGITAL_TCE FROM DOCUMENTOS_RTF WHERE ID_DOC = 105"),
+              "CONTAC_201903_00045.PDF");
+}
+
+TEST_F(ExportaAnexosTest, DatedDocumentsAreNumberedFromTheBaseInTheirOrder)
+{
+    data::ClientDataSet fonte;
+    {
+        db::Transaction t(conexao, db::Transaction::Mode::ReadOnly);
+        fonte.openFromQuery(t, QStringLiteral("SELECT NUMERO, TIPO, CHAVE FROM DOCUMENTOS_RTF "
+                                              "WHERE ID_DOC IN (102, 101) ORDER BY ID_DOC DESC"));
+        t.commit();
+    }
+    ExportaAnexos anexos(dm, QString());
+    EXPECT_EQ(anexos.numerarDocumentosDatados(fonte, 4), 6);
+    EXPECT_EQ(fonte.recNo(), 1);
+    EXPECT_EQ(valor("SELECT NUMERODOCUMENTO_TCE FROM DOCUMENTOS_RTF WHERE ID_DOC = 102"), "5");
+    EXPECT_EQ(valor("SELECT NUMERODOCUMENTO_TCE FROM DOCUMENTOS_RTF WHERE ID_DOC = 101"), "6");
+    EXPECT_EQ(valor("SELECT NUMERODOCUMENTO_TCE FROM DOCUMENTOS_RTF WHERE ID_DOC = 104"), "<null>");
+}
+
 TEST_F(ExportaAnexosTest, EmptyCounterStartsAtOne)
 {
     conexao.executeImmediate(
@@ -178,6 +224,9 @@ TEST(NomesDeAnexos, NamesAndContractNumbers)
     }
     EXPECT_EQ(numeroPeloContrato("0012", "19", "2020"), "19012");
     EXPECT_EQ(nomeDocumento("CONT_", "2019", "03", "12", " pdf "), "CONT_201903_00012.pdf");
+    EXPECT_EQ(numeroPeloContrato("INEXISTENTE", "", "2019"), "NEX");
+    EXPECT_EQ(nomeDocumentoSemPreencher("CONT_", "2019", "03", "NEX", "PDF"), "CONT_201903_NEX.PDF");
+    EXPECT_EQ(nomeDocumento("CONTAC_", "2019", "03", "NEX", "PDF"), "CONTAC_201903_00NEX.PDF");
     EXPECT_EQ(nomeDocumento("PLICDOC_", "2019", "05", "INEXISTENTE", "PDF"),
               "PLICDOC_201905_INEXISTENTE.PDF");
     EXPECT_EQ(nomeDocumento("PLICATA_", "2019", "05", "", "PDF"), "PLICATA_201905_00000.PDF");
@@ -211,8 +260,9 @@ TEST(ExportaAnexos, SoNomesDentroDaPasta)
         SCOPED_TRACE(c.nome);
         const QString caminho = caminhoNaPasta(pasta, QString::fromUtf8(c.nome));
         EXPECT_EQ(!caminho.isEmpty(), c.aceito) << qPrintable(caminho);
-        if (c.aceito)
+        if (c.aceito) {
             EXPECT_EQ(caminho, (pasta + QString::fromUtf8(c.nome)).trimmed());
+        }
     }
 }
 
