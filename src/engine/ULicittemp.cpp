@@ -1,15 +1,118 @@
 #include "engine/ULicittemp.h"
 
+#include <QColor>
+#include <QFont>
 #include <QHeaderView>
+#include <QLineEdit>
 #include <QMetaObject>
+#include <QStyledItemDelegate>
 #include <QTableView>
 
 #include "core/uAppException.h"
 #include "data/DataSetModel.h"
 #include "engine/OrdenaGrid.h"
+#include "port/MessageService.h"
 #include "ui_ULicittemp.h"
 
 namespace engine {
+
+namespace {
+
+const QString kFormatoData = QStringLiteral("dd/MM/yyyy");
+
+void avisar(const QString& texto)
+{
+    port::Message m;
+    m.caption = QStringLiteral("Atenção");
+    m.text = texto;
+    m.icon = port::MsgIcon::Warning;
+    port::MessageService::current().show(m);
+}
+
+// Draws every cell on its colour with black text, and edits the send date through a masked
+// text (day/month/year), so that a date can also be cleared.
+class DelegadoLicitacoes : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+    void initStyleOption(QStyleOptionViewItem* opcao, const QModelIndex& indice) const override
+    {
+        QStyledItemDelegate::initStyleOption(opcao, indice);
+        const bool destacada = opcao->state & (QStyle::State_Selected | QStyle::State_HasFocus);
+        opcao->backgroundBrush = corCelulaLicit(indice.column(), destacada);
+        // The style must not paint its own selection over the cell's colour.
+        opcao->state &= ~QStyle::State_Selected;
+        opcao->palette.setColor(QPalette::Text, Qt::black);
+        opcao->palette.setColor(QPalette::HighlightedText, Qt::black);
+    }
+
+    QWidget* createEditor(QWidget* pai, const QStyleOptionViewItem& opcao,
+                          const QModelIndex& indice) const override
+    {
+        if (indice.column() != int(ColunaLicit::DTENVIO_TCE))
+            return QStyledItemDelegate::createEditor(pai, opcao, indice);
+        auto* editor = new QLineEdit(pai);
+        editor->setInputMask(QStringLiteral("99/99/9999;_"));
+        return editor;
+    }
+
+    void setEditorData(QWidget* editor, const QModelIndex& indice) const override
+    {
+        auto* texto = qobject_cast<QLineEdit*>(editor);
+        if (!texto) {
+            QStyledItemDelegate::setEditorData(editor, indice);
+            return;
+        }
+        const QDate data = indice.data(Qt::EditRole).toDate();
+        texto->setText(data.isValid() ? data.toString(kFormatoData) : QString());
+    }
+
+    void setModelData(QWidget* editor, QAbstractItemModel* modelo, const QModelIndex& indice) const override
+    {
+        auto* texto = qobject_cast<QLineEdit*>(editor);
+        if (!texto) {
+            QStyledItemDelegate::setModelData(editor, modelo, indice);
+            return;
+        }
+        const std::optional<DataDigitada> lida = lerDataGeracao(texto->text());
+        if (!lida) {
+            // The row is not posted and nothing goes to the database.
+            avisar(QStringLiteral("Data inválida, favor redigitá-la."));
+            return;
+        }
+        if (lida->vazia) {
+            if (!indice.data(Qt::EditRole).isNull())
+                modelo->setData(indice, QVariant(), Qt::EditRole);
+            return;
+        }
+        if (indice.data(Qt::EditRole).toDate() != lida->data)
+            modelo->setData(indice, lida->data, Qt::EditRole);
+    }
+};
+
+} // namespace
+
+QColor corCelulaLicit(int coluna, bool destacada)
+{
+    if (destacada)
+        return QColor(247, 222, 156);
+    if (coluna == int(ColunaLicit::DTENVIO_TCE))
+        return QColor(0xC0, 0xDC, 0xC0); // money green
+    return QColor(0xFF, 0xFF, 0xE1);     // info tooltip
+}
+
+std::optional<DataDigitada> lerDataGeracao(const QString& texto)
+{
+    bool temDigito = false;
+    for (QChar c : texto)
+        temDigito = temDigito || c.isDigit();
+    if (!temDigito)
+        return DataDigitada{true, QDate()};
+    const QDate data = QDate::fromString(texto.trimmed(), kFormatoData);
+    if (!data.isValid())
+        return std::nullopt;
+    return DataDigitada{false, data};
+}
 
 // The list's model: after the grid stored a send date, the picker writes it to the database
 // (once the grid has finished its edit, so the list can be reloaded).
@@ -28,8 +131,12 @@ public:
         cds.setRecNo(recNo);
         const QString numlic = cds.value(QStringLiteral("NUMLIC")).toString();
         const QString empresa = cds.value(QStringLiteral("EMPRESA")).toString();
-        if (!data::DataSetModel::setData(index, value, role))
+        if (!data::DataSetModel::setData(index, value, role)) {
+            // A failed post in memory: its message, and no update of the database.
+            if (!lastError().isEmpty())
+                avisar(lastError());
             return false;
+        }
         cds.setRecNo(recNo);
         const QDate dataEnvio = cds.value(QStringLiteral("DTENVIO_TCE")).toDate();
         QMetaObject::invokeMethod(
@@ -37,6 +144,27 @@ public:
             [this, recNo, numlic, empresa, dataEnvio] { m_aposPost(recNo, numlic, empresa, dataEnvio); },
             Qt::QueuedConnection);
         return true;
+    }
+
+    QVariant data(const QModelIndex& index, int role) const override
+    {
+        if (role == Qt::BackgroundRole && index.isValid())
+            return corCelulaLicit(index.column(), false);
+        if (role == Qt::ForegroundRole && index.isValid())
+            return QColor(Qt::black);
+        return data::DataSetModel::data(index, role);
+    }
+
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override
+    {
+        if (orientation == Qt::Horizontal && role == Qt::FontRole) {
+            QFont fonte;
+            fonte.setBold(true);
+            return fonte;
+        }
+        if (orientation == Qt::Horizontal && role == Qt::TextAlignmentRole)
+            return int(Qt::AlignCenter);
+        return data::DataSetModel::headerData(section, orientation, role);
     }
 
 private:
@@ -57,8 +185,7 @@ TFrmLicitTemp::TFrmLicitTemp(db::Connection& conexao, int entidade, QWidget* par
         this);
     ui->DBGrid1->setModel(m_modelo);
     ui->DBGrid1->horizontalHeader()->setSectionsClickable(true);
-    ui->DBGrid1->setStyleSheet(QStringLiteral("QTableView { background: #FFFFE1; selection-background-color: "
-                                              "rgb(247,222,156); selection-color: black; color: black; }"));
+    ui->DBGrid1->setItemDelegate(new DelegadoLicitacoes(ui->DBGrid1));
     ui->ComboColuna->setCurrentIndex(0);
     ui->RzBitBtn3->setDefault(true);
 
