@@ -94,6 +94,34 @@ void tratarExcecao()
     core::TfrmAppException().AppException(std::current_exception());
 }
 
+// The log grid's model: the column of the file is titled "arquivo".
+class ModeloLog : public data::DataSetModel {
+public:
+    ModeloLog(data::ClientDataSet& log, QObject* parent) : data::DataSetModel(log, parent), m_log(log) {}
+
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override
+    {
+        if (orientation == Qt::Horizontal && role == Qt::DisplayRole && section >= 0 &&
+            section < m_log.fieldCount() && m_log.field(section).name == u"Arquivo")
+            return QStringLiteral("arquivo");
+        return data::DataSetModel::headerData(section, orientation, role);
+    }
+
+private:
+    const data::ClientDataSet& m_log;
+};
+
+// Columns of the log grid in the order shown, with their widths (0: the default).
+struct ColunaLog {
+    const char* campo;
+    int largura;
+};
+constexpr ColunaLog kColunasLog[] = {
+    {"erro", 212}, {"descricao", 201}, {"Arquivo", 155}, {"linha", 0}, {"tipo", 0}};
+
+// The four fixed columns of the layout list: items run down a column and on into the next.
+constexpr int kColunasOpcoes = 4;
+
 } // namespace
 
 std::optional<QColor> corDaLinha(const QString& status, int colunas)
@@ -130,9 +158,34 @@ TFrmAplic2019::TFrmAplic2019(core::TDM& dm, RegistroEscritores escritores, QWidg
     ui->LabContaDuplicada->setVisible(false);
     ui->pnSituacao_Licitacao->setVisible(false);
     ui->ComboFiltroErro->setCurrentIndex(2);
-    ui->lblLegSucesso->setPixmap(QPixmap());
+    // The legend: each label follows the image its rows carry.
+    const std::pair<QLabel*, ImagemEstado> legenda[] = {{ui->lblLegSucesso, ImagemEstado::Sucesso},
+                                                        {ui->lblLegErros, ImagemEstado::Erros},
+                                                        {ui->lblLegAdvertencias, ImagemEstado::Advertencias},
+                                                        {ui->lblLegPreenchendo, ImagemEstado::Preenchendo},
+                                                        {ui->lblLegSemRegistros, ImagemEstado::SemRegistros}};
+    for (const auto& [rotulo, imagem] : legenda) {
+        auto* figura = new QLabel(this);
+        figura->setObjectName(rotulo->objectName() + QStringLiteral("Img"));
+        figura->setPixmap(iconeEstado(imagem).pixmap(12, 12));
+        ui->layLegenda->insertWidget(ui->layLegenda->indexOf(rotulo), figura);
+    }
+    ui->PageGeral->setStyleSheet(QStringLiteral("QTabBar::tab { background: #DCE6F2; padding: 4px 10px; } "
+                                                "QTabBar::tab:selected { background: #B8CCE4; "
+                                                "font-weight: bold; }"));
+    ui->ProgParcial->setStyleSheet(QStringLiteral(
+        "QProgressBar::chunk { background: qlineargradient(x1:0, y1:0, x2:1, y2:0, stop:0 #006060, "
+        "stop:1 #20B2AA); }"));
 
-    m_modeloLog = new data::DataSetModel(m_dm.CdsLog, this);
+    ui->lstOpcoes->setFlow(QListView::TopToBottom);
+    ui->lstOpcoes->setWrapping(true);
+    ui->lstOpcoes->setResizeMode(QListView::Adjust);
+    ui->lstOpcoes->setUniformItemSizes(true);
+    ui->lstOpcoes->setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
+    ui->lstOpcoes->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    ajustarColunasOpcoes();
+
+    m_modeloLog = new ModeloLog(m_dm.CdsLog, this);
     m_modeloLog->setReadOnly(true);
     ui->DBGrid1->setModel(m_modeloLog);
     ui->DBGrid1->horizontalHeader()->setSectionsClickable(true);
@@ -232,6 +285,8 @@ void TFrmAplic2019::closeEvent(QCloseEvent* event)
 
 bool TFrmAplic2019::eventFilter(QObject* watched, QEvent* event)
 {
+    if (event->type() == QEvent::Resize && watched == ui->lstOpcoes->viewport())
+        ajustarColunasOpcoes();
     if (event->type() == QEvent::KeyPress && isVisible()) {
         auto* widget = qobject_cast<QWidget*>(watched);
         if (widget && (widget == this || isAncestorOf(widget))) {
@@ -342,6 +397,16 @@ void TFrmAplic2019::CheckBoxXMLClick()
         QListWidgetItem* item = ui->lstOpcoes->item(i);
         item->setCheckState(item->checkState() == Qt::Checked ? Qt::Unchecked : Qt::Checked);
     }
+}
+
+void TFrmAplic2019::ajustarColunasOpcoes()
+{
+    // A column is a quarter of the list's width; more items than a column holds flow into
+    // further columns reached by the horizontal scroll bar.
+    const int largura = std::max(1, ui->lstOpcoes->viewport()->width() / kColunasOpcoes);
+    const int altura = ui->lstOpcoes->fontMetrics().height() + 4;
+    if (ui->lstOpcoes->gridSize() != QSize(largura, altura))
+        ui->lstOpcoes->setGridSize(QSize(largura, altura));
 }
 
 QStringList TFrmAplic2019::layoutsMarcados() const
@@ -482,14 +547,30 @@ void TFrmAplic2019::ComboFiltroErroChange()
     }
     log.setFiltered(true);
     m_modeloLog->reload();
+    arrumarColunasLog();
+    if (m_modeloLog->rowCount() > 0)
+        ui->DBGrid1->selectRow(0);
+    atualizarDetalheLog();
+}
+
+void TFrmAplic2019::arrumarColunasLog()
+{
+    data::ClientDataSet& log = m_dm.CdsLog;
+    QHeaderView* cabecalho = ui->DBGrid1->horizontalHeader();
     for (const char* memo : {"problema", "solucao"}) {
         const int coluna = log.fieldIndex(QString::fromLatin1(memo));
         if (coluna >= 0)
             ui->DBGrid1->setColumnHidden(coluna, true);
     }
-    if (m_modeloLog->rowCount() > 0)
-        ui->DBGrid1->selectRow(0);
-    atualizarDetalheLog();
+    int posicao = 0;
+    for (const ColunaLog& c : kColunasLog) {
+        const int coluna = log.fieldIndex(QString::fromLatin1(c.campo));
+        if (coluna < 0)
+            continue;
+        cabecalho->moveSection(cabecalho->visualIndex(coluna), posicao++);
+        if (c.largura > 0)
+            ui->DBGrid1->setColumnWidth(coluna, c.largura);
+    }
 }
 
 void TFrmAplic2019::atualizarDetalheLog()
@@ -692,10 +773,9 @@ void TFrmAplic2019::BtnConfirmaClick()
                 ui->ComboXML->addItem(QStringLiteral("TODOS"));
                 ui->ComboXML->setCurrentIndex(0);
             }
-            if (preVerificar()) {
-                espera.reset();
+            // The wait window stays up through the run and goes after its end message.
+            if (preVerificar())
                 gerar();
-            }
         }
     } catch (...) {
         espera.reset();

@@ -111,6 +111,8 @@ private:
     QString pastaDoTipo() const;
     QString situacoes() const;
     QStringList layoutsMarcados() const;
+    void ajustarColunasOpcoes();
+    void arrumarColunasLog();
     void mostrarLogPagina(bool visivel);
     void atualizarDetalheLog();
     void DBGrid1TitleClick(int coluna);

@@ -4,9 +4,12 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QColor>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QFont>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -194,6 +197,26 @@ TEST_F(TelaAplic2019Test, FirstOpeningWithoutSettingsAndTheChoicesComeBack)
     EXPECT_EQ(w<QListWidget>(*tela, "lstOpcoes")->count(), 27);
 }
 
+TEST_F(TelaAplic2019Test, LayoutListRunsDownFourColumnsAndTheLegendShowsItsImages)
+{
+    auto tela = abrirTela();
+    tela->resize(1200, 800);
+    auto* lista = w<QListWidget>(*tela, "lstOpcoes");
+    w<QTabWidget>(*tela, "PageGeral")->setCurrentIndex(2);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(lista->flow(), QListView::TopToBottom);
+    EXPECT_TRUE(lista->isWrapping());
+    EXPECT_EQ(lista->gridSize().width(), lista->viewport()->width() / 4);
+    // The first items run down the first column; the list goes on in the next columns.
+    EXPECT_EQ(lista->visualItemRect(lista->item(0)).x(), lista->visualItemRect(lista->item(1)).x());
+    EXPECT_GT(lista->visualItemRect(lista->item(183)).x(), lista->visualItemRect(lista->item(0)).x());
+    for (const char* nome : {"lblLegSucessoImg", "lblLegErrosImg", "lblLegAdvertenciasImg",
+                             "lblLegPreenchendoImg", "lblLegSemRegistrosImg"}) {
+        SCOPED_TRACE(nome);
+        EXPECT_FALSE(w<QLabel>(*tela, nome)->pixmap().isNull());
+    }
+}
+
 TEST_F(TelaAplic2019Test, MarchRunWritesItsFolderAndRemembersIt)
 {
     auto tela = abrirTela({{QStringLiteral("AGENCIA"), escritorAgencia(0, 0)}});
@@ -249,6 +272,17 @@ TEST_F(TelaAplic2019Test, EndMessagesAndTheLogFilter)
         auto* grade = w<QTableView>(*tela, "DBGrid1");
         EXPECT_EQ(grade->model()->rowCount(), c.erros + c.advertencias);
         if (c.erros > 0) {
+            // Columns in the log's order of the screen: erro, descricao, arquivo, linha, tipo.
+            QStringList titulos;
+            QHeaderView* cabecalho = grade->horizontalHeader();
+            for (int visual = 0; visual < cabecalho->count(); ++visual) {
+                const int coluna = cabecalho->logicalIndex(visual);
+                if (!grade->isColumnHidden(coluna))
+                    titulos.append(grade->model()->headerData(coluna, Qt::Horizontal).toString());
+            }
+            EXPECT_EQ(titulos, QStringList({"erro", "descricao", "arquivo", "linha", "tipo"}));
+            EXPECT_EQ(grade->columnWidth(cabecalho->logicalIndex(0)), 212);
+            EXPECT_EQ(grade->columnWidth(cabecalho->logicalIndex(2)), 155);
             w<QComboBox>(*tela, "ComboFiltroErro")->setCurrentIndex(0);
             EXPECT_EQ(grade->model()->rowCount(), c.erros);
             EXPECT_EQ(w<QPlainTextEdit>(*tela, "mmProblema")->toPlainText(), "problema 0");
@@ -431,6 +465,46 @@ TEST_F(TelaAplic2019Test, PickerListsSearchesAndStoresTheSendDate)
         "NULL");
     EXPECT_EQ(picker.dataEscolhida(), std::nullopt);
     EXPECT_TRUE(m_mensagens.messages().isEmpty());
+
+    // Cells on their column's colour with black text, titles bold and centred.
+    const QModelIndex descricao = picker.modelo()->index(0, int(ColunaLicit::LICIT));
+    EXPECT_EQ(descricao.data(Qt::BackgroundRole).value<QColor>(), QColor(0xFF, 0xFF, 0xE1));
+    EXPECT_EQ(envio.data(Qt::BackgroundRole).value<QColor>(), QColor(0xC0, 0xDC, 0xC0));
+    EXPECT_EQ(envio.data(Qt::ForegroundRole).value<QColor>(), QColor(Qt::black));
+    EXPECT_TRUE(picker.modelo()->headerData(0, Qt::Horizontal, Qt::FontRole).value<QFont>().bold());
+    EXPECT_EQ(picker.modelo()->headerData(0, Qt::Horizontal, Qt::TextAlignmentRole).toInt(),
+              int(Qt::AlignCenter));
+}
+
+TEST(PickerCells, ColoursAndTypedDates)
+{
+    EXPECT_EQ(corCelulaLicit(int(ColunaLicit::DTENVIO_TCE), true), QColor(247, 222, 156));
+    EXPECT_EQ(corCelulaLicit(int(ColunaLicit::EMPRESA), true), QColor(247, 222, 156));
+    EXPECT_EQ(corCelulaLicit(int(ColunaLicit::EMPRESA), false), QColor(0xFF, 0xFF, 0xE1));
+
+    struct Caso {
+        const char* texto;
+        bool aceito;
+        bool vazia;
+        QDate data;
+    };
+    const Caso casos[] = {
+        {"10/06/2019", true, false, QDate(2019, 6, 10)},
+        {"__/__/____", true, true, QDate()},
+        {"  /  /    ", true, true, QDate()},
+        {"", true, true, QDate()},
+        {"31/02/2019", false, false, QDate()},
+        {"10/06/____", false, false, QDate()},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.texto);
+        const std::optional<DataDigitada> lida = lerDataGeracao(QString::fromLatin1(c.texto));
+        ASSERT_EQ(lida.has_value(), c.aceito);
+        if (lida) {
+            EXPECT_EQ(lida->vazia, c.vazia);
+            EXPECT_EQ(lida->data, c.data);
+        }
+    }
 }
 
 } // namespace
