@@ -189,10 +189,11 @@ TEST_F(PlanejamentoTest, OrgaosDosTipos24e27SoParaEntidadeQueNaoEDoTipo1)
     };
     const std::vector<Caso> casos = {
         // Entity 2 is of TIPO 1; entity 1 of TIPO 2.
-        {2, {"01", "01", "02", "03", "07", "08"}, {"01", "01", "02", "03", "04", "07", "08"}},
+        // Organ 11 has budget rows of power 99 only: it is a type but no organ.
+        {2, {"01", "01", "02", "03", "07", "08"}, {"01", "01", "02", "03", "04", "07", "08", "11"}},
         {1,
          {"01", "01", "02", "03", "05", "06", "07", "08"},
-         {"01", "01", "02", "03", "04", "05", "06", "07", "08"}},
+         {"01", "01", "02", "03", "04", "05", "06", "07", "08", "11"}},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.entidade);
