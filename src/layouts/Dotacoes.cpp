@@ -171,7 +171,7 @@ void TRANSFERENCIA_FINANCEIRA_PRVST(engine::TdmArqs& e)
     const data::ClientDataSet entidade =
         e.consultar(QString::fromUtf8(kSqlCodigoTceEntidade), {db::Value(e.Entidade)});
     const QString codigoTceDaCarga =
-        entidade.isEmpty() ? QString() : entidade.value(QStringLiteral("CODTCE")).toString().trimmed();
+        entidade.isEmpty() ? QString() : entidade.value(QStringLiteral("CODTCE")).toString();
     e.SQL(QString::fromUtf8(kSqlTransferencia), false);
     if (e.CdsGeral.isEmpty()) {
         logarSemLinha(
@@ -182,11 +182,11 @@ void TRANSFERENCIA_FINANCEIRA_PRVST(engine::TdmArqs& e)
     }
     const Fonte f(e.CdsGeral);
     while (!e.CdsGeral.eof()) {
-        const QString codigo = f("TRFPREV_COD_ENTIDADE").trimmed();
+        const bool semCodigo = f.vazio("TRFPREV_COD_ENTIDADE");
         // The run's own entity lists only the transfers it is to receive.
         const bool aRepassarDaPropria =
-            !codigo.isEmpty() && codigo == codigoTceDaCarga && f("TTRF_TIPO") == u"1";
-        if (codigo.isEmpty())
+            !semCodigo && f("TRFPREV_COD_ENTIDADE") == codigoTceDaCarga && f("TTRF_TIPO") == u"1";
+        if (semCodigo)
             logar(e, kTransferencia00002,
                   QStringLiteral("Necessário parametrizar o Código de Entidade de Acordo com o APLIC."));
         if (!aRepassarDaPropria) {

@@ -1,5 +1,6 @@
 #include "layouts/EscritorComum.h"
 
+#include "core/Funcoes.h"
 #include "engine/TdmArqs.h"
 
 namespace layouts {
@@ -31,6 +32,11 @@ int Fonte::indice(const char* coluna) const
 db::Value Fonte::valor(const char* coluna) const
 {
     return m_geral.value(indice(coluna));
+}
+
+bool Fonte::vazio(const char* coluna) const
+{
+    return core::Empty(operator()(coluna));
 }
 
 int Saida::indice(const char16_t* campo)

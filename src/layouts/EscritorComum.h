@@ -38,8 +38,8 @@ public:
     QString operator()(const char* coluna) const { return valor(coluna).toString(); }
     port::Decimal decimal(const char* coluna) const { return valor(coluna).toDecimal(); }
     QDate data(const char* coluna) const { return valor(coluna).toDate(); }
-    // No value, or a text of blanks only (the old Empty()).
-    bool vazio(const char* coluna) const { return operator()(coluna).trimmed().isEmpty(); }
+    // No value, or a text of blanks only (Empty: a tab or any other character is a value).
+    bool vazio(const char* coluna) const;
     bool nulo(const char* coluna) const { return valor(coluna).isNull(); }
 
 private:

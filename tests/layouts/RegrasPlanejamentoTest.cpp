@@ -3,6 +3,8 @@
 #include <QDir>
 #include <QTemporaryDir>
 
+#include "data/ClientDataSet.h"
+#include "layouts/EscritorComum.h"
 #include "layouts/RegrasPlanejamento.h"
 
 namespace {
@@ -59,6 +61,7 @@ TEST(RegrasPlanejamento, FonteDeRecurso)
         {"1", "2", "15", "999999", "", "1|2|15|999999|OUTROS"},
         {"1", "2", "15", "999999", "CONVÊNIO COM O ESTADO", "1|2|15|999999|CONVÊNIO COM O ESTADO"},
         {"12", "3", "123", "1234567", "", "12|3|123|1234567|"}, // padded, never cut
+        {"1", "1", " 7", "100000", "", "1|1| 7|100000|"},       // nor trimmed
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.esperado);
@@ -91,6 +94,31 @@ TEST(RegrasPlanejamento, ReferenciaDeLei)
     EXPECT_EQ(referenciaLei(QStringLiteral("12"), QStringLiteral("2019")), "00012/2019");
     EXPECT_EQ(referenciaLei(QStringLiteral("123456"), QStringLiteral("2019")), "123456/2019");
     EXPECT_EQ(referenciaLei(QString(), QString()), "00000/");
+}
+
+TEST(RegrasPlanejamento, CampoVazioSoComBrancos)
+{
+    // The writers' "empty" is the blank-only text of Empty: a tab or a no-break space is a value.
+    data::ClientDataSet cds;
+    cds.addField(data::stringField(QStringLiteral("NOME"), 10));
+    cds.createDataSet();
+    const std::pair<db::Value, bool> casos[] = {
+        {db::Value(), true},
+        {db::Value(QString()), true},
+        {db::Value(QStringLiteral("   ")), true},
+        {db::Value(QStringLiteral("\t")), false},
+        {db::Value(QString(QChar(0xA0))), false},
+        {db::Value(QStringLiteral(" x")), false},
+    };
+    for (const auto& [valor, vazio] : casos)
+        cds.appendRecord({valor});
+    const Fonte f(cds);
+    cds.first();
+    for (const auto& [valor, vazio] : casos) {
+        SCOPED_TRACE(qPrintable(valor.toString()));
+        EXPECT_EQ(f.vazio("NOME"), vazio);
+        cds.next();
+    }
 }
 
 } // namespace
