@@ -148,6 +148,8 @@ TFrmAplic2019::TFrmAplic2019(core::TDM& dm, RegistroEscritores escritores, QWidg
     const int larguras[] = {400, 90, 90, 90, 120, 160, 297};
     for (int i = 0; i < QuantidadeColunas; ++i)
         ui->LstArqs->setColumnWidth(i, larguras[i]);
+    // The status column takes the width of its texts.
+    ui->LstArqs->header()->setSectionResizeMode(Status, QHeaderView::ResizeToContents);
 
     ui->EdDtTemp->setShowButton(true);
     ui->ComboXML->setVisible(false);
@@ -752,7 +754,6 @@ void TFrmAplic2019::BtnConfirmaClick()
     m_emExecucao = true;
     ui->BtnConfirma->setEnabled(false);
     ui->BtnFechar->setEnabled(false);
-    std::unique_ptr<core::TfrmAguardeVista> espera;
     try {
         PreVerificacoes verificacoes(m_dm.Conexao());
         if (verificacoes.eventosDesatualizados()) {
@@ -760,8 +761,8 @@ void TFrmAplic2019::BtnConfirmaClick()
         } else {
             mostrarLogPagina(false);
             ui->PageGeral->setCurrentWidget(ui->TabGeracao);
-            espera = std::make_unique<core::TfrmAguardeVista>(this);
-            espera->mostrar();
+            m_espera = std::make_unique<core::TfrmAguardeVista>(this);
+            m_espera->mostrar();
             ui->LabErroIgnorado->setText(QStringLiteral("..."));
             ui->LabContaErros->setText(QStringLiteral("..."));
             ui->LabContaMov->clear();
@@ -773,18 +774,19 @@ void TFrmAplic2019::BtnConfirmaClick()
                 ui->ComboXML->addItem(QStringLiteral("TODOS"));
                 ui->ComboXML->setCurrentIndex(0);
             }
-            // The wait window stays up through the run and goes after its end message.
+            // The wait window stays up through the run; it goes before the end message, which
+            // it would otherwise cover (it stays on top).
             if (preVerificar())
                 gerar();
         }
     } catch (...) {
-        espera.reset();
+        m_espera.reset();
         m_emExecucao = false;
         ui->BtnConfirma->setEnabled(true);
         ui->BtnFechar->setEnabled(true);
         throw;
     }
-    espera.reset();
+    m_espera.reset();
     m_emExecucao = false;
     ui->BtnConfirma->setEnabled(true);
     ui->BtnFechar->setEnabled(true);
@@ -940,6 +942,7 @@ void TFrmAplic2019::gerar()
 
     const ResultadoGeracao resultado = executarGeracao(*_dmarqs, m_cdsOpcoes, m_escritores);
     QApplication::restoreOverrideCursor();
+    m_espera.reset();
     m_modeloLog->reload();
 
     if (!resultado.concluida) {

@@ -18,7 +18,8 @@ class TFrmAplic2019;
 }
 namespace core {
 class TDM;
-}
+class TfrmAguardeVista;
+} // namespace core
 namespace data {
 class DataSetModel;
 }
@@ -131,6 +132,7 @@ private:
 
     OpcoesGeracao m_cdsOpcoes;
     std::vector<std::unique_ptr<TdmArqs>> m_modulos;
+    std::unique_ptr<core::TfrmAguardeVista> m_espera;
     TdmArqs* _dmarqs = nullptr;
     QTreeWidgetItem* Ilst = nullptr;
 
