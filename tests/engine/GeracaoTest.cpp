@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include "data/DataSetError.h"
 #include "db/Connection.h"
 #include "engine/Formatacao.h"
 #include "engine/GeracaoSemTela.h"
@@ -242,6 +243,80 @@ TEST_F(GeracaoTest, CargaEspecialDaLdoComDiaEMesFixos)
     EXPECT_EQ(lerArquivo(opcoes.PATHXML + QStringLiteral("HASH_ARQUIVOS_XMLS.TXT")), QByteArray());
     ASSERT_EQ(dm.arquivosGerados().size(), 1u);
     EXPECT_FALSE(dm.arquivosGerados()[0].construido);
+}
+
+TEST_F(GeracaoTest, DataDeMovimentoDasCargasInicialEDePlanejamento)
+{
+    struct Caso {
+        const char* carga;
+        const char* esperado;
+    };
+    const Caso casos[] = {
+        {"CARGA INICIAL", "'31.12.2018'"},
+        {"PEÇAS DE PLANEJAMENTO", "'01.01.2019'"},
+        {"CARGA MENSAL", ""},
+        {"CARGA DE ENVIO IMEDIATO", ""},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.carga);
+        TdmArqs novo(conexao, cdsLog, cdsHash, progresso, QString());
+        novo.TipoArq = QString::fromUtf8(c.carga);
+        novo.Ano = QStringLiteral("2019");
+        novo.AchaDataMovimento();
+        EXPECT_EQ(novo.DataMovimento, QString::fromUtf8(c.esperado));
+    }
+}
+
+TEST_F(GeracaoTest, FiltroDeEntidadeVazioOuZeroESemColunaEmpresa)
+{
+    const QString consulta = QStringLiteral("SELECT EMPRESA, NOME FROM TABEMPRESA");
+    dm.SQL(consulta, false);
+    const int todas = dm.CdsGeral.recordCount();
+    ASSERT_GT(todas, 1);
+    for (const char* entidade : {"", "0", " 0 "}) {
+        SCOPED_TRACE(entidade);
+        dm.Entidade = QString::fromUtf8(entidade);
+        dm.SQL(consulta, true);
+        EXPECT_EQ(dm.CdsGeral.recordCount(), todas);
+    }
+    EXPECT_EQ(dm.Entidade, " 0 ");
+    // The trace shows the file name in capitals, the grouping label and the query.
+    dm.ArqXML = QStringLiteral("agencia.XML");
+    dm.LicitacaoTIPO = QStringLiteral(" - Por Item");
+    progresso.memo.clear();
+    dm.SQL(consulta, false);
+    EXPECT_EQ(progresso.memo,
+              (QStringList{QStringLiteral(" "),
+                           QStringLiteral("--############ AGENCIA.XML - Por Item ############"),
+                           QStringLiteral(" "), consulta}));
+    EXPECT_EQ(progresso.parcial, "Gravando o Arquivo => agencia.XML");
+
+    dm.Entidade = QStringLiteral("2");
+    EXPECT_THROW(dm.SQL(QStringLiteral("SELECT NOME FROM TABEMPRESA"), true), data::DataSetError);
+}
+
+TEST_F(GeracaoTest, SegundaRodadaComecaComLogEListaVazios)
+{
+    RegistroEscritores escritores;
+    escritores[QStringLiteral("AGENCIA")] = [](TdmArqs& e) {
+        if (!e.iniciarArquivo(QStringLiteral("AGENCIA")))
+            return;
+        e.Log(QStringLiteral("AGENCIA.0001"), QStringLiteral("Código do Banco"), QStringLiteral("E"), e.Arq,
+              QStringLiteral("problema"), QStringLiteral("solução"), 0);
+        data::ClientDataSet cds;
+        TdmArqs::prepararSaida(cds, {data::stringField(QStringLiteral("AGN_Nome"), 50)});
+        e.Fecha_Arq(0, cds);
+    };
+    for (int rodada = 1; rodada <= 2; ++rodada) {
+        SCOPED_TRACE(rodada);
+        const ResultadoGeracao r = executar(fevereiro({QStringLiteral("AGENCIA")}, false, false), escritores);
+        ASSERT_TRUE(r.concluida) << qPrintable(r.mensagem.text);
+        EXPECT_EQ(r.erros, 1);
+        EXPECT_EQ(cdsLog.recordCount(), 1);
+        ASSERT_EQ(progresso.linhas.size(), 1u);
+        EXPECT_EQ(progresso.linhas[0].colunas.value(3), "1 REGISTROS COM ERROS!");
+        EXPECT_EQ(progresso.linhas[0].imagem, ImagemEstado::Erros);
+    }
 }
 
 } // namespace
