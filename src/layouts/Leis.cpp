@@ -176,8 +176,10 @@ void LEI(engine::TdmArqs& e)
                                             engine::IntZero(5, e.linhaAtual()) + QStringLiteral(".PDF")
                                       : f("NOME_ARQDIGITAL_TCE");
         if (!f.vazio("EMPRESA") && !f.vazio("ANOLEI") && !numero.trimmed().isEmpty())
+            // Bound as the quoted texts they always were compared as.
             (void)anexos.exportar(QString::fromUtf8(kSqlArquivoLei),
-                                  {f.valor("EMPRESA"), f.valor("ANOLEI"), f.valor("LEI_NUMERO")}, varArqPdf);
+                                  {db::Value(f("EMPRESA")), db::Value(f("ANOLEI")), db::Value(numero)},
+                                  varArqPdf);
         s.novo();
         mapearLei(s, f, municipal, varArqPdf);
         s.gravar();
