@@ -490,4 +490,24 @@ TEST_F(PlanejamentoTest, LeiSemAnoEscritaSemCopia)
     EXPECT_EQ(cdsLog.recordCount(), 0);
 }
 
+TEST_F(PlanejamentoTest, DotacaoNoNivelDoElemento)
+{
+    // Below the modality level each element is its own allocation: sheets 1 and 2 stay apart,
+    // with their elements in the field and in the code, at level 2.
+    testsupport::FixtureDb banco({QStringLiteral("tests/layouts/dados_planejamento.sql"),
+                                  QStringLiteral("UPDATE CADCLI SET VUVAD_NIVELDETALHA = 'E';\n")});
+    conexao.close();
+    conexao.open(banco.params());
+    Rodada r;
+    r.layouts = QStringList{QStringLiteral("DOTACAO")};
+    const QString pasta = executar(r);
+    testsupport::expectGoldenBytes(lerArquivo(pasta + QStringLiteral("DOTACAO.XML")),
+                                   QStringLiteral("tests/golden/layouts/planejamento_nivel_e/DOTACAO.XML"));
+    const QStringList niveis =
+        valoresDoCampo(pasta + QStringLiteral("DOTACAO.XML"), QStringLiteral("DOT_NivelDetalhamento"));
+    EXPECT_EQ(niveis.size(), 13);
+    EXPECT_EQ(niveis, QStringList(niveis.size(), QStringLiteral("2")));
+    conexao.close();
+}
+
 } // namespace
