@@ -370,8 +370,12 @@ void TdmArqs::BuscaLoteLicitacao(const QString& varNumeroLic, const QString& var
         return;
     }
     PLIC_LoteItem = QStringLiteral("1");
-    const QString digitos = somenteDigitos(numeroLote);
-    LOTE_NumeroLote = digitos.isEmpty() ? QStringLiteral("0") : QString::number(lerInteiro(digitos));
+    // The digits as a number without leading zeros. The old integer conversion stopped the run
+    // on a batch number of more than ten digits; such a number is written whole instead.
+    QString digitos = somenteDigitos(numeroLote);
+    while (digitos.size() > 1 && digitos.startsWith(u'0'))
+        digitos.remove(0, 1);
+    LOTE_NumeroLote = digitos.isEmpty() ? QStringLiteral("0") : digitos;
 }
 
 QString TdmArqs::AchaCNPJFornecedor(const QString& cnpj)

@@ -303,8 +303,12 @@ TEST_F(VerificacoesTest, LicitacoesAgrupamentoLoteESituacao)
     dm.BuscaLoteLicitacao(QStringLiteral("99999999"), QStringLiteral("999/2019"), QStringLiteral("sem"));
     EXPECT_EQ(dm.PLIC_LoteItem, "1");
     EXPECT_EQ(dm.LOTE_NumeroLote, "0");
-    EXPECT_THROW(dm.BuscaLoteLicitacao(QStringLiteral("00000001"), {}, QStringLiteral("12345678901")),
-                 engine::ErroConversao);
+    // A batch number beyond the integer range no longer stops the run.
+    dm.BuscaLoteLicitacao(QStringLiteral("00000001"), {}, QStringLiteral("0012345678901"));
+    EXPECT_EQ(dm.PLIC_LoteItem, "1");
+    EXPECT_EQ(dm.LOTE_NumeroLote, "12345678901");
+    dm.BuscaLoteLicitacao(QStringLiteral("00000001"), {}, QStringLiteral("000"));
+    EXPECT_EQ(dm.LOTE_NumeroLote, "0");
 
     EXPECT_EQ(dm.AchaSituacaoPublic(QStringLiteral("00000001"), QStringLiteral("001/2019")), "1");
     EXPECT_TRUE(log().empty());
