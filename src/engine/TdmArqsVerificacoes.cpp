@@ -1,6 +1,6 @@
 // The shared checks and lookups of the layout writers. Each reports what it finds as log
-// rows and never stops the writer; only a missing court table, a query error or an
-// out-of-range number stops the run.
+// rows and never stops the writer; only a missing court table or a query error stops the
+// run (bad numbers in the source data are written as they are, never a conversion error).
 #include "engine/TdmArqs.h"
 
 #include <algorithm>
