@@ -65,6 +65,7 @@ public:
         }
         const QDate data = indice.data(Qt::EditRole).toDate();
         texto->setText(data.isValid() ? data.toString(kFormatoData) : QString());
+        texto->setCursorPosition(0);
     }
 
     void setModelData(QWidget* editor, QAbstractItemModel* modelo, const QModelIndex& indice) const override
@@ -186,6 +187,9 @@ TFrmLicitTemp::TFrmLicitTemp(db::Connection& conexao, int entidade, QWidget* par
     ui->DBGrid1->setModel(m_modelo);
     ui->DBGrid1->horizontalHeader()->setSectionsClickable(true);
     ui->DBGrid1->setItemDelegate(new DelegadoLicitacoes(ui->DBGrid1));
+    // A double click chooses the row; typing into "Data Geração" edits its date.
+    ui->DBGrid1->setEditTriggers(QAbstractItemView::AnyKeyPressed | QAbstractItemView::EditKeyPressed |
+                                 QAbstractItemView::SelectedClicked);
     ui->ComboColuna->setCurrentIndex(0);
     ui->RzBitBtn3->setDefault(true);
 

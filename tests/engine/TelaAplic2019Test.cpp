@@ -18,6 +18,7 @@
 #include <QTabWidget>
 #include <QTableView>
 #include <QTemporaryDir>
+#include <QTest>
 
 #include "controls/EDateEd.h"
 #include "core/BaseDados.h"
@@ -474,6 +475,41 @@ TEST_F(TelaAplic2019Test, PickerListsSearchesAndStoresTheSendDate)
     EXPECT_TRUE(picker.modelo()->headerData(0, Qt::Horizontal, Qt::FontRole).value<QFont>().bold());
     EXPECT_EQ(picker.modelo()->headerData(0, Qt::Horizontal, Qt::TextAlignmentRole).toInt(),
               int(Qt::AlignCenter));
+}
+
+TEST_F(TelaAplic2019Test, TypingASendDateIntoTheGridStoresIt)
+{
+    TFrmLicitTemp picker(m_dm->Conexao(), 1);
+    picker.show();
+    auto* grade = w<QTableView>(picker, "DBGrid1");
+    // Row 2 is the bidding 00000011 (description descending).
+    grade->setCurrentIndex(picker.modelo()->index(1, int(ColunaLicit::DTENVIO_TCE)));
+    QTest::keyClicks(grade, QStringLiteral("1"));
+    auto* editor = grade->viewport()->findChild<QLineEdit*>();
+    ASSERT_NE(editor, nullptr);
+    QTest::keyClicks(editor, QStringLiteral("0062019"));
+    EXPECT_EQ(editor->displayText(), "10/06/2019");
+    QTest::keyClick(editor, Qt::Key_Return);
+    // The commit of the edit and the update after it are both queued.
+    QCoreApplication::processEvents();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(valor(QStringLiteral("SELECT DTENVIO_TCE FROM CADLIC WHERE NUMLIC = '00000011'")),
+              "10/06/2019");
+    EXPECT_TRUE(m_mensagens.messages().isEmpty());
+
+    // A date that is no date is refused: nothing reaches the database.
+    grade->setCurrentIndex(picker.modelo()->index(1, int(ColunaLicit::DTENVIO_TCE)));
+    QTest::keyClicks(grade, QStringLiteral("3"));
+    editor = grade->viewport()->findChild<QLineEdit*>();
+    ASSERT_NE(editor, nullptr);
+    QTest::keyClicks(editor, QStringLiteral("1022019"));
+    QTest::keyClick(editor, Qt::Key_Return);
+    // The commit of the edit and the update after it are both queued.
+    QCoreApplication::processEvents();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(m_mensagens.texts(), QStringList({QStringLiteral("Data inválida, favor redigitá-la.")}));
+    EXPECT_EQ(valor(QStringLiteral("SELECT DTENVIO_TCE FROM CADLIC WHERE NUMLIC = '00000011'")),
+              "10/06/2019");
 }
 
 TEST(PickerCells, ColoursAndTypedDates)
