@@ -915,30 +915,41 @@ void TFrmAplic2019::gerar()
     ui->BtnFechar->setText(QStringLiteral("Cancelar"));
     QCoreApplication::processEvents();
 
-    const auto carga = IndiceCarga(ui->ComboTIPO->currentIndex());
-    m_tipoArq = ui->ComboTIPO->currentText();
+    // The steps before the engine fail as the engine does: the run's error message, and the
+    // screen back at rest (the cursor above all).
+    try {
+        const auto carga = IndiceCarga(ui->ComboTIPO->currentIndex());
+        m_tipoArq = ui->ComboTIPO->currentText();
 
-    EscolhaGeracao escolha;
-    escolha.carga = carga;
-    escolha.mes = carga == IndiceCarga::Mensal ? ui->CbMes->currentText().left(2).toInt() : 1;
-    escolha.entidade = m_entidade.toInt();
-    escolha.pastaSaida = ui->EdtLocal->text();
-    escolha.dataReferencia = ui->EdDtTemp->DateValue();
-    escolha.layoutsMarcados = layoutsMarcados();
-    escolha.gerarSemRegistros = ui->CkReg->isChecked();
-    escolha.gerarAssinatura = ui->CheckAssinatura->isChecked();
-    escolha.novaClassificacaoItem = ui->CheckNovaClassificacaoItem->isChecked();
-    escolha.instalacaoDiferenciada = m_diferenciada;
-    escolha.situacoes = situacoes();
-    m_cdsOpcoes = montarOpcoes(escolha);
-    m_pasta = m_cdsOpcoes.PATHXML;
-    // One level, as always; a folder that cannot be made fails the first file's save.
-    QDir().mkdir(m_pasta);
+        EscolhaGeracao escolha;
+        escolha.carga = carga;
+        escolha.mes = carga == IndiceCarga::Mensal ? ui->CbMes->currentText().left(2).toInt() : 1;
+        escolha.entidade = m_entidade.toInt();
+        escolha.pastaSaida = ui->EdtLocal->text();
+        escolha.dataReferencia = ui->EdDtTemp->DateValue();
+        escolha.layoutsMarcados = layoutsMarcados();
+        escolha.gerarSemRegistros = ui->CkReg->isChecked();
+        escolha.gerarAssinatura = ui->CheckAssinatura->isChecked();
+        escolha.novaClassificacaoItem = ui->CheckNovaClassificacaoItem->isChecked();
+        escolha.instalacaoDiferenciada = m_diferenciada;
+        escolha.situacoes = situacoes();
+        m_cdsOpcoes = montarOpcoes(escolha);
+        m_pasta = m_cdsOpcoes.PATHXML;
+        // One level, as always; a folder that cannot be made fails the first file's save.
+        QDir().mkdir(m_pasta);
 
-    m_modulos.push_back(std::make_unique<TdmArqs>(m_dm.Conexao(), m_dm.CdsLog, m_dm.CdsHash,
-                                                  static_cast<ProgressoGeracao&>(*this), m_pathAplic));
-    _dmarqs = m_modulos.back().get();
-    _dmarqs->chkItensLote = ui->chkItensLote->isChecked();
+        m_modulos.push_back(std::make_unique<TdmArqs>(m_dm.Conexao(), m_dm.CdsLog, m_dm.CdsHash,
+                                                      static_cast<ProgressoGeracao&>(*this), m_pathAplic));
+        _dmarqs = m_modulos.back().get();
+        _dmarqs->chkItensLote = ui->chkItensLote->isChecked();
+    } catch (const std::exception& erro) {
+        QApplication::restoreOverrideCursor();
+        m_espera.reset();
+        marcarLinhaAtual(ImagemEstado::Erros);
+        port::MessageService::current().show(
+            caixa(QStringLiteral("Erro"), mensagemErroGeracao(descricaoDoErro(erro)), port::MsgIcon::Error));
+        return;
+    }
 
     const ResultadoGeracao resultado = executarGeracao(*_dmarqs, m_cdsOpcoes, m_escritores);
     QApplication::restoreOverrideCursor();

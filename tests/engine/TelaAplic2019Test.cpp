@@ -296,6 +296,30 @@ TEST_F(TelaAplic2019Test, EndMessagesAndTheLogFilter)
     }
 }
 
+TEST_F(TelaAplic2019Test, AWriterThatFailsEndsTheRunWithItsMessage)
+{
+    auto tela = abrirTela({{QStringLiteral("AGENCIA"), [](TdmArqs& e) {
+                                if (!e.iniciarArquivo(QStringLiteral("AGENCIA")))
+                                    return;
+                                throw std::runtime_error("falhou no meio");
+                            }}});
+    prepararMarco(*tela);
+    tela->BtnConfirmaClick();
+    ASSERT_EQ(m_mensagens.messages().size(), 1);
+    EXPECT_EQ(m_mensagens.messages().front().caption, "Erro");
+    EXPECT_TRUE(m_mensagens.texts().front().startsWith(
+        QStringLiteral("Erro na Geração dos Arquivos!\r\rDescrição do Erro: ")));
+    EXPECT_TRUE(m_mensagens.texts().front().contains(u"falhou no meio"));
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+    EXPECT_FALSE(w<QTabWidget>(*tela, "PageGeral")->isTabVisible(1));
+    auto* fechar = w<QPushButton>(*tela, "BtnFechar");
+    EXPECT_EQ(fechar->text(), "Cancelar");
+    EXPECT_TRUE(fechar->isEnabled());
+    tela->BtnFecharClick(); // one press gives "Fechar" back and the screen stays
+    EXPECT_EQ(fechar->text(), "Fechar");
+    EXPECT_TRUE(tela->isVisible());
+}
+
 TEST_F(TelaAplic2019Test, PreChecksStopTheRunWithTheirMessages)
 {
     struct Caso {
