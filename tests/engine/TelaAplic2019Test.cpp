@@ -166,6 +166,18 @@ TEST_F(TelaAplic2019Test, FirstOpeningWithoutSettingsAndTheChoicesComeBack)
             ASSERT_EQ(lista->item(i)->checkState(), Qt::Checked) << i;
         EXPECT_FALSE(w<QTabWidget>(*tela, "PageGeral")->isTabVisible(1));
 
+        // Another load type clears the month; back to the monthly load it starts at January.
+        auto* tipo = w<QComboBox>(*tela, "ComboTIPO");
+        auto* mes = w<QComboBox>(*tela, "CbMes");
+        mes->setCurrentIndex(4);
+        tipo->setCurrentIndex(1);
+        EXPECT_EQ(mes->currentIndex(), -1);
+        EXPECT_FALSE(mes->isEnabled());
+        EXPECT_EQ(lista->count(), 38);
+        tipo->setCurrentIndex(2);
+        EXPECT_EQ(mes->currentText(), "01 - JANEIRO");
+        EXPECT_TRUE(mes->isEnabled());
+
         // Mark and unmark all reverses a mix of ticks.
         lista->item(0)->setCheckState(Qt::Unchecked);
         tela->CheckBoxXMLClick();
@@ -490,6 +502,19 @@ TEST_F(TelaAplic2019Test, PickerListsSearchesAndStoresTheSendDate)
         "NULL");
     EXPECT_EQ(picker.dataEscolhida(), std::nullopt);
     EXPECT_TRUE(m_mensagens.messages().isEmpty());
+
+    // With the bidding numbers kept by the purchases module, "Nº Proc." shows the first ten
+    // characters of the process text, or nothing without one.
+    executar("UPDATE CADCLI SET VUVAD_NUMLIC = 'M'");
+    {
+        TFrmLicitTemp porProcesso(m_dm->Conexao(), 1);
+        porProcesso.show();
+        data::ClientDataSet& linhas = porProcesso.CdsLicit();
+        linhas.first();
+        EXPECT_TRUE(linhas.value(QStringLiteral("NUMLICIT")).toString().isEmpty());
+        linhas.next();
+        EXPECT_EQ(linhas.value(QStringLiteral("NUMLICIT")).toString(), "PROC-0011/");
+    }
 
     // Cells on their column's colour with black text, titles bold and centred.
     const QModelIndex descricao = picker.modelo()->index(0, int(ColunaLicit::LICIT));
