@@ -104,8 +104,11 @@ void VerificaNivelCODRE(TDM& dm)
     if (faltam) {
         const QString pasta = dm.ambiente().pastaPrograma;
         carregar(dm.CdsVer, pasta + kArquivoParametros.toString());
-        const QString local = dm.CdsVer.value(QStringLiteral("LOCAL_APLIC")).toString();
+        QString local = dm.CdsVer.value(QStringLiteral("LOCAL_APLIC")).toString();
         dm.CdsVer.close();
+        // The court table's name goes straight after the folder, as the folder lookup hands it.
+        if (!local.isEmpty() && !local.endsWith(u'/') && !local.endsWith(u'\\'))
+            local += dm.ambiente().separador;
         carregar(dm.CdsVer, local + kEspecificacaoReceita.toString());
 
         const QString campoCodigo = QStringLiteral("ESPRC_CODIGO");

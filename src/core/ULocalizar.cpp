@@ -2,6 +2,7 @@
 
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QStyledItemDelegate>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -13,6 +14,7 @@
 #include "data/DataSetModel.h"
 #include "data/Packet.h"
 #include "port/FileLookup.h"
+#include "port/PtBr.h"
 
 namespace core {
 
@@ -28,6 +30,31 @@ bool contem(const data::RecordView& r, const QString& campo, const QString& text
     const db::Value v = r.value(campo);
     return !v.isNull() && v.toString().contains(texto, Qt::CaseSensitive);
 }
+
+// The amounts of the bidding limits, shown with the grid's number picture.
+class FormatoValores : public QStyledItemDelegate {
+public:
+    FormatoValores(data::ClientDataSet& dados, QStringList campos, QObject* parent)
+        : QStyledItemDelegate(parent), m_dados(dados), m_campos(std::move(campos))
+    {
+    }
+
+protected:
+    void initStyleOption(QStyleOptionViewItem* opcao, const QModelIndex& indice) const override
+    {
+        QStyledItemDelegate::initStyleOption(opcao, indice);
+        if (!indice.isValid() || !m_dados.isActive() || indice.column() >= m_dados.fieldCount())
+            return;
+        if (!m_campos.contains(m_dados.field(indice.column()).name, Qt::CaseInsensitive))
+            return;
+        opcao->text = TFrmLocLimite::formatarValor(m_dados.recordAt(indice.row()).value(indice.column()));
+        opcao->displayAlignment = Qt::AlignRight | Qt::AlignVCenter;
+    }
+
+private:
+    data::ClientDataSet& m_dados;
+    QStringList m_campos;
+};
 
 } // namespace
 
@@ -168,6 +195,18 @@ TFrmLocLimite::TFrmLocLimite(TDM& dm, QWidget* parent)
                       QStringLiteral("SELECT * FROM LIMLIC"), parent)
 {
     setObjectName(QStringLiteral("FrmLocLimite"));
+    grade()->setItemDelegate(new FormatoValores(
+        dados(),
+        {QStringLiteral("DSPCOM"), QStringLiteral("CNVCOM"), QStringLiteral("TMDCOM"), QStringLiteral("CNCCOM"),
+         QStringLiteral("DSPOBR"), QStringLiteral("CNVOBR"), QStringLiteral("TMDOBR"), QStringLiteral("CNCOBR")},
+        grade()));
+}
+
+QString TFrmLocLimite::formatarValor(const db::Value& valor)
+{
+    if (valor.isNull())
+        return {};
+    return port::PtBr::formatFloat(u"###,###,##0.00", valor.toDecimal());
 }
 
 TFrmLocConselho::TFrmLocConselho(TDM& dm, QWidget* parent)
@@ -223,11 +262,15 @@ TFrmLocReceita::Consulta TFrmLocReceita::consultaPara(int tipoFiltro, const QStr
 {
     const QString t = texto.trimmed();
     const db::Value padrao = QStringLiteral("%") + t + u'%';
+    // The pattern is a text of its own width, as the quoted literal was: a search longer than
+    // the code column finds nothing instead of failing.
+    const QString p = QStringLiteral("CAST(? AS VARCHAR(255))");
     if (tipoFiltro == 1) {
         if (t.isEmpty())
             return {QStringLiteral("SELECT   B.* FROM   RECTAB B Order by b.codre "), {}};
-        return {QStringLiteral("SELECT   B.* FROM   RECTAB B WHERE   ((B.CODRE LIKE ?) OR (B.NOMRE LIKE ?))   AND "
-                               "( B.tipo = 'A' ) Order by b.codre "),
+        return {QStringLiteral("SELECT   B.* FROM   RECTAB B WHERE   ((B.CODRE LIKE %1) OR (B.NOMRE LIKE %1))   AND "
+                               "( B.tipo = 'A' ) Order by b.codre ")
+                    .arg(p),
                 {padrao, padrao}};
     }
     const QString base = QStringLiteral(
@@ -235,7 +278,7 @@ TFrmLocReceita::Consulta TFrmLocReceita::consultaPara(int tipoFiltro, const QStr
         "CONPLA_TCE B WHERE B.BALCO LIKE '4%' AND B.TIPO = 'A') ");
     if (t.isEmpty())
         return {base + QStringLiteral("Order by a.codre "), {}};
-    return {base + QStringLiteral("  AND ((A.CODRE LIKE ?) OR (A.NOMRE LIKE ?)) Order by a.codre "),
+    return {base + QStringLiteral("  AND ((A.CODRE LIKE %1) OR (A.NOMRE LIKE %1)) Order by a.codre ").arg(p),
             {padrao, padrao}};
 }
 
@@ -260,7 +303,10 @@ void TFrmLocContrato::showEvent(QShowEvent* event)
         setCommandText(QStringLiteral("SELECT * FROM CONTRATOS ORDER BY CODIGO DESC"));
         abrir();
     } else {
-        setCommandText(QStringLiteral("SELECT * FROM CONTRATOSADITAMENTO WHERE CONTRATO = ? ORDER BY termo"));
+        // The code is bound as a text of its own width, as a quoted literal would be: a code
+        // longer than the column finds nothing instead of failing.
+        setCommandText(QStringLiteral(
+            "SELECT * FROM CONTRATOSADITAMENTO WHERE CONTRATO = CAST(? AS VARCHAR(255)) ORDER BY termo"));
         abrir({CodPesqContrato});
     }
     TFrmLocConsulta::showEvent(event);
@@ -270,8 +316,11 @@ void TFrmLocContrato::filtrar(const QString& texto)
 {
     data::ClientDataSet& cds = dados();
     cds.setFiltered(false);
-    if (texto.isEmpty())
+    if (texto.isEmpty()) {
+        // Every row comes back to the grid.
+        atualizarGrade();
         return;
+    }
     const bool contratos = TipoPesqContrato == 1;
     const QString a = contratos ? QStringLiteral("CODIGO") : QStringLiteral("TERMO");
     const QString b = contratos ? QStringLiteral("OBJETO") : QStringLiteral("DESCRICAO");

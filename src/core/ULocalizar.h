@@ -96,6 +96,8 @@ class TFrmLocLimite : public TFrmLocConsulta {
 public:
     explicit TFrmLocLimite(TDM& dm, QWidget* parent = nullptr);
     data::ClientDataSet& CdsLocLimite() { return dados(); }
+    // How the grid shows the limit amounts: "###,###,##0.00" (empty for no value).
+    static QString formatarValor(const db::Value& valor);
 };
 
 class TFrmLocConselho : public TFrmLocConsulta {

@@ -56,6 +56,9 @@ struct DefinicaoItem {
     const char16_t* legenda;
     Acao acao;
     bool aguarde = false; // the wait window around the opening
+    // The register tree has no close step of its own: closing it only minimises it, and it
+    // stays the active screen until the next item or "Sair" frees it.
+    bool minimizaAoFechar = false;
 };
 
 constexpr DefinicaoItem kItens[] = {
@@ -73,7 +76,7 @@ constexpr DefinicaoItem kItens[] = {
     {.item = ItemMenu::ArquivosPadrao, .grupo = 1, .nome = "btnArquivosPadrao", .legenda = u"Arquivos Padrão APLIC",
      .acao = Acao::Dialogo},
     {.item = ItemMenu::LancamentoManual, .grupo = 1, .nome = "btnLancamentoManual",
-     .legenda = u"Lançamento Manual", .acao = Acao::Filha},
+     .legenda = u"Lançamento Manual", .acao = Acao::Filha, .minimizaAoFechar = true},
     {.item = ItemMenu::Receitas, .grupo = 1, .nome = "btnReceitas", .legenda = u"Receitas", .acao = Acao::Especial},
     {.item = ItemMenu::ConfiguracoesGerais, .grupo = 1, .nome = "btnConfiguracoesGerais",
      .legenda = u"Configurações Gerais", .acao = Acao::Dialogo},
@@ -116,6 +119,26 @@ public:
 
 private:
     QWidget* m_janela;
+};
+
+// Turns the closing of a module screen into minimising it.
+class MinimizaAoFechar : public QObject {
+public:
+    explicit MinimizaAoFechar(QMdiSubWindow* janela) : QObject(janela), m_janela(janela) {}
+
+protected:
+    bool eventFilter(QObject* alvo, QEvent* evento) override
+    {
+        if (alvo == m_janela && evento->type() == QEvent::Close) {
+            evento->ignore();
+            m_janela->showMinimized();
+            return true;
+        }
+        return QObject::eventFilter(alvo, evento);
+    }
+
+private:
+    QMdiSubWindow* m_janela;
 };
 
 // The status bar's scrolling court name.
@@ -578,7 +601,10 @@ void TFrmPrincipalMT8::abrirFilha(ItemMenu item)
     if (!form)
         return;
     auto* sub = m_mdi->addSubWindow(form.release());
-    sub->setAttribute(Qt::WA_DeleteOnClose);
+    if (definicao(item).minimizaAoFechar)
+        sub->installEventFilter(new MinimizaAoFechar(sub));
+    else
+        sub->setAttribute(Qt::WA_DeleteOnClose);
     sub->showMaximized();
     m_mdi->setActiveSubWindow(sub);
     m_filha = sub;

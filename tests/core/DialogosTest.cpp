@@ -70,7 +70,7 @@ TEST(FiltroPesquisa, LikeOnTextEqualityOnNumbers)
 
 class Dialogos : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() { s_banco = new testsupport::FixtureDb(); }
+    static void SetUpTestSuite() { s_banco = new testsupport::FixtureDb({QStringLiteral("tests/core/dialogos_data.sql")}); }
     static void TearDownTestSuite()
     {
         delete s_banco;
@@ -141,6 +141,64 @@ TEST_F(Dialogos, PickersReturnTheChosenRow)
     EXPECT_EQ(loc.CdsLocEmpresa().value(QStringLiteral("EMPRESA")).toInt(), 2);
 }
 
+TEST_F(Dialogos, TheContractPickerListsContractsOrAmendmentsAndFiltersThem)
+{
+    port::RecordingMessageService mensagens;
+    auto codigos = [](TFrmLocContrato& loc, const char* campo) {
+        QStringList lista;
+        QAbstractItemModel* modelo = loc.grade()->model();
+        const int coluna = loc.CdsContratos().fieldIndex(QString::fromLatin1(campo));
+        for (int r = 0; r < modelo->rowCount(); ++r)
+            lista << modelo->index(r, coluna).data().toString();
+        return lista.join(u',');
+    };
+    {
+        TFrmLocContrato loc(*m_dm);
+        loc.TipoPesqContrato = 1;
+        loc.show();
+        EXPECT_EQ(loc.titulo()->text(), QStringLiteral("Pesquisa Contratos"));
+        EXPECT_EQ(codigos(loc, "CODIGO"), QStringLiteral("0010/19,0002/19,0001/19"));
+        loc.pesquisa()->setText(QStringLiteral("ESCOLA"));
+        EXPECT_EQ(codigos(loc, "CODIGO"), QStringLiteral("0010/19,0002/19"));
+        loc.pesquisa()->setText(QStringLiteral("0001"));
+        EXPECT_EQ(codigos(loc, "CODIGO"), QStringLiteral("0001/19"));
+        // Clearing the search brings every row back to the grid.
+        loc.pesquisa()->clear();
+        EXPECT_EQ(codigos(loc, "CODIGO"), QStringLiteral("0010/19,0002/19,0001/19"));
+    }
+    {
+        TFrmLocContrato loc(*m_dm);
+        loc.TipoPesqContrato = 2;
+        loc.CodPesqContrato = QStringLiteral("0001/19");
+        loc.show();
+        EXPECT_EQ(codigos(loc, "TERMO"), QStringLiteral("00001/19,00002/19"));
+        loc.pesquisa()->setText(QStringLiteral("VALOR"));
+        EXPECT_EQ(codigos(loc, "TERMO"), QStringLiteral("00002/19"));
+    }
+    for (const QString& semAditivo : {QStringLiteral("0010/19"), QStringLiteral("0001/19' OR '1'='1")}) {
+        SCOPED_TRACE(semAditivo.toStdString());
+        TFrmLocContrato loc(*m_dm);
+        loc.TipoPesqContrato = 0;
+        loc.CodPesqContrato = semAditivo;
+        loc.show();
+        EXPECT_EQ(loc.CdsContratos().recordCount(), 0);
+        loc.reject();
+    }
+    EXPECT_TRUE(mensagens.messages().isEmpty()) << mensagens.texts().join(u'|').toStdString();
+}
+
+TEST_F(Dialogos, TheLimitPickerShowsTheAmountsWithTheGridPicture)
+{
+    TFrmLocLimite loc(*m_dm);
+    loc.abrir();
+    EXPECT_EQ(loc.titulo()->text(), QStringLiteral("Pesquisa de Limites para Licitação"));
+    ASSERT_EQ(loc.CdsLocLimite().recordCount(), 1);
+    EXPECT_EQ(TFrmLocLimite::formatarValor(loc.CdsLocLimite().value(QStringLiteral("TMDCOM"))),
+              QStringLiteral("1.430.000,00"));
+    EXPECT_EQ(TFrmLocLimite::formatarValor(port::Decimal::fromUnscaled(5, 1)), QStringLiteral("0,50"));
+    EXPECT_EQ(TFrmLocLimite::formatarValor(db::Value()), QString());
+}
+
 TEST_F(Dialogos, TheRevenuePickerBindsTheSearchText)
 {
     const auto todos = TFrmLocReceita::consultaPara(1, QStringLiteral("  "));
@@ -157,6 +215,11 @@ TEST_F(Dialogos, TheRevenuePickerBindsTheSearchText)
     EXPECT_EQ(loc.CdsLoc().recordCount(), 2);
     loc.pesquisa()->setText(QStringLiteral("O'BRIEN"));
     EXPECT_EQ(loc.CdsLoc().recordCount(), 0);
+    // Longer than any revenue code or name: nothing found, no database error.
+    port::RecordingMessageService mensagens;
+    loc.pesquisa()->setText(QString(80, u'X'));
+    EXPECT_EQ(loc.CdsLoc().recordCount(), 0);
+    EXPECT_TRUE(mensagens.messages().isEmpty()) << mensagens.texts().join(u'|').toStdString();
     loc.pesquisa()->clear();
     EXPECT_EQ(loc.CdsLoc().recordCount(), 3);
     loc.reject();

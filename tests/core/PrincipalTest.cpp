@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QRegularExpression>
 #include <QMdiArea>
@@ -348,6 +349,38 @@ TEST_F(Inicio, OneModuleScreenAtATimeAndSair)
     mensagens.queueAnswer(port::MsgButton::Yes);
     j.Sair();
     EXPECT_FALSE(j.isVisible());
+}
+
+TEST_F(Inicio, ClosingTheRegisterTreeOnlyMinimisesIt)
+{
+    port::RecordingMessageService mensagens;
+    TelasPrincipal telas;
+    telas.filhas[ItemMenu::LancamentoManual] = [] { return new QWidget; };
+    telas.filhas[ItemMenu::GerarXml] = [] { return new QWidget; };
+    TFrmPrincipalMT8& j = janela(std::move(telas));
+    ASSERT_EQ(j.FormShow(), FimInicio::Concluido);
+
+    // Closed by the user, it stays the active screen, minimised, until the next item frees it.
+    j.escolher(ItemMenu::LancamentoManual);
+    QPointer<QMdiSubWindow> arvore = j.filhaAtiva();
+    ASSERT_TRUE(arvore);
+    arvore->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_TRUE(arvore);
+    EXPECT_TRUE(arvore->isMinimized());
+    EXPECT_EQ(j.filhaAtiva(), arvore.data());
+    j.escolher(ItemMenu::GerarXml);
+    EXPECT_TRUE(arvore.isNull());
+    ASSERT_EQ(j.mdiArea()->subWindowList().size(), 1);
+
+    // "Sair" frees a minimised tree without asking.
+    j.escolher(ItemMenu::LancamentoManual);
+    arvore = j.filhaAtiva();
+    arvore->close();
+    j.Sair();
+    EXPECT_TRUE(arvore.isNull());
+    EXPECT_TRUE(mensagens.messages().isEmpty());
+    EXPECT_TRUE(j.isVisible());
 }
 
 TEST_F(Inicio, ItemsWithoutTheirScreenSaySoAndTheLockIsReleasedOnErrors)

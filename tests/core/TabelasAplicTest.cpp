@@ -158,6 +158,22 @@ TEST_F(NivelBanco, AMissingCourtTableStopsBeforeAnyChange)
               QStringLiteral("<null>"));
 }
 
+TEST_F(NivelBanco, ACourtFolderWrittenWithoutTheSeparatorIsStillRead)
+{
+    coretest::Instalacao inst(*s_banco);
+    QString pasta = inst.pastaTabelas();
+    while (pasta.endsWith(u'/'))
+        pasta.chop(1);
+    inst.gravarParametros(pasta);
+    inst.gravarEspecificacao(coretest::especificacaoPadrao());
+    TDM dm(inst.ambiente());
+    port::RecordingMessageService mensagens;
+    EXPECT_NO_THROW(VerificaNivelCODRE(dm));
+    dm.desconectar();
+    EXPECT_EQ(coretest::valorNoBanco(inst.banco(), QStringLiteral("SELECT N1 FROM RECTAB WHERE CODRE = '1112.04.31.00.00'")),
+              QStringLiteral("1.0.0.0.00.0.0.00.00.00"));
+}
+
 TEST(DemoInstallation, CourtTableOfTheDemoLoads)
 {
     const data::ClientDataSet cds = data::loadPacket(testsupport::FixtureDb::sourceDir() +
