@@ -22,7 +22,6 @@
 #include "data/DataSetModel.h"
 #include "engine/Catalogo.h"
 #include "engine/GeracaoSemTela.h"
-#include "engine/OrdenaGrid.h"
 #include "engine/PreVerificacoes.h"
 #include "engine/TdmArqs.h"
 #include "engine/ULicittemp.h"
@@ -595,7 +594,7 @@ void TFrmAplic2019::DBGrid1TitleClick(int coluna)
     data::ClientDataSet& log = m_dm.CdsLog;
     if (coluna < 0 || coluna >= log.fieldCount())
         return;
-    ORDENA_GRID(log, log.field(coluna).name);
+    core::ORDENA_GRID(&log, log.field(coluna).name);
     m_modeloLog->reload();
 }
 

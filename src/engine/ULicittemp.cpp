@@ -10,7 +10,7 @@
 
 #include "core/uAppException.h"
 #include "data/DataSetModel.h"
-#include "engine/OrdenaGrid.h"
+#include "core/Funcoes.h"
 #include "port/MessageService.h"
 #include "ui_ULicittemp.h"
 
@@ -316,7 +316,7 @@ void TFrmLicitTemp::DBGrid1TitleClick(int coluna)
 {
     if (coluna < 0 || coluna >= m_cdsLicit.fieldCount())
         return;
-    ORDENA_GRID(m_cdsLicit, m_cdsLicit.field(coluna).name);
+    core::ORDENA_GRID(&m_cdsLicit, m_cdsLicit.field(coluna).name);
     m_modelo->reload();
 }
 
