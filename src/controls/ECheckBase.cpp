@@ -55,7 +55,9 @@ bool EvCheckBase::eventFilter(QObject* watched, QEvent* event)
 
 bool EvCheckBase::exitControl()
 {
-    QLineEdit* edit = m_associate;
+    QLineEdit* edit = associate();
+    if (!edit)
+        return true;
     if (check(edit->text())) {
         emit associateExit(edit);
         return true;

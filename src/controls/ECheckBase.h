@@ -19,7 +19,7 @@ class EvCheckBase : public QObject {
 public:
     explicit EvCheckBase(QObject* parent = nullptr);
 
-    QLineEdit* associate() const { return m_associate; }
+    QLineEdit* associate() const { return qobject_cast<QLineEdit*>(m_associate.data()); }
     void setAssociate(QLineEdit* edit);
 
     bool valid() const { return m_valid; }
@@ -43,7 +43,9 @@ private:
 
     QString m_number;
     bool m_valid = false;
-    QPointer<QLineEdit> m_associate;
+    // Held as a plain object: the filter still sees events while the edit is being destroyed,
+    // when it is no longer a QLineEdit.
+    QPointer<QObject> m_associate;
 };
 
 } // namespace controls
