@@ -274,8 +274,7 @@ namespace {
 
 // The first 16 characters of `codigo` (zeros appended when shorter), cut into groups of the
 // given sizes and joined by ".".
-template <std::size_t N>
-QString agrupado(const QString& codigo, const std::array<int, N>& grupos)
+template <std::size_t N> QString agrupado(const QString& codigo, const std::array<int, N>& grupos)
 {
     const QString c = (codigo + QString(16, u'0')).left(16);
     QStringList partes;

@@ -21,9 +21,9 @@ namespace core {
 namespace {
 
 // Rows painted as every data grid of the program: odd, even and selected colours.
-const QString kEstiloGrade = QStringLiteral(
-    "QTableView { background: #EFEFE6; alternate-background-color: #F7F7EF;"
-    " selection-background-color: #F7DE9C; selection-color: black; }");
+const QString kEstiloGrade =
+    QStringLiteral("QTableView { background: #EFEFE6; alternate-background-color: #F7F7EF;"
+                   " selection-background-color: #F7DE9C; selection-color: black; }");
 
 bool contem(const data::RecordView& r, const QString& campo, const QString& texto)
 {
@@ -171,8 +171,8 @@ void TFrmLocInterno::keyPressEvent(QKeyEvent* event)
     TFrmLocBase::keyPressEvent(event);
 }
 
-TFrmLocConsulta::TFrmLocConsulta(TDM& dm, const QString& titulo, const QString& nomeDados, const QString& consulta,
-                                 QWidget* parent, const QString& nomeTitulo)
+TFrmLocConsulta::TFrmLocConsulta(TDM& dm, const QString& titulo, const QString& nomeDados,
+                                 const QString& consulta, QWidget* parent, const QString& nomeTitulo)
     : TFrmLocBase(nomeTitulo, titulo, nomeDados, parent), m_dm(dm), m_consulta(consulta)
 {
 }
@@ -191,15 +191,16 @@ TFrmLocEmpresa::TFrmLocEmpresa(TDM& dm, QWidget* parent)
 }
 
 TFrmLocLimite::TFrmLocLimite(TDM& dm, QWidget* parent)
-    : TFrmLocConsulta(dm, QStringLiteral("Pesquisa de Limites para Licitação"), QStringLiteral("CdsLocLimite"),
-                      QStringLiteral("SELECT * FROM LIMLIC"), parent)
+    : TFrmLocConsulta(dm, QStringLiteral("Pesquisa de Limites para Licitação"),
+                      QStringLiteral("CdsLocLimite"), QStringLiteral("SELECT * FROM LIMLIC"), parent)
 {
     setObjectName(QStringLiteral("FrmLocLimite"));
-    grade()->setItemDelegate(new FormatoValores(
-        dados(),
-        {QStringLiteral("DSPCOM"), QStringLiteral("CNVCOM"), QStringLiteral("TMDCOM"), QStringLiteral("CNCCOM"),
-         QStringLiteral("DSPOBR"), QStringLiteral("CNVOBR"), QStringLiteral("TMDOBR"), QStringLiteral("CNCOBR")},
-        grade()));
+    grade()->setItemDelegate(
+        new FormatoValores(dados(),
+                           {QStringLiteral("DSPCOM"), QStringLiteral("CNVCOM"), QStringLiteral("TMDCOM"),
+                            QStringLiteral("CNCCOM"), QStringLiteral("DSPOBR"), QStringLiteral("CNVOBR"),
+                            QStringLiteral("TMDOBR"), QStringLiteral("CNCOBR")},
+                           grade()));
 }
 
 QString TFrmLocLimite::formatarValor(const db::Value& valor)
@@ -210,8 +211,8 @@ QString TFrmLocLimite::formatarValor(const db::Value& valor)
 }
 
 TFrmLocConselho::TFrmLocConselho(TDM& dm, QWidget* parent)
-    : TFrmLocConsulta(dm, QStringLiteral("Pesquisa Conselhos Municipais Cadastrados"), QStringLiteral("CdsLocCons"),
-                      QStringLiteral("SELECT * FROM VUVAD_CONSMUNIC"), parent)
+    : TFrmLocConsulta(dm, QStringLiteral("Pesquisa Conselhos Municipais Cadastrados"),
+                      QStringLiteral("CdsLocCons"), QStringLiteral("SELECT * FROM VUVAD_CONSMUNIC"), parent)
 {
     setObjectName(QStringLiteral("FrmLocConselho"));
 }
@@ -239,7 +240,8 @@ TFrmLocAtiv::TFrmLocAtiv(TDM& dm, QWidget* parent)
 
 TFrmLocEmpenho::TFrmLocEmpenho(TDM& dm, QWidget* parent)
     : TFrmLocConsulta(dm, QStringLiteral("Pesquisa de Empenhos"), QStringLiteral("CdsLocEmpenho"),
-                      QStringLiteral("SELECT PKEMP,NEMPG,EXTRACT(YEAR FROM DATAE) AS ANOEMPENHO FROM DESPES"), parent)
+                      QStringLiteral("SELECT PKEMP,NEMPG,EXTRACT(YEAR FROM DATAE) AS ANOEMPENHO FROM DESPES"),
+                      parent)
 {
     setObjectName(QStringLiteral("FrmLocEmpenho"));
 }
@@ -268,8 +270,9 @@ TFrmLocReceita::Consulta TFrmLocReceita::consultaPara(int tipoFiltro, const QStr
     if (tipoFiltro == 1) {
         if (t.isEmpty())
             return {QStringLiteral("SELECT   B.* FROM   RECTAB B Order by b.codre "), {}};
-        return {QStringLiteral("SELECT   B.* FROM   RECTAB B WHERE   ((B.CODRE LIKE %1) OR (B.NOMRE LIKE %1))   AND "
-                               "( B.tipo = 'A' ) Order by b.codre ")
+        return {QStringLiteral(
+                    "SELECT   B.* FROM   RECTAB B WHERE   ((B.CODRE LIKE %1) OR (B.NOMRE LIKE %1))   AND "
+                    "( B.tipo = 'A' ) Order by b.codre ")
                     .arg(p),
                 {padrao, padrao}};
     }
@@ -324,7 +327,8 @@ void TFrmLocContrato::filtrar(const QString& texto)
     const bool contratos = TipoPesqContrato == 1;
     const QString a = contratos ? QStringLiteral("CODIGO") : QStringLiteral("TERMO");
     const QString b = contratos ? QStringLiteral("OBJETO") : QStringLiteral("DESCRICAO");
-    cds.setFilter([a, b, texto](const data::RecordView& r) { return contem(r, a, texto) || contem(r, b, texto); });
+    cds.setFilter(
+        [a, b, texto](const data::RecordView& r) { return contem(r, a, texto) || contem(r, b, texto); });
     cds.setFiltered(true);
     atualizarGrade();
 }

@@ -49,9 +49,10 @@ TFrmNoticias::TFrmNoticias(QWidget* parent) : QWidget(parent)
     auto* memo = new QPlainTextEdit(this);
     memo->setObjectName(QStringLiteral("Memo1"));
     memo->setReadOnly(true);
-    memo->setPlainText(QStringLiteral("Versão ") + GetBuildInfo() +
-                       QStringLiteral(" - Programa para Linux: geração dos arquivos do APLIC, anexos, arquivos da "
-                                      "LRF Cidadão e cadastros complementares."));
+    memo->setPlainText(
+        QStringLiteral("Versão ") + GetBuildInfo() +
+        QStringLiteral(" - Programa para Linux: geração dos arquivos do APLIC, anexos, arquivos da "
+                       "LRF Cidadão e cadastros complementares."));
     auto* fechar = new QPushButton(QStringLiteral("Fechar"), this);
     fechar->setObjectName(QStringLiteral("btnFechar"));
     connect(fechar, &QPushButton::clicked, this, &QWidget::close);

@@ -49,8 +49,9 @@ TFrmPesquisar::TFrmPesquisar(TDM& dm, QWidget* parent) : QDialog(parent), m_dm(d
     m_campo = new QLabel(this);
     m_campo->setObjectName(QStringLiteral("LabCampo"));
     auto* dica = new QLabel(
-        QStringLiteral("Digite abaixo para Filtrar... (Para pesquisar outras colunas basta clicar na coluna desejada e "
-                       "digitar)"),
+        QStringLiteral(
+            "Digite abaixo para Filtrar... (Para pesquisar outras colunas basta clicar na coluna desejada e "
+            "digitar)"),
         this);
     m_filtro = new QLineEdit(this);
     m_filtro->setObjectName(QStringLiteral("EdtFiltro"));
@@ -72,9 +73,9 @@ TFrmPesquisar::TFrmPesquisar(TDM& dm, QWidget* parent) : QDialog(parent), m_dm(d
     m_grade->setSelectionMode(QAbstractItemView::SingleSelection);
     m_grade->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_grade->setAlternatingRowColors(true);
-    m_grade->setStyleSheet(QStringLiteral(
-        "QTableView { background: #EFEFE6; alternate-background-color: #F7F7EF;"
-        " selection-background-color: #F7DE9C; selection-color: black; }"));
+    m_grade->setStyleSheet(
+        QStringLiteral("QTableView { background: #EFEFE6; alternate-background-color: #F7F7EF;"
+                       " selection-background-color: #F7DE9C; selection-color: black; }"));
     m_grade->verticalHeader()->hide();
     // The searched column follows the focused cell.
     connect(m_grade->selectionModel(), &QItemSelectionModel::currentChanged, this,

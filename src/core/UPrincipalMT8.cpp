@@ -44,9 +44,9 @@ const QColor kTeal(0, 128, 128);
 
 // What an item does when clicked.
 enum class Acao {
-    Filha,       // a module screen as a maximised MDI child
-    Dialogo,     // a modal dialog
-    Especial,    // its own steps (web page, external program, court-table checks)
+    Filha,    // a module screen as a maximised MDI child
+    Dialogo,  // a modal dialog
+    Especial, // its own steps (web page, external program, court-table checks)
 };
 
 struct DefinicaoItem {
@@ -62,35 +62,98 @@ struct DefinicaoItem {
 };
 
 constexpr DefinicaoItem kItens[] = {
-    {.item = ItemMenu::GerarXml, .grupo = 0, .nome = "btnGerarXml", .legenda = u"Gerar XML", .acao = Acao::Filha},
-    {.item = ItemMenu::SiteAplic, .grupo = 0, .nome = "btnSiteAplic", .legenda = u"Site Aplic PUG",
-     .acao = Acao::Especial},
-    {.item = ItemMenu::LrfCidadao, .grupo = 0, .nome = "btnLrfCidadao", .legenda = u"LRF Cidadão",
+    {.item = ItemMenu::GerarXml,
+     .grupo = 0,
+     .nome = "btnGerarXml",
+     .legenda = u"Gerar XML",
      .acao = Acao::Filha},
-    {.item = ItemMenu::DiarioRazao, .grupo = 0, .nome = "btnDiarioRazao", .legenda = u"Diário Razão",
+    {.item = ItemMenu::SiteAplic,
+     .grupo = 0,
+     .nome = "btnSiteAplic",
+     .legenda = u"Site Aplic PUG",
      .acao = Acao::Especial},
-    {.item = ItemMenu::Entidades, .grupo = 1, .nome = "btnEntidades", .legenda = u"Entidades", .acao = Acao::Filha,
+    {.item = ItemMenu::LrfCidadao,
+     .grupo = 0,
+     .nome = "btnLrfCidadao",
+     .legenda = u"LRF Cidadão",
+     .acao = Acao::Filha},
+    {.item = ItemMenu::DiarioRazao,
+     .grupo = 0,
+     .nome = "btnDiarioRazao",
+     .legenda = u"Diário Razão",
+     .acao = Acao::Especial},
+    {.item = ItemMenu::Entidades,
+     .grupo = 1,
+     .nome = "btnEntidades",
+     .legenda = u"Entidades",
+     .acao = Acao::Filha,
      .aguarde = true},
-    {.item = ItemMenu::TipoOrgao, .grupo = 1, .nome = "btnTipoOrgao", .legenda = u"Tipo de Órgão",
+    {.item = ItemMenu::TipoOrgao,
+     .grupo = 1,
+     .nome = "btnTipoOrgao",
+     .legenda = u"Tipo de Órgão",
      .acao = Acao::Especial},
-    {.item = ItemMenu::ArquivosPadrao, .grupo = 1, .nome = "btnArquivosPadrao", .legenda = u"Arquivos Padrão APLIC",
+    {.item = ItemMenu::ArquivosPadrao,
+     .grupo = 1,
+     .nome = "btnArquivosPadrao",
+     .legenda = u"Arquivos Padrão APLIC",
      .acao = Acao::Dialogo},
-    {.item = ItemMenu::LancamentoManual, .grupo = 1, .nome = "btnLancamentoManual",
-     .legenda = u"Lançamento Manual", .acao = Acao::Filha, .minimizaAoFechar = true},
-    {.item = ItemMenu::Receitas, .grupo = 1, .nome = "btnReceitas", .legenda = u"Receitas", .acao = Acao::Especial},
-    {.item = ItemMenu::ConfiguracoesGerais, .grupo = 1, .nome = "btnConfiguracoesGerais",
-     .legenda = u"Configurações Gerais", .acao = Acao::Dialogo},
-    {.item = ItemMenu::Dotacoes, .grupo = 1, .nome = "btnDotacoes", .legenda = u"Dotações", .acao = Acao::Dialogo},
-    {.item = ItemMenu::ImportarXls, .grupo = 1, .nome = "btnImportarXls", .legenda = u"Importar XLS",
+    {.item = ItemMenu::LancamentoManual,
+     .grupo = 1,
+     .nome = "btnLancamentoManual",
+     .legenda = u"Lançamento Manual",
+     .acao = Acao::Filha,
+     .minimizaAoFechar = true},
+    {.item = ItemMenu::Receitas,
+     .grupo = 1,
+     .nome = "btnReceitas",
+     .legenda = u"Receitas",
+     .acao = Acao::Especial},
+    {.item = ItemMenu::ConfiguracoesGerais,
+     .grupo = 1,
+     .nome = "btnConfiguracoesGerais",
+     .legenda = u"Configurações Gerais",
      .acao = Acao::Dialogo},
-    {.item = ItemMenu::CadGeral, .grupo = 1, .nome = "btnCadGeral", .legenda = u"Cad.Geral", .acao = Acao::Dialogo},
-    {.item = ItemMenu::Materiais, .grupo = 1, .nome = "btnMateriais", .legenda = u"Materiais", .acao = Acao::Dialogo},
-    {.item = ItemMenu::CategRestos, .grupo = 1, .nome = "btnCategRestos", .legenda = u"Categ.Restos a Pagar",
+    {.item = ItemMenu::Dotacoes,
+     .grupo = 1,
+     .nome = "btnDotacoes",
+     .legenda = u"Dotações",
      .acao = Acao::Dialogo},
-    {.item = ItemMenu::TipoRpps, .grupo = 1, .nome = "btnTipoRpps", .legenda = u"Tipo RPPS", .acao = Acao::Dialogo},
-    {.item = ItemMenu::Atualizacoes, .grupo = 1, .nome = "btnAtualizacoes",
-     .legenda = u"Atualizações para Lançamento Contábil", .acao = Acao::Dialogo},
-    {.item = ItemMenu::Anexos, .grupo = 2, .nome = "btnAnexos", .legenda = u"Anexos", .acao = Acao::Filha,
+    {.item = ItemMenu::ImportarXls,
+     .grupo = 1,
+     .nome = "btnImportarXls",
+     .legenda = u"Importar XLS",
+     .acao = Acao::Dialogo},
+    {.item = ItemMenu::CadGeral,
+     .grupo = 1,
+     .nome = "btnCadGeral",
+     .legenda = u"Cad.Geral",
+     .acao = Acao::Dialogo},
+    {.item = ItemMenu::Materiais,
+     .grupo = 1,
+     .nome = "btnMateriais",
+     .legenda = u"Materiais",
+     .acao = Acao::Dialogo},
+    {.item = ItemMenu::CategRestos,
+     .grupo = 1,
+     .nome = "btnCategRestos",
+     .legenda = u"Categ.Restos a Pagar",
+     .acao = Acao::Dialogo},
+    {.item = ItemMenu::TipoRpps,
+     .grupo = 1,
+     .nome = "btnTipoRpps",
+     .legenda = u"Tipo RPPS",
+     .acao = Acao::Dialogo},
+    {.item = ItemMenu::Atualizacoes,
+     .grupo = 1,
+     .nome = "btnAtualizacoes",
+     .legenda = u"Atualizações para Lançamento Contábil",
+     .acao = Acao::Dialogo},
+    {.item = ItemMenu::Anexos,
+     .grupo = 2,
+     .nome = "btnAnexos",
+     .legenda = u"Anexos",
+     .acao = Acao::Filha,
      .aguarde = true},
 };
 
@@ -165,7 +228,10 @@ private:
 // A label of the maker panel: the hand cursor, and a click opens the maker's page.
 class Vinculo : public QLabel {
 public:
-    Vinculo(const QString& texto, QWidget* parent) : QLabel(texto, parent) { setCursor(Qt::PointingHandCursor); }
+    Vinculo(const QString& texto, QWidget* parent) : QLabel(texto, parent)
+    {
+        setCursor(Qt::PointingHandCursor);
+    }
 
 protected:
     void mouseReleaseEvent(QMouseEvent* event) override
@@ -277,12 +343,13 @@ QWidget* TFrmPrincipalMT8::montarPainelEsquerdo()
     barra->setProperty("Tag", 99);
     auto* grupos = new QVBoxLayout(barra);
     grupos->setContentsMargins(0, 0, 0, 0);
-    const QString estiloGrupo = QStringLiteral(
-        "QPushButton { color: white; font: bold 9pt 'Tahoma'; text-align: left; padding: 4px;"
-        " background: qlineargradient(x1:0, y1:0, x2:1, y2:0, stop:0 #008080, stop:1 white); border: none; }");
-    const QString estiloItem = QStringLiteral(
-        "QToolButton { color: white; font: bold 8pt 'Tahoma'; border: none; padding: 2px 12px; text-align: left; }"
-        " QToolButton:hover { text-decoration: underline; }");
+    const QString estiloGrupo =
+        QStringLiteral("QPushButton { color: white; font: bold 9pt 'Tahoma'; text-align: left; padding: 4px;"
+                       " background: qlineargradient(x1:0, y1:0, x2:1, y2:0, stop:0 #008080, stop:1 white); "
+                       "border: none; }");
+    const QString estiloItem = QStringLiteral("QToolButton { color: white; font: bold 8pt 'Tahoma'; border: "
+                                              "none; padding: 2px 12px; text-align: left; }"
+                                              " QToolButton:hover { text-decoration: underline; }");
 
     for (int g = 0; g < int(std::size(kGrupos)); ++g) {
         auto* cabeca = new QPushButton(QString::fromUtf16(kGrupos[g].legenda), barra);
@@ -467,9 +534,10 @@ FimInicio TFrmPrincipalMT8::sequenciaInicio()
         close();
         return FimInicio::Fechado;
     case SituacaoVelmor::ErroLeitura: {
-        const port::MsgButton resposta = ShowMessageEspecial(
-            mensagemVelmorErro(local), TipoDialogo::Confirmacao, port::MsgButton::Yes | port::MsgButton::No,
-            port::MsgButton::Yes, 0, {QStringLiteral("&Sim"), QStringLiteral("&Não")}, QStringLiteral("Atenção"));
+        const port::MsgButton resposta =
+            ShowMessageEspecial(mensagemVelmorErro(local), TipoDialogo::Confirmacao,
+                                port::MsgButton::Yes | port::MsgButton::No, port::MsgButton::Yes, 0,
+                                {QStringLiteral("&Sim"), QStringLiteral("&Não")}, QStringLiteral("Atenção"));
         if (resposta == port::MsgButton::Yes)
             abrirDialogo(ItemMenu::ConfiguracoesGerais);
         terminar();
@@ -638,13 +706,14 @@ void TFrmPrincipalMT8::executarDiarioRazao()
     const QString pasta = m_dm.ambiente().pastaPrograma;
     const QString arquivo = port::findFile(pasta + QStringLiteral("SOLTERNA.EXE"));
     if (arquivo.isEmpty()) {
-        port::MessageService::current().warning(QStringLiteral("Arquivo \"SOLTERNA.EXE\" não encontrado na pasta \"") +
-                                                pasta + QStringLiteral("\" !!!"));
+        port::MessageService::current().warning(
+            QStringLiteral("Arquivo \"SOLTERNA.EXE\" não encontrado na pasta \"") + pasta +
+            QStringLiteral("\" !!!"));
         return;
     }
     if (!QProcess::startDetached(arquivo, {QStringLiteral("ok"), QStringLiteral("design")}, pasta))
-        port::MessageService::current().error(QStringLiteral("Não foi possível executar o arquivo \"") + arquivo +
-                                              QStringLiteral("\"."));
+        port::MessageService::current().error(QStringLiteral("Não foi possível executar o arquivo \"") +
+                                              arquivo + QStringLiteral("\"."));
 }
 
 void TFrmPrincipalMT8::Sair()
@@ -655,12 +724,12 @@ void TFrmPrincipalMT8::Sair()
         delete ativa.data();
         return;
     }
-    const port::MsgButton resposta = port::MessageService::current().show(
-        {.caption = QStringLiteral("Atenção"),
-         .text = QStringLiteral("Deseja Finalizar o Módulo VUV/AD?"),
-         .icon = port::MsgIcon::None,
-         .buttons = port::MsgButton::Yes | port::MsgButton::No,
-         .defaultButton = port::MsgButton::No});
+    const port::MsgButton resposta =
+        port::MessageService::current().show({.caption = QStringLiteral("Atenção"),
+                                              .text = QStringLiteral("Deseja Finalizar o Módulo VUV/AD?"),
+                                              .icon = port::MsgIcon::None,
+                                              .buttons = port::MsgButton::Yes | port::MsgButton::No,
+                                              .defaultButton = port::MsgButton::No});
     if (resposta == port::MsgButton::Yes)
         close();
 }

@@ -81,7 +81,8 @@ void TfrmVisualizarAnexo::WB_Navigate()
     }
     m_visualizador->hide();
     const bool aberto = m_abrirExterno(QUrl::fromLocalFile(URL));
-    m_aviso->setText(aberto ? QStringLiteral("O arquivo \"") + URL + QStringLiteral("\" foi aberto no aplicativo padrão.")
+    m_aviso->setText(aberto ? QStringLiteral("O arquivo \"") + URL +
+                                  QStringLiteral("\" foi aberto no aplicativo padrão.")
                             : QStringLiteral("Não foi possível abrir o arquivo \"") + URL + u'"');
     m_aviso->show();
 }

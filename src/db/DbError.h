@@ -18,8 +18,8 @@ public:
 
     const QString& message() const { return m_message; }
     const QString& sql() const { return m_sql; }
-    int sqlCode() const { return m_sqlCode; }   // SQLCODE (negative for errors)
-    long gdsCode() const { return m_gdsCode; }  // first ISC error code of the vector
+    int sqlCode() const { return m_sqlCode; }  // SQLCODE (negative for errors)
+    long gdsCode() const { return m_gdsCode; } // first ISC error code of the vector
 
 private:
     QString m_message;

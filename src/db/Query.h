@@ -12,28 +12,28 @@ namespace db {
 class Transaction;
 
 enum class FieldType {
-    SmallInt,  // SMALLINT
-    Integer,   // INTEGER
-    BigInt,    // BIGINT
-    Decimal,   // NUMERIC/DECIMAL (scale > 0, or declared so), read as port::Decimal
-    Float,     // FLOAT, DOUBLE PRECISION
-    Char,      // CHAR(n)
-    VarChar,   // VARCHAR(n)
+    SmallInt, // SMALLINT
+    Integer,  // INTEGER
+    BigInt,   // BIGINT
+    Decimal,  // NUMERIC/DECIMAL (scale > 0, or declared so), read as port::Decimal
+    Float,    // FLOAT, DOUBLE PRECISION
+    Char,     // CHAR(n)
+    VarChar,  // VARCHAR(n)
     Date,
     Time,
     Timestamp,
-    Memo,      // BLOB SUB_TYPE TEXT, read as text
-    Blob,      // other blobs, read as bytes
+    Memo, // BLOB SUB_TYPE TEXT, read as text
+    Blob, // other blobs, read as bytes
     Boolean,
 };
 
 struct ColumnInfo {
-    QString name;      // alias, or field name when there is no alias
-    QString relation;  // table, when the column comes straight from one
-    QString field;     // the table's column name
+    QString name;     // alias, or field name when there is no alias
+    QString relation; // table, when the column comes straight from one
+    QString field;    // the table's column name
     FieldType type = FieldType::VarChar;
-    int size = 0;      // characters for text, bytes otherwise
-    int scale = 0;     // decimals of NUMERIC/DECIMAL
+    int size = 0;  // characters for text, bytes otherwise
+    int scale = 0; // decimals of NUMERIC/DECIMAL
     bool nullable = true;
 };
 
@@ -63,7 +63,7 @@ public:
     const std::vector<ColumnInfo>& columns() const;
     int columnIndex(const QString& name) const; // case-insensitive; -1 when absent
     Value value(int column) const;
-    Value value(const QString& name) const;     // throws DbError when the column does not exist
+    Value value(const QString& name) const; // throws DbError when the column does not exist
 
 private:
     struct Impl;

@@ -17,8 +17,8 @@ namespace db {
 // Text is Unicode here; WIN1252 is converted at the connection's edge.
 class Value {
 public:
-    using Storage = std::variant<std::monostate, std::int64_t, port::Decimal, double, QString,
-                                 QDate, QTime, QDateTime, QByteArray>;
+    using Storage = std::variant<std::monostate, std::int64_t, port::Decimal, double, QString, QDate, QTime,
+                                 QDateTime, QByteArray>;
 
     Value() = default;
     Value(std::int64_t v) : m_v(v) {}

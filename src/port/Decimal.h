@@ -41,8 +41,7 @@ public:
     Decimal operator-(const Decimal& other) const;
     Decimal operator*(const Decimal& other) const;
     // Result has `scale` decimals.
-    Decimal divided(const Decimal& other, int scale,
-                    Rounding rounding = Rounding::HalfAwayFromZero) const;
+    Decimal divided(const Decimal& other, int scale, Rounding rounding = Rounding::HalfAwayFromZero) const;
     Decimal& operator+=(const Decimal& other) { return *this = *this + other; }
     Decimal& operator-=(const Decimal& other) { return *this = *this - other; }
 

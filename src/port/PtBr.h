@@ -25,15 +25,16 @@ public:
     // Two-digit years: the 100-year window that starts 50 years before the current year.
     static constexpr int kTwoDigitYearCenturyWindow = 50;
 
-    static QString longMonthName(int month);   // 1..12: "janeiro" .. "dezembro"
-    static QString shortMonthName(int month);  // 1..12: "jan" .. "dez"
-    static QString longDayName(int dayOfWeek); // Qt numbering 1 = Monday .. 7 = Sunday: "segunda-feira" ..
+    static QString longMonthName(int month);    // 1..12: "janeiro" .. "dezembro"
+    static QString shortMonthName(int month);   // 1..12: "jan" .. "dez"
+    static QString longDayName(int dayOfWeek);  // Qt numbering 1 = Monday .. 7 = Sunday: "segunda-feira" ..
     static QString shortDayName(int dayOfWeek); // "seg" ..
 
     // "dd/mm/yyyy"; an invalid date gives "".
     static QString formatDate(const QDate& date);
-    static QString formatTime(const QTime& time);            // "hh:nn:ss"
-    static QString formatDateTime(const QDateTime& dateTime); // date, a blank, time; time left out at midnight
+    static QString formatTime(const QTime& time); // "hh:nn:ss"
+    static QString
+    formatDateTime(const QDateTime& dateTime); // date, a blank, time; time left out at midnight
     // Date and time with a format in the classic picture language: d dd ddd dddd m mm mmm mmmm
     // yy yyyy h hh n nn s ss z zzz am/pm, "/" and ":" as the separators above, quoted literals.
     static QString formatDateTime(QStringView picture, const QDateTime& dateTime);

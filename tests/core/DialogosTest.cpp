@@ -26,7 +26,8 @@ namespace {
 
 data::ClientDataSet entidades()
 {
-    data::ClientDataSet cds({data::integerField(QStringLiteral("EMPRESA")), data::stringField(QStringLiteral("NOME"), 80)});
+    data::ClientDataSet cds(
+        {data::integerField(QStringLiteral("EMPRESA")), data::stringField(QStringLiteral("NOME"), 80)});
     cds.createDataSet();
     cds.appendRecord({1, QStringLiteral("PREFEITURA MUNICIPAL")});
     cds.appendRecord({12, QStringLiteral("CÂMARA MUNICIPAL D'OESTE")});
@@ -70,7 +71,10 @@ TEST(FiltroPesquisa, LikeOnTextEqualityOnNumbers)
 
 class Dialogos : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() { s_banco = new testsupport::FixtureDb({QStringLiteral("tests/core/dialogos_data.sql")}); }
+    static void SetUpTestSuite()
+    {
+        s_banco = new testsupport::FixtureDb({QStringLiteral("tests/core/dialogos_data.sql")});
+    }
     static void TearDownTestSuite()
     {
         delete s_banco;
@@ -86,7 +90,8 @@ protected:
         ASSERT_TRUE(QFile::copy(s_banco->path(), m_dir.filePath(QStringLiteral("ARQ2019/KORV2019.FDB"))));
         m_ambiente.pastaPrograma = m_dir.filePath(QStringLiteral("prog")) + u'/';
         coretest::gravarIni(m_ambiente.pastaPrograma + QStringLiteral("KORV.INI"),
-                            QStringLiteral("[KORV]\nAno=2019\nCaminho_Base_Dados=") + m_dir.path() + u'/' + u'\n');
+                            QStringLiteral("[KORV]\nAno=2019\nCaminho_Base_Dados=") + m_dir.path() + u'/' +
+                                u'\n');
         m_dm = std::make_unique<TDM>(m_ambiente);
     }
     static testsupport::FixtureDb* s_banco;
@@ -235,7 +240,8 @@ TEST(Dialogo, TheCourtTablePickerShowsThePacket)
     cds.createDataSet();
     cds.appendRecord({QStringLiteral("01"), QStringLiteral("SAÚDE")});
     cds.appendRecord({QStringLiteral("02"), QStringLiteral("EDUCAÇÃO")});
-    data::savePacket(cds, dir.filePath(QStringLiteral("TIPO_CONSELHO_MUNICIPAL.XML")), data::PacketFormat::AnsiXml);
+    data::savePacket(cds, dir.filePath(QStringLiteral("TIPO_CONSELHO_MUNICIPAL.XML")),
+                     data::PacketFormat::AnsiXml);
 
     TFrmLocInterno loc;
     loc.titulo()->setText(QStringLiteral("T.I. TIPO CONSELHO MUNICIPAL"));

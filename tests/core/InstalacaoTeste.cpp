@@ -44,7 +44,8 @@ void Instalacao::montar()
                   QStringLiteral("/KORV_8/\nTERMINAL_SERVICES=N\n"));
 }
 
-void Instalacao::gravarParametros(const std::optional<QString>& local, const QString& nome, data::PacketFormat forma)
+void Instalacao::gravarParametros(const std::optional<QString>& local, const QString& nome,
+                                  data::PacketFormat forma)
 {
     data::ClientDataSet cds({data::stringField(QStringLiteral("LOCAL_APLIC"), 255)});
     cds.createDataSet();
@@ -68,7 +69,8 @@ void Instalacao::gravarEspecificacao(const std::vector<std::pair<QString, QStrin
     cds.createDataSet();
     for (const auto& [codigo, pai] : linhas)
         cds.appendRecord({codigo, QStringLiteral("RECEITA ") + codigo, pai});
-    data::savePacket(cds, m_pastaTabelas + QStringLiteral("ESPECIFICACAO_RECEITA.XML"), data::PacketFormat::AnsiXml);
+    data::savePacket(cds, m_pastaTabelas + QStringLiteral("ESPECIFICACAO_RECEITA.XML"),
+                     data::PacketFormat::AnsiXml);
 }
 
 void Instalacao::completar()

@@ -27,7 +27,10 @@ namespace {
 
 class Inicio : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() { s_banco = new testsupport::FixtureDb({QStringLiteral("tests/core/startup_data.sql")}); }
+    static void SetUpTestSuite()
+    {
+        s_banco = new testsupport::FixtureDb({QStringLiteral("tests/core/startup_data.sql")});
+    }
     static void TearDownTestSuite()
     {
         delete s_banco;
@@ -70,9 +73,10 @@ protected:
 
     QString larguraTipo()
     {
-        return valor(QStringLiteral(
-            "SELECT F.RDB$CHARACTER_LENGTH FROM RDB$RELATION_FIELDS R JOIN RDB$FIELDS F ON F.RDB$FIELD_NAME = "
-            "R.RDB$FIELD_SOURCE WHERE R.RDB$RELATION_NAME = 'VUVAD_DOCDIVERSOS' AND R.RDB$FIELD_NAME = 'TIPO'"));
+        return valor(QStringLiteral("SELECT F.RDB$CHARACTER_LENGTH FROM RDB$RELATION_FIELDS R JOIN "
+                                    "RDB$FIELDS F ON F.RDB$FIELD_NAME = "
+                                    "R.RDB$FIELD_SOURCE WHERE R.RDB$RELATION_NAME = 'VUVAD_DOCDIVERSOS' AND "
+                                    "R.RDB$FIELD_NAME = 'TIPO'"));
     }
 
     QString nivel(const QString& codre, int n)
@@ -107,19 +111,21 @@ TEST_F(Inicio, PassesEveryStepAndAppliesTheDataFixes)
 
     EXPECT_EQ(larguraTipo(), QStringLiteral("50"));
     // A level-7 code under a level-5 parent.
-    const QStringList esperado{QStringLiteral("1.0.0.0.00.0.0.00.00.00"), QStringLiteral("1.1.0.0.00.0.0.00.00.00"),
-                               QStringLiteral("1.1.1.0.00.0.0.00.00.00"), QStringLiteral("1.1.1.3.00.0.0.00.00.00"),
-                               QStringLiteral("1.1.1.3.03.0.0.00.00.00"), QStringLiteral("1.1.1.3.03.0.0.00.00.00"),
-                               QStringLiteral("1.1.1.3.03.1.1.00.00.00")};
+    const QStringList esperado{
+        QStringLiteral("1.0.0.0.00.0.0.00.00.00"), QStringLiteral("1.1.0.0.00.0.0.00.00.00"),
+        QStringLiteral("1.1.1.0.00.0.0.00.00.00"), QStringLiteral("1.1.1.3.00.0.0.00.00.00"),
+        QStringLiteral("1.1.1.3.03.0.0.00.00.00"), QStringLiteral("1.1.1.3.03.0.0.00.00.00"),
+        QStringLiteral("1.1.1.3.03.1.1.00.00.00")};
     for (int n = 1; n <= 7; ++n) {
         SCOPED_TRACE(n);
         EXPECT_EQ(nivel(QStringLiteral("1112.04.31.00.00"), n), esperado[n - 1]);
     }
     // A level-7 code under a level-3 parent: levels 3 to 6 hold the parent.
-    const QStringList esperado2{QStringLiteral("1.0.0.0.00.0.0.00.00.00"), QStringLiteral("1.7.0.0.00.0.0.00.00.00"),
-                                QStringLiteral("1.7.1.0.00.0.0.00.00.00"), QStringLiteral("1.7.1.0.00.0.0.00.00.00"),
-                                QStringLiteral("1.7.1.0.00.0.0.00.00.00"), QStringLiteral("1.7.1.0.00.0.0.00.00.00"),
-                                QStringLiteral("1.7.1.8.01.2.1.00.00.00")};
+    const QStringList esperado2{
+        QStringLiteral("1.0.0.0.00.0.0.00.00.00"), QStringLiteral("1.7.0.0.00.0.0.00.00.00"),
+        QStringLiteral("1.7.1.0.00.0.0.00.00.00"), QStringLiteral("1.7.1.0.00.0.0.00.00.00"),
+        QStringLiteral("1.7.1.0.00.0.0.00.00.00"), QStringLiteral("1.7.1.0.00.0.0.00.00.00"),
+        QStringLiteral("1.7.1.8.01.2.1.00.00.00")};
     for (int n = 1; n <= 7; ++n) {
         SCOPED_TRACE(n);
         EXPECT_EQ(nivel(QStringLiteral("1721.01.02.00.00"), n), esperado2[n - 1]);
@@ -141,8 +147,9 @@ TEST_F(Inicio, AnotherExerciseEndsTheProgramBeforeAnyFix)
     TFrmPrincipalMT8& j = janela();
     EXPECT_EQ(j.FormShow(), FimInicio::Fechado);
     ASSERT_EQ(mensagens.messages().size(), 1);
-    EXPECT_EQ(mensagens.messages()[0].text,
-              QStringLiteral("Atenção! Execução permitida somente para bases de 2019! Exercício Atual: 2018"));
+    EXPECT_EQ(
+        mensagens.messages()[0].text,
+        QStringLiteral("Atenção! Execução permitida somente para bases de 2019! Exercício Atual: 2018"));
     EXPECT_FALSE(j.isVisible());
     EXPECT_EQ(j.windowTitle(), QStringLiteral("TCE-MT - 2019"));
     EXPECT_EQ(larguraTipo(), QStringLiteral("20"));
@@ -164,7 +171,8 @@ TEST_F(Inicio, ChecksTheVersionOfVelmor)
     auto desatualizado = [&](const char* versao) {
         return QStringLiteral("Arquivo \"VELMOR8\" esta desatualizado.\r\rVersão Velmor : ") +
                QString::fromLatin1(versao) +
-               QStringLiteral("\rVersão Aceita..: 800349 (ou superior)\r\rAtualize-o e volte a abrir este Módulo!\r\r") +
+               QStringLiteral(
+                   "\rVersão Aceita..: 800349 (ou superior)\r\rAtualize-o e volte a abrir este Módulo!\r\r") +
                local;
     };
     const std::vector<Caso> casos{
@@ -242,9 +250,10 @@ TEST_F(Inicio, ChecksTheTableDefinitionScript)
         EXPECT_EQ(fim, FimInicio::Fechado);
         ASSERT_EQ(mensagens.messages().size(), 1);
         EXPECT_EQ(mensagens.messages()[0].text,
-                  QStringLiteral("A Tabela de Definições (TABDEF) está desatualizada!!!\r\rVersão TabDef : 12824\r"
-                                 "Versão Aceita..: 12825 (ou superior)\r\rEntre no Módulo Principal > Menu Atualização "
-                                 "e efetue a atualização do mesmo!!!"));
+                  QStringLiteral(
+                      "A Tabela de Definições (TABDEF) está desatualizada!!!\r\rVersão TabDef : 12824\r"
+                      "Versão Aceita..: 12825 (ou superior)\r\rEntre no Módulo Principal > Menu Atualização "
+                      "e efetue a atualização do mesmo!!!"));
         EXPECT_EQ(larguraTipo(), QStringLiteral("20"));
     }
 }
@@ -276,8 +285,8 @@ TEST_F(Inicio, TheCaptionCarriesTheDateOfTheProgramsExecutable)
     port::RecordingMessageService mensagens;
     TFrmPrincipalMT8& j = janela();
     EXPECT_EQ(j.FormShow(), FimInicio::Concluido);
-    EXPECT_TRUE(j.windowTitle().contains(QRegularExpression(
-        QStringLiteral("^KORV 8.0 - MÓDULO VUV/AD - Atualizado dia \\d\\d/\\d\\d/\\d{4} \\d\\d:\\d\\d:\\d\\d - Versão: "))))
+    EXPECT_TRUE(j.windowTitle().contains(QRegularExpression(QStringLiteral(
+        "^KORV 8.0 - MÓDULO VUV/AD - Atualizado dia \\d\\d/\\d\\d/\\d{4} \\d\\d:\\d\\d:\\d\\d - Versão: "))))
         << j.windowTitle().toStdString();
 }
 
@@ -387,7 +396,9 @@ TEST_F(Inicio, ItemsWithoutTheirScreenSaySoAndTheLockIsReleasedOnErrors)
 {
     port::RecordingMessageService mensagens;
     TelasPrincipal telas;
-    telas.filhas[ItemMenu::Anexos] = []() -> QWidget* { throw core::Erro(QStringLiteral("falhou ao criar")); };
+    telas.filhas[ItemMenu::Anexos] = []() -> QWidget* {
+        throw core::Erro(QStringLiteral("falhou ao criar"));
+    };
     TFrmPrincipalMT8& j = janela(std::move(telas));
     ASSERT_EQ(j.FormShow(), FimInicio::Concluido);
 
@@ -412,8 +423,9 @@ TEST_F(Inicio, ItemsWithoutTheirScreenSaySoAndTheLockIsReleasedOnErrors)
     mensagens.clear();
     j.escolher(ItemMenu::DiarioRazao);
     ASSERT_EQ(mensagens.messages().size(), 1);
-    EXPECT_EQ(mensagens.messages()[0].text, QStringLiteral("Arquivo \"SOLTERNA.EXE\" não encontrado na pasta \"") +
-                                                m_inst->pastaPrograma() + QStringLiteral("\" !!!"));
+    EXPECT_EQ(mensagens.messages()[0].text,
+              QStringLiteral("Arquivo \"SOLTERNA.EXE\" não encontrado na pasta \"") +
+                  m_inst->pastaPrograma() + QStringLiteral("\" !!!"));
 }
 
 TEST_F(Inicio, TheGroupBarIsExclusiveAndStartsClosed)
@@ -432,8 +444,8 @@ TEST_F(Inicio, TheGroupBarIsExclusiveAndStartsClosed)
     EXPECT_FALSE(configuracoes->isChecked());
     for (const char* item : {"btnGerarXml", "btnSiteAplic", "btnLrfCidadao", "btnDiarioRazao", "btnEntidades",
                              "btnTipoOrgao", "btnArquivosPadrao", "btnLancamentoManual", "btnReceitas",
-                             "btnConfiguracoesGerais", "btnDotacoes", "btnImportarXls", "btnCadGeral", "btnMateriais",
-                             "btnCategRestos", "btnTipoRpps", "btnAtualizacoes", "btnAnexos"})
+                             "btnConfiguracoesGerais", "btnDotacoes", "btnImportarXls", "btnCadGeral",
+                             "btnMateriais", "btnCategRestos", "btnTipoRpps", "btnAtualizacoes", "btnAnexos"})
         EXPECT_NE(j.findChild<QToolButton*>(QString::fromLatin1(item)), nullptr) << item;
 }
 

@@ -52,7 +52,8 @@ TEST_F(PastaAplic, ReadsTheFolderAndRemovesThePersonnelTables)
 
 TEST_F(PastaAplic, MovesTheCourtProgramsFolderToTheTableDefinitions)
 {
-    for (const QString& antigo : {QStringLiteral("C:\\TCE\\APLIC_XML\\"), QStringLiteral("/opt/tce/APLIC_XML/")}) {
+    for (const QString& antigo :
+         {QStringLiteral("C:\\TCE\\APLIC_XML\\"), QStringLiteral("/opt/tce/APLIC_XML/")}) {
         SCOPED_TRACE(antigo.toStdString());
         m_inst.gravarParametros(antigo, QStringLiteral("PARAM_VUVAD_PCASP.XML"), data::PacketFormat::AnsiXml);
         port::RecordingMessageService mensagens;
@@ -89,8 +90,9 @@ TEST_F(PastaAplic, WarnsWhenTheSettingsOrTheFolderAreMissing)
         EXPECT_EQ(VerSeTemProgAplic(m_aplic.CdsVer, m_inst.ambiente()), QString());
         ASSERT_EQ(mensagens.messages().size(), 1);
         EXPECT_EQ(mensagens.messages()[0].text,
-                  QStringLiteral("Arquivo de Configurações do Aplic não encontrado!!!\rEntre em Configurações > Gerais "
-                                 "e informe o local da pasta dos arquivos padrões!!!\r\r") +
+                  QStringLiteral(
+                      "Arquivo de Configurações do Aplic não encontrado!!!\rEntre em Configurações > Gerais "
+                      "e informe o local da pasta dos arquivos padrões!!!\r\r") +
                       kObs);
         EXPECT_EQ(mensagens.messages()[0].icon, port::MsgIcon::Warning);
         EXPECT_TRUE(QFile::exists(f.fileName())) << "nothing is deleted";
@@ -100,9 +102,10 @@ TEST_F(PastaAplic, WarnsWhenTheSettingsOrTheFolderAreMissing)
         port::RecordingMessageService mensagens;
         EXPECT_EQ(VerSeTemProgAplic(m_aplic.CdsVer, m_inst.ambiente()), QString());
         ASSERT_EQ(mensagens.messages().size(), 1);
-        EXPECT_EQ(mensagens.messages()[0].text, QStringLiteral("Arquivos padrões do Aplic não encontrado!!!\rExecute o "
-                                                               "Instalador de Auxiliares do Sistema!!!\r\r") +
-                                                    kObs);
+        EXPECT_EQ(mensagens.messages()[0].text,
+                  QStringLiteral("Arquivos padrões do Aplic não encontrado!!!\rExecute o "
+                                 "Instalador de Auxiliares do Sistema!!!\r\r") +
+                      kObs);
     }
 }
 
@@ -119,7 +122,10 @@ TEST(NivelReceita, LevelOfADottedCode)
 
 class NivelBanco : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() { s_banco = new testsupport::FixtureDb({QStringLiteral("tests/core/startup_data.sql")}); }
+    static void SetUpTestSuite()
+    {
+        s_banco = new testsupport::FixtureDb({QStringLiteral("tests/core/startup_data.sql")});
+    }
     static void TearDownTestSuite()
     {
         delete s_banco;
@@ -140,9 +146,11 @@ TEST_F(NivelBanco, WithEveryValidRowLevelledOnlyTheLastCorrectionRuns)
     port::RecordingMessageService mensagens;
     EXPECT_NO_THROW(VerificaNivelCODRE(dm));
     dm.desconectar();
-    EXPECT_EQ(coretest::valorNoBanco(inst.banco(), QStringLiteral("SELECT N2 FROM RECTAB WHERE CODRE = '9510.00.00.00.00'")),
+    EXPECT_EQ(coretest::valorNoBanco(
+                  inst.banco(), QStringLiteral("SELECT N2 FROM RECTAB WHERE CODRE = '9510.00.00.00.00'")),
               QStringLiteral("<null>"));
-    EXPECT_EQ(coretest::valorNoBanco(inst.banco(), QStringLiteral("SELECT N1 FROM RECTAB WHERE CODRE = '7210.99.01.00.00'")),
+    EXPECT_EQ(coretest::valorNoBanco(
+                  inst.banco(), QStringLiteral("SELECT N1 FROM RECTAB WHERE CODRE = '7210.99.01.00.00'")),
               QStringLiteral("7.0.0.0.00.00.00"));
 }
 
@@ -154,7 +162,8 @@ TEST_F(NivelBanco, AMissingCourtTableStopsBeforeAnyChange)
     port::RecordingMessageService mensagens;
     EXPECT_THROW(FazAjuste(dm), data::PacketError);
     dm.desconectar();
-    EXPECT_EQ(coretest::valorNoBanco(inst.banco(), QStringLiteral("SELECT N1 FROM RECTAB WHERE CODRE = '7210.99.01.00.00'")),
+    EXPECT_EQ(coretest::valorNoBanco(
+                  inst.banco(), QStringLiteral("SELECT N1 FROM RECTAB WHERE CODRE = '7210.99.01.00.00'")),
               QStringLiteral("<null>"));
 }
 
@@ -170,14 +179,15 @@ TEST_F(NivelBanco, ACourtFolderWrittenWithoutTheSeparatorIsStillRead)
     port::RecordingMessageService mensagens;
     EXPECT_NO_THROW(VerificaNivelCODRE(dm));
     dm.desconectar();
-    EXPECT_EQ(coretest::valorNoBanco(inst.banco(), QStringLiteral("SELECT N1 FROM RECTAB WHERE CODRE = '1112.04.31.00.00'")),
+    EXPECT_EQ(coretest::valorNoBanco(
+                  inst.banco(), QStringLiteral("SELECT N1 FROM RECTAB WHERE CODRE = '1112.04.31.00.00'")),
               QStringLiteral("1.0.0.0.00.0.0.00.00.00"));
 }
 
 TEST(DemoInstallation, CourtTableOfTheDemoLoads)
 {
-    const data::ClientDataSet cds = data::loadPacket(testsupport::FixtureDb::sourceDir() +
-                                                     QStringLiteral("/scripts/demo/ESPECIFICACAO_RECEITA.XML"));
+    const data::ClientDataSet cds = data::loadPacket(
+        testsupport::FixtureDb::sourceDir() + QStringLiteral("/scripts/demo/ESPECIFICACAO_RECEITA.XML"));
     EXPECT_GT(cds.recordCount(), 0);
     EXPECT_GE(cds.fieldIndex(QStringLiteral("ESPRC_CODIGO")), 0);
     EXPECT_GE(cds.fieldIndex(QStringLiteral("ESPRC_CONTA_PAI")), 0);

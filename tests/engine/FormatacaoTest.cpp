@@ -131,7 +131,8 @@ TEST(Formatadores, ArredondaDecimal)
               port::Decimal::fromUnscaled(-1235, 2));
     // Exact amounts round their halves away from zero (the binary double 2.675 lies below
     // the half and rounds down, as the utilities' own test shows).
-    EXPECT_EQ(Arredonda_decimal(port::Decimal::fromUnscaled(2675, 3), 2), port::Decimal::fromUnscaled(268, 2));
+    EXPECT_EQ(Arredonda_decimal(port::Decimal::fromUnscaled(2675, 3), 2),
+              port::Decimal::fromUnscaled(268, 2));
 }
 
 } // namespace

@@ -31,12 +31,12 @@ private:
     QByteArray m_dados;
 };
 
-constexpr int kPe = 0x40;                    // e_lfanew
-constexpr int kOpcional = kPe + 4 + 20;      // optional header
-constexpr int kTamanhoOpcional = 224;        // PE32 with 16 data directories
+constexpr int kPe = 0x40;               // e_lfanew
+constexpr int kOpcional = kPe + 4 + 20; // optional header
+constexpr int kTamanhoOpcional = 224;   // PE32 with 16 data directories
 constexpr int kSecoes = kOpcional + kTamanhoOpcional;
-constexpr int kRecursosArquivo = 0x200;      // raw position of ".rsrc"
-constexpr quint32 kRecursosRva = 0x1000;     // its virtual address
+constexpr int kRecursosArquivo = 0x200;  // raw position of ".rsrc"
+constexpr quint32 kRecursosRva = 0x1000; // its virtual address
 constexpr int kTamanhoSecao = 0x200;
 
 // Resource tree: root (type 16) -> name 1 -> language 0x0416 -> data entry -> VS_VERSIONINFO.
@@ -67,12 +67,12 @@ QByteArray imagemPe(const std::optional<std::array<quint16, 4>>& versao)
     e.u16(kPe + 20, kTamanhoOpcional);
     e.u16(kPe + 22, 0x0102); // executable, 32-bit
     e.u16(kOpcional, 0x10B);
-    e.u32(kOpcional + 32, 0x1000);             // section alignment
-    e.u32(kOpcional + 36, 0x200);              // file alignment
+    e.u32(kOpcional + 32, 0x1000);                   // section alignment
+    e.u32(kOpcional + 36, 0x200);                    // file alignment
     e.u32(kOpcional + 56, versao ? 0x2000 : 0x1000); // size of image
-    e.u32(kOpcional + 60, kRecursosArquivo);   // size of headers
-    e.u16(kOpcional + 68, 2);                  // GUI subsystem
-    e.u32(kOpcional + 92, 16);                 // number of data directories
+    e.u32(kOpcional + 60, kRecursosArquivo);         // size of headers
+    e.u16(kOpcional + 68, 2);                        // GUI subsystem
+    e.u32(kOpcional + 92, 16);                       // number of data directories
     if (!versao)
         return e.dados();
 

@@ -25,7 +25,8 @@ int main(int argc, char* argv[])
         }
     }
     QFile saida(args[1]);
-    if (!saida.open(QIODevice::WriteOnly | QIODevice::Truncate) || saida.write(pestub::imagemPe(versao)) < 0) {
+    if (!saida.open(QIODevice::WriteOnly | QIODevice::Truncate) ||
+        saida.write(pestub::imagemPe(versao)) < 0) {
         std::fprintf(stderr, "make_pe_stub: cannot write %s\n", qPrintable(args[1]));
         return 1;
     }
