@@ -2,11 +2,13 @@
 // and the settings data module of the court tables; then the message loop.
 #include <QApplication>
 
+#include "annexes/UdmRelatorios.h"
 #include "controls/EXPStyle.h"
 #include "core/BaseDados.h"
 #include "core/DMAplic2019.h"
 #include "core/Configuracao.h"
 #include "core/RelLog.h"
+#include "core/TrataErros.h"
 #include "core/UPrincipalMT8.h"
 #include "core/uAppException.h"
 #include "engine/UAplic2019.h"
@@ -42,6 +44,12 @@ int main(int argc, char* argv[])
     const engine::RegistroEscritores escritores = layouts::registroEscritores();
     core::TFrmPrincipalMT8 janela(dm, dmAplic, telasDoPrograma(dm, escritores), QApplication::arguments());
     janela.setExecutavel(QCoreApplication::applicationFilePath());
+    // Stored report layouts: the connection and the layout folder are asked for only when a
+    // report needs them, after start-up has connected.
+    annexes::TdmRelatorios dmRelatorios(
+        [&dm]() -> db::Connection& { return dm.Conexao(); },
+        [&dm] { return core::CaminhoDB(QStringLiteral("RTM"), dm.ambiente()); });
+    dmRelatorios.setTratarErro([&dm](const QString& mensagem) { (void)dm.Tratar_Erro(mensagem); });
     janela.showMaximized();
     return app.exec();
 }

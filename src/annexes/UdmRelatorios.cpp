@@ -55,7 +55,13 @@ bool nomeSimples(const QString& arquivo)
 } // namespace
 
 TdmRelatorios::TdmRelatorios(db::Connection& conexao, QString pastaLayouts)
-    : m_conexao(conexao), m_pasta(std::move(pastaLayouts))
+    : TdmRelatorios([&conexao]() -> db::Connection& { return conexao; },
+                    [pasta = std::move(pastaLayouts)] { return pasta; })
+{
+}
+
+TdmRelatorios::TdmRelatorios(std::function<db::Connection&()> conexao, std::function<QString()> pastaLayouts)
+    : m_conexao(std::move(conexao)), m_pasta(std::move(pastaLayouts))
 {
     m_tratarErro = [](const QString& mensagem) { port::MessageService::current().error(mensagem); };
 }
@@ -71,7 +77,7 @@ bool TdmRelatorios::CarregarLayoutPadrao(const QString& formulario, report::Repo
     QByteArray bytes;
     bool achou = false;
     {
-        db::Transaction tr(m_conexao, db::Transaction::Mode::ReadOnly);
+        db::Transaction tr(m_conexao(), db::Transaction::Mode::ReadOnly);
         db::Query q(tr, QString::fromLatin1(kSqlPadrao));
         q.bind(0, formulario.toUpper());
         q.bind(1, relatorio.name().toUpper());
@@ -100,7 +106,7 @@ TdmRelatorios::Importacao TdmRelatorios::ImportarArquivoLayout(const QString& fo
 {
     if (!nomeSimples(arquivo))
         return Importacao::NomeInvalido;
-    const QString caminho = port::findFile(QDir(m_pasta).filePath(arquivo));
+    const QString caminho = port::findFile(QDir(m_pasta()).filePath(arquivo));
     if (caminho.isEmpty())
         return Importacao::ArquivoAusente;
     QFile arq(caminho);
@@ -120,7 +126,7 @@ TdmRelatorios::Importacao TdmRelatorios::ImportarArquivoLayout(const QString& fo
     try {
         // Clearing the old default and adding the new one commit together: a failed insert
         // leaves the pair with the default it had.
-        db::Transaction tr(m_conexao);
+        db::Transaction tr(m_conexao());
         {
             db::Query limpa(tr, QString::fromLatin1(kSqlLimpaPadrao));
             limpa.bind(0, form);
@@ -155,7 +161,7 @@ void TdmRelatorios::AbrirGerenciadorLayout(const QString& formulario, const QStr
                                            report::Report& relOriginal, report::Report& relatorio)
 {
     if (!arquivo.isEmpty() && nomeSimples(arquivo)) {
-        QDir pasta(m_pasta);
+        QDir pasta(m_pasta());
         if (!pasta.mkpath(QStringLiteral("TMP")))
             throw port::IoError(pasta.filePath(QStringLiteral("TMP")),
                                 QStringLiteral("Não foi possível criar a pasta"));

@@ -28,6 +28,9 @@ public:
                                            report::Report& relatorio, report::Report& relOriginal)>;
 
     TdmRelatorios(db::Connection& conexao, QString pastaLayouts);
+    // The program's form: made at start-up, before the connection is open; the connection
+    // and the layout folder are asked for when a report first needs them.
+    TdmRelatorios(std::function<db::Connection&()> conexao, std::function<QString()> pastaLayouts);
 
     // Where the write errors are shown; by default an error box of the message service.
     void setTratarErro(std::function<void(const QString&)> handler) { m_tratarErro = std::move(handler); }
@@ -55,13 +58,13 @@ public:
     void AbrirGerenciadorLayout(const QString& formulario, const QString& arquivo,
                                 report::Report& relOriginal, report::Report& relatorio);
 
-    const QString& pastaLayouts() const { return m_pasta; }
+    QString pastaLayouts() const { return m_pasta(); }
     // MODIFICADO is a date-time kept as days since 30/12/1899, as the accounting product writes it.
     static double paraDataHora(const QDateTime& momento);
 
 private:
-    db::Connection& m_conexao;
-    QString m_pasta;
+    std::function<db::Connection&()> m_conexao;
+    std::function<QString()> m_pasta;
     std::function<void(const QString&)> m_tratarErro;
     Gerenciador m_gerenciador;
     std::function<QDateTime()> m_agora;

@@ -810,6 +810,10 @@ bool TFrmAplic2019::preVerificar()
         }
     }
 
+    // A folder typed by hand has no separator at the end, and the load-type folder goes
+    // under it, not beside it ("/tmp/saidaCARGA MENSAL (01)").
+    if (!ui->EdtLocal->text().isEmpty() && !ui->EdtLocal->text().endsWith(u'/'))
+        ui->EdtLocal->setText(ui->EdtLocal->text() + u'/');
     m_caminho = ui->EdtLocal->text();
     limparLista();
     m_pathAplic = m_localTabelas();

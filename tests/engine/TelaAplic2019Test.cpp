@@ -254,6 +254,18 @@ TEST_F(TelaAplic2019Test, MarchRunWritesItsFolderAndRemembersIt)
     EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM VUVAD_DOCDIVERSOS")), "3");
 }
 
+TEST_F(TelaAplic2019Test, AFolderTypedWithoutItsSeparatorHoldsTheLoadFolder)
+{
+    auto tela = abrirTela({{QStringLiteral("AGENCIA"), escritorAgencia(0, 0)}});
+    prepararMarco(*tela);
+    w<QLineEdit>(*tela, "EdtLocal")->setText(saida());
+    tela->BtnConfirmaClick();
+
+    ASSERT_EQ(m_mensagens.texts(), QStringList({"Arquivos Gerados com Sucesso!"}));
+    EXPECT_TRUE(QFile::exists(saida() + QStringLiteral("/CARGA MENSAL (03)/AGENCIA.XML")));
+    EXPECT_EQ(w<QLineEdit>(*tela, "EdtLocal")->text(), saida() + u'/');
+}
+
 TEST_F(TelaAplic2019Test, EndMessagesAndTheLogFilter)
 {
     struct Caso {
