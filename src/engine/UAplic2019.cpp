@@ -233,14 +233,9 @@ TFrmAplic2019::TFrmAplic2019(core::TDM& dm, RegistroEscritores escritores, QWidg
     connect(ui->BtnConfirma, &QPushButton::clicked, this, protegido(&TFrmAplic2019::BtnConfirmaClick));
     connect(ui->DBGrid1->horizontalHeader(), &QHeaderView::sectionClicked, this,
             &TFrmAplic2019::DBGrid1TitleClick);
+    // The grid keeps its selection model for the model's whole life, resets included.
     connect(ui->DBGrid1->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             [this] { atualizarDetalheLog(); });
-    connect(m_modeloLog, &QAbstractItemModel::modelReset, this, [this] {
-        if (ui->DBGrid1->selectionModel())
-            connect(
-                ui->DBGrid1->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
-                [this] { atualizarDetalheLog(); }, Qt::UniqueConnection);
-    });
 
     // The form sees every key first (developer mode, Ctrl+A of the trace).
     qApp->installEventFilter(this);
