@@ -110,13 +110,7 @@ TFrmLocBase::TFrmLocBase(const QString& nomeTitulo, const QString& titulo, const
     atualizarGrade();
 }
 
-TFrmLocBase::~TFrmLocBase()
-{
-    // The dataset is a member and goes before the base class hides the grid: detach the
-    // grid from it first.
-    m_grade->setModel(nullptr);
-    delete m_modelo;
-}
+TFrmLocBase::~TFrmLocBase() = default;
 
 void TFrmLocBase::atualizarGrade()
 {

@@ -107,13 +107,7 @@ TFrmPesquisar::TFrmPesquisar(TDM& dm, QWidget* parent) : QDialog(parent), m_dm(d
     layout->addLayout(botoes);
 }
 
-TFrmPesquisar::~TFrmPesquisar()
-{
-    // The dataset is a member and goes before the base class hides the grid: detach the
-    // grid from it first.
-    m_grade->setModel(nullptr);
-    delete m_modelo;
-}
+TFrmPesquisar::~TFrmPesquisar() = default;
 
 void TFrmPesquisar::abrir()
 {

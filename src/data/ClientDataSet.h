@@ -251,6 +251,9 @@ public:
     // --- notifications (item models) ---
     // Called after any change of the records (through this dataset or a clone) or of what
     // this cursor shows. Returns an id.
+    // Expires when this dataset is destroyed: lets an observer that may outlive it (a grid's
+    // model inside a form whose members go first) tell that it is gone.
+    std::weak_ptr<const void> lifetime() const { return m_identity; }
     int subscribe(std::function<void()> listener);
     void unsubscribe(int id);
 

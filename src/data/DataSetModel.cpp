@@ -53,7 +53,7 @@ db::Value fromVariant(const QVariant& v)
 } // namespace
 
 DataSetModel::DataSetModel(ClientDataSet& dataSet, QObject* parent)
-    : QAbstractTableModel(parent), m_dataSet(dataSet)
+    : QAbstractTableModel(parent), m_dataSet(dataSet), m_vida(dataSet.lifetime())
 {
     m_subscription = m_dataSet.subscribe([this] {
         if (!m_inSetData)
@@ -63,7 +63,8 @@ DataSetModel::DataSetModel(ClientDataSet& dataSet, QObject* parent)
 
 DataSetModel::~DataSetModel()
 {
-    m_dataSet.unsubscribe(m_subscription);
+    if (datasetVivo())
+        m_dataSet.unsubscribe(m_subscription);
 }
 
 void DataSetModel::reload()
@@ -74,12 +75,12 @@ void DataSetModel::reload()
 
 int DataSetModel::rowCount(const QModelIndex& parent) const
 {
-    return parent.isValid() ? 0 : m_dataSet.recordCount();
+    return parent.isValid() || !datasetVivo() ? 0 : m_dataSet.recordCount();
 }
 
 int DataSetModel::columnCount(const QModelIndex& parent) const
 {
-    return parent.isValid() ? 0 : m_dataSet.fieldCount();
+    return parent.isValid() || !datasetVivo() ? 0 : m_dataSet.fieldCount();
 }
 
 QVariant DataSetModel::data(const QModelIndex& index, int role) const
@@ -110,7 +111,7 @@ QVariant DataSetModel::headerData(int section, Qt::Orientation orientation, int 
 
 Qt::ItemFlags DataSetModel::flags(const QModelIndex& index) const
 {
-    if (!index.isValid())
+    if (!index.isValid() || index.column() >= columnCount())
         return Qt::NoItemFlags;
     Qt::ItemFlags f = Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemNeverHasChildren;
     const FieldDef& def = m_dataSet.field(index.column());

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <memory>
+
 #include <QAbstractTableModel>
 
 namespace data {
@@ -8,8 +10,9 @@ class ClientDataSet;
 
 // A grid's view of a dataset: one row per visible record (filter, index and master link
 // applied), one column per field. Edits through setData edit, store and post the record at
-// once; a refused value (field rule) makes setData return false. The dataset is not owned
-// and must outlive the model. UI thread only.
+// once; a refused value (field rule) makes setData return false. The dataset is not owned;
+// once it is destroyed the model shows nothing (a form's dataset member goes before the
+// form's base class closes the grid that still asks the model). UI thread only.
 class DataSetModel : public QAbstractTableModel {
     Q_OBJECT
 public:
@@ -33,7 +36,10 @@ public:
     const QString& lastError() const { return m_lastError; }
 
 private:
+    bool datasetVivo() const { return !m_vida.expired(); }
+
     ClientDataSet& m_dataSet;
+    std::weak_ptr<const void> m_vida;
     int m_subscription = 0;
     bool m_readOnly = false;
     bool m_inSetData = false;

@@ -201,14 +201,7 @@ TFrmLicitTemp::TFrmLicitTemp(db::Connection& conexao, int entidade, QWidget* par
     connect(ui->RzBitBtn1, &QPushButton::clicked, this, &QDialog::reject);
 }
 
-TFrmLicitTemp::~TFrmLicitTemp()
-{
-    // The grid and its model would outlive the dataset (a member, destroyed before the base
-    // class destroys the child widgets) and read it while they close: let them go first.
-    ui->DBGrid1->setModel(nullptr);
-    delete m_modelo;
-    m_modelo = nullptr;
-}
+TFrmLicitTemp::~TFrmLicitTemp() = default;
 
 data::DataSetModel* TFrmLicitTemp::modelo() const
 {

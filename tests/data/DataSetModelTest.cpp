@@ -83,3 +83,23 @@ TEST(DataSetModel, FollowsClonesAndANewlyLoadedPacket)
     ds.appendRecord({4});
     EXPECT_EQ(model.rowCount(), 4);
 }
+
+// A form's dataset member is destroyed before the form's grid lets go of the model; the grid
+// still asks the model while it closes.
+TEST(DataSetModel, ShowsNothingOnceItsDatasetIsGone)
+{
+    auto ds = std::make_unique<ClientDataSet>(
+        std::vector<data::FieldDef>{data::integerField("CODIGO", true), data::stringField("NOME", 5)});
+    ds->createDataSet();
+    ds->appendRecord({1, "aa"});
+    auto model = std::make_unique<data::DataSetModel>(*ds);
+    ASSERT_EQ(model->rowCount(), 1);
+
+    ds.reset();
+    EXPECT_EQ(model->rowCount(), 0);
+    EXPECT_EQ(model->columnCount(), 0);
+    EXPECT_FALSE(model->data(model->index(0, 0)).isValid());
+    EXPECT_FALSE(model->headerData(0, Qt::Horizontal).isValid());
+    EXPECT_FALSE(model->setData(model->index(0, 1), QStringLiteral("bb")));
+    model.reset(); // leaves a dataset that no longer exists alone
+}
