@@ -673,47 +673,6 @@ constexpr std::string_view kTelaMes2[] = {
     "VEICULO",
 };
 
-constexpr std::string_view kTelaDec[] = {
-    "DECRETO_LEGISLATIVO",
-};
-
-constexpr std::string_view kTelaGov[] = {
-    "DEM_BAL_FINANC_DISPENDIO",
-    "DEM_BAL_FINANC_INGRESSO",
-    "DEM_BAL_ORCAMENT_DESPESA",
-    "DEM_BAL_ORCAMENT_EXECRPLIQUID",
-    "DEM_BAL_ORCAMENT_EXECUCAORPNP",
-    "DEM_BAL_ORCAMENT_RECEITA",
-    "DEM_BAL_ORCAMENT_SALDOEXERCANT",
-    "DEM_BAL_PATRIMONIAL_ATIVFINPER",
-    "DEM_BAL_PATRIMONIAL_ATIVO",
-    "DEM_BAL_PATRIMONIAL_CTACOMPENS",
-    "DEM_BAL_PATRIMONIAL_DETSUPDEF",
-    "DEM_BAL_PATRIMONIAL_PASSFINPER",
-    "DEM_BAL_PATRIMONIAL_PASSIVOPL",
-    "DEM_BAL_PATRIMONIAL_SALDO",
-    "DEM_BAL_PATRIMONIAL_SUPERDEFIC",
-    "DEM_FLUXO_CXA_DESEMBATIVFINANC",
-    "DEM_FLUXO_CXA_DESEMBATIVINVEST",
-    "DEM_FLUXO_CXA_DESEMBOLSO",
-    "DEM_FLUXO_CXA_GERLIQCXAEQCXA",
-    "DEM_FLUXO_CXA_INGRATIVFINANC",
-    "DEM_FLUXO_CXA_INGRATIVINVEST",
-    "DEM_FLUXO_CXA_INGRESSOS",
-    "DEM_FLUXO_CXA_LIQATIVFINANC",
-    "DEM_FLUXO_CXA_LIQATIVINVEST",
-    "DEM_FLUXO_CXA_LIQATIVOPER",
-    "DEM_FLUXO_CXA_SALDOCXAEQCXA",
-    "DEM_VP_AUMENTATIVAS",
-    "DEM_VP_DIMINUTIVAS",
-    "DEM_VP_RESULTADO_PATRIMONIAL",
-    "DOCUMENTO_DIVERSO",
-};
-
-constexpr std::string_view kTelaEspecial[] = {
-    "DOCUMENTO_DIVERSO",
-};
-
 constexpr std::string_view kTelaIme[] = {
     "CADASTRO_GERAL",
     "CADASTRO_GERAL_SOCIO",
@@ -865,14 +824,15 @@ QStringList layoutsDaTela(IndiceCarga indice)
         return nomes(kTelaIni);
     case IndiceCarga::Mensal:
         return nomes(kTelaMes1) + nomes(kTelaMes2);
+    // These loads list their layouts in the order they are written.
     case IndiceCarga::DecretoLegislativo:
-        return nomes(kTelaDec);
+        return nomes(kSequenciaDec);
     case IndiceCarga::ContasDeGoverno:
-        return nomes(kTelaGov);
+        return nomes(kSequenciaGov);
     case IndiceCarga::EspecialPpa:
     case IndiceCarga::EspecialLdo:
     case IndiceCarga::EspecialLoa:
-        return nomes(kTelaEspecial);
+        return nomes(kSequenciaEspecial);
     case IndiceCarga::EnvioImediato:
         return nomes(kTelaIme);
     }
