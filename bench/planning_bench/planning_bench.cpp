@@ -24,24 +24,10 @@
 #include "db/Transaction.h"
 #include "engine/GeracaoSemTela.h"
 #include "engine/TdmArqs.h"
+#include "layouts/Planejamento.h"
 #include "layouts/RegistroLayouts.h"
 
 namespace {
-
-const QStringList kLayouts = {
-    QStringLiteral("ORGAO"),
-    QStringLiteral("ORGAO_TIPO"),
-    QStringLiteral("UNIDADE_ORCAMENTARIA"),
-    QStringLiteral("LOA"),
-    QStringLiteral("LOA_UG_DETALHE"),
-    QStringLiteral("PROGRAMA"),
-    QStringLiteral("PROJETO_ATIVIDADE"),
-    QStringLiteral("PRODUTO_UNIDADE_MEDIDA"),
-    QStringLiteral("DOTACAO"),
-    QStringLiteral("TRANSFERENCIA_FINANCEIRA_PRVST"),
-    QStringLiteral("LEI"),
-    QStringLiteral("LEI_ALTERADA"),
-};
 
 // Keeps the source queries of the run, as the screen's SQL trace shows them.
 class ConsultasDaRodada : public engine::ProgressoGeracao {
@@ -265,7 +251,7 @@ int main(int argc, char** argv)
     escolha.carga = engine::IndiceCarga::Planejamento;
     escolha.entidade = 1;
     escolha.pastaSaida = pasta + u'/';
-    escolha.layoutsMarcados = kLayouts;
+    escolha.layoutsMarcados = layouts::layoutsPlanejamento();
     escolha.gerarAssinatura = true;
     const engine::OpcoesGeracao opcoes = engine::montarOpcoes(escolha);
     QDir().mkpath(opcoes.PATHXML);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QStringList>
+
 #include "engine/RegistroEscritores.h"
 
 namespace engine {
@@ -35,5 +37,7 @@ void LEI_ALTERADA(engine::TdmArqs& e);
 
 // Adds the writers above to a registry, under the names the load-type sequences use.
 void registrarPlanejamento(engine::RegistroEscritores& registro);
+// Their names, in the order above.
+QStringList layoutsPlanejamento();
 
 } // namespace layouts

@@ -14,6 +14,7 @@
 #include "db/Transaction.h"
 #include "engine/GeracaoSemTela.h"
 #include "engine/TdmArqs.h"
+#include "layouts/Planejamento.h"
 #include "layouts/RegistroLayouts.h"
 #include "support/FixtureDb.h"
 #include "support/Golden.h"
@@ -21,21 +22,6 @@
 namespace {
 
 using namespace engine;
-
-const QStringList kLayoutsPlanejamento = {
-    QStringLiteral("ORGAO"),
-    QStringLiteral("ORGAO_TIPO"),
-    QStringLiteral("UNIDADE_ORCAMENTARIA"),
-    QStringLiteral("LOA"),
-    QStringLiteral("LOA_UG_DETALHE"),
-    QStringLiteral("PROGRAMA"),
-    QStringLiteral("PROJETO_ATIVIDADE"),
-    QStringLiteral("PRODUTO_UNIDADE_MEDIDA"),
-    QStringLiteral("DOTACAO"),
-    QStringLiteral("TRANSFERENCIA_FINANCEIRA_PRVST"),
-    QStringLiteral("LEI"),
-    QStringLiteral("LEI_ALTERADA"),
-};
 
 QByteArray lerArquivo(const QString& caminho)
 {
@@ -52,7 +38,7 @@ struct Rodada {
     int entidade = 1;
     bool unidadeDireita = true;
     bool acaoDireita = true;
-    QStringList layouts = kLayoutsPlanejamento;
+    QStringList layouts = ::layouts::layoutsPlanejamento();
 };
 
 class PlanejamentoTest : public ::testing::Test {
@@ -145,7 +131,7 @@ TEST_F(PlanejamentoTest, PlanejamentoComAsChavesLigadas)
 {
     const QString pasta = executar({});
     QStringList esperados;
-    for (const QString& layout : kLayoutsPlanejamento)
+    for (const QString& layout : layouts::layoutsPlanejamento())
         esperados.append(layout + QStringLiteral(".XML"));
     esperados.sort();
     ASSERT_EQ(arquivosXml(pasta), esperados);
