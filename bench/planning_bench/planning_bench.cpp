@@ -24,7 +24,6 @@
 #include "db/Transaction.h"
 #include "engine/GeracaoSemTela.h"
 #include "engine/TdmArqs.h"
-#include "layouts/Planejamento.h"
 #include "layouts/RegistroLayouts.h"
 
 namespace {

@@ -1,21 +1,34 @@
 // Budget allocation and planned transfer layouts: the allocations with their full
 // classification, and the financial transfers between the municipality's entities that the
 // budget foresees.
-#include "engine/Formatacao.h"
+#include "engine/Escrita.h"
 #include "engine/TdmArqs.h"
 #include "layouts/EscritorComum.h"
-#include "layouts/Planejamento.h"
+#include "layouts/RegistroLayouts.h"
 #include "layouts/RegrasPlanejamento.h"
 
 namespace layouts {
 
-using engine::Ret_MT;
+using namespace engine;
 
 namespace {
 
 // ---------------------------------------------------------------------------------------
 // DOTACAO: one record per allocation (allocations that differ only in what the detail level
 // leaves out are summed into one).
+
+// UNOR_Codigo, PRAT_Numero and DOT_MesCriacao are shaped by the writer; the fields cut them.
+constexpr Layout kDotacao{
+    .nome = u"DOTACAO",
+    .saida = u"CdsDotacao",
+    .campos = {S(u"ORG_Codigo", 2),       Livre(u"UNOR_Codigo", 3),     S(u"FN_Codigo", 2),
+               S(u"SFN_Codigo", 3),       S(u"PRG_Codigo", 4),          Livre(u"PRAT_Numero", 5),
+               S(u"CTEC_Codigo", 1),      S(u"NDESP_Codigo", 1),        S(u"MDAP_Codigo", 2),
+               S(u"ELDE_Codigo", 2),      S(u"SELDE_Codigo", 2),        Livre(u"DOT_MesCriacao", 2),
+               V(u"DOT_ValorOrcado", 17), S(u"DOT_CodigoResumido", 51), I(u"DOT_NivelDetalhamento"),
+               S(u"DRIDS_Codigo", 1),     S(u"DRGRP_Codigo", 1),        S(u"DRESP_Codigo", 2),
+               S(u"DESTREC_CODIGO", 6),   S(u"DESTREC_OUTRO", 60)},
+};
 
 // %1: organ and unit, %2: the action, as the compatibility switches form them in the code.
 constexpr auto kSqlDotacaoColunas = R"(
@@ -68,30 +81,36 @@ constexpr auto kSqlDotacaoGrupo = R"(
 void mapearDotacao(Saida& s, const Fonte& f, const QString& unorCodigo, const QString& pratNumero,
                    const QString& mesCriacao, const FonteRecurso& fonte)
 {
-    s(u"ORG_Codigo", Ret_MT(u"S", f("ORG_CODIGO"), 2));
+    s(u"ORG_Codigo", f("ORG_CODIGO"));
     s(u"UNOR_Codigo", unorCodigo);
-    s(u"FN_Codigo", Ret_MT(u"S", f("FN_CODIGO"), 2));
-    s(u"SFN_Codigo", Ret_MT(u"S", f("SFN_CODIGO"), 3));
-    s(u"PRG_Codigo", Ret_MT(u"S", f("PRG_CODIGO"), 4));
+    s(u"FN_Codigo", f("FN_CODIGO"));
+    s(u"SFN_Codigo", f("SFN_CODIGO"));
+    s(u"PRG_Codigo", f("PRG_CODIGO"));
     s(u"PRAT_Numero", pratNumero);
-    s(u"CTEC_Codigo", Ret_MT(u"S", f("CTEC_CODIGO"), 1));
-    s(u"NDESP_Codigo", Ret_MT(u"S", f("NDESP_CODIGO"), 1));
-    s(u"MDAP_Codigo", Ret_MT(u"S", f("MDAP_CODIGO"), 2));
-    s(u"ELDE_Codigo", Ret_MT(u"S", f("ELDE_CODIGO"), 2));
-    s(u"SELDE_Codigo", Ret_MT(u"S", f("SELDE_CODIGO"), 2));
+    s(u"CTEC_Codigo", f("CTEC_CODIGO"));
+    s(u"NDESP_Codigo", f("NDESP_CODIGO"));
+    s(u"MDAP_Codigo", f("MDAP_CODIGO"));
+    s(u"ELDE_Codigo", f("ELDE_CODIGO"));
+    s(u"SELDE_Codigo", f("SELDE_CODIGO"));
     s(u"DOT_MesCriacao", mesCriacao);
-    s(u"DOT_ValorOrcado", Ret_MT(u"V", f.decimal("DOT_VALORORCADO"), 2));
-    s(u"DOT_CodigoResumido", Ret_MT(u"S", f("DOT_CODIGORESUMIDO"), 51));
-    s(u"DOT_NivelDetalhamento", Ret_MT(u"I", f("DOT_NIVELDETALHAMENTO"), 0));
-    s(u"DRIDS_Codigo", Ret_MT(u"S", fonte.DRIDS_Codigo, 1));
-    s(u"DRGRP_Codigo", Ret_MT(u"S", fonte.DRGRP_Codigo, 1));
-    s(u"DRESP_Codigo", Ret_MT(u"S", fonte.DRESP_Codigo, 2));
-    s(u"DESTREC_CODIGO", Ret_MT(u"S", fonte.DESTREC_Codigo, 6));
-    s(u"DESTREC_OUTRO", Ret_MT(u"S", fonte.DESTREC_Outro, 60));
+    s(u"DOT_ValorOrcado", f.decimal("DOT_VALORORCADO"));
+    s(u"DOT_CodigoResumido", f("DOT_CODIGORESUMIDO"));
+    s(u"DOT_NivelDetalhamento", f("DOT_NIVELDETALHAMENTO"));
+    s(u"DRIDS_Codigo", fonte.DRIDS_Codigo);
+    s(u"DRGRP_Codigo", fonte.DRGRP_Codigo);
+    s(u"DRESP_Codigo", fonte.DRESP_Codigo);
+    s(u"DESTREC_CODIGO", fonte.DESTREC_Codigo);
+    s(u"DESTREC_OUTRO", fonte.DESTREC_Outro);
 }
 
 // ---------------------------------------------------------------------------------------
 // TRANSFERENCIA_FINANCEIRA_PRVST: one record per positive scheduled transfer.
+
+constexpr Layout kTransferencia{
+    .nome = u"TRANSFERENCIA_FINANCEIRA_PRVST",
+    .saida = u"CdsTransferencia_Financeira_Prvst",
+    .campos = {S(u"TTRF_Tipo", 1), S(u"TRFPREV_Cod_Entidade", 7), V(u"TRFPREV_Valor", 17)},
+};
 
 constexpr auto kSqlCodigoTceEntidade = R"(
 SELECT COALESCE(COD_TCE,0) AS CODTCE, Tipo FROM TABEMPRESA Where empresa = ?)";
@@ -115,73 +134,51 @@ const Checagem kTransferencia00002{
 
 void mapearTransferencia(Saida& s, const Fonte& f)
 {
-    s(u"TTRF_Tipo", Ret_MT(u"S", f("TTRF_TIPO"), 1));
-    s(u"TRFPREV_Cod_Entidade", Ret_MT(u"S", f("TRFPREV_COD_ENTIDADE"), 7));
-    s(u"TRFPREV_Valor", Ret_MT(u"V", f.decimal("TRFPREV_VALOR"), 2));
+    s(u"TTRF_Tipo", f("TTRF_TIPO"));
+    s(u"TRFPREV_Cod_Entidade", f("TRFPREV_COD_ENTIDADE"));
+    s(u"TRFPREV_Valor", f.decimal("TRFPREV_VALOR"));
 }
 
-} // namespace
-
-void DOTACAO(engine::TdmArqs& e)
+void DOTACAO(TdmArqs& e)
 {
-    if (!e.iniciarArquivo(QStringLiteral("DOTACAO")))
-        return;
-    Saida s(QStringLiteral("CdsDotacao"),
-            camposDe({{u"ORG_Codigo", 2},       {u"UNOR_Codigo", 3},         {u"FN_Codigo", 2},
-                      {u"SFN_Codigo", 3},       {u"PRG_Codigo", 4},          {u"PRAT_Numero", 5},
-                      {u"CTEC_Codigo", 1},      {u"NDESP_Codigo", 1},        {u"MDAP_Codigo", 2},
-                      {u"ELDE_Codigo", 2},      {u"SELDE_Codigo", 2},        {u"DOT_MesCriacao", 2},
-                      {u"DOT_ValorOrcado", 17}, {u"DOT_CodigoResumido", 51}, {u"DOT_NivelDetalhamento", 0},
-                      {u"DRIDS_Codigo", 1},     {u"DRGRP_Codigo", 1},        {u"DRESP_Codigo", 2},
-                      {u"DESTREC_CODIGO", 6},   {u"DESTREC_OUTRO", 60}}));
     const QString colunas =
-        QString::fromUtf8(kSqlDotacaoColunas)
+        sql(kSqlDotacaoColunas)
             .arg(sqlUnidadeNoCodigo(QStringLiteral("A.ORGAO"), QStringLiteral("A.UNIDADE"),
                                     e.CkZeroADireitaNaUnidade),
                  sqlAcaoNoCodigo(QStringLiteral("A.PROJATIV"), e.CkZeroADireitaNoProjetoAtividade));
     const bool mensal = cargaMensal(e);
-    if (mensal)
-        e.SQL(colunas + QString::fromUtf8(kSqlDotacaoMensal) + QString::fromUtf8(kSqlDotacaoGrupo), true,
-              {db::Value(e.Ano), db::Value(e.Mes)});
-    else
-        e.SQL(colunas + QString::fromUtf8(kSqlDotacaoPlanejamento) + QString::fromUtf8(kSqlDotacaoGrupo),
-              true, {db::Value(e.Ano)});
+    const Consulta consulta = mensal
+                                  ? Consulta{.sql = sql(colunas, kSqlDotacaoMensal, kSqlDotacaoGrupo),
+                                             .porEntidade = true,
+                                             .parametros = {e.Ano, e.Mes}}
+                                  : Consulta{.sql = sql(colunas, kSqlDotacaoPlanejamento, kSqlDotacaoGrupo),
+                                             .porEntidade = true,
+                                             .parametros = {e.Ano}};
     const QString mesCriacao = mensal ? e.Mes : QStringLiteral("00");
-    const Fonte f(e.CdsGeral);
-    while (!e.CdsGeral.eof()) {
+    escrever(e, kDotacao, consulta, [&](const Fonte& f, Saida& s) {
         const QString unorCodigo = codigoUnidade(f("UNOR_CODIGO"), e.CkZeroADireitaNaUnidade);
         const QString pratNumero =
             numeroProjetoAtividade(f("PRAT_NUMERO"), e.CkZeroADireitaNoProjetoAtividade);
         const FonteRecurso fonte = fonteRecurso(f("DRIDS_CODIGO"), f("DRGRP_CODIGO"), f("DRESP_CODIGO"),
                                                 f("DESTREC_CODIGO"), f("DESTREC_OUTRO"));
-        s.novo();
         mapearDotacao(s, f, unorCodigo, pratNumero, mesCriacao, fonte);
-        s.gravar();
-        e.Incrementar();
-    }
-    e.Fecha_Arq(s.registros(), s.cds());
+    });
 }
 
-void TRANSFERENCIA_FINANCEIRA_PRVST(engine::TdmArqs& e)
+void TRANSFERENCIA_FINANCEIRA_PRVST(TdmArqs& e)
 {
-    if (!e.iniciarArquivo(QStringLiteral("TRANSFERENCIA_FINANCEIRA_PRVST")))
+    Escrita w(e, kTransferencia);
+    if (!w.selecionada())
         return;
-    Saida s(QStringLiteral("CdsTransferencia_Financeira_Prvst"),
-            camposDe({{u"TTRF_Tipo", 1}, {u"TRFPREV_Cod_Entidade", 7}, {u"TRFPREV_Valor", 17}}));
-    const data::ClientDataSet entidade =
-        e.consultar(QString::fromUtf8(kSqlCodigoTceEntidade), {db::Value(e.Entidade)});
+    const data::ClientDataSet entidade = e.consultar(sql(kSqlCodigoTceEntidade), {db::Value(e.Entidade)});
     const QString codigoTceDaCarga =
         entidade.isEmpty() ? QString() : entidade.value(QStringLiteral("CODTCE")).toString();
-    e.SQL(QString::fromUtf8(kSqlTransferencia), false);
-    if (e.CdsGeral.isEmpty()) {
+    w.SQL({.sql = sql(kSqlTransferencia)});
+    if (w.fonteVazia())
         logarSemLinha(
             e, kTransferencia00001,
             QStringLiteral("Transferencia Financeira Prevista esta sem lançamento e é necessário."));
-        e.Fecha_Arq(0, s.cds());
-        return;
-    }
-    const Fonte f(e.CdsGeral);
-    while (!e.CdsGeral.eof()) {
+    w.escreverLinhas([&](const Fonte& f, Saida& s) {
         const bool semCodigo = f.vazio("TRFPREV_COD_ENTIDADE");
         // The run's own entity lists only the transfers it is to receive.
         const bool aRepassarDaPropria =
@@ -189,14 +186,21 @@ void TRANSFERENCIA_FINANCEIRA_PRVST(engine::TdmArqs& e)
         if (semCodigo)
             logar(e, kTransferencia00002,
                   QStringLiteral("Necessário parametrizar o Código de Entidade de Acordo com o APLIC."));
-        if (!aRepassarDaPropria) {
-            s.novo();
+        if (!aRepassarDaPropria)
             mapearTransferencia(s, f);
-            s.gravar();
-        }
-        e.Incrementar();
-    }
-    e.Fecha_Arq(s.registros(), s.cds());
+    });
+}
+
+const EntradaEscritor kEscritores[] = {
+    {u"DOTACAO", &DOTACAO},
+    {u"TRANSFERENCIA_FINANCEIRA_PRVST", &TRANSFERENCIA_FINANCEIRA_PRVST},
+};
+
+} // namespace
+
+TabelaEscritores escritoresDotacoes()
+{
+    return kEscritores;
 }
 
 } // namespace layouts

@@ -1,15 +1,15 @@
 // Budget-structure layouts: organs, their court type, budget units, the budget law and the
 // initial budget of each management unit.
 #include "core/Funcoes.h"
-#include "engine/Formatacao.h"
+#include "engine/Escrita.h"
 #include "engine/TdmArqs.h"
 #include "layouts/EscritorComum.h"
-#include "layouts/Planejamento.h"
+#include "layouts/RegistroLayouts.h"
 #include "layouts/RegrasPlanejamento.h"
 
 namespace layouts {
 
-using engine::Ret_MT;
+using namespace engine;
 
 namespace {
 
@@ -22,22 +22,33 @@ constexpr auto kAlteradaNoMes = R"(
 // Appended for an entity of TIPO 1: the organs of the court types 24 and 27 stay out.
 constexpr auto kSemTipos24e27 = "  and ((B.CODAUDESP IS NULL) OR (B.CODAUDESP not IN('24','27'))) ";
 
-QString condicaoTipoEntidade(engine::TdmArqs& e)
+QString condicaoTipoEntidade(TdmArqs& e)
 {
     const data::ClientDataSet tipo =
         e.consultar(QStringLiteral("select tipo from tabEmpresa Where empresa = ?"), {db::Value(e.Entidade)});
     if (!tipo.isEmpty() && tipo.value(QStringLiteral("TIPO")).toString().trimmed() == u"1")
-        return QString::fromLatin1(kSemTipos24e27);
+        return sql(kSemTipos24e27);
     return {};
 }
 
-std::vector<db::Value> parametrosDoMes(const engine::TdmArqs& e)
+// The organ queries: the planning query as it is, or the monthly one for the organs that
+// were changed in the month, each with the entity-type condition.
+Consulta consultaDeOrgaos(TdmArqs& e, const char* planejamento, const char* mensal)
 {
-    return cargaMensal(e) ? std::vector<db::Value>{db::Value(e.Mes)} : std::vector<db::Value>{};
+    const QString condicao = condicaoTipoEntidade(e);
+    if (cargaMensal(e))
+        return {.sql = sql(mensal, kAlteradaNoMes, condicao), .porEntidade = true, .parametros = {e.Mes}};
+    return {.sql = sql(planejamento, condicao)};
 }
 
 // ---------------------------------------------------------------------------------------
 // ORGAO: one record per budget organ.
+
+constexpr Layout kOrgao{
+    .nome = u"ORGAO",
+    .saida = u"CdsOrgao",
+    .campos = {S(u"ORG_Codigo", 2), S(u"ORG_Nome", 120)},
+};
 
 constexpr auto kSqlOrgao = R"(
 SELECT DISTINCT A.ORGAO AS ORG_CODIGO, B.NOME AS ORG_NOME
@@ -66,14 +77,44 @@ const Checagem kOrgao00003{
     u"Módulo Contas > Cadastros Auxiliares > 1 - Tabela da Despesa. (Só pode haver um orgão para "
     u"cada entidade. Tente cadastrar um orgão diferente para cada entidade)"};
 
+void checarOrgao(TdmArqs& e, const Fonte& f, const Saida& s)
+{
+    const QString codigo = f("ORG_CODIGO");
+    if (f.vazio("ORG_NOME"))
+        logar(e, kOrgao00001, QStringLiteral("Nome do Orgão não pode ser vazio (Orgão:") + codigo + u')');
+    if (codigo.size() > 2)
+        logar(e, kOrgao00002,
+              QStringLiteral("Código do Orgão não pode ser maior que 2 Digitos (Orgão:") + codigo + u')');
+    if (s.cds().findRecord({QStringLiteral("ORG_Codigo")}, {db::Value(codigo.left(2))}))
+        logar(e, kOrgao00003, QStringLiteral("Código do Orgão em Duplicidade (Orgão: ") + codigo + u')');
+}
+
 void mapearOrgao(Saida& s, const Fonte& f)
 {
-    s(u"ORG_Codigo", Ret_MT(u"S", f("ORG_CODIGO"), 2));
-    s(u"ORG_Nome", Ret_MT(u"S", core::SemAcentos(core::Upper(f("ORG_NOME"))), 120));
+    s(u"ORG_Codigo", f("ORG_CODIGO"));
+    s(u"ORG_Nome", core::SemAcentos(core::Upper(f("ORG_NOME"))));
+}
+
+void ORGAO(TdmArqs& e)
+{
+    Escrita w(e, kOrgao);
+    if (!w.selecionada())
+        return;
+    w.SQL(consultaDeOrgaos(e, kSqlOrgao, kSqlOrgaoMensal));
+    w.escreverLinhas([&](const Fonte& f, Saida& s) {
+        checarOrgao(e, f, s);
+        mapearOrgao(s, f);
+    });
 }
 
 // ---------------------------------------------------------------------------------------
 // ORGAO_TIPO: one record per budget organ with its court type.
+
+constexpr Layout kOrgaoTipo{
+    .nome = u"ORGAO_TIPO",
+    .saida = u"CdsOrgao_Tipo",
+    .campos = {S(u"ORG_Codigo", 2), I(u"ORG_Tipo")},
+};
 
 constexpr auto kSqlOrgaoTipo = R"(
 SELECT DISTINCT A.ORGAO AS ORG_CODIGO, B.CODAUDESP AS ORG_TIPO
@@ -92,14 +133,40 @@ SELECT DISTINCT A.EMPRESA, A.ORGAO AS ORG_CODIGO, B.CODAUDESP AS ORG_TIPO
 const Checagem kOrgaoTipo00001{"ORGAO_TIPO.00001", u"Tipo do Orgão",
                                u"Módulo Aplic > Configurações > Tipo de Orgão"};
 
+void checarOrgaoTipo(TdmArqs& e, const Fonte& f)
+{
+    if (f.vazio("ORG_TIPO"))
+        logar(e, kOrgaoTipo00001,
+              QStringLiteral("Tipo do Orgão não pode ser vazio (Orgao:") + f("ORG_CODIGO") + u')');
+}
+
 void mapearOrgaoTipo(Saida& s, const Fonte& f)
 {
-    s(u"ORG_Codigo", Ret_MT(u"S", f("ORG_CODIGO"), 2));
-    s(u"ORG_Tipo", Ret_MT(u"I", f("ORG_TIPO"), 0));
+    s(u"ORG_Codigo", f("ORG_CODIGO"));
+    s(u"ORG_Tipo", f("ORG_TIPO"));
+}
+
+void ORGAO_TIPO(TdmArqs& e)
+{
+    Escrita w(e, kOrgaoTipo);
+    if (!w.selecionada())
+        return;
+    w.SQL(consultaDeOrgaos(e, kSqlOrgaoTipo, kSqlOrgaoTipoMensal));
+    w.escreverLinhas([&](const Fonte& f, Saida& s) {
+        checarOrgaoTipo(e, f);
+        mapearOrgaoTipo(s, f);
+    });
 }
 
 // ---------------------------------------------------------------------------------------
 // UNIDADE_ORCAMENTARIA: one record per budget unit, with the law that created it.
+
+// UNOR_Codigo is the unit code by the switch ZeroADireitaNaUnidade; the field cuts it.
+constexpr Layout kUnidade{
+    .nome = u"UNIDADE_ORCAMENTARIA",
+    .saida = u"CdsUnidade_Orcamentaria",
+    .campos = {S(u"ORG_Codigo", 2), Livre(u"UNOR_Codigo", 3), S(u"UNOR_Nome", 120), S(u"LEI_Numero", 10)},
+};
 
 constexpr auto kSqlUnidade = R"(
 SELECT DISTINCT A.EMPRESA, A.ORGAO AS ORG_CODIGO, A.UNIDADE AS UNOR_CODIGO, B.NOME AS UNOR_NOME,
@@ -125,16 +192,58 @@ const Checagem kUnidade00002{"UNIDADE_ORCAMENTARIA.00002", u"Ano da Lei",
 const Checagem kUnidade00003{"UNIDADE_ORCAMENTARIA.00003", u"Nome do Orgão",
                              u"Módulo Contas > Cadastros Auxiliares > 1 - Tabela da Despesa"};
 
+// The unit's law as the file cites it, empty when the law is incomplete (logged).
+QString leiDaUnidade(TdmArqs& e, const Fonte& f, const QString& orgaoUnidade)
+{
+    if (f.vazio("LEI_NUMERO")) {
+        logar(e, kUnidade00001,
+              QStringLiteral("Lei da Unidade Orçamentária do Orgão não pode ser vazio (Orgão:") +
+                  orgaoUnidade + QStringLiteral(" - ") + f("UNOR_NOME") + u')');
+        return {};
+    }
+    if (f.vazio("ANOLEI")) {
+        logar(e, kUnidade00002,
+              QStringLiteral("Ano da Lei ") + f("LEI_NUMERO") +
+                  QStringLiteral(" da Unidade Orçamentária do Orgão não pode ser vazio (Orgão:") +
+                  orgaoUnidade + u')');
+        return {};
+    }
+    return e.VerificaLEI(QStringLiteral("LEI"), f("LEI_NUMERO"), f("ANOLEI"), f("EMPRESA"), QString(), true);
+}
+
 void mapearUnidade(Saida& s, const Fonte& f, const QString& unorCodigo, const QString& leiNumero)
 {
-    s(u"ORG_Codigo", Ret_MT(u"S", f("ORG_CODIGO"), 2));
+    s(u"ORG_Codigo", f("ORG_CODIGO"));
     s(u"UNOR_Codigo", unorCodigo);
-    s(u"UNOR_Nome", Ret_MT(u"S", f("UNOR_NOME"), 120));
-    s(u"LEI_Numero", Ret_MT(u"S", leiNumero, 10));
+    s(u"UNOR_Nome", f("UNOR_NOME"));
+    s(u"LEI_Numero", leiNumero);
+}
+
+void UNIDADE_ORCAMENTARIA(TdmArqs& e)
+{
+    const Consulta consulta = cargaMensal(e) ? Consulta{.sql = sql(kSqlUnidadeMensal, kAlteradaNoMes),
+                                                        .porEntidade = true,
+                                                        .parametros = {e.Mes}}
+                                             : Consulta{.sql = sql(kSqlUnidade), .porEntidade = true};
+    escrever(e, kUnidade, consulta, [&](const Fonte& f, Saida& s) {
+        const QString orgaoUnidade = f("ORG_CODIGO") + u'.' + core::STRZERO(f("UNOR_CODIGO"), 3);
+        const QString leiNumero = leiDaUnidade(e, f, orgaoUnidade);
+        if (f.vazio("UNOR_NOME"))
+            logar(e, kUnidade00003,
+                  QStringLiteral("Nome do Orgão não pode ser vazio (Orgão:") + orgaoUnidade + u')');
+        mapearUnidade(s, f, codigoUnidade(f("UNOR_CODIGO"), e.CkZeroADireitaNaUnidade), leiNumero);
+    });
 }
 
 // ---------------------------------------------------------------------------------------
 // LOA: the header of the annual budget law (one record per row of PARAMORC).
+
+constexpr Layout kLoa{
+    .nome = u"LOA",
+    .saida = u"CdsLOA",
+    .campos = {S(u"LOA_AnoExercicio", 4), S(u"LEI_Numero", 10), V(u"LOA_PercARO", 6),
+               V(u"LOA_PercCredSup", 6), V(u"LOA_TOTALDESPESA", 17), V(u"LOA_TOTALRECEITA", 17)},
+};
 
 constexpr auto kSqlLoa = R"(
 SELECT (SELECT CADCLI.MEXER FROM CADCLI) AS LOA_ANOEXERCICIO,
@@ -148,16 +257,32 @@ SELECT (SELECT CADCLI.MEXER FROM CADCLI) AS LOA_ANOEXERCICIO,
 
 void mapearLoa(Saida& s, const Fonte& f, const QString& leiNumero)
 {
-    s(u"LOA_AnoExercicio", Ret_MT(u"S", f("LOA_ANOEXERCICIO"), 4));
-    s(u"LEI_Numero", Ret_MT(u"S", leiNumero, 10));
-    s(u"LOA_PercARO", Ret_MT(u"V", port::Decimal(), 2));
-    s(u"LOA_PercCredSup", Ret_MT(u"V", f.decimal("LOA_PERCCREDSUP"), 2));
-    s(u"LOA_TOTALDESPESA", Ret_MT(u"V", f.decimal("LOA_TOTALDESPESA"), 2));
-    s(u"LOA_TOTALRECEITA", Ret_MT(u"V", f.decimal("LOA_TOTALRECEITA"), 2));
+    s(u"LOA_AnoExercicio", f("LOA_ANOEXERCICIO"));
+    s(u"LEI_Numero", leiNumero);
+    s(u"LOA_PercARO", port::Decimal());
+    s(u"LOA_PercCredSup", f.decimal("LOA_PERCCREDSUP"));
+    s(u"LOA_TOTALDESPESA", f.decimal("LOA_TOTALDESPESA"));
+    s(u"LOA_TOTALRECEITA", f.decimal("LOA_TOTALRECEITA"));
+}
+
+void LOA(TdmArqs& e)
+{
+    escrever(e, kLoa, {.sql = sql(kSqlLoa)}, [&](const Fonte& f, Saida& s) {
+        const QString leiNumero = e.VerificaLEI(QStringLiteral("ORCAMENTO"), f("LEI_NUMERO"), f("ANOLEI"),
+                                                QString(), QStringLiteral("05"), true);
+        mapearLoa(s, f, leiNumero);
+    });
 }
 
 // ---------------------------------------------------------------------------------------
 // LOA_UG_DETALHE: one record per entity, with its initial budget expense and revenue.
+
+constexpr Layout kLoaUgDetalhe{
+    .nome = u"LOA_UG_DETALHE",
+    .saida = u"CdsLOA_UG_DETALHE",
+    .campos = {S(u"LOA_AnoExercicio", 4), S(u"UG_CODIGO", 7), V(u"ORCINI_VALORDESPESA", 17),
+               V(u"ORCINI_VALORRECEITA", 17)},
+};
 
 constexpr auto kSqlLoaUgDetalhe = R"(
 SELECT (SELECT CADCLI.MEXER FROM CADCLI) AS Ano,
@@ -168,146 +293,31 @@ SELECT (SELECT CADCLI.MEXER FROM CADCLI) AS Ano,
 
 void mapearLoaUgDetalhe(Saida& s, const Fonte& f)
 {
-    s(u"LOA_AnoExercicio", Ret_MT(u"S", f("ANO"), 4));
-    s(u"UG_CODIGO", Ret_MT(u"S", f("COD_TCE"), 7));
-    s(u"ORCINI_VALORDESPESA", Ret_MT(u"V", f.decimal("DESPESA"), 2));
-    s(u"ORCINI_VALORRECEITA", Ret_MT(u"V", f.decimal("RECEITA"), 2));
+    s(u"LOA_AnoExercicio", f("ANO"));
+    s(u"UG_CODIGO", f("COD_TCE"));
+    s(u"ORCINI_VALORDESPESA", f.decimal("DESPESA"));
+    s(u"ORCINI_VALORRECEITA", f.decimal("RECEITA"));
 }
+
+void LOA_UG_DETALHE(TdmArqs& e)
+{
+    escrever(e, kLoaUgDetalhe, {.sql = sql(kSqlLoaUgDetalhe)},
+             [](const Fonte& f, Saida& s) { mapearLoaUgDetalhe(s, f); });
+}
+
+const EntradaEscritor kEscritores[] = {
+    {u"ORGAO", &ORGAO},
+    {u"ORGAO_TIPO", &ORGAO_TIPO},
+    {u"UNIDADE_ORCAMENTARIA", &UNIDADE_ORCAMENTARIA},
+    {u"LOA", &LOA},
+    {u"LOA_UG_DETALHE", &LOA_UG_DETALHE},
+};
 
 } // namespace
 
-void ORGAO(engine::TdmArqs& e)
+TabelaEscritores escritoresEstruturaOrcamentaria()
 {
-    if (!e.iniciarArquivo(QStringLiteral("ORGAO")))
-        return;
-    Saida s(QStringLiteral("CdsOrgao"), camposDe({{u"ORG_Codigo", 2}, {u"ORG_Nome", 120}}));
-    const QString condicao = condicaoTipoEntidade(e);
-    if (cargaMensal(e))
-        e.SQL(QString::fromUtf8(kSqlOrgaoMensal) + QString::fromUtf8(kAlteradaNoMes) + condicao, true,
-              parametrosDoMes(e));
-    else
-        e.SQL(QString::fromUtf8(kSqlOrgao) + condicao, false);
-    const Fonte f(e.CdsGeral);
-    while (!e.CdsGeral.eof()) {
-        const QString codigo = f("ORG_CODIGO");
-        if (f.vazio("ORG_NOME"))
-            logar(e, kOrgao00001, QStringLiteral("Nome do Orgão não pode ser vazio (Orgão:") + codigo + u')');
-        if (codigo.size() > 2)
-            logar(e, kOrgao00002,
-                  QStringLiteral("Código do Orgão não pode ser maior que 2 Digitos (Orgão:") + codigo + u')');
-        if (s.cds().findRecord({QStringLiteral("ORG_Codigo")}, {db::Value(codigo.left(2))}))
-            logar(e, kOrgao00003, QStringLiteral("Código do Orgão em Duplicidade (Orgão: ") + codigo + u')');
-        s.novo();
-        mapearOrgao(s, f);
-        s.gravar();
-        e.Incrementar();
-    }
-    e.Fecha_Arq(s.registros(), s.cds());
-}
-
-void ORGAO_TIPO(engine::TdmArqs& e)
-{
-    if (!e.iniciarArquivo(QStringLiteral("ORGAO_TIPO")))
-        return;
-    Saida s(QStringLiteral("CdsOrgao_Tipo"), camposDe({{u"ORG_Codigo", 2}, {u"ORG_Tipo", 0}}));
-    const QString condicao = condicaoTipoEntidade(e);
-    if (cargaMensal(e))
-        e.SQL(QString::fromUtf8(kSqlOrgaoTipoMensal) + QString::fromUtf8(kAlteradaNoMes) + condicao, true,
-              parametrosDoMes(e));
-    else
-        e.SQL(QString::fromUtf8(kSqlOrgaoTipo) + condicao, false);
-    const Fonte f(e.CdsGeral);
-    while (!e.CdsGeral.eof()) {
-        if (f.vazio("ORG_TIPO"))
-            logar(e, kOrgaoTipo00001,
-                  QStringLiteral("Tipo do Orgão não pode ser vazio (Orgao:") + f("ORG_CODIGO") + u')');
-        s.novo();
-        mapearOrgaoTipo(s, f);
-        s.gravar();
-        e.Incrementar();
-    }
-    e.Fecha_Arq(s.registros(), s.cds());
-}
-
-void UNIDADE_ORCAMENTARIA(engine::TdmArqs& e)
-{
-    if (!e.iniciarArquivo(QStringLiteral("UNIDADE_ORCAMENTARIA")))
-        return;
-    Saida s(QStringLiteral("CdsUnidade_Orcamentaria"),
-            camposDe({{u"ORG_Codigo", 2}, {u"UNOR_Codigo", 3}, {u"UNOR_Nome", 120}, {u"LEI_Numero", 10}}));
-    if (cargaMensal(e))
-        e.SQL(QString::fromUtf8(kSqlUnidadeMensal) + QString::fromUtf8(kAlteradaNoMes), true,
-              parametrosDoMes(e));
-    else
-        e.SQL(QString::fromUtf8(kSqlUnidade), true);
-    const Fonte f(e.CdsGeral);
-    while (!e.CdsGeral.eof()) {
-        const QString orgaoUnidade = f("ORG_CODIGO") + u'.' + core::STRZERO(f("UNOR_CODIGO"), 3);
-        QString leiNumero;
-        if (f.vazio("LEI_NUMERO"))
-            logar(e, kUnidade00001,
-                  QStringLiteral("Lei da Unidade Orçamentária do Orgão não pode ser vazio (Orgão:") +
-                      orgaoUnidade + QStringLiteral(" - ") + f("UNOR_NOME") + u')');
-        else if (f.vazio("ANOLEI"))
-            logar(e, kUnidade00002,
-                  QStringLiteral("Ano da Lei ") + f("LEI_NUMERO") +
-                      QStringLiteral(" da Unidade Orçamentária do Orgão não pode ser vazio (Orgão:") +
-                      orgaoUnidade + u')');
-        else
-            leiNumero = e.VerificaLEI(QStringLiteral("LEI"), f("LEI_NUMERO"), f("ANOLEI"), f("EMPRESA"),
-                                      QString(), true);
-        if (f.vazio("UNOR_NOME"))
-            logar(e, kUnidade00003,
-                  QStringLiteral("Nome do Orgão não pode ser vazio (Orgão:") + orgaoUnidade + u')');
-        const QString unorCodigo = codigoUnidade(f("UNOR_CODIGO"), e.CkZeroADireitaNaUnidade);
-        s.novo();
-        mapearUnidade(s, f, unorCodigo, leiNumero);
-        s.gravar();
-        e.Incrementar();
-    }
-    e.Fecha_Arq(s.registros(), s.cds());
-}
-
-void LOA(engine::TdmArqs& e)
-{
-    if (!e.iniciarArquivo(QStringLiteral("LOA")))
-        return;
-    Saida s(QStringLiteral("CdsLOA"), camposDe({{u"LOA_AnoExercicio", 4},
-                                                {u"LEI_Numero", 10},
-                                                {u"LOA_PercARO", 6},
-                                                {u"LOA_PercCredSup", 6},
-                                                {u"LOA_TOTALDESPESA", 17},
-                                                {u"LOA_TOTALRECEITA", 17}}));
-    e.SQL(QString::fromUtf8(kSqlLoa), false);
-    const Fonte f(e.CdsGeral);
-    while (!e.CdsGeral.eof()) {
-        const QString leiNumero = e.VerificaLEI(QStringLiteral("ORCAMENTO"), f("LEI_NUMERO"), f("ANOLEI"),
-                                                QString(), QStringLiteral("05"), true);
-        s.novo();
-        mapearLoa(s, f, leiNumero);
-        s.gravar();
-        e.Incrementar();
-    }
-    e.Fecha_Arq(s.registros(), s.cds());
-}
-
-void LOA_UG_DETALHE(engine::TdmArqs& e)
-{
-    if (!e.iniciarArquivo(QStringLiteral("LOA_UG_DETALHE")))
-        return;
-    Saida s(QStringLiteral("CdsLOA_UG_DETALHE"), camposDe({{u"LOA_AnoExercicio", 4},
-                                                           {u"UG_CODIGO", 7},
-                                                           {u"ORCINI_VALORDESPESA", 17},
-                                                           {u"ORCINI_VALORRECEITA", 17}}));
-    e.SQL(QString::fromUtf8(kSqlLoaUgDetalhe), false);
-    const Fonte f(e.CdsGeral);
-    while (!e.CdsGeral.eof()) {
-        s.novo();
-        mapearLoaUgDetalhe(s, f);
-        s.gravar();
-        e.Incrementar();
-    }
-    e.Fecha_Arq(s.registros(), s.cds());
+    return kEscritores;
 }
 
 } // namespace layouts

@@ -1,16 +1,17 @@
 // Law layouts: the laws of the program's law register, with the digital copy of each law
 // exported beside the files, and which law alters which.
 #include "core/Funcoes.h"
+#include "engine/Escrita.h"
+#include "engine/ExportaAnexos.h"
 #include "engine/Formatacao.h"
 #include "engine/TdmArqs.h"
 #include "layouts/EscritorComum.h"
-#include "engine/ExportaAnexos.h"
-#include "layouts/Planejamento.h"
+#include "layouts/RegistroLayouts.h"
 #include "layouts/RegrasPlanejamento.h"
 
 namespace layouts {
 
-using engine::Ret_MT;
+using namespace engine;
 
 namespace {
 
@@ -19,18 +20,26 @@ namespace {
 constexpr auto kCondicaoPlanejamento = "EXTRACT(MONTH FROM A.DATACADASTRO) = '01'";
 constexpr auto kCondicaoMensal = "EXTRACT(MONTH FROM A.DATACADASTRO) = ?";
 
-std::vector<db::Value> parametrosDoMes(const engine::TdmArqs& e)
+std::vector<db::Value> parametrosDoMes(const TdmArqs& e)
 {
     return cargaMensal(e) ? std::vector<db::Value>{db::Value(e.Mes)} : std::vector<db::Value>{};
 }
 
-QString condicaoDoMes(const engine::TdmArqs& e)
+QString condicaoDoMes(const TdmArqs& e)
 {
     return QString::fromLatin1(cargaMensal(e) ? kCondicaoMensal : kCondicaoPlanejamento);
 }
 
 // ---------------------------------------------------------------------------------------
 // LEI: one record per law (entity, number and year) registered in the period.
+
+constexpr Layout kLei{
+    .nome = u"LEI",
+    .saida = u"CdsLei",
+    .campos = {S(u"LEI_Numero", 10), S(u"LEI_EsferaOrigem", 1), I(u"LEI_Natureza"), D(u"LEI_DataAprovacao"),
+               S(u"LEI_Altera", 1), S(u"LEI_NomeArqPDF", 20), D(u"LEI_DataPublicacao"),
+               S(u"LEI_VeicComunicacao", 255)},
+};
 
 constexpr auto kSqlNaturezaDuplicada = R"(
 SELECT A.NATUREZA AS LEI_NATUREZA, COUNT(A.NATUREZA) AS Registros
@@ -82,22 +91,28 @@ constexpr auto kSolucaoArquivoLei = u"Configurações > 01.00 LEI > Nome do Arqu
 // fields hold no value.
 void mapearLei(Saida& s, const Fonte& f, bool municipal, const QString& varArqPdf)
 {
-    s(u"LEI_Numero", Ret_MT(u"S", referenciaLei(f("LEI_NUMERO"), f("ANOLEI")), 10));
-    s(u"LEI_EsferaOrigem", Ret_MT(u"S", f("LEI_ESFERAORIGEM"), 1));
+    s(u"LEI_Numero", referenciaLei(f("LEI_NUMERO"), f("ANOLEI")));
+    s(u"LEI_EsferaOrigem", f("LEI_ESFERAORIGEM"));
     if (municipal)
-        s(u"LEI_Natureza", Ret_MT(u"I", core::StrZero1(f("LEI_NATUREZA"), 2), 0));
+        s(u"LEI_Natureza", core::StrZero1(f("LEI_NATUREZA"), 2));
     if (municipal)
-        s(u"LEI_DataAprovacao", Ret_MT(u"D", f.data("LEI_DATAAPROVACAO"), 10));
-    s(u"LEI_Altera", Ret_MT(u"S", f("LEI_ALTERA"), 1));
-    s(u"LEI_NomeArqPDF", Ret_MT(u"S", varArqPdf, 20));
+        s(u"LEI_DataAprovacao", f.data("LEI_DATAAPROVACAO"));
+    s(u"LEI_Altera", f("LEI_ALTERA"));
+    s(u"LEI_NomeArqPDF", varArqPdf);
     if (municipal)
-        s(u"LEI_DataPublicacao", Ret_MT(u"D", f.data("LEI_DATAPUBLICACAO"), 10));
+        s(u"LEI_DataPublicacao", f.data("LEI_DATAPUBLICACAO"));
     if (municipal)
-        s(u"LEI_VeicComunicacao", Ret_MT(u"S", f("LEI_VEICCOMUNICACAO"), 255));
+        s(u"LEI_VeicComunicacao", f("LEI_VEICCOMUNICACAO"));
 }
 
 // ---------------------------------------------------------------------------------------
 // LEI_ALTERADA: one record per pair of an altering law and the law it alters.
+
+constexpr Layout kLeiAlterada{
+    .nome = u"LEI_ALTERADA",
+    .saida = u"CdsLei_Altera",
+    .campos = {S(u"Lei_Numero", 10), S(u"Lei_NumeroAltera", 10), S(u"Lei_Tipo", 1)},
+};
 
 constexpr auto kSqlLeiAlterada = R"(
 SELECT A.EMPRESA,
@@ -114,99 +129,97 @@ constexpr auto kSqlLeiAlteradaMensal = R"(
 
 void mapearLeiAlterada(Saida& s, const Fonte& f)
 {
-    s(u"Lei_Numero", Ret_MT(u"S", referenciaLei(f("LEI_NUMERO"), f("LEI_ANO")), 10));
-    s(u"Lei_NumeroAltera", Ret_MT(u"S", referenciaLei(f("LEI_NUMERO_ALTERA"), f("LEI_ANO_ALTERA")), 10));
-    s(u"Lei_Tipo", Ret_MT(u"S", f("LEI_TIPOALTERA"), 1));
+    s(u"Lei_Numero", referenciaLei(f("LEI_NUMERO"), f("LEI_ANO")));
+    s(u"Lei_NumeroAltera", referenciaLei(f("LEI_NUMERO_ALTERA"), f("LEI_ANO_ALTERA")));
+    s(u"Lei_Tipo", f("LEI_TIPOALTERA"));
 }
 
-} // namespace
-
-void LEI(engine::TdmArqs& e)
+// Laws of the planning load that share their nature: a log row each, about no record.
+void checarNaturezasDuplicadas(TdmArqs& e)
 {
-    if (!e.iniciarArquivo(QStringLiteral("LEI")))
+    const data::ClientDataSet duplicadas = e.consultar(sql(kSqlNaturezaDuplicada).arg(condicaoDoMes(e)));
+    for (int i = 0; i < duplicadas.recordCount(); ++i) {
+        const data::RecordView d = duplicadas.recordAt(i);
+        logarSemLinha(e, kLei00001,
+                      QStringLiteral("Existe mais de uma Lei com essa natureza ('") +
+                          d.value(QStringLiteral("LEI_NATUREZA")).toString() +
+                          QStringLiteral("') em seus Registros. '") +
+                          d.value(QStringLiteral("REGISTROS")).toString() +
+                          QStringLiteral("' Registros Duplicados, verifique!"));
+    }
+}
+
+void checarLei(TdmArqs& e, const Fonte& f, bool municipal)
+{
+    const QString numero = f("LEI_NUMERO");
+    if (municipal && f.nulo("LEI_DATAAPROVACAO"))
+        logar(e, kLei00003,
+              QStringLiteral("Data da Aprovação da Lei n.º ") + numero + QStringLiteral(" não informado"));
+    if (municipal && f.nulo("LEI_DATAPUBLICACAO"))
+        logar(e, kLei00004,
+              QStringLiteral("Data da Publicação da Lei n.º ") + numero + QStringLiteral(" não informado"));
+    if (municipal && f.vazio("LEI_VEICCOMUNICACAO"))
+        logar(e, kLei00005,
+              QStringLiteral("Veiculo de Comunicação n.º ") + numero + QStringLiteral(" não informado"));
+}
+
+// The law's digital copy, exported beside the files under its stored name or a generated
+// one; returns the name the file cites.
+QString exportarCopiaDaLei(TdmArqs& e, ExportaAnexos& anexos, const Fonte& f)
+{
+    const QString numero = f("LEI_NUMERO");
+    const QString varArqPdf = f.nulo("NOME_ARQDIGITAL_TCE")
+                                  ? QStringLiteral("LEI_") + e.Ano + e.Mes + u'_' +
+                                        IntZero(5, e.linhaAtual()) + QStringLiteral(".PDF")
+                                  : f("NOME_ARQDIGITAL_TCE");
+    if (!f.vazio("EMPRESA") && !f.vazio("ANOLEI") && !numero.trimmed().isEmpty())
+        // Bound as the quoted texts they always were compared as.
+        (void)anexos.exportar(sql(kSqlArquivoLei),
+                              {db::Value(f("EMPRESA")), db::Value(f("ANOLEI")), db::Value(numero)},
+                              varArqPdf);
+    return varArqPdf;
+}
+
+void LEI(TdmArqs& e)
+{
+    Escrita w(e, kLei);
+    if (!w.selecionada())
         return;
     const bool planejamento = !cargaMensal(e);
-    if (planejamento) {
-        const data::ClientDataSet duplicadas =
-            e.consultar(QString::fromUtf8(kSqlNaturezaDuplicada).arg(condicaoDoMes(e)));
-        for (int i = 0; i < duplicadas.recordCount(); ++i) {
-            const data::RecordView d = duplicadas.recordAt(i);
-            logarSemLinha(e, kLei00001,
-                          QStringLiteral("Existe mais de uma Lei com essa natureza ('") +
-                              d.value(QStringLiteral("LEI_NATUREZA")).toString() +
-                              QStringLiteral("') em seus Registros. '") +
-                              d.value(QStringLiteral("REGISTROS")).toString() +
-                              QStringLiteral("' Registros Duplicados, verifique!"));
-        }
-    }
-    Saida s(QStringLiteral("CdsLei"), camposDe({{u"LEI_Numero", 10},
-                                                {u"LEI_EsferaOrigem", 1},
-                                                {u"LEI_Natureza", 0},
-                                                {u"LEI_DataAprovacao", 10},
-                                                {u"LEI_Altera", 1},
-                                                {u"LEI_NomeArqPDF", 20},
-                                                {u"LEI_DataPublicacao", 10},
-                                                {u"LEI_VeicComunicacao", 255}}));
-    e.SQL(QString::fromUtf8(kSqlLei).arg(condicaoDoMes(e)), true, parametrosDoMes(e));
-    if (planejamento && e.CdsGeral.isEmpty()) {
+    if (planejamento)
+        checarNaturezasDuplicadas(e);
+    w.SQL({.sql = sql(kSqlLei).arg(condicaoDoMes(e)), .porEntidade = true, .parametros = parametrosDoMes(e)});
+    if (planejamento && w.fonteVazia())
         logarSemLinha(e, kLei00002,
                       QStringLiteral("Não existe nenhum cadastro de LEI com natureza \"05\", \"06\" ou "
                                      "\"07\" em seus Registros, verifique!"));
-        e.Fecha_Arq(0, s.cds());
-        return;
-    }
-    engine::ExportaAnexos anexos(e, QString::fromUtf16(kSolucaoArquivoLei));
-    const Fonte f(e.CdsGeral);
-    while (!e.CdsGeral.eof()) {
-        const QString numero = f("LEI_NUMERO");
+    ExportaAnexos anexos(e, QString::fromUtf16(kSolucaoArquivoLei));
+    w.escreverLinhas([&](const Fonte& f, Saida& s) {
         const bool municipal = f("LEI_ESFERAORIGEM") == u"3";
-        if (municipal && f.nulo("LEI_DATAAPROVACAO"))
-            logar(e, kLei00003,
-                  QStringLiteral("Data da Aprovação da Lei n.º ") + numero +
-                      QStringLiteral(" não informado"));
-        if (municipal && f.nulo("LEI_DATAPUBLICACAO"))
-            logar(e, kLei00004,
-                  QStringLiteral("Data da Publicação da Lei n.º ") + numero +
-                      QStringLiteral(" não informado"));
-        if (municipal && f.vazio("LEI_VEICCOMUNICACAO"))
-            logar(e, kLei00005,
-                  QStringLiteral("Veiculo de Comunicação n.º ") + numero + QStringLiteral(" não informado"));
-        const QString varArqPdf = f.nulo("NOME_ARQDIGITAL_TCE")
-                                      ? QStringLiteral("LEI_") + e.Ano + e.Mes + u'_' +
-                                            engine::IntZero(5, e.linhaAtual()) + QStringLiteral(".PDF")
-                                      : f("NOME_ARQDIGITAL_TCE");
-        if (!f.vazio("EMPRESA") && !f.vazio("ANOLEI") && !numero.trimmed().isEmpty())
-            // Bound as the quoted texts they always were compared as.
-            (void)anexos.exportar(QString::fromUtf8(kSqlArquivoLei),
-                                  {db::Value(f("EMPRESA")), db::Value(f("ANOLEI")), db::Value(numero)},
-                                  varArqPdf);
-        s.novo();
-        mapearLei(s, f, municipal, varArqPdf);
-        s.gravar();
-        e.Incrementar();
-    }
-    e.Fecha_Arq(s.registros(), s.cds());
+        checarLei(e, f, municipal);
+        mapearLei(s, f, municipal, exportarCopiaDaLei(e, anexos, f));
+    });
 }
 
-void LEI_ALTERADA(engine::TdmArqs& e)
+void LEI_ALTERADA(TdmArqs& e)
 {
-    if (!e.iniciarArquivo(QStringLiteral("LEI_ALTERADA")))
-        return;
-    Saida s(QStringLiteral("CdsLei_Altera"),
-            camposDe({{u"Lei_Numero", 10}, {u"Lei_NumeroAltera", 10}, {u"Lei_Tipo", 1}}));
-    if (cargaMensal(e))
-        e.SQL(QString::fromUtf8(kSqlLeiAlterada) + QString::fromUtf8(kSqlLeiAlteradaMensal), true,
-              {db::Value(e.Mes)});
-    else
-        e.SQL(QString::fromUtf8(kSqlLeiAlterada), true);
-    const Fonte f(e.CdsGeral);
-    while (!e.CdsGeral.eof()) {
-        s.novo();
-        mapearLeiAlterada(s, f);
-        s.gravar();
-        e.Incrementar();
-    }
-    e.Fecha_Arq(s.registros(), s.cds());
+    const Consulta consulta = cargaMensal(e) ? Consulta{.sql = sql(kSqlLeiAlterada, kSqlLeiAlteradaMensal),
+                                                        .porEntidade = true,
+                                                        .parametros = {e.Mes}}
+                                             : Consulta{.sql = sql(kSqlLeiAlterada), .porEntidade = true};
+    escrever(e, kLeiAlterada, consulta, [](const Fonte& f, Saida& s) { mapearLeiAlterada(s, f); });
+}
+
+const EntradaEscritor kEscritores[] = {
+    {u"LEI", &LEI},
+    {u"LEI_ALTERADA", &LEI_ALTERADA},
+};
+
+} // namespace
+
+TabelaEscritores escritoresLeis()
+{
+    return kEscritores;
 }
 
 } // namespace layouts

@@ -2,20 +2,20 @@
 // activities, and the product of each action with its unit of measure.
 #include <QDate>
 
-#include "engine/Formatacao.h"
+#include "engine/Escrita.h"
 #include "engine/TdmArqs.h"
 #include "layouts/EscritorComum.h"
-#include "layouts/Planejamento.h"
+#include "layouts/RegistroLayouts.h"
 #include "layouts/RegrasPlanejamento.h"
 
 namespace layouts {
 
-using engine::Ret_MT;
+using namespace engine;
 
 namespace {
 
 // The first and the last day of the run's month, as DESPESA_NIVEL takes its period.
-std::vector<db::Value> periodoDoMes(const engine::TdmArqs& e)
+std::vector<db::Value> periodoDoMes(const TdmArqs& e)
 {
     const int ano = anoDaCarga(e);
     const int mes = e.Mes.toInt();
@@ -24,6 +24,13 @@ std::vector<db::Value> periodoDoMes(const engine::TdmArqs& e)
 
 // ---------------------------------------------------------------------------------------
 // PROGRAMA: one record per programme of the budget (per plan law that lists it).
+
+constexpr Layout kPrograma{
+    .nome = u"PROGRAMA",
+    .saida = u"CdsPrograma",
+    .campos = {S(u"PRG_Codigo", 4), S(u"PRG_Descricao", 120), S(u"PRG_Objetivo", 255),
+               V(u"PRG_ValorFinanceiro", 17), I(u"TPRG_Codigo"), S(u"LEI_Numero", 10)},
+};
 
 constexpr auto kSqlPrograma = R"(
 SELECT DR.EMPRESA,
@@ -72,16 +79,24 @@ const Checagem kPrograma00002{"PROGRAMA.00002", u"Nome do Programa",
 
 void mapearPrograma(Saida& s, const Fonte& f, const QString& leiNumero)
 {
-    s(u"PRG_Codigo", Ret_MT(u"S", f("PRG_CODIGO"), 4));
-    s(u"PRG_Descricao", Ret_MT(u"S", f("PRG_DESCRICAO"), 120));
-    s(u"PRG_Objetivo", Ret_MT(u"S", f("PRG_OBJETIVO"), 255));
-    s(u"PRG_ValorFinanceiro", Ret_MT(u"V", f.decimal("PRG_VALORFINANCEIRO"), 2));
-    s(u"TPRG_Codigo", Ret_MT(u"I", f("TPRG_CODIGO"), 0));
-    s(u"LEI_Numero", Ret_MT(u"S", leiNumero, 10));
+    s(u"PRG_Codigo", f("PRG_CODIGO"));
+    s(u"PRG_Descricao", f("PRG_DESCRICAO"));
+    s(u"PRG_Objetivo", f("PRG_OBJETIVO"));
+    s(u"PRG_ValorFinanceiro", f.decimal("PRG_VALORFINANCEIRO"));
+    s(u"TPRG_Codigo", f("TPRG_CODIGO"));
+    s(u"LEI_Numero", leiNumero);
 }
 
 // ---------------------------------------------------------------------------------------
 // PROJETO_ATIVIDADE: one record per action of a programme, with one organ.
+
+// PRAT_Numero is the action number by the switch ZeroADireitaNoProjetoAtividade.
+constexpr Layout kProjetoAtividade{
+    .nome = u"PROJETO_ATIVIDADE",
+    .saida = u"CdsProjeto_Atividade",
+    .campos = {Livre(u"PRAT_Numero", 5), S(u"PRG_Codigo", 4), S(u"ORG_Codigo", 2), S(u"PRAT_Descricao", 120),
+               S(u"PRAT_Objetivo", 255), S(u"PRUM_Codigo", 10), S(u"TPRAT_Codigo", 1)},
+};
 
 constexpr auto kSqlProjetoAtividade = R"(
 WITH TABAUXILIAR AS (
@@ -126,16 +141,22 @@ const Checagem kProjetoAtividade00001{"PROJETO_ATIVIDADE.00001", u"Projeto Ativi
 void mapearProjetoAtividade(Saida& s, const Fonte& f, const QString& pratNumero)
 {
     s(u"PRAT_Numero", pratNumero);
-    s(u"PRG_Codigo", Ret_MT(u"S", f("PRG_CODIGO"), 4));
-    s(u"ORG_Codigo", Ret_MT(u"S", f("ORG_CODIGO"), 2));
-    s(u"PRAT_Descricao", Ret_MT(u"S", f("PRAT_DESCRICAO"), 120));
-    s(u"PRAT_Objetivo", Ret_MT(u"S", f("PRAT_OBJETIVO"), 255));
-    s(u"PRUM_Codigo", Ret_MT(u"S", f("PROJATIV"), 10));
-    s(u"TPRAT_Codigo", Ret_MT(u"S", f("TPRAT_CODIGO"), 1));
+    s(u"PRG_Codigo", f("PRG_CODIGO"));
+    s(u"ORG_Codigo", f("ORG_CODIGO"));
+    s(u"PRAT_Descricao", f("PRAT_DESCRICAO"));
+    s(u"PRAT_Objetivo", f("PRAT_OBJETIVO"));
+    s(u"PRUM_Codigo", f("PROJATIV"));
+    s(u"TPRAT_Codigo", f("TPRAT_CODIGO"));
 }
 
 // ---------------------------------------------------------------------------------------
 // PRODUTO_UNIDADE_MEDIDA: one record per action, with its product and unit of measure.
+
+constexpr Layout kProduto{
+    .nome = u"PRODUTO_UNIDADE_MEDIDA",
+    .saida = u"CdsProduto_Unidade_Medida",
+    .campos = {S(u"PRUM_Codigo", 10), S(u"UNMED_Codigo", 2), S(u"PRUM_DescricaoProduto", 255)},
+};
 
 // The court's unit code is taken as the lowest code of the abbreviation, and the number of
 // distinct codes comes along: an abbreviation registered twice with different codes is a
@@ -175,92 +196,54 @@ const Checagem kProduto00003{
 
 void mapearProduto(Saida& s, const Fonte& f)
 {
-    s(u"PRUM_Codigo", Ret_MT(u"S", f("PRUM_CODIGO"), 10));
-    s(u"UNMED_Codigo", Ret_MT(u"S", f("UNIDADE_MT"), 2));
-    s(u"PRUM_DescricaoProduto", Ret_MT(u"S", f("INDICADOR"), 255));
+    s(u"PRUM_Codigo", f("PRUM_CODIGO"));
+    s(u"UNMED_Codigo", f("UNIDADE_MT"));
+    s(u"PRUM_DescricaoProduto", f("INDICADOR"));
 }
 
-} // namespace
-
-void PROGRAMA(engine::TdmArqs& e)
+void PROGRAMA(TdmArqs& e)
 {
-    if (!e.iniciarArquivo(QStringLiteral("PROGRAMA")))
-        return;
-    Saida s(QStringLiteral("CdsPrograma"), camposDe({{u"PRG_Codigo", 4},
-                                                     {u"PRG_Descricao", 120},
-                                                     {u"PRG_Objetivo", 255},
-                                                     {u"PRG_ValorFinanceiro", 17},
-                                                     {u"TPRG_Codigo", 0},
-                                                     {u"LEI_Numero", 10}}));
+    Consulta consulta{.sql = sql(kSqlPrograma), .porEntidade = true};
     if (cargaMensal(e)) {
-        std::vector<db::Value> parametros = periodoDoMes(e);
-        parametros.emplace_back(e.Mes);
-        e.SQL(QString::fromUtf8(kSqlProgramaMensal), true, parametros);
-    } else {
-        e.SQL(QString::fromUtf8(kSqlPrograma), true);
+        consulta = {.sql = sql(kSqlProgramaMensal), .porEntidade = true, .parametros = periodoDoMes(e)};
+        consulta.parametros.emplace_back(e.Mes);
     }
-    const Fonte f(e.CdsGeral);
-    while (!e.CdsGeral.eof()) {
+    escrever(e, kPrograma, consulta, [&](const Fonte& f, Saida& s) {
         if (f.vazio("PRG_OBJETIVO"))
             logar(e, kPrograma00001, QStringLiteral("Objetivo do Programa não pode ser vazio"));
         if (f.vazio("PRG_DESCRICAO"))
             logar(e, kPrograma00002, QStringLiteral("Nome do Programa não pode ser vazio"));
         const QString leiNumero =
             e.VerificaLEI(QStringLiteral("PPA"), f("LEI_NUMERO"), f("ANOLEI"), f("EMPRESA"), QString(), true);
-        s.novo();
         mapearPrograma(s, f, leiNumero);
-        s.gravar();
-        e.Incrementar();
-    }
-    e.Fecha_Arq(s.registros(), s.cds());
+    });
 }
 
-void PROJETO_ATIVIDADE(engine::TdmArqs& e)
+void PROJETO_ATIVIDADE(TdmArqs& e)
 {
-    if (!e.iniciarArquivo(QStringLiteral("PROJETO_ATIVIDADE")))
+    Escrita w(e, kProjetoAtividade);
+    if (!w.selecionada())
         return;
-    Saida s(QStringLiteral("CdsProjeto_Atividade"), camposDe({{u"PRAT_Numero", 5},
-                                                              {u"PRG_Codigo", 4},
-                                                              {u"ORG_Codigo", 2},
-                                                              {u"PRAT_Descricao", 120},
-                                                              {u"PRAT_Objetivo", 255},
-                                                              {u"PRUM_Codigo", 10},
-                                                              {u"TPRAT_Codigo", 1}}));
-    if (cargaMensal(e)) {
-        e.SQL(QString::fromUtf8(kSqlProjetoAtividadeMensal), true, {db::Value(e.Mes)});
-    } else {
-        e.SQL(QString::fromUtf8(kSqlProjetoAtividade), true);
-        if (e.CdsGeral.isEmpty()) {
-            logarSemLinha(e, kProjetoAtividade00001,
-                          QStringLiteral("Projeto Atividade esta sem lançamento e é necessário."));
-            e.Fecha_Arq(0, s.cds());
-            return;
-        }
-    }
-    const Fonte f(e.CdsGeral);
-    while (!e.CdsGeral.eof()) {
-        const QString pratNumero =
-            numeroProjetoAtividade(f("PRAT_NUMERO"), e.CkZeroADireitaNoProjetoAtividade);
-        s.novo();
-        mapearProjetoAtividade(s, f, pratNumero);
-        s.gravar();
-        e.Incrementar();
-    }
-    e.Fecha_Arq(s.registros(), s.cds());
+    const bool mensal = cargaMensal(e);
+    w.SQL(mensal
+              ? Consulta{.sql = sql(kSqlProjetoAtividadeMensal), .porEntidade = true, .parametros = {e.Mes}}
+              : Consulta{.sql = sql(kSqlProjetoAtividade), .porEntidade = true});
+    if (!mensal && w.fonteVazia())
+        logarSemLinha(e, kProjetoAtividade00001,
+                      QStringLiteral("Projeto Atividade esta sem lançamento e é necessário."));
+    w.escreverLinhas([&](const Fonte& f, Saida& s) {
+        mapearProjetoAtividade(s, f,
+                               numeroProjetoAtividade(f("PRAT_NUMERO"), e.CkZeroADireitaNoProjetoAtividade));
+    });
 }
 
-void PRODUTO_UNIDADE_MEDIDA(engine::TdmArqs& e)
+void PRODUTO_UNIDADE_MEDIDA(TdmArqs& e)
 {
-    if (!e.iniciarArquivo(QStringLiteral("PRODUTO_UNIDADE_MEDIDA")))
-        return;
-    Saida s(QStringLiteral("CdsProduto_Unidade_Medida"),
-            camposDe({{u"PRUM_Codigo", 10}, {u"UNMED_Codigo", 2}, {u"PRUM_DescricaoProduto", 255}}));
-    if (cargaMensal(e))
-        e.SQL(QString::fromUtf8(kSqlProdutoUnidadeMedidaMensal), true, {db::Value(e.Mes)});
-    else
-        e.SQL(QString::fromUtf8(kSqlProdutoUnidadeMedida), true);
-    const Fonte f(e.CdsGeral);
-    while (!e.CdsGeral.eof()) {
+    const Consulta consulta =
+        cargaMensal(e)
+            ? Consulta{.sql = sql(kSqlProdutoUnidadeMedidaMensal), .porEntidade = true, .parametros = {e.Mes}}
+            : Consulta{.sql = sql(kSqlProdutoUnidadeMedida), .porEntidade = true};
+    escrever(e, kProduto, consulta, [&](const Fonte& f, Saida& s) {
         const QString acao = f("PROJATIV");
         if (f.vazio("UNIDADE_MT"))
             logar(e, kProduto00001,
@@ -274,12 +257,21 @@ void PRODUTO_UNIDADE_MEDIDA(engine::TdmArqs& e)
                   QStringLiteral("Unidade de Medida ") + f("UNIDADE") +
                       QStringLiteral(" cadastrada com mais de um código do VUV/AD (Ação n.º ") + acao +
                       QStringLiteral("). Foi usado o código ") + f("UNIDADE_MT") + u'.');
-        s.novo();
         mapearProduto(s, f);
-        s.gravar();
-        e.Incrementar();
-    }
-    e.Fecha_Arq(s.registros(), s.cds());
+    });
+}
+
+const EntradaEscritor kEscritores[] = {
+    {u"PROGRAMA", &PROGRAMA},
+    {u"PROJETO_ATIVIDADE", &PROJETO_ATIVIDADE},
+    {u"PRODUTO_UNIDADE_MEDIDA", &PRODUTO_UNIDADE_MEDIDA},
+};
+
+} // namespace
+
+TabelaEscritores escritoresProgramasAcoes()
+{
+    return kEscritores;
 }
 
 } // namespace layouts

@@ -1,16 +1,38 @@
 #include "layouts/RegistroLayouts.h"
 
-#include "layouts/Planejamento.h"
-
 namespace layouts {
+
+namespace {
+
+using TabelaDoArquivo = engine::TabelaEscritores (*)();
+
+// The planning family's files, in the order their writers are listed.
+constexpr TabelaDoArquivo kArquivosPlanejamento[] = {
+    &escritoresEstruturaOrcamentaria,
+    &escritoresProgramasAcoes,
+    &escritoresDotacoes,
+    &escritoresLeis,
+};
+
+} // namespace
 
 engine::RegistroEscritores registroEscritores()
 {
-    engine::RegistroEscritores registro{
-        {QStringLiteral("PESSOAL_CONTRATO_EFETIVADO"), &PESSOAL_CONTRATO_EFETIVADO},
-    };
-    registrarPlanejamento(registro);
+    engine::RegistroEscritores registro;
+    for (const TabelaDoArquivo arquivo : kArquivosPlanejamento)
+        engine::registrar(registro, arquivo());
+    engine::registrar(registro, escritoresPessoal());
     return registro;
+}
+
+QStringList layoutsPlanejamento()
+{
+    QStringList nomes;
+    for (const TabelaDoArquivo arquivo : kArquivosPlanejamento) {
+        for (const engine::EntradaEscritor& e : arquivo())
+            nomes.append(QString::fromUtf16(e.nome));
+    }
+    return nomes;
 }
 
 } // namespace layouts

@@ -1,14 +1,48 @@
 #pragma once
 
+#include <QStringList>
+
 #include "engine/RegistroEscritores.h"
+
+// How to add a layout writer
+// --------------------------
+// 1. Find the subject file of the layout (EstruturaOrcamentaria.cpp, Leis.cpp ...; a new
+//    subject gets a new file, listed in CMakeLists.txt and in registroEscritores()).
+// 2. In the file's anonymous namespace, in this order:
+//    - a one-line comment: the layout and what one output record means;
+//    - the record format, once, as an engine::Layout: file name, output dataset and every
+//      field with its kind and width (S(u"ORG_Codigo", 2), V(u"DOT_ValorOrcado", 17),
+//      I(u"ORG_Tipo"), D(u"LEI_DataAprovacao"), Livre(...) for a value the writer shapes);
+//    - the SQL as raw-string constants, with "?" for every value taken from the user, the
+//      registers or files;
+//    - the checks as engine::Checagem constants (log code, title, where the user fixes it);
+//    - the mapping: one line per output field, in file order, giving the raw value by field
+//      name (s(u"ORG_Codigo", f("ORG_CODIGO"))); the field's format shapes it through Ret_MT.
+//    - the writer: engine::escrever(e, layout, consulta, passo), where the step holds only
+//      the row's checks (logar) and its mapping. A layout that needs more (a lookup before
+//      the query, a check of an empty source, several passes, merges) uses engine::Escrita's
+//      pieces in the same order.
+// 3. Add the writer to the file's kEscritores table under the name the load-type sequences
+//    call it by. Nothing else is touched.
+// 4. Test it in tests/layouts: one golden run on a small fixture (data in a .sql beside the
+//    test, tables in tests/fixtures/), compared with tests/support/Golden.h against
+//    tests/golden/layouts/...; write the golden file with ZUNDREL_UPDATE_GOLDEN=1 and
+//    review it. Add a table of cases in which each log code fires on its bad row and stays
+//    quiet on good ones.
 
 namespace layouts {
 
 // Every layout writer built so far, under the name the load-type sequences call it by.
 // The screen and the headless bench pass this table to TdmArqs::Gera_arquivos.
 engine::RegistroEscritores registroEscritores();
+// The planning family's layouts, in the order of their files and tables.
+QStringList layoutsPlanejamento();
 
-// Writers, one declaration per layout, grouped as their source files are.
-void PESSOAL_CONTRATO_EFETIVADO(engine::TdmArqs& e);
+// The writers of each subject file.
+engine::TabelaEscritores escritoresEstruturaOrcamentaria(); // organs, units, budget law
+engine::TabelaEscritores escritoresProgramasAcoes();        // programmes, actions, products
+engine::TabelaEscritores escritoresDotacoes();              // allocations, planned transfers
+engine::TabelaEscritores escritoresLeis();                  // laws
+engine::TabelaEscritores escritoresPessoal();               // personnel
 
 } // namespace layouts

@@ -14,7 +14,6 @@
 #include "db/Transaction.h"
 #include "engine/GeracaoSemTela.h"
 #include "engine/TdmArqs.h"
-#include "layouts/Planejamento.h"
 #include "layouts/RegistroLayouts.h"
 #include "support/FixtureDb.h"
 #include "support/Golden.h"

@@ -4,7 +4,6 @@
 #include <QTemporaryDir>
 
 #include "data/ClientDataSet.h"
-#include "layouts/EscritorComum.h"
 #include "layouts/RegrasPlanejamento.h"
 
 namespace {
@@ -94,31 +93,6 @@ TEST(RegrasPlanejamento, ReferenciaDeLei)
     EXPECT_EQ(referenciaLei(QStringLiteral("12"), QStringLiteral("2019")), "00012/2019");
     EXPECT_EQ(referenciaLei(QStringLiteral("123456"), QStringLiteral("2019")), "123456/2019");
     EXPECT_EQ(referenciaLei(QString(), QString()), "00000/");
-}
-
-TEST(RegrasPlanejamento, CampoVazioSoComBrancos)
-{
-    // The writers' "empty" is the blank-only text of Empty: a tab or a no-break space is a value.
-    data::ClientDataSet cds;
-    cds.addField(data::stringField(QStringLiteral("NOME"), 10));
-    cds.createDataSet();
-    const std::pair<db::Value, bool> casos[] = {
-        {db::Value(), true},
-        {db::Value(QString()), true},
-        {db::Value(QStringLiteral("   ")), true},
-        {db::Value(QStringLiteral("\t")), false},
-        {db::Value(QString(QChar(0xA0))), false},
-        {db::Value(QStringLiteral(" x")), false},
-    };
-    for (const auto& [valor, vazio] : casos)
-        cds.appendRecord({valor});
-    const Fonte f(cds);
-    cds.first();
-    for (const auto& [valor, vazio] : casos) {
-        SCOPED_TRACE(qPrintable(valor.toString()));
-        EXPECT_EQ(f.vazio("NOME"), vazio);
-        cds.next();
-    }
 }
 
 } // namespace

@@ -1,0 +1,123 @@
+#pragma once
+
+#include <initializer_list>
+#include <unordered_map>
+#include <vector>
+
+#include <QDate>
+#include <QString>
+
+#include "data/ClientDataSet.h"
+#include "db/Value.h"
+#include "port/Decimal.h"
+
+namespace engine {
+
+// How a field's value is shaped on its way into the file: the kinds of Ret_MT, or `Livre`
+// for a value the writer has shaped itself (only the field's width cuts it).
+enum class Formato { S, V, VNA, I, D, Livre };
+
+// The type of the output dataset's field.
+enum class TipoCampo { Texto, Inteiro };
+
+// One field of a layout's record: its name in the file, how its value is shaped, the width of
+// the text field and the size Ret_MT is given (S: the width; V and VNA: the decimals).
+struct Campo {
+    const char16_t* nome;
+    Formato formato;
+    int largura = 0;
+    int tamanho = 0;
+    TipoCampo tipo = TipoCampo::Texto;
+};
+
+// The fields as the record formats write them: S2 is S(u"X", 2), an amount of width 17 with
+// two decimals is V(u"X", 17), an integer field is I(u"X").
+constexpr Campo S(const char16_t* nome, int largura)
+{
+    return {.nome = nome, .formato = Formato::S, .largura = largura, .tamanho = largura};
+}
+constexpr Campo V(const char16_t* nome, int largura, int casas = 2)
+{
+    return {.nome = nome, .formato = Formato::V, .largura = largura, .tamanho = casas};
+}
+constexpr Campo VNA(const char16_t* nome, int largura, int casas = 2)
+{
+    return {.nome = nome, .formato = Formato::VNA, .largura = largura, .tamanho = casas};
+}
+constexpr Campo I(const char16_t* nome)
+{
+    return {.nome = nome, .formato = Formato::I, .tipo = TipoCampo::Inteiro};
+}
+constexpr Campo D(const char16_t* nome, int largura = 10)
+{
+    return {.nome = nome, .formato = Formato::D, .largura = largura, .tamanho = largura};
+}
+constexpr Campo Livre(const char16_t* nome, int largura)
+{
+    return {.nome = nome, .formato = Formato::Livre, .largura = largura, .tamanho = largura};
+}
+
+// A layout's record format: the file (`nome` + ".XML", also the name of its selection flag),
+// the output dataset (`Cds` + the layout name, as the program always called it) and the
+// fields in file order.
+struct Layout {
+    const char16_t* nome;
+    const char16_t* saida;
+    std::initializer_list<Campo> campos;
+};
+
+// The output dataset's field definitions of a record format.
+std::vector<data::FieldDef> camposDe(const Layout& layout);
+
+// The current source record of a writer (TdmArqs::CdsGeral), read by column name. A column
+// without value reads as empty text, zero or the empty date. Column names are literals: their
+// positions are kept by the address of the name.
+class Fonte {
+public:
+    explicit Fonte(const data::ClientDataSet& geral) : m_geral(geral) {}
+    db::Value valor(const char* coluna) const;
+    QString operator()(const char* coluna) const { return valor(coluna).toString(); }
+    port::Decimal decimal(const char* coluna) const { return valor(coluna).toDecimal(); }
+    QDate data(const char* coluna) const { return valor(coluna).toDate(); }
+    // No value, or a text of blanks only (Empty: a tab or any other character is a value).
+    bool vazio(const char* coluna) const;
+    bool nulo(const char* coluna) const { return valor(coluna).isNull(); }
+
+private:
+    int indice(const char* coluna) const;
+
+    const data::ClientDataSet& m_geral;
+    mutable std::unordered_map<const void*, int> m_indices;
+};
+
+// The output dataset of a layout, reset when made. A writer sets each field by name with its
+// raw value; the field's format shapes it (Ret_MT with the field's kind and size), so a value
+// can never disagree with its field. The first field set after gravar() starts a new record;
+// a source row whose step sets no field writes none.
+class Saida {
+public:
+    explicit Saida(const Layout& layout);
+    Saida(const Saida&) = delete;
+    Saida& operator=(const Saida&) = delete;
+
+    void operator()(const char16_t* campo, const QString& valor);
+    void operator()(const char16_t* campo, const port::Decimal& valor);
+    void operator()(const char16_t* campo, const QDate& valor);
+    // Stores the record being filled, if any.
+    void gravar();
+    int registros() const { return m_cds.recordCount(); }
+    data::ClientDataSet& cds() { return m_cds; }
+    const data::ClientDataSet& cds() const { return m_cds; }
+
+private:
+    // The field named `campo`, starting the record when none is being filled. Fields are
+    // mostly set in file order, so the search starts after the last one set.
+    int campoParaGravar(const char16_t* campo);
+
+    std::vector<Campo> m_campos;
+    data::ClientDataSet m_cds;
+    int m_proximo = 0;
+    bool m_preenchendo = false;
+};
+
+} // namespace engine
