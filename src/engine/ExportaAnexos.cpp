@@ -159,7 +159,7 @@ ResultadoExportacao ExportaAnexos::exportar(const QString& sql, const std::vecto
 
 ResultadoExportacao ExportaAnexos::gravar(const QString& nome, const QByteArray& conteudo)
 {
-    const QString caminho = caminhoNaPasta(m_e.PathXml, nome);
+    const QString caminho = caminhoNaPasta(m_e.carga().PathXml, nome);
     if (caminho.isEmpty()) {
         logRecusado(nome);
         return ResultadoExportacao::NomeRecusado;
@@ -170,17 +170,17 @@ ResultadoExportacao ExportaAnexos::gravar(const QString& nome, const QByteArray&
 
 std::optional<int> ExportaAnexos::sacarContadorAnual(const QString& tabela)
 {
-    return executarSaque(m_e.conexao(), kSqlSacarAnual, {m_e.Ano, tabela});
+    return executarSaque(m_e.conexao(), kSqlSacarAnual, {m_e.carga().Ano, tabela});
 }
 
 int ExportaAnexos::sacarContadorMensal(const QString& tabela, const QString& mes)
 {
     if (const std::optional<int> numero =
-            executarSaque(m_e.conexao(), kSqlSacarMensal, {m_e.Ano, tabela, mes}))
+            executarSaque(m_e.conexao(), kSqlSacarMensal, {m_e.carga().Ano, tabela, mes}))
         return *numero;
     db::Transaction transacao(m_e.conexao());
     db::Query query(transacao, QString::fromLatin1(kSqlCriarMensal));
-    query.bind(0, m_e.Ano);
+    query.bind(0, m_e.carga().Ano);
     query.bind(1, tabela);
     query.bind(2, mes);
     query.execute();
@@ -245,7 +245,7 @@ QString ExportaAnexos::numeroDoDocumento(const data::ClientDataSet& lista, const
     const QString numeroDoc = texto(lista, QStringLiteral("PLICDOC_NumeroDocumento"));
     const QString anoDoc = texto(lista, QStringLiteral("PLICDOC_AnoDocumento"));
     auto pelaRegra = [&](Numeracao regra) {
-        return regra == Numeracao::CodigoContrato ? numeroPeloContrato(numeroDoc, anoDoc, m_e.Ano)
+        return regra == Numeracao::CodigoContrato ? numeroPeloContrato(numeroDoc, anoDoc, m_e.carga().Ano)
                                                   : numeroDoc;
     };
     switch (config.numeracao) {
@@ -277,8 +277,8 @@ ResumoExportacao ExportaAnexos::exportarDocumentos(data::ClientDataSet& lista,
         const QString tipoArquivo = texto(lista, QStringLiteral("TPARQDIGITAL"));
         const QString nome =
             config.preencherNumero
-                ? nomeDocumento(config.prefixo, m_e.Ano, config.mes, numero, tipoArquivo)
-                : nomeDocumentoSemPreencher(config.prefixo, m_e.Ano, config.mes, numero, tipoArquivo);
+                ? nomeDocumento(config.prefixo, m_e.carga().Ano, config.mes, numero, tipoArquivo)
+                : nomeDocumentoSemPreencher(config.prefixo, m_e.carga().Ano, config.mes, numero, tipoArquivo);
         if (gravar(nome, documento.value(QStringLiteral("ARQDIGITAL")).toBytes()) ==
             ResultadoExportacao::NomeRecusado) {
             ++resumo.recusados;
@@ -297,7 +297,7 @@ ResumoExportacao ExportaAnexos::exportarDocumentos(data::ClientDataSet& lista,
 
 ResultadoNota ExportaAnexos::copiarNota(const QString& pastaNotas, const QString& nome)
 {
-    const QString destino = caminhoNaPasta(m_e.PathXml, nome);
+    const QString destino = caminhoNaPasta(m_e.carga().PathXml, nome);
     if (destino.isEmpty() || caminhoNaPasta(pastaNotas, nome).isEmpty()) {
         logRecusado(nome);
         return ResultadoNota::NomeRecusado;

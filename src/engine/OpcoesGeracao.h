@@ -17,7 +17,7 @@ namespace engine {
 // as false.
 struct OpcoesGeracao {
     QString TIPOARQ;  // load-type text (50)
-    QString ENTIDADE; // entity code without leading zeros (5)
+    int ENTIDADE = 0; // entity code (the record's text of five, without leading zeros)
     QString PATHXML;  // output folder of the run, ending with the separator (200)
     QString DIA;      // (2)
     QString MES;      // (2)
@@ -35,6 +35,7 @@ struct OpcoesGeracao {
     QString GerarAssinatura = QStringLiteral("N");
     QString NovaClassificacaoItem = QStringLiteral("N");
     QString Situacoes = QStringLiteral("0000000000000"); // (13)
+    bool chkItensLote = true;                            // the screen's lot-items choice, beside the record
     std::map<QString, std::optional<bool>> flags;
 
     // A record with every flag of nomesDasFlags() present and empty.
@@ -61,6 +62,7 @@ struct EscolhaGeracao {
     // customer installation).
     bool instalacaoDiferenciada = false;
     QString situacoes = QStringLiteral("0000000000000");
+    bool itensLote = true;
     QString ano = QStringLiteral("2019");
 };
 

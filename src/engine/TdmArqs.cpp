@@ -25,11 +25,6 @@ namespace {
 
 const QString kArquivoHash = QStringLiteral("HASH_ARQUIVOS_XMLS.TXT");
 
-QString deUtf16(std::u16string_view v)
-{
-    return QString::fromUtf16(v.data(), qsizetype(v.size()));
-}
-
 } // namespace
 
 TdmArqs::TdmArqs(db::Connection& conexao, data::ClientDataSet& cdsLog, data::ClientDataSet& cdsHash,
@@ -73,31 +68,16 @@ void TdmArqs::esvaziarLog()
     m_cdsLog.emptyDataSet();
 }
 
-void TdmArqs::Gera_arquivos(const OpcoesGeracao& dados, const RegistroEscritores& escritores)
+void TdmArqs::definirCarga(const OpcoesGeracao& dados, OpcoesDaCarga carga)
 {
     m_opcoes = dados;
-    m_arquivos.clear();
-    TipoArq = dados.TIPOARQ;
-    Entidade = dados.ENTIDADE;
-    PathXml = dados.PATHXML;
-    Dia = dados.DIA;
-    Mes = dados.MES;
-    Ano = dados.ANO;
-    DTemp = dados.DTEMP;
-    CkTratarEmpenhoGlobal = dados.TratarEmpenhoGlobal;
-    CkOrcamentoPorModalidadeDeAplicacao = dados.OrcamentoPorModalidadeDeAplicacao;
-    CkZeroADireitaNaUnidade = dados.ZeroADireitaNaUnidade;
-    CkZeroAEsquerdaNaContaBancaria = dados.ZeroAEsquerdaNaContaBancaria;
-    CkAutorizacaoDaLiquidacaoPorPeriodo = dados.AutorizacaoDaLiquidacaoPorPeriodo;
-    CkZeroADireitaNoProjetoAtividade = dados.ZeroADireitaNoProjetoAtividade;
-    CkNumeroAditivoDiferenciado = dados.NumeroAditivoDiferenciado;
-    CkNumeroBemMovelDiferenciado = dados.NumeroBemMovelDiferenciado;
-    CkNovaClassificacaoItem = dados.NovaClassificacaoItem;
-    CkReg = dados.GerarSemRegistros == u"S";
-    CheckAssinatura = dados.GerarAssinatura == u"S";
-    vsSituacoes = montarSituacoes(dados.Situacoes);
+    m_carga = std::move(carga);
+}
 
-    TipoPrefixo = prefixoCarga(TipoArq);
+void TdmArqs::Gera_arquivos(const OpcoesGeracao& dados, const RegistroEscritores& escritores)
+{
+    m_arquivos.clear();
+    OpcoesDaCarga carga = OpcoesDaCarga::de(dados);
     CodRECDeduz1 = QStringLiteral("9");
     CodRECDeduz2.clear();
 
@@ -108,12 +88,13 @@ void TdmArqs::Gera_arquivos(const OpcoesGeracao& dados, const RegistroEscritores
         data::ClientDataSet cliente;
         cliente.openFromQuery(transacao, QStringLiteral("SELECT VUVAD_CONTRATO FROM CADCLI"));
         cliente.first();
-        vsVUVAD_Contrato =
+        carga.vsVUVAD_Contrato =
             cliente.isEmpty() ? QString() : cliente.value(QStringLiteral("VUVAD_CONTRATO")).toString();
         transacao.commit();
     }
+    definirCarga(dados, std::move(carga));
 
-    if (CheckAssinatura) {
+    if (m_carga.CheckAssinatura) {
         m_cdsHash.close();
         m_cdsHash.clearFields();
         for (const data::FieldDef& campo : camposHash())
@@ -127,12 +108,8 @@ void TdmArqs::Gera_arquivos(const OpcoesGeracao& dados, const RegistroEscritores
     AdvertenciasGeral = 0;
     m_progresso.limparLista();
 
-    if (const TipoCarga* carga = tipoCargaPorTexto(TipoArq)) {
-        if (!carga->diaDaCarga.empty()) {
-            Dia = deUtf16(carga->diaDaCarga);
-            Mes = deUtf16(carga->mesDaCarga);
-        }
-        for (const EscritorCatalogo& e : sequenciaEscritores(carga->indice)) {
+    if (const TipoCarga* tipo = tipoCargaPorTexto(m_carga.TipoArq)) {
+        for (const EscritorCatalogo& e : sequenciaEscritores(tipo->indice)) {
             if (e.marcador) {
                 ArqXML = e.layout + QStringLiteral(".XML");
                 ProcedureVazia();
@@ -155,7 +132,7 @@ void TdmArqs::executarEscritorNaoConstruido(const QString& layout)
     // Reads its flag like every writer (so a missing flag stops the run here too), writes
     // nothing, and keeps the progress of the whole sequence right.
     ArqXML = layout + QStringLiteral(".XML");
-    const bool selecionado = m_opcoes.flag(TipoPrefixo + layout);
+    const bool selecionado = m_opcoes.flag(m_carga.TipoPrefixo + layout);
     Arq = layout;
     if (selecionado)
         m_arquivos.push_back({.layout = layout, .arquivo = ArqXML, .construido = false, .status = {}});
@@ -164,13 +141,13 @@ void TdmArqs::executarEscritorNaoConstruido(const QString& layout)
 
 bool TdmArqs::CRIAR_ARQ(const QString& nome)
 {
-    const bool selecionado = m_opcoes.flag(TipoPrefixo + nome);
+    const bool selecionado = m_opcoes.flag(m_carga.TipoPrefixo + nome);
     Arq = nome;
     if (!selecionado)
         return false;
     m_relogio.start();
-    m_progresso.adicionarLinha(ArqXML, TipoArq, ImagemEstado::Preenchendo);
-    m_progresso.labTotal(TipoArq);
+    m_progresso.adicionarLinha(ArqXML, m_carga.TipoArq, ImagemEstado::Preenchendo);
+    m_progresso.labTotal(m_carga.TipoArq);
     m_progresso.labParcial(QStringLiteral("Preparando o Arquivo => ") + ArqXML);
     m_progresso.processEvents();
     return true;
@@ -210,21 +187,15 @@ void TdmArqs::SQL(const QString& t, bool filter, const std::vector<db::Value>& p
         transacao.commit();
     }
 
-    if (filter) {
-        if (Entidade.trimmed().isEmpty())
-            Entidade = QStringLiteral("0");
-        bool ok = false;
-        const int entidade = Entidade.trimmed().toInt(&ok);
-        if (!ok || entidade != 0) {
-            // The entity filter works on the fetched rows, on the text of the column EMPRESA.
-            if (CdsGeral.fieldIndex(QStringLiteral("EMPRESA")) < 0)
-                throw data::DataSetError::fieldNotFound(CdsGeral.name(), QStringLiteral("EMPRESA"));
-            const QString alvo = Entidade.trimmed();
-            CdsGeral.setFilter([alvo](const data::RecordView& r) {
-                return r.value(QStringLiteral("EMPRESA")).toString().trimmed() == alvo;
-            });
-            CdsGeral.setFiltered(true);
-        }
+    if (filter && m_carga.Entidade != 0) {
+        // The entity filter works on the fetched rows, on the text of the column EMPRESA.
+        if (CdsGeral.fieldIndex(QStringLiteral("EMPRESA")) < 0)
+            throw data::DataSetError::fieldNotFound(CdsGeral.name(), QStringLiteral("EMPRESA"));
+        const QString alvo = QString::number(m_carga.Entidade);
+        CdsGeral.setFilter([alvo](const data::RecordView& r) {
+            return r.value(QStringLiteral("EMPRESA")).toString().trimmed() == alvo;
+        });
+        CdsGeral.setFiltered(true);
     }
     CdsGeral.first();
 
@@ -252,9 +223,9 @@ void TdmArqs::Fecha_Arq(int size, data::ClientDataSet& cds)
             ver->setFilterText(QString());
     }
 
-    const QString caminho = PathXml + ArqXML;
+    const QString caminho = m_carga.PathXml + ArqXML;
     cds.mergeChangeLog();
-    const bool gravar = size > 0 || CkReg;
+    const bool gravar = size > 0 || m_carga.CkReg;
     if (gravar) {
         // Written whole under a temporary name and renamed over any older file.
         data::savePacket(cds, caminho);
@@ -265,7 +236,7 @@ void TdmArqs::Fecha_Arq(int size, data::ClientDataSet& cds)
     }
 
     const bool existe = QFileInfo::exists(caminho);
-    if (CheckAssinatura && existe) {
+    if (m_carga.CheckAssinatura && existe) {
         m_cdsHash.append();
         m_cdsHash.setValue(QStringLiteral("HASH"), ArqXML + u';' + MtdMD5File(caminho));
         m_cdsHash.post();
@@ -312,12 +283,13 @@ void TdmArqs::ProcedureVazia()
     m_progresso.processEvents();
 }
 
-void TdmArqs::AchaDataMovimento()
+QString TdmArqs::AchaDataMovimento() const
 {
-    if (TipoArq == u"CARGA INICIAL")
-        DataMovimento = QStringLiteral("'31.12.%1'").arg(Ano.toInt() - 1);
-    else if (TipoArq == QStringLiteral("PEÇAS DE PLANEJAMENTO"))
-        DataMovimento = QStringLiteral("'01.01.%1'").arg(Ano);
+    if (m_carga.TipoArq == u"CARGA INICIAL")
+        return QStringLiteral("'31.12.%1'").arg(m_carga.Ano.toInt() - 1);
+    if (m_carga.TipoArq == QStringLiteral("PEÇAS DE PLANEJAMENTO"))
+        return QStringLiteral("'01.01.%1'").arg(m_carga.Ano);
+    return {};
 }
 
 void TdmArqs::Log(const QString& erro, const QString& descricao, const QString& tipo, const QString& arquivo,
@@ -353,7 +325,7 @@ QString TdmArqs::MtdMD5File(const QString& asArquivo)
 
 void TdmArqs::FazHashArquivos()
 {
-    if (!CheckAssinatura)
+    if (!m_carga.CheckAssinatura)
         return;
     QStringList linhas;
     for (int i = 0; i < m_cdsHash.physicalRowCount(); ++i)
@@ -364,7 +336,7 @@ void TdmArqs::FazHashArquivos()
     QByteArray conteudo;
     for (const QString& linha : linhas)
         conteudo += port::toWin1252(linha) + "\r\n";
-    port::writeFileAtomic(PathXml + kArquivoHash, conteudo);
+    port::writeFileAtomic(m_carga.PathXml + kArquivoHash, conteudo);
 }
 
 QString mensagemErroGeracao(const QString& descricao)

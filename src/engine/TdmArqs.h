@@ -8,6 +8,7 @@
 
 #include "data/ClientDataSet.h"
 #include "db/Value.h"
+#include "engine/OpcoesDaCarga.h"
 #include "engine/OpcoesGeracao.h"
 #include "engine/ProgressoGeracao.h"
 #include "engine/RegistroEscritores.h"
@@ -38,6 +39,19 @@ struct TrechoSelect {
     std::vector<db::Value> parametros;
 };
 
+// A bidding lot as the lot layouts write it (BuscaLoteLicitacao).
+struct LoteLicitacao {
+    QString PLIC_LoteItem;   // "1": by lot, "2": by item
+    QString LOTE_NumeroLote; // digits of the lot number, "0" without one
+};
+
+// A contract's or agreement's number and the number of its amendment in force, as the
+// court cites them.
+struct NumeroComAditivo {
+    QString numero;
+    QString numeroAditivo;
+};
+
 // The engine data module: turns one options record into the APLIC files of one load type.
 //
 // A fresh object serves one run (Gera_arquivos); the screen keeps it afterwards. The log and
@@ -66,8 +80,9 @@ public:
     void ProcedureVazia();
     // Reset of an output dataset before a writer fills it.
     static void prepararSaida(data::ClientDataSet& cds, const std::vector<data::FieldDef>& campos);
-    // `DataMovimento` of the initial and planning loads.
-    void AchaDataMovimento();
+    // `DataMovimento` of the initial and planning loads, a quoted SQL date ('31.12.2018');
+    // empty for the other loads.
+    [[nodiscard]] QString AchaDataMovimento() const;
 
     // --- log and MD5 list ---
     void Log(const QString& erro, const QString& descricao, const QString& tipo, const QString& arquivo,
@@ -89,8 +104,8 @@ public:
     [[nodiscard]] bool FazAgrupamentoItens();
     [[nodiscard]] QString AchaSituacaoPublic(const QString& numeroLic, const QString& procLic,
                                              const QString& criterio = {});
-    void BuscaLoteLicitacao(const QString& varNumeroLic, const QString& varProcLic,
-                            const QString& numeroLote);
+    [[nodiscard]] LoteLicitacao BuscaLoteLicitacao(const QString& varNumeroLic, const QString& varProcLic,
+                                                   const QString& numeroLote);
     [[nodiscard]] QString AchaCNPJFornecedor(const QString& cnpj);
     [[nodiscard]] QString ProcuraReceitaManual(const QString& codigo);
     void FazAnaliseDeducao();
@@ -100,9 +115,9 @@ public:
     [[nodiscard]] TrechoSelect PreparaSQL_CONT_NUMADITIVO() const;
     [[nodiscard]] TrechoSelect PreparaSQL_CONV_NUMADITIVO() const;
     // Read the current source record.
-    void VerificaCONT_NumAditivo(const QString& natContrato, bool mostraErro);
-    [[nodiscard]] QString VerificaCONV_NumAditivo(const QString& natConvenio, bool mostraErro);
-    void VerificaCOMD_NumTermo(const QString& grupoChapa, bool mostraErro);
+    [[nodiscard]] NumeroComAditivo VerificaCONT_NumAditivo(const QString& natContrato, bool mostraErro);
+    [[nodiscard]] NumeroComAditivo VerificaCONV_NumAditivo(const QString& natConvenio, bool mostraErro);
+    [[nodiscard]] QString VerificaCOMD_NumTermo(const QString& grupoChapa, bool mostraErro);
 
     // Runs a scratch query (the main data module's QrAux/CdsAux) and returns its rows.
     [[nodiscard]] data::ClientDataSet consultar(const QString& sql,
@@ -116,43 +131,12 @@ public:
     data::ClientDataSet CdsVer2;
     data::ClientDataSet CdsVer3;
 
-    // --- run state (the fields of the same names with their leading underscore dropped) ---
-    QString TipoArq;     // `_TipoArq`
-    QString TipoPrefixo; // `_TipoPrefixo`
-    QString PathXml;     // `_PathXml`, ends with the separator
-    QString Dia;         // `_Dia`
-    QString Mes;         // `_Mes`
-    QString Ano;         // `_Ano`
-    QString Entidade;    // `_Entidade`
-    QString DTemp;       // `_DTemp`
-    QString CkTratarEmpenhoGlobal;
-    QString CkOrcamentoPorModalidadeDeAplicacao;
-    QString CkZeroADireitaNaUnidade;
-    QString CkZeroAEsquerdaNaContaBancaria;
-    QString CkAutorizacaoDaLiquidacaoPorPeriodo;
-    QString CkZeroADireitaNoProjetoAtividade;
-    QString CkNumeroAditivoDiferenciado;
-    QString CkNumeroBemMovelDiferenciado;
-    QString CkNovaClassificacaoItem;
-    bool CkReg = false;
-    bool CheckAssinatura = false;
-    bool chkItensLote = true;
-    QString vsSituacoes;
-    QString vsVUVAD_Contrato;
+    // --- run state ---
     QString CodRECDeduz1;
     QString CodRECDeduz2;
-    QString DataMovimento;
     QString ArqXML;
     QString Arq;
-    QString FILTRO;
-    QString LicitacaoTIPO;
-    QString PLIC_LoteItem;
-    QString LOTE_NumeroLote;
-    QString VarContNumero;     // set by VerificaCONT_NumAditivo
-    QString VarContNumAdit;    // set by VerificaCONT_NumAditivo
-    QString VarConvNumero;     // set by VerificaCONV_NumAditivo
-    QString VarConvNumAditivo; // the result of the last VerificaCONV_NumAditivo
-    QString VarComdNumTermo;   // set by VerificaCOMD_NumTermo
+    QString LicitacaoTIPO; // set by FazAgrupamentoItens, shown in the SQL trace
     int ErrosGeral = 0;
     int AdvertenciasGeral = 0;
     int QtdErros = 0;
@@ -160,6 +144,11 @@ public:
 
     const QString& pathAplic() const { return m_pathAplic; }
     const OpcoesGeracao& opcoes() const { return m_opcoes; }
+    // The run's options as the writers read them.
+    const OpcoesDaCarga& carga() const { return m_carga; }
+    // The run driver's first step: the options record becomes the run's options (and its
+    // flags the selection). A piece of the run tested alone starts the same way.
+    void definirCarga(const OpcoesGeracao& dados, OpcoesDaCarga carga);
     db::Connection& conexao() { return m_conexao; }
     ProgressoGeracao& progresso() { return m_progresso; }
     // The files of the run so far, in the order they were closed.
@@ -175,6 +164,7 @@ private:
     ProgressoGeracao& m_progresso;
     QString m_pathAplic;
     OpcoesGeracao m_opcoes;
+    OpcoesDaCarga m_carga;
     std::vector<ArquivoGerado> m_arquivos;
     QElapsedTimer m_relogio;
 };

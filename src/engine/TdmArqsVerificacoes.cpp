@@ -123,7 +123,7 @@ void TdmArqs::AbreXML(const QString& arquivo)
     CdsVer2.setFiltered(false);
     CdsVer2.setFilter(nullptr);
     CdsVer2.close();
-    const QString pedido = PathXml + arquivo + QStringLiteral(".xml");
+    const QString pedido = m_carga.PathXml + arquivo + QStringLiteral(".xml");
     const QString caminho = port::findFile(pedido);
     if (caminho.isEmpty())
         throw ErroGeracao(QStringLiteral("Arquivo %1 não encontrado.").arg(entreAspas(pedido)));
@@ -135,7 +135,7 @@ void TdmArqs::AbreXML(const QString& arquivo)
 void TdmArqs::ValidaChaveEstrangeira(const QString& tabelaXml, const QString& chaveTab,
                                      const QString& valores)
 {
-    if (port::findFile(PathXml + tabelaXml + QStringLiteral(".XML")).isEmpty()) {
+    if (port::findFile(m_carga.PathXml + tabelaXml + QStringLiteral(".XML")).isEmpty()) {
         Log(QStringLiteral("VALIDA_CHAVE.00001"), QStringLiteral("Arquivo XML"), QStringLiteral("A"), Arq,
             QStringLiteral("Arquivo XML ") + entreAspas(tabelaXml) +
                 QStringLiteral(
@@ -299,8 +299,9 @@ bool TdmArqs::FazAgrupamentoItens()
     agrupacao.remove(u' ');
     const bool agrupado = agrupacao == u"1";
 
-    data::ClientDataSet licitacao = consultar(
-        QStringLiteral("SELECT NUMLIC, DISCR7 FROM CADLIC WHERE DTENVIO_TCE = ?"), {db::Value(DTemp)});
+    data::ClientDataSet licitacao =
+        consultar(QStringLiteral("SELECT NUMLIC, DISCR7 FROM CADLIC WHERE DTENVIO_TCE = ?"),
+                  {db::Value(m_carga.DTemp)});
     QString numLic;
     QString criterio;
     if (!licitacao.isEmpty()) {
@@ -354,8 +355,8 @@ QString TdmArqs::AchaSituacaoPublic(const QString& numeroLic, const QString& pro
     return resultado;
 }
 
-void TdmArqs::BuscaLoteLicitacao(const QString& varNumeroLic, const QString& varProcLic,
-                                 const QString& numeroLote)
+LoteLicitacao TdmArqs::BuscaLoteLicitacao(const QString& varNumeroLic, const QString& varProcLic,
+                                          const QString& numeroLote)
 {
     data::ClientDataSet item = consultar(
         QStringLiteral(
@@ -364,18 +365,15 @@ void TdmArqs::BuscaLoteLicitacao(const QString& varNumeroLic, const QString& var
     // A bidding without any item row counts as one with batches.
     const QString lote =
         item.isEmpty() ? QString() : item.value(QStringLiteral("PLIC_LOTEITEM")).toString().trimmed();
-    if (lote == u"0") {
-        LOTE_NumeroLote = QStringLiteral("0");
-        PLIC_LoteItem = QStringLiteral("2");
-        return;
-    }
-    PLIC_LoteItem = QStringLiteral("1");
+    if (lote == u"0")
+        return {.PLIC_LoteItem = QStringLiteral("2"), .LOTE_NumeroLote = QStringLiteral("0")};
     // The digits as a number without leading zeros. The old integer conversion stopped the run
     // on a batch number of more than ten digits; such a number is written whole instead.
     QString digitos = somenteDigitos(numeroLote);
     while (digitos.size() > 1 && digitos.startsWith(u'0'))
         digitos.remove(0, 1);
-    LOTE_NumeroLote = digitos.isEmpty() ? QStringLiteral("0") : digitos;
+    return {.PLIC_LoteItem = QStringLiteral("1"),
+            .LOTE_NumeroLote = digitos.isEmpty() ? QStringLiteral("0") : digitos};
 }
 
 QString TdmArqs::AchaCNPJFornecedor(const QString& cnpj)
@@ -408,16 +406,11 @@ QString TdmArqs::ProcuraReceitaManual(const QString& codigo)
 
 void TdmArqs::FazAnaliseDeducao()
 {
-    // The entity is an integer column: an entity text that is no number finds nothing.
-    const QString entidade = Entidade.trimmed();
-    if (!somenteNumeros(entidade))
-        return;
     // Deduction codes begin with the first prefix, or with the second one when there is one.
     QString sql =
         QStringLiteral("SELECT D.CODRE FROM RECORC_DEDUCOES D INNER JOIN RECORC R ON R.FICHA = D.FICHA "
                        "WHERE R.EMPRESA = ? AND D.COD_TCE IS NULL AND (D.CODRE_REF STARTING WITH ?");
-    std::vector<db::Value> parametros = {db::Value(std::int64_t(entidade.toLongLong())),
-                                         db::Value(CodRECDeduz1)};
+    std::vector<db::Value> parametros = {db::Value(m_carga.Entidade), db::Value(CodRECDeduz1)};
     if (!CodRECDeduz2.isEmpty()) {
         sql += QStringLiteral(" OR D.CODRE_REF STARTING WITH ?");
         parametros.emplace_back(CodRECDeduz2);
@@ -435,8 +428,8 @@ void TdmArqs::FazAnaliseDeducao()
 
 TrechoSelect TdmArqs::PreparaSQL_CONT_NUMADITIVO() const
 {
-    const std::int64_t referencia =
-        std::int64_t(lerInteiro(Ano + (TipoArq == u"CARGA INICIAL" ? QStringLiteral("01") : Mes)));
+    const std::int64_t referencia = std::int64_t(
+        lerInteiro(m_carga.Ano + (m_carga.TipoArq == u"CARGA INICIAL" ? QStringLiteral("01") : m_carga.Mes)));
     // An amendment is in force in the reference month when it was launched by then and closes
     // in that month or later; the latest launched of those counts.
     const QString vigente =
@@ -467,8 +460,8 @@ TrechoSelect TdmArqs::PreparaSQL_CONT_NUMADITIVO() const
 
 TrechoSelect TdmArqs::PreparaSQL_CONV_NUMADITIVO() const
 {
-    const std::int64_t referencia =
-        std::int64_t(lerInteiro(Ano + (TipoArq == u"CARGA INICIAL" ? QStringLiteral("01") : Mes)));
+    const std::int64_t referencia = std::int64_t(
+        lerInteiro(m_carga.Ano + (m_carga.TipoArq == u"CARGA INICIAL" ? QStringLiteral("01") : m_carga.Mes)));
     const QString vigente =
         QStringLiteral(" FROM CADCONVADITAMENTO CA WHERE CA.CONVENIO = CV.CONVENIO AND ") +
         anoMes(QStringLiteral("COALESCE(CA.DTLAN, DATE '2013-01-01')")) + QStringLiteral(" <= ? AND ") +
@@ -492,7 +485,7 @@ TrechoSelect TdmArqs::PreparaSQL_CONV_NUMADITIVO() const
     return trecho;
 }
 
-void TdmArqs::VerificaCONT_NumAditivo(const QString& natContrato, bool mostraErro)
+NumeroComAditivo TdmArqs::VerificaCONT_NumAditivo(const QString& natContrato, bool mostraErro)
 {
     const QString contNumero = CdsGeral.value(QStringLiteral("CONT_NUMERO")).toString();
     const QString contNumAditivo = CdsGeral.value(QStringLiteral("CONT_NUMADITIVO")).toString();
@@ -501,9 +494,8 @@ void TdmArqs::VerificaCONT_NumAditivo(const QString& natContrato, bool mostraErr
     const QString aditivoXml = CdsGeral.value(QStringLiteral("ADITIVO_XML")).toString();
     const QString n = parteNumero(contNumero);
     const QString a = parteNumero(contNumAditivo);
-    VarContNumero.clear();
-    VarContNumAdit.clear();
-    const bool numeracaoDoTce = vsVUVAD_Contrato == u"D";
+    NumeroComAditivo r;
+    const bool numeracaoDoTce = m_carga.vsVUVAD_Contrato == u"D";
 
     if (natContrato != u"1") {
         const QString solucao = QStringLiteral("Módulo Contas > Cadastros Auxiliares > 12 - Contratos");
@@ -515,9 +507,9 @@ void TdmArqs::VerificaCONT_NumAditivo(const QString& natContrato, bool mostraErr
                         "Para Natureza de Contrato diferente de 1, o Numero do Contrato precisa ser "
                         "informado."),
                     solucao, linhaAtual());
-            return;
+            return r;
         }
-        VarContNumero = numeracaoDoTce ? StrZeroB(contratoXml, 16) : n + u'/' + contAno;
+        r.numero = numeracaoDoTce ? StrZeroB(contratoXml, 16) : n + u'/' + contAno;
         if (numeroZero(a)) {
             if (mostraErro)
                 Log(QStringLiteral("CONTRATO.ADITIVO.00001"), QStringLiteral("Natureza de Contrato"),
@@ -527,30 +519,30 @@ void TdmArqs::VerificaCONT_NumAditivo(const QString& natContrato, bool mostraErr
                         "(Contrato: ") +
                         contNumero + QStringLiteral(") não pode ser vazio"),
                     solucao, linhaAtual());
-            return;
+            return r;
         }
-        VarContNumAdit = numeracaoDoTce && !aditivoXml.isEmpty()
-                             ? StrZeroB(aditivoXml, 16)
-                             : a + QStringLiteral("/20") + somenteDigitos(contNumAditivo).mid(5, 2);
-        return;
+        r.numeroAditivo = numeracaoDoTce && !aditivoXml.isEmpty()
+                              ? StrZeroB(aditivoXml, 16)
+                              : a + QStringLiteral("/20") + somenteDigitos(contNumAditivo).mid(5, 2);
+        return r;
     }
 
     if (numeracaoDoTce)
-        VarContNumero = StrZeroB(contratoXml, 16);
+        r.numero = StrZeroB(contratoXml, 16);
     else if (!numeroZero(n))
-        VarContNumero = n + u'/' + contAno;
-    VarContNumAdit = a + u'/' + (contAno.isEmpty() ? Ano : contAno);
+        r.numero = n + u'/' + contAno;
+    r.numeroAditivo = a + u'/' + (contAno.isEmpty() ? m_carga.Ano : contAno);
+    return r;
 }
 
-QString TdmArqs::VerificaCONV_NumAditivo(const QString& natConvenio, bool mostraErro)
+NumeroComAditivo TdmArqs::VerificaCONV_NumAditivo(const QString& natConvenio, bool mostraErro)
 {
     const QString convNumero = CdsGeral.value(QStringLiteral("CONV_NUMERO")).toString();
     const QString convNumAditivo = CdsGeral.value(QStringLiteral("CONV_NUMADITIVO")).toString();
     const QString anoConvenio = CdsGeral.value(QStringLiteral("ANOCONVENIO")).toString();
     const QString n = core::STRZERO(somenteDigitos(parteNumero(convNumero)), 11);
     const QString a = parteNumero(convNumAditivo);
-    VarConvNumero.clear();
-    VarConvNumAditivo.clear();
+    NumeroComAditivo r;
 
     if (natConvenio != u"1") {
         if (numeroZero(n)) {
@@ -561,9 +553,9 @@ QString TdmArqs::VerificaCONV_NumAditivo(const QString& natConvenio, bool mostra
                         "Para Natureza de Convênio diferente de 1, o Numero do Convênio precisa ser "
                         "informado."),
                     QStringLiteral("Módulo Contas > Cadastros Auxiliares > Convênios"), linhaAtual());
-            return {};
+            return r;
         }
-        VarConvNumero = n + u'/' + anoConvenio;
+        r.numero = n + u'/' + anoConvenio;
         if (numeroZero(a)) {
             if (mostraErro)
                 Log(QStringLiteral("CONVÊNIO.ADITIVO.00001"), QStringLiteral("Natureza de Convênio"),
@@ -573,26 +565,25 @@ QString TdmArqs::VerificaCONV_NumAditivo(const QString& natConvenio, bool mostra
                         "(Convênio: ") +
                         convNumero + QStringLiteral(") não pode ser vazio"),
                     QStringLiteral("Módulo Contas > Cadastros Auxiliares > Convênio"), linhaAtual());
-            return {};
+            return r;
         }
-        VarConvNumAditivo = a + QStringLiteral("/20") + somenteDigitos(convNumAditivo).right(2);
-        return VarConvNumAditivo;
+        r.numeroAditivo = a + QStringLiteral("/20") + somenteDigitos(convNumAditivo).right(2);
+        return r;
     }
 
     if (!numeroZero(n))
-        VarConvNumero = n + u'/' + anoConvenio;
-    VarConvNumAditivo = numeroZero(a) ? convNumAditivo : a + u'/' + anoConvenio;
-    return VarConvNumAditivo;
+        r.numero = n + u'/' + anoConvenio;
+    r.numeroAditivo = numeroZero(a) ? convNumAditivo : a + u'/' + anoConvenio;
+    return r;
 }
 
-void TdmArqs::VerificaCOMD_NumTermo(const QString& grupoChapa, bool /*mostraErro*/)
+QString TdmArqs::VerificaCOMD_NumTermo(const QString& grupoChapa, bool /*mostraErro*/)
 {
     QString termo = CdsGeral.value(QStringLiteral("COMD_NumTermo")).toString();
     termo.remove(u' ');
     const QString ano = CdsGeral.value(QStringLiteral("ano")).toString();
     const QString digitos = somenteDigitos(termo);
     if (numeroZero(core::STRZERO(digitos, 5).left(5))) {
-        VarComdNumTermo.clear();
         const QString problema = QStringLiteral("Número do Termo não pode ser vazio");
         if (grupoChapa.isEmpty())
             Log(QStringLiteral("TERMO.00002"), QStringLiteral("Número do Termo"), QStringLiteral("E"), Arq,
@@ -604,14 +595,14 @@ void TdmArqs::VerificaCOMD_NumTermo(const QString& grupoChapa, bool /*mostraErro
                                "patrimônio Grupo/Chapa: ") +
                     grupoChapa,
                 0);
-        return;
+        return {};
     }
     // The number with eleven digits, as IntZero writes it; a longer number keeps its last
     // eleven digits instead of stopping the run as the old integer conversion did.
     QString significativos = digitos;
     while (significativos.size() > 1 && significativos.startsWith(u'0'))
         significativos.remove(0, 1);
-    VarComdNumTermo = core::STRZERO(significativos, 11).right(11) + u'/' + ano;
+    return core::STRZERO(significativos, 11).right(11) + u'/' + ano;
 }
 
 } // namespace engine

@@ -931,6 +931,7 @@ void TFrmAplic2019::gerar()
         escolha.novaClassificacaoItem = ui->CheckNovaClassificacaoItem->isChecked();
         escolha.instalacaoDiferenciada = m_diferenciada;
         escolha.situacoes = situacoes();
+        escolha.itensLote = ui->chkItensLote->isChecked();
         m_cdsOpcoes = montarOpcoes(escolha);
         m_pasta = m_cdsOpcoes.PATHXML;
         // One level, as always; a folder that cannot be made fails the first file's save.
@@ -939,7 +940,6 @@ void TFrmAplic2019::gerar()
         m_modulos.push_back(std::make_unique<TdmArqs>(m_dm.Conexao(), m_dm.CdsLog, m_dm.CdsHash,
                                                       static_cast<ProgressoGeracao&>(*this), m_pathAplic));
         _dmarqs = m_modulos.back().get();
-        _dmarqs->chkItensLote = ui->chkItensLote->isChecked();
     } catch (const std::exception& erro) {
         QApplication::restoreOverrideCursor();
         m_espera.reset();

@@ -3,7 +3,6 @@
 // budget foresees.
 #include "engine/Escrita.h"
 #include "engine/TdmArqs.h"
-#include "layouts/EscritorComum.h"
 #include "layouts/RegistroLayouts.h"
 #include "layouts/RegrasPlanejamento.h"
 
@@ -144,21 +143,21 @@ void DOTACAO(TdmArqs& e)
     const QString colunas =
         sql(kSqlDotacaoColunas)
             .arg(sqlUnidadeNoCodigo(QStringLiteral("A.ORGAO"), QStringLiteral("A.UNIDADE"),
-                                    e.CkZeroADireitaNaUnidade),
-                 sqlAcaoNoCodigo(QStringLiteral("A.PROJATIV"), e.CkZeroADireitaNoProjetoAtividade));
-    const bool mensal = cargaMensal(e);
+                                    e.carga().CkZeroADireitaNaUnidade),
+                 sqlAcaoNoCodigo(QStringLiteral("A.PROJATIV"), e.carga().CkZeroADireitaNoProjetoAtividade));
+    const bool mensal = e.carga().cargaMensal();
     const Consulta consulta = mensal
                                   ? Consulta{.sql = sql(colunas, kSqlDotacaoMensal, kSqlDotacaoGrupo),
                                              .porEntidade = true,
-                                             .parametros = {e.Ano, e.Mes}}
+                                             .parametros = {e.carga().Ano, e.carga().Mes}}
                                   : Consulta{.sql = sql(colunas, kSqlDotacaoPlanejamento, kSqlDotacaoGrupo),
                                              .porEntidade = true,
-                                             .parametros = {e.Ano}};
-    const QString mesCriacao = mensal ? e.Mes : QStringLiteral("00");
+                                             .parametros = {e.carga().Ano}};
+    const QString mesCriacao = mensal ? e.carga().Mes : QStringLiteral("00");
     escrever(e, kDotacao, consulta, [&](const Fonte& f, Saida& s) {
-        const QString unorCodigo = codigoUnidade(f("UNOR_CODIGO"), e.CkZeroADireitaNaUnidade);
+        const QString unorCodigo = codigoUnidade(f("UNOR_CODIGO"), e.carga().CkZeroADireitaNaUnidade);
         const QString pratNumero =
-            numeroProjetoAtividade(f("PRAT_NUMERO"), e.CkZeroADireitaNoProjetoAtividade);
+            numeroProjetoAtividade(f("PRAT_NUMERO"), e.carga().CkZeroADireitaNoProjetoAtividade);
         const FonteRecurso fonte = fonteRecurso(f("DRIDS_CODIGO"), f("DRGRP_CODIGO"), f("DRESP_CODIGO"),
                                                 f("DESTREC_CODIGO"), f("DESTREC_OUTRO"));
         mapearDotacao(s, f, unorCodigo, pratNumero, mesCriacao, fonte);
@@ -170,7 +169,8 @@ void TRANSFERENCIA_FINANCEIRA_PRVST(TdmArqs& e)
     Escrita w(e, kTransferencia);
     if (!w.selecionada())
         return;
-    const data::ClientDataSet entidade = e.consultar(sql(kSqlCodigoTceEntidade), {db::Value(e.Entidade)});
+    const data::ClientDataSet entidade =
+        e.consultar(sql(kSqlCodigoTceEntidade), {db::Value(QString::number(e.carga().Entidade))});
     const QString codigoTceDaCarga =
         entidade.isEmpty() ? QString() : entidade.value(QStringLiteral("CODTCE")).toString();
     w.SQL({.sql = sql(kSqlTransferencia)});

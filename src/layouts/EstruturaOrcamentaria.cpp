@@ -3,7 +3,6 @@
 #include "core/Funcoes.h"
 #include "engine/Escrita.h"
 #include "engine/TdmArqs.h"
-#include "layouts/EscritorComum.h"
 #include "layouts/RegistroLayouts.h"
 #include "layouts/RegrasPlanejamento.h"
 
@@ -25,7 +24,8 @@ constexpr auto kSemTipos24e27 = "  and ((B.CODAUDESP IS NULL) OR (B.CODAUDESP no
 QString condicaoTipoEntidade(TdmArqs& e)
 {
     const data::ClientDataSet tipo =
-        e.consultar(QStringLiteral("select tipo from tabEmpresa Where empresa = ?"), {db::Value(e.Entidade)});
+        e.consultar(QStringLiteral("select tipo from tabEmpresa Where empresa = ?"),
+                    {db::Value(QString::number(e.carga().Entidade))});
     if (!tipo.isEmpty() && tipo.value(QStringLiteral("TIPO")).toString().trimmed() == u"1")
         return sql(kSemTipos24e27);
     return {};
@@ -36,8 +36,9 @@ QString condicaoTipoEntidade(TdmArqs& e)
 Consulta consultaDeOrgaos(TdmArqs& e, const char* planejamento, const char* mensal)
 {
     const QString condicao = condicaoTipoEntidade(e);
-    if (cargaMensal(e))
-        return {.sql = sql(mensal, kAlteradaNoMes, condicao), .porEntidade = true, .parametros = {e.Mes}};
+    if (e.carga().cargaMensal())
+        return {
+            .sql = sql(mensal, kAlteradaNoMes, condicao), .porEntidade = true, .parametros = {e.carga().Mes}};
     return {.sql = sql(planejamento, condicao)};
 }
 
@@ -221,17 +222,18 @@ void mapearUnidade(Saida& s, const Fonte& f, const QString& unorCodigo, const QS
 
 void UNIDADE_ORCAMENTARIA(TdmArqs& e)
 {
-    const Consulta consulta = cargaMensal(e) ? Consulta{.sql = sql(kSqlUnidadeMensal, kAlteradaNoMes),
-                                                        .porEntidade = true,
-                                                        .parametros = {e.Mes}}
-                                             : Consulta{.sql = sql(kSqlUnidade), .porEntidade = true};
+    const Consulta consulta = e.carga().cargaMensal()
+                                  ? Consulta{.sql = sql(kSqlUnidadeMensal, kAlteradaNoMes),
+                                             .porEntidade = true,
+                                             .parametros = {e.carga().Mes}}
+                                  : Consulta{.sql = sql(kSqlUnidade), .porEntidade = true};
     escrever(e, kUnidade, consulta, [&](const Fonte& f, Saida& s) {
         const QString orgaoUnidade = f("ORG_CODIGO") + u'.' + core::STRZERO(f("UNOR_CODIGO"), 3);
         const QString leiNumero = leiDaUnidade(e, f, orgaoUnidade);
         if (f.vazio("UNOR_NOME"))
             logar(e, kUnidade00003,
                   QStringLiteral("Nome do Orgão não pode ser vazio (Orgão:") + orgaoUnidade + u')');
-        mapearUnidade(s, f, codigoUnidade(f("UNOR_CODIGO"), e.CkZeroADireitaNaUnidade), leiNumero);
+        mapearUnidade(s, f, codigoUnidade(f("UNOR_CODIGO"), e.carga().CkZeroADireitaNaUnidade), leiNumero);
     });
 }
 

@@ -5,7 +5,6 @@
 #include "engine/ExportaAnexos.h"
 #include "engine/Formatacao.h"
 #include "engine/TdmArqs.h"
-#include "layouts/EscritorComum.h"
 #include "layouts/RegistroLayouts.h"
 #include "layouts/RegrasPlanejamento.h"
 
@@ -22,12 +21,13 @@ constexpr auto kCondicaoMensal = "EXTRACT(MONTH FROM A.DATACADASTRO) = ?";
 
 std::vector<db::Value> parametrosDoMes(const TdmArqs& e)
 {
-    return cargaMensal(e) ? std::vector<db::Value>{db::Value(e.Mes)} : std::vector<db::Value>{};
+    return e.carga().cargaMensal() ? std::vector<db::Value>{db::Value(e.carga().Mes)}
+                                   : std::vector<db::Value>{};
 }
 
 QString condicaoDoMes(const TdmArqs& e)
 {
-    return QString::fromLatin1(cargaMensal(e) ? kCondicaoMensal : kCondicaoPlanejamento);
+    return QString::fromLatin1(e.carga().cargaMensal() ? kCondicaoMensal : kCondicaoPlanejamento);
 }
 
 // ---------------------------------------------------------------------------------------
@@ -169,7 +169,7 @@ QString exportarCopiaDaLei(TdmArqs& e, ExportaAnexos& anexos, const Fonte& f)
 {
     const QString numero = f("LEI_NUMERO");
     const QString varArqPdf = f.nulo("NOME_ARQDIGITAL_TCE")
-                                  ? QStringLiteral("LEI_") + e.Ano + e.Mes + u'_' +
+                                  ? QStringLiteral("LEI_") + e.carga().Ano + e.carga().Mes + u'_' +
                                         IntZero(5, e.linhaAtual()) + QStringLiteral(".PDF")
                                   : f("NOME_ARQDIGITAL_TCE");
     if (!f.vazio("EMPRESA") && !f.vazio("ANOLEI") && !numero.trimmed().isEmpty())
@@ -185,7 +185,7 @@ void LEI(TdmArqs& e)
     Escrita w(e, kLei);
     if (!w.selecionada())
         return;
-    const bool planejamento = !cargaMensal(e);
+    const bool planejamento = !e.carga().cargaMensal();
     if (planejamento)
         checarNaturezasDuplicadas(e);
     w.SQL({.sql = sql(kSqlLei).arg(condicaoDoMes(e)), .porEntidade = true, .parametros = parametrosDoMes(e)});
@@ -203,10 +203,11 @@ void LEI(TdmArqs& e)
 
 void LEI_ALTERADA(TdmArqs& e)
 {
-    const Consulta consulta = cargaMensal(e) ? Consulta{.sql = sql(kSqlLeiAlterada, kSqlLeiAlteradaMensal),
-                                                        .porEntidade = true,
-                                                        .parametros = {e.Mes}}
-                                             : Consulta{.sql = sql(kSqlLeiAlterada), .porEntidade = true};
+    const Consulta consulta = e.carga().cargaMensal()
+                                  ? Consulta{.sql = sql(kSqlLeiAlterada, kSqlLeiAlteradaMensal),
+                                             .porEntidade = true,
+                                             .parametros = {e.carga().Mes}}
+                                  : Consulta{.sql = sql(kSqlLeiAlterada), .porEntidade = true};
     escrever(e, kLeiAlterada, consulta, [](const Fonte& f, Saida& s) { mapearLeiAlterada(s, f); });
 }
 

@@ -4,7 +4,6 @@
 
 #include "engine/Escrita.h"
 #include "engine/TdmArqs.h"
-#include "layouts/EscritorComum.h"
 #include "layouts/RegistroLayouts.h"
 #include "layouts/RegrasPlanejamento.h"
 
@@ -17,9 +16,9 @@ namespace {
 // The first and the last day of the run's month, as DESPESA_NIVEL takes its period.
 std::vector<db::Value> periodoDoMes(const TdmArqs& e)
 {
-    const int ano = anoDaCarga(e);
-    const int mes = e.Mes.toInt();
-    return {db::Value(QDate(ano, mes, 1)), db::Value(QDate(ano, mes, e.Dia.toInt()))};
+    const int ano = e.carga().Ano.trimmed().toInt();
+    const int mes = e.carga().Mes.toInt();
+    return {db::Value(QDate(ano, mes, 1)), db::Value(QDate(ano, mes, e.carga().Dia.toInt()))};
 }
 
 // ---------------------------------------------------------------------------------------
@@ -204,9 +203,9 @@ void mapearProduto(Saida& s, const Fonte& f)
 void PROGRAMA(TdmArqs& e)
 {
     Consulta consulta{.sql = sql(kSqlPrograma), .porEntidade = true};
-    if (cargaMensal(e)) {
+    if (e.carga().cargaMensal()) {
         consulta = {.sql = sql(kSqlProgramaMensal), .porEntidade = true, .parametros = periodoDoMes(e)};
-        consulta.parametros.emplace_back(e.Mes);
+        consulta.parametros.emplace_back(e.carga().Mes);
     }
     escrever(e, kPrograma, consulta, [&](const Fonte& f, Saida& s) {
         if (f.vazio("PRG_OBJETIVO"))
@@ -224,25 +223,27 @@ void PROJETO_ATIVIDADE(TdmArqs& e)
     Escrita w(e, kProjetoAtividade);
     if (!w.selecionada())
         return;
-    const bool mensal = cargaMensal(e);
-    w.SQL(mensal
-              ? Consulta{.sql = sql(kSqlProjetoAtividadeMensal), .porEntidade = true, .parametros = {e.Mes}}
-              : Consulta{.sql = sql(kSqlProjetoAtividade), .porEntidade = true});
+    const bool mensal = e.carga().cargaMensal();
+    w.SQL(mensal ? Consulta{.sql = sql(kSqlProjetoAtividadeMensal),
+                            .porEntidade = true,
+                            .parametros = {e.carga().Mes}}
+                 : Consulta{.sql = sql(kSqlProjetoAtividade), .porEntidade = true});
     if (!mensal && w.fonteVazia())
         logarSemLinha(e, kProjetoAtividade00001,
                       QStringLiteral("Projeto Atividade esta sem lançamento e é necessário."));
     w.escreverLinhas([&](const Fonte& f, Saida& s) {
-        mapearProjetoAtividade(s, f,
-                               numeroProjetoAtividade(f("PRAT_NUMERO"), e.CkZeroADireitaNoProjetoAtividade));
+        mapearProjetoAtividade(
+            s, f, numeroProjetoAtividade(f("PRAT_NUMERO"), e.carga().CkZeroADireitaNoProjetoAtividade));
     });
 }
 
 void PRODUTO_UNIDADE_MEDIDA(TdmArqs& e)
 {
-    const Consulta consulta =
-        cargaMensal(e)
-            ? Consulta{.sql = sql(kSqlProdutoUnidadeMedidaMensal), .porEntidade = true, .parametros = {e.Mes}}
-            : Consulta{.sql = sql(kSqlProdutoUnidadeMedida), .porEntidade = true};
+    const Consulta consulta = e.carga().cargaMensal()
+                                  ? Consulta{.sql = sql(kSqlProdutoUnidadeMedidaMensal),
+                                             .porEntidade = true,
+                                             .parametros = {e.carga().Mes}}
+                                  : Consulta{.sql = sql(kSqlProdutoUnidadeMedida), .porEntidade = true};
     escrever(e, kProduto, consulta, [&](const Fonte& f, Saida& s) {
         const QString acao = f("PROJATIV");
         if (f.vazio("UNIDADE_MT"))

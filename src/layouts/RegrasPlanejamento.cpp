@@ -6,36 +6,31 @@ namespace layouts {
 
 namespace {
 
-bool ligado(const QString& chave)
-{
-    return chave.trimmed() == u"S";
-}
-
 } // namespace
 
-QString codigoUnidade(const QString& unidade, const QString& zeroADireitaNaUnidade)
+QString codigoUnidade(const QString& unidade, bool zeroADireitaNaUnidade)
 {
-    return ligado(zeroADireitaNaUnidade) ? unidade + u'0' : u'0' + unidade;
+    return zeroADireitaNaUnidade ? unidade + u'0' : u'0' + unidade;
 }
 
-QString numeroProjetoAtividade(const QString& acao, const QString& zeroADireitaNoProjetoAtividade)
+QString numeroProjetoAtividade(const QString& acao, bool zeroADireitaNoProjetoAtividade)
 {
-    if (ligado(zeroADireitaNoProjetoAtividade))
+    if (zeroADireitaNoProjetoAtividade)
         return acao.left(1) + u'0' + acao.mid(1, 3);
     return core::STRZERO(acao, 5).left(5);
 }
 
 QString sqlUnidadeNoCodigo(const QString& colunaOrgao, const QString& colunaUnidade,
-                           const QString& zeroADireitaNaUnidade)
+                           bool zeroADireitaNaUnidade)
 {
-    if (ligado(zeroADireitaNaUnidade))
+    if (zeroADireitaNaUnidade)
         return colunaOrgao + QStringLiteral(" || '.' || ") + colunaUnidade + QStringLiteral(" || '0.'");
     return colunaOrgao + QStringLiteral(" || '.0' || ") + colunaUnidade + QStringLiteral(" || '.'");
 }
 
-QString sqlAcaoNoCodigo(const QString& colunaAcao, const QString& zeroADireitaNoProjetoAtividade)
+QString sqlAcaoNoCodigo(const QString& colunaAcao, bool zeroADireitaNoProjetoAtividade)
 {
-    if (ligado(zeroADireitaNoProjetoAtividade))
+    if (zeroADireitaNoProjetoAtividade)
         return QStringLiteral("SUBSTRING(%1 FROM 1 FOR 1) || '0' || SUBSTRING(%1 FROM 2 FOR 3)")
             .arg(colunaAcao);
     return QStringLiteral("'0' || ") + colunaAcao;

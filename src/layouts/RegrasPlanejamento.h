@@ -8,21 +8,21 @@ namespace layouts {
 // place where the rule lives; the writers call these instead of repeating it. Pure functions
 // of their arguments: no state, no database, never throw.
 
-// Budget-unit code by the switch ZeroADireitaNaUnidade ("S": the unit and "0", "01" gives
-// "010"; otherwise "0" and the unit, "01" gives "001"). Not cut: the output field of width 3
+// Budget-unit code by the switch ZeroADireitaNaUnidade (on: the unit and "0", "01" gives
+// "010"; off: "0" and the unit, "01" gives "001"). Not cut: the output field of width 3
 // keeps the first three characters ("123" gives "1230" and "0123").
-QString codigoUnidade(const QString& unidade, const QString& zeroADireitaNaUnidade);
+QString codigoUnidade(const QString& unidade, bool zeroADireitaNaUnidade);
 
-// Action (project or activity) number by the switch ZeroADireitaNoProjetoAtividade ("S": the
-// first character, "0", then characters 2 to 4, "2015" gives "20015"; otherwise padded with
+// Action (project or activity) number by the switch ZeroADireitaNoProjetoAtividade (on: the
+// first character, "0", then characters 2 to 4, "2015" gives "20015"; off: padded with
 // "0" on the left to five and cut to five, "2015" gives "02015").
-QString numeroProjetoAtividade(const QString& acao, const QString& zeroADireitaNoProjetoAtividade);
+QString numeroProjetoAtividade(const QString& acao, bool zeroADireitaNoProjetoAtividade);
 
 // The unit and the action as parts of a composite allocation code built in SQL. Both return
 // one of two fixed SQL expressions (never any outside text), over the columns given.
 QString sqlUnidadeNoCodigo(const QString& colunaOrgao, const QString& colunaUnidade,
-                           const QString& zeroADireitaNaUnidade);
-QString sqlAcaoNoCodigo(const QString& colunaAcao, const QString& zeroADireitaNoProjetoAtividade);
+                           bool zeroADireitaNaUnidade);
+QString sqlAcaoNoCodigo(const QString& colunaAcao, bool zeroADireitaNoProjetoAtividade);
 
 // The accounting product's resource source (FONINDUSO, FONGRUPO, FONCODIGO, FONRO) as the
 // court's four fields, each padded with "0" on the left to its width (STRZERO: never trimmed

@@ -226,7 +226,7 @@ TEST(OpcoesGeracao, MesDeFevereiroComoATelaMonta)
     EXPECT_EQ(o.DIA, "28");
     EXPECT_EQ(o.MES, "02");
     EXPECT_EQ(o.ANO, "2019");
-    EXPECT_EQ(o.ENTIDADE, "1");
+    EXPECT_EQ(o.ENTIDADE, 1);
     EXPECT_EQ(o.PATHXML, "/saida/CARGA MENSAL (02)/");
     EXPECT_EQ(o.DTEMP, "00.00.0000");
     EXPECT_EQ(o.GerarSemRegistros, "S");

@@ -10,6 +10,7 @@
 #include "db/Connection.h"
 #include "db/Query.h"
 #include "db/Transaction.h"
+#include "CargaDeTeste.h"
 #include "engine/ExportaAnexos.h"
 #include "engine/TdmArqs.h"
 #include "ProgressoGravado.h"
@@ -37,9 +38,9 @@ protected:
             cdsLog.addField(campo);
         cdsLog.createDataSet();
         cdsLog.setLogChanges(false);
-        dm.PathXml = saida.path() + u'/';
-        dm.Ano = QStringLiteral("2019");
-        dm.Mes = QStringLiteral("03");
+        mudarCarga(dm, &OpcoesDaCarga::PathXml, saida.path() + u'/');
+        mudarCarga(dm, &OpcoesDaCarga::Ano, QStringLiteral("2019"));
+        mudarCarga(dm, &OpcoesDaCarga::Mes, QStringLiteral("03"));
         dm.Arq = QStringLiteral("CONTRATO");
     }
 

@@ -8,6 +8,7 @@
 
 #include "data/DataSetError.h"
 #include "db/Connection.h"
+#include "CargaDeTeste.h"
 #include "engine/Formatacao.h"
 #include "engine/GeracaoSemTela.h"
 #include "engine/TdmArqs.h"
@@ -139,9 +140,9 @@ TEST_F(GeracaoTest, MensalDeFevereiroComArquivoSemRegistros)
     }
     EXPECT_EQ(sequenciaEscritores(IndiceCarga::Mensal).size(), 183u);
     EXPECT_EQ(progresso.total, semEscritor + 1);
-    EXPECT_EQ(dm.Dia, "28");
-    EXPECT_EQ(dm.Mes, "02");
-    EXPECT_EQ(dm.vsVUVAD_Contrato, "N");
+    EXPECT_EQ(dm.carga().Dia, "28");
+    EXPECT_EQ(dm.carga().Mes, "02");
+    EXPECT_EQ(dm.carga().vsVUVAD_Contrato, "N");
     EXPECT_EQ(cdsLog.recordCount(), 0);
 }
 
@@ -236,8 +237,8 @@ TEST_F(GeracaoTest, CargaEspecialDaLdoComDiaEMesFixos)
     const OpcoesGeracao opcoes = montarOpcoes(escolha);
     const ResultadoGeracao r = executar(opcoes, {});
     ASSERT_TRUE(r.concluida) << qPrintable(r.mensagem.text);
-    EXPECT_EQ(dm.Dia, "99");
-    EXPECT_EQ(dm.Mes, "22");
+    EXPECT_EQ(dm.carga().Dia, "99");
+    EXPECT_EQ(dm.carga().Mes, "22");
     EXPECT_EQ(progresso.total, 1);
     // Nothing was saved, and the MD5 list is written empty.
     EXPECT_EQ(lerArquivo(opcoes.PATHXML + QStringLiteral("HASH_ARQUIVOS_XMLS.TXT")), QByteArray());
@@ -260,10 +261,9 @@ TEST_F(GeracaoTest, DataDeMovimentoDasCargasInicialEDePlanejamento)
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.carga);
         TdmArqs novo(conexao, cdsLog, cdsHash, progresso, QString());
-        novo.TipoArq = QString::fromUtf8(c.carga);
-        novo.Ano = QStringLiteral("2019");
-        novo.AchaDataMovimento();
-        EXPECT_EQ(novo.DataMovimento, QString::fromUtf8(c.esperado));
+        mudarCarga(novo, &OpcoesDaCarga::TipoArq, QString::fromUtf8(c.carga));
+        mudarCarga(novo, &OpcoesDaCarga::Ano, QStringLiteral("2019"));
+        EXPECT_EQ(novo.AchaDataMovimento(), QString::fromUtf8(c.esperado));
     }
 }
 
@@ -273,13 +273,13 @@ TEST_F(GeracaoTest, FiltroDeEntidadeVazioOuZeroESemColunaEmpresa)
     dm.SQL(consulta, false);
     const int todas = dm.CdsGeral.recordCount();
     ASSERT_GT(todas, 1);
-    for (const char* entidade : {"", "0", " 0 "}) {
-        SCOPED_TRACE(entidade);
-        dm.Entidade = QString::fromUtf8(entidade);
-        dm.SQL(consulta, true);
-        EXPECT_EQ(dm.CdsGeral.recordCount(), todas);
-    }
-    EXPECT_EQ(dm.Entidade, " 0 ");
+    // Entity 0: every entity's rows.
+    mudarCarga(dm, &OpcoesDaCarga::Entidade, 0);
+    dm.SQL(consulta, true);
+    EXPECT_EQ(dm.CdsGeral.recordCount(), todas);
+    mudarCarga(dm, &OpcoesDaCarga::Entidade, 2);
+    dm.SQL(consulta, true);
+    EXPECT_EQ(dm.CdsGeral.recordCount(), 1);
     // The trace shows the file name in capitals, the grouping label and the query.
     dm.ArqXML = QStringLiteral("agencia.XML");
     dm.LicitacaoTIPO = QStringLiteral(" - Por Item");
@@ -291,7 +291,6 @@ TEST_F(GeracaoTest, FiltroDeEntidadeVazioOuZeroESemColunaEmpresa)
                            QStringLiteral(" "), consulta}));
     EXPECT_EQ(progresso.parcial, "Gravando o Arquivo => agencia.XML");
 
-    dm.Entidade = QStringLiteral("2");
     EXPECT_THROW(dm.SQL(QStringLiteral("SELECT NOME FROM TABEMPRESA"), true), data::DataSetError);
 }
 

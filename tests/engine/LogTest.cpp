@@ -7,12 +7,14 @@
 #include <QTemporaryDir>
 
 #include "db/Connection.h"
+#include "CargaDeTeste.h"
 #include "engine/TdmArqs.h"
 #include "ProgressoGravado.h"
 
 namespace {
 
 using engine::ImagemEstado;
+using engine::OpcoesDaCarga;
 using engine::TdmArqs;
 
 QByteArray lerArquivo(const QString& caminho)
@@ -39,8 +41,8 @@ protected:
         for (const auto& campo : TdmArqs::camposHash())
             cdsHash.addField(campo);
         cdsHash.createDataSet();
-        dm.PathXml = pasta.path() + u'/';
-        dm.TipoArq = QStringLiteral("CARGA MENSAL");
+        mudarCarga(dm, &OpcoesDaCarga::PathXml, pasta.path() + u'/');
+        mudarCarga(dm, &OpcoesDaCarga::TipoArq, QStringLiteral("CARGA MENSAL"));
         dm.Arq = QStringLiteral("EMPENHO");
         dm.ArqXML = QStringLiteral("EMPENHO.XML");
         saida.addField(data::stringField(QStringLiteral("EMP_Numero"), 11));
@@ -102,7 +104,7 @@ TEST_F(LogTest, ContadoresERotuloDeErros)
 
 TEST_F(LogTest, StatusDoArquivoPelosErrosEAdvertencias)
 {
-    progresso.adicionarLinha(dm.ArqXML, dm.TipoArq, ImagemEstado::Preenchendo);
+    progresso.adicionarLinha(dm.ArqXML, dm.carga().TipoArq, ImagemEstado::Preenchendo);
     logar("E");
     logar("E");
     logar("A");
@@ -114,7 +116,7 @@ TEST_F(LogTest, StatusDoArquivoPelosErrosEAdvertencias)
     EXPECT_EQ(dm.QtdErros, 0);
     EXPECT_EQ(dm.TipoERRO, "");
 
-    progresso.adicionarLinha(dm.ArqXML, dm.TipoArq, ImagemEstado::Preenchendo);
+    progresso.adicionarLinha(dm.ArqXML, dm.carga().TipoArq, ImagemEstado::Preenchendo);
     logar("A");
     dm.Fecha_Arq(saida.recordCount(), saida);
     EXPECT_EQ(progresso.linhas[1].colunas.value(3), "COM ADVERTÊNCIA!");
@@ -124,10 +126,10 @@ TEST_F(LogTest, StatusDoArquivoPelosErrosEAdvertencias)
 
 TEST_F(LogTest, ArquivoSemRegistrosApagaOAntigoEVazioSoComAOpcao)
 {
-    const QString caminho = dm.PathXml + dm.ArqXML;
+    const QString caminho = dm.carga().PathXml + dm.ArqXML;
     gravarArquivo(caminho, "antigo");
-    progresso.adicionarLinha(dm.ArqXML, dm.TipoArq, ImagemEstado::Preenchendo);
-    dm.CheckAssinatura = true;
+    progresso.adicionarLinha(dm.ArqXML, dm.carga().TipoArq, ImagemEstado::Preenchendo);
+    mudarCarga(dm, &OpcoesDaCarga::CheckAssinatura, true);
     dm.Fecha_Arq(0, saida);
     EXPECT_FALSE(QFile::exists(caminho));
     EXPECT_EQ(progresso.linhas[0].colunas.value(0), "0");
@@ -135,8 +137,8 @@ TEST_F(LogTest, ArquivoSemRegistrosApagaOAntigoEVazioSoComAOpcao)
     EXPECT_EQ(progresso.linhas[0].imagem, ImagemEstado::SemRegistros);
     EXPECT_EQ(cdsHash.recordCount(), 0);
 
-    dm.CkReg = true;
-    progresso.adicionarLinha(dm.ArqXML, dm.TipoArq, ImagemEstado::Preenchendo);
+    mudarCarga(dm, &OpcoesDaCarga::CkReg, true);
+    progresso.adicionarLinha(dm.ArqXML, dm.carga().TipoArq, ImagemEstado::Preenchendo);
     dm.Fecha_Arq(0, saida);
     ASSERT_TRUE(QFile::exists(caminho));
     EXPECT_EQ(progresso.linhas[1].imagem, ImagemEstado::SemRegistros);
@@ -150,27 +152,28 @@ TEST_F(LogTest, ArquivoSemRegistrosApagaOAntigoEVazioSoComAOpcao)
 
 TEST_F(LogTest, ListaMD5OrdenadaComCRLF)
 {
-    const QString vazio = dm.PathXml + QStringLiteral("vazio.bin");
+    const QString vazio = dm.carga().PathXml + QStringLiteral("vazio.bin");
     gravarArquivo(vazio, QByteArray());
     EXPECT_EQ(TdmArqs::MtdMD5File(vazio), "D41D8CD98F00B204E9800998ECF8427E");
-    EXPECT_THROW((void)TdmArqs::MtdMD5File(dm.PathXml + QStringLiteral("nao_existe")), std::exception);
+    EXPECT_THROW((void)TdmArqs::MtdMD5File(dm.carga().PathXml + QStringLiteral("nao_existe")),
+                 std::exception);
 
-    dm.CheckAssinatura = true;
+    mudarCarga(dm, &OpcoesDaCarga::CheckAssinatura, true);
     for (const char* linha : {"EMPENHO.XML;AAAA", "AGENCIA.XML;BBBB"}) {
         cdsHash.append();
         cdsHash.setValue(QStringLiteral("HASH"), QString::fromLatin1(linha));
         cdsHash.post();
     }
     dm.FazHashArquivos();
-    EXPECT_EQ(lerArquivo(dm.PathXml + QStringLiteral("HASH_ARQUIVOS_XMLS.TXT")),
+    EXPECT_EQ(lerArquivo(dm.carga().PathXml + QStringLiteral("HASH_ARQUIVOS_XMLS.TXT")),
               QByteArray("AGENCIA.XML;BBBB\r\nEMPENHO.XML;AAAA\r\n"));
 }
 
 TEST_F(LogTest, SemAOpcaoDeAssinaturaAListaAntigaFica)
 {
-    const QString lista = dm.PathXml + QStringLiteral("HASH_ARQUIVOS_XMLS.TXT");
+    const QString lista = dm.carga().PathXml + QStringLiteral("HASH_ARQUIVOS_XMLS.TXT");
     gravarArquivo(lista, "antiga");
-    dm.CheckAssinatura = false;
+    mudarCarga(dm, &OpcoesDaCarga::CheckAssinatura, false);
     dm.FazHashArquivos();
     EXPECT_EQ(lerArquivo(lista), QByteArray("antiga"));
 }

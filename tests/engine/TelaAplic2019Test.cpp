@@ -244,7 +244,7 @@ TEST_F(TelaAplic2019Test, MarchRunWritesItsFolderAndRemembersIt)
     EXPECT_EQ(ini().ultimoCaminhoGerado(), pasta);
     EXPECT_EQ(tela->cdsOpcoes().MES, "03");
     EXPECT_EQ(tela->cdsOpcoes().DIA, "31");
-    EXPECT_EQ(tela->cdsOpcoes().ENTIDADE, "1");
+    EXPECT_EQ(tela->cdsOpcoes().ENTIDADE, 1);
     EXPECT_EQ(tela->cdsOpcoes().PATHXML, pasta);
     EXPECT_EQ(tela->modulosCriados(), 1);
     EXPECT_FALSE(w<QTabWidget>(*tela, "PageGeral")->isTabVisible(1));

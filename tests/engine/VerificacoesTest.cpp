@@ -11,6 +11,7 @@
 
 #include "data/Packet.h"
 #include "db/Connection.h"
+#include "CargaDeTeste.h"
 #include "engine/ErroGeracao.h"
 #include "engine/TdmArqs.h"
 #include "ProgressoGravado.h"
@@ -18,6 +19,7 @@
 
 namespace {
 
+using engine::OpcoesDaCarga;
 using engine::TdmArqs;
 
 struct LinhaLog {
@@ -43,7 +45,7 @@ protected:
         for (const auto& campo : TdmArqs::camposLog())
             cdsLog.addField(campo);
         cdsLog.createDataSet();
-        dm.PathXml = saida.path() + u'/';
+        mudarCarga(dm, &OpcoesDaCarga::PathXml, saida.path() + u'/');
         dm.Arq = QStringLiteral("ITEM_PROC_LICIT");
         dm.ArqXML = QStringLiteral("ITEM_PROC_LICIT.XML");
     }
@@ -203,7 +205,7 @@ TEST_F(VerificacoesTest, ChaveEstrangeiraSemArquivoPai)
 TEST_F(VerificacoesTest, ChaveEstrangeiraPresenteOuAusenteNoPai)
 {
     // The parent left by the court's tools in lower case is found all the same.
-    gravarPacote(dm.PathXml + QStringLiteral("processo_licitatorio.xml"),
+    gravarPacote(dm.carga().PathXml + QStringLiteral("processo_licitatorio.xml"),
                  {{db::Value(QStringLiteral("001/2019")), db::Value(2019)},
                   {db::Value(QStringLiteral("Abc")), db::Value(2019)}});
     dm.ValidaChaveEstrangeira(QStringLiteral("PROCESSO_LICITATORIO"), QStringLiteral("PLIC_Numero;PLIC_Ano"),
@@ -285,30 +287,32 @@ TEST_F(VerificacoesTest, IdentificacaoDoResponsavel)
 
 TEST_F(VerificacoesTest, LicitacoesAgrupamentoLoteESituacao)
 {
-    dm.DTemp = QStringLiteral("20.05.2019");
+    mudarCarga(dm, &OpcoesDaCarga::DTemp, QStringLiteral("20.05.2019"));
     EXPECT_TRUE(dm.FazAgrupamentoItens());
     EXPECT_EQ(dm.LicitacaoTIPO, " - Global (por Lote)");
-    dm.DTemp = QStringLiteral("10.06.2019");
+    mudarCarga(dm, &OpcoesDaCarga::DTemp, QStringLiteral("10.06.2019"));
     EXPECT_TRUE(dm.FazAgrupamentoItens());
     // Qt 6.4 compares some accented letters wrongly against a char literal: compare as QString.
     EXPECT_EQ(dm.LicitacaoTIPO, QStringLiteral(" - Agrupamento por Itens (NÃO Global)"));
 
-    dm.BuscaLoteLicitacao(QStringLiteral("00000001"), QStringLiteral("001/2019"), QStringLiteral("007"));
-    EXPECT_EQ(dm.PLIC_LoteItem, "1");
-    EXPECT_EQ(dm.LOTE_NumeroLote, "7");
-    dm.BuscaLoteLicitacao(QStringLiteral("00000003"), QStringLiteral("003/2019"), QStringLiteral("5"));
-    EXPECT_EQ(dm.PLIC_LoteItem, "2");
-    EXPECT_EQ(dm.LOTE_NumeroLote, "0");
+    engine::LoteLicitacao lote =
+        dm.BuscaLoteLicitacao(QStringLiteral("00000001"), QStringLiteral("001/2019"), QStringLiteral("007"));
+    EXPECT_EQ(lote.PLIC_LoteItem, "1");
+    EXPECT_EQ(lote.LOTE_NumeroLote, "7");
+    lote = dm.BuscaLoteLicitacao(QStringLiteral("00000003"), QStringLiteral("003/2019"), QStringLiteral("5"));
+    EXPECT_EQ(lote.PLIC_LoteItem, "2");
+    EXPECT_EQ(lote.LOTE_NumeroLote, "0");
     // A bidding without item rows counts as one with batches.
-    dm.BuscaLoteLicitacao(QStringLiteral("99999999"), QStringLiteral("999/2019"), QStringLiteral("sem"));
-    EXPECT_EQ(dm.PLIC_LoteItem, "1");
-    EXPECT_EQ(dm.LOTE_NumeroLote, "0");
+    lote =
+        dm.BuscaLoteLicitacao(QStringLiteral("99999999"), QStringLiteral("999/2019"), QStringLiteral("sem"));
+    EXPECT_EQ(lote.PLIC_LoteItem, "1");
+    EXPECT_EQ(lote.LOTE_NumeroLote, "0");
     // A batch number beyond the integer range no longer stops the run.
-    dm.BuscaLoteLicitacao(QStringLiteral("00000001"), {}, QStringLiteral("0012345678901"));
-    EXPECT_EQ(dm.PLIC_LoteItem, "1");
-    EXPECT_EQ(dm.LOTE_NumeroLote, "12345678901");
-    dm.BuscaLoteLicitacao(QStringLiteral("00000001"), {}, QStringLiteral("000"));
-    EXPECT_EQ(dm.LOTE_NumeroLote, "0");
+    lote = dm.BuscaLoteLicitacao(QStringLiteral("00000001"), {}, QStringLiteral("0012345678901"));
+    EXPECT_EQ(lote.PLIC_LoteItem, "1");
+    EXPECT_EQ(lote.LOTE_NumeroLote, "12345678901");
+    lote = dm.BuscaLoteLicitacao(QStringLiteral("00000001"), {}, QStringLiteral("000"));
+    EXPECT_EQ(lote.LOTE_NumeroLote, "0");
 
     EXPECT_EQ(dm.AchaSituacaoPublic(QStringLiteral("00000001"), QStringLiteral("001/2019")), "1");
     EXPECT_TRUE(log().empty());
@@ -326,7 +330,7 @@ TEST_F(VerificacoesTest, AnaliseDeDeducoesSemCodigoDoTribunal)
 {
     dm.Arq = QStringLiteral("RECEITA_ARRECADADA_BCO");
     dm.CodRECDeduz1 = QStringLiteral("9");
-    dm.Entidade = QStringLiteral("1");
+    mudarCarga(dm, &OpcoesDaCarga::Entidade, 1);
     dm.FazAnaliseDeducao();
     auto linhas = log();
     ASSERT_EQ(linhas.size(), 1u);
@@ -347,11 +351,11 @@ TEST_F(VerificacoesTest, AnaliseDeDeducoesSemCodigoDoTribunal)
     EXPECT_EQ(linhas[0].problema,
               QStringLiteral("A Receita de Deduções \"1112.02\" está sem parametrização e é necessário."));
 
-    // Configured, unknown or malformed entities: nothing to report, and no database error.
+    // Configured or unknown entities: nothing to report.
     dm.CodRECDeduz2.clear();
-    for (const char* entidade : {"2", "3", "0", "1 OR 1=1"}) {
+    for (const int entidade : {2, 3, 0}) {
         SCOPED_TRACE(entidade);
-        dm.Entidade = QString::fromUtf8(entidade);
+        mudarCarga(dm, &OpcoesDaCarga::Entidade, entidade);
         dm.FazAnaliseDeducao();
         EXPECT_TRUE(log().empty());
     }
@@ -387,9 +391,9 @@ TEST_F(VerificacoesTest, AditivoDoContratoEmVigenciaNoMesDeReferencia)
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(std::string(c.carga) + " " + c.mes);
-        dm.TipoArq = QString::fromUtf8(c.carga);
-        dm.Ano = QStringLiteral("2019");
-        dm.Mes = QString::fromUtf8(c.mes);
+        mudarCarga(dm, &OpcoesDaCarga::TipoArq, QString::fromUtf8(c.carga));
+        mudarCarga(dm, &OpcoesDaCarga::Ano, QStringLiteral("2019"));
+        mudarCarga(dm, &OpcoesDaCarga::Mes, QString::fromUtf8(c.mes));
         const engine::TrechoSelect trecho = dm.PreparaSQL_CONT_NUMADITIVO();
         EXPECT_TRUE(trecho.texto.endsWith(QStringLiteral(", ")));
         dm.SQL(QStringLiteral("SELECT CT.CODIGO, ") + trecho.texto +
@@ -401,9 +405,9 @@ TEST_F(VerificacoesTest, AditivoDoContratoEmVigenciaNoMesDeReferencia)
     }
 
     // The columns feed the number check of the contract writers.
-    dm.TipoArq = QStringLiteral("CARGA MENSAL");
-    dm.Mes = QStringLiteral("03");
-    dm.vsVUVAD_Contrato = QStringLiteral("P");
+    mudarCarga(dm, &OpcoesDaCarga::TipoArq, QStringLiteral("CARGA MENSAL"));
+    mudarCarga(dm, &OpcoesDaCarga::Mes, QStringLiteral("03"));
+    mudarCarga(dm, &OpcoesDaCarga::vsVUVAD_Contrato, QStringLiteral("P"));
     const engine::TrechoSelect trecho = dm.PreparaSQL_CONT_NUMADITIVO();
     dm.SQL(QStringLiteral("SELECT CT.CODIGO AS CONT_NUMERO, CT.ANO AS CONT_ANO, '' AS CONTRATO_XML, ") +
                trecho.texto + QStringLiteral("CT.EMPRESA FROM CONTRATOS CT WHERE CT.CODIGO = ?"),
@@ -412,17 +416,18 @@ TEST_F(VerificacoesTest, AditivoDoContratoEmVigenciaNoMesDeReferencia)
                p.emplace_back(QStringLiteral("0002/19"));
                return p;
            }());
-    dm.VerificaCONT_NumAditivo(dm.CdsGeral.value(QStringLiteral("CONT_NATUREZA")).toString(), true);
-    EXPECT_EQ(dm.VarContNumero, "00000000002/2019");
-    EXPECT_EQ(dm.VarContNumAdit, "00000000001/2019");
+    const engine::NumeroComAditivo contrato =
+        dm.VerificaCONT_NumAditivo(dm.CdsGeral.value(QStringLiteral("CONT_NATUREZA")).toString(), true);
+    EXPECT_EQ(contrato.numero, "00000000002/2019");
+    EXPECT_EQ(contrato.numeroAditivo, "00000000001/2019");
     EXPECT_TRUE(log().empty());
 }
 
 TEST_F(VerificacoesTest, AditivoDoConvenioEmVigenciaENatureza)
 {
-    dm.TipoArq = QStringLiteral("CARGA MENSAL");
-    dm.Ano = QStringLiteral("2019");
-    dm.Mes = QStringLiteral("03");
+    mudarCarga(dm, &OpcoesDaCarga::TipoArq, QStringLiteral("CARGA MENSAL"));
+    mudarCarga(dm, &OpcoesDaCarga::Ano, QStringLiteral("2019"));
+    mudarCarga(dm, &OpcoesDaCarga::Mes, QStringLiteral("03"));
     const engine::TrechoSelect trecho = dm.PreparaSQL_CONV_NUMADITIVO();
     EXPECT_TRUE(trecho.texto.endsWith(QStringLiteral(", ")));
     dm.SQL(QStringLiteral("SELECT CV.CONVENIO, CV.NUMCONV AS CONV_NUMERO, CV.ANO AS ANOCONVENIO, ") +
@@ -441,11 +446,10 @@ TEST_F(VerificacoesTest, AditivoDoConvenioEmVigenciaENatureza)
     std::map<QString, QStringList> obtido;
     for (dm.CdsGeral.first(); !dm.CdsGeral.eof(); dm.CdsGeral.next()) {
         const QString natureza = dm.CdsGeral.value(QStringLiteral("CONV_NATUREZA")).toString();
-        const QString aditivo = dm.VerificaCONV_NumAditivo(natureza, true);
+        const engine::NumeroComAditivo convenio = dm.VerificaCONV_NumAditivo(natureza, true);
         obtido[dm.CdsGeral.value(0).toString()] = {
-            dm.CdsGeral.value(QStringLiteral("CONV_NUMADITIVO")).toString(), natureza, dm.VarConvNumero,
-            aditivo};
-        EXPECT_EQ(dm.VarConvNumAditivo, aditivo);
+            dm.CdsGeral.value(QStringLiteral("CONV_NUMADITIVO")).toString(), natureza, convenio.numero,
+            convenio.numeroAditivo};
     }
     EXPECT_EQ(obtido, esperado);
     EXPECT_TRUE(log().empty());
@@ -487,19 +491,18 @@ TEST_F(VerificacoesTest, NumerosDoContratoEDoAditivo)
         {"numero com letras", "3", "P", "AB/19", "00001/19", "2019", "", "", "000000000AB/2019",
          "00000000001/2019", ""},
     };
-    dm.Ano = QStringLiteral("2019");
+    mudarCarga(dm, &OpcoesDaCarga::Ano, QStringLiteral("2019"));
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nome);
-        dm.vsVUVAD_Contrato = QString::fromUtf8(c.numeracao);
+        mudarCarga(dm, &OpcoesDaCarga::vsVUVAD_Contrato, QString::fromUtf8(c.numeracao));
         fonte({{"CONT_NUMERO", c.numero},
                {"CONT_NUMADITIVO", c.aditivo},
                {"CONT_ANO", c.ano},
                {"CONTRATO_XML", c.contratoXml},
                {"ADITIVO_XML", c.aditivoXml}});
-        dm.VarContNumero = dm.VarContNumAdit = QStringLiteral("anterior");
-        dm.VerificaCONT_NumAditivo(QString::fromUtf8(c.natureza), true);
-        EXPECT_EQ(dm.VarContNumero, QString::fromUtf8(c.varNumero));
-        EXPECT_EQ(dm.VarContNumAdit, QString::fromUtf8(c.varAditivo));
+        const engine::NumeroComAditivo r = dm.VerificaCONT_NumAditivo(QString::fromUtf8(c.natureza), true);
+        EXPECT_EQ(r.numero, QString::fromUtf8(c.varNumero));
+        EXPECT_EQ(r.numeroAditivo, QString::fromUtf8(c.varAditivo));
         const auto linhas = log();
         if (*c.problema == 0) {
             EXPECT_TRUE(linhas.empty());
@@ -513,7 +516,7 @@ TEST_F(VerificacoesTest, NumerosDoContratoEDoAditivo)
         EXPECT_EQ(linhas[0].problema, QString::fromUtf8(c.problema));
         EXPECT_EQ(linhas[0].solucao, QStringLiteral("Módulo Contas > Cadastros Auxiliares > 12 - Contratos"));
         // Without MostraErro the same record logs nothing.
-        dm.VerificaCONT_NumAditivo(QString::fromUtf8(c.natureza), false);
+        (void)dm.VerificaCONT_NumAditivo(QString::fromUtf8(c.natureza), false);
         EXPECT_TRUE(log().empty());
     }
 }
@@ -536,8 +539,9 @@ TEST_F(VerificacoesTest, NumerosDoConvenioSemNumero)
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.numero);
         fonte({{"CONV_NUMERO", c.numero}, {"CONV_NUMADITIVO", c.aditivo}, {"ANOCONVENIO", "2019"}});
-        EXPECT_EQ(dm.VerificaCONV_NumAditivo(QStringLiteral("3"), true), "");
-        EXPECT_EQ(dm.VarConvNumero, *c.numero ? QStringLiteral("00000000013/2019") : QString());
+        const engine::NumeroComAditivo r = dm.VerificaCONV_NumAditivo(QStringLiteral("3"), true);
+        EXPECT_EQ(r.numeroAditivo, "");
+        EXPECT_EQ(r.numero, *c.numero ? QStringLiteral("00000000013/2019") : QString());
         const auto linhas = log();
         ASSERT_EQ(linhas.size(), 1u);
         EXPECT_EQ(linhas[0].erro, QStringLiteral("CONVÊNIO.ADITIVO.00001"));
@@ -548,8 +552,9 @@ TEST_F(VerificacoesTest, NumerosDoConvenioSemNumero)
     }
     // The digits of the number's first part; the amendment's year from its last two digits.
     fonte({{"CONV_NUMERO", "0-13/2019"}, {"CONV_NUMADITIVO", "00004/18"}, {"ANOCONVENIO", "2019"}});
-    EXPECT_EQ(dm.VerificaCONV_NumAditivo(QStringLiteral("2"), false), "00000000004/2018");
-    EXPECT_EQ(dm.VarConvNumero, "00000000013/2019");
+    const engine::NumeroComAditivo r = dm.VerificaCONV_NumAditivo(QStringLiteral("2"), false);
+    EXPECT_EQ(r.numeroAditivo, "00000000004/2018");
+    EXPECT_EQ(r.numero, "00000000013/2019");
     EXPECT_TRUE(log().empty());
 }
 
@@ -573,9 +578,8 @@ TEST_F(VerificacoesTest, NumeroDoTermoDeComodato)
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.termo);
         fonte({{"COMD_NumTermo", c.termo}, {"ano", "2019"}});
-        dm.VarComdNumTermo = QStringLiteral("anterior");
-        dm.VerificaCOMD_NumTermo(QString::fromUtf8(c.grupoChapa), false);
-        EXPECT_EQ(dm.VarComdNumTermo, QString::fromUtf8(c.resultado));
+        EXPECT_EQ(dm.VerificaCOMD_NumTermo(QString::fromUtf8(c.grupoChapa), false),
+                  QString::fromUtf8(c.resultado));
         const auto linhas = log();
         if (*c.codigo == 0) {
             EXPECT_TRUE(linhas.empty());

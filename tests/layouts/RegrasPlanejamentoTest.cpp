@@ -26,22 +26,22 @@ TEST(RegrasPlanejamento, UnidadeEAcaoPelasChaves)
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(std::string(c.valor) + " " + c.chave);
-        EXPECT_EQ(codigoUnidade(QString::fromLatin1(c.valor), QString::fromLatin1(c.chave)),
+        EXPECT_EQ(codigoUnidade(QString::fromLatin1(c.valor), std::string_view(c.chave) == "S"),
                   QString::fromLatin1(c.unidade));
-        EXPECT_EQ(numeroProjetoAtividade(QString::fromLatin1(c.valor), QString::fromLatin1(c.chave)),
+        EXPECT_EQ(numeroProjetoAtividade(QString::fromLatin1(c.valor), std::string_view(c.chave) == "S"),
                   QString::fromLatin1(c.acao));
     }
 }
 
 TEST(RegrasPlanejamento, PartesDoCodigoResumidoEmSql)
 {
-    EXPECT_EQ(sqlUnidadeNoCodigo(QStringLiteral("A.ORGAO"), QStringLiteral("A.UNIDADE"), QStringLiteral("S")),
+    EXPECT_EQ(sqlUnidadeNoCodigo(QStringLiteral("A.ORGAO"), QStringLiteral("A.UNIDADE"), true),
               "A.ORGAO || '.' || A.UNIDADE || '0.'");
-    EXPECT_EQ(sqlUnidadeNoCodigo(QStringLiteral("A.ORGAO"), QStringLiteral("A.UNIDADE"), QStringLiteral("N")),
+    EXPECT_EQ(sqlUnidadeNoCodigo(QStringLiteral("A.ORGAO"), QStringLiteral("A.UNIDADE"), false),
               "A.ORGAO || '.0' || A.UNIDADE || '.'");
-    EXPECT_EQ(sqlAcaoNoCodigo(QStringLiteral("A.PROJATIV"), QStringLiteral("S")),
+    EXPECT_EQ(sqlAcaoNoCodigo(QStringLiteral("A.PROJATIV"), true),
               "SUBSTRING(A.PROJATIV FROM 1 FOR 1) || '0' || SUBSTRING(A.PROJATIV FROM 2 FOR 3)");
-    EXPECT_EQ(sqlAcaoNoCodigo(QStringLiteral("A.PROJATIV"), QStringLiteral("N")), "'0' || A.PROJATIV");
+    EXPECT_EQ(sqlAcaoNoCodigo(QStringLiteral("A.PROJATIV"), false), "'0' || A.PROJATIV");
 }
 
 TEST(RegrasPlanejamento, FonteDeRecurso)
