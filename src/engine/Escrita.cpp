@@ -50,12 +50,26 @@ void Escrita::fechar()
     m_e.Fecha_Arq(m_saida->registros(), m_saida->cds());
 }
 
+Consulta consultaPorCarga(const TdmArqs& e, const QString& anual, const QString& mensal)
+{
+    if (e.carga().cargaMensal())
+        return {.sql = mensal, .porEntidade = true, .parametros = {e.carga().Mes}};
+    return {.sql = anual, .porEntidade = true};
+}
+
 void escrever(TdmArqs& e, const Layout& layout, const Consulta& consulta, const Escrita::Passo& passo)
+{
+    escrever(
+        e, layout, [&consulta] { return consulta; }, passo);
+}
+
+void escrever(TdmArqs& e, const Layout& layout, const std::function<Consulta()>& consulta,
+              const Escrita::Passo& passo)
 {
     Escrita w(e, layout);
     if (!w.selecionada())
         return;
-    w.SQL(consulta);
+    w.SQL(consulta());
     w.escreverLinhas(passo);
 }
 

@@ -21,6 +21,10 @@ struct Consulta {
     std::vector<db::Value> parametros = {};
 };
 
+// The usual source of a layout by load type: in the monthly load `mensal`, whose one
+// placeholder takes the run's month, in the other loads `anual`; both filtered on the entity.
+Consulta consultaPorCarga(const TdmArqs& e, const QString& anual, const QString& mensal);
+
 // SQL text joined from raw-string constants (UTF-8) and composed pieces.
 inline QString sql(const char* texto)
 {
@@ -84,5 +88,9 @@ private:
 // The plain writer: when the layout is selected, opens `consulta` and writes one pass of
 // `passo` over its rows.
 void escrever(TdmArqs& e, const Layout& layout, const Consulta& consulta, const Escrita::Passo& passo);
+// The same for a query that needs a lookup of its own: `consulta` runs only when the layout
+// is selected, after its output dataset is reset.
+void escrever(TdmArqs& e, const Layout& layout, const std::function<Consulta()>& consulta,
+              const Escrita::Passo& passo);
 
 } // namespace engine

@@ -98,11 +98,9 @@ void mapearOrgao(Saida& s, const Fonte& f)
 
 void ORGAO(TdmArqs& e)
 {
-    Escrita w(e, kOrgao);
-    if (!w.selecionada())
-        return;
-    w.SQL(consultaDeOrgaos(e, kSqlOrgao, kSqlOrgaoMensal));
-    w.escreverLinhas([&](const Fonte& f, Saida& s) {
+    // The entity-type lookup runs only for a selected layout.
+    const auto consulta = [&] { return consultaDeOrgaos(e, kSqlOrgao, kSqlOrgaoMensal); };
+    escrever(e, kOrgao, consulta, [&](const Fonte& f, Saida& s) {
         checarOrgao(e, f, s);
         mapearOrgao(s, f);
     });
@@ -149,11 +147,9 @@ void mapearOrgaoTipo(Saida& s, const Fonte& f)
 
 void ORGAO_TIPO(TdmArqs& e)
 {
-    Escrita w(e, kOrgaoTipo);
-    if (!w.selecionada())
-        return;
-    w.SQL(consultaDeOrgaos(e, kSqlOrgaoTipo, kSqlOrgaoTipoMensal));
-    w.escreverLinhas([&](const Fonte& f, Saida& s) {
+    // The entity-type lookup runs only for a selected layout.
+    const auto consulta = [&] { return consultaDeOrgaos(e, kSqlOrgaoTipo, kSqlOrgaoTipoMensal); };
+    escrever(e, kOrgaoTipo, consulta, [&](const Fonte& f, Saida& s) {
         checarOrgaoTipo(e, f);
         mapearOrgaoTipo(s, f);
     });
@@ -222,11 +218,7 @@ void mapearUnidade(Saida& s, const Fonte& f, const QString& unorCodigo, const QS
 
 void UNIDADE_ORCAMENTARIA(TdmArqs& e)
 {
-    const Consulta consulta = e.carga().cargaMensal()
-                                  ? Consulta{.sql = sql(kSqlUnidadeMensal, kAlteradaNoMes),
-                                             .porEntidade = true,
-                                             .parametros = {e.carga().Mes}}
-                                  : Consulta{.sql = sql(kSqlUnidade), .porEntidade = true};
+    const Consulta consulta = consultaPorCarga(e, sql(kSqlUnidade), sql(kSqlUnidadeMensal, kAlteradaNoMes));
     escrever(e, kUnidade, consulta, [&](const Fonte& f, Saida& s) {
         const QString orgaoUnidade = f("ORG_CODIGO") + u'.' + core::STRZERO(f("UNOR_CODIGO"), 3);
         const QString leiNumero = leiDaUnidade(e, f, orgaoUnidade);

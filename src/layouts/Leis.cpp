@@ -203,11 +203,8 @@ void LEI(TdmArqs& e)
 
 void LEI_ALTERADA(TdmArqs& e)
 {
-    const Consulta consulta = e.carga().cargaMensal()
-                                  ? Consulta{.sql = sql(kSqlLeiAlterada, kSqlLeiAlteradaMensal),
-                                             .porEntidade = true,
-                                             .parametros = {e.carga().Mes}}
-                                  : Consulta{.sql = sql(kSqlLeiAlterada), .porEntidade = true};
+    const Consulta consulta =
+        consultaPorCarga(e, sql(kSqlLeiAlterada), sql(kSqlLeiAlterada, kSqlLeiAlteradaMensal));
     escrever(e, kLeiAlterada, consulta, [](const Fonte& f, Saida& s) { mapearLeiAlterada(s, f); });
 }
 

@@ -223,12 +223,9 @@ void PROJETO_ATIVIDADE(TdmArqs& e)
     Escrita w(e, kProjetoAtividade);
     if (!w.selecionada())
         return;
-    const bool mensal = e.carga().cargaMensal();
-    w.SQL(mensal ? Consulta{.sql = sql(kSqlProjetoAtividadeMensal),
-                            .porEntidade = true,
-                            .parametros = {e.carga().Mes}}
-                 : Consulta{.sql = sql(kSqlProjetoAtividade), .porEntidade = true});
-    if (!mensal && w.fonteVazia())
+    w.SQL(consultaPorCarga(e, sql(kSqlProjetoAtividade), sql(kSqlProjetoAtividadeMensal)));
+    // The plan must have actions; a month may have none.
+    if (!e.carga().cargaMensal() && w.fonteVazia())
         logarSemLinha(e, kProjetoAtividade00001,
                       QStringLiteral("Projeto Atividade esta sem lançamento e é necessário."));
     w.escreverLinhas([&](const Fonte& f, Saida& s) {
@@ -239,11 +236,8 @@ void PROJETO_ATIVIDADE(TdmArqs& e)
 
 void PRODUTO_UNIDADE_MEDIDA(TdmArqs& e)
 {
-    const Consulta consulta = e.carga().cargaMensal()
-                                  ? Consulta{.sql = sql(kSqlProdutoUnidadeMedidaMensal),
-                                             .porEntidade = true,
-                                             .parametros = {e.carga().Mes}}
-                                  : Consulta{.sql = sql(kSqlProdutoUnidadeMedida), .porEntidade = true};
+    const Consulta consulta =
+        consultaPorCarga(e, sql(kSqlProdutoUnidadeMedida), sql(kSqlProdutoUnidadeMedidaMensal));
     escrever(e, kProduto, consulta, [&](const Fonte& f, Saida& s) {
         const QString acao = f("PROJATIV");
         if (f.vazio("UNIDADE_MT"))

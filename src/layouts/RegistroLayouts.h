@@ -1,9 +1,5 @@
 #pragma once
 
-#include <QStringList>
-
-#include "engine/RegistroEscritores.h"
-
 // How to add a layout writer
 // --------------------------
 // 1. Find the subject file of the layout (EstruturaOrcamentaria.cpp, Leis.cpp ...; a new
@@ -19,8 +15,10 @@
 //    - the mapping: one line per output field, in file order, giving the raw value by field
 //      name (s(u"ORG_Codigo", f("ORG_CODIGO"))); the field's format shapes it through Ret_MT.
 //    - the writer: engine::escrever(e, layout, consulta, passo), where the step holds only
-//      the row's checks (logar) and its mapping. A layout that needs more (a lookup before
-//      the query, a check of an empty source, several passes, merges) uses engine::Escrita's
+//      the row's checks (logar) and its mapping. engine::consultaPorCarga picks the query of
+//      the load type; a query that needs a lookup of its own is given as a function, run
+//      only when the layout is selected. A layout that needs more (a check of an empty
+//      source, several passes, merges, lookups in its own output) uses engine::Escrita's
 //      pieces in the same order.
 // 3. Add the writer to the file's kEscritores table under the name the load-type sequences
 //    call it by. Nothing else is touched.
@@ -29,6 +27,10 @@
 //    tests/golden/layouts/...; write the golden file with ZUNDREL_UPDATE_GOLDEN=1 and
 //    review it. Add a table of cases in which each log code fires on its bad row and stays
 //    quiet on good ones.
+
+#include <QStringList>
+
+#include "engine/RegistroEscritores.h"
 
 namespace layouts {
 
