@@ -54,8 +54,8 @@ void logarSemLinha(TdmArqs& e, const Checagem& c, const QString& problema);
 
 // One writer's pass over the engine: the selection test, the output dataset, the source
 // query, the loop over its rows and the file. `escrever` below runs them in that order; a
-// writer whose layout needs more between them (a lookup before the query, a check of an
-// empty source, several passes, merges) uses these pieces itself.
+// writer whose layout needs more between them (a check of an empty source, several passes,
+// merges) uses these pieces itself.
 class Escrita {
 public:
     using Passo = std::function<void(const Fonte&, Saida&)>;
