@@ -1,20 +1,50 @@
 #include "port/AtomicFile.h"
 
-#include <fcntl.h>
+#include <cerrno>
+#include <cstring>
 
-#include <QDir>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
+#include <QRandomGenerator>
 
 namespace port {
 
 namespace {
 
+// Bytes kept before they are handed to the system: small files cost one write.
+constexpr qint64 kBuffer = 256 * 1024;
 // Large files start their write-back to disk while later bytes are still being produced, so
 // the sync before the rename finds little left to do.
 constexpr qint64 kWriteBackChunk = 8 * 1024 * 1024;
 
+QByteArray localPath(const QString& path)
+{
+    return QFile::encodeName(path);
+}
+
 } // namespace
+
+QString writeFailureReason(int error)
+{
+    switch (error) {
+    case ENOSPC:
+    case EDQUOT:
+        return QStringLiteral("Espaço insuficiente em disco");
+    case EFBIG:
+        return QStringLiteral("Arquivo excede o tamanho permitido");
+    case EACCES:
+    case EPERM:
+        return QStringLiteral("Sem permissão de gravação");
+    case EROFS:
+        return QStringLiteral("Disco somente leitura");
+    default:
+        return QString::fromLocal8Bit(std::strerror(error));
+    }
+}
 
 IoError::IoError(const QString& path, const QString& reason)
     : std::runtime_error(QStringLiteral("%1: %2").arg(path, reason).toStdString()), m_path(path),
@@ -22,40 +52,95 @@ IoError::IoError(const QString& path, const QString& reason)
 {
 }
 
-AtomicFileWriter::AtomicFileWriter(const QString& path) : m_path(path), m_file(new QSaveFile(path))
+AtomicFileWriter::AtomicFileWriter(const QString& path) : m_path(path)
 {
-    // No direct-write fallback where the folder refuses the rename: an error is better than
-    // a half-written court file.
-    m_file->setDirectWriteFallback(false);
-    if (!m_file->open(QIODevice::WriteOnly)) {
-        const QString reason = m_file->errorString();
-        delete m_file;
-        m_file = nullptr;
-        throw IoError(path, reason);
+    // The temporary file lives beside the target, so the rename stays on one file system. It
+    // is made with the usual permissions (the umask applies); a file that is replaced keeps
+    // its own.
+    const QFileInfo info(path);
+    const QString base = info.absolutePath() + u'/' + info.fileName() + u'.';
+    for (int attempt = 0; m_fd < 0; ++attempt) {
+        m_temporary =
+            base + QString::number(QRandomGenerator::global()->generate64(), 36) + QStringLiteral(".tmp");
+        m_fd = ::open(localPath(m_temporary).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (m_fd < 0 && (errno != EEXIST || attempt > 100)) {
+            const int error = errno;
+            m_temporary.clear();
+            throw IoError(path, writeFailureReason(error));
+        }
     }
+    struct stat current {};
+    if (::stat(localPath(path).constData(), &current) == 0 && ::fchmod(m_fd, current.st_mode & 07777) != 0)
+        fail(errno);
+    m_buffer.reserve(kBuffer);
 }
 
 AtomicFileWriter::~AtomicFileWriter()
 {
-    if (m_file) {
-        // Not committed: drop the temporary file, the target stays as it was.
-        m_file->cancelWriting();
-        delete m_file;
+    // Not committed: drop the temporary file, the target stays as it was.
+    discard();
+}
+
+void AtomicFileWriter::discard() noexcept
+{
+    if (m_fd >= 0) {
+        ::close(m_fd);
+        m_fd = -1;
     }
+    if (!m_temporary.isEmpty()) {
+        ::unlink(localPath(m_temporary).constData());
+        m_temporary.clear();
+    }
+}
+
+void AtomicFileWriter::fail(int error)
+{
+    discard();
+    throw IoError(m_path, writeFailureReason(error));
 }
 
 void AtomicFileWriter::write(const char* data, qint64 size)
 {
-    if (!m_file)
-        throw IoError(m_path, QStringLiteral("file already committed"));
+    if (m_fd < 0)
+        throw IoError(m_path, QStringLiteral("Arquivo já gravado"));
     if (size <= 0)
         return;
-    if (m_file->write(data, size) != size) {
-        const QString reason = m_file->errorString();
-        m_file->cancelWriting();
-        throw IoError(m_path, reason);
+    if (qint64(m_buffer.size()) + size <= kBuffer) {
+        m_buffer.append(data, size);
+        return;
     }
-    m_written += size;
+    flushBuffer();
+    if (size >= kBuffer)
+        writeAll(data, size);
+    else
+        m_buffer.append(data, size);
+}
+
+void AtomicFileWriter::flushBuffer()
+{
+    if (m_buffer.isEmpty())
+        return;
+    writeAll(m_buffer.constData(), m_buffer.size());
+    m_buffer.clear();
+}
+
+void AtomicFileWriter::writeAll(const char* data, qint64 size)
+{
+    // Every byte reaches the file or the write fails: short writes are continued, and the
+    // first error (a full disk, the file-size limit) stops it.
+    while (size > 0) {
+        const ssize_t n = ::write(m_fd, data, std::size_t(size));
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            fail(errno);
+        }
+        if (n == 0)
+            fail(ENOSPC);
+        data += n;
+        size -= n;
+        m_written += n;
+    }
     if (m_written - m_writeBack >= kWriteBackChunk)
         startWriteBack();
 }
@@ -65,22 +150,27 @@ void AtomicFileWriter::startWriteBack()
 #ifdef SYNC_FILE_RANGE_WRITE
     // Only a hint: the final sync in commit() is what guarantees the data, so a failure here
     // is left for it to report.
-    if (m_file->flush())
-        ::sync_file_range(m_file->handle(), m_writeBack, m_written - m_writeBack, SYNC_FILE_RANGE_WRITE);
+    ::sync_file_range(m_fd, m_writeBack, m_written - m_writeBack, SYNC_FILE_RANGE_WRITE);
 #endif
     m_writeBack = m_written;
 }
 
 void AtomicFileWriter::commit()
 {
-    if (!m_file)
-        throw IoError(m_path, QStringLiteral("file already committed"));
-    const bool ok = m_file->commit();
-    const QString reason = m_file->errorString();
-    delete m_file;
-    m_file = nullptr;
-    if (!ok)
-        throw IoError(m_path, reason);
+    if (m_fd < 0)
+        throw IoError(m_path, QStringLiteral("Arquivo já gravado"));
+    flushBuffer();
+    // The data must be on disk before the name points at it; each step's failure keeps the
+    // old file.
+    if (::fsync(m_fd) != 0)
+        fail(errno);
+    const int fd = m_fd;
+    m_fd = -1;
+    if (::close(fd) != 0)
+        fail(errno);
+    if (::rename(localPath(m_temporary).constData(), localPath(m_path).constData()) != 0)
+        fail(errno);
+    m_temporary.clear();
 }
 
 void writeFileAtomic(const QString& path, const QByteArray& bytes)

@@ -5,9 +5,12 @@
 #include <QByteArray>
 #include <QString>
 
-class QSaveFile;
-
 namespace port {
+
+// The reason of a failed write as the user reads it: "Espaço insuficiente em disco",
+// "Arquivo excede o tamanho permitido", "Sem permissão de gravação", "Disco somente leitura",
+// or the system's own text for any other error number.
+QString writeFailureReason(int error);
 
 class IoError : public std::runtime_error {
 public:
@@ -22,8 +25,10 @@ private:
 
 // Every output file is written to a temporary name in the target's folder and renamed
 // over the target on commit(), so a failure never leaves a half-written or emptied file.
-// Destroying the writer without commit() removes the temporary file and leaves the target
-// as it was. Not thread-safe. Throws IoError.
+// Every write, the sync and the close are checked before the rename; on any failure the
+// temporary file is removed, the target stays as it was and IoError names the file and the
+// cause (writeFailureReason). Destroying the writer without commit() does the same. A replaced
+// file keeps its permissions. Not thread-safe.
 class AtomicFileWriter {
 public:
     explicit AtomicFileWriter(const QString& path);
@@ -37,10 +42,16 @@ public:
     const QString& path() const { return m_path; }
 
 private:
+    void flushBuffer();
+    void writeAll(const char* data, qint64 size);
     void startWriteBack();
+    [[noreturn]] void fail(int error);
+    void discard() noexcept;
 
     QString m_path;
-    QSaveFile* m_file;
+    QString m_temporary;
+    int m_fd = -1;
+    QByteArray m_buffer;
     qint64 m_written = 0;   // bytes handed to the file so far
     qint64 m_writeBack = 0; // bytes whose write-back to disk has been started
 };

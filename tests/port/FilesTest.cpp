@@ -1,5 +1,16 @@
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <csignal>
+
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstring>
+#include <functional>
+
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -166,6 +177,93 @@ TEST_F(FilesTest, AtomicWriterReportsFailures)
     EXPECT_THROW(writer.commit(), port::IoError);
     EXPECT_THROW(writer.write("2", 1), port::IoError);
     EXPECT_EQ(readAll(path("um.xml")), QByteArray("1"));
+}
+
+// Runs `escrita` in a child process whose files may not grow past `limite` bytes (SIGXFSZ
+// ignored, so a write past it fails with EFBIG), and returns the reason of the IoError the
+// child caught ("" when nothing failed).
+QString falhaComLimiteDeTamanho(rlim_t limite, const std::function<void()>& escrita)
+{
+    int canal[2];
+    if (::pipe(canal) != 0)
+        return QStringLiteral("pipe");
+    const pid_t filho = ::fork();
+    if (filho == 0) {
+        ::close(canal[0]);
+        std::signal(SIGXFSZ, SIG_IGN);
+        const rlimit r{limite, limite};
+        ::setrlimit(RLIMIT_FSIZE, &r);
+        QByteArray motivo;
+        try {
+            escrita();
+        } catch (const port::IoError& e) {
+            motivo = e.reason().toUtf8();
+        }
+        (void)!::write(canal[1], motivo.constData(), std::size_t(motivo.size()));
+        ::_exit(0);
+    }
+    ::close(canal[1]);
+    QByteArray lido;
+    char bloco[256];
+    for (ssize_t n; (n = ::read(canal[0], bloco, sizeof bloco)) > 0;)
+        lido.append(bloco, n);
+    ::close(canal[0]);
+    int status = 0;
+    ::waitpid(filho, &status, 0);
+    return QString::fromUtf8(lido);
+}
+
+TEST_F(FilesTest, WriteOverTheSizeLimitKeepsTheOldFile)
+{
+    const QString target = path("DOTACAO.XML");
+    const QByteArray velho(6583, 'v');
+    port::writeFileAtomic(target, velho);
+    // A small file (buffered to the end) and a large one (written as it comes) alike.
+    for (const int tamanho : {8000, 3000000}) {
+        SCOPED_TRACE(tamanho);
+        const QString motivo =
+            falhaComLimiteDeTamanho(7000, [&] { port::writeFileAtomic(target, QByteArray(tamanho, 'n')); });
+        EXPECT_EQ(motivo, QStringLiteral("Arquivo excede o tamanho permitido"));
+        EXPECT_EQ(readAll(target), velho);
+        EXPECT_EQ(QDir(m_dir.path()).entryList(QDir::Files), QStringList({"DOTACAO.XML"}));
+    }
+    // Within the limit the same child writes the file.
+    EXPECT_EQ(falhaComLimiteDeTamanho(7000, [&] { port::writeFileAtomic(target, "novo"); }), QString());
+    EXPECT_EQ(readAll(target), QByteArray("novo"));
+}
+
+TEST_F(FilesTest, IniWriteOverTheSizeLimitKeepsTheOldFile)
+{
+    const QString ini = path("TCEMTPARAM.INI");
+    port::IniFile(ini).writeString("VUVAD", "CAMINHO", "/saida/");
+    const QByteArray velho = readAll(ini);
+    const QString motivo = falhaComLimiteDeTamanho(
+        16, [&] { port::IniFile(ini).writeString("VUVAD", "REFERENCIA", "03 - MARÇO"); });
+    EXPECT_EQ(motivo, QStringLiteral("Arquivo excede o tamanho permitido"));
+    EXPECT_EQ(readAll(ini), velho);
+    EXPECT_EQ(QDir(m_dir.path()).entryList(QDir::Files), QStringList({"TCEMTPARAM.INI"}));
+}
+
+TEST_F(FilesTest, ReplacedFileKeepsItsPermissions)
+{
+    const QString target = path("LEI.XML");
+    const QByteArray nome = QFile::encodeName(target);
+    port::writeFileAtomic(target, "1");
+    ASSERT_EQ(::chmod(nome.constData(), 0640), 0);
+    port::writeFileAtomic(target, "2");
+    struct stat info {};
+    ASSERT_EQ(::stat(nome.constData(), &info), 0);
+    EXPECT_EQ(info.st_mode & 07777, 0640u);
+}
+
+TEST_F(FilesTest, WriteFailureReasonsInPortuguese)
+{
+    EXPECT_EQ(port::writeFailureReason(ENOSPC), QStringLiteral("Espaço insuficiente em disco"));
+    EXPECT_EQ(port::writeFailureReason(EFBIG), QStringLiteral("Arquivo excede o tamanho permitido"));
+    EXPECT_EQ(port::writeFailureReason(EACCES), QStringLiteral("Sem permissão de gravação"));
+    EXPECT_EQ(port::writeFailureReason(EROFS), QStringLiteral("Disco somente leitura"));
+    // Other causes keep the system's text.
+    EXPECT_EQ(port::writeFailureReason(EIO), QString::fromLocal8Bit(std::strerror(EIO)));
 }
 
 } // namespace
