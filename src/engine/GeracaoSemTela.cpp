@@ -4,19 +4,6 @@
 
 namespace engine {
 
-namespace {
-
-port::Message mensagem(const QString& caption, const QString& text, port::MsgIcon icon)
-{
-    port::Message m;
-    m.caption = caption;
-    m.text = text;
-    m.icon = icon;
-    return m;
-}
-
-} // namespace
-
 ResultadoGeracao executarGeracao(TdmArqs& dm, const OpcoesGeracao& opcoes,
                                  const RegistroEscritores& escritores)
 {
@@ -25,8 +12,8 @@ ResultadoGeracao executarGeracao(TdmArqs& dm, const OpcoesGeracao& opcoes,
         dm.Gera_arquivos(opcoes, escritores);
     } catch (const std::exception& erro) {
         dm.progresso().marcarLinhaAtual(ImagemEstado::Erros);
-        resultado.mensagem = mensagem(QStringLiteral("Erro"), mensagemErroGeracao(descricaoDoErro(erro)),
-                                      port::MsgIcon::Error);
+        resultado.mensagem = port::Message::of(
+            QStringLiteral("Erro"), mensagemErroGeracao(descricaoDoErro(erro)), port::MsgIcon::Error);
         resultado.erros = dm.ErrosGeral;
         resultado.advertencias = dm.AdvertenciasGeral;
         return resultado;
@@ -36,16 +23,17 @@ ResultadoGeracao executarGeracao(TdmArqs& dm, const OpcoesGeracao& opcoes,
     resultado.advertencias = dm.AdvertenciasGeral;
     if (resultado.erros > 0) {
         resultado.mensagem =
-            mensagem(QStringLiteral("ERRO"), QStringLiteral("Existem Arquivos Gerados com Erro!"),
-                     port::MsgIcon::Error);
+            port::Message::of(QStringLiteral("ERRO"), QStringLiteral("Existem Arquivos Gerados com Erro!"),
+                              port::MsgIcon::Error);
     } else if (resultado.advertencias > 0) {
-        resultado.mensagem = mensagem(
+        resultado.mensagem = port::Message::of(
             QStringLiteral("Advertências"),
             QStringLiteral("Concluido com Sucesso, porem, existem Arquivos Gerados com Advertências!"),
             port::MsgIcon::Warning);
     } else {
-        resultado.mensagem = mensagem(QStringLiteral("OK"), QStringLiteral("Arquivos Gerados com Sucesso!"),
-                                      port::MsgIcon::Information);
+        resultado.mensagem =
+            port::Message::of(QStringLiteral("OK"), QStringLiteral("Arquivos Gerados com Sucesso!"),
+                              port::MsgIcon::Information);
     }
     return resultado;
 }

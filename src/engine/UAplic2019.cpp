@@ -67,25 +67,17 @@ QIcon iconeEstado(ImagemEstado imagem)
     return QIcon(pixmap);
 }
 
-port::Message caixa(const QString& caption, const QString& texto, port::MsgIcon icone)
-{
-    port::Message m;
-    m.caption = caption;
-    m.text = texto;
-    m.icon = icone;
-    return m;
-}
-
 void aviso(const QString& texto)
 {
-    port::MessageService::current().show(caixa(QStringLiteral("Atenção"), texto, port::MsgIcon::Warning));
+    port::MessageService::current().show(
+        port::Message::of(QStringLiteral("Atenção"), texto, port::MsgIcon::Warning));
 }
 
 // The platform's simple message box: the application's title, no icon.
 void mensagemSimples(const QString& texto)
 {
     port::MessageService::current().show(
-        caixa(QCoreApplication::applicationName(), texto, port::MsgIcon::None));
+        port::Message::of(QCoreApplication::applicationName(), texto, port::MsgIcon::None));
 }
 
 void tratarExcecao()
@@ -871,10 +863,10 @@ bool TFrmAplic2019::preVerificar()
     const ResultadoDuplicidade duplicidade = verificacoes.removerDocumentosDuplicados();
     if (!duplicidade.ok) {
         port::MessageService::current().show(
-            caixa(QStringLiteral("Erro"),
-                  QStringLiteral("Erro ao excluir os Documentos Diversos em duplicidade!") + kCr + kCr +
-                      QStringLiteral("Descrição do Erro: ") + duplicidade.erro,
-                  port::MsgIcon::Error));
+            port::Message::of(QStringLiteral("Erro"),
+                              QStringLiteral("Erro ao excluir os Documentos Diversos em duplicidade!") + kCr +
+                                  kCr + QStringLiteral("Descrição do Erro: ") + duplicidade.erro,
+                              port::MsgIcon::Error));
         return false;
     }
     if (m_desenv)
@@ -944,8 +936,8 @@ void TFrmAplic2019::gerar()
         QApplication::restoreOverrideCursor();
         m_espera.reset();
         marcarLinhaAtual(ImagemEstado::Erros);
-        port::MessageService::current().show(
-            caixa(QStringLiteral("Erro"), mensagemErroGeracao(descricaoDoErro(erro)), port::MsgIcon::Error));
+        port::MessageService::current().show(port::Message::of(
+            QStringLiteral("Erro"), mensagemErroGeracao(descricaoDoErro(erro)), port::MsgIcon::Error));
         return;
     }
 

@@ -59,30 +59,39 @@ constexpr ButtonPair kButtons[] = {
 
 } // namespace
 
+Message Message::of(const QString& caption, const QString& text, MsgIcon icon, MsgButtons buttons,
+                    MsgButton defaultButton)
+{
+    Message message;
+    message.caption = caption;
+    message.text = text;
+    message.icon = icon;
+    message.buttons = buttons;
+    message.defaultButton = defaultButton;
+    return message;
+}
+
 void MessageService::information(const QString& text, const QString& caption)
 {
-    show(Message{caption, text, MsgIcon::Information, MsgButton::Ok, MsgButton::Ok, {}, {}});
+    show(Message::of(caption, text, MsgIcon::Information));
 }
 
 void MessageService::warning(const QString& text, const QString& caption)
 {
-    show(Message{caption, text, MsgIcon::Warning, MsgButton::Ok, MsgButton::Ok, {}, {}});
+    show(Message::of(caption, text, MsgIcon::Warning));
 }
 
 void MessageService::error(const QString& text, const QString& caption)
 {
-    show(Message{caption, text, MsgIcon::Error, MsgButton::Ok, MsgButton::Ok, {}, {}});
+    show(Message::of(caption, text, MsgIcon::Error));
 }
 
 bool MessageService::question(const QString& text, const QString& caption, bool defaultYes)
 {
-    const Message message{caption,
-                          text,
-                          MsgIcon::Question,
-                          MsgButton::Yes | MsgButton::No,
-                          defaultYes ? MsgButton::Yes : MsgButton::No,
-                          QStringLiteral("&Sim"),
-                          QStringLiteral("&Não")};
+    Message message = Message::of(caption, text, MsgIcon::Question, MsgButton::Yes | MsgButton::No,
+                                  defaultYes ? MsgButton::Yes : MsgButton::No);
+    message.yesText = QStringLiteral("&Sim");
+    message.noText = QStringLiteral("&Não");
     return show(message) == MsgButton::Yes;
 }
 
@@ -176,12 +185,7 @@ MsgButton RecordingMessageService::show(const Message& message)
 
 bool RecordingMessageService::inputQuery(const QString& caption, const QString& prompt, QString& value)
 {
-    Message message;
-    message.caption = caption;
-    message.text = prompt;
-    message.icon = MsgIcon::None;
-    message.buttons = MsgButton::Ok | MsgButton::Cancel;
-    m_messages.append(message);
+    m_messages.append(Message::of(caption, prompt, MsgIcon::None, MsgButton::Ok | MsgButton::Cancel));
     if (m_inputs.isEmpty())
         return false;
     value = m_inputs.takeFirst();

@@ -38,6 +38,11 @@ struct Message {
     // Button captions that differ from the standard ones, such as "&Sim" / "&Não".
     QString yesText;
     QString noText;
+
+    // The one way to build a message in code: caption, text and icon, with one OK button unless
+    // told otherwise.
+    static Message of(const QString& caption, const QString& text, MsgIcon icon,
+                      MsgButtons buttons = MsgButton::Ok, MsgButton defaultButton = MsgButton::Ok);
 };
 
 // Every message box, confirmation, input dialog and beep of the program goes through the
