@@ -788,7 +788,8 @@ bool TFrmAplic2019::preVerificar()
     m_ano = instalacao.ano;
     m_diferenciada = instalacaoDiferenciada(instalacao.cgc);
 
-    verificacoes.FazAjustes();
+    if (!verificacoes.FazAjustes())
+        port::MessageService::current().show(core::mensagemErroGravacao());
 
     if (tipoEntidade == u"1") {
         if (const std::optional<QString> mensagem = verificacoes.verificarDeducoes()) {

@@ -538,6 +538,26 @@ TEST_F(TelaAplic2019Test, PickerListsSearchesAndStoresTheSendDate)
               int(Qt::AlignCenter));
 }
 
+TEST_F(TelaAplic2019Test, ASendDateTheDatabaseRefusesIsReportedByThePicker)
+{
+    executar("CREATE EXCEPTION E_LICIT_PRESA 'licitacao presa'");
+    executar("CREATE TRIGGER T_LICIT_PRESA FOR CADLIC BEFORE UPDATE AS BEGIN EXCEPTION E_LICIT_PRESA; END");
+    TFrmLicitTemp picker(m_dm->Conexao(), 1);
+    picker.show();
+    const QModelIndex envio = picker.modelo()->index(1, int(ColunaLicit::DTENVIO_TCE));
+    ASSERT_TRUE(picker.modelo()->setData(envio, QDate(2019, 6, 10), Qt::EditRole));
+    QCoreApplication::processEvents();
+    ASSERT_EQ(m_mensagens.messages().size(), 1);
+    const port::Message& m = m_mensagens.messages().front();
+    EXPECT_EQ(m.caption, QStringLiteral("Atenção"));
+    EXPECT_EQ(m.text, QStringLiteral("Erro no processo de gravação do registro.\rTente Novamente!"));
+    EXPECT_EQ(m.icon, port::MsgIcon::Error);
+    EXPECT_EQ(
+        valor(QStringLiteral("SELECT COALESCE(CAST(DTENVIO_TCE AS VARCHAR(12)), 'NULL') FROM CADLIC WHERE "
+                             "NUMLIC = '00000011'")),
+        "NULL");
+}
+
 TEST_F(TelaAplic2019Test, TypingASendDateIntoTheGridStoresIt)
 {
     TFrmLicitTemp picker(m_dm->Conexao(), 1);
