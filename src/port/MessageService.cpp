@@ -4,6 +4,7 @@
 #include <QInputDialog>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QTextStream>
 
 namespace port {
 
@@ -48,6 +49,39 @@ struct ButtonPair {
     MsgButton ours;
     QMessageBox::StandardButton qt;
 };
+
+// The captions of the standard buttons as the program's dialogs show them.
+struct ButtonCaption {
+    MsgButton button;
+    const char* caption;
+};
+
+constexpr ButtonCaption kButtonCaptions[] = {
+    {MsgButton::Ok, "OK"},
+    {MsgButton::Cancel, "Cancelar"},
+    {MsgButton::Yes, "Sim"},
+    {MsgButton::No, "Não"},
+    {MsgButton::Abort, "Anular"},
+    {MsgButton::Retry, "Repetir"},
+    {MsgButton::Ignore, "Ignorar"},
+    {MsgButton::All, "Todos"},
+    {MsgButton::NoToAll, "Não para todos"},
+    {MsgButton::YesToAll, "Sim para todos"},
+};
+
+QString buttonCaption(const Message& message, MsgButton button)
+{
+    QString custom = button == MsgButton::Yes  ? message.yesText
+                     : button == MsgButton::No ? message.noText
+                                               : QString();
+    if (!custom.isEmpty())
+        return custom.remove(u'&');
+    for (const ButtonCaption& c : kButtonCaptions) {
+        if (c.button == button)
+            return QString::fromUtf8(c.caption);
+    }
+    return {};
+}
 
 constexpr ButtonPair kButtons[] = {
     {MsgButton::Ok, QMessageBox::Ok},           {MsgButton::Cancel, QMessageBox::Cancel},
@@ -164,6 +198,38 @@ bool WidgetMessageService::inputQuery(const QString& caption, const QString& pro
 void WidgetMessageService::beep()
 {
     QApplication::beep();
+}
+
+HeadlessMessageService::HeadlessMessageService(QTextStream& out)
+    : m_out(out), m_previous(MessageService::install(this))
+{
+}
+
+HeadlessMessageService::~HeadlessMessageService()
+{
+    MessageService::install(m_previous);
+}
+
+MsgButton HeadlessMessageService::show(const Message& message)
+{
+    m_out << message.caption << ": " << displayText(message.text) << '\n';
+    // Only a question has an answer worth telling.
+    if (message.buttons != MsgButtons(MsgButton::Ok) && message.buttons != MsgButton::NoButton)
+        m_out << "-> " << buttonCaption(message, message.defaultButton) << '\n';
+    m_out.flush();
+    return message.defaultButton;
+}
+
+bool HeadlessMessageService::inputQuery(const QString& caption, const QString& prompt, QString& /*value*/)
+{
+    m_out << caption << ": " << displayText(prompt) << '\n'
+          << "-> " << buttonCaption({}, MsgButton::Cancel) << '\n';
+    m_out.flush();
+    return false;
+}
+
+void HeadlessMessageService::beep()
+{
 }
 
 RecordingMessageService::RecordingMessageService() : m_previous(MessageService::install(this))
