@@ -397,6 +397,26 @@ TEST_F(TelaAplic2019Test, PreChecksStopTheRunWithTheirMessages)
     EXPECT_EQ(m_mensagens.messages().front().caption, QCoreApplication::applicationName());
 }
 
+TEST_F(TelaAplic2019Test, TheSettingsAreWrittenBeforeTheDetailLevelStopsTheRun)
+{
+    executar("UPDATE CADCLI SET VUVAD_NIVELDETALHA = NULL");
+    auto tela = abrirTela({{QStringLiteral("AGENCIA"), escritorAgencia(0, 0)}});
+    prepararMarco(*tela);
+    w<QComboBox>(*tela, "CbMes")->setCurrentIndex(4);
+    tela->BtnConfirmaClick();
+    ASSERT_EQ(
+        m_mensagens.texts(),
+        QStringList({QStringLiteral(
+            "Nivel de Detalhamento não informado!\rEntre no menu \"Configurações > Gerais\" e informe!!!")}));
+    EXPECT_EQ(m_mensagens.messages().front().caption, QStringLiteral("Atenção"));
+    EXPECT_EQ(ini().referencia(), 4);
+    EXPECT_EQ(ini().ultimoCaminhoGerado(), saida() + QStringLiteral("/CARGA MENSAL (05)/"));
+    EXPECT_EQ(tela->modulosCriados(), 0);
+    EXPECT_FALSE(QDir(saida() + QStringLiteral("/CARGA MENSAL (05)")).exists());
+    EXPECT_EQ(w<QPushButton>(*tela, "BtnFechar")->text(), "Fechar");
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+}
+
 TEST_F(TelaAplic2019Test, ImmediateLoadWithoutDateIsRefusedBeforeTheRun)
 {
     auto tela = abrirTela();
