@@ -483,9 +483,10 @@ QString TFrmAplic2019::pastaDoTipo() const
 void TFrmAplic2019::GravaINI()
 {
     m_pasta = pastaDoTipo();
+    const QString local = ui->EdtLocal->text();
     core::ParametrosTcemt ini(core::CaminhoDB(QStringLiteral("D"), m_dm.ambiente()));
-    ini.setCaminho(ui->EdtLocal->text());
-    ini.setCaminhoVisual(ui->EdtLocal->text() + m_pasta);
+    ini.setCaminho(local);
+    ini.setCaminhoVisual(local + m_pasta);
     ini.setTipoArquivo(ui->ComboTIPO->currentIndex());
     ini.setDataTempestivo(ui->EdDtTemp->DateText());
     ini.setReferencia(ui->CbMes->currentIndex());

@@ -216,6 +216,29 @@ TEST(PreparacaoGeracao, EachCheckThatStopsTheRunGivesItsMessageAndLeavesNoFolder
     }
 }
 
+TEST(PreparacaoGeracao, AnEmptyFolderTextNamesNoFolder)
+{
+    QTemporaryDir existente;
+    const struct {
+        QString pasta;
+        bool para;
+    } casos[] = {
+        {QString(), true},
+        {QStringLiteral("   "), true},
+        {existente.path() + QStringLiteral("/nao_existe/"), true},
+        {existente.path() + u'/', false},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(qPrintable(c.pasta));
+        const std::optional<port::Message> parada = verificarPastaSaida(c.pasta);
+        ASSERT_EQ(parada.has_value(), c.para);
+        if (parada) {
+            EXPECT_EQ(parada->caption, QStringLiteral("Atenção"));
+            EXPECT_EQ(parada->text, QStringLiteral("Local onde o Arquivo será gerado Inexistente!"));
+        }
+    }
+}
+
 TEST(PreparacaoGeracao, ARunMakesItsFolderOneLevelDownAndReturnsIt)
 {
     Bancada b;
