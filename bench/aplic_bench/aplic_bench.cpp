@@ -1,9 +1,15 @@
 // aplic_bench --database PATH --load TEXT --month MM --entity N --out DIR
 //             [--layouts A,B,...] [--empty-files] [--hash] [--date DD/MM/YYYY] [--aplic DIR]
+//             [--compare-totals]
 //
-// Builds the options record as the generation screen does, runs Gera_arquivos with the same
-// writers, writes the files, and prints per layout its rows and seconds, then the totals,
-// errors and warnings. The database password comes from VUVAD_DB_PASSWORD (never from the
+// Runs the generation the screen runs, without a window: the same checks and data fixes
+// before the engine (a check that stops the run prints its message and exits with 1), the
+// run's folder made under DIR (which must exist), the options record built as the screen
+// builds it, Gera_arquivos with the same writers. Prints per layout its rows and seconds,
+// then the totals, errors and warnings. Messages shown during the run go to the error
+// output, each question answered with its default button. --compare-totals compares the
+// journal's revenue and expense totals, as the screen does with "Ignorar Verificação Receita
+// x Despesa" unticked. The database password comes from VUVAD_DB_PASSWORD (never from the
 // command line); the user is QNBKORV8.
 #include <cstdio>
 
@@ -12,6 +18,7 @@
 #include <QElapsedTimer>
 #include <QTextStream>
 
+#include "core/Configuracao.h"
 #include "data/ClientDataSet.h"
 #include "db/Connection.h"
 #include "db/DbError.h"
@@ -19,6 +26,7 @@
 #include "engine/GeracaoSemTela.h"
 #include "engine/TdmArqs.h"
 #include "layouts/RegistroLayouts.h"
+#include "port/MessageService.h"
 #include "port/PtBr.h"
 
 namespace {
@@ -34,12 +42,21 @@ struct Argumentos {
     bool hash = false;
     QDate data;
     QString aplic;
+    bool compararTotais = false;
+};
+
+// The writers' clock starts when the checks are over.
+class Progresso : public engine::ProgressoGeracao {
+public:
+    void inicioGeracao() override { relogio.start(); }
+    QElapsedTimer relogio;
 };
 
 void uso(QTextStream& err)
 {
     err << "uso: aplic_bench --database PATH --load TEXT --month MM --entity N --out DIR\n"
            "                 [--layouts A,B,...] [--empty-files] [--hash] [--date DD/MM/YYYY] [--aplic DIR]\n"
+           "                 [--compare-totals]\n"
            "--load aceita o texto do tipo de geração (\"CARGA MENSAL\") ou o seu índice (0 a 8).\n";
 }
 
@@ -73,6 +90,8 @@ std::optional<Argumentos> lerArgumentos(const QStringList& args, QTextStream& er
             a.hash = true;
         else if (opcao == u"--aplic")
             a.aplic = valor();
+        else if (opcao == u"--compare-totals")
+            a.compararTotais = true;
         else if (opcao == u"--date") {
             const QString texto = valor();
             const auto data = port::PtBr::parseDate(texto);
@@ -133,12 +152,10 @@ int main(int argc, char** argv)
         escolha.layoutsMarcados = a->layouts;
     escolha.gerarSemRegistros = a->semRegistros;
     escolha.gerarAssinatura = a->hash;
-    const engine::OpcoesGeracao opcoes = engine::montarOpcoes(escolha);
-    // The screen creates the run's folder when it is missing.
-    if (!QDir().mkpath(opcoes.PATHXML)) {
-        err << "Local onde o Arquivo será gerado Inexistente!\n";
-        return 1;
-    }
+    escolha.ignorarReceitaDespesa = !a->compararTotais;
+
+    // No dialog can open here: every message of the run is written out instead.
+    port::HeadlessMessageService mensagens(err);
 
     db::Connection conexao;
     try {
@@ -153,13 +170,30 @@ int main(int argc, char** argv)
 
     data::ClientDataSet cdsLog;
     data::ClientDataSet cdsHash;
-    engine::ProgressoGeracao progresso;
-    engine::TdmArqs dm(conexao, cdsLog, cdsHash, progresso, a->aplic);
-    QElapsedTimer relogio;
-    relogio.start();
-    const engine::ResultadoGeracao resultado =
-        engine::executarGeracao(dm, opcoes, layouts::registroEscritores());
-    const double total = double(relogio.nsecsElapsed()) / 1e9;
+    Progresso progresso;
+    engine::RecursosGeracao recursos{.conexao = conexao,
+                                     .cdsLog = cdsLog,
+                                     .cdsHash = cdsHash,
+                                     .progresso = progresso,
+                                     .pathAplic = a->aplic,
+                                     .pastaPrograma = core::Ambiente::doProcesso().pastaPrograma};
+    engine::ResultadoGeracao resultado;
+    try {
+        if (const std::optional<port::Message> parada = engine::verificarBase(conexao, escolha)) {
+            port::MessageService::current().show(*parada);
+            return 1;
+        }
+        resultado = engine::executarGeracao(escolha, recursos, layouts::registroEscritores());
+    } catch (const std::exception& e) {
+        // A check's database error: the run does not start.
+        err << engine::descricaoDoErro(e) << "\n";
+        return 1;
+    }
+    if (!resultado.iniciada) {
+        port::MessageService::current().show(resultado.mensagem);
+        return 1;
+    }
+    const double total = progresso.relogio.isValid() ? double(progresso.relogio.nsecsElapsed()) / 1e9 : 0.0;
 
     int registros = 0;
     int gravados = 0;
@@ -167,7 +201,8 @@ int main(int argc, char** argv)
                .arg(QStringLiteral("layout"), -32)
                .arg(QStringLiteral("rows"), 10)
                .arg(QStringLiteral("seconds"), 10);
-    for (const engine::ArquivoGerado& f : dm.arquivosGerados()) {
+    const std::vector<engine::ArquivoGerado> nenhum;
+    for (const engine::ArquivoGerado& f : resultado.modulo ? resultado.modulo->arquivosGerados() : nenhum) {
         if (!f.construido) {
             out << QStringLiteral("%1 %2\n").arg(f.layout, -32).arg(QStringLiteral("(not built yet)"), 21);
             continue;

@@ -5,12 +5,12 @@
 #include <QLibrary>
 
 #include "core/Excecoes.h"
-#include "core/Mensagens.h"
 #include "core/Funcoes.h"
 #include "core/TrataErros.h"
 #include "data/Packet.h"
 #include "db/DbError.h"
 #include "port/FileLookup.h"
+#include "port/MessageService.h"
 
 namespace core {
 
@@ -232,7 +232,7 @@ void TDM::definirCampos()
 db::ConnectionParams TDM::ConexaoBeforeConnect()
 {
     if (m_verificaCliente && !m_verificaCliente()) {
-        port::MessageService::current().show(caixa(
+        port::MessageService::current().show(port::Message::of(
             QStringLiteral("Erro na Base de Dados"),
             QStringList{QStringLiteral("Uma biblioteca necessária para o correto funcionamento do sistema "
                                        "não pôde ser carregada (fbclient) !!! "),
@@ -410,7 +410,7 @@ bool TDM::VerificaAssinatura(const QString& codEmp)
     if (CdsAssinatura.recordCount() > 0)
         return true;
 
-    const port::MsgButton resposta = port::MessageService::current().show(caixa(
+    const port::MsgButton resposta = port::MessageService::current().show(port::Message::of(
         QStringLiteral("Definir Assinaturas?"),
         QStringLiteral("Relatório sem Assinatura definida para a Entidade: \"") + codigo +
             QStringLiteral("\" ") + kCr + QStringLiteral("Deseja definir as assinaturas agora?") + kCr + kCr +
@@ -430,10 +430,10 @@ void TDM::RelLog()
 
 port::Message TDM::mensagemErroBalancete(const QString& erro)
 {
-    return caixa(QCoreApplication::applicationName(),
-                 QStringLiteral("Atenção: O seguinte erro ocorreu: ") + kCr + kCr + erro + kCr + kCr +
-                     QStringLiteral("Operação Cancelada !!!"),
-                 port::MsgIcon::None);
+    return port::Message::of(QCoreApplication::applicationName(),
+                             QStringLiteral("Atenção: O seguinte erro ocorreu: ") + kCr + kCr + erro + kCr +
+                                 kCr + QStringLiteral("Operação Cancelada !!!"),
+                             port::MsgIcon::None);
 }
 
 bool TDM::Tratar_Erro(const QString& mensagem) const

@@ -12,12 +12,12 @@
 
 #include "controls/TaxIdRules.h"
 #include "core/Excecoes.h"
-#include "core/Mensagens.h"
 #include "core/PeVersion.h"
 #include "db/Connection.h"
 #include "db/Query.h"
 #include "db/Transaction.h"
 #include "port/AtomicFile.h"
+#include "port/MessageService.h"
 #include "port/PtBr.h"
 
 namespace core {
@@ -472,46 +472,48 @@ bool ExecutaSQL(db::Connection& conexao, const QString& sql, const std::vector<d
 
 void ExecSQL(db::Connection& conexao, const QString& sql, const std::vector<db::Value>& parametros)
 {
-    if (!ExecutaSQL(conexao, sql, parametros)) {
-        port::MessageService::current().show(
-            caixa(QStringLiteral("Atenção"),
-                  QStringLiteral("Erro no processo de gravação do registro.\rTente Novamente!"),
-                  port::MsgIcon::Error));
-    }
+    if (!ExecutaSQL(conexao, sql, parametros))
+        port::MessageService::current().show(mensagemErroGravacao());
+}
+
+port::Message mensagemErroGravacao()
+{
+    return port::Message::of(QStringLiteral("Atenção"),
+                             QStringLiteral("Erro no processo de gravação do registro.\rTente Novamente!"),
+                             port::MsgIcon::Error);
 }
 
 port::MsgButton ShowMessageEspecial(const QString& mensagem, TipoDialogo tipo, port::MsgButtons botoes,
                                     port::MsgButton padrao, int /*contextoAjuda*/,
                                     const QStringList& legendas, const QString& titulo)
 {
-    port::Message m;
-    m.text = mensagem;
-    m.buttons = botoes;
-    m.defaultButton = padrao;
+    QString caption;
+    port::MsgIcon icone = port::MsgIcon::None;
     switch (tipo) {
     case TipoDialogo::Aviso:
-        m.caption = QStringLiteral("Atenção");
-        m.icon = port::MsgIcon::Warning;
+        caption = QStringLiteral("Atenção");
+        icone = port::MsgIcon::Warning;
         break;
     case TipoDialogo::Erro:
-        m.caption = QStringLiteral("Erro");
-        m.icon = port::MsgIcon::Error;
+        caption = QStringLiteral("Erro");
+        icone = port::MsgIcon::Error;
         break;
     case TipoDialogo::Informacao:
-        m.caption = QStringLiteral("Informação");
-        m.icon = port::MsgIcon::Information;
+        caption = QStringLiteral("Informação");
+        icone = port::MsgIcon::Information;
         break;
     case TipoDialogo::Confirmacao:
-        m.caption = QStringLiteral("Confirmação");
-        m.icon = port::MsgIcon::Question;
+        caption = QStringLiteral("Confirmação");
+        icone = port::MsgIcon::Question;
         break;
     case TipoDialogo::Personalizado:
-        m.caption = QCoreApplication::applicationName();
-        m.icon = port::MsgIcon::None;
+        caption = QCoreApplication::applicationName();
+        icone = port::MsgIcon::None;
         break;
     }
     if (!titulo.isEmpty())
-        m.caption = titulo;
+        caption = titulo;
+    port::Message m = port::Message::of(caption, mensagem, icone, botoes, padrao);
 
     // Captions go to the buttons in the order the standard dialog creates them.
     static constexpr std::array kOrdem{

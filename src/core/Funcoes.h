@@ -90,6 +90,8 @@ QString GetBuildInfo();
 void ExecSQL(db::Connection& conexao, const QString& sql, const std::vector<db::Value>& parametros = {});
 [[nodiscard]] bool ExecutaSQL(db::Connection& conexao, const QString& sql,
                               const std::vector<db::Value>& parametros = {});
+// ExecSQL's failure message, for callers that run ExecutaSQL and report its failure themselves.
+port::Message mensagemErroGravacao();
 
 enum class TipoDialogo { Aviso, Erro, Informacao, Confirmacao, Personalizado };
 

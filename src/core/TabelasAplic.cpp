@@ -16,13 +16,12 @@ const QString kCr = QStringLiteral("\r");
 
 void avisar(const QString& linha1, const QString& linha2)
 {
-    port::MessageService::current().show(
-        {.caption = QStringLiteral("Atenção"),
-         .text =
-             linha1 + kCr + linha2 + kCr + kCr +
-             QStringLiteral(
-                 "Obs.: Verifique tambem se tem a pasta \"MT\" dentro da Pasta do TABDEF do Sistema KORV."),
-         .icon = port::MsgIcon::Warning});
+    port::MessageService::current().show(port::Message::of(
+        QStringLiteral("Atenção"),
+        linha1 + kCr + linha2 + kCr + kCr +
+            QStringLiteral(
+                "Obs.: Verifique tambem se tem a pasta \"MT\" dentro da Pasta do TABDEF do Sistema KORV."),
+        port::MsgIcon::Warning));
 }
 
 void carregar(data::ClientDataSet& CdsVer, const QString& arquivo)

@@ -6,11 +6,11 @@
 #include <QFileInfo>
 
 #include "core/Excecoes.h"
-#include "core/Mensagens.h"
 #include "core/Funcoes.h"
 #include "db/Query.h"
 #include "db/Transaction.h"
 #include "port/FileLookup.h"
+#include "port/MessageService.h"
 #include "port/Win1252.h"
 
 namespace core {
@@ -245,7 +245,7 @@ const QString kCr = QStringLiteral("\r");
 
 port::Message caixaErro(const QStringList& linhas)
 {
-    return caixa(QStringLiteral("Erro"), linhas.join(kCr), port::MsgIcon::Error);
+    return port::Message::of(QStringLiteral("Erro"), linhas.join(kCr), port::MsgIcon::Error);
 }
 
 // A line feed, then the message from where the keyword stands up to and including the next
@@ -275,7 +275,7 @@ TraducaoErroBanco traduzirErroBanco(const QString& m, const ConsultasErro& consu
         const std::optional<ConfigDetalhe> c =
             consultas.configDetalhe ? consultas.configDetalhe() : std::nullopt;
         if (c && (c->receitaDetalhe == u"N" || c->ctaPagDesco == u"N")) {
-            mostrar(caixa(
+            mostrar(port::Message::of(
                 QStringLiteral("Atenção"),
                 QStringList{
                     QStringLiteral(
@@ -297,7 +297,7 @@ TraducaoErroBanco traduzirErroBanco(const QString& m, const ConsultasErro& consu
         }
     }
     if (u.contains(u"DEADLOCK")) {
-        mostrar(caixa(
+        mostrar(port::Message::of(
             QStringLiteral("Atenção"),
             QStringList{QStringLiteral("Ocorreram Problemas e o sistema será finalizado!"), QString(),
                         QStringLiteral("Tente novamente! Se persistir o problema entre em contato com seu "

@@ -496,7 +496,7 @@ FimInicio TFrmPrincipalMT8::sequenciaInicio()
     m_dm.abrirCliente();
     m_anoAtu = m_dm.CdsCliente.value(QStringLiteral("MEXER")).toString();
     if (m_anoAtu != kAnoPermitido) {
-        mensagens.show({.caption = programa, .text = mensagemAno(m_anoAtu), .icon = port::MsgIcon::None});
+        mensagens.show(port::Message::of(programa, mensagemAno(m_anoAtu), port::MsgIcon::None));
         close();
         return FimInicio::Fechado;
     }
@@ -524,7 +524,7 @@ FimInicio TFrmPrincipalMT8::sequenciaInicio()
     case SituacaoVelmor::Aceito:
         break;
     case SituacaoVelmor::Ausente:
-        mensagens.show({.caption = programa, .text = mensagemVelmorAusente(), .icon = port::MsgIcon::None});
+        mensagens.show(port::Message::of(programa, mensagemVelmorAusente(), port::MsgIcon::None));
         close();
         return FimInicio::Fechado;
     case SituacaoVelmor::Desatualizado:
@@ -724,12 +724,9 @@ void TFrmPrincipalMT8::Sair()
         delete ativa.data();
         return;
     }
-    const port::MsgButton resposta =
-        port::MessageService::current().show({.caption = QStringLiteral("Atenção"),
-                                              .text = QStringLiteral("Deseja Finalizar o Módulo VUV/AD?"),
-                                              .icon = port::MsgIcon::None,
-                                              .buttons = port::MsgButton::Yes | port::MsgButton::No,
-                                              .defaultButton = port::MsgButton::No});
+    const port::MsgButton resposta = port::MessageService::current().show(port::Message::of(
+        QStringLiteral("Atenção"), QStringLiteral("Deseja Finalizar o Módulo VUV/AD?"), port::MsgIcon::None,
+        port::MsgButton::Yes | port::MsgButton::No, port::MsgButton::No));
     if (resposta == port::MsgButton::Yes)
         close();
 }

@@ -1,10 +1,10 @@
 #include "core/uAppException.h"
 
 #include "core/Excecoes.h"
-#include "core/Mensagens.h"
 #include "data/DataSetError.h"
 #include "db/DbError.h"
 #include "port/AtomicFile.h"
+#include "port/MessageService.h"
 #include "port/Win1252.h"
 
 namespace core {
@@ -31,12 +31,12 @@ const QString kLinhaC4 = kInicioC + QStringLiteral(" pela internet no site.");
 
 port::Message atencao(const QString& texto, port::MsgIcon icone = port::MsgIcon::Information)
 {
-    return caixa(QStringLiteral("Atenção"), texto, icone);
+    return port::Message::of(QStringLiteral("Atenção"), texto, icone);
 }
 
 port::Message estrutura(const QStringList& linhas)
 {
-    return caixa(kCaptionEstrutura, linhas.join(kCr), port::MsgIcon::Information);
+    return port::Message::of(kCaptionEstrutura, linhas.join(kCr), port::MsgIcon::Information);
 }
 
 // The field of "<dataset>: Field 'X' ..." messages: after "Field" and its blank, between the

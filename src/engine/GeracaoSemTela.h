@@ -1,10 +1,13 @@
 #pragma once
 
+#include <memory>
+#include <optional>
 #include <vector>
 
 #include <QString>
 
 #include "engine/OpcoesGeracao.h"
+#include "engine/PreparacaoGeracao.h"
 #include "engine/RegistroEscritores.h"
 #include "engine/TdmArqs.h"
 #include "port/MessageService.h"
@@ -13,10 +16,17 @@ namespace engine {
 
 // The end of a run as the screen reports it.
 struct ResultadoGeracao {
-    bool concluida = false; // false: an error stopped the run
-    port::Message mensagem; // the summary or the error, caption and icon included
+    bool concluida = false; // false: a check or an error stopped the run
+    port::Message mensagem; // the summary, the error or the stopping check's message
     int erros = 0;
     int advertencias = 0;
+
+    // A run from the user's choices also gives back:
+    bool iniciada = false;                  // the checks let the run through to the engine
+    std::unique_ptr<TdmArqs> modulo;        // the run's engine module (null when a check stopped it)
+    OpcoesGeracao opcoes;                   // the options record handed to the engine
+    QString pasta;                          // the run's folder, made under the chosen one
+    std::optional<int> duplicadosRemovidos; // duplicate documents the preparation removed
 };
 
 // Runs Gera_arquivos the way the screen's run button does and turns its end into the
@@ -25,6 +35,18 @@ struct ResultadoGeracao {
 // and marks the current progress row; files written by earlier writers stay, and no file is
 // left half-written. Nothing is shown here: the caller shows `mensagem` (or prints it).
 ResultadoGeracao executarGeracao(TdmArqs& dm, const OpcoesGeracao& opcoes,
+                                 const RegistroEscritores& escritores);
+
+// A run from the user's choices, after the first part of its checks (verificarBase) and the
+// caller's own steps: the second part (prepararGeracao); then, when no check stopped the run,
+// progresso.inicioGeracao(), the run's folder (one level under the chosen folder, which exists
+// by then; a folder that cannot be made fails the first file's save), the options record, a
+// fresh engine module and Gera_arquivos as above. A stopping check leaves `iniciada` false, no
+// module and no folder, with the check's message in `mensagem`. Database errors of the checks
+// propagate; any error from the folder on ends the run with "Erro na Geração dos Arquivos!".
+// Nothing is shown here except the messages of the writers themselves; a run without a window
+// installs port::HeadlessMessageService around it.
+ResultadoGeracao executarGeracao(const EscolhaGeracao& escolha, RecursosGeracao& recursos,
                                  const RegistroEscritores& escritores);
 
 } // namespace engine

@@ -8,7 +8,6 @@
 #include "db/Connection.h"
 #include "db/Query.h"
 #include "db/Transaction.h"
-#include "port/MessageService.h"
 
 namespace engine {
 
@@ -154,15 +153,7 @@ void LicitacoesEnvio::abrir(data::ClientDataSet& cds, int entidade)
 bool LicitacoesEnvio::gravarDataEnvio(const QString& numlic, const QString& empresa, const QDate& data)
 {
     const db::Value valor = data.isValid() ? db::Value(data) : db::Value();
-    if (core::ExecutaSQL(m_conexao, QString::fromLatin1(kSqlDataEnvio), {valor, numlic, empresa}))
-        return true;
-    // The failure message of ExecSQL.
-    port::Message m;
-    m.caption = QStringLiteral("Atenção");
-    m.text = QStringLiteral("Erro no processo de gravação do registro.\rTente Novamente!");
-    m.icon = port::MsgIcon::Error;
-    port::MessageService::current().show(m);
-    return false;
+    return core::ExecutaSQL(m_conexao, QString::fromLatin1(kSqlDataEnvio), {valor, numlic, empresa});
 }
 
 } // namespace engine

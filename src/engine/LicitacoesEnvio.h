@@ -36,9 +36,9 @@ public:
 
     // Fills `cds` (fields made here) with the entity's biddings, description descending.
     void abrir(data::ClientDataSet& cds, int entidade);
-    // Stores the send date of a bidding (an invalid date stores none); false after the
-    // failure message of ExecSQL.
-    bool gravarDataEnvio(const QString& numlic, const QString& empresa, const QDate& data);
+    // Stores the send date of a bidding (an invalid date stores none); false when the database
+    // refused it (nothing is shown here: the picker reports it).
+    [[nodiscard]] bool gravarDataEnvio(const QString& numlic, const QString& empresa, const QDate& data);
 
     // The state texts of the list ("0 - LICITAÇÃO INICIADA", "04 - PRORROGAÇÃO" ...).
     static QString textoSituacaoLicitacao(const QString& comp);

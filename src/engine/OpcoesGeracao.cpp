@@ -33,7 +33,7 @@ OpcoesGeracao montarOpcoes(const EscolhaGeracao& escolha, QChar separador)
     const QString chave = escolha.instalacaoDiferenciada ? QStringLiteral("S") : QStringLiteral("N");
 
     opcoes.TIPOARQ = QString::fromUtf16(carga.texto.data(), qsizetype(carga.texto.size()));
-    opcoes.ENTIDADE = escolha.entidade;
+    opcoes.ENTIDADE = escolha.entidade.value_or(0);
     opcoes.PATHXML = (escolha.pastaSaida + pastaDaCarga(escolha.carga, escolha.mes, separador)).left(200);
     opcoes.ANO = escolha.ano;
     opcoes.MES = mensal ? QString::number(escolha.mes).rightJustified(2, u'0') : QStringLiteral("00");

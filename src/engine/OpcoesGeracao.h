@@ -45,12 +45,14 @@ struct OpcoesGeracao {
     bool flag(const QString& nome) const;
 };
 
-// What the user chooses on the generation screen; montarOpcoes turns it into the record the
-// way the screen's run button does.
+// What the user chooses on the generation screen (or on aplic_bench's command line): the run's
+// checks read it, and montarOpcoes turns it into the record the way the screen's run button
+// does. The defaults are the screen's.
 struct EscolhaGeracao {
     IndiceCarga carga = IndiceCarga::Mensal;
-    int mes = 1;          // monthly load: 1 to 12
-    int entidade = 0;     // code of TABEMPRESA
+    int mes = 1; // monthly load: 1 to 12
+    // Code of TABEMPRESA; 0 stands for every entity; nullopt: none chosen (the run stops).
+    std::optional<int> entidade = 0;
     QString pastaSaida;   // chosen folder, ending with the separator
     QDate dataReferencia; // immediate-sending load; invalid: the empty date
     // Layouts ticked on the screen's list; nullopt: every layout of the load type.
@@ -58,11 +60,14 @@ struct EscolhaGeracao {
     bool gerarSemRegistros = false;
     bool gerarAssinatura = true;
     bool novaClassificacaoItem = false;
+    // "Ignorar Verificação Receita x Despesa": no comparison of the journal's totals.
+    bool ignorarReceitaDespesa = true;
+    // "Gera todos os itens do lote", the engine's chkItensLote.
+    bool itensLote = true;
     // The seven installation-dependent compatibility switches ("S" for the one configured
-    // customer installation).
+    // customer installation); a run from the choices sets it from CADCLI.CGC.
     bool instalacaoDiferenciada = false;
     QString situacoes = QStringLiteral("0000000000000");
-    bool itensLote = true;
     QString ano = QStringLiteral("2019");
 };
 

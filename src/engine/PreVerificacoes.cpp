@@ -142,11 +142,12 @@ InstalacaoGeracao PreVerificacoes::lerInstalacao()
             cds.value(QStringLiteral("VUVAD_NIVELDETALHA")).toString()};
 }
 
-void PreVerificacoes::FazAjustes()
+bool PreVerificacoes::FazAjustes()
 {
-    core::ExecSQL(m_conexao, QString::fromLatin1(kSqlAjusteConta));
+    const bool conta = core::ExecutaSQL(m_conexao, QString::fromLatin1(kSqlAjusteConta));
     (void)core::ExecutaSQL(m_conexao, QString::fromLatin1(kSqlAjusteOrgao));
     (void)core::ExecutaSQL(m_conexao, QString::fromLatin1(kSqlAjusteUnidade));
+    return conta;
 }
 
 std::optional<QString> PreVerificacoes::verificarDeducoes()

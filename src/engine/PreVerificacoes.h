@@ -36,11 +36,10 @@ struct ResultadoDuplicidade {
     QString erro; // the database's message when a deletion could not be applied
 };
 
-// The checks and data fixes the generation screen runs before a run, over the accounting
-// connection. Queries bind every value; nothing here shows a message except the fix of
-// CADCLI.VUVAD_CONTA, which reports its failure the way it always did and goes on. Database
-// errors of the checks throw db::DbError (the caller reports them and the run does not start).
-// UI thread only.
+// The checks and data fixes a run goes through before the engine, over the accounting
+// connection. Queries bind every value; nothing here shows a message: the checks answer with
+// the texts of their messages, and the caller shows them. Database errors of the checks throw
+// db::DbError (the caller reports them and the run does not start). UI thread only.
 class PreVerificacoes {
 public:
     explicit PreVerificacoes(db::Connection& conexao) : m_conexao(conexao) {}
@@ -50,9 +49,9 @@ public:
     // TABEMPRESA.TIPO of the entity as text; empty when the entity has none.
     [[nodiscard]] QString tipoEntidade(int entidade);
     [[nodiscard]] InstalacaoGeracao lerInstalacao();
-    // VUVAD_CONTA to 'C' (failure: ExecSQL's message), organ codes cut to two characters
-    // (failure silent).
-    void FazAjustes();
+    // VUVAD_CONTA to 'C' and organ codes cut to two characters. False when the first fix
+    // failed, which the run reports with ExecSQL's message and goes on; the others fail silently.
+    [[nodiscard]] bool FazAjustes();
     // Deduction revenues of the budget: the message that stops the run, or nullopt.
     [[nodiscard]] std::optional<QString> verificarDeducoes();
     // The revenue and expense totals of a period (both days included).

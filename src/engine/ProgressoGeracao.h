@@ -14,9 +14,10 @@ enum class ImagemEstado {
 };
 
 // What the engine shows while it runs: the progress list, the two bars, three labels and the
-// SQL trace of the generation screen. The screen implements it over its widgets; the headless
-// run uses the do-nothing base. processEvents() is where the screen lets window messages run
-// (after every source record, when a file starts and when it ends).
+// SQL trace of the generation screen, and the moment its writers start. The screen implements
+// it over its widgets; the headless run uses the do-nothing base. processEvents() is where the
+// screen lets window messages run (after every source record, when a file starts and when it
+// ends).
 class ProgressoGeracao {
 public:
     virtual ~ProgressoGeracao() = default;
@@ -35,6 +36,8 @@ public:
     virtual void parcialTotal(int total) {}
     virtual void parcialPosicao(int posicao) {}
     virtual void avancarParcial() {}
+    virtual void totalMaximo(int total) {}
+    virtual void totalPosicao(int posicao) {}
     virtual void avancarTotal() {}
 
     virtual void labTotal(const QString& texto) {}
@@ -43,6 +46,10 @@ public:
     virtual void trace(const QString& linha) {}
 
     virtual void processEvents() {}
+
+    // The run's checks are over and its writers start (the screen shows the wait cursor and
+    // its cancel caption).
+    virtual void inicioGeracao() {}
 };
 
 } // namespace engine

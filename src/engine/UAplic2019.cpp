@@ -22,7 +22,7 @@
 #include "data/DataSetModel.h"
 #include "engine/Catalogo.h"
 #include "engine/GeracaoSemTela.h"
-#include "engine/PreVerificacoes.h"
+#include "engine/PreparacaoGeracao.h"
 #include "engine/TdmArqs.h"
 #include "engine/ULicittemp.h"
 #include "port/MessageService.h"
@@ -67,25 +67,17 @@ QIcon iconeEstado(ImagemEstado imagem)
     return QIcon(pixmap);
 }
 
-port::Message caixa(const QString& caption, const QString& texto, port::MsgIcon icone)
-{
-    port::Message m;
-    m.caption = caption;
-    m.text = texto;
-    m.icon = icone;
-    return m;
-}
-
 void aviso(const QString& texto)
 {
-    port::MessageService::current().show(caixa(QStringLiteral("Atenção"), texto, port::MsgIcon::Warning));
+    port::MessageService::current().show(
+        port::Message::of(QStringLiteral("Atenção"), texto, port::MsgIcon::Warning));
 }
 
 // The platform's simple message box: the application's title, no icon.
 void mensagemSimples(const QString& texto)
 {
     port::MessageService::current().show(
-        caixa(QCoreApplication::applicationName(), texto, port::MsgIcon::None));
+        port::Message::of(QCoreApplication::applicationName(), texto, port::MsgIcon::None));
 }
 
 void tratarExcecao()
@@ -491,9 +483,10 @@ QString TFrmAplic2019::pastaDoTipo() const
 void TFrmAplic2019::GravaINI()
 {
     m_pasta = pastaDoTipo();
+    const QString local = ui->EdtLocal->text();
     core::ParametrosTcemt ini(core::CaminhoDB(QStringLiteral("D"), m_dm.ambiente()));
-    ini.setCaminho(ui->EdtLocal->text());
-    ini.setCaminhoVisual(ui->EdtLocal->text() + m_pasta);
+    ini.setCaminho(local);
+    ini.setCaminhoVisual(local + m_pasta);
     ini.setTipoArquivo(ui->ComboTIPO->currentIndex());
     ini.setDataTempestivo(ui->EdDtTemp->DateText());
     ini.setReferencia(ui->CbMes->currentIndex());
@@ -739,6 +732,23 @@ void TFrmAplic2019::processEvents()
 
 // --- the run ---
 
+void TFrmAplic2019::totalMaximo(int total)
+{
+    ui->ProgTotal->setMaximum(total);
+}
+
+void TFrmAplic2019::totalPosicao(int posicao)
+{
+    ui->ProgTotal->setValue(posicao);
+}
+
+void TFrmAplic2019::inicioGeracao()
+{
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    ui->BtnFechar->setText(QStringLiteral("Cancelar"));
+    QCoreApplication::processEvents();
+}
+
 void TFrmAplic2019::BtnConfirmaClick()
 {
     if (m_emExecucao)
@@ -749,9 +759,12 @@ void TFrmAplic2019::BtnConfirmaClick()
     ui->BtnConfirma->setEnabled(false);
     ui->BtnFechar->setEnabled(false);
     try {
-        PreVerificacoes verificacoes(m_dm.Conexao());
-        if (verificacoes.eventosDesatualizados()) {
-            mensagemSimples(PreVerificacoes::mensagemEventos());
+        const EscolhaGeracao escolha = escolhaDaTela();
+        // The engine's checks come in two parts, with the screen's own steps between them
+        // (verificarEscolha). The first part comes before the wait window, so that a run
+        // stopped by the events' version never shows it.
+        if (const std::optional<port::Message> parada = verificarBase(m_dm.Conexao(), escolha)) {
+            port::MessageService::current().show(*parada);
         } else {
             mostrarLogPagina(false);
             ui->PageGeral->setCurrentWidget(ui->TabGeracao);
@@ -770,8 +783,8 @@ void TFrmAplic2019::BtnConfirmaClick()
             }
             // The wait window stays up through the run; it goes before the end message, which
             // it would otherwise cover (it stays on top).
-            if (preVerificar())
-                gerar();
+            if (verificarEscolha(escolha))
+                gerar(escolha);
         }
     } catch (...) {
         m_espera.reset();
@@ -786,170 +799,89 @@ void TFrmAplic2019::BtnConfirmaClick()
     ui->BtnFechar->setEnabled(true);
 }
 
-bool TFrmAplic2019::preVerificar()
+EscolhaGeracao TFrmAplic2019::escolhaDaTela() const
 {
-    PreVerificacoes verificacoes(m_dm.Conexao());
-    const std::optional<int> entidade = entidadeEscolhida();
-
-    const QString tipoEntidade = entidade ? verificacoes.tipoEntidade(*entidade) : QString();
-    const InstalacaoGeracao instalacao = verificacoes.lerInstalacao();
-    m_ano = instalacao.ano;
-    m_diferenciada = instalacaoDiferenciada(instalacao.cgc);
-
-    verificacoes.FazAjustes();
-
-    if (tipoEntidade == u"1") {
-        if (const std::optional<QString> mensagem = verificacoes.verificarDeducoes()) {
-            mensagemSimples(*mensagem);
-            return false;
-        }
-    }
-
+    EscolhaGeracao escolha;
+    const int indiceCarga = ui->ComboTIPO->currentIndex();
+    // Without a load type the run stops before the engine reads it.
+    if (indiceCarga >= 0)
+        escolha.carga = IndiceCarga(indiceCarga);
+    escolha.mes = escolha.carga == IndiceCarga::Mensal ? ui->CbMes->currentText().left(2).toInt() : 1;
+    escolha.entidade = entidadeEscolhida();
     // A folder typed by hand has no separator at the end, and the load-type folder goes
     // under it, not beside it ("/tmp/saidaCARGA MENSAL (01)").
-    if (!ui->EdtLocal->text().isEmpty() && !ui->EdtLocal->text().endsWith(u'/'))
-        ui->EdtLocal->setText(ui->EdtLocal->text() + u'/');
-    m_caminho = ui->EdtLocal->text();
+    escolha.pastaSaida = ui->EdtLocal->text();
+    if (!escolha.pastaSaida.isEmpty() && !escolha.pastaSaida.endsWith(u'/'))
+        escolha.pastaSaida += u'/';
+    escolha.dataReferencia = ui->EdDtTemp->DateValue();
+    escolha.layoutsMarcados = layoutsMarcados();
+    escolha.gerarSemRegistros = ui->CkReg->isChecked();
+    escolha.gerarAssinatura = ui->CheckAssinatura->isChecked();
+    escolha.novaClassificacaoItem = ui->CheckNovaClassificacaoItem->isChecked();
+    escolha.ignorarReceitaDespesa = ui->CheckIgnoraRecDes->isChecked();
+    escolha.itensLote = ui->chkItensLote->isChecked();
+    escolha.situacoes = situacoes();
+    return escolha;
+}
+
+bool TFrmAplic2019::verificarEscolha(const EscolhaGeracao& escolha)
+{
+    ui->EdtLocal->setText(escolha.pastaSaida);
+    m_caminho = escolha.pastaSaida;
     limparLista();
     m_pathAplic = m_localTabelas();
     if (m_pathAplic.isEmpty())
         return false;
 
-    if (!entidade) {
+    if (!escolha.entidade) {
         aviso(QStringLiteral("Selecione a Entidade!"));
         return false;
     }
-    if (m_caminho.trimmed().isEmpty() || !QDir(m_caminho).exists()) {
-        aviso(QStringLiteral("Local onde o Arquivo será gerado Inexistente!"));
+    if (const std::optional<port::Message> parada = verificarPastaSaida(m_caminho)) {
+        port::MessageService::current().show(*parada);
         BtnAbreClick();
         return false;
     }
-    const int indiceCarga = ui->ComboTIPO->currentIndex();
-    if (indiceCarga < 0) {
+    if (ui->ComboTIPO->currentIndex() < 0) {
         aviso(QStringLiteral("Selecione pelo menos 1(um) tipo de arquivo a ser gerado!"));
         return false;
     }
     // The immediate-sending load selects its biddings by this date: without it the run
     // would select none and report success.
-    if (indiceCarga == int(IndiceCarga::EnvioImediato) && !ui->EdDtTemp->DateValue().isValid()) {
+    if (escolha.carga == IndiceCarga::EnvioImediato && !escolha.dataReferencia.isValid()) {
         aviso(QStringLiteral("Informe a Data de Referência!"));
         ui->EdDtTemp->setFocus();
         return false;
     }
 
     GravaINI();
-
-    m_dm.abrirCliente();
-    m_dm.CdsCliente.first();
-    if (m_dm.CdsCliente.isEmpty() ||
-        core::Empty(m_dm.CdsCliente.value(QStringLiteral("VUVAD_NIVELDETALHA")).toString())) {
-        aviso(QStringLiteral("Nivel de Detalhamento não informado!") + kCr +
-              QStringLiteral("Entre no menu \"Configurações > Gerais\" e informe!!!"));
-        return false;
-    }
-
-    m_entidade = QString::number(*entidade);
-
-    const auto carga = IndiceCarga(indiceCarga);
-    if ((carga == IndiceCarga::Planejamento || carga == IndiceCarga::Inicial) &&
-        !ui->CheckIgnoraRecDes->isChecked()) {
-        bool ok = false;
-        const int ano = m_ano.toInt(&ok);
-        const QDate primeiroDia(ok ? ano : 2019, 1, 1);
-        const TotaisConfronto receita = verificacoes.totaisReceita(*entidade, primeiroDia, primeiroDia);
-        if (!receita.iguais()) {
-            aviso(PreVerificacoes::mensagemReceita(receita));
-            return false;
-        }
-        const TotaisConfronto despesa = verificacoes.totaisDespesa(*entidade, primeiroDia, primeiroDia);
-        if (!despesa.iguais()) {
-            aviso(PreVerificacoes::mensagemDespesa(despesa));
-            return false;
-        }
-    }
-
-    const ResultadoDuplicidade duplicidade = verificacoes.removerDocumentosDuplicados();
-    if (!duplicidade.ok) {
-        port::MessageService::current().show(
-            caixa(QStringLiteral("Erro"),
-                  QStringLiteral("Erro ao excluir os Documentos Diversos em duplicidade!") + kCr + kCr +
-                      QStringLiteral("Descrição do Erro: ") + duplicidade.erro,
-                  port::MsgIcon::Error));
-        return false;
-    }
-    if (m_desenv)
-        ui->LabContaDuplicada->setText(QString::number(duplicidade.removidos));
-
-    QFile::remove(m_dm.ambiente().pastaPrograma + kArquivoLogErros);
-
-    if (ui->CheckAssinatura->isChecked()) {
-        m_dm.CdsHash.close();
-        m_dm.CdsHash.clearFields();
-        for (const data::FieldDef& campo : TdmArqs::camposHash())
-            m_dm.CdsHash.addField(campo);
-        m_dm.CdsHash.createDataSet();
-        m_dm.CdsHash.setLogChanges(false);
-        m_dm.CdsHash.emptyDataSet();
-    }
-
-    ui->ProgTotal->setMaximum(1 + int(layoutsMarcados().size()));
-    ui->ProgTotal->setValue(0);
-    ui->ProgParcial->setMaximum(0);
-    ui->ProgParcial->setValue(0);
-
-    if (carga == IndiceCarga::Mensal) {
-        if (const std::optional<QString> mensagem = verificacoes.verificarRestosAPagar(*entidade)) {
-            aviso(*mensagem);
-            QCoreApplication::processEvents();
-            return false;
-        }
-    }
     return true;
 }
 
-void TFrmAplic2019::gerar()
+void TFrmAplic2019::gerar(const EscolhaGeracao& escolha)
 {
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    ui->BtnFechar->setText(QStringLiteral("Cancelar"));
-    QCoreApplication::processEvents();
-
-    // The steps before the engine fail as the engine does: the run's error message, and the
-    // screen back at rest (the cursor above all).
-    try {
-        const auto carga = IndiceCarga(ui->ComboTIPO->currentIndex());
-        m_tipoArq = ui->ComboTIPO->currentText();
-
-        EscolhaGeracao escolha;
-        escolha.carga = carga;
-        escolha.mes = carga == IndiceCarga::Mensal ? ui->CbMes->currentText().left(2).toInt() : 1;
-        escolha.entidade = m_entidade.toInt();
-        escolha.pastaSaida = ui->EdtLocal->text();
-        escolha.dataReferencia = ui->EdDtTemp->DateValue();
-        escolha.layoutsMarcados = layoutsMarcados();
-        escolha.gerarSemRegistros = ui->CkReg->isChecked();
-        escolha.gerarAssinatura = ui->CheckAssinatura->isChecked();
-        escolha.novaClassificacaoItem = ui->CheckNovaClassificacaoItem->isChecked();
-        escolha.instalacaoDiferenciada = m_diferenciada;
-        escolha.situacoes = situacoes();
-        escolha.itensLote = ui->chkItensLote->isChecked();
-        m_cdsOpcoes = montarOpcoes(escolha);
-        m_pasta = m_cdsOpcoes.PATHXML;
-        // One level, as always; a folder that cannot be made fails the first file's save.
-        QDir().mkdir(m_pasta);
-
-        m_modulos.push_back(std::make_unique<TdmArqs>(m_dm.Conexao(), m_dm.CdsLog, m_dm.CdsHash,
-                                                      static_cast<ProgressoGeracao&>(*this), m_pathAplic));
-        _dmarqs = m_modulos.back().get();
-    } catch (const std::exception& erro) {
-        QApplication::restoreOverrideCursor();
-        m_espera.reset();
-        marcarLinhaAtual(ImagemEstado::Erros);
-        port::MessageService::current().show(
-            caixa(QStringLiteral("Erro"), mensagemErroGeracao(descricaoDoErro(erro)), port::MsgIcon::Error));
+    RecursosGeracao recursos{.conexao = m_dm.Conexao(),
+                             .cdsLog = m_dm.CdsLog,
+                             .cdsHash = m_dm.CdsHash,
+                             .progresso = *this,
+                             .pathAplic = m_pathAplic,
+                             .pastaPrograma = m_dm.ambiente().pastaPrograma};
+    ResultadoGeracao resultado = executarGeracao(escolha, recursos, m_escritores);
+    if (m_desenv && resultado.duplicadosRemovidos)
+        ui->LabContaDuplicada->setText(QString::number(*resultado.duplicadosRemovidos));
+    if (!resultado.iniciada) {
+        port::MessageService::current().show(resultado.mensagem);
+        QCoreApplication::processEvents();
         return;
     }
 
-    const ResultadoGeracao resultado = executarGeracao(*_dmarqs, m_cdsOpcoes, m_escritores);
+    m_tipoArq = resultado.opcoes.TIPOARQ;
+    m_cdsOpcoes = resultado.opcoes;
+    m_pasta = resultado.pasta;
+    if (resultado.modulo) {
+        _dmarqs = resultado.modulo.get();
+        m_modulos.push_back(std::move(resultado.modulo));
+    }
     QApplication::restoreOverrideCursor();
     m_espera.reset();
     m_modeloLog->reload();

@@ -93,12 +93,15 @@ public:
     void parcialTotal(int total) override;
     void parcialPosicao(int posicao) override;
     void avancarParcial() override;
+    void totalMaximo(int total) override;
+    void totalPosicao(int posicao) override;
     void avancarTotal() override;
     void labTotal(const QString& texto) override;
     void labParcial(const QString& texto) override;
     void labContaErros(const QString& texto) override;
     void trace(const QString& linha) override;
     void processEvents() override;
+    void inicioGeracao() override;
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -117,9 +120,14 @@ private:
     void mostrarLogPagina(bool visivel);
     void atualizarDetalheLog();
     void DBGrid1TitleClick(int coluna);
-    // The checks of the run, up to the engine: false when one stopped it.
-    bool preVerificar();
-    void gerar();
+    // What the user chose, read from the widgets once per run.
+    EscolhaGeracao escolhaDaTela() const;
+    // The screen's own steps between the engine's two parts of the checks (the court tables,
+    // the entity, folder, load type and date chosen, the settings): false when one stopped
+    // the run.
+    bool verificarEscolha(const EscolhaGeracao& escolha);
+    // The engine's second part of the checks, the engine, and the end of the run.
+    void gerar(const EscolhaGeracao& escolha);
 
     std::unique_ptr<Ui::TFrmAplic2019> ui;
     core::TDM& m_dm;
@@ -139,10 +147,7 @@ private:
     QString m_tipoArq;
     QString m_caminho;
     QString m_pasta;
-    QString m_entidade;
-    QString m_ano;
     QString m_pathAplic;
-    bool m_diferenciada = false;
     bool Parar = false;
     bool m_emExecucao = false;
     bool m_mostrado = false;

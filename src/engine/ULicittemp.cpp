@@ -22,11 +22,8 @@ const QString kFormatoData = QStringLiteral("dd/MM/yyyy");
 
 void avisar(const QString& texto)
 {
-    port::Message m;
-    m.caption = QStringLiteral("Atenção");
-    m.text = texto;
-    m.icon = port::MsgIcon::Warning;
-    port::MessageService::current().show(m);
+    port::MessageService::current().show(
+        port::Message::of(QStringLiteral("Atenção"), texto, port::MsgIcon::Warning));
 }
 
 // Draws every cell on its colour with black text, and edits the send date through a masked
@@ -265,7 +262,8 @@ void TFrmLicitTemp::FazSQLFiltro()
 void TFrmLicitTemp::CdsLicitAfterPost(int recNo, const QString& numlic, const QString& empresa,
                                       const QDate& data)
 {
-    (void)m_licitacoes.gravarDataEnvio(numlic, empresa, data);
+    if (!m_licitacoes.gravarDataEnvio(numlic, empresa, data))
+        port::MessageService::current().show(core::mensagemErroGravacao());
     // The list shows what the database holds, with the search as it was.
     const QString indice = m_cdsLicit.indexFieldNames();
     m_licitacoes.abrir(m_cdsLicit, m_entidade);

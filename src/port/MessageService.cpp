@@ -4,6 +4,7 @@
 #include <QInputDialog>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QTextStream>
 
 namespace port {
 
@@ -49,6 +50,39 @@ struct ButtonPair {
     QMessageBox::StandardButton qt;
 };
 
+// The captions of the standard buttons as the program's dialogs show them.
+struct ButtonCaption {
+    MsgButton button;
+    const char* caption;
+};
+
+constexpr ButtonCaption kButtonCaptions[] = {
+    {MsgButton::Ok, "OK"},
+    {MsgButton::Cancel, "Cancelar"},
+    {MsgButton::Yes, "Sim"},
+    {MsgButton::No, "Não"},
+    {MsgButton::Abort, "Anular"},
+    {MsgButton::Retry, "Repetir"},
+    {MsgButton::Ignore, "Ignorar"},
+    {MsgButton::All, "Todos"},
+    {MsgButton::NoToAll, "Não para todos"},
+    {MsgButton::YesToAll, "Sim para todos"},
+};
+
+QString buttonCaption(const Message& message, MsgButton button)
+{
+    QString custom = button == MsgButton::Yes  ? message.yesText
+                     : button == MsgButton::No ? message.noText
+                                               : QString();
+    if (!custom.isEmpty())
+        return custom.remove(u'&');
+    for (const ButtonCaption& c : kButtonCaptions) {
+        if (c.button == button)
+            return QString::fromUtf8(c.caption);
+    }
+    return {};
+}
+
 constexpr ButtonPair kButtons[] = {
     {MsgButton::Ok, QMessageBox::Ok},           {MsgButton::Cancel, QMessageBox::Cancel},
     {MsgButton::Yes, QMessageBox::Yes},         {MsgButton::No, QMessageBox::No},
@@ -59,30 +93,39 @@ constexpr ButtonPair kButtons[] = {
 
 } // namespace
 
+Message Message::of(const QString& caption, const QString& text, MsgIcon icon, MsgButtons buttons,
+                    MsgButton defaultButton)
+{
+    Message message;
+    message.caption = caption;
+    message.text = text;
+    message.icon = icon;
+    message.buttons = buttons;
+    message.defaultButton = defaultButton;
+    return message;
+}
+
 void MessageService::information(const QString& text, const QString& caption)
 {
-    show(Message{caption, text, MsgIcon::Information, MsgButton::Ok, MsgButton::Ok, {}, {}});
+    show(Message::of(caption, text, MsgIcon::Information));
 }
 
 void MessageService::warning(const QString& text, const QString& caption)
 {
-    show(Message{caption, text, MsgIcon::Warning, MsgButton::Ok, MsgButton::Ok, {}, {}});
+    show(Message::of(caption, text, MsgIcon::Warning));
 }
 
 void MessageService::error(const QString& text, const QString& caption)
 {
-    show(Message{caption, text, MsgIcon::Error, MsgButton::Ok, MsgButton::Ok, {}, {}});
+    show(Message::of(caption, text, MsgIcon::Error));
 }
 
 bool MessageService::question(const QString& text, const QString& caption, bool defaultYes)
 {
-    const Message message{caption,
-                          text,
-                          MsgIcon::Question,
-                          MsgButton::Yes | MsgButton::No,
-                          defaultYes ? MsgButton::Yes : MsgButton::No,
-                          QStringLiteral("&Sim"),
-                          QStringLiteral("&Não")};
+    Message message = Message::of(caption, text, MsgIcon::Question, MsgButton::Yes | MsgButton::No,
+                                  defaultYes ? MsgButton::Yes : MsgButton::No);
+    message.yesText = QStringLiteral("&Sim");
+    message.noText = QStringLiteral("&Não");
     return show(message) == MsgButton::Yes;
 }
 
@@ -157,6 +200,38 @@ void WidgetMessageService::beep()
     QApplication::beep();
 }
 
+HeadlessMessageService::HeadlessMessageService(QTextStream& out)
+    : m_out(out), m_previous(MessageService::install(this))
+{
+}
+
+HeadlessMessageService::~HeadlessMessageService()
+{
+    MessageService::install(m_previous);
+}
+
+MsgButton HeadlessMessageService::show(const Message& message)
+{
+    m_out << message.caption << ": " << displayText(message.text) << '\n';
+    // Only a question has an answer worth telling.
+    if (message.buttons != MsgButtons(MsgButton::Ok) && message.buttons != MsgButton::NoButton)
+        m_out << "-> " << buttonCaption(message, message.defaultButton) << '\n';
+    m_out.flush();
+    return message.defaultButton;
+}
+
+bool HeadlessMessageService::inputQuery(const QString& caption, const QString& prompt, QString& /*value*/)
+{
+    m_out << caption << ": " << displayText(prompt) << '\n'
+          << "-> " << buttonCaption({}, MsgButton::Cancel) << '\n';
+    m_out.flush();
+    return false;
+}
+
+void HeadlessMessageService::beep()
+{
+}
+
 RecordingMessageService::RecordingMessageService() : m_previous(MessageService::install(this))
 {
 }
@@ -176,12 +251,7 @@ MsgButton RecordingMessageService::show(const Message& message)
 
 bool RecordingMessageService::inputQuery(const QString& caption, const QString& prompt, QString& value)
 {
-    Message message;
-    message.caption = caption;
-    message.text = prompt;
-    message.icon = MsgIcon::None;
-    message.buttons = MsgButton::Ok | MsgButton::Cancel;
-    m_messages.append(message);
+    m_messages.append(Message::of(caption, prompt, MsgIcon::None, MsgButton::Ok | MsgButton::Cancel));
     if (m_inputs.isEmpty())
         return false;
     value = m_inputs.takeFirst();

@@ -5,6 +5,7 @@
 #include <QString>
 #include <QStringList>
 
+class QTextStream;
 class QWidget;
 
 namespace port {
@@ -38,6 +39,11 @@ struct Message {
     // Button captions that differ from the standard ones, such as "&Sim" / "&Não".
     QString yesText;
     QString noText;
+
+    // The one way to build a message in code: caption, text and icon, with one OK button unless
+    // told otherwise.
+    static Message of(const QString& caption, const QString& text, MsgIcon icon,
+                      MsgButtons buttons = MsgButton::Ok, MsgButton defaultButton = MsgButton::Ok);
 };
 
 // Every message box, confirmation, input dialog and beep of the program goes through the
@@ -72,6 +78,28 @@ public:
     MsgButton show(const Message& message) override;
     bool inputQuery(const QString& caption, const QString& prompt, QString& value) override;
     void beep() override;
+};
+
+// For runs without a window (the headless generation, benchmarks): writes every message to
+// `out` as "caption: text" with the CR line breaks turned into new lines, and answers it with
+// its default button (a message with more than one button gets a line "-> answer"); an input
+// query is written the same way and cancelled; a beep writes nothing. Needs no QApplication
+// and creates no widget. Installs itself for its lifetime and restores the previous service
+// when destroyed; `out` must outlive it.
+class HeadlessMessageService : public MessageService {
+public:
+    explicit HeadlessMessageService(QTextStream& out);
+    ~HeadlessMessageService() override;
+    HeadlessMessageService(const HeadlessMessageService&) = delete;
+    HeadlessMessageService& operator=(const HeadlessMessageService&) = delete;
+
+    MsgButton show(const Message& message) override;
+    bool inputQuery(const QString& caption, const QString& prompt, QString& value) override;
+    void beep() override;
+
+private:
+    QTextStream& m_out;
+    MessageService* m_previous = nullptr;
 };
 
 // Test double: records every message and answers from a queue (default answer when empty:

@@ -121,7 +121,7 @@ TEST_F(PreVerificacoesTest, CorrectionsOfEveryRun)
     executar("INSERT INTO TABORGAO (ORGAO, NOME) VALUES ('021', 'SECRETARIA')");
     executar("INSERT INTO TABUNIDADE (ORGAO, UNIDADE, NOME) VALUES ('021', '001', 'GABINETE')");
     PreVerificacoes v(conexao);
-    v.FazAjustes();
+    EXPECT_TRUE(v.FazAjustes());
     EXPECT_EQ(valor("SELECT VUVAD_CONTA FROM CADCLI"), "C");
     EXPECT_EQ(valor("SELECT ORGAO FROM TABORGAO"), "02");
     EXPECT_EQ(valor("SELECT ORGAO FROM TABUNIDADE"), "02");

@@ -36,13 +36,17 @@ public:
         if (!linhas.empty())
             linhas.back().imagem = imagem;
     }
+    void totalMaximo(int maximo) override { maximoTotal = maximo; }
     void avancarTotal() override { ++total; }
+    void inicioGeracao() override { ++inicios; }
     void labContaErros(const QString& texto) override { contaErros = texto; }
     void labParcial(const QString& texto) override { parcial = texto; }
     void trace(const QString& linha) override { memo.append(linha); }
 
     std::vector<Linha> linhas;
     int total = 0;
+    int maximoTotal = -1;
+    int inicios = 0;
     QString contaErros = QStringLiteral("...");
     QString parcial;
     QStringList memo;

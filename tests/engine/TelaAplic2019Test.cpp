@@ -397,6 +397,26 @@ TEST_F(TelaAplic2019Test, PreChecksStopTheRunWithTheirMessages)
     EXPECT_EQ(m_mensagens.messages().front().caption, QCoreApplication::applicationName());
 }
 
+TEST_F(TelaAplic2019Test, TheSettingsAreWrittenBeforeTheDetailLevelStopsTheRun)
+{
+    executar("UPDATE CADCLI SET VUVAD_NIVELDETALHA = NULL");
+    auto tela = abrirTela({{QStringLiteral("AGENCIA"), escritorAgencia(0, 0)}});
+    prepararMarco(*tela);
+    w<QComboBox>(*tela, "CbMes")->setCurrentIndex(4);
+    tela->BtnConfirmaClick();
+    ASSERT_EQ(
+        m_mensagens.texts(),
+        QStringList({QStringLiteral(
+            "Nivel de Detalhamento não informado!\rEntre no menu \"Configurações > Gerais\" e informe!!!")}));
+    EXPECT_EQ(m_mensagens.messages().front().caption, QStringLiteral("Atenção"));
+    EXPECT_EQ(ini().referencia(), 4);
+    EXPECT_EQ(ini().ultimoCaminhoGerado(), saida() + QStringLiteral("/CARGA MENSAL (05)/"));
+    EXPECT_EQ(tela->modulosCriados(), 0);
+    EXPECT_FALSE(QDir(saida() + QStringLiteral("/CARGA MENSAL (05)")).exists());
+    EXPECT_EQ(w<QPushButton>(*tela, "BtnFechar")->text(), "Fechar");
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+}
+
 TEST_F(TelaAplic2019Test, ImmediateLoadWithoutDateIsRefusedBeforeTheRun)
 {
     auto tela = abrirTela();
@@ -536,6 +556,26 @@ TEST_F(TelaAplic2019Test, PickerListsSearchesAndStoresTheSendDate)
     EXPECT_TRUE(picker.modelo()->headerData(0, Qt::Horizontal, Qt::FontRole).value<QFont>().bold());
     EXPECT_EQ(picker.modelo()->headerData(0, Qt::Horizontal, Qt::TextAlignmentRole).toInt(),
               int(Qt::AlignCenter));
+}
+
+TEST_F(TelaAplic2019Test, ASendDateTheDatabaseRefusesIsReportedByThePicker)
+{
+    executar("CREATE EXCEPTION E_LICIT_PRESA 'licitacao presa'");
+    executar("CREATE TRIGGER T_LICIT_PRESA FOR CADLIC BEFORE UPDATE AS BEGIN EXCEPTION E_LICIT_PRESA; END");
+    TFrmLicitTemp picker(m_dm->Conexao(), 1);
+    picker.show();
+    const QModelIndex envio = picker.modelo()->index(1, int(ColunaLicit::DTENVIO_TCE));
+    ASSERT_TRUE(picker.modelo()->setData(envio, QDate(2019, 6, 10), Qt::EditRole));
+    QCoreApplication::processEvents();
+    ASSERT_EQ(m_mensagens.messages().size(), 1);
+    const port::Message& m = m_mensagens.messages().front();
+    EXPECT_EQ(m.caption, QStringLiteral("Atenção"));
+    EXPECT_EQ(m.text, QStringLiteral("Erro no processo de gravação do registro.\rTente Novamente!"));
+    EXPECT_EQ(m.icon, port::MsgIcon::Error);
+    EXPECT_EQ(
+        valor(QStringLiteral("SELECT COALESCE(CAST(DTENVIO_TCE AS VARCHAR(12)), 'NULL') FROM CADLIC WHERE "
+                             "NUMLIC = '00000011'")),
+        "NULL");
 }
 
 TEST_F(TelaAplic2019Test, TypingASendDateIntoTheGridStoresIt)

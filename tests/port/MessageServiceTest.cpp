@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QTextStream>
 #include <QTimer>
 
 #include "port/MessageService.h"
@@ -76,6 +77,37 @@ TEST(MessageServiceTest, DoublesNestAndRestore)
     }
     EXPECT_EQ(&MessageService::current(), &before);
     EXPECT_NE(dynamic_cast<port::WidgetMessageService*>(&before), nullptr);
+}
+
+TEST(MessageServiceTest, HeadlessWritesEveryMessageAndAnswersWithTheDefault)
+{
+    // No application object: a dialog could not even be built here.
+    ASSERT_EQ(QCoreApplication::instance(), nullptr);
+    QString written;
+    QTextStream out(&written);
+    MessageService& before = MessageService::current();
+    {
+        port::HeadlessMessageService headless(out);
+        EXPECT_EQ(&MessageService::current(), &headless);
+        MessageService::current().warning(QStringLiteral("Arquivo não encontrado.\rVerifique!"));
+        EXPECT_TRUE(MessageService::current().question(QStringLiteral("Confirma?")));
+        EXPECT_FALSE(
+            MessageService::current().question(QStringLiteral("Apagar?"), QStringLiteral("Atenção"), false));
+        EXPECT_EQ(MessageService::current().show(Message::of(
+                      QStringLiteral("Gravar"), QStringLiteral("Continua?\r\nSem volta."), MsgIcon::Question,
+                      MsgButton::Yes | MsgButton::No | MsgButton::Cancel, MsgButton::Cancel)),
+                  MsgButton::Cancel);
+        QString value = QStringLiteral("inicial");
+        EXPECT_FALSE(MessageService::current().inputQuery("Senha", "Informe a senha", value));
+        EXPECT_EQ(value, QStringLiteral("inicial"));
+        MessageService::current().beep();
+    }
+    EXPECT_EQ(&MessageService::current(), &before);
+    EXPECT_EQ(written, QStringLiteral("Atenção: Arquivo não encontrado.\nVerifique!\n"
+                                      "Atenção: Confirma?\n-> Sim\n"
+                                      "Atenção: Apagar?\n-> Não\n"
+                                      "Gravar: Continua?\nSem volta.\n-> Cancelar\n"
+                                      "Senha: Informe a senha\n-> Cancelar\n"));
 }
 
 TEST(MessageServiceTest, WidgetShowsCaptionTextButtonsAndDefault)

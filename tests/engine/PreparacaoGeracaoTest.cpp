@@ -1,0 +1,331 @@
+#include <gtest/gtest.h>
+
+#include "support/PrintQt.h"
+
+#include <functional>
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTextStream>
+
+#include "data/ClientDataSet.h"
+#include "db/Connection.h"
+#include "db/Query.h"
+#include "db/Transaction.h"
+#include "engine/GeracaoSemTela.h"
+#include "engine/PreparacaoGeracao.h"
+#include "engine/TdmArqs.h"
+#include "port/MessageService.h"
+#include "ProgressoGravado.h"
+#include "support/FixtureDb.h"
+
+namespace {
+
+using namespace engine;
+
+// A fresh database with the screen's data, an existing output folder and a program folder,
+// and a run without a window as aplic_bench makes it: every message is printed.
+class Bancada {
+public:
+    explicit Bancada(QStringList scripts = {})
+        : banco([&] {
+              scripts.prepend(QStringLiteral("tests/engine/dados_tela.sql"));
+              return scripts;
+          }())
+    {
+        conexao.open(banco.params());
+    }
+
+    void executar(const char* sql) { conexao.executeImmediate(QString::fromUtf8(sql)); }
+    QString valor(const QString& sql)
+    {
+        db::Transaction t(conexao, db::Transaction::Mode::ReadOnly);
+        db::Query q(t, sql);
+        q.execute();
+        return q.next() ? q.value(0).toString() : QStringLiteral("<none>");
+    }
+
+    // A monthly run of March for entity 1 with one layout ticked.
+    EscolhaGeracao marco() const
+    {
+        EscolhaGeracao escolha;
+        escolha.carga = IndiceCarga::Mensal;
+        escolha.mes = 3;
+        escolha.entidade = 1;
+        escolha.pastaSaida = saida.path() + u'/';
+        escolha.layoutsMarcados = QStringList{QStringLiteral("AGENCIA")};
+        return escolha;
+    }
+
+    // Both parts of the checks back to back, then the run.
+    ResultadoGeracao rodar(const EscolhaGeracao& escolha, const RegistroEscritores& escritores = {})
+    {
+        if (const std::optional<port::Message> parada = verificarBase(conexao, escolha)) {
+            ResultadoGeracao resultado;
+            resultado.mensagem = *parada;
+            return resultado;
+        }
+        return executarGeracao(escolha, recursos, escritores);
+    }
+
+    QStringList arquivosDeSaida() const
+    {
+        return QDir(saida.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
+    }
+
+    testsupport::FixtureDb banco;
+    db::Connection conexao;
+    QTemporaryDir saida;
+    QTemporaryDir programa;
+    data::ClientDataSet cdsLog;
+    data::ClientDataSet cdsHash;
+    enginetest::ProgressoGravado progresso;
+    RecursosGeracao recursos{.conexao = conexao,
+                             .cdsLog = cdsLog,
+                             .cdsHash = cdsHash,
+                             .progresso = progresso,
+                             .pathAplic = QString(),
+                             .pastaPrograma = programa.path() + u'/'};
+    QString impresso;
+    QTextStream saidaMensagens{&impresso};
+    port::HeadlessMessageService mensagens{saidaMensagens};
+};
+
+// A writer of the monthly sequence that notes it ran.
+RegistroEscritores agenciaQueMarca(bool& rodou)
+{
+    return {{QStringLiteral("AGENCIA"), [&rodou](TdmArqs& e) {
+                 rodou = true;
+                 if (!e.iniciarArquivo(QStringLiteral("AGENCIA")))
+                     return;
+                 data::ClientDataSet cds;
+                 TdmArqs::prepararSaida(cds, {data::stringField(QStringLiteral("AGN_Nome"), 50)});
+                 e.Fecha_Arq(0, cds);
+             }}};
+}
+
+TEST(PreparacaoGeracao, EachCheckThatStopsTheRunGivesItsMessageAndLeavesNoFolder)
+{
+    const QString simples = QCoreApplication::applicationName();
+    struct Caso {
+        const char* nome;
+        std::vector<const char*> sql;
+        std::function<void(EscolhaGeracao&, const QString& saida)> escolha;
+        QString caption;
+        port::MsgIcon icone;
+        const char* inicio;
+    };
+    auto nada = [](EscolhaGeracao&, const QString&) {};
+    auto entidadeTipo1 = [](EscolhaGeracao& e, const QString&) { e.entidade = 2; };
+    auto comparando = [](IndiceCarga carga) {
+        return [carga](EscolhaGeracao& e, const QString&) {
+            e.carga = carga;
+            e.ignorarReceitaDespesa = false;
+        };
+    };
+    const std::vector<Caso> casos = {
+        {"eventos",
+         {"INSERT INTO CONDIA_TCE (SEQUENCIA, EVENTO, DATAE) VALUES (9, '02.R.99.03', '2019-07-01')"},
+         nada,
+         simples,
+         port::MsgIcon::None,
+         "Atualize os eventos contabeis para a vrs. 8.21.0.572 e efetue novamente"},
+        {"deducoes nao configuradas",
+         {},
+         entidadeTipo1,
+         simples,
+         port::MsgIcon::None,
+         "Receitas de Dedução não configurados no Orçamento.\rConfigurar em: Módulo Orçamento"},
+        {"deducoes sem codigo do tribunal",
+         {"INSERT INTO RECORC_DEDUCOES (CODRE_REF, CODRE, COD_TCE) VALUES ('9511', '1112', NULL)"},
+         entidadeTipo1,
+         simples,
+         port::MsgIcon::None,
+         "Receitas de Dedução não relacionadas com o Código do TCE.\rConfigurar em: T.Contas"},
+        {"pasta inexistente",
+         {},
+         [](EscolhaGeracao& e, const QString& saida) {
+             e.pastaSaida = saida + QStringLiteral("/nao_existe/");
+         },
+         QStringLiteral("Atenção"),
+         port::MsgIcon::Warning,
+         "Local onde o Arquivo será gerado Inexistente!"},
+        {"nivel de detalhamento",
+         {"UPDATE CADCLI SET VUVAD_NIVELDETALHA = NULL"},
+         nada,
+         QStringLiteral("Atenção"),
+         port::MsgIcon::Warning,
+         "Nivel de Detalhamento não informado!\rEntre no menu \"Configurações > Gerais\" e informe!!!"},
+        {"receita",
+         {"INSERT INTO RECEIT (FICHA, VAREC, DTLAN, EXTRA) VALUES (1, 10.00, '2019-01-01', 'N')",
+          "INSERT INTO RECDIS (FICHA, EMPRESA) VALUES (1, 1)"},
+         comparando(IndiceCarga::Inicial),
+         QStringLiteral("Atenção"),
+         port::MsgIcon::Warning,
+         "Receitas orçamentárias lançadas no periodo não estão atualizadas no diário Razão.\r"},
+        {"despesa",
+         {"INSERT INTO DESDIS (FICHA, EMPRESA, BALCO) VALUES (1, 1, '33900000')",
+          "INSERT INTO DESPES (FICHA, NEMPG, VADEM, DATAE, TPEM, EXTRA) VALUES (1, 3, 5.00, '2019-01-01', "
+          "'OR', "
+          "'N')"},
+         comparando(IndiceCarga::Planejamento),
+         QStringLiteral("Atenção"),
+         port::MsgIcon::Warning,
+         "Despesas orçamentárias (OR,GL,ES,AD,AN) lançadas no periodo não estão atualizadas no diário "
+         "Razão. \r"},
+        {"documentos presos",
+         {"CREATE EXCEPTION E_DOC_PRESO 'documento preso'",
+          "CREATE TRIGGER T_DOC_PRESO FOR VUVAD_DOCDIVERSOS BEFORE DELETE AS BEGIN EXCEPTION E_DOC_PRESO; "
+          "END"},
+         nada,
+         QStringLiteral("Erro"),
+         port::MsgIcon::Error,
+         "Erro ao excluir os Documentos Diversos em duplicidade!\r\rDescrição do Erro: "},
+        {"restos sem unidade",
+         {"INSERT INTO DESDIS (FICHA, EMPRESA, BALCO) VALUES (1, 1, '32110000')",
+          "INSERT INTO DESPES (FICHA, NEMPG, TPEM) VALUES (1, 15, 'OR')"},
+         nada,
+         QStringLiteral("Atenção"),
+         port::MsgIcon::Warning,
+         "Existem Empenhos de Restos à Pagar sem a Unidade/Executora ou Orçamentária do Exercício "
+         "Anterior!!!\r\rEmpenhos => 15\r\r"},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        Bancada b;
+        for (const char* sql : c.sql)
+            b.executar(sql);
+        EscolhaGeracao escolha = b.marco();
+        c.escolha(escolha, b.saida.path());
+        bool rodou = false;
+        ResultadoGeracao r = b.rodar(escolha, agenciaQueMarca(rodou));
+
+        EXPECT_EQ(r.mensagem.caption, c.caption);
+        EXPECT_EQ(r.mensagem.icon, c.icone);
+        EXPECT_TRUE(r.mensagem.text.startsWith(QString::fromUtf8(c.inicio))) << qPrintable(r.mensagem.text);
+        EXPECT_FALSE(r.iniciada);
+        EXPECT_FALSE(r.concluida);
+        EXPECT_EQ(r.modulo, nullptr);
+        EXPECT_FALSE(rodou);
+        EXPECT_EQ(b.progresso.inicios, 0);
+        EXPECT_TRUE(b.arquivosDeSaida().isEmpty()) << qPrintable(b.arquivosDeSaida().join(u','));
+        // A stop is the caller's to show: nothing was printed on the way.
+        EXPECT_TRUE(b.impresso.isEmpty()) << qPrintable(b.impresso);
+    }
+}
+
+TEST(PreparacaoGeracao, AnEmptyFolderTextNamesNoFolder)
+{
+    QTemporaryDir existente;
+    const struct {
+        QString pasta;
+        bool para;
+    } casos[] = {
+        {QString(), true},
+        {QStringLiteral("   "), true},
+        {existente.path() + QStringLiteral("/nao_existe/"), true},
+        {existente.path() + u'/', false},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(qPrintable(c.pasta));
+        const std::optional<port::Message> parada = verificarPastaSaida(c.pasta);
+        ASSERT_EQ(parada.has_value(), c.para);
+        if (parada) {
+            EXPECT_EQ(parada->caption, QStringLiteral("Atenção"));
+            EXPECT_EQ(parada->text, QStringLiteral("Local onde o Arquivo será gerado Inexistente!"));
+        }
+    }
+}
+
+TEST(PreparacaoGeracao, ARunMakesItsFolderOneLevelDownAndReturnsIt)
+{
+    Bancada b;
+    QFile log(b.programa.filePath(QStringLiteral("LOG_ERROS.XML")));
+    ASSERT_TRUE(log.open(QIODevice::WriteOnly));
+    log.close();
+    EscolhaGeracao escolha = b.marco();
+    escolha.itensLote = false;
+    bool rodou = false;
+    ResultadoGeracao r = b.rodar(escolha, agenciaQueMarca(rodou));
+
+    ASSERT_TRUE(r.concluida) << qPrintable(r.mensagem.text);
+    EXPECT_TRUE(r.iniciada);
+    EXPECT_TRUE(rodou);
+    const QString pasta = b.saida.path() + QStringLiteral("/CARGA MENSAL (03)/");
+    EXPECT_EQ(r.pasta, pasta);
+    EXPECT_EQ(r.opcoes.PATHXML, pasta);
+    EXPECT_EQ(r.opcoes.ENTIDADE, 1);
+    EXPECT_TRUE(QDir(pasta).exists());
+    ASSERT_NE(r.modulo, nullptr);
+    EXPECT_FALSE(r.modulo->carga().chkItensLote);
+    EXPECT_EQ(r.modulo->carga().PathXml, pasta);
+    EXPECT_FALSE(log.exists());
+    EXPECT_EQ(r.duplicadosRemovidos, 2);
+    EXPECT_EQ(b.valor(QStringLiteral("SELECT COUNT(*) FROM VUVAD_DOCDIVERSOS")), "3");
+    EXPECT_EQ(b.progresso.maximoTotal, 2); // one layout ticked, and the end
+    EXPECT_EQ(b.progresso.inicios, 1);
+    EXPECT_TRUE(b.impresso.isEmpty()) << qPrintable(b.impresso);
+
+    // The chosen folder must exist: the run makes one level only.
+    Bancada fundo;
+    EscolhaGeracao funda = fundo.marco();
+    funda.pastaSaida = fundo.saida.path() + QStringLiteral("/a/b/");
+    EXPECT_EQ(fundo.rodar(funda).mensagem.text, "Local onde o Arquivo será gerado Inexistente!");
+    EXPECT_FALSE(QDir(fundo.saida.path() + QStringLiteral("/a")).exists());
+}
+
+TEST(PreparacaoGeracao, TheJournalTotalsAreComparedOnlyWhenAsked)
+{
+    for (const bool ignorar : {true, false}) {
+        SCOPED_TRACE(ignorar);
+        Bancada b;
+        b.executar("INSERT INTO RECEIT (FICHA, VAREC, DTLAN, EXTRA) VALUES (1, 10.00, '2019-01-01', 'N')");
+        b.executar("INSERT INTO RECDIS (FICHA, EMPRESA) VALUES (1, 1)");
+        EscolhaGeracao escolha = b.marco();
+        escolha.carga = IndiceCarga::Inicial;
+        escolha.layoutsMarcados.reset();
+        escolha.ignorarReceitaDespesa = ignorar;
+        const ResultadoGeracao r = b.rodar(escolha);
+        EXPECT_EQ(r.iniciada, ignorar) << qPrintable(r.mensagem.text);
+        EXPECT_EQ(QDir(b.saida.path() + QStringLiteral("/CARGA INICIAL")).exists(), ignorar);
+    }
+}
+
+TEST(PreparacaoGeracao, AFailedFixIsPrintedAndTheRunGoesOn)
+{
+    Bancada b;
+    b.executar("UPDATE CADCLI SET VUVAD_CONTA = 'P'");
+    b.executar("CREATE EXCEPTION E_CLIENTE_PRESO 'cliente preso'");
+    b.executar(
+        "CREATE TRIGGER T_CLIENTE_PRESO FOR CADCLI BEFORE UPDATE AS BEGIN EXCEPTION E_CLIENTE_PRESO; END");
+    b.executar("INSERT INTO TABORGAO (ORGAO, NOME) VALUES ('021', 'SECRETARIA')");
+    const ResultadoGeracao r = b.rodar(b.marco());
+    EXPECT_TRUE(r.concluida) << qPrintable(r.mensagem.text);
+    EXPECT_EQ(b.impresso, "Atenção: Erro no processo de gravação do registro.\nTente Novamente!\n");
+    EXPECT_EQ(b.valor(QStringLiteral("SELECT VUVAD_CONTA FROM CADCLI")), "P");
+    // The fixes after it still ran.
+    EXPECT_EQ(b.valor(QStringLiteral("SELECT ORGAO FROM TABORGAO")), "02");
+}
+
+TEST(PreparacaoGeracao, AQuestionDuringARunWithoutAWindowGetsItsDefaultAndIsPrinted)
+{
+    Bancada b;
+    const qsizetype widgets = QApplication::allWidgets().size();
+    std::optional<bool> resposta;
+    const RegistroEscritores escritores{{QStringLiteral("AGENCIA"), [&resposta](TdmArqs& e) {
+                                             if (!e.iniciarArquivo(QStringLiteral("AGENCIA")))
+                                                 return;
+                                             resposta = port::MessageService::current().question(
+                                                 QStringLiteral("Gerar a agência?"),
+                                                 QStringLiteral("Confirmação"), false);
+                                         }}};
+    const ResultadoGeracao r = b.rodar(b.marco(), escritores);
+    EXPECT_TRUE(r.concluida) << qPrintable(r.mensagem.text);
+    EXPECT_EQ(resposta, false);
+    EXPECT_EQ(b.impresso, "Confirmação: Gerar a agência?\n-> Não\n");
+    EXPECT_EQ(QApplication::allWidgets().size(), widgets);
+}
+
+} // namespace
