@@ -5,6 +5,7 @@
 #include <QFile>
 
 #include "core/Funcoes.h"
+#include "core/VerificacoesInicio.h"
 #include "data/ClientDataSet.h"
 #include "engine/Catalogo.h"
 #include "engine/PreVerificacoes.h"
@@ -39,6 +40,15 @@ void esvaziarHash(data::ClientDataSet& cdsHash)
     cdsHash.emptyDataSet();
 }
 
+// A database of another exercise (or without one) is refused as start-up refuses it, before
+// anything is written to it or to the output folder.
+std::optional<port::Message> exercicioRecusado(const InstalacaoGeracao& instalacao)
+{
+    if (instalacao.ano.trimmed() == core::kAnoPermitido)
+        return std::nullopt;
+    return mensagemSimples(core::mensagemAno(instalacao.ano));
+}
+
 int quantidadeMarcada(const EscolhaGeracao& escolha)
 {
     return int(escolha.layoutsMarcados ? escolha.layoutsMarcados->size()
@@ -57,6 +67,8 @@ std::optional<port::Message> verificarPastaSaida(const QString& pasta)
 std::optional<port::Message> verificarBase(db::Connection& conexao, const EscolhaGeracao& escolha)
 {
     PreVerificacoes verificacoes(conexao);
+    if (std::optional<port::Message> recusa = exercicioRecusado(verificacoes.lerInstalacao()))
+        return recusa;
     if (verificacoes.eventosDesatualizados())
         return mensagemSimples(PreVerificacoes::mensagemEventos());
 
@@ -82,6 +94,8 @@ PreparacaoGeracao prepararGeracao(const EscolhaGeracao& escolha, RecursosGeracao
     // The installation row is read here once, for the detail level and for the year and the
     // switches the run takes from it; the fixes of the first part never touch these columns.
     const InstalacaoGeracao instalacao = verificacoes.lerInstalacao();
+    if ((preparacao.parada = exercicioRecusado(instalacao)))
+        return preparacao;
     preparacao.instalacaoDiferenciada = instalacaoDiferenciada(instalacao.cgc);
     if (core::Empty(instalacao.nivelDetalha)) {
         preparacao.parada = aviso(QStringLiteral("Nivel de Detalhamento não informado!") + kCr +

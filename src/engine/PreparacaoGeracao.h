@@ -47,12 +47,14 @@ struct PreparacaoGeracao {
 // CADCLI.VUVAD_CONTA, which goes through the message service (ExecSQL's message) while the run
 // goes on. Database errors of the checks throw db::DbError.
 
-// The first part: events of an older version in the journal, the entity's type, the fixes of
+// The first part: a database of another exercise than 2019 (as start-up refuses it), events
+// of an older version in the journal, the entity's type, the fixes of
 // every run (PreVerificacoes::FazAjustes) and, for an entity of type 1, its deduction revenues.
 [[nodiscard]] std::optional<port::Message> verificarBase(db::Connection& conexao,
                                                          const EscolhaGeracao& escolha);
 
-// The second part, run by executarGeracao before the engine: the output folder, the detail
+// The second part, run by executarGeracao before the engine: the output folder, the exercise
+// again (a caller may come here directly), the detail
 // level of the installation, the journal totals of the planning and initial loads (unless
 // ignored), the removal of duplicate miscellaneous documents, the old LOG_ERROS.XML, the MD5
 // list emptied, the progress bars set, and the carried-over commitments of the monthly load.

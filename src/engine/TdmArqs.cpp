@@ -25,6 +25,12 @@ namespace {
 
 const QString kArquivoHash = QStringLiteral("HASH_ARQUIVOS_XMLS.TXT");
 
+// Removes a file of the run's folder that would no longer tell the truth about it.
+void removerArquivo(const QString& caminho)
+{
+    if (QFileInfo::exists(caminho) && !QFile::remove(caminho))
+        throw port::IoError(caminho, QStringLiteral("Não foi possível excluir o arquivo."));
+}
 } // namespace
 
 TdmArqs::TdmArqs(db::Connection& conexao, data::ClientDataSet& cdsLog, data::ClientDataSet& cdsHash,
@@ -107,6 +113,9 @@ void TdmArqs::Gera_arquivos(const OpcoesGeracao& dados, const RegistroEscritores
     ErrosGeral = 0;
     AdvertenciasGeral = 0;
     m_progresso.limparLista();
+    // The digest list of an earlier run no longer describes the folder once this run starts
+    // writing; a list is only ever written whole, at the end.
+    removerArquivo(m_carga.PathXml + kArquivoHash);
 
     if (const TipoCarga* tipo = tipoCargaPorTexto(m_carga.TipoArq)) {
         for (const EscritorCatalogo& e : sequenciaEscritores(tipo->indice)) {
@@ -229,10 +238,9 @@ void TdmArqs::Fecha_Arq(int size, data::ClientDataSet& cds)
     if (gravar) {
         // Written whole under a temporary name and renamed over any older file.
         data::savePacket(cds, caminho);
-    } else if (QFileInfo::exists(caminho)) {
+    } else {
         // No stale file of a layout that ran stays in the folder.
-        if (!QFile::remove(caminho))
-            throw port::IoError(caminho, QStringLiteral("Não foi possível excluir o arquivo."));
+        removerArquivo(caminho);
     }
 
     const bool existe = QFileInfo::exists(caminho);

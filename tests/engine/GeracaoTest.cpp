@@ -194,6 +194,8 @@ TEST_F(GeracaoTest, ErroDeBancoParaARodadaSemArquivoPelaMetade)
     gravarArquivo(pasta + QStringLiteral("AGENCIA.XML"), "agência da geração anterior");
     for (Falha falha : {Falha::Banco, Falha::Conversao}) {
         SCOPED_TRACE(int(falha));
+        // A digest list of an earlier run would no longer describe the folder.
+        gravarArquivo(pasta + QStringLiteral("HASH_ARQUIVOS_XMLS.TXT"), "AGENCIA.XML;0123\r\n");
         RegistroEscritores escritores = layouts::registroEscritores();
         escritores[QStringLiteral("AGENCIA")] = escritorDeTeste(falha);
         const ResultadoGeracao r = executar(

@@ -126,6 +126,19 @@ TEST(PreparacaoGeracao, EachCheckThatStopsTheRunGivesItsMessageAndLeavesNoFolder
         };
     };
     const std::vector<Caso> casos = {
+        {"exercicio de 2018",
+         {"UPDATE CADCLI SET MEXER = 2018"},
+         nada,
+         simples,
+         port::MsgIcon::None,
+         "Atenção! Execução permitida somente para bases de 2019! Exercício Atual: 2018"},
+        {"exercicio sem valor",
+         {"UPDATE CADCLI SET MEXER = NULL"},
+         nada,
+         simples,
+         port::MsgIcon::None,
+         "Atenção! Execução permitida somente para bases de 2019! Exercício Atual: "},
+        {"sem instalacao", {"DELETE FROM CADCLI"}, nada, simples, port::MsgIcon::None, "Atenção! Execução"},
         {"eventos",
          {"INSERT INTO CONDIA_TCE (SEQUENCIA, EVENTO, DATAE) VALUES (9, '02.R.99.03', '2019-07-01')"},
          nada,
@@ -214,6 +227,19 @@ TEST(PreparacaoGeracao, EachCheckThatStopsTheRunGivesItsMessageAndLeavesNoFolder
         // A stop is the caller's to show: nothing was printed on the way.
         EXPECT_TRUE(b.impresso.isEmpty()) << qPrintable(b.impresso);
     }
+}
+
+TEST(PreparacaoGeracao, ARunStraightIntoTheEngineRefusesAnotherExerciseToo)
+{
+    Bancada b;
+    b.executar("UPDATE CADCLI SET MEXER = 2018");
+    bool rodou = false;
+    ResultadoGeracao r = executarGeracao(b.marco(), b.recursos, agenciaQueMarca(rodou));
+    EXPECT_EQ(r.mensagem.text,
+              "Atenção! Execução permitida somente para bases de 2019! Exercício Atual: 2018");
+    EXPECT_FALSE(r.iniciada);
+    EXPECT_FALSE(rodou);
+    EXPECT_TRUE(b.arquivosDeSaida().isEmpty());
 }
 
 TEST(PreparacaoGeracao, AnEmptyFolderTextNamesNoFolder)
