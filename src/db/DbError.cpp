@@ -18,11 +18,36 @@ std::string whatText(const QString& message, const QString& sql)
     return text.toStdString();
 }
 
+bool isDataErrorCode(long gdsCode)
+{
+    switch (gdsCode) {
+    case isc_arith_except:
+    case isc_convert_error:
+    case isc_exception_float_divide_by_zero:
+    case isc_exception_float_overflow:
+    case isc_exception_integer_divide_by_zero:
+    case isc_exception_integer_overflow:
+    case isc_date_range_exceeded:
+    case isc_datetime_range_exceeded:
+    case isc_string_truncation:
+    case isc_numeric_out_of_range:
+        return true;
+    default:
+        return false;
+    }
+}
+
 } // namespace
 
-DbError::DbError(QString message, QString sql, int sqlCode, long gdsCode)
+bool DbError::isDataError() const
+{
+    // -413: conversion error; -802: arithmetic exception, overflow or truncation.
+    return m_dataError || isDataErrorCode(m_gdsCode) || m_sqlCode == -413 || m_sqlCode == -802;
+}
+
+DbError::DbError(QString message, QString sql, int sqlCode, long gdsCode, bool dataError)
     : std::runtime_error(whatText(message, sql)), m_message(std::move(message)), m_sql(std::move(sql)),
-      m_sqlCode(sqlCode), m_gdsCode(gdsCode)
+      m_sqlCode(sqlCode), m_gdsCode(gdsCode), m_dataError(dataError)
 {
 }
 
@@ -62,6 +87,19 @@ QString statusText(const ISC_STATUS* status)
     return lines.join(u'\n');
 }
 
+// Whether any error item of the status names an error of the values: a statement error
+// ("Dynamic SQL Error") often carries it further down.
+bool hasDataErrorItem(const ISC_STATUS* status)
+{
+    const ISC_STATUS* end = status + ISC_STATUS_LENGTH;
+    for (const ISC_STATUS* item = status; item + 1 < end && *item != isc_arg_end;) {
+        if (*item == isc_arg_gds && isDataErrorCode(long(item[1])))
+            return true;
+        item += *item == isc_arg_cstring ? 3 : 2;
+    }
+    return false;
+}
+
 void raise(const ISC_STATUS* status, const QString& sql)
 {
     ISC_STATUS copy[ISC_STATUS_LENGTH];
@@ -71,7 +109,7 @@ void raise(const ISC_STATUS* status, const QString& sql)
     QString text = statusText(copy);
     if (text.isEmpty())
         text = QStringLiteral("Unknown database error %1").arg(gdsCode);
-    throw DbError(text, sql, sqlCode, gdsCode);
+    throw DbError(text, sql, sqlCode, gdsCode, hasDataErrorItem(copy));
 }
 
 void check(const ISC_STATUS* status, const QString& sql)

@@ -14,18 +14,25 @@ namespace db {
 // the code itself is sqlCode(). what() adds the SQL on a last line, for logs and tests.
 class DbError : public std::runtime_error {
 public:
-    DbError(QString message, QString sql = {}, int sqlCode = 0, long gdsCode = 0);
+    // dataError: an item of the engine's status, not only the first, names an error of the
+    // values (see isDataError()).
+    DbError(QString message, QString sql = {}, int sqlCode = 0, long gdsCode = 0, bool dataError = false);
 
     const QString& message() const { return m_message; }
     const QString& sql() const { return m_sql; }
     int sqlCode() const { return m_sqlCode; }  // SQLCODE (negative for errors)
     long gdsCode() const { return m_gdsCode; } // first ISC error code of the vector
+    // An error in the values a statement computes or converts (a conversion error from
+    // string, an arithmetic overflow, a division by zero, a truncation, a date out of range),
+    // as opposed to an error of the statement, the metadata or the connection.
+    bool isDataError() const;
 
 private:
     QString m_message;
     QString m_sql;
     int m_sqlCode;
     long m_gdsCode;
+    bool m_dataError;
 };
 
 } // namespace db

@@ -190,13 +190,29 @@ void TdmArqs::SQL(const QString& t, bool filter, const std::vector<db::Value>& p
     CdsGeral.setFilter(nullptr);
     CdsGeral.close();
     CdsGeral.clearFields();
-    {
+    try {
         db::Transaction transacao(m_conexao, db::Transaction::Mode::ReadOnly);
         CdsGeral.openFromQuery(transacao, t, parametros);
         transacao.commit();
+    } catch (const db::DbError& erro) {
+        if (!erro.isDataError())
+            throw;
+        // Values the query cannot compute (a sum past the numeric range, a text where a
+        // number is wanted) are bad source data: a log row, no file for this layout, and the
+        // run goes on with the next writer.
+        CdsGeral.close();
+        CdsGeral.clearFields();
+        CdsGeral.createDataSet();
+        m_fonteRecusada = true;
+        Log(QStringLiteral("FONTE.00001"), QStringLiteral("Dados de Origem"), QStringLiteral("E"), Arq,
+            QStringLiteral("Os dados de origem do arquivo ") + ArqXML +
+                QStringLiteral(" não puderam ser lidos e o arquivo não foi gerado: ") + erro.message(),
+            QStringLiteral("Verifique nos lançamentos de origem os valores fora do limite (somas muito "
+                           "grandes) ou os textos onde se esperam números."),
+            0);
     }
 
-    if (filter && m_carga.Entidade != 0) {
+    if (filter && m_carga.Entidade != 0 && !m_fonteRecusada) {
         // The entity filter works on the fetched rows, on the text of the column EMPRESA.
         if (CdsGeral.fieldIndex(QStringLiteral("EMPRESA")) < 0)
             throw data::DataSetError::fieldNotFound(CdsGeral.name(), QStringLiteral("EMPRESA"));
@@ -234,7 +250,9 @@ void TdmArqs::Fecha_Arq(int size, data::ClientDataSet& cds)
 
     const QString caminho = m_carga.PathXml + ArqXML;
     cds.mergeChangeLog();
-    const bool gravar = size > 0 || m_carga.CkReg;
+    // A layout whose source could not be read has no file, not even an empty one.
+    const bool gravar = !m_fonteRecusada && (size > 0 || m_carga.CkReg);
+    m_fonteRecusada = false;
     if (gravar) {
         // Written whole under a temporary name and renamed over any older file.
         data::savePacket(cds, caminho);

@@ -61,7 +61,9 @@ struct NumeroComAditivo {
 // let window messages run. Errors of writers and shared checks propagate out of
 // Gera_arquivos (db::DbError, data::DataSetError, data::PacketError, port::IoError,
 // ErroGeracao): the run stops, and nothing half-written stays behind, since files are only
-// written whole by Fecha_Arq.
+// written whole by Fecha_Arq. The one exception is a source query that fails on its values
+// (a conversion error, an overflowing sum): that is bad source data, logged as FONTE.00001,
+// and the layout writes no file while the run goes on.
 class TdmArqs {
 public:
     TdmArqs(db::Connection& conexao, data::ClientDataSet& cdsLog, data::ClientDataSet& cdsHash,
@@ -166,6 +168,7 @@ private:
     OpcoesGeracao m_opcoes;
     OpcoesDaCarga m_carga;
     std::vector<ArquivoGerado> m_arquivos;
+    bool m_fonteRecusada = false; // the current layout's source query failed on its data
     QElapsedTimer m_relogio;
 };
 

@@ -12,6 +12,9 @@ using namespace engine;
 
 namespace {
 
+// PODER is a text column: it is compared with the text '99', so that a blank or other
+// non-numeric power is simply not 99 instead of a conversion error that stops the run.
+
 // Months travel as the run's two-digit text; the year of the exercise comes from CADCLI.
 constexpr auto kAlteradaNoMes = R"(
    AND A.FICHA IN (SELECT Z.FICHA FROM DESALD Z
@@ -56,8 +59,8 @@ SELECT DISTINCT A.ORGAO AS ORG_CODIGO, B.NOME AS ORG_NOME
   FROM DESORC A
   JOIN TABORGAO B ON B.ORGAO = A.ORGAO
  WHERE Upper(Substring(b.nome from 1 for 5)) <> 'EXTRA'
-   AND A.Poder <> 99
-   AND B.Poder <> 99)";
+   AND A.Poder <> '99'
+   AND B.Poder <> '99')";
 
 constexpr auto kSqlOrgaoMensal = R"(
 SELECT DISTINCT A.EMPRESA, A.ORGAO AS ORG_CODIGO, B.NOME AS ORG_NOME
@@ -66,8 +69,8 @@ SELECT DISTINCT A.EMPRESA, A.ORGAO AS ORG_CODIGO, B.NOME AS ORG_NOME
  WHERE A.ORGAO NOT IN (SELECT C.ORGAO FROM DESORC C WHERE C.EMPRESA = A.EMPRESA)
    AND A.DOTAC = 0
    AND Upper(Substring(b.nome from 1 for 5)) <> 'EXTRA'
-   AND A.Poder <> 99
-   AND B.Poder <> 99)";
+   AND A.Poder <> '99'
+   AND B.Poder <> '99')";
 
 const Checagem kOrgao00001{"ORGAO.00001", u"Nome do Orgão",
                            u"Módulo Contas > Cadastros Auxiliares > 1 - Tabela da Despesa"};
@@ -119,14 +122,14 @@ constexpr auto kSqlOrgaoTipo = R"(
 SELECT DISTINCT A.ORGAO AS ORG_CODIGO, B.CODAUDESP AS ORG_TIPO
   FROM DESORC A
   JOIN TABORGAO B ON B.ORGAO = A.ORGAO
- WHERE B.PODER <> 99)";
+ WHERE B.PODER <> '99')";
 
 constexpr auto kSqlOrgaoTipoMensal = R"(
 SELECT DISTINCT A.EMPRESA, A.ORGAO AS ORG_CODIGO, B.CODAUDESP AS ORG_TIPO
   FROM DESDIS A
   JOIN TABORGAO B ON B.ORGAO = A.ORGAO
  WHERE A.ORGAO NOT IN (SELECT C.ORGAO FROM DESORC C WHERE C.EMPRESA = A.EMPRESA)
-   AND B.PODER <> 99
+   AND B.PODER <> '99'
    AND A.DOTAC = 0)";
 
 const Checagem kOrgaoTipo00001{"ORGAO_TIPO.00001", u"Tipo do Orgão",
@@ -171,7 +174,7 @@ SELECT DISTINCT A.EMPRESA, A.ORGAO AS ORG_CODIGO, A.UNIDADE AS UNOR_CODIGO, B.NO
   FROM DESORC A
   LEFT JOIN TABUNIDADE B ON B.PODER = A.PODER AND B.ORGAO = A.ORGAO AND B.UNIDADE = A.UNIDADE
   LEFT JOIN VUVAD_LEI C ON C.LEI_NUMERO = B.LEI_NUMERO
- WHERE B.PODER <> 99)";
+ WHERE B.PODER <> '99')";
 
 constexpr auto kSqlUnidadeMensal = R"(
 SELECT DISTINCT A.EMPRESA, A.ORGAO AS ORG_CODIGO, A.UNIDADE AS UNOR_CODIGO, B.NOME AS UNOR_NOME,

@@ -285,25 +285,39 @@ TEST_P(DbAccessTest, EngineErrorsCarryTheTextsTheTranslatorMatches)
         QString sql;
         std::vector<db::Value> parameters;
         QLatin1StringView expected;
+        bool dataError; // an error of the values, not of the statement
     };
     const std::vector<Case> cases = {
-        {"unknown column", QStringLiteral("SELECT NAO_EXISTE FROM CADCLI"), {}, db::engine::kColumnUnknown},
+        {"unknown column",
+         QStringLiteral("SELECT NAO_EXISTE FROM CADCLI"),
+         {},
+         db::engine::kColumnUnknown,
+         false},
         {"duplicate key",
          QStringLiteral("INSERT INTO TABEMPRESA (EMPRESA, NOME) VALUES (1, 'X')"),
          {},
-         db::engine::kUniqueKeyViolation},
+         db::engine::kUniqueKeyViolation,
+         false},
         {"required column",
          QStringLiteral("INSERT INTO TABEMPRESA (EMPRESA, NOME) VALUES (9, ?)"),
          {db::Value()},
-         db::engine::kValidationError},
+         db::engine::kValidationError,
+         false},
         {"text against a number",
          QStringLiteral("SELECT COUNT(*) FROM TABEMPRESA WHERE EMPRESA = ?"),
          {QStringLiteral("abc")},
-         db::engine::kConversionError},
+         db::engine::kConversionError,
+         true},
         {"text too long",
          QStringLiteral("UPDATE CADCLI SET MEXER = ?"),
          {QStringLiteral("20190")},
-         db::engine::kStringTruncation},
+         db::engine::kStringTruncation,
+         true},
+        {"integer overflow",
+         QStringLiteral("SELECT CAST(9000000000000000000 AS BIGINT) * 2 FROM CADCLI"),
+         {},
+         QLatin1StringView("Integer overflow"),
+         true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -321,6 +335,7 @@ TEST_P(DbAccessTest, EngineErrorsCarryTheTextsTheTranslatorMatches)
             EXPECT_TRUE(e.message().contains(c.expected)) << e.message().toStdString();
             EXPECT_LT(e.sqlCode(), 0);
             EXPECT_NE(e.gdsCode(), 0);
+            EXPECT_EQ(e.isDataError(), c.dataError);
         }
     }
     // A numeric text bound to an integer column converts.

@@ -37,7 +37,22 @@ void gravarArquivo(const QString& caminho, const QByteArray& bytes)
 
 // A small writer of the frame, standing in for the agency layout (second in the monthly
 // sequence): one row per entity, or a failure chosen by the test.
-enum class Falha { Nenhuma, Banco, Conversao };
+enum class Falha { Nenhuma, Banco, Conversao, SomaGrande, TextoComoNumero };
+
+QString consultaDeTeste(Falha falha)
+{
+    switch (falha) {
+    case Falha::Banco:
+        return QStringLiteral("SELECT EMPRESA, NOME FROM TABELA_QUE_NAO_EXISTE");
+    case Falha::SomaGrande:
+        return QStringLiteral("SELECT EMPRESA, NOME, CAST(9000000000000000000 AS BIGINT) * 2 AS TOTAL "
+                              "FROM TABEMPRESA ORDER BY EMPRESA");
+    case Falha::TextoComoNumero:
+        return QStringLiteral("SELECT EMPRESA, NOME FROM TABEMPRESA WHERE NOME <> 99 ORDER BY EMPRESA");
+    default:
+        return QStringLiteral("SELECT EMPRESA, NOME FROM TABEMPRESA ORDER BY EMPRESA");
+    }
+}
 
 FuncaoEscritor escritorDeTeste(Falha falha)
 {
@@ -47,9 +62,7 @@ FuncaoEscritor escritorDeTeste(Falha falha)
         data::ClientDataSet cds;
         TdmArqs::prepararSaida(cds, {data::stringField(QStringLiteral("AGN_Nome"), 50),
                                      data::integerField(QStringLiteral("BEXE_Codigo"))});
-        e.SQL(falha == Falha::Banco ? QStringLiteral("SELECT EMPRESA, NOME FROM TABELA_QUE_NAO_EXISTE")
-                                    : QStringLiteral("SELECT EMPRESA, NOME FROM TABEMPRESA ORDER BY EMPRESA"),
-              true);
+        e.SQL(consultaDeTeste(falha), true);
         while (!e.CdsGeral.eof()) {
             cds.append();
             cds.setValue(QStringLiteral("AGN_Nome"),
@@ -217,6 +230,42 @@ TEST_F(GeracaoTest, ErroDeBancoParaARodadaSemArquivoPelaMetade)
                   QByteArray("agência da geração anterior"));
         ASSERT_FALSE(progresso.linhas.empty());
         EXPECT_EQ(progresso.linhas.back().imagem, ImagemEstado::Erros);
+    }
+}
+
+TEST_F(GeracaoTest, DadosQueAConsultaNaoCalculaViramLinhaDoLog)
+{
+    const QString pasta = pastaFevereiro();
+    for (Falha falha : {Falha::SomaGrande, Falha::TextoComoNumero}) {
+        SCOPED_TRACE(int(falha));
+        gravarArquivo(pasta + QStringLiteral("AGENCIA.XML"), "agência da geração anterior");
+        RegistroEscritores escritores = layouts::registroEscritores();
+        escritores[QStringLiteral("AGENCIA")] = escritorDeTeste(falha);
+        // Empty files asked for: still none for the layout whose source failed.
+        const ResultadoGeracao r = executar(
+            fevereiro({QStringLiteral("AGENCIA"), QStringLiteral("PESSOAL_CONTRATO_EFETIVADO")}, true, true),
+            escritores);
+        ASSERT_TRUE(r.concluida) << qPrintable(r.mensagem.text);
+        EXPECT_EQ(r.erros, 1);
+        ASSERT_EQ(cdsLog.recordCount(), 1);
+        const data::RecordView linha = cdsLog.recordAt(0);
+        EXPECT_EQ(linha.value(QStringLiteral("erro")).toString(), "FONTE.00001");
+        EXPECT_EQ(linha.value(QStringLiteral("Arquivo")).toString(), "AGENCIA");
+        EXPECT_EQ(linha.value(QStringLiteral("tipo")).toString(), "E");
+        const QString problema = linha.value(QStringLiteral("problema")).toString();
+        EXPECT_TRUE(problema.startsWith(QStringLiteral(
+            "Os dados de origem do arquivo AGENCIA.XML não puderam ser lidos e o arquivo não foi gerado: ")))
+            << qPrintable(problema);
+        EXPECT_TRUE(problema.contains(falha == Falha::SomaGrande ? QStringLiteral("overflow")
+                                                                 : QStringLiteral("conversion error")))
+            << qPrintable(problema);
+        // The run went on: the next layout and the digest list were written, the stale file went.
+        EXPECT_EQ(QDir(pasta).entryList(QDir::Files | QDir::Hidden),
+                  (QStringList{QStringLiteral("HASH_ARQUIVOS_XMLS.TXT"),
+                               QStringLiteral("PESSOAL_CONTRATO_EFETIVADO.XML")}));
+        ASSERT_EQ(progresso.linhas.size(), 2u);
+        EXPECT_EQ(progresso.linhas[0].imagem, ImagemEstado::Erros);
+        EXPECT_EQ(progresso.linhas[1].imagem, ImagemEstado::SemRegistros);
     }
 }
 
