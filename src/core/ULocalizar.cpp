@@ -259,11 +259,16 @@ TFrmLocReceita::Consulta TFrmLocReceita::consultaPara(int tipoFiltro, const QStr
     const QString t = texto.trimmed();
     const db::Value padrao = QStringLiteral("%") + t + u'%';
     // The pattern is a text of its own width, as the quoted literal was: a search longer than
-    // the code column finds nothing instead of failing.
-    const QString p = QStringLiteral("CAST(? AS VARCHAR(255))");
+    // the code column finds nothing instead of failing. A pattern past that width matches no
+    // code or name either, and is not bound at all (the bind would fail on the width).
+    constexpr int kLarguraPadrao = 255;
+    const QString p = QStringLiteral("CAST(? AS VARCHAR(%1))").arg(kLarguraPadrao);
+    const bool longoDemais = padrao.toString().size() > kLarguraPadrao;
     if (tipoFiltro == 1) {
         if (t.isEmpty())
             return {QStringLiteral("SELECT   B.* FROM   RECTAB B Order by b.codre "), {}};
+        if (longoDemais)
+            return {QStringLiteral("SELECT   B.* FROM   RECTAB B WHERE 1 = 0 "), {}};
         return {QStringLiteral(
                     "SELECT   B.* FROM   RECTAB B WHERE   ((B.CODRE LIKE %1) OR (B.NOMRE LIKE %1))   AND "
                     "( B.tipo = 'A' ) Order by b.codre ")
@@ -275,6 +280,8 @@ TFrmLocReceita::Consulta TFrmLocReceita::consultaPara(int tipoFiltro, const QStr
         "CONPLA_TCE B WHERE B.BALCO LIKE '4%' AND B.TIPO = 'A') ");
     if (t.isEmpty())
         return {base + QStringLiteral("Order by a.codre "), {}};
+    if (longoDemais)
+        return {base + QStringLiteral("AND 1 = 0 "), {}};
     return {base + QStringLiteral("  AND ((A.CODRE LIKE %1) OR (A.NOMRE LIKE %1)) Order by a.codre ").arg(p),
             {padrao, padrao}};
 }

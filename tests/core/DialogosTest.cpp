@@ -222,8 +222,15 @@ TEST_F(Dialogos, TheRevenuePickerBindsTheSearchText)
     EXPECT_EQ(loc.CdsLoc().recordCount(), 0);
     // Longer than any revenue code or name: nothing found, no database error.
     port::RecordingMessageService mensagens;
-    loc.pesquisa()->setText(QString(80, u'X'));
-    EXPECT_EQ(loc.CdsLoc().recordCount(), 0);
+    for (const int tamanho : {80, 253, 254, 300}) {
+        for (const int filtro : {1, 0}) {
+            SCOPED_TRACE(tamanho * 10 + filtro);
+            loc.TipoFiltro = filtro;
+            loc.pesquisa()->setText(QString(tamanho, u'X'));
+            EXPECT_EQ(loc.CdsLoc().recordCount(), 0);
+        }
+    }
+    loc.TipoFiltro = 1;
     EXPECT_TRUE(mensagens.messages().isEmpty()) << mensagens.texts().join(u'|').toStdString();
     loc.pesquisa()->clear();
     EXPECT_EQ(loc.CdsLoc().recordCount(), 3);
