@@ -835,7 +835,8 @@ db::Value ClientDataSet::normalizedValue(int field, const db::Value& value) cons
             bool ok = false;
             d = text->trimmed().toDouble(&ok);
             if (!ok)
-                throw DataSetError(QStringLiteral("'%1' is not a valid floating point value").arg(*text));
+                throw DataSetError(
+                    QStringLiteral("'%1' is not a valid floating point value").arg(quotedText(*text)));
         } else {
             d = value.toDouble();
         }
@@ -863,7 +864,7 @@ db::Value ClientDataSet::normalizedValue(int field, const db::Value& value) cons
             return db::Value(dt->date());
         const QDate date = value.toDate();
         if (!date.isValid())
-            throw DataSetError(QStringLiteral("'%1' is not a valid date").arg(value.toString()));
+            throw DataSetError(QStringLiteral("'%1' is not a valid date").arg(quotedText(value.toString())));
         return db::Value(date);
     }
     case FieldType::Time: {
@@ -871,7 +872,7 @@ db::Value ClientDataSet::normalizedValue(int field, const db::Value& value) cons
             return db::Value(dt->time());
         const QTime time = value.toTime();
         if (!time.isValid())
-            throw DataSetError(QStringLiteral("'%1' is not a valid time").arg(value.toString()));
+            throw DataSetError(QStringLiteral("'%1' is not a valid time").arg(quotedText(value.toString())));
         return db::Value(time);
     }
     case FieldType::DateTime:
@@ -881,7 +882,8 @@ db::Value ClientDataSet::normalizedValue(int field, const db::Value& value) cons
             return db::Value(QDateTime(*d, QTime(0, 0)));
         const QDateTime dt = value.toDateTime();
         if (!dt.isValid())
-            throw DataSetError(QStringLiteral("'%1' is not a valid date and time").arg(value.toString()));
+            throw DataSetError(
+                QStringLiteral("'%1' is not a valid date and time").arg(quotedText(value.toString())));
         return db::Value(dt);
     }
     case FieldType::Blob:

@@ -224,7 +224,7 @@ FieldDef readField(In& in, int depth)
     f.size = in.num<qint32>();
     f.decimals = in.num<qint32>();
     if (f.size < 0 || f.size > (1 << 20) || f.decimals < 0 || f.decimals > 18)
-        in.fail(QStringLiteral("field %1 has a bad size").arg(f.name));
+        in.fail(QStringLiteral("field %1 has a bad size").arg(quotedText(f.name)));
     const quint8 flags = in.num<quint8>();
     f.required = flags & 1;
     f.readOnly = flags & 2;
@@ -302,7 +302,7 @@ ClientDataSet readBinaryPacketAt(const QByteArray& bytes, int depth)
     for (quint32 i = 0; i < fieldCount; ++i) {
         const FieldDef f = readField(in, 0);
         if (dataSet.fieldIndex(f.name) >= 0)
-            in.fail(QStringLiteral("repeated field name %1").arg(f.name));
+            in.fail(QStringLiteral("repeated field name %1").arg(quotedText(f.name)));
         dataSet.addField(f);
     }
     dataSet.createDataSet();

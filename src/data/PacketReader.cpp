@@ -78,7 +78,7 @@ public:
         for (;;) {
             skipSpace();
             if (m_pos >= m_text.size())
-                fail(QStringLiteral("unexpected end of data inside <%1>").arg(tag.name));
+                fail(QStringLiteral("unexpected end of data inside <%1>").arg(quotedText(tag.name)));
             const QChar c = m_text.at(m_pos);
             if (c == u'>') {
                 ++m_pos;
@@ -86,28 +86,28 @@ public:
             }
             if (c == u'/' && !tag.end) {
                 if (m_pos + 1 >= m_text.size() || m_text.at(m_pos + 1) != u'>')
-                    fail(QStringLiteral("bad end of <%1>").arg(tag.name));
+                    fail(QStringLiteral("bad end of <%1>").arg(quotedText(tag.name)));
                 m_pos += 2;
                 tag.empty = true;
                 return tag;
             }
             if (tag.end)
-                fail(QStringLiteral("bad end tag </%1>").arg(tag.name));
+                fail(QStringLiteral("bad end tag </%1>").arg(quotedText(tag.name)));
             Attribute a;
             a.name = readName();
             if (a.name.isEmpty())
-                fail(QStringLiteral("bad character in <%1>").arg(tag.name));
+                fail(QStringLiteral("bad character in <%1>").arg(quotedText(tag.name)));
             skipSpace();
             if (m_pos >= m_text.size() || m_text.at(m_pos) != u'=')
-                fail(QStringLiteral("attribute %1 without a value").arg(a.name));
+                fail(QStringLiteral("attribute %1 without a value").arg(quotedText(a.name)));
             ++m_pos;
             skipSpace();
             if (m_pos >= m_text.size() || (m_text.at(m_pos) != u'"' && m_text.at(m_pos) != u'\''))
-                fail(QStringLiteral("attribute %1 without quotes").arg(a.name));
+                fail(QStringLiteral("attribute %1 without quotes").arg(quotedText(a.name)));
             const QChar quote = m_text.at(m_pos++);
             const qsizetype close = m_text.indexOf(quote, m_pos);
             if (close < 0)
-                fail(QStringLiteral("unterminated value of attribute %1").arg(a.name));
+                fail(QStringLiteral("unterminated value of attribute %1").arg(quotedText(a.name)));
             a.value = unescape(QStringView(m_text).mid(m_pos, close - m_pos), m_pos);
             m_pos = close + 1;
             tag.attributes.push_back(std::move(a));
@@ -126,7 +126,8 @@ public:
             const Tag t = next();
             if (t.end) {
                 if (t.name != start.name)
-                    fail(QStringLiteral("</%1> closes <%2>").arg(t.name, start.name), t.offset);
+                    fail(QStringLiteral("</%1> closes <%2>").arg(quotedText(t.name), quotedText(start.name)),
+                         t.offset);
                 return;
             }
             skipContent(t, depth + 1);
@@ -183,7 +184,7 @@ private:
                     fail(QStringLiteral("bad character reference"), offset + i);
                 out += QString::fromUcs4(reinterpret_cast<const char32_t*>(&code), 1);
             } else {
-                fail(QStringLiteral("unknown entity &%1;").arg(name.toString()), offset + i);
+                fail(QStringLiteral("unknown entity &%1;").arg(quotedText(name.toString())), offset + i);
             }
             i = semi;
         }
@@ -210,7 +211,7 @@ FieldDef readField(XmlScanner& scanner, const Tag& tag, int depth)
     if (attrName == nullptr || attrName->isEmpty())
         scanner.fail(QStringLiteral("FIELD without attrname"), tag.offset);
     if (typeName == nullptr)
-        scanner.fail(QStringLiteral("FIELD %1 without fieldtype").arg(*attrName), tag.offset);
+        scanner.fail(QStringLiteral("FIELD %1 without fieldtype").arg(quotedText(*attrName)), tag.offset);
     FieldDef f;
     f.name = *attrName;
     if (const QString* v = tag.find(QLatin1StringView("FIELDNAME")); v != nullptr && !v->isEmpty())
@@ -222,7 +223,8 @@ FieldDef readField(XmlScanner& scanner, const Tag& tag, int depth)
         f.subtype = *v;
     const auto type = fieldTypeFromPacket(*typeName, f.subtype, width != nullptr);
     if (!type)
-        scanner.fail(QStringLiteral("unknown field type '%1' of field %2").arg(*typeName, f.name),
+        scanner.fail(QStringLiteral("unknown field type '%1' of field %2")
+                         .arg(quotedText(*typeName), quotedText(f.name)),
                      tag.offset);
     f.type = *type;
     if (f.type == FieldType::Memo || f.type == FieldType::WideMemo ||
@@ -231,7 +233,8 @@ FieldDef readField(XmlScanner& scanner, const Tag& tag, int depth)
     if (width != nullptr) {
         const auto n = parseCount(*width);
         if (!n || *n > kMaxWidth)
-            scanner.fail(QStringLiteral("WIDTH '%1' of field %2 out of range").arg(*width, f.name),
+            scanner.fail(QStringLiteral("WIDTH '%1' of field %2 out of range")
+                             .arg(quotedText(*width), quotedText(f.name)),
                          tag.offset);
         f.size = int(*n);
         if (f.type == FieldType::WideString)
@@ -240,7 +243,8 @@ FieldDef readField(XmlScanner& scanner, const Tag& tag, int depth)
     if (const QString* v = tag.find(QLatin1StringView("DECIMALS"))) {
         const auto n = parseCount(*v);
         if (!n || *n > 18)
-            scanner.fail(QStringLiteral("DECIMALS '%1' of field %2 out of range").arg(*v, f.name),
+            scanner.fail(QStringLiteral("DECIMALS '%1' of field %2 out of range")
+                             .arg(quotedText(*v), quotedText(f.name)),
                          tag.offset);
         f.decimals = int(*n);
     }
@@ -258,7 +262,7 @@ FieldDef readField(XmlScanner& scanner, const Tag& tag, int depth)
             const Tag t = scanner.next();
             if (t.end) {
                 if (t.name != tag.name)
-                    scanner.fail(QStringLiteral("</%1> closes <FIELD>").arg(t.name), t.offset);
+                    scanner.fail(QStringLiteral("</%1> closes <FIELD>").arg(quotedText(t.name)), t.offset);
                 break;
             }
             if (t.name == u"FIELDS" && !t.empty) {
@@ -267,7 +271,8 @@ FieldDef readField(XmlScanner& scanner, const Tag& tag, int depth)
                     if (c.end && c.name == u"FIELDS")
                         break;
                     if (c.end || c.name != u"FIELD")
-                        scanner.fail(QStringLiteral("unexpected <%1> in FIELDS").arg(c.name), c.offset);
+                        scanner.fail(QStringLiteral("unexpected <%1> in FIELDS").arg(quotedText(c.name)),
+                                     c.offset);
                     if (depth >= kMaxDepth)
                         scanner.fail(QStringLiteral("fields nested too deeply"), c.offset);
                     f.children.push_back(readField(scanner, c, depth + 1));
@@ -291,9 +296,10 @@ db::Value storedValue(XmlScanner& scanner, const ClientDataSet& dataSet, int fie
     try {
         return dataSet.normalizedValue(field, value);
     } catch (const DataSetError& e) {
-        scanner.fail(QStringLiteral("bad value '%1' for field %2 (%3)")
-                         .arg(value.toString().left(40), dataSet.field(field).name, e.message()),
-                     offset);
+        scanner.fail(
+            QStringLiteral("bad value '%1' for field %2 (%3)")
+                .arg(quotedText(value.toString()), quotedText(dataSet.field(field).name), e.message()),
+            offset);
     }
 }
 
@@ -332,7 +338,9 @@ db::Value readNestedRows(XmlScanner& scanner, const FieldDef& field, const Tag& 
             const Tag row = scanner.next();
             if (row.end) {
                 if (row.name != start.name)
-                    scanner.fail(QStringLiteral("</%1> closes <%2>").arg(row.name, start.name), row.offset);
+                    scanner.fail(
+                        QStringLiteral("</%1> closes <%2>").arg(quotedText(row.name), quotedText(start.name)),
+                        row.offset);
                 break;
             }
             std::vector<db::Value> values(fields.size());
@@ -341,11 +349,13 @@ db::Value readNestedRows(XmlScanner& scanner, const FieldDef& field, const Tag& 
                     continue;
                 const int index = nestedFieldByAttr(nested, a.name);
                 if (index < 0)
-                    scanner.fail(QStringLiteral("nested ROW attribute %1 names no field").arg(a.name),
-                                 row.offset);
+                    scanner.fail(
+                        QStringLiteral("nested ROW attribute %1 names no field").arg(quotedText(a.name)),
+                        row.offset);
                 const auto v = parsePacketValue(fields[index].type, a.value);
                 if (!v)
-                    scanner.fail(QStringLiteral("bad value '%1' for field %2").arg(a.value.left(40), a.name),
+                    scanner.fail(QStringLiteral("bad value '%1' for field %2")
+                                     .arg(quotedText(a.value), quotedText(a.name)),
                                  row.offset);
                 values[index] = storedValue(scanner, nested, index, *v, row.offset);
             }
@@ -354,13 +364,14 @@ db::Value readNestedRows(XmlScanner& scanner, const FieldDef& field, const Tag& 
                     const Tag child = scanner.next();
                     if (child.end) {
                         if (child.name != row.name)
-                            scanner.fail(QStringLiteral("</%1> closes <%2>").arg(child.name, row.name),
+                            scanner.fail(QStringLiteral("</%1> closes <%2>")
+                                             .arg(quotedText(child.name), quotedText(row.name)),
                                          child.offset);
                         break;
                     }
                     const int index = nestedFieldByAttr(nested, child.name);
                     if (index < 0 || fields[index].type != FieldType::Nested)
-                        scanner.fail(QStringLiteral("<%1> names no nested field").arg(child.name),
+                        scanner.fail(QStringLiteral("<%1> names no nested field").arg(quotedText(child.name)),
                                      child.offset);
                     values[index] = readNestedRows(scanner, fields[index], child, depth + 1);
                 }
@@ -420,7 +431,7 @@ ClientDataSet readXmlPacket(const QByteArray& bytes)
         if (t.name != QLatin1StringView(name) || t.end != end)
             scanner.fail(QStringLiteral("expected <%1%2> but found <%3%4>")
                              .arg(end ? QStringLiteral("/") : QString(), QLatin1StringView(name),
-                                  t.end ? QStringLiteral("/") : QString(), t.name),
+                                  t.end ? QStringLiteral("/") : QString(), quotedText(t.name)),
                          t.offset);
         return t;
     };
@@ -430,9 +441,9 @@ ClientDataSet readXmlPacket(const QByteArray& bytes)
         scanner.fail(QStringLiteral("empty DATAPACKET"), packet.offset);
     Tag t = scanner.next();
     if (t.name == u"ROWDATA" || t.name == u"ROW")
-        scanner.fail(QStringLiteral("<%1> before METADATA").arg(t.name), t.offset);
+        scanner.fail(QStringLiteral("<%1> before METADATA").arg(quotedText(t.name)), t.offset);
     if (t.name != u"METADATA" || t.end || t.empty)
-        scanner.fail(QStringLiteral("expected <METADATA> but found <%1>").arg(t.name), t.offset);
+        scanner.fail(QStringLiteral("expected <METADATA> but found <%1>").arg(quotedText(t.name)), t.offset);
 
     ClientDataSet dataSet;
     QHash<QString, int> byAttr; // ROW attribute name -> field
@@ -443,12 +454,13 @@ ClientDataSet readXmlPacket(const QByteArray& bytes)
             if (f.end && f.name == u"FIELDS")
                 break;
             if (f.end || f.name != u"FIELD")
-                scanner.fail(QStringLiteral("unexpected <%1%2> in FIELDS").arg(f.end ? "/" : "", f.name),
-                             f.offset);
+                scanner.fail(
+                    QStringLiteral("unexpected <%1%2> in FIELDS").arg(f.end ? "/" : "", quotedText(f.name)),
+                    f.offset);
             const FieldDef def = readField(scanner, f, 0);
             const QString attr = *f.find(QLatin1StringView("attrname"));
             if (dataSet.fieldIndex(def.name) >= 0 || byAttr.contains(attr))
-                scanner.fail(QStringLiteral("field %1 defined twice").arg(def.name), f.offset);
+                scanner.fail(QStringLiteral("field %1 defined twice").arg(quotedText(def.name)), f.offset);
             byAttr.insert(attr, dataSet.fieldCount());
             dataSet.addField(def);
         }
@@ -460,8 +472,9 @@ ClientDataSet readXmlPacket(const QByteArray& bytes)
         t = scanner.next();
     }
     if (t.name != u"METADATA" || !t.end)
-        scanner.fail(QStringLiteral("expected </METADATA> but found <%1%2>").arg(t.end ? "/" : "", t.name),
-                     t.offset);
+        scanner.fail(
+            QStringLiteral("expected </METADATA> but found <%1%2>").arg(t.end ? "/" : "", quotedText(t.name)),
+            t.offset);
 
     dataSet.createDataSet();
     const auto& fields = dataSet.fieldDefs();
@@ -474,7 +487,8 @@ ClientDataSet readXmlPacket(const QByteArray& bytes)
             if (row.end && row.name == u"ROWDATA")
                 break;
             if (row.end || row.name != u"ROW")
-                scanner.fail(QStringLiteral("unexpected <%1%2> in ROWDATA").arg(row.end ? "/" : "", row.name),
+                scanner.fail(QStringLiteral("unexpected <%1%2> in ROWDATA")
+                                 .arg(row.end ? "/" : "", quotedText(row.name)),
                              row.offset);
             std::vector<db::Value> values(fields.size());
             int rowState = 0;
@@ -482,18 +496,20 @@ ClientDataSet readXmlPacket(const QByteArray& bytes)
                 if (a.name == u"RowState") {
                     const auto n = parseCount(a.value);
                     if (!n || *n > 255)
-                        scanner.fail(QStringLiteral("bad RowState '%1'").arg(a.value), row.offset);
+                        scanner.fail(QStringLiteral("bad RowState '%1'").arg(quotedText(a.value)),
+                                     row.offset);
                     rowState = int(*n);
                     continue;
                 }
                 const auto it = byAttr.constFind(a.name);
                 if (it == byAttr.constEnd())
-                    scanner.fail(QStringLiteral("ROW attribute %1 names no field").arg(a.name), row.offset);
+                    scanner.fail(QStringLiteral("ROW attribute %1 names no field").arg(quotedText(a.name)),
+                                 row.offset);
                 const FieldDef& f = fields[*it];
                 auto v = parsePacketValue(f.type, a.value);
                 if (!v)
                     scanner.fail(QStringLiteral("bad value '%1' for field %2 (%3)")
-                                     .arg(a.value.left(40), f.name, packetTypeName(f.type)),
+                                     .arg(quotedText(a.value), quotedText(f.name), packetTypeName(f.type)),
                                  row.offset);
                 values[*it] = storedValue(scanner, dataSet, *it, std::move(*v), row.offset);
             }
@@ -503,13 +519,15 @@ ClientDataSet readXmlPacket(const QByteArray& bytes)
                     const Tag child = scanner.next();
                     if (child.end) {
                         if (child.name != u"ROW")
-                            scanner.fail(QStringLiteral("</%1> closes <ROW>").arg(child.name), child.offset);
+                            scanner.fail(QStringLiteral("</%1> closes <ROW>").arg(quotedText(child.name)),
+                                         child.offset);
                         break;
                     }
                     const auto it = byAttr.constFind(child.name);
                     if (it == byAttr.constEnd() || fields[*it].type != FieldType::Nested)
-                        scanner.fail(QStringLiteral("<%1> in ROW names no nested field").arg(child.name),
-                                     child.offset);
+                        scanner.fail(
+                            QStringLiteral("<%1> in ROW names no nested field").arg(quotedText(child.name)),
+                            child.offset);
                     values[*it] = readNestedRows(scanner, fields[*it], child, 1);
                 }
             }

@@ -303,6 +303,56 @@ TEST(PacketRead, MalformedPacketsGiveClearErrors)
     }
 }
 
+// A message quotes at most 200 characters of the text it refuses, a longer one cut and
+// followed by "...", whichever the text is (a value, a name) and whoever refuses it.
+TEST(PacketRead, MessagesQuoteAtMost200CharactersOfTheBadText)
+{
+    const QString digits(100000, u'7');
+    const QString exact = QString(199, u'1') + u'x';
+    const QString name(5000, u'N');
+    const QString cut = QString(200, u'7') + QStringLiteral("...");
+    auto edit = [](const char* from, const QString& to) {
+        return QByteArray(kSmall).replace(from, to.toUtf8());
+    };
+    struct Case {
+        const char* name;
+        QByteArray bytes;
+        QString quoted; // as the message must quote it
+    };
+    const std::vector<Case> cases = {
+        {"long bad number", edit("COD=\"1\"", QStringLiteral("COD=\"%1\"").arg(digits)), u'\'' + cut + u'\''},
+        {"bad number of exactly 200 characters", edit("COD=\"1\"", QStringLiteral("COD=\"%1\"").arg(exact)),
+         u'\'' + exact + u'\''},
+        {"long attribute name", edit("COD=\"2\"", name + QStringLiteral("=\"2\"")),
+         QString(200, u'N') + QStringLiteral("... names no field")},
+        {"long WIDTH", edit("WIDTH=\"20\"", QStringLiteral("WIDTH=\"%1\"").arg(digits)), u'\'' + cut + u'\''},
+        {"long field type", edit("\"i4\"", u'"' + digits + u'"'), u'\'' + cut + u'\''},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        try {
+            data::packetFromBytes(c.bytes);
+            ADD_FAILURE() << "accepted";
+        } catch (const data::PacketError& e) {
+            EXPECT_TRUE(e.message().contains(c.quoted)) << e.what();
+            EXPECT_LT(e.message().size(), 800) << e.what();
+        }
+    }
+    ClientDataSet ds({data::integerField("N"), data::typedField("D", FieldType::Date)});
+    ds.createDataSet();
+    ds.append();
+    for (const char* field : {"N", "D"}) {
+        SCOPED_TRACE(field);
+        try {
+            ds.setValue(field, digits);
+            ADD_FAILURE() << "accepted";
+        } catch (const data::DataSetError& e) {
+            EXPECT_TRUE(e.message().startsWith(u'\'' + cut + u'\'')) << e.what();
+            EXPECT_LT(e.message().size(), 300) << e.what();
+        }
+    }
+}
+
 // Damaged copies of good packets, made with a fixed seed: each must load or fail with a
 // PacketError, never crash, hang or throw anything else.
 TEST(PacketRead, RandomDamageNeverCrashes)
