@@ -4,6 +4,7 @@
 #include "data/PacketForms.h"
 
 #include <QHash>
+#include <QSet>
 #include <QStringDecoder>
 
 #include "data/PacketText.h"
@@ -82,6 +83,7 @@ public:
             const QChar c = m_text.at(m_pos);
             if (c == u'>') {
                 ++m_pos;
+                checkRepeatedAttributes(tag);
                 return tag;
             }
             if (c == u'/' && !tag.end) {
@@ -89,6 +91,7 @@ public:
                     fail(QStringLiteral("bad end of <%1>").arg(quotedText(tag.name)));
                 m_pos += 2;
                 tag.empty = true;
+                checkRepeatedAttributes(tag);
                 return tag;
             }
             if (tag.end)
@@ -135,6 +138,33 @@ public:
     }
 
 private:
+    // An attribute stands once in an element; were it repeated, which value counts would be
+    // anybody's guess.
+    void checkRepeatedAttributes(const Tag& tag) const
+    {
+        const auto& attributes = tag.attributes;
+        auto repeated = [&](const Attribute& a) {
+            fail(
+                QStringLiteral("attribute %1 repeated in <%2>").arg(quotedText(a.name), quotedText(tag.name)),
+                tag.offset);
+        };
+        if (attributes.size() <= 16) {
+            for (size_t i = 1; i < attributes.size(); ++i)
+                for (size_t k = 0; k < i; ++k)
+                    if (attributes[i].name == attributes[k].name)
+                        repeated(attributes[i]);
+            return;
+        }
+        QSet<QString> seen;
+        seen.reserve(qsizetype(attributes.size()));
+        for (const Attribute& a : attributes) {
+            const qsizetype before = seen.size();
+            seen.insert(a.name);
+            if (seen.size() == before)
+                repeated(a);
+        }
+    }
+
     static bool isSpace(QChar c) { return c == u' ' || c == u'\t' || c == u'\r' || c == u'\n'; }
 
     QString readName()

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <random>
 
 #include <QFile>
@@ -129,6 +130,33 @@ const QByteArray kSmall = "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\
                           "</FIELDS><PARAMS/></METADATA><ROWDATA>"
                           "<ROW NOME=\"Jo\xC3\xA3o\" COD=\"1\"/><ROW COD=\"2\"/>"
                           "</ROWDATA></DATAPACKET>";
+
+// A packet of `fields` integer fields F0, F1, ... and one ROW holding each; `repeat` adds
+// the last field once more at the end of the ROW.
+QByteArray wideRow(int fields, bool repeat)
+{
+    QByteArray metadata;
+    QByteArray row = "<ROW";
+    for (int i = 0; i < fields; ++i) {
+        metadata += "<FIELD attrname=\"F" + QByteArray::number(i) + "\" fieldtype=\"i4\"/>";
+        row += " F" + QByteArray::number(i) + "=\"" + QByteArray::number(i) + "\"";
+    }
+    if (repeat)
+        row += " F" + QByteArray::number(fields - 1) + "=\"0\"";
+    return "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>  "
+           "<DATAPACKET Version=\"2.0\"><METADATA><FIELDS>" +
+           metadata + "</FIELDS><PARAMS/></METADATA><ROWDATA>" + row + "/></ROWDATA></DATAPACKET>";
+}
+
+// A packet of one time field TM whose one ROW holds the text.
+QByteArray timeRow(const char* text)
+{
+    return QByteArray("<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>  "
+                      "<DATAPACKET Version=\"2.0\"><METADATA><FIELDS>"
+                      "<FIELD attrname=\"TM\" fieldtype=\"time\"/>"
+                      "</FIELDS><PARAMS/></METADATA><ROWDATA><ROW TM=\"") +
+           text + "\"/></ROWDATA></DATAPACKET>";
+}
 
 ClientDataSet withNested()
 {
@@ -288,6 +316,17 @@ TEST(PacketRead, MalformedPacketsGiveClearErrors)
         {"bad RowState", edit("<ROW COD=\"2\"/>", "<ROW RowState=\"x\" COD=\"2\"/>"), "bad RowState"},
         {"modified row without original", edit("<ROW COD=\"2\"/>", "<ROW RowState=\"8\" COD=\"2\"/>"),
          "without its original"},
+        {"attribute repeated in a ROW", edit("COD=\"2\"", "COD=\"2\" COD=\"3\""),
+         "attribute COD repeated in <ROW>"},
+        {"attribute repeated after others", edit("<ROW NOME", "<ROW COD=\"9\" NOME"),
+         "attribute COD repeated in <ROW>"},
+        {"RowState repeated", edit("<ROW COD=\"2\"/>", "<ROW RowState=\"4\" COD=\"2\" RowState=\"4\"/>"),
+         "attribute RowState repeated in <ROW>"},
+        {"attribute repeated in a FIELD", edit(" fieldtype=\"i4\"", " fieldtype=\"i4\" fieldtype=\"string\""),
+         "attribute fieldtype repeated in <FIELD>"},
+        {"attribute repeated in a wide ROW", wideRow(40, true), "attribute F39 repeated in <ROW>"},
+        {"time whose seconds overflow an int", timeRow("00:00:4294968"),
+         "bad value '00:00:4294968' for field TM"},
         {"binary truncated", data::packetBytes(everyType(), PacketFormat::Binary).left(100), "truncated"},
         {"binary with a huge field count", QByteArray("ZDSPKT1\0\xFF\xFF\xFF\x7F", 12), "field count"},
         {"binary bad signature", QByteArray("ZDSPKT1\0", 7), "neither XML"},
@@ -299,6 +338,87 @@ TEST(PacketRead, MalformedPacketsGiveClearErrors)
             ADD_FAILURE() << "accepted";
         } catch (const data::PacketError& e) {
             EXPECT_TRUE(e.message().contains(QString::fromUtf8(c.message))) << e.what();
+        }
+    }
+}
+
+// The same packets without the repeated attribute load.
+TEST(PacketRead, AttributesOnceEachLoadWhateverTheirNumber)
+{
+    for (int fields : {3, 40}) {
+        SCOPED_TRACE(fields);
+        ClientDataSet ds = data::packetFromBytes(wideRow(fields, false));
+        ds.first();
+        EXPECT_EQ(ds.value(fields - 1), Value(fields - 1));
+    }
+    EXPECT_THROW(data::packetFromBytes(wideRow(3, true)), data::PacketError);
+    EXPECT_NO_THROW(data::packetFromBytes(timeRow("00:00:42000")));
+}
+
+// Time, date and offset texts: every form the reader takes, and damaged ones refused
+// without any arithmetic running past the range of its numbers.
+TEST(PacketRead, TimeDateAndOffsetTexts)
+{
+    struct Case {
+        FieldType type;
+        const char* text;
+        std::optional<Value> value; // nullopt: refused
+    };
+    const QDate day(2019, 1, 2);
+    auto at = [&](int h, int m, int s, int ms, std::optional<int> offsetMinutes = std::nullopt) {
+        const QTime time(h, m, s, ms);
+        return offsetMinutes ? Value(QDateTime(day, time, Qt::OffsetFromUTC, *offsetMinutes * 60))
+                             : Value(QDateTime(day, time));
+    };
+    const std::vector<Case> cases = {
+        {FieldType::Time, "13:45:30250", Value(QTime(13, 45, 30, 250))},
+        {FieldType::Time, "23:59:59999", Value(QTime(23, 59, 59, 999))},
+        {FieldType::Time, "13:45", Value(QTime(13, 45))},
+        {FieldType::Time, "13:45:30", Value(QTime(13, 45, 30))},
+        {FieldType::Time, "13:45:7", Value(QTime(13, 45, 7))},
+        {FieldType::Time, "13:45:30.25", Value(QTime(13, 45, 30, 250))},
+        {FieldType::Time, "13:45:30.2505", Value(QTime(13, 45, 30, 251))},
+        {FieldType::Time, "13:45:30.2504", Value(QTime(13, 45, 30, 250))},
+        {FieldType::Time, "00:00:4294968", std::nullopt},
+        {FieldType::Time, "00:00:4294967296", std::nullopt},
+        {FieldType::Time, "00:00:99999999999999999999", std::nullopt},
+        {FieldType::Time, "00:00:2147484.000", std::nullopt},
+        {FieldType::Time, "00:00:60000", std::nullopt},
+        {FieldType::Time, "00:00:60", std::nullopt},
+        {FieldType::Time, "00:00:59.9996", std::nullopt},
+        {FieldType::Time, "24:00:00000", std::nullopt},
+        {FieldType::Time, "00:60:00000", std::nullopt},
+        {FieldType::Time, "+1:00", std::nullopt},
+        {FieldType::Time, " 1:00", std::nullopt},
+        {FieldType::Time, "00:00:-1000", std::nullopt},
+        {FieldType::Time, "00:00:1e3", std::nullopt},
+        {FieldType::Time, "00:00:5.", std::nullopt},
+        {FieldType::Time, "00:00:.5", std::nullopt},
+        {FieldType::Time, "\u0661\u0662:00", std::nullopt}, // Arabic-Indic digits
+        {FieldType::Date, "20191231", Value(QDate(2019, 12, 31))},
+        {FieldType::Date, "00010101", Value(QDate(1, 1, 1))},
+        {FieldType::Date, "00000101", std::nullopt},
+        {FieldType::Date, "20190230", std::nullopt},
+        {FieldType::Date, "2019123\u0661", std::nullopt},
+        {FieldType::Date, "+2019123", std::nullopt},
+        {FieldType::SqlDateTimeOffset, "20190102T08:05:01000-04:00", at(8, 5, 1, 0, -240)},
+        {FieldType::SqlDateTimeOffset, "20190102T08:05:01000+14:00", at(8, 5, 1, 0, 840)},
+        {FieldType::SqlDateTimeOffset, "20190102T08:05:01000+14:01", std::nullopt},
+        {FieldType::SqlDateTimeOffset, "20190102T08:05:01000+99:99", std::nullopt},
+        {FieldType::SqlDateTimeOffset, "20190102T08:05:01000+05:60", std::nullopt},
+        {FieldType::SqlDateTimeOffset, "20190102T08:05:01000+0-:30", std::nullopt},
+        {FieldType::SqlDateTime, "20190102T00:00:4294968", std::nullopt},
+        {FieldType::SqlDateTime, "20190102T08:05:01007", at(8, 5, 1, 7)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        const auto parsed = data::parsePacketValue(c.type, QString::fromUtf8(c.text));
+        ASSERT_EQ(parsed.has_value(), c.value.has_value());
+        if (c.value) {
+            EXPECT_EQ(*parsed, *c.value) << parsed->toString().toStdString();
+            if (c.type == FieldType::SqlDateTimeOffset) {
+                EXPECT_EQ(parsed->toDateTime().offsetFromUtc(), c.value->toDateTime().offsetFromUtc());
+            }
         }
     }
 }
