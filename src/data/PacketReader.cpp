@@ -315,16 +315,13 @@ FieldDef readField(XmlScanner& scanner, const Tag& tag, int depth)
     return f;
 }
 
-// A parsed attribute value as the field stores it: text cut to its width, integers checked
-// against their type's range. A value the field cannot hold makes the packet invalid.
+// A parsed attribute value as the field stores it (see storedPacketValue); a value the
+// field cannot hold makes the packet invalid.
 db::Value storedValue(XmlScanner& scanner, const ClientDataSet& dataSet, int field, db::Value value,
                       qsizetype offset)
 {
-    const FieldType type = dataSet.field(field).type;
-    if (type != FieldType::String && type != FieldType::WideString && !isIntegerType(type))
-        return value;
     try {
-        return dataSet.normalizedValue(field, value);
+        return storedPacketValue(dataSet, field, value);
     } catch (const DataSetError& e) {
         scanner.fail(
             QStringLiteral("bad value '%1' for field %2 (%3)")

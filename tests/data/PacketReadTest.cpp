@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <optional>
 #include <random>
 
@@ -156,6 +157,36 @@ QByteArray timeRow(const char* text)
                       "<FIELD attrname=\"TM\" fieldtype=\"time\"/>"
                       "</FIELDS><PARAMS/></METADATA><ROWDATA><ROW TM=\"") +
            text + "\"/></ROWDATA></DATAPACKET>";
+}
+
+// Little-endian bytes of a number, as the binary form stores it.
+template <typename T> QByteArray le(T v)
+{
+    return QByteArray(reinterpret_cast<const char*>(&v), sizeof v);
+}
+
+QByteArray fixedBytes(__int128 mantissa, quint8 scale)
+{
+    return le(qint64(mantissa >> 64)) + le(quint64(mantissa)) + le(scale);
+}
+
+QByteArray dateTimeBytes(const QDate& date, qint32 ms, quint8 hasOffset, qint32 offset)
+{
+    return le(qint64(date.toJulianDay())) + le(ms) + le(hasOffset) + le(offset);
+}
+
+// A binary packet of one field V of the type and width and one row holding the value,
+// given as the bytes the form stores.
+QByteArray binaryOf(FieldType type, int width, const QByteArray& value)
+{
+    return QByteArray("ZDSPKT1\0", 8) + le(quint32(1)) + le(quint32(1)) + "V" + le(quint8(type)) +
+           le(qint32(width)) + le(qint32(0)) + le(quint8(0)) + le(quint32(0)) + le(quint64(1)) +
+           le(quint8(0)) + le(quint8(1)) + value;
+}
+
+QByteArray textBytes(const QByteArray& utf8)
+{
+    return le(quint32(utf8.size())) + utf8;
 }
 
 ClientDataSet withNested()
@@ -421,6 +452,122 @@ TEST(PacketRead, TimeDateAndOffsetTexts)
             }
         }
     }
+}
+
+// The binary form refuses what the XML form refuses: integers outside their type's range,
+// dates, times and offsets the texts cannot carry, booleans other than 0 and 1, mantissas
+// beyond the decimal type's, text that is no UTF-8; and it stores text as the field does.
+TEST(PacketRead, BinaryFormChecksValuesAsTheXmlFormDoes)
+{
+    constexpr __int128 kMax = port::Decimal::kMaxMantissa;
+    constexpr __int128 kMin128 = -(__int128(1) << 126) * 2; // the most negative 128-bit number
+    const QDate last(9999, 12, 31);
+    struct Refused {
+        const char* name;
+        QByteArray bytes;
+        const char* message;
+    };
+    const std::vector<Refused> refused = {
+        {"i1 above", binaryOf(FieldType::ShortInt, 0, le(qint64(128))), "-128 to 127"},
+        {"i1 below", binaryOf(FieldType::ShortInt, 0, le(qint64(-129))), "-128 to 127"},
+        {"i2 above", binaryOf(FieldType::SmallInt, 0, le(qint64(32768))), "-32768 to 32767"},
+        {"i4 above", binaryOf(FieldType::Integer, 0, le(qint64(2147483648LL))), "-2147483648 to 2147483647"},
+        {"i4 below", binaryOf(FieldType::Integer, 0, le(qint64(-2147483649LL))), "-2147483648 to 2147483647"},
+        {"ui1 above", binaryOf(FieldType::Byte, 0, le(qint64(256))), "0 to 255"},
+        {"ui1 negative", binaryOf(FieldType::Byte, 0, le(qint64(-1))), "0 to 255"},
+        {"ui2 above", binaryOf(FieldType::Word, 0, le(qint64(65536))), "0 to 65535"},
+        {"ui4 above", binaryOf(FieldType::LongWord, 0, le(qint64(4294967296LL))), "0 to 4294967295"},
+        {"boolean 2", binaryOf(FieldType::Boolean, 0, le(qint64(2))), "bad boolean for field V"},
+        {"text not UTF-8", binaryOf(FieldType::String, 10, textBytes("a\xC3")), "not valid UTF-8"},
+        {"date of year 10000", binaryOf(FieldType::Date, 0, le(qint64(last.toJulianDay() + 1))), "bad date"},
+        {"date before year 1", binaryOf(FieldType::Date, 0, le(qint64(QDate(1, 1, 1).toJulianDay() - 1))),
+         "bad date"},
+        {"julian day far out", binaryOf(FieldType::Date, 0, le(std::numeric_limits<qint64>::max())),
+         "bad date"},
+        {"time below", binaryOf(FieldType::Time, 0, le(qint32(-1))), "bad time"},
+        {"time of 24 hours", binaryOf(FieldType::Time, 0, le(qint32(86400000))), "bad time"},
+        {"date-time with a bad time", binaryOf(FieldType::DateTime, 0, dateTimeBytes(last, 86400000, 0, 0)),
+         "bad time"},
+        {"offset flag 2", binaryOf(FieldType::SqlDateTimeOffset, 0, dateTimeBytes(last, 0, 2, 0)),
+         "bad offset"},
+        {"offset of 15 hours",
+         binaryOf(FieldType::SqlDateTimeOffset, 0, dateTimeBytes(last, 0, 1, 15 * 3600)), "bad offset"},
+        {"offset of 30 seconds", binaryOf(FieldType::SqlDateTimeOffset, 0, dateTimeBytes(last, 0, 1, 30)),
+         "bad offset"},
+        {"offset without its flag",
+         binaryOf(FieldType::SqlDateTimeOffset, 0, dateTimeBytes(last, 0, 0, 3600)), "bad offset"},
+        {"most negative mantissa", binaryOf(FieldType::Fixed, 38, fixedBytes(kMin128, 2)),
+         "decimal mantissa"},
+        {"mantissa just above", binaryOf(FieldType::Fixed, 38, fixedBytes(kMax + 1, 0)), "decimal mantissa"},
+        {"mantissa just below", binaryOf(FieldType::Fixed, 38, fixedBytes(-kMax - 1, 0)), "decimal mantissa"},
+        {"decimal scale 19", binaryOf(FieldType::Fixed, 38, fixedBytes(1, 19)), "bad decimal scale"},
+    };
+    for (const auto& c : refused) {
+        SCOPED_TRACE(c.name);
+        try {
+            data::packetFromBytes(c.bytes);
+            ADD_FAILURE() << "accepted";
+        } catch (const data::PacketError& e) {
+            EXPECT_TRUE(e.message().contains(QString::fromUtf8(c.message))) << e.what();
+        }
+    }
+
+    struct Accepted {
+        const char* name;
+        QByteArray bytes;
+        Value value;
+    };
+    const std::vector<Accepted> accepted = {
+        {"i1 edge", binaryOf(FieldType::ShortInt, 0, le(qint64(-128))), Value(-128)},
+        {"ui4 edge", binaryOf(FieldType::LongWord, 0, le(qint64(4294967295LL))),
+         Value(std::int64_t(4294967295LL))},
+        {"text cut to its width", binaryOf(FieldType::String, 3, textBytes("abcdef")), Value("abc")},
+        {"trailing blanks dropped", binaryOf(FieldType::String, 10, textBytes("ab   ")), Value("ab")},
+        {"last date", binaryOf(FieldType::Date, 0, le(qint64(last.toJulianDay()))), Value(last)},
+        {"last moment of a day", binaryOf(FieldType::Time, 0, le(qint32(86399999))),
+         Value(QTime(23, 59, 59, 999))},
+        {"offset of 14 hours",
+         binaryOf(FieldType::SqlDateTimeOffset, 0, dateTimeBytes(last, 3600000, 1, -14 * 3600)),
+         Value(QDateTime(last, QTime(1, 0), Qt::OffsetFromUTC, -14 * 3600))},
+        {"largest mantissa", binaryOf(FieldType::Fixed, 38, fixedBytes(kMax, 2)),
+         Value(port::Decimal::fromUnscaled(kMax, 2))},
+        {"most negative mantissa held", binaryOf(FieldType::Fixed, 38, fixedBytes(-kMax, 0)),
+         Value(port::Decimal::fromUnscaled(-kMax, 0))},
+    };
+    for (const auto& c : accepted) {
+        SCOPED_TRACE(c.name);
+        ClientDataSet ds = data::packetFromBytes(c.bytes);
+        ds.first();
+        EXPECT_EQ(ds.value(0), c.value) << ds.value(0).toString().toStdString();
+    }
+}
+
+// The largest mantissas the decimal type holds travel through every form and print whole;
+// arithmetic that would pass them throws, even where the result is the most negative
+// 128-bit number (which has no magnitude).
+TEST(PacketRead, DecimalsAtTheEdgeOfTheirRange)
+{
+    constexpr __int128 kMax = port::Decimal::kMaxMantissa;
+    ClientDataSet ds({data::fixedField("V", 38, 2)});
+    ds.createDataSet();
+    ds.appendRecord({port::Decimal::fromUnscaled(kMax, 2)});
+    ds.appendRecord({port::Decimal::fromUnscaled(-kMax, 2)});
+    ds.mergeChangeLog();
+    const QByteArray xml = data::packetBytes(ds);
+    const QByteArray digits = "1" + QByteArray(36, '0') + ".00";
+    EXPECT_TRUE(xml.contains("<ROW V=\"" + digits + "\"/><ROW V=\"-" + digits + "\"/>")) << xml.constData();
+    for (PacketFormat format : {PacketFormat::Utf8Xml, PacketFormat::AnsiXml, PacketFormat::Binary}) {
+        SCOPED_TRACE(int(format));
+        expectSameData(ds, data::packetFromBytes(data::packetBytes(ds, format)));
+    }
+
+    const auto twoTo126 = port::Decimal::fromUnscaled(__int128(1) << 126, 0);
+    const auto twoTo64 = port::Decimal::fromUnscaled(__int128(1) << 64, 0);
+    const auto twoTo63 = port::Decimal::fromUnscaled(__int128(1) << 63, 0);
+    EXPECT_THROW((void)(-twoTo126 + -twoTo126), std::overflow_error);
+    EXPECT_THROW((void)(-twoTo64 * twoTo63), std::overflow_error);
+    EXPECT_THROW((void)port::Decimal::fromUnscaled(-(__int128(1) << 126) * 2, 0), std::overflow_error);
+    EXPECT_THROW((void)port::Decimal::fromUnscaled(kMax + 1, 18), std::overflow_error);
 }
 
 // A message quotes at most 200 characters of the text it refuses, a longer one cut and
