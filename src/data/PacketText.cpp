@@ -150,8 +150,11 @@ QString packetAttrName(const QString& fieldName, bool* replaced)
 {
     QString name = fieldName;
     *replaced = false;
-    for (QChar& c : name) {
-        switch (c.unicode()) {
+    const qsizetype n = name.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        const char16_t u = name.at(i).unicode();
+        bool replace = false;
+        switch (u) {
         case u' ':
         case u'!':
         case u'#':
@@ -161,11 +164,21 @@ QString packetAttrName(const QString& fieldName, bool* replaced)
         case u')':
         case u'*':
         case u'?':
-            c = u'_';
-            *replaced = true;
+            replace = true;
             break;
         default:
+            // Characters no XML name can hold, which a blank would not mend either.
+            if (u < 0x20 || u >= 0xFFFE || (u >= 0xDC00 && u < 0xE000))
+                replace = true;
+            else if (u >= 0xD800 && u < 0xDC00 && (i + 1 >= n || !name.at(i + 1).isLowSurrogate()))
+                replace = true;
+            else if (u >= 0xD800 && u < 0xDC00)
+                ++i; // a whole pair
             break;
+        }
+        if (replace) {
+            name[i] = u'_';
+            *replaced = true;
         }
     }
     return name;

@@ -26,7 +26,8 @@ bool isPacketDate(const QDate& date);
 bool isPacketOffset(int seconds);
 
 // The attribute name of a field in the packet: its name with each of blank, "!", "#", "$",
-// "%", "(", ")", "*" and "?" replaced by "_". *replaced tells whether any was.
+// "%", "(", ")", "*" and "?" replaced by "_", and so is every control character and every
+// other character XML cannot carry. *replaced tells whether any was.
 QString packetAttrName(const QString& fieldName, bool* replaced);
 
 // Type of a FIELD from its fieldtype and SUBTYPE; nullopt for an unknown type name.
