@@ -332,24 +332,39 @@ db::Value storedValue(XmlScanner& scanner, const ClientDataSet& dataSet, int fie
 
 // The field of a nested dataset that a ROW attribute (or a nested element) names: the
 // field's own name, or the attribute name the writers make of it (blanks and the like
-// replaced by "_", or "xF" and its number in the plain form).
-int nestedFieldByAttr(const ClientDataSet& nested, const QString& attr)
-{
-    const int byName = nested.fieldIndex(attr);
-    if (byName >= 0)
-        return byName;
-    int number = 0;
-    for (int i = 0; i < nested.fieldCount(); ++i) {
-        if (!nested.field(i).isDataField())
-            continue;
-        ++number;
-        bool replaced = false;
-        if (packetAttrName(nested.field(i).name, &replaced) == attr ||
-            attr == QStringLiteral("xF") + QString::number(number))
-            return i;
+// replaced by "_", or "xF" and its number in the plain form). The attribute names are
+// hashed the first time a name alone does not do, so wide nested datasets read in linear time.
+class NestedFields {
+public:
+    explicit NestedFields(const ClientDataSet& nested) : m_nested(nested) {}
+
+    int find(const QString& attr)
+    {
+        const int byName = m_nested.fieldIndex(attr);
+        if (byName >= 0)
+            return byName;
+        if (!m_built) {
+            int number = 0;
+            for (int i = 0; i < m_nested.fieldCount(); ++i) {
+                if (!m_nested.field(i).isDataField())
+                    continue;
+                ++number;
+                bool replaced = false;
+                for (const QString& key : {packetAttrName(m_nested.field(i).name, &replaced),
+                                           QStringLiteral("xF") + QString::number(number)})
+                    if (!m_byAttr.contains(key)) // the first field of an attribute name wins
+                        m_byAttr.insert(key, i);
+            }
+            m_built = true;
+        }
+        return m_byAttr.value(attr, -1);
     }
-    return -1;
-}
+
+private:
+    const ClientDataSet& m_nested;
+    QHash<QString, int> m_byAttr;
+    bool m_built = false;
+};
 
 // The rows of a nested field: child elements (named ROW and the field's name) whose
 // attributes are the nested fields; kept as the nested dataset's binary packet.
@@ -359,6 +374,7 @@ db::Value readNestedRows(XmlScanner& scanner, const FieldDef& field, const Tag& 
         scanner.fail(QStringLiteral("nested datasets too deep"), start.offset);
     ClientDataSet nested(field.children);
     nested.createDataSet();
+    NestedFields byAttr(nested);
     const auto& fields = nested.fieldDefs();
     if (!start.empty) {
         for (;;) {
@@ -374,7 +390,7 @@ db::Value readNestedRows(XmlScanner& scanner, const FieldDef& field, const Tag& 
             for (const Attribute& a : row.attributes) {
                 if (a.name == u"RowState")
                     continue;
-                const int index = nestedFieldByAttr(nested, a.name);
+                const int index = byAttr.find(a.name);
                 if (index < 0)
                     scanner.fail(
                         QStringLiteral("nested ROW attribute %1 names no field").arg(quotedText(a.name)),
@@ -396,7 +412,7 @@ db::Value readNestedRows(XmlScanner& scanner, const FieldDef& field, const Tag& 
                                          child.offset);
                         break;
                     }
-                    const int index = nestedFieldByAttr(nested, child.name);
+                    const int index = byAttr.find(child.name);
                     if (index < 0 || fields[index].type != FieldType::Nested)
                         scanner.fail(QStringLiteral("<%1> names no nested field").arg(quotedText(child.name)),
                                      child.offset);

@@ -705,6 +705,35 @@ TEST(PacketRead, NestedDatasetsTravelInsideTheirRow)
         data::PacketError);
 }
 
+// Nested fields found by the attribute names the writers make of them: "_" for blanks and
+// the like, "xF" and the field's number in the plain form for a non-ASCII name.
+TEST(PacketRead, NestedFieldsByTheirAttributeNames)
+{
+    std::vector<FieldDef> inner;
+    for (int i = 0; i < 300; ++i)
+        inner.push_back(data::stringField(QStringLiteral("%1 %2").arg(i % 2 ? u"AÇÃO" : u"VALOR").arg(i), 5));
+    ClientDataSet items(inner);
+    items.createDataSet();
+    std::vector<Value> values;
+    for (int i = 0; i < 300; ++i)
+        values.push_back(Value(QString::number(i)));
+    items.appendRecord(values);
+    items.mergeChangeLog();
+    FieldDef nested = data::typedField("ITENS", FieldType::Nested);
+    nested.children = inner;
+    ClientDataSet ds({nested});
+    ds.createDataSet();
+    ds.appendRecord({data::packetBytes(items, PacketFormat::Binary)});
+    ds.mergeChangeLog();
+    for (PacketFormat format : {PacketFormat::Utf8Xml, PacketFormat::AnsiXml}) {
+        SCOPED_TRACE(int(format));
+        const QByteArray bytes = data::packetBytes(ds, format);
+        EXPECT_TRUE(bytes.contains(format == PacketFormat::AnsiXml ? " xF2=\"1\"" : " VALOR_0=\"0\""));
+        const ClientDataSet back = data::packetFromBytes(bytes);
+        expectSameData(items, data::packetFromBytes(back.physicalRow(0).values[0].toBytes()));
+    }
+}
+
 // Floating-point texts: shortest form within 16 (r8) or 8 (r4) significant digits, no
 // trailing point, exponent without "+" or padding; and back.
 TEST(PacketRead, FloatingPointTexts)
