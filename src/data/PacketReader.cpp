@@ -3,8 +3,9 @@
 // through bad input ends in a PacketError naming what was wrong and where.
 #include "data/PacketForms.h"
 
-#include <QHash>
-#include <QSet>
+#include <unordered_map>
+#include <unordered_set>
+
 #include <QStringDecoder>
 
 #include "data/PacketText.h"
@@ -16,6 +17,21 @@ namespace {
 
 constexpr qsizetype kMaxWidth = 1 << 20; // wider than any text field a packet can carry
 constexpr int kMaxDepth = 16;
+
+// FNV-1a over the UTF-16 units. Attribute names are short, and a packet of many fields
+// looks every one of them up in every ROW: the seeded general string hash would cost more
+// than the rest of reading them.
+struct NameHash {
+    size_t operator()(QStringView name) const noexcept
+    {
+        size_t hash = 14695981039346656037ULL;
+        for (QChar c : name)
+            hash = (hash ^ c.unicode()) * 1099511628211ULL;
+        return hash;
+    }
+};
+// Attribute names (exact, as XML compares them) to field positions.
+using AttrMap = std::unordered_map<QString, int, NameHash>;
 
 struct Attribute {
     QString name;
@@ -155,14 +171,11 @@ private:
                         repeated(attributes[i]);
             return;
         }
-        QSet<QString> seen;
-        seen.reserve(qsizetype(attributes.size()));
-        for (const Attribute& a : attributes) {
-            const qsizetype before = seen.size();
-            seen.insert(a.name);
-            if (seen.size() == before)
+        std::unordered_set<QStringView, NameHash> seen;
+        seen.reserve(attributes.size());
+        for (const Attribute& a : attributes)
+            if (!seen.insert(a.name).second)
                 repeated(a);
-        }
     }
 
     static bool isSpace(QChar c) { return c == u' ' || c == u'\t' || c == u'\r' || c == u'\n'; }
@@ -352,17 +365,17 @@ public:
                 bool replaced = false;
                 for (const QString& key : {packetAttrName(m_nested.field(i).name, &replaced),
                                            QStringLiteral("xF") + QString::number(number)})
-                    if (!m_byAttr.contains(key)) // the first field of an attribute name wins
-                        m_byAttr.insert(key, i);
+                    m_byAttr.try_emplace(key, i); // the first field of an attribute name wins
             }
             m_built = true;
         }
-        return m_byAttr.value(attr, -1);
+        const auto it = m_byAttr.find(attr);
+        return it == m_byAttr.end() ? -1 : it->second;
     }
 
 private:
     const ClientDataSet& m_nested;
-    QHash<QString, int> m_byAttr;
+    AttrMap m_byAttr;
     bool m_built = false;
 };
 
@@ -489,7 +502,7 @@ ClientDataSet readXmlPacket(const QByteArray& bytes)
         scanner.fail(QStringLiteral("expected <METADATA> but found <%1>").arg(quotedText(t.name)), t.offset);
 
     ClientDataSet dataSet;
-    QHash<QString, int> byAttr; // ROW attribute name -> field
+    AttrMap byAttr; // ROW attribute name -> field
     const Tag fieldsTag = expect("FIELDS", false);
     if (!fieldsTag.empty) {
         for (;;) {
@@ -502,9 +515,9 @@ ClientDataSet readXmlPacket(const QByteArray& bytes)
                     f.offset);
             const FieldDef def = readField(scanner, f, 0);
             const QString attr = *f.find(QLatin1StringView("attrname"));
-            if (dataSet.fieldIndex(def.name) >= 0 || byAttr.contains(attr))
+            if (dataSet.fieldIndex(def.name) >= 0 || byAttr.count(attr) != 0)
                 scanner.fail(QStringLiteral("field %1 defined twice").arg(quotedText(def.name)), f.offset);
-            byAttr.insert(attr, dataSet.fieldCount());
+            byAttr.emplace(attr, dataSet.fieldCount());
             dataSet.addField(def);
         }
     }
@@ -544,17 +557,17 @@ ClientDataSet readXmlPacket(const QByteArray& bytes)
                     rowState = int(*n);
                     continue;
                 }
-                const auto it = byAttr.constFind(a.name);
-                if (it == byAttr.constEnd())
+                const auto it = byAttr.find(a.name);
+                if (it == byAttr.end())
                     scanner.fail(QStringLiteral("ROW attribute %1 names no field").arg(quotedText(a.name)),
                                  row.offset);
-                const FieldDef& f = fields[*it];
+                const FieldDef& f = fields[it->second];
                 auto v = parsePacketValue(f.type, a.value);
                 if (!v)
                     scanner.fail(QStringLiteral("bad value '%1' for field %2 (%3)")
                                      .arg(quotedText(a.value), quotedText(f.name), packetTypeName(f.type)),
                                  row.offset);
-                values[*it] = storedValue(scanner, dataSet, *it, std::move(*v), row.offset);
+                values[it->second] = storedValue(scanner, dataSet, it->second, std::move(*v), row.offset);
             }
             // Nested datasets stand inside the ROW, one element per nested field holding its rows.
             if (!row.empty) {
@@ -566,12 +579,12 @@ ClientDataSet readXmlPacket(const QByteArray& bytes)
                                          child.offset);
                         break;
                     }
-                    const auto it = byAttr.constFind(child.name);
-                    if (it == byAttr.constEnd() || fields[*it].type != FieldType::Nested)
+                    const auto it = byAttr.find(child.name);
+                    if (it == byAttr.end() || fields[it->second].type != FieldType::Nested)
                         scanner.fail(
                             QStringLiteral("<%1> in ROW names no nested field").arg(quotedText(child.name)),
                             child.offset);
-                    values[*it] = readNestedRows(scanner, fields[*it], child, 1);
+                    values[it->second] = readNestedRows(scanner, fields[it->second], child, 1);
                 }
             }
             // Change states (see the writer): 1 original of a modified record, 8 its new
