@@ -78,6 +78,26 @@ std::int64_t toIntegerOrThrow(const db::Value& value)
 
 } // namespace
 
+size_t FieldNameHash::operator()(const QString& name) const
+{
+    // Folds code points as QString::compare does, so names it calls equal hash alike.
+    size_t hash = 14695981039346656037ULL;
+    const qsizetype n = name.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        char32_t c = name.at(i).unicode();
+        if (c < 0x80) {
+            if (c >= u'A' && c <= u'Z')
+                c += u'a' - u'A';
+        } else {
+            if (QChar::isHighSurrogate(c) && i + 1 < n && name.at(i + 1).isLowSurrogate())
+                c = QChar::surrogateToUcs4(char16_t(c), name.at(++i).unicode());
+            c = QChar::toCaseFolded(c);
+        }
+        hash = (hash ^ c) * 1099511628211ULL;
+    }
+    return hash;
+}
+
 // --- RecordView ---
 
 db::Value RecordView::value(const QString& field) const
@@ -213,12 +233,15 @@ void ClientDataSet::addField(const FieldDef& field)
     if (isActive())
         throw DataSetError(QStringLiteral("Cannot perform this operation on an open dataset"));
     m_store->fields.push_back(field);
+    if (m_store->fieldNamesValid)
+        m_store->fieldNames.try_emplace(field.name, int(m_store->fields.size()) - 1);
 }
 
 void ClientDataSet::clearFields()
 {
     close();
     m_store->fields.clear();
+    m_store->fieldNamesValid = false;
 }
 
 int ClientDataSet::fieldCount() const
@@ -228,11 +251,16 @@ int ClientDataSet::fieldCount() const
 
 int ClientDataSet::fieldIndex(const QString& name) const
 {
-    const auto& fields = m_store->fields;
-    for (int i = 0; i < int(fields.size()); ++i)
-        if (fields[i].name.compare(name, Qt::CaseInsensitive) == 0)
-            return i;
-    return -1;
+    DataStore& store = *m_store;
+    if (!store.fieldNamesValid) {
+        store.fieldNames.clear();
+        store.fieldNames.reserve(store.fields.size());
+        for (int i = 0; i < int(store.fields.size()); ++i)
+            store.fieldNames.try_emplace(store.fields[i].name, i);
+        store.fieldNamesValid = true;
+    }
+    const auto it = store.fieldNames.find(name);
+    return it == store.fieldNames.end() ? -1 : it->second;
 }
 
 const FieldDef& ClientDataSet::field(int index) const
@@ -253,6 +281,7 @@ FieldDef& ClientDataSet::fieldDef(const QString& name)
     const int index = fieldIndex(name);
     if (index < 0)
         throw DataSetError::fieldNotFound(m_name, name);
+    m_store->fieldNamesValid = false; // the caller holds a writable field
     return m_store->fields[index];
 }
 
@@ -806,7 +835,8 @@ db::Value ClientDataSet::normalizedValue(int field, const db::Value& value) cons
             bool ok = false;
             d = text->trimmed().toDouble(&ok);
             if (!ok)
-                throw DataSetError(QStringLiteral("'%1' is not a valid floating point value").arg(*text));
+                throw DataSetError(
+                    QStringLiteral("'%1' is not a valid floating point value").arg(quotedText(*text)));
         } else {
             d = value.toDouble();
         }
@@ -834,7 +864,7 @@ db::Value ClientDataSet::normalizedValue(int field, const db::Value& value) cons
             return db::Value(dt->date());
         const QDate date = value.toDate();
         if (!date.isValid())
-            throw DataSetError(QStringLiteral("'%1' is not a valid date").arg(value.toString()));
+            throw DataSetError(QStringLiteral("'%1' is not a valid date").arg(quotedText(value.toString())));
         return db::Value(date);
     }
     case FieldType::Time: {
@@ -842,7 +872,7 @@ db::Value ClientDataSet::normalizedValue(int field, const db::Value& value) cons
             return db::Value(dt->time());
         const QTime time = value.toTime();
         if (!time.isValid())
-            throw DataSetError(QStringLiteral("'%1' is not a valid time").arg(value.toString()));
+            throw DataSetError(QStringLiteral("'%1' is not a valid time").arg(quotedText(value.toString())));
         return db::Value(time);
     }
     case FieldType::DateTime:
@@ -852,7 +882,8 @@ db::Value ClientDataSet::normalizedValue(int field, const db::Value& value) cons
             return db::Value(QDateTime(*d, QTime(0, 0)));
         const QDateTime dt = value.toDateTime();
         if (!dt.isValid())
-            throw DataSetError(QStringLiteral("'%1' is not a valid date and time").arg(value.toString()));
+            throw DataSetError(
+                QStringLiteral("'%1' is not a valid date and time").arg(quotedText(value.toString())));
         return db::Value(dt);
     }
     case FieldType::Blob:

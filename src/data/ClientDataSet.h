@@ -118,7 +118,8 @@ public:
     int fieldIndex(const QString& name) const; // case-insensitive; -1 when absent
     const FieldDef& field(int index) const;
     const FieldDef& field(const QString& name) const; // throws fieldNotFound
-    // Flags, labels and provider settings only; never the type or size of a field with data.
+    // Flags, labels and provider settings only; never the name, nor the type or size of a
+    // field with data.
     FieldDef& fieldDef(const QString& name);
     void setKeyFields(const QStringList& names); // sets inKey on these fields, clears it on the others
 

@@ -2,6 +2,17 @@
 
 namespace data {
 
+QString quotedText(const QString& text)
+{
+    constexpr qsizetype kMax = 200;
+    if (text.size() <= kMax)
+        return text;
+    qsizetype cut = kMax;
+    if (text.at(cut).isLowSurrogate() && text.at(cut - 1).isHighSurrogate())
+        --cut; // never half a character
+    return text.left(cut) + QStringLiteral("...");
+}
+
 DataSetError::DataSetError(const QString& message)
     : std::runtime_error(message.toStdString()), m_message(message)
 {
@@ -9,23 +20,23 @@ DataSetError::DataSetError(const QString& message)
 
 DataSetError DataSetError::fieldRequired(const QString& field)
 {
-    return DataSetError(QStringLiteral("Field '%1' must have a value").arg(field));
+    return DataSetError(QStringLiteral("Field '%1' must have a value").arg(quotedText(field)));
 }
 
 DataSetError DataSetError::fieldNotFound(const QString& dataSetName, const QString& field)
 {
-    const QString text = QStringLiteral("Field '%1' not found").arg(field);
+    const QString text = QStringLiteral("Field '%1' not found").arg(quotedText(field));
     return DataSetError(dataSetName.isEmpty() ? text : dataSetName + QStringLiteral(": ") + text);
 }
 
 DataSetError DataSetError::fieldReadOnly(const QString& field)
 {
-    return DataSetError(QStringLiteral("Field '%1' cannot be modified").arg(field));
+    return DataSetError(QStringLiteral("Field '%1' cannot be modified").arg(quotedText(field)));
 }
 
 DataSetError DataSetError::invalidValue(const QString& text, const QString& kind)
 {
-    return DataSetError(QStringLiteral("'%1' is not a valid %2 value").arg(text, kind));
+    return DataSetError(QStringLiteral("'%1' is not a valid %2 value").arg(quotedText(text), kind));
 }
 
 DataSetError DataSetError::outOfRange(const QString& value, const QString& field, const QString& minimum,
@@ -33,7 +44,7 @@ DataSetError DataSetError::outOfRange(const QString& value, const QString& field
 {
     return DataSetError(
         QStringLiteral("%1 is not a valid value for field '%2'. The allowed range is %3 to %4")
-            .arg(value, field, minimum, maximum));
+            .arg(quotedText(value), quotedText(field), minimum, maximum));
 }
 
 DataSetError DataSetError::notEditing()
@@ -58,7 +69,7 @@ DataSetError DataSetError::recordChanged()
 
 DataSetError DataSetError::indexNotFound(const QString& index)
 {
-    return DataSetError(QStringLiteral("Index '%1' not found").arg(index));
+    return DataSetError(QStringLiteral("Index '%1' not found").arg(quotedText(index)));
 }
 
 } // namespace data

@@ -6,6 +6,11 @@
 
 namespace data {
 
+// A text from outside (a value, a name) as a message quotes it: at most 200 characters, a
+// longer one cut there and followed by "...". Every message of this layer that quotes such
+// a text goes through it, so one bad value of a megabyte never makes a message of one.
+QString quotedText(const QString& text);
+
 // Every failure of the dataset layer (field rules, state errors, apply errors). The
 // message keeps the dataset engine's English wording, which the application-wide error
 // translator recognises by its text; the builders below are the only place that wording

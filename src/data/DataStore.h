@@ -3,8 +3,11 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <unordered_map>
 #include <utility>
 #include <vector>
+
+#include <QString>
 
 #include "data/FieldDef.h"
 #include "db/Value.h"
@@ -22,11 +25,28 @@ struct Row {
     std::uint64_t id = 0;
 };
 
+// Hash and equality of field names without regard to case, the way fieldIndex compares them
+// (Unicode case folding, as QString::compare with Qt::CaseInsensitive).
+struct FieldNameHash {
+    size_t operator()(const QString& name) const;
+};
+struct FieldNameEqual {
+    bool operator()(const QString& a, const QString& b) const
+    {
+        return a.compare(b, Qt::CaseInsensitive) == 0;
+    }
+};
+
 // The records and fields shared by a dataset and its clones. Live rows stand in their
 // physical order (the order of appending); deleted rows wait in `deleted` until the change
 // log is merged or applied.
 struct DataStore {
     std::vector<FieldDef> fields;
+    // Position of each field name (the first field of a name wins). Rebuilt on the next
+    // lookup after fieldNamesValid was cleared; anything that changes `fields` other than
+    // by appending through addField must clear it.
+    std::unordered_map<QString, int, FieldNameHash, FieldNameEqual> fieldNames;
+    bool fieldNamesValid = false;
     std::vector<std::unique_ptr<Row>> rows;
     std::vector<std::unique_ptr<Row>> deleted;
     std::uint64_t nextId = 1;

@@ -28,7 +28,7 @@ public:
     {
         auto f = parseOr();
         if (peek().kind != Token::End)
-            fail(QStringLiteral("unexpected '%1'").arg(peek().text));
+            fail(QStringLiteral("unexpected '%1'").arg(quotedText(peek().text)));
         return f;
     }
 
@@ -37,7 +37,8 @@ private:
 
     [[noreturn]] void fail(const QString& what) const
     {
-        throw DataSetError(QStringLiteral("Invalid filter expression '%1': %2").arg(m_text, what));
+        throw DataSetError(
+            QStringLiteral("Invalid filter expression '%1': %2").arg(quotedText(m_text), what));
     }
 
     void tokenize()
@@ -209,10 +210,10 @@ private:
         }
         const Token op = take();
         if (op.kind != Token::Op)
-            fail(QStringLiteral("a comparison was expected after %1").arg(name.text));
+            fail(QStringLiteral("a comparison was expected after %1").arg(quotedText(name.text)));
         const Token literal = take();
         if (literal.kind != Token::Text && literal.kind != Token::Number)
-            fail(QStringLiteral("a value was expected after %1").arg(op.text));
+            fail(QStringLiteral("a value was expected after %1").arg(quotedText(op.text)));
         db::Value wanted(literal.text);
         try {
             wanted = m_dataSet.normalizedValue(field, wanted);

@@ -37,6 +37,14 @@ void writePacket(const ClientDataSet& dataSet, PacketSink& sink, PacketFormat fo
 
 } // namespace
 
+db::Value storedPacketValue(const ClientDataSet& dataSet, int field, db::Value value)
+{
+    const FieldType type = dataSet.field(field).type;
+    if (type != FieldType::String && type != FieldType::WideString && !isIntegerType(type))
+        return value;
+    return dataSet.normalizedValue(field, value);
+}
+
 QByteArray packetBytes(const ClientDataSet& dataSet, PacketFormat format)
 {
     QByteArray bytes;

@@ -4,6 +4,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringView>
 
 #include "data/ClientDataSet.h"
 
@@ -26,6 +27,12 @@ public:
 private:
     QString m_message;
 };
+
+// Whether text holds a character that XML 1.0 cannot carry: a control character other than
+// tab, line feed and carriage return, a lone surrogate, U+FFFE or U+FFFF. The packet writer
+// writes each such character as a blank (in a field's attribute name, as "_"), so callers
+// that want the user told ask this first.
+bool hasXmlInvalidChars(QStringView text);
 
 // The packet of a dataset: every record in the order of appending, fields in their order;
 // records of a change log that was not merged carry their RowState. Lookup fields are left out.

@@ -23,8 +23,10 @@
 #include <cstring>
 #include <variant>
 
+#include <QStringDecoder>
 #include <QTimeZone>
 
+#include "data/PacketText.h"
 #include "data/PacketWriter.h"
 
 namespace data {
@@ -79,7 +81,15 @@ public:
         m_pos += n;
         return b;
     }
-    QString text() { return QString::fromUtf8(bytes()); }
+    QString text()
+    {
+        const QByteArray raw = bytes();
+        QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+        QString text = decoder.decode(raw);
+        if (decoder.hasError())
+            fail(QStringLiteral("a text is not valid UTF-8"));
+        return text;
+    }
     qint64 left() const { return m_data.size() - m_pos; }
 
 private:
@@ -144,9 +154,27 @@ void writeValue(Out& out, FieldType type, const db::Value& v)
     }
 }
 
-db::Value readValue(In& in, FieldType type)
+// A value as the writer stores it, with the checks the XML form makes on its texts: dates
+// of four-digit years, times within the day, offsets the texts can carry, booleans 0 or 1
+// and mantissas the decimal type holds.
+db::Value readValue(In& in, const FieldDef& field)
 {
-    switch (type) {
+    auto bad = [&](const char* what) {
+        in.fail(QStringLiteral("bad %1 for field %2").arg(QLatin1StringView(what), quotedText(field.name)));
+    };
+    auto readDate = [&] {
+        const QDate d = QDate::fromJulianDay(in.num<qint64>());
+        if (!isPacketDate(d))
+            bad("date");
+        return d;
+    };
+    auto readTime = [&] {
+        const qint32 ms = in.num<qint32>();
+        if (ms < 0 || ms >= 24 * 3600 * 1000)
+            bad("time");
+        return QTime::fromMSecsSinceStartOfDay(ms);
+    };
+    switch (field.type) {
     case FieldType::String:
     case FieldType::WideString:
     case FieldType::Memo:
@@ -159,8 +187,13 @@ db::Value readValue(In& in, FieldType type)
     case FieldType::Byte:
     case FieldType::Word:
     case FieldType::LongWord:
-    case FieldType::Boolean:
         return db::Value(std::int64_t(in.num<qint64>()));
+    case FieldType::Boolean: {
+        const qint64 b = in.num<qint64>();
+        if (b != 0 && b != 1)
+            bad("boolean");
+        return db::Value(std::int64_t(b));
+    }
     case FieldType::Float:
     case FieldType::Single:
         return db::Value(in.num<double>());
@@ -171,20 +204,24 @@ db::Value readValue(In& in, FieldType type)
         const int scale = in.num<quint8>();
         if (scale > 18)
             in.fail(QStringLiteral("bad decimal scale"));
-        const __int128 m = (__int128(high) << 64) | __int128(low);
+        const __int128 m = (__int128(high) * (__int128(1) << 64)) | __int128(low);
+        if (m > port::Decimal::kMaxMantissa || m < -port::Decimal::kMaxMantissa)
+            bad("decimal mantissa (out of range)");
         return db::Value(port::Decimal::fromUnscaled(m, scale));
     }
     case FieldType::Date:
-        return db::Value(QDate::fromJulianDay(in.num<qint64>()));
+        return db::Value(readDate());
     case FieldType::Time:
-        return db::Value(QTime::fromMSecsSinceStartOfDay(in.num<qint32>()));
+        return db::Value(readTime());
     case FieldType::DateTime:
     case FieldType::SqlDateTime:
     case FieldType::SqlDateTimeOffset: {
-        const QDate d = QDate::fromJulianDay(in.num<qint64>());
-        const QTime t = QTime::fromMSecsSinceStartOfDay(in.num<qint32>());
-        const bool hasOffset = in.num<quint8>() != 0;
+        const QDate d = readDate();
+        const QTime t = readTime();
+        const quint8 hasOffset = in.num<quint8>();
         const qint32 offset = in.num<qint32>();
+        if (hasOffset > 1 || (hasOffset == 0 && offset != 0) || !isPacketOffset(offset))
+            bad("offset from UTC");
         if (hasOffset)
             return db::Value(QDateTime(d, t, Qt::OffsetFromUTC, offset));
         return db::Value(QDateTime(d, t));
@@ -224,7 +261,7 @@ FieldDef readField(In& in, int depth)
     f.size = in.num<qint32>();
     f.decimals = in.num<qint32>();
     if (f.size < 0 || f.size > (1 << 20) || f.decimals < 0 || f.decimals > 18)
-        in.fail(QStringLiteral("field %1 has a bad size").arg(f.name));
+        in.fail(QStringLiteral("field %1 has a bad size").arg(quotedText(f.name)));
     const quint8 flags = in.num<quint8>();
     f.required = flags & 1;
     f.readOnly = flags & 2;
@@ -302,7 +339,7 @@ ClientDataSet readBinaryPacketAt(const QByteArray& bytes, int depth)
     for (quint32 i = 0; i < fieldCount; ++i) {
         const FieldDef f = readField(in, 0);
         if (dataSet.fieldIndex(f.name) >= 0)
-            in.fail(QStringLiteral("repeated field name %1").arg(f.name));
+            in.fail(QStringLiteral("repeated field name %1").arg(quotedText(f.name)));
         dataSet.addField(f);
     }
     dataSet.createDataSet();
@@ -321,7 +358,12 @@ ClientDataSet readBinaryPacketAt(const QByteArray& bytes, int depth)
             if (present > 1)
                 in.fail(QStringLiteral("bad presence byte"));
             if (present) {
-                values[i] = readValue(in, fields[i].type);
+                try {
+                    values[i] = storedPacketValue(dataSet, int(i), readValue(in, fields[i]));
+                } catch (const DataSetError& e) {
+                    in.fail(QStringLiteral("bad value for field %1 (%2)")
+                                .arg(quotedText(fields[i].name), e.message()));
+                }
                 // A nested value is a packet of its own: it must read as one, now.
                 if (fields[i].type == FieldType::Nested) {
                     if (depth >= 16)

@@ -11,6 +11,11 @@ namespace data {
 ClientDataSet readXmlPacket(const QByteArray& bytes);
 ClientDataSet readBinaryPacket(const QByteArray& bytes);
 
+// A value read from a packet as the field stores it: text without its trailing blanks and
+// cut to the field's width, integers checked against their type's range. Both readers pass
+// every value through it. Throws DataSetError for a value the field cannot hold.
+db::Value storedPacketValue(const ClientDataSet& dataSet, int field, db::Value value);
+
 // First bytes of the binary form.
 inline constexpr char kBinaryMagic[] = "ZDSPKT1";
 inline constexpr qsizetype kBinaryMagicSize = 8; // with the terminating zero

@@ -3,7 +3,9 @@
 // through bad input ends in a PacketError naming what was wrong and where.
 #include "data/PacketForms.h"
 
-#include <QHash>
+#include <unordered_map>
+#include <unordered_set>
+
 #include <QStringDecoder>
 
 #include "data/PacketText.h"
@@ -15,6 +17,21 @@ namespace {
 
 constexpr qsizetype kMaxWidth = 1 << 20; // wider than any text field a packet can carry
 constexpr int kMaxDepth = 16;
+
+// FNV-1a over the UTF-16 units. Attribute names are short, and a packet of many fields
+// looks every one of them up in every ROW: the seeded general string hash would cost more
+// than the rest of reading them.
+struct NameHash {
+    size_t operator()(QStringView name) const noexcept
+    {
+        size_t hash = 14695981039346656037ULL;
+        for (QChar c : name)
+            hash = (hash ^ c.unicode()) * 1099511628211ULL;
+        return hash;
+    }
+};
+// Attribute names (exact, as XML compares them) to field positions.
+using AttrMap = std::unordered_map<QString, int, NameHash>;
 
 struct Attribute {
     QString name;
@@ -78,36 +95,38 @@ public:
         for (;;) {
             skipSpace();
             if (m_pos >= m_text.size())
-                fail(QStringLiteral("unexpected end of data inside <%1>").arg(tag.name));
+                fail(QStringLiteral("unexpected end of data inside <%1>").arg(quotedText(tag.name)));
             const QChar c = m_text.at(m_pos);
             if (c == u'>') {
                 ++m_pos;
+                checkRepeatedAttributes(tag);
                 return tag;
             }
             if (c == u'/' && !tag.end) {
                 if (m_pos + 1 >= m_text.size() || m_text.at(m_pos + 1) != u'>')
-                    fail(QStringLiteral("bad end of <%1>").arg(tag.name));
+                    fail(QStringLiteral("bad end of <%1>").arg(quotedText(tag.name)));
                 m_pos += 2;
                 tag.empty = true;
+                checkRepeatedAttributes(tag);
                 return tag;
             }
             if (tag.end)
-                fail(QStringLiteral("bad end tag </%1>").arg(tag.name));
+                fail(QStringLiteral("bad end tag </%1>").arg(quotedText(tag.name)));
             Attribute a;
             a.name = readName();
             if (a.name.isEmpty())
-                fail(QStringLiteral("bad character in <%1>").arg(tag.name));
+                fail(QStringLiteral("bad character in <%1>").arg(quotedText(tag.name)));
             skipSpace();
             if (m_pos >= m_text.size() || m_text.at(m_pos) != u'=')
-                fail(QStringLiteral("attribute %1 without a value").arg(a.name));
+                fail(QStringLiteral("attribute %1 without a value").arg(quotedText(a.name)));
             ++m_pos;
             skipSpace();
             if (m_pos >= m_text.size() || (m_text.at(m_pos) != u'"' && m_text.at(m_pos) != u'\''))
-                fail(QStringLiteral("attribute %1 without quotes").arg(a.name));
+                fail(QStringLiteral("attribute %1 without quotes").arg(quotedText(a.name)));
             const QChar quote = m_text.at(m_pos++);
             const qsizetype close = m_text.indexOf(quote, m_pos);
             if (close < 0)
-                fail(QStringLiteral("unterminated value of attribute %1").arg(a.name));
+                fail(QStringLiteral("unterminated value of attribute %1").arg(quotedText(a.name)));
             a.value = unescape(QStringView(m_text).mid(m_pos, close - m_pos), m_pos);
             m_pos = close + 1;
             tag.attributes.push_back(std::move(a));
@@ -126,7 +145,8 @@ public:
             const Tag t = next();
             if (t.end) {
                 if (t.name != start.name)
-                    fail(QStringLiteral("</%1> closes <%2>").arg(t.name, start.name), t.offset);
+                    fail(QStringLiteral("</%1> closes <%2>").arg(quotedText(t.name), quotedText(start.name)),
+                         t.offset);
                 return;
             }
             skipContent(t, depth + 1);
@@ -134,6 +154,30 @@ public:
     }
 
 private:
+    // An attribute stands once in an element; were it repeated, which value counts would be
+    // anybody's guess.
+    void checkRepeatedAttributes(const Tag& tag) const
+    {
+        const auto& attributes = tag.attributes;
+        auto repeated = [&](const Attribute& a) {
+            fail(
+                QStringLiteral("attribute %1 repeated in <%2>").arg(quotedText(a.name), quotedText(tag.name)),
+                tag.offset);
+        };
+        if (attributes.size() <= 16) {
+            for (size_t i = 1; i < attributes.size(); ++i)
+                for (size_t k = 0; k < i; ++k)
+                    if (attributes[i].name == attributes[k].name)
+                        repeated(attributes[i]);
+            return;
+        }
+        std::unordered_set<QStringView, NameHash> seen;
+        seen.reserve(attributes.size());
+        for (const Attribute& a : attributes)
+            if (!seen.insert(a.name).second)
+                repeated(a);
+    }
+
     static bool isSpace(QChar c) { return c == u' ' || c == u'\t' || c == u'\r' || c == u'\n'; }
 
     QString readName()
@@ -183,7 +227,7 @@ private:
                     fail(QStringLiteral("bad character reference"), offset + i);
                 out += QString::fromUcs4(reinterpret_cast<const char32_t*>(&code), 1);
             } else {
-                fail(QStringLiteral("unknown entity &%1;").arg(name.toString()), offset + i);
+                fail(QStringLiteral("unknown entity &%1;").arg(quotedText(name.toString())), offset + i);
             }
             i = semi;
         }
@@ -210,7 +254,7 @@ FieldDef readField(XmlScanner& scanner, const Tag& tag, int depth)
     if (attrName == nullptr || attrName->isEmpty())
         scanner.fail(QStringLiteral("FIELD without attrname"), tag.offset);
     if (typeName == nullptr)
-        scanner.fail(QStringLiteral("FIELD %1 without fieldtype").arg(*attrName), tag.offset);
+        scanner.fail(QStringLiteral("FIELD %1 without fieldtype").arg(quotedText(*attrName)), tag.offset);
     FieldDef f;
     f.name = *attrName;
     if (const QString* v = tag.find(QLatin1StringView("FIELDNAME")); v != nullptr && !v->isEmpty())
@@ -222,7 +266,8 @@ FieldDef readField(XmlScanner& scanner, const Tag& tag, int depth)
         f.subtype = *v;
     const auto type = fieldTypeFromPacket(*typeName, f.subtype, width != nullptr);
     if (!type)
-        scanner.fail(QStringLiteral("unknown field type '%1' of field %2").arg(*typeName, f.name),
+        scanner.fail(QStringLiteral("unknown field type '%1' of field %2")
+                         .arg(quotedText(*typeName), quotedText(f.name)),
                      tag.offset);
     f.type = *type;
     if (f.type == FieldType::Memo || f.type == FieldType::WideMemo ||
@@ -231,7 +276,8 @@ FieldDef readField(XmlScanner& scanner, const Tag& tag, int depth)
     if (width != nullptr) {
         const auto n = parseCount(*width);
         if (!n || *n > kMaxWidth)
-            scanner.fail(QStringLiteral("WIDTH '%1' of field %2 out of range").arg(*width, f.name),
+            scanner.fail(QStringLiteral("WIDTH '%1' of field %2 out of range")
+                             .arg(quotedText(*width), quotedText(f.name)),
                          tag.offset);
         f.size = int(*n);
         if (f.type == FieldType::WideString)
@@ -240,7 +286,8 @@ FieldDef readField(XmlScanner& scanner, const Tag& tag, int depth)
     if (const QString* v = tag.find(QLatin1StringView("DECIMALS"))) {
         const auto n = parseCount(*v);
         if (!n || *n > 18)
-            scanner.fail(QStringLiteral("DECIMALS '%1' of field %2 out of range").arg(*v, f.name),
+            scanner.fail(QStringLiteral("DECIMALS '%1' of field %2 out of range")
+                             .arg(quotedText(*v), quotedText(f.name)),
                          tag.offset);
         f.decimals = int(*n);
     }
@@ -258,7 +305,7 @@ FieldDef readField(XmlScanner& scanner, const Tag& tag, int depth)
             const Tag t = scanner.next();
             if (t.end) {
                 if (t.name != tag.name)
-                    scanner.fail(QStringLiteral("</%1> closes <FIELD>").arg(t.name), t.offset);
+                    scanner.fail(QStringLiteral("</%1> closes <FIELD>").arg(quotedText(t.name)), t.offset);
                 break;
             }
             if (t.name == u"FIELDS" && !t.empty) {
@@ -267,7 +314,8 @@ FieldDef readField(XmlScanner& scanner, const Tag& tag, int depth)
                     if (c.end && c.name == u"FIELDS")
                         break;
                     if (c.end || c.name != u"FIELD")
-                        scanner.fail(QStringLiteral("unexpected <%1> in FIELDS").arg(c.name), c.offset);
+                        scanner.fail(QStringLiteral("unexpected <%1> in FIELDS").arg(quotedText(c.name)),
+                                     c.offset);
                     if (depth >= kMaxDepth)
                         scanner.fail(QStringLiteral("fields nested too deeply"), c.offset);
                     f.children.push_back(readField(scanner, c, depth + 1));
@@ -280,43 +328,56 @@ FieldDef readField(XmlScanner& scanner, const Tag& tag, int depth)
     return f;
 }
 
-// A parsed attribute value as the field stores it: text cut to its width, integers checked
-// against their type's range. A value the field cannot hold makes the packet invalid.
+// A parsed attribute value as the field stores it (see storedPacketValue); a value the
+// field cannot hold makes the packet invalid.
 db::Value storedValue(XmlScanner& scanner, const ClientDataSet& dataSet, int field, db::Value value,
                       qsizetype offset)
 {
-    const FieldType type = dataSet.field(field).type;
-    if (type != FieldType::String && type != FieldType::WideString && !isIntegerType(type))
-        return value;
     try {
-        return dataSet.normalizedValue(field, value);
+        return storedPacketValue(dataSet, field, value);
     } catch (const DataSetError& e) {
-        scanner.fail(QStringLiteral("bad value '%1' for field %2 (%3)")
-                         .arg(value.toString().left(40), dataSet.field(field).name, e.message()),
-                     offset);
+        scanner.fail(
+            QStringLiteral("bad value '%1' for field %2 (%3)")
+                .arg(quotedText(value.toString()), quotedText(dataSet.field(field).name), e.message()),
+            offset);
     }
 }
 
 // The field of a nested dataset that a ROW attribute (or a nested element) names: the
 // field's own name, or the attribute name the writers make of it (blanks and the like
-// replaced by "_", or "xF" and its number in the plain form).
-int nestedFieldByAttr(const ClientDataSet& nested, const QString& attr)
-{
-    const int byName = nested.fieldIndex(attr);
-    if (byName >= 0)
-        return byName;
-    int number = 0;
-    for (int i = 0; i < nested.fieldCount(); ++i) {
-        if (!nested.field(i).isDataField())
-            continue;
-        ++number;
-        bool replaced = false;
-        if (packetAttrName(nested.field(i).name, &replaced) == attr ||
-            attr == QStringLiteral("xF") + QString::number(number))
-            return i;
+// replaced by "_", or "xF" and its number in the plain form). The attribute names are
+// hashed the first time a name alone does not do, so wide nested datasets read in linear time.
+class NestedFields {
+public:
+    explicit NestedFields(const ClientDataSet& nested) : m_nested(nested) {}
+
+    int find(const QString& attr)
+    {
+        const int byName = m_nested.fieldIndex(attr);
+        if (byName >= 0)
+            return byName;
+        if (!m_built) {
+            int number = 0;
+            for (int i = 0; i < m_nested.fieldCount(); ++i) {
+                if (!m_nested.field(i).isDataField())
+                    continue;
+                ++number;
+                bool replaced = false;
+                for (const QString& key : {packetAttrName(m_nested.field(i).name, &replaced),
+                                           QStringLiteral("xF") + QString::number(number)})
+                    m_byAttr.try_emplace(key, i); // the first field of an attribute name wins
+            }
+            m_built = true;
+        }
+        const auto it = m_byAttr.find(attr);
+        return it == m_byAttr.end() ? -1 : it->second;
     }
-    return -1;
-}
+
+private:
+    const ClientDataSet& m_nested;
+    AttrMap m_byAttr;
+    bool m_built = false;
+};
 
 // The rows of a nested field: child elements (named ROW and the field's name) whose
 // attributes are the nested fields; kept as the nested dataset's binary packet.
@@ -326,26 +387,31 @@ db::Value readNestedRows(XmlScanner& scanner, const FieldDef& field, const Tag& 
         scanner.fail(QStringLiteral("nested datasets too deep"), start.offset);
     ClientDataSet nested(field.children);
     nested.createDataSet();
+    NestedFields byAttr(nested);
     const auto& fields = nested.fieldDefs();
     if (!start.empty) {
         for (;;) {
             const Tag row = scanner.next();
             if (row.end) {
                 if (row.name != start.name)
-                    scanner.fail(QStringLiteral("</%1> closes <%2>").arg(row.name, start.name), row.offset);
+                    scanner.fail(
+                        QStringLiteral("</%1> closes <%2>").arg(quotedText(row.name), quotedText(start.name)),
+                        row.offset);
                 break;
             }
             std::vector<db::Value> values(fields.size());
             for (const Attribute& a : row.attributes) {
                 if (a.name == u"RowState")
                     continue;
-                const int index = nestedFieldByAttr(nested, a.name);
+                const int index = byAttr.find(a.name);
                 if (index < 0)
-                    scanner.fail(QStringLiteral("nested ROW attribute %1 names no field").arg(a.name),
-                                 row.offset);
+                    scanner.fail(
+                        QStringLiteral("nested ROW attribute %1 names no field").arg(quotedText(a.name)),
+                        row.offset);
                 const auto v = parsePacketValue(fields[index].type, a.value);
                 if (!v)
-                    scanner.fail(QStringLiteral("bad value '%1' for field %2").arg(a.value.left(40), a.name),
+                    scanner.fail(QStringLiteral("bad value '%1' for field %2")
+                                     .arg(quotedText(a.value), quotedText(a.name)),
                                  row.offset);
                 values[index] = storedValue(scanner, nested, index, *v, row.offset);
             }
@@ -354,13 +420,14 @@ db::Value readNestedRows(XmlScanner& scanner, const FieldDef& field, const Tag& 
                     const Tag child = scanner.next();
                     if (child.end) {
                         if (child.name != row.name)
-                            scanner.fail(QStringLiteral("</%1> closes <%2>").arg(child.name, row.name),
+                            scanner.fail(QStringLiteral("</%1> closes <%2>")
+                                             .arg(quotedText(child.name), quotedText(row.name)),
                                          child.offset);
                         break;
                     }
-                    const int index = nestedFieldByAttr(nested, child.name);
+                    const int index = byAttr.find(child.name);
                     if (index < 0 || fields[index].type != FieldType::Nested)
-                        scanner.fail(QStringLiteral("<%1> names no nested field").arg(child.name),
+                        scanner.fail(QStringLiteral("<%1> names no nested field").arg(quotedText(child.name)),
                                      child.offset);
                     values[index] = readNestedRows(scanner, fields[index], child, depth + 1);
                 }
@@ -420,7 +487,7 @@ ClientDataSet readXmlPacket(const QByteArray& bytes)
         if (t.name != QLatin1StringView(name) || t.end != end)
             scanner.fail(QStringLiteral("expected <%1%2> but found <%3%4>")
                              .arg(end ? QStringLiteral("/") : QString(), QLatin1StringView(name),
-                                  t.end ? QStringLiteral("/") : QString(), t.name),
+                                  t.end ? QStringLiteral("/") : QString(), quotedText(t.name)),
                          t.offset);
         return t;
     };
@@ -430,12 +497,12 @@ ClientDataSet readXmlPacket(const QByteArray& bytes)
         scanner.fail(QStringLiteral("empty DATAPACKET"), packet.offset);
     Tag t = scanner.next();
     if (t.name == u"ROWDATA" || t.name == u"ROW")
-        scanner.fail(QStringLiteral("<%1> before METADATA").arg(t.name), t.offset);
+        scanner.fail(QStringLiteral("<%1> before METADATA").arg(quotedText(t.name)), t.offset);
     if (t.name != u"METADATA" || t.end || t.empty)
-        scanner.fail(QStringLiteral("expected <METADATA> but found <%1>").arg(t.name), t.offset);
+        scanner.fail(QStringLiteral("expected <METADATA> but found <%1>").arg(quotedText(t.name)), t.offset);
 
     ClientDataSet dataSet;
-    QHash<QString, int> byAttr; // ROW attribute name -> field
+    AttrMap byAttr; // ROW attribute name -> field
     const Tag fieldsTag = expect("FIELDS", false);
     if (!fieldsTag.empty) {
         for (;;) {
@@ -443,13 +510,14 @@ ClientDataSet readXmlPacket(const QByteArray& bytes)
             if (f.end && f.name == u"FIELDS")
                 break;
             if (f.end || f.name != u"FIELD")
-                scanner.fail(QStringLiteral("unexpected <%1%2> in FIELDS").arg(f.end ? "/" : "", f.name),
-                             f.offset);
+                scanner.fail(
+                    QStringLiteral("unexpected <%1%2> in FIELDS").arg(f.end ? "/" : "", quotedText(f.name)),
+                    f.offset);
             const FieldDef def = readField(scanner, f, 0);
             const QString attr = *f.find(QLatin1StringView("attrname"));
-            if (dataSet.fieldIndex(def.name) >= 0 || byAttr.contains(attr))
-                scanner.fail(QStringLiteral("field %1 defined twice").arg(def.name), f.offset);
-            byAttr.insert(attr, dataSet.fieldCount());
+            if (dataSet.fieldIndex(def.name) >= 0 || byAttr.count(attr) != 0)
+                scanner.fail(QStringLiteral("field %1 defined twice").arg(quotedText(def.name)), f.offset);
+            byAttr.emplace(attr, dataSet.fieldCount());
             dataSet.addField(def);
         }
     }
@@ -460,8 +528,9 @@ ClientDataSet readXmlPacket(const QByteArray& bytes)
         t = scanner.next();
     }
     if (t.name != u"METADATA" || !t.end)
-        scanner.fail(QStringLiteral("expected </METADATA> but found <%1%2>").arg(t.end ? "/" : "", t.name),
-                     t.offset);
+        scanner.fail(
+            QStringLiteral("expected </METADATA> but found <%1%2>").arg(t.end ? "/" : "", quotedText(t.name)),
+            t.offset);
 
     dataSet.createDataSet();
     const auto& fields = dataSet.fieldDefs();
@@ -474,7 +543,8 @@ ClientDataSet readXmlPacket(const QByteArray& bytes)
             if (row.end && row.name == u"ROWDATA")
                 break;
             if (row.end || row.name != u"ROW")
-                scanner.fail(QStringLiteral("unexpected <%1%2> in ROWDATA").arg(row.end ? "/" : "", row.name),
+                scanner.fail(QStringLiteral("unexpected <%1%2> in ROWDATA")
+                                 .arg(row.end ? "/" : "", quotedText(row.name)),
                              row.offset);
             std::vector<db::Value> values(fields.size());
             int rowState = 0;
@@ -482,20 +552,22 @@ ClientDataSet readXmlPacket(const QByteArray& bytes)
                 if (a.name == u"RowState") {
                     const auto n = parseCount(a.value);
                     if (!n || *n > 255)
-                        scanner.fail(QStringLiteral("bad RowState '%1'").arg(a.value), row.offset);
+                        scanner.fail(QStringLiteral("bad RowState '%1'").arg(quotedText(a.value)),
+                                     row.offset);
                     rowState = int(*n);
                     continue;
                 }
-                const auto it = byAttr.constFind(a.name);
-                if (it == byAttr.constEnd())
-                    scanner.fail(QStringLiteral("ROW attribute %1 names no field").arg(a.name), row.offset);
-                const FieldDef& f = fields[*it];
+                const auto it = byAttr.find(a.name);
+                if (it == byAttr.end())
+                    scanner.fail(QStringLiteral("ROW attribute %1 names no field").arg(quotedText(a.name)),
+                                 row.offset);
+                const FieldDef& f = fields[it->second];
                 auto v = parsePacketValue(f.type, a.value);
                 if (!v)
                     scanner.fail(QStringLiteral("bad value '%1' for field %2 (%3)")
-                                     .arg(a.value.left(40), f.name, packetTypeName(f.type)),
+                                     .arg(quotedText(a.value), quotedText(f.name), packetTypeName(f.type)),
                                  row.offset);
-                values[*it] = storedValue(scanner, dataSet, *it, std::move(*v), row.offset);
+                values[it->second] = storedValue(scanner, dataSet, it->second, std::move(*v), row.offset);
             }
             // Nested datasets stand inside the ROW, one element per nested field holding its rows.
             if (!row.empty) {
@@ -503,14 +575,16 @@ ClientDataSet readXmlPacket(const QByteArray& bytes)
                     const Tag child = scanner.next();
                     if (child.end) {
                         if (child.name != u"ROW")
-                            scanner.fail(QStringLiteral("</%1> closes <ROW>").arg(child.name), child.offset);
+                            scanner.fail(QStringLiteral("</%1> closes <ROW>").arg(quotedText(child.name)),
+                                         child.offset);
                         break;
                     }
-                    const auto it = byAttr.constFind(child.name);
-                    if (it == byAttr.constEnd() || fields[*it].type != FieldType::Nested)
-                        scanner.fail(QStringLiteral("<%1> in ROW names no nested field").arg(child.name),
-                                     child.offset);
-                    values[*it] = readNestedRows(scanner, fields[*it], child, 1);
+                    const auto it = byAttr.find(child.name);
+                    if (it == byAttr.end() || fields[it->second].type != FieldType::Nested)
+                        scanner.fail(
+                            QStringLiteral("<%1> in ROW names no nested field").arg(quotedText(child.name)),
+                            child.offset);
+                    values[it->second] = readNestedRows(scanner, fields[it->second], child, 1);
                 }
             }
             // Change states (see the writer): 1 original of a modified record, 8 its new

@@ -42,51 +42,85 @@ QByteArray floatText(double d, int digits)
     return text;
 }
 
+// The value of 1 to maxDigits ASCII digits (maxDigits at most 9, so it cannot overflow);
+// nullopt for anything else, signs and blanks included.
+std::optional<int> digitsValue(QStringView t, int maxDigits)
+{
+    if (t.isEmpty() || t.size() > maxDigits)
+        return std::nullopt;
+    int n = 0;
+    for (QChar c : t) {
+        if (c.unicode() < u'0' || c.unicode() > u'9')
+            return std::nullopt;
+        n = n * 10 + (c.unicode() - u'0');
+    }
+    return n;
+}
+
 std::optional<QTime> parseTime(QStringView t)
 {
-    // HH:MM:SSSSS; also HH:MM:SS(.zzz) as other producers write it.
+    // HH:MM:SSSSS; also HH:MM, HH:MM:SS and HH:MM:SS.zzz as other producers write it.
     if (t.size() < 5 || t.at(2) != u':')
         return std::nullopt;
-    bool okH = false;
-    bool okM = false;
-    const int h = t.left(2).toInt(&okH);
-    const int m = t.mid(3, 2).toInt(&okM);
-    if (!okH || !okM)
+    const auto h = digitsValue(t.first(2), 2);
+    const auto m = digitsValue(t.sliced(3, 2), 2);
+    if (!h || !m)
         return std::nullopt;
     int ms = 0;
     if (t.size() > 5) {
         if (t.at(5) != u':')
             return std::nullopt;
-        QStringView rest = t.mid(6);
-        bool ok = false;
-        if (rest.contains(u'.')) {
-            const double s = rest.toDouble(&ok);
-            ms = int(std::lround(s * 1000));
+        const QStringView rest = t.sliced(6);
+        const qsizetype point = rest.indexOf(u'.');
+        if (point >= 0) {
+            // Seconds and a fraction, rounded to milliseconds (halves up).
+            const auto s = digitsValue(rest.first(point), 2);
+            const QStringView fraction = rest.sliced(point + 1);
+            if (!s || fraction.isEmpty())
+                return std::nullopt;
+            int thousandths = 0;
+            for (qsizetype i = 0; i < fraction.size(); ++i) {
+                const char16_t c = fraction.at(i).unicode();
+                if (c < u'0' || c > u'9')
+                    return std::nullopt;
+                if (i < 3)
+                    thousandths = thousandths * 10 + (c - u'0');
+                else if (i == 3 && c >= u'5')
+                    ++thousandths;
+            }
+            for (qsizetype i = fraction.size(); i < 3; ++i)
+                thousandths *= 10;
+            ms = *s * 1000 + thousandths;
         } else if (rest.size() == 5) {
-            ms = rest.toInt(&ok);
+            const auto n = digitsValue(rest, 5);
+            if (!n)
+                return std::nullopt;
+            ms = *n;
         } else {
-            ms = rest.toInt(&ok) * 1000;
+            const auto s = digitsValue(rest, 2);
+            if (!s)
+                return std::nullopt;
+            ms = *s * 1000;
         }
-        if (!ok)
-            return std::nullopt;
     }
-    QTime time(h, m, ms / 1000, ms % 1000);
-    if (!time.isValid())
+    if (*h > 23 || *m > 59 || ms >= 60000)
         return std::nullopt;
-    return time;
+    return QTime(*h, *m, ms / 1000, ms % 1000);
 }
 
 std::optional<QDate> parseDate(QStringView t)
 {
     if (t.size() != 8)
         return std::nullopt;
-    for (QChar c : t)
-        if (!c.isDigit())
-            return std::nullopt;
-    const QDate d(t.left(4).toInt(), t.mid(4, 2).toInt(), t.mid(6, 2).toInt());
-    if (!d.isValid())
+    const auto y = digitsValue(t.first(4), 4);
+    const auto m = digitsValue(t.sliced(4, 2), 2);
+    const auto d = digitsValue(t.sliced(6, 2), 2);
+    if (!y || !m || !d)
         return std::nullopt;
-    return d;
+    const QDate date(*y, *m, *d);
+    if (!isPacketDate(date))
+        return std::nullopt;
+    return date;
 }
 
 std::optional<QByteArray> decodeBase64(const QString& text)
@@ -102,12 +136,25 @@ std::optional<QByteArray> decodeBase64(const QString& text)
 
 } // namespace
 
+bool isPacketDate(const QDate& date)
+{
+    return date.isValid() && date.year() >= 1 && date.year() <= 9999;
+}
+
+bool isPacketOffset(int seconds)
+{
+    return seconds % 60 == 0 && seconds >= -kMaxOffsetSeconds && seconds <= kMaxOffsetSeconds;
+}
+
 QString packetAttrName(const QString& fieldName, bool* replaced)
 {
     QString name = fieldName;
     *replaced = false;
-    for (QChar& c : name) {
-        switch (c.unicode()) {
+    const qsizetype n = name.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        const char16_t u = name.at(i).unicode();
+        bool replace = false;
+        switch (u) {
         case u' ':
         case u'!':
         case u'#':
@@ -117,11 +164,21 @@ QString packetAttrName(const QString& fieldName, bool* replaced)
         case u')':
         case u'*':
         case u'?':
-            c = u'_';
-            *replaced = true;
+            replace = true;
             break;
         default:
+            // Characters no XML name can hold, which a blank would not mend either.
+            if (u < 0x20 || u >= 0xFFFE || (u >= 0xDC00 && u < 0xE000))
+                replace = true;
+            else if (u >= 0xD800 && u < 0xDC00 && (i + 1 >= n || !name.at(i + 1).isLowSurrogate()))
+                replace = true;
+            else if (u >= 0xD800 && u < 0xDC00)
+                ++i; // a whole pair
             break;
+        }
+        if (replace) {
+            name[i] = u'_';
+            *replaced = true;
         }
     }
     return name;
@@ -265,12 +322,14 @@ std::optional<db::Value> parsePacketValue(FieldType type, const QString& text)
             const QStringView off = rest.mid(sign + 1);
             if (off.size() != 5 || off.at(2) != u':')
                 return std::nullopt;
-            bool okH = false;
-            bool okM = false;
-            const int minutes = off.left(2).toInt(&okH) * 60 + off.mid(3).toInt(&okM);
-            if (!okH || !okM)
+            const auto hours = digitsValue(off.first(2), 2);
+            const auto minutes = digitsValue(off.sliced(3), 2);
+            if (!hours || !minutes || *minutes > 59)
                 return std::nullopt;
-            offsetMinutes = rest.at(sign) == u'-' ? -minutes : minutes;
+            const int total = *hours * 60 + *minutes;
+            offsetMinutes = rest.at(sign) == u'-' ? -total : total;
+            if (!isPacketOffset(*offsetMinutes * 60))
+                return std::nullopt;
             rest = rest.left(sign);
         }
         const auto t = parseTime(rest);

@@ -5,6 +5,7 @@
 #include <optional>
 
 #include <QByteArray>
+#include <QDate>
 #include <QString>
 
 #include "data/FieldDef.h"
@@ -18,8 +19,15 @@ QByteArray packetValueText(FieldType type, const db::Value& value);
 // nullopt when the text is no valid value of it.
 std::optional<db::Value> parsePacketValue(FieldType type, const QString& text);
 
+// What the value forms can carry: years of four digits, and offsets from UTC in whole
+// minutes of at most 14 hours (the widest any zone has). Both readers refuse other values.
+inline constexpr int kMaxOffsetSeconds = 14 * 3600;
+bool isPacketDate(const QDate& date);
+bool isPacketOffset(int seconds);
+
 // The attribute name of a field in the packet: its name with each of blank, "!", "#", "$",
-// "%", "(", ")", "*" and "?" replaced by "_". *replaced tells whether any was.
+// "%", "(", ")", "*" and "?" replaced by "_", and so is every control character and every
+// other character XML cannot carry. *replaced tells whether any was.
 QString packetAttrName(const QString& fieldName, bool* replaced);
 
 // Type of a FIELD from its fieldtype and SUBTYPE; nullopt for an unknown type name.

@@ -1,6 +1,10 @@
 // Writing the XML forms of a data packet. The UTF-8 form is what the court's importer reads,
 // so every byte here is deliberate: one line, two blanks after the declaration, attributes
 // in a fixed order, the escaping table below and nothing after the last ">".
+//
+// A character that XML 1.0 cannot carry at all (a control character other than tab, line
+// feed and carriage return, a lone surrogate, U+FFFE, U+FFFF) is written as a blank, so the
+// file is always well-formed; no valid value holds one (see hasXmlInvalidChars).
 #include "data/PacketWriter.h"
 
 #include <array>
@@ -11,6 +15,7 @@
 #include <emmintrin.h>
 #endif
 
+#include "data/Packet.h"
 #include "data/PacketForms.h"
 #include "data/PacketText.h"
 #include "port/Win1252.h"
@@ -23,6 +28,8 @@ namespace {
 constexpr std::array<const char*, 128> makeEscapes()
 {
     std::array<const char*, 128> t{};
+    for (int c = 0; c < 0x20; ++c)
+        t[c] = " "; // no XML character; tab, line feed and carriage return are escaped below
     t['<'] = "&lt;";
     t['>'] = "&gt;";
     t['&'] = "&amp;";
@@ -92,10 +99,9 @@ char* encodeUtf8(char* out, QStringView text)
             esc = _mm_or_si128(esc, _mm_cmpeq_epi16(v, _mm_set1_epi16('\'')));
             esc = _mm_or_si128(esc, _mm_cmpeq_epi16(v, _mm_set1_epi16('"')));
             esc = _mm_or_si128(esc, _mm_cmpeq_epi16(v, _mm_set1_epi16('\\')));
-            // Tab, line feed and carriage return: the only escaped units below 0x20.
-            esc = _mm_or_si128(esc, _mm_cmpeq_epi16(v, _mm_set1_epi16('\t')));
-            esc = _mm_or_si128(esc, _mm_cmpeq_epi16(v, _mm_set1_epi16('\n')));
-            esc = _mm_or_si128(esc, _mm_cmpeq_epi16(v, _mm_set1_epi16('\r')));
+            // Every unit below 0x20 is escaped or replaced (the signed comparison also takes
+            // units from 0x8000 up, which are no ASCII anyway).
+            esc = _mm_or_si128(esc, _mm_cmplt_epi16(v, _mm_set1_epi16(0x20)));
             const int bad = (~_mm_movemask_epi8(ascii) & 0xFFFF) | _mm_movemask_epi8(esc);
             // Eight bytes are stored even when fewer are kept: the reservation above leaves
             // at least six bytes for every unit still to come.
@@ -123,6 +129,8 @@ char* encodeUtf8(char* out, QStringView text)
             *out++ = char(0x80 | ((cp >> 12) & 0x3F));
             *out++ = char(0x80 | ((cp >> 6) & 0x3F));
             *out++ = char(0x80 | (cp & 0x3F));
+        } else if ((u >= 0xD800 && u < 0xE000) || u >= 0xFFFE) {
+            *out++ = ' '; // a lone surrogate, U+FFFE or U+FFFF: no XML character
         } else {
             *out++ = char(0xE0 | (u >> 12));
             *out++ = char(0x80 | ((u >> 6) & 0x3F));
@@ -148,6 +156,25 @@ char* encodeAnsi(char* out, QStringView text)
 }
 
 } // namespace
+
+bool hasXmlInvalidChars(QStringView text)
+{
+    const qsizetype n = text.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        const char16_t u = text.at(i).unicode();
+        if (u < 0x20) {
+            if (u != u'\t' && u != u'\n' && u != u'\r')
+                return true;
+        } else if (u >= 0xD800 && u < 0xDC00) {
+            if (i + 1 >= n || !text.at(i + 1).isLowSurrogate())
+                return true;
+            ++i;
+        } else if ((u >= 0xDC00 && u < 0xE000) || u >= 0xFFFE) {
+            return true;
+        }
+    }
+    return false;
+}
 
 PacketSink::PacketSink(std::function<void(const char*, qsizetype)> flush, qsizetype capacity)
     : m_flush(std::move(flush)), m_buffer(capacity, '\0')

@@ -142,6 +142,7 @@ void ClientDataSet::openFromQuery(db::Transaction& transaction, const QString& s
     if (m_store->fields.empty()) {
         for (const auto& column : columns)
             m_store->fields.push_back(fieldFromColumn(column));
+        m_store->fieldNamesValid = false;
     }
     // Every persistent data field must come from a column of the query.
     std::vector<int> source;

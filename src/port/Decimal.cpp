@@ -33,6 +33,7 @@ constexpr std::array<Int128, kMaxPow + 1> makePowers()
 constexpr std::array<Int128, kMaxPow + 1> kPowers = makePowers();
 // Largest magnitude we let a mantissa reach before an operation counts as overflow.
 constexpr Int128 kLimit = kPowers[kMaxPow];
+static_assert(kLimit == Decimal::kMaxMantissa);
 
 Int128 pow10(int exponent)
 {
@@ -41,6 +42,14 @@ Int128 pow10(int exponent)
     return kPowers[exponent];
 }
 
+// Compared without taking a magnitude: a product or sum may be the most negative 128-bit
+// number, which has none.
+bool beyondLimit(Int128 v)
+{
+    return v > kLimit || v < -kLimit;
+}
+
+// Only for values within the limit (every mantissa a Decimal holds).
 Int128 abs128(Int128 v)
 {
     return v < 0 ? -v : v;
@@ -49,7 +58,7 @@ Int128 abs128(Int128 v)
 Int128 mulChecked(Int128 a, Int128 b)
 {
     Int128 result;
-    if (__builtin_mul_overflow(a, b, &result) || abs128(result) > kLimit)
+    if (__builtin_mul_overflow(a, b, &result) || beyondLimit(result))
         throw std::overflow_error("Decimal: overflow");
     return result;
 }
@@ -57,7 +66,7 @@ Int128 mulChecked(Int128 a, Int128 b)
 Int128 addChecked(Int128 a, Int128 b)
 {
     Int128 result;
-    if (__builtin_add_overflow(a, b, &result) || abs128(result) > kLimit)
+    if (__builtin_add_overflow(a, b, &result) || beyondLimit(result))
         throw std::overflow_error("Decimal: overflow");
     return result;
 }
@@ -104,7 +113,8 @@ Int128 dropDigits(Int128 mantissa, int digits, Decimal::Rounding rounding)
     return mantissa < 0 ? -rounded : rounded;
 }
 
-QString int128ToDigits(Int128 magnitude)
+// Digits of a magnitude; unsigned, so that even the most negative 128-bit number has one.
+QString int128ToDigits(unsigned __int128 magnitude)
 {
     if (magnitude == 0)
         return QStringLiteral("0");
@@ -126,6 +136,10 @@ Decimal Decimal::fromInt(std::int64_t value)
 
 Decimal Decimal::fromUnscaled(__int128 mantissa, int scale)
 {
+    // Checked first: the magnitude of a larger one (of the most negative 128-bit number
+    // above all) cannot be taken.
+    if (beyondLimit(mantissa))
+        throw std::overflow_error("Decimal: mantissa out of range");
     Decimal d;
     if (scale < 0) {
         d.m_mantissa = mulChecked(mantissa, pow10(-scale));
@@ -389,7 +403,9 @@ bool Decimal::operator==(const Decimal& other) const
 
 QString Decimal::toString(QChar decimalSeparator) const
 {
-    QString digits = int128ToDigits(abs128(m_mantissa));
+    const auto magnitude = m_mantissa < 0 ? 0 - static_cast<unsigned __int128>(m_mantissa)
+                                          : static_cast<unsigned __int128>(m_mantissa);
+    QString digits = int128ToDigits(magnitude);
     if (m_scale > 0) {
         if (digits.size() <= m_scale)
             digits.prepend(QString(m_scale - digits.size() + 1, u'0'));

@@ -16,9 +16,15 @@ class Decimal {
 public:
     enum class Rounding { HalfAwayFromZero, HalfEven, Truncate };
 
+    // Largest magnitude of a mantissa (10^38). An operation whose result would pass it throws
+    // std::overflow_error, so the magnitude of every mantissa can be taken without overflow.
+    static constexpr __int128 kMaxMantissa =
+        __int128(10'000'000'000'000'000'000ULL) * __int128(10'000'000'000'000'000'000ULL);
+
     constexpr Decimal() = default;
     static Decimal fromInt(std::int64_t value);
-    // mantissa * 10^-scale
+    // mantissa * 10^-scale. Throws std::overflow_error for a mantissa beyond kMaxMantissa
+    // (whatever the scale) or one that a negative scale takes beyond it.
     static Decimal fromUnscaled(__int128 mantissa, int scale);
     // Shortest exact decimal of a double (up to 17 significant digits), for values that
     // arrive as floating point from outside (never for money on its way out).

@@ -128,6 +128,60 @@ TEST(ClientDataSet, RefusesMissingRequiredReadOnlyAndUnknownFieldsWithEngineWord
     EXPECT_THROW(closed.append(), DataSetError);
 }
 
+// Lookup by name follows QString's case-insensitive comparison (Unicode case folding), the
+// first of two fields whose names differ only in case wins, and the lookup keeps up with
+// fields added, cleared, renamed or copied.
+TEST(ClientDataSet, FindsFieldsByNameWithoutRegardToCase)
+{
+    const QStringList names = {QStringLiteral("CODIGO"),      QStringLiteral("Descrição"),
+                               QStringLiteral("K_TIPO"),      QStringLiteral("codigo"),
+                               QStringLiteral("\U00010400X"), QStringLiteral("stra\u00DFe"),
+                               QStringLiteral("\u0130D")};
+    ClientDataSet ds;
+    for (const QString& n : names)
+        ds.addField(data::stringField(n, 5));
+    auto reference = [&](const QString& name) {
+        for (int i = 0; i < int(names.size()); ++i)
+            if (names[i].compare(name, Qt::CaseInsensitive) == 0)
+                return i;
+        return -1;
+    };
+    const QStringList lookups = {
+        QStringLiteral("codigo"),
+        QStringLiteral("CoDiGo"),
+        QStringLiteral("DESCRIÇÃO"),
+        QStringLiteral("descrição"),
+        QStringLiteral("\u212A_tipo"),
+        QStringLiteral("k_tipo"),
+        QStringLiteral("\U00010428x"),
+        QStringLiteral("STRASSE"),
+        QStringLiteral("STRA\u1E9EE"),
+        QStringLiteral("i\u0307d"),
+        QStringLiteral("\u0130d"),
+        QStringLiteral("CODIG"),
+        QString(),
+        QStringLiteral("CODIGO "),
+    };
+    for (const QString& name : lookups) {
+        SCOPED_TRACE(name.toStdString());
+        EXPECT_EQ(ds.fieldIndex(name), reference(name));
+    }
+    EXPECT_EQ(ds.fieldIndex("Codigo"), 0);
+
+    ds.addField(data::integerField("NOVO")); // after a lookup
+    EXPECT_EQ(ds.fieldIndex("novo"), int(names.size()));
+    ds.fieldDef("NOVO").name = QStringLiteral("RENOMEADO");
+    EXPECT_EQ(ds.fieldIndex("NOVO"), -1);
+    EXPECT_EQ(ds.fieldIndex("renomeado"), int(names.size()));
+    const ClientDataSet copy = ds;
+    EXPECT_EQ(copy.fieldIndex("RENOMEADO"), int(names.size()));
+    ds.clearFields();
+    EXPECT_EQ(ds.fieldIndex("CODIGO"), -1);
+    ds.addField(data::integerField("OUTRO"));
+    EXPECT_EQ(ds.fieldIndex("outro"), 0);
+    EXPECT_EQ(copy.fieldIndex("descrição"), 1);
+}
+
 TEST(ClientDataSet, CursorEditingAndDeleting)
 {
     ClientDataSet ds = people();

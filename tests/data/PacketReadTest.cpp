@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <limits>
+#include <optional>
 #include <random>
 
 #include <QFile>
@@ -129,6 +131,63 @@ const QByteArray kSmall = "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\
                           "</FIELDS><PARAMS/></METADATA><ROWDATA>"
                           "<ROW NOME=\"Jo\xC3\xA3o\" COD=\"1\"/><ROW COD=\"2\"/>"
                           "</ROWDATA></DATAPACKET>";
+
+// A packet of `fields` integer fields F0, F1, ... and one ROW holding each; `repeat` adds
+// the last field once more at the end of the ROW.
+QByteArray wideRow(int fields, bool repeat)
+{
+    QByteArray metadata;
+    QByteArray row = "<ROW";
+    for (int i = 0; i < fields; ++i) {
+        metadata += "<FIELD attrname=\"F" + QByteArray::number(i) + "\" fieldtype=\"i4\"/>";
+        row += " F" + QByteArray::number(i) + "=\"" + QByteArray::number(i) + "\"";
+    }
+    if (repeat)
+        row += " F" + QByteArray::number(fields - 1) + "=\"0\"";
+    return "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>  "
+           "<DATAPACKET Version=\"2.0\"><METADATA><FIELDS>" +
+           metadata + "</FIELDS><PARAMS/></METADATA><ROWDATA>" + row + "/></ROWDATA></DATAPACKET>";
+}
+
+// A packet of one time field TM whose one ROW holds the text.
+QByteArray timeRow(const char* text)
+{
+    return QByteArray("<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>  "
+                      "<DATAPACKET Version=\"2.0\"><METADATA><FIELDS>"
+                      "<FIELD attrname=\"TM\" fieldtype=\"time\"/>"
+                      "</FIELDS><PARAMS/></METADATA><ROWDATA><ROW TM=\"") +
+           text + "\"/></ROWDATA></DATAPACKET>";
+}
+
+// Little-endian bytes of a number, as the binary form stores it.
+template <typename T> QByteArray le(T v)
+{
+    return QByteArray(reinterpret_cast<const char*>(&v), sizeof v);
+}
+
+QByteArray fixedBytes(__int128 mantissa, quint8 scale)
+{
+    return le(qint64(mantissa >> 64)) + le(quint64(mantissa)) + le(scale);
+}
+
+QByteArray dateTimeBytes(const QDate& date, qint32 ms, quint8 hasOffset, qint32 offset)
+{
+    return le(qint64(date.toJulianDay())) + le(ms) + le(hasOffset) + le(offset);
+}
+
+// A binary packet of one field V of the type and width and one row holding the value,
+// given as the bytes the form stores.
+QByteArray binaryOf(FieldType type, int width, const QByteArray& value)
+{
+    return QByteArray("ZDSPKT1\0", 8) + le(quint32(1)) + le(quint32(1)) + "V" + le(quint8(type)) +
+           le(qint32(width)) + le(qint32(0)) + le(quint8(0)) + le(quint32(0)) + le(quint64(1)) +
+           le(quint8(0)) + le(quint8(1)) + value;
+}
+
+QByteArray textBytes(const QByteArray& utf8)
+{
+    return le(quint32(utf8.size())) + utf8;
+}
 
 ClientDataSet withNested()
 {
@@ -288,6 +347,17 @@ TEST(PacketRead, MalformedPacketsGiveClearErrors)
         {"bad RowState", edit("<ROW COD=\"2\"/>", "<ROW RowState=\"x\" COD=\"2\"/>"), "bad RowState"},
         {"modified row without original", edit("<ROW COD=\"2\"/>", "<ROW RowState=\"8\" COD=\"2\"/>"),
          "without its original"},
+        {"attribute repeated in a ROW", edit("COD=\"2\"", "COD=\"2\" COD=\"3\""),
+         "attribute COD repeated in <ROW>"},
+        {"attribute repeated after others", edit("<ROW NOME", "<ROW COD=\"9\" NOME"),
+         "attribute COD repeated in <ROW>"},
+        {"RowState repeated", edit("<ROW COD=\"2\"/>", "<ROW RowState=\"4\" COD=\"2\" RowState=\"4\"/>"),
+         "attribute RowState repeated in <ROW>"},
+        {"attribute repeated in a FIELD", edit(" fieldtype=\"i4\"", " fieldtype=\"i4\" fieldtype=\"string\""),
+         "attribute fieldtype repeated in <FIELD>"},
+        {"attribute repeated in a wide ROW", wideRow(40, true), "attribute F39 repeated in <ROW>"},
+        {"time whose seconds overflow an int", timeRow("00:00:4294968"),
+         "bad value '00:00:4294968' for field TM"},
         {"binary truncated", data::packetBytes(everyType(), PacketFormat::Binary).left(100), "truncated"},
         {"binary with a huge field count", QByteArray("ZDSPKT1\0\xFF\xFF\xFF\x7F", 12), "field count"},
         {"binary bad signature", QByteArray("ZDSPKT1\0", 7), "neither XML"},
@@ -299,6 +369,253 @@ TEST(PacketRead, MalformedPacketsGiveClearErrors)
             ADD_FAILURE() << "accepted";
         } catch (const data::PacketError& e) {
             EXPECT_TRUE(e.message().contains(QString::fromUtf8(c.message))) << e.what();
+        }
+    }
+}
+
+// The same packets without the repeated attribute load.
+TEST(PacketRead, AttributesOnceEachLoadWhateverTheirNumber)
+{
+    for (int fields : {3, 40}) {
+        SCOPED_TRACE(fields);
+        ClientDataSet ds = data::packetFromBytes(wideRow(fields, false));
+        ds.first();
+        EXPECT_EQ(ds.value(fields - 1), Value(fields - 1));
+    }
+    EXPECT_THROW(data::packetFromBytes(wideRow(3, true)), data::PacketError);
+    EXPECT_NO_THROW(data::packetFromBytes(timeRow("00:00:42000")));
+}
+
+// Time, date and offset texts: every form the reader takes, and damaged ones refused
+// without any arithmetic running past the range of its numbers.
+TEST(PacketRead, TimeDateAndOffsetTexts)
+{
+    struct Case {
+        FieldType type;
+        const char* text;
+        std::optional<Value> value; // nullopt: refused
+    };
+    const QDate day(2019, 1, 2);
+    auto at = [&](int h, int m, int s, int ms, std::optional<int> offsetMinutes = std::nullopt) {
+        const QTime time(h, m, s, ms);
+        return offsetMinutes ? Value(QDateTime(day, time, Qt::OffsetFromUTC, *offsetMinutes * 60))
+                             : Value(QDateTime(day, time));
+    };
+    const std::vector<Case> cases = {
+        {FieldType::Time, "13:45:30250", Value(QTime(13, 45, 30, 250))},
+        {FieldType::Time, "23:59:59999", Value(QTime(23, 59, 59, 999))},
+        {FieldType::Time, "13:45", Value(QTime(13, 45))},
+        {FieldType::Time, "13:45:30", Value(QTime(13, 45, 30))},
+        {FieldType::Time, "13:45:7", Value(QTime(13, 45, 7))},
+        {FieldType::Time, "13:45:30.25", Value(QTime(13, 45, 30, 250))},
+        {FieldType::Time, "13:45:30.2505", Value(QTime(13, 45, 30, 251))},
+        {FieldType::Time, "13:45:30.2504", Value(QTime(13, 45, 30, 250))},
+        {FieldType::Time, "00:00:4294968", std::nullopt},
+        {FieldType::Time, "00:00:4294967296", std::nullopt},
+        {FieldType::Time, "00:00:99999999999999999999", std::nullopt},
+        {FieldType::Time, "00:00:2147484.000", std::nullopt},
+        {FieldType::Time, "00:00:60000", std::nullopt},
+        {FieldType::Time, "00:00:60", std::nullopt},
+        {FieldType::Time, "00:00:59.9996", std::nullopt},
+        {FieldType::Time, "24:00:00000", std::nullopt},
+        {FieldType::Time, "00:60:00000", std::nullopt},
+        {FieldType::Time, "+1:00", std::nullopt},
+        {FieldType::Time, " 1:00", std::nullopt},
+        {FieldType::Time, "00:00:-1000", std::nullopt},
+        {FieldType::Time, "00:00:1e3", std::nullopt},
+        {FieldType::Time, "00:00:5.", std::nullopt},
+        {FieldType::Time, "00:00:.5", std::nullopt},
+        {FieldType::Time, "\u0661\u0662:00", std::nullopt}, // Arabic-Indic digits
+        {FieldType::Date, "20191231", Value(QDate(2019, 12, 31))},
+        {FieldType::Date, "00010101", Value(QDate(1, 1, 1))},
+        {FieldType::Date, "00000101", std::nullopt},
+        {FieldType::Date, "20190230", std::nullopt},
+        {FieldType::Date, "2019123\u0661", std::nullopt},
+        {FieldType::Date, "+2019123", std::nullopt},
+        {FieldType::SqlDateTimeOffset, "20190102T08:05:01000-04:00", at(8, 5, 1, 0, -240)},
+        {FieldType::SqlDateTimeOffset, "20190102T08:05:01000+14:00", at(8, 5, 1, 0, 840)},
+        {FieldType::SqlDateTimeOffset, "20190102T08:05:01000+14:01", std::nullopt},
+        {FieldType::SqlDateTimeOffset, "20190102T08:05:01000+99:99", std::nullopt},
+        {FieldType::SqlDateTimeOffset, "20190102T08:05:01000+05:60", std::nullopt},
+        {FieldType::SqlDateTimeOffset, "20190102T08:05:01000+0-:30", std::nullopt},
+        {FieldType::SqlDateTime, "20190102T00:00:4294968", std::nullopt},
+        {FieldType::SqlDateTime, "20190102T08:05:01007", at(8, 5, 1, 7)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        const auto parsed = data::parsePacketValue(c.type, QString::fromUtf8(c.text));
+        ASSERT_EQ(parsed.has_value(), c.value.has_value());
+        if (c.value) {
+            EXPECT_EQ(*parsed, *c.value) << parsed->toString().toStdString();
+            if (c.type == FieldType::SqlDateTimeOffset) {
+                EXPECT_EQ(parsed->toDateTime().offsetFromUtc(), c.value->toDateTime().offsetFromUtc());
+            }
+        }
+    }
+}
+
+// The binary form refuses what the XML form refuses: integers outside their type's range,
+// dates, times and offsets the texts cannot carry, booleans other than 0 and 1, mantissas
+// beyond the decimal type's, text that is no UTF-8; and it stores text as the field does.
+TEST(PacketRead, BinaryFormChecksValuesAsTheXmlFormDoes)
+{
+    constexpr __int128 kMax = port::Decimal::kMaxMantissa;
+    constexpr __int128 kMin128 = -(__int128(1) << 126) * 2; // the most negative 128-bit number
+    const QDate last(9999, 12, 31);
+    struct Refused {
+        const char* name;
+        QByteArray bytes;
+        const char* message;
+    };
+    const std::vector<Refused> refused = {
+        {"i1 above", binaryOf(FieldType::ShortInt, 0, le(qint64(128))), "-128 to 127"},
+        {"i1 below", binaryOf(FieldType::ShortInt, 0, le(qint64(-129))), "-128 to 127"},
+        {"i2 above", binaryOf(FieldType::SmallInt, 0, le(qint64(32768))), "-32768 to 32767"},
+        {"i4 above", binaryOf(FieldType::Integer, 0, le(qint64(2147483648LL))), "-2147483648 to 2147483647"},
+        {"i4 below", binaryOf(FieldType::Integer, 0, le(qint64(-2147483649LL))), "-2147483648 to 2147483647"},
+        {"ui1 above", binaryOf(FieldType::Byte, 0, le(qint64(256))), "0 to 255"},
+        {"ui1 negative", binaryOf(FieldType::Byte, 0, le(qint64(-1))), "0 to 255"},
+        {"ui2 above", binaryOf(FieldType::Word, 0, le(qint64(65536))), "0 to 65535"},
+        {"ui4 above", binaryOf(FieldType::LongWord, 0, le(qint64(4294967296LL))), "0 to 4294967295"},
+        {"boolean 2", binaryOf(FieldType::Boolean, 0, le(qint64(2))), "bad boolean for field V"},
+        {"text not UTF-8", binaryOf(FieldType::String, 10, textBytes("a\xC3")), "not valid UTF-8"},
+        {"date of year 10000", binaryOf(FieldType::Date, 0, le(qint64(last.toJulianDay() + 1))), "bad date"},
+        {"date before year 1", binaryOf(FieldType::Date, 0, le(qint64(QDate(1, 1, 1).toJulianDay() - 1))),
+         "bad date"},
+        {"julian day far out", binaryOf(FieldType::Date, 0, le(std::numeric_limits<qint64>::max())),
+         "bad date"},
+        {"time below", binaryOf(FieldType::Time, 0, le(qint32(-1))), "bad time"},
+        {"time of 24 hours", binaryOf(FieldType::Time, 0, le(qint32(86400000))), "bad time"},
+        {"date-time with a bad time", binaryOf(FieldType::DateTime, 0, dateTimeBytes(last, 86400000, 0, 0)),
+         "bad time"},
+        {"offset flag 2", binaryOf(FieldType::SqlDateTimeOffset, 0, dateTimeBytes(last, 0, 2, 0)),
+         "bad offset"},
+        {"offset of 15 hours",
+         binaryOf(FieldType::SqlDateTimeOffset, 0, dateTimeBytes(last, 0, 1, 15 * 3600)), "bad offset"},
+        {"offset of 30 seconds", binaryOf(FieldType::SqlDateTimeOffset, 0, dateTimeBytes(last, 0, 1, 30)),
+         "bad offset"},
+        {"offset without its flag",
+         binaryOf(FieldType::SqlDateTimeOffset, 0, dateTimeBytes(last, 0, 0, 3600)), "bad offset"},
+        {"most negative mantissa", binaryOf(FieldType::Fixed, 38, fixedBytes(kMin128, 2)),
+         "decimal mantissa"},
+        {"mantissa just above", binaryOf(FieldType::Fixed, 38, fixedBytes(kMax + 1, 0)), "decimal mantissa"},
+        {"mantissa just below", binaryOf(FieldType::Fixed, 38, fixedBytes(-kMax - 1, 0)), "decimal mantissa"},
+        {"decimal scale 19", binaryOf(FieldType::Fixed, 38, fixedBytes(1, 19)), "bad decimal scale"},
+    };
+    for (const auto& c : refused) {
+        SCOPED_TRACE(c.name);
+        try {
+            data::packetFromBytes(c.bytes);
+            ADD_FAILURE() << "accepted";
+        } catch (const data::PacketError& e) {
+            EXPECT_TRUE(e.message().contains(QString::fromUtf8(c.message))) << e.what();
+        }
+    }
+
+    struct Accepted {
+        const char* name;
+        QByteArray bytes;
+        Value value;
+    };
+    const std::vector<Accepted> accepted = {
+        {"i1 edge", binaryOf(FieldType::ShortInt, 0, le(qint64(-128))), Value(-128)},
+        {"ui4 edge", binaryOf(FieldType::LongWord, 0, le(qint64(4294967295LL))),
+         Value(std::int64_t(4294967295LL))},
+        {"text cut to its width", binaryOf(FieldType::String, 3, textBytes("abcdef")), Value("abc")},
+        {"trailing blanks dropped", binaryOf(FieldType::String, 10, textBytes("ab   ")), Value("ab")},
+        {"last date", binaryOf(FieldType::Date, 0, le(qint64(last.toJulianDay()))), Value(last)},
+        {"last moment of a day", binaryOf(FieldType::Time, 0, le(qint32(86399999))),
+         Value(QTime(23, 59, 59, 999))},
+        {"offset of 14 hours",
+         binaryOf(FieldType::SqlDateTimeOffset, 0, dateTimeBytes(last, 3600000, 1, -14 * 3600)),
+         Value(QDateTime(last, QTime(1, 0), Qt::OffsetFromUTC, -14 * 3600))},
+        {"largest mantissa", binaryOf(FieldType::Fixed, 38, fixedBytes(kMax, 2)),
+         Value(port::Decimal::fromUnscaled(kMax, 2))},
+        {"most negative mantissa held", binaryOf(FieldType::Fixed, 38, fixedBytes(-kMax, 0)),
+         Value(port::Decimal::fromUnscaled(-kMax, 0))},
+    };
+    for (const auto& c : accepted) {
+        SCOPED_TRACE(c.name);
+        ClientDataSet ds = data::packetFromBytes(c.bytes);
+        ds.first();
+        EXPECT_EQ(ds.value(0), c.value) << ds.value(0).toString().toStdString();
+    }
+}
+
+// The largest mantissas the decimal type holds travel through every form and print whole;
+// arithmetic that would pass them throws, even where the result is the most negative
+// 128-bit number (which has no magnitude).
+TEST(PacketRead, DecimalsAtTheEdgeOfTheirRange)
+{
+    constexpr __int128 kMax = port::Decimal::kMaxMantissa;
+    ClientDataSet ds({data::fixedField("V", 38, 2)});
+    ds.createDataSet();
+    ds.appendRecord({port::Decimal::fromUnscaled(kMax, 2)});
+    ds.appendRecord({port::Decimal::fromUnscaled(-kMax, 2)});
+    ds.mergeChangeLog();
+    const QByteArray xml = data::packetBytes(ds);
+    const QByteArray digits = "1" + QByteArray(36, '0') + ".00";
+    EXPECT_TRUE(xml.contains("<ROW V=\"" + digits + "\"/><ROW V=\"-" + digits + "\"/>")) << xml.constData();
+    for (PacketFormat format : {PacketFormat::Utf8Xml, PacketFormat::AnsiXml, PacketFormat::Binary}) {
+        SCOPED_TRACE(int(format));
+        expectSameData(ds, data::packetFromBytes(data::packetBytes(ds, format)));
+    }
+
+    const auto twoTo126 = port::Decimal::fromUnscaled(__int128(1) << 126, 0);
+    const auto twoTo64 = port::Decimal::fromUnscaled(__int128(1) << 64, 0);
+    const auto twoTo63 = port::Decimal::fromUnscaled(__int128(1) << 63, 0);
+    EXPECT_THROW((void)(-twoTo126 + -twoTo126), std::overflow_error);
+    EXPECT_THROW((void)(-twoTo64 * twoTo63), std::overflow_error);
+    EXPECT_THROW((void)port::Decimal::fromUnscaled(-(__int128(1) << 126) * 2, 0), std::overflow_error);
+    EXPECT_THROW((void)port::Decimal::fromUnscaled(kMax + 1, 18), std::overflow_error);
+}
+
+// A message quotes at most 200 characters of the text it refuses, a longer one cut and
+// followed by "...", whichever the text is (a value, a name) and whoever refuses it.
+TEST(PacketRead, MessagesQuoteAtMost200CharactersOfTheBadText)
+{
+    const QString digits(100000, u'7');
+    const QString exact = QString(199, u'1') + u'x';
+    const QString name(5000, u'N');
+    const QString cut = QString(200, u'7') + QStringLiteral("...");
+    auto edit = [](const char* from, const QString& to) {
+        return QByteArray(kSmall).replace(from, to.toUtf8());
+    };
+    struct Case {
+        const char* name;
+        QByteArray bytes;
+        QString quoted; // as the message must quote it
+    };
+    const std::vector<Case> cases = {
+        {"long bad number", edit("COD=\"1\"", QStringLiteral("COD=\"%1\"").arg(digits)), u'\'' + cut + u'\''},
+        {"bad number of exactly 200 characters", edit("COD=\"1\"", QStringLiteral("COD=\"%1\"").arg(exact)),
+         u'\'' + exact + u'\''},
+        {"long attribute name", edit("COD=\"2\"", name + QStringLiteral("=\"2\"")),
+         QString(200, u'N') + QStringLiteral("... names no field")},
+        {"long WIDTH", edit("WIDTH=\"20\"", QStringLiteral("WIDTH=\"%1\"").arg(digits)), u'\'' + cut + u'\''},
+        {"long field type", edit("\"i4\"", u'"' + digits + u'"'), u'\'' + cut + u'\''},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        try {
+            data::packetFromBytes(c.bytes);
+            ADD_FAILURE() << "accepted";
+        } catch (const data::PacketError& e) {
+            EXPECT_TRUE(e.message().contains(c.quoted)) << e.what();
+            EXPECT_LT(e.message().size(), 800) << e.what();
+        }
+    }
+    ClientDataSet ds({data::integerField("N"), data::typedField("D", FieldType::Date)});
+    ds.createDataSet();
+    ds.append();
+    for (const char* field : {"N", "D"}) {
+        SCOPED_TRACE(field);
+        try {
+            ds.setValue(field, digits);
+            ADD_FAILURE() << "accepted";
+        } catch (const data::DataSetError& e) {
+            EXPECT_TRUE(e.message().startsWith(u'\'' + cut + u'\'')) << e.what();
+            EXPECT_LT(e.message().size(), 300) << e.what();
         }
     }
 }
@@ -386,6 +703,35 @@ TEST(PacketRead, NestedDatasetsTravelInsideTheirRow)
     EXPECT_THROW(
         data::packetFromBytes(QByteArray(xml).replace("<ITENS>", "<OUTRO>").replace("</ITENS>", "</OUTRO>")),
         data::PacketError);
+}
+
+// Nested fields found by the attribute names the writers make of them: "_" for blanks and
+// the like, "xF" and the field's number in the plain form for a non-ASCII name.
+TEST(PacketRead, NestedFieldsByTheirAttributeNames)
+{
+    std::vector<FieldDef> inner;
+    for (int i = 0; i < 300; ++i)
+        inner.push_back(data::stringField(QStringLiteral("%1 %2").arg(i % 2 ? u"AÇÃO" : u"VALOR").arg(i), 5));
+    ClientDataSet items(inner);
+    items.createDataSet();
+    std::vector<Value> values;
+    for (int i = 0; i < 300; ++i)
+        values.push_back(Value(QString::number(i)));
+    items.appendRecord(values);
+    items.mergeChangeLog();
+    FieldDef nested = data::typedField("ITENS", FieldType::Nested);
+    nested.children = inner;
+    ClientDataSet ds({nested});
+    ds.createDataSet();
+    ds.appendRecord({data::packetBytes(items, PacketFormat::Binary)});
+    ds.mergeChangeLog();
+    for (PacketFormat format : {PacketFormat::Utf8Xml, PacketFormat::AnsiXml}) {
+        SCOPED_TRACE(int(format));
+        const QByteArray bytes = data::packetBytes(ds, format);
+        EXPECT_TRUE(bytes.contains(format == PacketFormat::AnsiXml ? " xF2=\"1\"" : " VALOR_0=\"0\""));
+        const ClientDataSet back = data::packetFromBytes(bytes);
+        expectSameData(items, data::packetFromBytes(back.physicalRow(0).values[0].toBytes()));
+    }
 }
 
 // Floating-point texts: shortest form within 16 (r8) or 8 (r4) significant digits, no

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
+#include <QProcess>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 
 #include "data/Packet.h"
@@ -56,12 +58,6 @@ TEST(PacketWrite, EveryByteOfTheOutputForm)
         {"CR and LF", Value("L1\r\nL2"), Value(1), "<ROW AGN_Nome=\"L1&#013;&#010;L2\" BEXE_Codigo=\"1\"/>"},
         {"whole escaping table", Value("<>&'\"\t\\"), Value(1),
          "<ROW AGN_Nome=\"&lt;&gt;&amp;&apos;&quot;&#009;&#092;\" BEXE_Codigo=\"1\"/>"},
-        {"other control characters stand as they are",
-         Value("a\x01"
-               "b"),
-         Value(1),
-         "<ROW AGN_Nome=\"a\x01"
-         "b\" BEXE_Codigo=\"1\"/>"},
         {"never assigned is absent", Value(), Value(7), "<ROW BEXE_Codigo=\"7\"/>"},
         {"empty text is present", Value(QString()), Value(7), "<ROW AGN_Nome=\"\" BEXE_Codigo=\"7\"/>"},
         {"trailing blanks dropped", Value("ABC   "), Value(7), "<ROW AGN_Nome=\"ABC\" BEXE_Codigo=\"7\"/>"},
@@ -257,5 +253,128 @@ TEST(PacketWrite, FieldNamesAndTypesInsideNestedDatasetsAndAfterLookups)
         backItems.first();
         EXPECT_EQ(backItems.value("Valor (R$)"), Value("1,50"));
         EXPECT_EQ(backItems.value("OBS"), Value(QStringLiteral("linha\r\nç")));
+    }
+}
+
+// A character XML 1.0 cannot carry is written as a blank (in an attribute name as "_"), so
+// the file stays well-formed; hasXmlInvalidChars tells such texts apart beforehand. Text
+// fields hold Windows-1252, where only the control characters are of that kind; wide text
+// fields can hold lone surrogates and U+FFFE/U+FFFF as well.
+TEST(PacketWrite, CharactersXmlCannotCarryAreWrittenAsBlanks)
+{
+    struct Case {
+        const char* name;
+        QString text;
+        QByteArray written; // the UTF-8 attribute value
+        bool invalid;       // what hasXmlInvalidChars says
+    };
+    const std::vector<Case> cases = {
+        {"SOH between letters", QStringLiteral("a\u0001b"), "a b", true},
+        {"NUL", QString(1, QChar(0)) + u'x', " x", true},
+        {"every other control character", QStringLiteral("\u0002\u0007\u0008\u000B\u000C\u000E\u001B\u001F"),
+         QByteArray(8, ' '), true},
+        {"tab, line feed and carriage return stay escaped", QStringLiteral("a\tb\nc\rd"),
+         "a&#009;b&#010;c&#013;d", false},
+        {"DEL and C1 controls are XML characters", QStringLiteral("\u007F\u0085"), "\x7F\xC2\x85", false},
+        {"control character in a long run of letters", QStringLiteral("ABCDEFGHIJ\u0003KLMNOPQRSTUV"),
+         "ABCDEFGHIJ KLMNOPQRSTUV", true},
+        {"lone high surrogate", QStringLiteral("x") + QChar(0xD800) + u'y', "x y", true},
+        {"lone low surrogate at the end", QStringLiteral("x") + QChar(0xDC00), "x ", true},
+        {"U+FFFE and U+FFFF", QStringLiteral("\uFFFE\uFFFF"), "  ", true},
+        {"a pair stays whole", QStringLiteral("\U0001F600"), "\xF0\x9F\x98\x80", false},
+        {"U+FFFD is a character", QStringLiteral("\uFFFD"), "\xEF\xBF\xBD", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(data::hasXmlInvalidChars(c.text), c.invalid);
+        ClientDataSet ds({data::typedField("W", data::FieldType::WideString, 40)});
+        ds.createDataSet();
+        ds.appendRecord({c.text});
+        ds.mergeChangeLog();
+        const QByteArray bytes = data::packetBytes(ds);
+        EXPECT_TRUE(bytes.contains("<ROW W=\"" + c.written + "\"/>")) << bytes.constData();
+        // Read back: the blanks (trailing ones dropped, as storing does), escapes undone.
+        QString expected = QString::fromUtf8(c.written)
+                               .replace(QStringLiteral("&#009;"), QStringLiteral("\t"))
+                               .replace(QStringLiteral("&#010;"), QStringLiteral("\n"))
+                               .replace(QStringLiteral("&#013;"), QStringLiteral("\r"));
+        while (expected.endsWith(u' '))
+            expected.chop(1);
+        ClientDataSet back = data::packetFromBytes(bytes);
+        back.first();
+        EXPECT_EQ(back.value(0).toString(), expected);
+        // The binary form keeps control characters (its texts are UTF-8, which has no lone surrogates).
+        if (!c.text.contains(QChar(0xD800)) && !c.text.contains(QChar(0xDC00))) {
+            ClientDataSet binary = data::packetFromBytes(data::packetBytes(ds, PacketFormat::Binary));
+            binary.first();
+            EXPECT_EQ(binary.value(0).toString(), ds.physicalRow(0).values[0].toString());
+        }
+    }
+
+    // The output layout's text field, in both XML forms, and a field name holding them.
+    ClientDataSet ds({data::stringField("AGN_Nome", 50), data::integerField(QStringLiteral("COD\u0001X"))});
+    ds.createDataSet();
+    ds.appendRecord({QStringLiteral("A\u0001B\u001FC\u00E7"), 1});
+    ds.mergeChangeLog();
+    EXPECT_EQ(data::packetBytes(ds), kHead +
+                                         "<FIELD attrname=\"AGN_Nome\" fieldtype=\"string\" WIDTH=\"50\"/>"
+                                         "<FIELD fieldname=\"COD X\" attrname=\"COD_X\" fieldtype=\"i4\"/>" +
+                                         kMiddle + "<ROW AGN_Nome=\"A B C\xC3\xA7\" COD_X=\"1\"/>" + kTail);
+    const QByteArray ansi = data::packetBytes(ds, PacketFormat::AnsiXml);
+    EXPECT_TRUE(ansi.contains("<ROW AGN_Nome=\"A B C\xE7\" COD_X=\"1\"/>")) << ansi.constData();
+    for (PacketFormat format : {PacketFormat::Utf8Xml, PacketFormat::AnsiXml}) {
+        SCOPED_TRACE(int(format));
+        ClientDataSet back = data::packetFromBytes(data::packetBytes(ds, format));
+        back.first();
+        EXPECT_EQ(back.field(1).name, QStringLiteral("COD X"));
+        EXPECT_EQ(back.value(0), Value(QStringLiteral("A B C\u00E7")));
+    }
+}
+
+// An XML processor other than ours agrees that a written packet holding such characters is
+// well-formed; and it does refuse the raw control character the writer used to leave.
+TEST(PacketWrite, XmllintFindsWrittenPacketsWellFormed)
+{
+    const QString xmllint = QStandardPaths::findExecutable(QStringLiteral("xmllint"));
+    ASSERT_FALSE(xmllint.isEmpty()) << "xmllint is missing: install libxml2-utils (see scripts/deps)";
+    auto check = [&](const QString& path) {
+        QProcess process;
+        process.start(xmllint, {QStringLiteral("--noout"), path});
+        if (!process.waitForFinished(60000))
+            return QStringLiteral("xmllint did not finish");
+        const QString errors = QString::fromLocal8Bit(process.readAllStandardError());
+        if (process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0)
+            return QStringLiteral("exit %1: %2").arg(process.exitCode()).arg(errors);
+        return errors;
+    };
+    QTemporaryDir dir;
+    QFile raw(dir.filePath("RAW.XML"));
+    ASSERT_TRUE(raw.open(QIODevice::WriteOnly));
+    raw.write(utf8Packet("<ROW AGN_Nome=\"a\x01"
+                         "b\" BEXE_Codigo=\"1\"/>"));
+    raw.close();
+    EXPECT_FALSE(check(raw.fileName()).isEmpty()) << "xmllint took a raw control character";
+
+    const std::vector<data::FieldDef> inner = {data::stringField(QStringLiteral("D\u0002"), 10)};
+    ClientDataSet items(inner);
+    items.createDataSet();
+    items.appendRecord({QStringLiteral("x\u0003y")});
+    data::FieldDef nested = data::typedField(QStringLiteral("IT\u0004"), data::FieldType::Nested);
+    nested.children = inner;
+    ClientDataSet ds({data::stringField(QStringLiteral("N\tOME"), 50),
+                      data::typedField("W", data::FieldType::WideString, 20), data::integerField("COD"),
+                      nested});
+    ds.createDataSet();
+    ds.appendRecord({QStringLiteral("\u0000\u0001\u0008\u000B\u000C\u001F \t\r\n<&>\"'\\ ok"),
+                     QStringLiteral("\uFFFF") + QChar(0xDBFF) + QStringLiteral("\U0001F600"), 1,
+                     data::packetBytes(items, PacketFormat::Binary)});
+    ds.mergeChangeLog();
+    for (PacketFormat format : {PacketFormat::Utf8Xml, PacketFormat::AnsiXml}) {
+        SCOPED_TRACE(int(format));
+        const QString path = dir.filePath(QStringLiteral("P%1.XML").arg(int(format)));
+        data::savePacket(ds, path, format);
+        EXPECT_EQ(check(path), QString());
+        const ClientDataSet back = data::loadPacket(path);
+        EXPECT_EQ(back.physicalRowCount(), 1);
     }
 }
