@@ -17,7 +17,8 @@
 //                 bytes, blob  u32 count + bytes
 //                 nested       u32 count + the nested dataset's own binary packet
 //
-// The reader checks every count against the bytes left, so a damaged file fails cleanly.
+// The reader checks every count against the bytes left, so a damaged file fails cleanly,
+// and every value as the XML reader checks the same value written as text.
 #include "data/PacketForms.h"
 
 #include <cstring>
@@ -206,7 +207,8 @@ db::Value readValue(In& in, const FieldDef& field)
             in.fail(QStringLiteral("bad decimal scale"));
         const __int128 m = (__int128(high) * (__int128(1) << 64)) | __int128(low);
         if (m > port::Decimal::kMaxMantissa || m < -port::Decimal::kMaxMantissa)
-            bad("decimal mantissa (out of range)");
+            in.fail(QStringLiteral("decimal mantissa of field %1 beyond what the decimal type holds")
+                        .arg(quotedText(field.name)));
         return db::Value(port::Decimal::fromUnscaled(m, scale));
     }
     case FieldType::Date:
