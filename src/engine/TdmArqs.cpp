@@ -250,6 +250,7 @@ void TdmArqs::Fecha_Arq(int size, data::ClientDataSet& cds)
 
     const QString caminho = m_carga.PathXml + ArqXML;
     cds.mergeChangeLog();
+    avisarCaracteresInvalidos(cds);
     // A layout whose source could not be read has no file, not even an empty one.
     const bool gravar = !m_fonteRecusada && (size > 0 || m_carga.CkReg);
     m_fonteRecusada = false;
@@ -298,6 +299,30 @@ void TdmArqs::Fecha_Arq(int size, data::ClientDataSet& cds)
     m_progresso.avancarTotal();
     m_progresso.labParcial(QStringLiteral("Finalizado o Arquivo => ") + ArqXML);
     m_progresso.processEvents();
+}
+
+void TdmArqs::avisarCaracteresInvalidos(const data::ClientDataSet& cds)
+{
+    // The packet writer turns characters that XML cannot carry into blanks, so the file stays
+    // readable; the user learns where they were.
+    for (int c = 0; c < cds.fieldCount(); ++c) {
+        if (!data::isTextType(cds.field(c).type))
+            continue;
+        for (int r = 0; r < cds.physicalRowCount(); ++r) {
+            const db::Value& valor = cds.physicalRow(r).values.at(std::size_t(c));
+            if (valor.isNull() || !data::hasXmlInvalidChars(valor.toString()))
+                continue;
+            Log(QStringLiteral("CARACTERE.00001"), QStringLiteral("Caractere inválido"), QStringLiteral("A"),
+                Arq,
+                QStringLiteral("O campo ") + cds.field(c).name + QStringLiteral(" do registro ") +
+                    QString::number(r + 1) + QStringLiteral(" do arquivo ") + ArqXML +
+                    QStringLiteral(" tem um caractere de controle, gravado como espaço."),
+                QStringLiteral(
+                    "Corrija o texto no cadastro de origem (caracteres de controle costumam vir de "
+                    "textos copiados de outros programas)."),
+                r + 1);
+        }
+    }
 }
 
 void TdmArqs::ProcedureVazia()

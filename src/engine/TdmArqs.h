@@ -159,6 +159,7 @@ public:
 private:
     void executarEscritorNaoConstruido(const QString& layout);
     void esvaziarLog();
+    void avisarCaracteresInvalidos(const data::ClientDataSet& cds);
 
     db::Connection& m_conexao;
     data::ClientDataSet& m_cdsLog;

@@ -6,6 +6,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QProcess>
 #include <QTemporaryDir>
 
 #include "data/ClientDataSet.h"
@@ -492,6 +493,62 @@ TEST_F(PlanejamentoTest, DotacaoNoNivelDoElemento)
         valoresDoCampo(pasta + QStringLiteral("DOTACAO.XML"), QStringLiteral("DOT_NivelDetalhamento"));
     EXPECT_EQ(niveis.size(), 13);
     EXPECT_EQ(niveis, QStringList(niveis.size(), QStringLiteral("2")));
+    conexao.close();
+}
+
+TEST_F(PlanejamentoTest, DadosRuinsNaoParamAGeracao)
+{
+    // A blank power, a control character in an organ's name and allocations whose sum passes
+    // the numeric range: the run ends, each problem is a log row, and every file written is
+    // well-formed XML.
+    testsupport::FixtureDb banco({QStringLiteral("tests/layouts/dados_planejamento.sql"), QStringLiteral(R"(
+UPDATE TABORGAO SET PODER = '' WHERE ORGAO = '02';
+UPDATE TABORGAO SET NOME = 'Secretaria' || ASCII_CHAR(7) || 'de Obras' WHERE ORGAO = '03';
+SET TERM ^;
+EXECUTE BLOCK AS
+DECLARE I INTEGER = 0;
+BEGIN
+  WHILE (I < 9300) DO BEGIN
+    INSERT INTO DESORC (FICHA, EMPRESA, PODER, ORGAO, UNIDADE, FUNCAO, SUBFUNCAO, PROGRAMA, PROJATIV,
+                        CATEGORIA, GRUPO, MODALIDADE, ELEMENTO, DESDOBRO, FONINDUSO, FONGRUPO, FONCODIGO,
+                        FONRO, DOTAC, EXTRA)
+    VALUES (1000 + :I, 1, '02', '02', '01', '12', '361', '0010', '2015', '3', '3', '90', '39', '00', '1',
+            '1', '00', '100000', 9999999999999.99, 'N');
+    I = I + 1;
+  END
+END^
+SET TERM ;^
+)")});
+    conexao.close();
+    conexao.open(banco.params());
+    const QString pasta = executar(Rodada{});
+
+    std::map<QString, QStringList> codigos; // layout -> codes of its log rows
+    for (int i = 0; i < cdsLog.recordCount(); ++i) {
+        const data::RecordView l = cdsLog.recordAt(i);
+        codigos[l.value(QStringLiteral("Arquivo")).toString()].append(
+            l.value(QStringLiteral("erro")).toString());
+    }
+    for (const char* somado : {"DOTACAO", "LOA", "LOA_UG_DETALHE", "PROGRAMA"}) {
+        SCOPED_TRACE(somado);
+        EXPECT_TRUE(codigos[QString::fromLatin1(somado)].contains(QStringLiteral("FONTE.00001")));
+        EXPECT_FALSE(QFile::exists(pasta + QString::fromLatin1(somado) + QStringLiteral(".XML")));
+    }
+    EXPECT_TRUE(codigos[QStringLiteral("ORGAO")].contains(QStringLiteral("CARACTERE.00001")));
+    EXPECT_EQ(arquivosXml(pasta),
+              QStringList({"LEI.XML", "LEI_ALTERADA.XML", "ORGAO.XML", "ORGAO_TIPO.XML",
+                           "PRODUTO_UNIDADE_MEDIDA.XML", "PROJETO_ATIVIDADE.XML",
+                           "TRANSFERENCIA_FINANCEIRA_PRVST.XML", "UNIDADE_ORCAMENTARIA.XML"}));
+    for (const QString& arquivo : arquivosXml(pasta)) {
+        SCOPED_TRACE(qPrintable(arquivo));
+        EXPECT_NO_THROW((void)data::loadPacket(pasta + arquivo));
+        QProcess xmllint;
+        xmllint.start(QStringLiteral("xmllint"), {QStringLiteral("--noout"), pasta + arquivo});
+        ASSERT_TRUE(xmllint.waitForFinished()) << "xmllint (libxml2-utils) is needed";
+        EXPECT_EQ(xmllint.exitCode(), 0) << xmllint.readAllStandardError().constData();
+    }
+    const QStringList nomes = valoresDoCampo(pasta + QStringLiteral("ORGAO.XML"), QStringLiteral("ORG_Nome"));
+    EXPECT_TRUE(nomes.contains(QStringLiteral("SECRETARIA DE OBRAS"))) << qPrintable(nomes.join(u'|'));
     conexao.close();
 }
 
