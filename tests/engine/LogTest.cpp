@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "support/LimiteDeArquivo.h"
 #include "support/PrintQt.h"
 
 #include <QDir>
@@ -176,6 +177,53 @@ TEST_F(LogTest, SemAOpcaoDeAssinaturaAListaAntigaFica)
     mudarCarga(dm, &OpcoesDaCarga::CheckAssinatura, false);
     dm.FazHashArquivos();
     EXPECT_EQ(lerArquivo(lista), QByteArray("antiga"));
+}
+
+TEST_F(LogTest, ArquivoEListaAlemDoLimiteDeTamanhoParamARodadaENadaEstragam)
+{
+    // A full disk or the file-size limit: the run stops with the file and the cause, the old
+    // file stays byte for byte and no temporary file is left.
+    const QString caminho = dm.carga().PathXml + dm.ArqXML;
+    const QString lista = dm.carga().PathXml + QStringLiteral("HASH_ARQUIVOS_XMLS.TXT");
+    gravarArquivo(caminho, "empenhos da geração anterior");
+    gravarArquivo(lista, "EMPENHO.XML;0123\r\n");
+    for (int i = 0; i < 500; ++i)
+        saida.appendRecord({QStringLiteral("%1").arg(i, 11, 10, QChar(u'0'))});
+    mudarCarga(dm, &OpcoesDaCarga::CheckAssinatura, true);
+    const auto comoARodadaMostra = [](const std::exception& e) {
+        return engine::mensagemErroGeracao(engine::descricaoDoErro(e));
+    };
+    const QString arquivo = testsupport::comLimiteDeTamanho(1024, [&] {
+        try {
+            dm.Fecha_Arq(saida.recordCount(), saida);
+        } catch (const std::exception& e) {
+            return comoARodadaMostra(e);
+        }
+        return QString();
+    });
+    EXPECT_EQ(arquivo, QStringLiteral("Erro na Geração dos Arquivos!\r\rDescrição do Erro: Arquivo excede o "
+                                      "tamanho permitido (") +
+                           caminho + u')');
+    for (int i = 0; i < 200; ++i) {
+        cdsHash.append();
+        cdsHash.setValue(QStringLiteral("HASH"),
+                         QStringLiteral("ARQUIVO_%1.XML;D41D8CD98F00B204E9800998ECF8427E").arg(i));
+        cdsHash.post();
+    }
+    const QString hash = testsupport::comLimiteDeTamanho(1024, [&] {
+        try {
+            dm.FazHashArquivos();
+        } catch (const std::exception& e) {
+            return comoARodadaMostra(e);
+        }
+        return QString();
+    });
+    EXPECT_TRUE(hash.contains(QStringLiteral("Arquivo excede o tamanho permitido (") + lista + u')'))
+        << qPrintable(hash);
+    EXPECT_EQ(lerArquivo(caminho), QByteArray("empenhos da geração anterior"));
+    EXPECT_EQ(lerArquivo(lista), QByteArray("EMPENHO.XML;0123\r\n"));
+    EXPECT_EQ(QDir(pasta.path()).entryList(QDir::Files),
+              (QStringList{QStringLiteral("EMPENHO.XML"), QStringLiteral("HASH_ARQUIVOS_XMLS.TXT")}));
 }
 
 } // namespace

@@ -1,15 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
-#include <csignal>
-
-#include <sys/resource.h>
-#include <sys/stat.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <cstring>
-#include <functional>
+
+#include <sys/stat.h>
 
 #include <QDir>
 #include <QFile>
@@ -18,6 +12,7 @@
 #include "port/AtomicFile.h"
 #include "port/FileLookup.h"
 #include "port/IniFile.h"
+#include "support/LimiteDeArquivo.h"
 #include "support/PrintQt.h"
 
 namespace {
@@ -179,40 +174,6 @@ TEST_F(FilesTest, AtomicWriterReportsFailures)
     EXPECT_EQ(readAll(path("um.xml")), QByteArray("1"));
 }
 
-// Runs `escrita` in a child process whose files may not grow past `limite` bytes (SIGXFSZ
-// ignored, so a write past it fails with EFBIG), and returns the reason of the IoError the
-// child caught ("" when nothing failed).
-QString falhaComLimiteDeTamanho(rlim_t limite, const std::function<void()>& escrita)
-{
-    int canal[2];
-    if (::pipe(canal) != 0)
-        return QStringLiteral("pipe");
-    const pid_t filho = ::fork();
-    if (filho == 0) {
-        ::close(canal[0]);
-        std::signal(SIGXFSZ, SIG_IGN);
-        const rlimit r{limite, limite};
-        ::setrlimit(RLIMIT_FSIZE, &r);
-        QByteArray motivo;
-        try {
-            escrita();
-        } catch (const port::IoError& e) {
-            motivo = e.reason().toUtf8();
-        }
-        (void)!::write(canal[1], motivo.constData(), std::size_t(motivo.size()));
-        ::_exit(0);
-    }
-    ::close(canal[1]);
-    QByteArray lido;
-    char bloco[256];
-    for (ssize_t n; (n = ::read(canal[0], bloco, sizeof bloco)) > 0;)
-        lido.append(bloco, n);
-    ::close(canal[0]);
-    int status = 0;
-    ::waitpid(filho, &status, 0);
-    return QString::fromUtf8(lido);
-}
-
 TEST_F(FilesTest, WriteOverTheSizeLimitKeepsTheOldFile)
 {
     const QString target = path("DOTACAO.XML");
@@ -221,14 +182,21 @@ TEST_F(FilesTest, WriteOverTheSizeLimitKeepsTheOldFile)
     // A small file (buffered to the end) and a large one (written as it comes) alike.
     for (const int tamanho : {8000, 3000000}) {
         SCOPED_TRACE(tamanho);
-        const QString motivo =
-            falhaComLimiteDeTamanho(7000, [&] { port::writeFileAtomic(target, QByteArray(tamanho, 'n')); });
+        const QString motivo = testsupport::comLimiteDeTamanho(7000, [&] {
+            port::writeFileAtomic(target, QByteArray(tamanho, 'n'));
+            return QString();
+        });
         EXPECT_EQ(motivo, QStringLiteral("Arquivo excede o tamanho permitido"));
         EXPECT_EQ(readAll(target), velho);
         EXPECT_EQ(QDir(m_dir.path()).entryList(QDir::Files), QStringList({"DOTACAO.XML"}));
     }
     // Within the limit the same child writes the file.
-    EXPECT_EQ(falhaComLimiteDeTamanho(7000, [&] { port::writeFileAtomic(target, "novo"); }), QString());
+    EXPECT_EQ(testsupport::comLimiteDeTamanho(7000,
+                                              [&] {
+                                                  port::writeFileAtomic(target, "novo");
+                                                  return QString();
+                                              }),
+              QString());
     EXPECT_EQ(readAll(target), QByteArray("novo"));
 }
 
@@ -237,8 +205,10 @@ TEST_F(FilesTest, IniWriteOverTheSizeLimitKeepsTheOldFile)
     const QString ini = path("TCEMTPARAM.INI");
     port::IniFile(ini).writeString("VUVAD", "CAMINHO", "/saida/");
     const QByteArray velho = readAll(ini);
-    const QString motivo = falhaComLimiteDeTamanho(
-        16, [&] { port::IniFile(ini).writeString("VUVAD", "REFERENCIA", "03 - MARÇO"); });
+    const QString motivo = testsupport::comLimiteDeTamanho(16, [&] {
+        port::IniFile(ini).writeString("VUVAD", "REFERENCIA", "03 - MARÇO");
+        return QString();
+    });
     EXPECT_EQ(motivo, QStringLiteral("Arquivo excede o tamanho permitido"));
     EXPECT_EQ(readAll(ini), velho);
     EXPECT_EQ(QDir(m_dir.path()).entryList(QDir::Files), QStringList({"TCEMTPARAM.INI"}));
