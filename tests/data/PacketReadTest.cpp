@@ -18,6 +18,17 @@ using db::Value;
 
 namespace {
 
+// The message of the PacketError a damaged packet is refused with ("<accepted>" when it is read).
+QString refusal(const QByteArray& bytes)
+{
+    try {
+        data::packetFromBytes(bytes);
+    } catch (const data::PacketError& e) {
+        return e.message();
+    }
+    return QStringLiteral("<accepted>");
+}
+
 // One field of every type of the grammar, with a row of values and a row without any.
 ClientDataSet everyType()
 {
@@ -364,12 +375,8 @@ TEST(PacketRead, MalformedPacketsGiveClearErrors)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        try {
-            data::packetFromBytes(c.bytes);
-            ADD_FAILURE() << "accepted";
-        } catch (const data::PacketError& e) {
-            EXPECT_TRUE(e.message().contains(QString::fromUtf8(c.message))) << e.what();
-        }
+        const QString message = refusal(c.bytes);
+        EXPECT_TRUE(message.contains(QString::fromUtf8(c.message))) << message.toStdString();
     }
 }
 
@@ -504,12 +511,8 @@ TEST(PacketRead, BinaryFormChecksValuesAsTheXmlFormDoes)
     };
     for (const auto& c : refused) {
         SCOPED_TRACE(c.name);
-        try {
-            data::packetFromBytes(c.bytes);
-            ADD_FAILURE() << "accepted";
-        } catch (const data::PacketError& e) {
-            EXPECT_TRUE(e.message().contains(QString::fromUtf8(c.message))) << e.what();
-        }
+        const QString message = refusal(c.bytes);
+        EXPECT_TRUE(message.contains(QString::fromUtf8(c.message))) << message.toStdString();
     }
 
     struct Accepted {
@@ -597,13 +600,9 @@ TEST(PacketRead, MessagesQuoteAtMost200CharactersOfTheBadText)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        try {
-            data::packetFromBytes(c.bytes);
-            ADD_FAILURE() << "accepted";
-        } catch (const data::PacketError& e) {
-            EXPECT_TRUE(e.message().contains(c.quoted)) << e.what();
-            EXPECT_LT(e.message().size(), 800) << e.what();
-        }
+        const QString message = refusal(c.bytes);
+        EXPECT_TRUE(message.contains(c.quoted)) << message.toStdString();
+        EXPECT_LT(message.size(), 800) << message.toStdString();
     }
     ClientDataSet ds({data::integerField("N"), data::typedField("D", FieldType::Date)});
     ds.createDataSet();
