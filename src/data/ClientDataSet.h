@@ -15,8 +15,9 @@
 #include "db/Value.h"
 
 namespace db {
+class Query;
 class Transaction;
-}
+} // namespace db
 
 namespace data {
 
@@ -231,6 +232,13 @@ public:
     // column's table) as the table that applyUpdates writes to.
     void openFromQuery(db::Transaction& transaction, const QString& sql,
                        const std::vector<db::Value>& params = {});
+    // Forward reading of a large result: openForStreaming makes the fields from an executed
+    // query's columns (dropping any fields and rows) and holds no row; each streamNextRow
+    // replaces the record with the query's next row, stored as openFromQuery stores it, and
+    // leaves the cursor on it. At the end it returns false and the dataset is empty (eof). The
+    // caller keeps the query and its transaction alive in between.
+    void openForStreaming(const db::Query& query);
+    bool streamNextRow(db::Query& query);
     void setTableName(const QString& table) { m_tableName = table; }
     const QString& tableName() const { return m_tableName; }
     // Writes the change log to the table inside the caller's transaction: inserts, updates

@@ -175,6 +175,36 @@ void ClientDataSet::openFromQuery(db::Transaction& transaction, const QString& s
     changed();
 }
 
+void ClientDataSet::openForStreaming(const db::Query& query)
+{
+    close();
+    m_store->fields.clear();
+    for (const auto& column : query.columns())
+        m_store->fields.push_back(fieldFromColumn(column));
+    m_store->fieldNamesValid = false;
+    m_tableName.clear();
+    m_state = State::Browse;
+    invalidateView();
+    first();
+}
+
+bool ClientDataSet::streamNextRow(db::Query& query)
+{
+    checkActive();
+    m_store->rows.clear();
+    ++m_store->generation;
+    const bool fetched = query.next();
+    if (fetched) {
+        std::vector<db::Value> values(m_store->fields.size());
+        for (int i = 0; i < int(values.size()); ++i)
+            values[i] = normalizedValue(i, query.value(i));
+        appendStoredRow(std::move(values));
+    }
+    invalidateView();
+    first();
+    return fetched;
+}
+
 ApplyResult ClientDataSet::applyUpdates(db::Transaction& transaction, const ApplyOptions& options)
 {
     checkActive();

@@ -24,7 +24,7 @@ Escrita::Escrita(TdmArqs& e, const Layout& layout) : m_e(e)
 
 void Escrita::SQL(const Consulta& consulta)
 {
-    m_e.SQL(consulta.sql, consulta.porEntidade, consulta.parametros);
+    m_e.abrirFonte(consulta.sql, consulta.porEntidade, consulta.parametros);
     // A new query may have other columns: the source forgets the positions it kept.
     m_fonte.emplace(m_e.CdsGeral);
 }

@@ -66,7 +66,8 @@ public:
     Escrita& operator=(const Escrita&) = delete;
 
     [[nodiscard]] bool selecionada() const { return m_saida.has_value(); }
-    // Opens the source query (TdmArqs::SQL).
+    // Opens the source query as a forward stream (TdmArqs::abrirFonte): rows are fetched as
+    // the loop moves on, so a large source is never held whole.
     void SQL(const Consulta& consulta);
     [[nodiscard]] bool fonteVazia() const;
     // Runs `passo` (the row's checks and mapping) on every source row, storing what it filled

@@ -10,6 +10,7 @@
 #include "data/Packet.h"
 #include "db/Connection.h"
 #include "db/DbError.h"
+#include "db/Query.h"
 #include "db/Transaction.h"
 #include "engine/Catalogo.h"
 #include "engine/ErroGeracao.h"
@@ -24,6 +25,8 @@ namespace engine {
 namespace {
 
 const QString kArquivoHash = QStringLiteral("HASH_ARQUIVOS_XMLS.TXT");
+// How often a long loop lets window messages run and moves the bar.
+constexpr qint64 kIntervaloEventosMs = 50;
 
 // Removes a file of the run's folder that would no longer tell the truth about it.
 void removerArquivo(const QString& caminho)
@@ -129,7 +132,12 @@ void TdmArqs::Gera_arquivos(const OpcoesGeracao& dados, const RegistroEscritores
                 executarEscritorNaoConstruido(e.layout);
                 continue;
             }
-            it->second(*this);
+            try {
+                it->second(*this);
+            } catch (...) {
+                fecharFonte();
+                throw;
+            }
         }
     }
 
@@ -178,18 +186,76 @@ void TdmArqs::prepararSaida(data::ClientDataSet& cds, const std::vector<data::Fi
     cds.emptyDataSet();
 }
 
-void TdmArqs::SQL(const QString& t, bool filter, const std::vector<db::Value>& parametros)
+// A source opened as a forward stream: its read-only transaction and its open cursor.
+struct TdmArqs::FonteEmFluxo {
+    FonteEmFluxo(db::Connection& conexao, const QString& sql, const std::vector<db::Value>& parametros)
+        : transacao(conexao, db::Transaction::Mode::ReadOnly), consulta(transacao, sql)
+    {
+        for (int i = 0; i < int(parametros.size()); ++i)
+            consulta.bind(i, parametros[std::size_t(i)]);
+        consulta.execute();
+    }
+    db::Transaction transacao;
+    db::Query consulta;
+    int colunaEmpresa = -1; // the entity filter's column, -1 without filter
+    QString entidade;
+};
+
+TdmArqs::~TdmArqs() = default;
+
+void TdmArqs::tracarConsulta(const QString& t)
 {
     m_progresso.trace(QStringLiteral(" "));
     m_progresso.trace(QStringLiteral("--############ ") + Upper(ArqXML) + LicitacaoTIPO +
                       QStringLiteral(" ############"));
     m_progresso.trace(QStringLiteral(" "));
     m_progresso.trace(t);
+}
 
+void TdmArqs::prepararFonte(const QString& t)
+{
+    tracarConsulta(t);
+    m_fluxo.reset();
+    m_emFluxo = false;
+    m_linhasAndadas = 0;
     CdsGeral.setFiltered(false);
     CdsGeral.setFilter(nullptr);
     CdsGeral.close();
     CdsGeral.clearFields();
+}
+
+void TdmArqs::recusarFonte(const db::DbError& erro)
+{
+    // Values the query cannot compute (a sum past the numeric range, a text where a number is
+    // wanted) are bad source data: a log row, no file for this layout, and the run goes on
+    // with the next writer.
+    m_fluxo.reset();
+    CdsGeral.close();
+    CdsGeral.clearFields();
+    CdsGeral.createDataSet();
+    m_fonteRecusada = true;
+    Log(QStringLiteral("FONTE.00001"), QStringLiteral("Dados de Origem"), QStringLiteral("E"), Arq,
+        QStringLiteral("Os dados de origem do arquivo ") + ArqXML +
+            QStringLiteral(" não puderam ser lidos e o arquivo não foi gerado: ") + erro.message(),
+        QStringLiteral("Verifique nos lançamentos de origem os valores fora do limite (somas muito "
+                       "grandes) ou os textos onde se esperam números."),
+        0);
+}
+
+int TdmArqs::colunaDoFiltro(bool filter) const
+{
+    if (!filter || m_carga.Entidade == 0)
+        return -1;
+    // The entity filter works on the fetched rows, on the text of the column EMPRESA.
+    const int coluna = CdsGeral.fieldIndex(QStringLiteral("EMPRESA"));
+    if (coluna < 0)
+        throw data::DataSetError::fieldNotFound(CdsGeral.name(), QStringLiteral("EMPRESA"));
+    return coluna;
+}
+
+void TdmArqs::SQL(const QString& t, bool filter, const std::vector<db::Value>& parametros)
+{
+    prepararFonte(t);
     try {
         db::Transaction transacao(m_conexao, db::Transaction::Mode::ReadOnly);
         CdsGeral.openFromQuery(transacao, t, parametros);
@@ -197,30 +263,17 @@ void TdmArqs::SQL(const QString& t, bool filter, const std::vector<db::Value>& p
     } catch (const db::DbError& erro) {
         if (!erro.isDataError())
             throw;
-        // Values the query cannot compute (a sum past the numeric range, a text where a
-        // number is wanted) are bad source data: a log row, no file for this layout, and the
-        // run goes on with the next writer.
-        CdsGeral.close();
-        CdsGeral.clearFields();
-        CdsGeral.createDataSet();
-        m_fonteRecusada = true;
-        Log(QStringLiteral("FONTE.00001"), QStringLiteral("Dados de Origem"), QStringLiteral("E"), Arq,
-            QStringLiteral("Os dados de origem do arquivo ") + ArqXML +
-                QStringLiteral(" não puderam ser lidos e o arquivo não foi gerado: ") + erro.message(),
-            QStringLiteral("Verifique nos lançamentos de origem os valores fora do limite (somas muito "
-                           "grandes) ou os textos onde se esperam números."),
-            0);
+        recusarFonte(erro);
     }
 
-    if (filter && m_carga.Entidade != 0 && !m_fonteRecusada) {
-        // The entity filter works on the fetched rows, on the text of the column EMPRESA.
-        if (CdsGeral.fieldIndex(QStringLiteral("EMPRESA")) < 0)
-            throw data::DataSetError::fieldNotFound(CdsGeral.name(), QStringLiteral("EMPRESA"));
-        const QString alvo = QString::number(m_carga.Entidade);
-        CdsGeral.setFilter([alvo](const data::RecordView& r) {
-            return r.value(QStringLiteral("EMPRESA")).toString().trimmed() == alvo;
-        });
-        CdsGeral.setFiltered(true);
+    if (!m_fonteRecusada) {
+        if (const int coluna = colunaDoFiltro(filter); coluna >= 0) {
+            const QString alvo = QString::number(m_carga.Entidade);
+            CdsGeral.setFilter([alvo, coluna](const data::RecordView& r) {
+                return r.value(coluna).toString().trimmed() == alvo;
+            });
+            CdsGeral.setFiltered(true);
+        }
     }
     CdsGeral.first();
 
@@ -229,20 +282,81 @@ void TdmArqs::SQL(const QString& t, bool filter, const std::vector<db::Value>& p
     m_progresso.labParcial(QStringLiteral("Gravando o Arquivo => ") + ArqXML);
 }
 
+void TdmArqs::abrirFonte(const QString& t, bool filter, const std::vector<db::Value>& parametros)
+{
+    prepararFonte(t);
+    m_emFluxo = true;
+    try {
+        m_fluxo = std::make_unique<FonteEmFluxo>(m_conexao, t, parametros);
+        CdsGeral.openForStreaming(m_fluxo->consulta);
+    } catch (const db::DbError& erro) {
+        if (!erro.isDataError())
+            throw;
+        recusarFonte(erro);
+    }
+    if (m_fluxo) {
+        m_fluxo->colunaEmpresa = colunaDoFiltro(filter);
+        m_fluxo->entidade = QString::number(m_carga.Entidade);
+        avancarFonte();
+    }
+
+    // The number of rows is known only at the end: the bar runs as busy until then.
+    m_progresso.parcialTotal(0);
+    m_progresso.parcialPosicao(0);
+    m_progresso.labParcial(QStringLiteral("Gravando o Arquivo => ") + ArqXML);
+}
+
+void TdmArqs::avancarFonte()
+{
+    try {
+        while (CdsGeral.streamNextRow(m_fluxo->consulta)) {
+            const int coluna = m_fluxo->colunaEmpresa;
+            if (coluna < 0 || CdsGeral.value(coluna).toString().trimmed() == m_fluxo->entidade)
+                return;
+        }
+    } catch (const db::DbError& erro) {
+        // A value that fails while rows are fetched: what was written of this layout goes.
+        if (!erro.isDataError())
+            throw;
+        recusarFonte(erro);
+        return;
+    }
+    // The end: the read-only transaction is finished at once.
+    m_fluxo->transacao.commit();
+    m_fluxo.reset();
+}
+
+void TdmArqs::fecharFonte() noexcept
+{
+    // Rolled back by its destructor: a read-only transaction loses nothing.
+    m_fluxo.reset();
+}
+
 void TdmArqs::Incrementar()
 {
-    CdsGeral.next();
-    m_progresso.processEvents();
-    m_progresso.avancarParcial();
+    if (m_fluxo)
+        avancarFonte();
+    else if (!m_emFluxo)
+        CdsGeral.next();
+    ++m_linhasAndadas;
+    // The window stays painted and the bar moves, without paying for it on every row.
+    if (!m_relogioEventos.isValid() || m_relogioEventos.elapsed() >= kIntervaloEventosMs) {
+        m_progresso.parcialPosicao(m_linhasAndadas);
+        m_progresso.processEvents();
+        m_relogioEventos.start();
+    }
 }
 
 int TdmArqs::linhaAtual() const
 {
+    if (m_emFluxo)
+        return CdsGeral.isActive() && !CdsGeral.isEmpty() ? m_linhasAndadas + 1 : 0;
     return CdsGeral.isActive() ? CdsGeral.recNo() : 0;
 }
 
 void TdmArqs::Fecha_Arq(int size, data::ClientDataSet& cds)
 {
+    fecharFonte();
     for (data::ClientDataSet* ver : {&CdsVer, &CdsVer2, &CdsVer3}) {
         if (!ver->filterText().isEmpty())
             ver->setFilterText(QString());
@@ -295,6 +409,12 @@ void TdmArqs::Fecha_Arq(int size, data::ClientDataSet& cds)
 
     QtdErros = 0;
     TipoERRO.clear();
+    // The rows walked so far, then the file itself: the bar ends full.
+    if (m_emFluxo)
+        m_progresso.parcialTotal(m_linhasAndadas + 1);
+    m_progresso.parcialPosicao(m_linhasAndadas);
+    m_emFluxo = false;
+    m_linhasAndadas = 0;
     m_progresso.avancarParcial();
     m_progresso.avancarTotal();
     m_progresso.labParcial(QStringLiteral("Finalizado o Arquivo => ") + ArqXML);

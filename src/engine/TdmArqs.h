@@ -1,5 +1,6 @@
 #pragma once
 
+#include <memory>
 #include <vector>
 
 #include <QElapsedTimer>
@@ -15,7 +16,8 @@
 
 namespace db {
 class Connection;
-}
+class DbError;
+} // namespace db
 
 namespace engine {
 
@@ -68,6 +70,7 @@ class TdmArqs {
 public:
     TdmArqs(db::Connection& conexao, data::ClientDataSet& cdsLog, data::ClientDataSet& cdsHash,
             ProgressoGeracao& progresso, QString pathAplic);
+    ~TdmArqs();
     TdmArqs(const TdmArqs&) = delete;
     TdmArqs& operator=(const TdmArqs&) = delete;
 
@@ -76,7 +79,13 @@ public:
     [[nodiscard]] bool CRIAR_ARQ(const QString& nome);
     // Sets ArqXML to nome + ".XML" and asks CRIAR_ARQ: the first two steps of every writer.
     [[nodiscard]] bool iniciarArquivo(const QString& nome);
+    // Opens a writer's source whole in CdsGeral (a writer that looks rows up or walks its source
+    // twice); with `filter`, only the rows of the run's entity stay visible.
     void SQL(const QString& t, bool filter, const std::vector<db::Value>& parametros = {});
+    // Opens a writer's source as a forward stream (the common frame): CdsGeral holds only the
+    // current row, Incrementar fetches the next one, and rows of other entities are skipped as
+    // they come. The cursor's read-only transaction lives until the source ends or Fecha_Arq.
+    void abrirFonte(const QString& t, bool filter, const std::vector<db::Value>& parametros = {});
     void Incrementar();
     void Fecha_Arq(int size, data::ClientDataSet& cds);
     void ProcedureVazia();
@@ -157,7 +166,15 @@ public:
     const std::vector<ArquivoGerado>& arquivosGerados() const { return m_arquivos; }
 
 private:
+    struct FonteEmFluxo;
+
     void executarEscritorNaoConstruido(const QString& layout);
+    void tracarConsulta(const QString& t);
+    void prepararFonte(const QString& t);
+    void recusarFonte(const db::DbError& erro);
+    [[nodiscard]] int colunaDoFiltro(bool filter) const;
+    void avancarFonte();
+    void fecharFonte() noexcept;
     void esvaziarLog();
     void avisarCaracteresInvalidos(const data::ClientDataSet& cds);
 
@@ -169,7 +186,11 @@ private:
     OpcoesGeracao m_opcoes;
     OpcoesDaCarga m_carga;
     std::vector<ArquivoGerado> m_arquivos;
-    bool m_fonteRecusada = false; // the current layout's source query failed on its data
+    bool m_fonteRecusada = false;          // the current layout's source query failed on its data
+    std::unique_ptr<FonteEmFluxo> m_fluxo; // the open stream of abrirFonte, until its end
+    bool m_emFluxo = false;                // the current source was opened by abrirFonte
+    int m_linhasAndadas = 0;               // Incrementar calls since the source was opened
+    QElapsedTimer m_relogioEventos;
     QElapsedTimer m_relogio;
 };
 
