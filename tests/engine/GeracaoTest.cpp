@@ -10,6 +10,7 @@
 #include "db/Connection.h"
 #include "CargaDeTeste.h"
 #include "engine/Formatacao.h"
+#include "engine/Escrita.h"
 #include "engine/GeracaoSemTela.h"
 #include "engine/TdmArqs.h"
 #include "layouts/RegistroLayouts.h"
@@ -266,6 +267,26 @@ TEST_F(GeracaoTest, DadosQueAConsultaNaoCalculaViramLinhaDoLog)
         ASSERT_EQ(progresso.linhas.size(), 2u);
         EXPECT_EQ(progresso.linhas[0].imagem, ImagemEstado::Erros);
         EXPECT_EQ(progresso.linhas[1].imagem, ImagemEstado::SemRegistros);
+    }
+}
+
+constexpr Layout kAgencia{.nome = u"AGENCIA", .saida = u"CdsAgencia", .campos = {S(u"AGN_Nome", 50)}};
+
+TEST_F(GeracaoTest, BarraDoArquivoTerminaCheiaComFonteInteiraOuEmFluxo)
+{
+    const FuncaoEscritor emFluxo = [](TdmArqs& e) {
+        escrever(e, kAgencia,
+                 {.sql = QStringLiteral("SELECT EMPRESA, NOME FROM TABEMPRESA ORDER BY EMPRESA")},
+                 [](const Fonte& f, Saida& s) { s(u"AGN_Nome", f("NOME")); });
+    };
+    for (const FuncaoEscritor& escritor : {escritorDeTeste(Falha::Nenhuma), emFluxo}) {
+        progresso.barraAoFechar.clear();
+        const ResultadoGeracao r = executar(fevereiro({QStringLiteral("AGENCIA")}, false, false),
+                                            {{QStringLiteral("AGENCIA"), escritor}});
+        ASSERT_TRUE(r.concluida) << qPrintable(r.mensagem.text);
+        // Two entities and the file.
+        ASSERT_FALSE(progresso.barraAoFechar.empty());
+        EXPECT_EQ(progresso.barraAoFechar.front(), std::make_pair(3, 3));
     }
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <algorithm>
+#include <utility>
 #include <vector>
 
 #include <QStringList>
@@ -40,7 +42,24 @@ public:
     void avancarTotal() override { ++total; }
     void inicioGeracao() override { ++inicios; }
     void labContaErros(const QString& texto) override { contaErros = texto; }
-    void labParcial(const QString& texto) override { parcial = texto; }
+    // The file's bar as a progress bar keeps it: a position outside the range is ignored.
+    void parcialTotal(int maximo) override
+    {
+        barraMaximo = maximo;
+        barraValor = std::min(barraValor, maximo);
+    }
+    void parcialPosicao(int posicao) override
+    {
+        if (posicao >= 0 && posicao <= barraMaximo)
+            barraValor = posicao;
+    }
+    void avancarParcial() override { barraValor = std::min(barraValor + 1, barraMaximo); }
+    void labParcial(const QString& texto) override
+    {
+        parcial = texto;
+        if (texto.startsWith(QStringLiteral("Finalizado o Arquivo => ")))
+            barraAoFechar.emplace_back(barraValor, barraMaximo);
+    }
     void trace(const QString& linha) override { memo.append(linha); }
 
     std::vector<Linha> linhas;
@@ -49,6 +68,9 @@ public:
     int inicios = 0;
     QString contaErros = QStringLiteral("...");
     QString parcial;
+    int barraValor = 0;
+    int barraMaximo = 0;
+    std::vector<std::pair<int, int>> barraAoFechar; // value and maximum of the file's bar as each file closed
     QStringList memo;
 };
 
