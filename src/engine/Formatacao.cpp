@@ -1,6 +1,9 @@
 #include "engine/Formatacao.h"
 
 #include <limits>
+#include <optional>
+#include <stdexcept>
+#include <utility>
 
 #include "engine/ErroGeracao.h"
 #include "port/PtBr.h"
@@ -93,37 +96,77 @@ QString somenteDigitos(const QString& texto)
     return result;
 }
 
-QString Ret_MT(QStringView tipo, const QString& valor, int tamanho)
+namespace {
+
+std::optional<Formato> formatoDoTipo(QStringView tipo)
 {
     const QString kind = tipoMaiusculo(tipo);
-    if (kind == u"S")
+    for (const auto& [texto, formato] :
+         {std::pair{u"S", Formato::S}, std::pair{u"V", Formato::V}, std::pair{u"VNA", Formato::VNA},
+          std::pair{u"I", Formato::I}, std::pair{u"D", Formato::D}}) {
+        if (kind == QStringView(texto))
+            return formato;
+    }
+    return std::nullopt;
+}
+
+Formato formatoOuErro(QStringView tipo)
+{
+    if (const std::optional<Formato> formato = formatoDoTipo(tipo))
+        return *formato;
+    throw std::invalid_argument("Ret_MT: unknown kind " + tipoMaiusculo(tipo).toStdString());
+}
+
+} // namespace
+
+QString Ret_MT(Formato formato, const QString& valor, int tamanho)
+{
+    switch (formato) {
+    case Formato::S:
         return tamanho <= 0 ? QString() : valor.left(tamanho);
-    if (kind == u"D")
+    case Formato::D:
         return vazio(valor) ? QStringLiteral("00/00/0000") : lerData(valor).toString(u"dd/MM/yyyy");
-    if (kind == u"V")
+    case Formato::V:
         return vazio(valor) ? QStringLiteral("0.00") : valorV(lerNumero(valor), tamanho);
-    if (kind == u"VNA")
+    case Formato::VNA:
         return vazio(valor) ? QStringLiteral("0.00") : valorVNA(lerNumero(valor), tamanho);
-    if (kind == u"I")
+    case Formato::I:
         return vazio(valor) ? QStringLiteral("0") : valor.trimmed();
-    throw std::invalid_argument("Ret_MT: unknown kind " + kind.toStdString());
+    case Formato::Livre:
+        break;
+    }
+    return valor;
+}
+
+QString Ret_MT(Formato formato, const port::Decimal& valor, int tamanho)
+{
+    if (formato == Formato::V)
+        return valorV(valor, tamanho);
+    if (formato == Formato::VNA)
+        return valorVNA(valor, tamanho);
+    return Ret_MT(formato, port::PtBr::formatNumber(valor, valor.scale(), false), tamanho);
+}
+
+QString Ret_MT(Formato formato, const QDate& valor, int tamanho)
+{
+    if (formato == Formato::D)
+        return valor.isValid() ? valor.toString(u"dd/MM/yyyy") : QStringLiteral("00/00/0000");
+    return Ret_MT(formato, port::PtBr::formatDate(valor), tamanho);
+}
+
+QString Ret_MT(QStringView tipo, const QString& valor, int tamanho)
+{
+    return Ret_MT(formatoOuErro(tipo), valor, tamanho);
 }
 
 QString Ret_MT(QStringView tipo, const port::Decimal& valor, int tamanho)
 {
-    const QString kind = tipoMaiusculo(tipo);
-    if (kind == u"V")
-        return valorV(valor, tamanho);
-    if (kind == u"VNA")
-        return valorVNA(valor, tamanho);
-    return Ret_MT(tipo, port::PtBr::formatNumber(valor, valor.scale(), false), tamanho);
+    return Ret_MT(formatoOuErro(tipo), valor, tamanho);
 }
 
 QString Ret_MT(QStringView tipo, const QDate& valor, int tamanho)
 {
-    if (tipoMaiusculo(tipo) == u"D")
-        return valor.isValid() ? valor.toString(u"dd/MM/yyyy") : QStringLiteral("00/00/0000");
-    return Ret_MT(tipo, port::PtBr::formatDate(valor), tamanho);
+    return Ret_MT(formatoOuErro(tipo), valor, tamanho);
 }
 
 QString IntZero(int casas, std::int64_t valor)

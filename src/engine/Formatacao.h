@@ -20,6 +20,13 @@ namespace engine {
 // cut to Tamanho) and "I" (integer text); the kind is taken in any letter case. For "V" and
 // "VNA", Tamanho 4, 10 and 1 choose that many decimals and any other value two.
 QString Ret_MT(QStringView tipo, const QString& valor, int tamanho);
+// The kinds as the record formats name them (engine/RegistroSaida.h); `Livre` is a value the
+// writer shaped itself, kept as it is.
+enum class Formato { S, V, VNA, I, D, Livre };
+// The same shaping with the kind already known (no kind text to read per value).
+QString Ret_MT(Formato formato, const QString& valor, int tamanho);
+QString Ret_MT(Formato formato, const port::Decimal& valor, int tamanho);
+QString Ret_MT(Formato formato, const QDate& valor, int tamanho);
 // The same for an amount that is already a number (kinds "V" and "VNA").
 QString Ret_MT(QStringView tipo, const port::Decimal& valor, int tamanho);
 // The same for a date (kind "D"); an invalid date is the empty date.

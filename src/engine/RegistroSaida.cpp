@@ -7,29 +7,6 @@
 
 namespace engine {
 
-namespace {
-
-QStringView tipoRetMT(Formato formato)
-{
-    switch (formato) {
-    case Formato::S:
-        return u"S";
-    case Formato::V:
-        return u"V";
-    case Formato::VNA:
-        return u"VNA";
-    case Formato::I:
-        return u"I";
-    case Formato::D:
-        return u"D";
-    case Formato::Livre:
-        break;
-    }
-    return {};
-}
-
-} // namespace
-
 std::vector<data::FieldDef> camposDe(const Layout& layout)
 {
     std::vector<data::FieldDef> r;
@@ -99,25 +76,23 @@ void Saida::operator()(const char16_t* campo, const QString& valor)
 {
     const int i = campoParaGravar(campo);
     const Campo& c = m_campos[std::size_t(i)];
-    m_cds.setValue(i, c.formato == Formato::Livre ? valor : Ret_MT(tipoRetMT(c.formato), valor, c.tamanho));
+    m_cds.setValue(i, Ret_MT(c.formato, valor, c.tamanho));
 }
 
 void Saida::operator()(const char16_t* campo, const port::Decimal& valor)
 {
     const int i = campoParaGravar(campo);
     const Campo& c = m_campos[std::size_t(i)];
-    m_cds.setValue(i, c.formato == Formato::Livre
-                          ? db::Value(valor)
-                          : db::Value(Ret_MT(tipoRetMT(c.formato), valor, c.tamanho)));
+    m_cds.setValue(i, c.formato == Formato::Livre ? db::Value(valor)
+                                                  : db::Value(Ret_MT(c.formato, valor, c.tamanho)));
 }
 
 void Saida::operator()(const char16_t* campo, const QDate& valor)
 {
     const int i = campoParaGravar(campo);
     const Campo& c = m_campos[std::size_t(i)];
-    m_cds.setValue(i, c.formato == Formato::Livre
-                          ? db::Value(valor)
-                          : db::Value(Ret_MT(tipoRetMT(c.formato), valor, c.tamanho)));
+    m_cds.setValue(i, c.formato == Formato::Livre ? db::Value(valor)
+                                                  : db::Value(Ret_MT(c.formato, valor, c.tamanho)));
 }
 
 void Saida::gravar()

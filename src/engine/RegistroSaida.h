@@ -9,18 +9,17 @@
 
 #include "data/ClientDataSet.h"
 #include "db/Value.h"
+#include "engine/Formatacao.h"
 #include "port/Decimal.h"
 
 namespace engine {
 
-// How a field's value is shaped on its way into the file: the kinds of Ret_MT, or `Livre`
-// for a value the writer has shaped itself (only the field's width cuts it).
-enum class Formato { S, V, VNA, I, D, Livre };
-
 // The type of the output dataset's field.
 enum class TipoCampo { Texto, Inteiro };
 
-// One field of a layout's record: its name in the file, how its value is shaped, the width of
+// One field of a layout's record: its name in the file, how its value is shaped (Formato: the
+// kinds of Ret_MT, or Livre for a value the writer shaped itself, which only the field's
+// width cuts), the width of
 // the text field and the size Ret_MT is given (S: the width; V and VNA: the decimals).
 struct Campo {
     const char16_t* nome;

@@ -1,5 +1,7 @@
 // Budget-structure layouts: organs, their court type, budget units, the budget law and the
 // initial budget of each management unit.
+#include <QSet>
+
 #include "core/Funcoes.h"
 #include "engine/Escrita.h"
 #include "engine/TdmArqs.h"
@@ -81,7 +83,8 @@ const Checagem kOrgao00003{
     u"Módulo Contas > Cadastros Auxiliares > 1 - Tabela da Despesa. (Só pode haver um orgão para "
     u"cada entidade. Tente cadastrar um orgão diferente para cada entidade)"};
 
-void checarOrgao(TdmArqs& e, const Fonte& f, const Saida& s)
+// `escritos`: the codes of the organs written so far, as the file holds them.
+void checarOrgao(TdmArqs& e, const Fonte& f, const Saida& s, QSet<QString>& escritos)
 {
     const QString codigo = f("ORG_CODIGO");
     if (f.vazio("ORG_NOME"))
@@ -89,8 +92,10 @@ void checarOrgao(TdmArqs& e, const Fonte& f, const Saida& s)
     if (codigo.size() > 2)
         logar(e, kOrgao00002,
               QStringLiteral("Código do Orgão não pode ser maior que 2 Digitos (Orgão:") + codigo + u')');
-    if (s.cds().findRecord({QStringLiteral("ORG_Codigo")}, {db::Value(codigo.left(2))}))
+    const QString comoGravado = s.cds().normalizedValue(0, codigo.left(2)).toString(); // ORG_Codigo
+    if (escritos.contains(comoGravado))
         logar(e, kOrgao00003, QStringLiteral("Código do Orgão em Duplicidade (Orgão: ") + codigo + u')');
+    escritos.insert(comoGravado);
 }
 
 void mapearOrgao(Saida& s, const Fonte& f)
@@ -103,8 +108,9 @@ void ORGAO(TdmArqs& e)
 {
     // The entity-type lookup runs only for a selected layout.
     const auto consulta = [&] { return consultaDeOrgaos(e, kSqlOrgao, kSqlOrgaoMensal); };
+    QSet<QString> escritos;
     escrever(e, kOrgao, consulta, [&](const Fonte& f, Saida& s) {
-        checarOrgao(e, f, s);
+        checarOrgao(e, f, s, escritos);
         mapearOrgao(s, f);
     });
 }

@@ -75,9 +75,6 @@ SELECT T.EMPRESA,
                                           AND X.LEI_NUMERO IS NOT DISTINCT FROM T.LEI_NUMERO
                                           AND X.LEI_ANO IS NOT DISTINCT FROM T.LEI_ANO))";
 
-constexpr auto kSqlArquivoLei = R"(
-SELECT FIRST 1 ARQDIGITAL FROM VUVAD_LEI WHERE EMPRESA = ? AND LEI_ANO = ? AND LEI_NUMERO = ?)";
-
 const Checagem kLei00001{"LEI.00001", u"Lei", u"Configurações > 01.00 LEI > Natureza da Lei "};
 const Checagem kLei00002{
     "LEI.00002", u"Lei",
@@ -172,11 +169,10 @@ QString exportarCopiaDaLei(TdmArqs& e, ExportaAnexos& anexos, const Fonte& f)
                                   ? QStringLiteral("LEI_") + e.carga().Ano + e.carga().Mes + u'_' +
                                         IntZero(5, e.linhaAtual()) + QStringLiteral(".PDF")
                                   : f("NOME_ARQDIGITAL_TCE");
-    if (!f.vazio("EMPRESA") && !f.vazio("ANOLEI") && !numero.trimmed().isEmpty())
-        // Bound as the quoted texts they always were compared as.
-        (void)anexos.exportar(sql(kSqlArquivoLei),
-                              {db::Value(f("EMPRESA")), db::Value(f("ANOLEI")), db::Value(numero)},
-                              varArqPdf);
+    // The copy is the file of the registration the record describes, which the source already
+    // selects; a law without entity, year or number has none to export.
+    if (!f.vazio("EMPRESA") && !f.vazio("ANOLEI") && !numero.trimmed().isEmpty() && !f.nulo("ARQDIGITAL"))
+        (void)anexos.gravar(varArqPdf, f.valor("ARQDIGITAL").toBytes());
     return varArqPdf;
 }
 
