@@ -1,6 +1,7 @@
 #include "engine/TdmArqs.h"
 
 #include <algorithm>
+#include <map>
 
 #include <QDate>
 #include <QFile>
@@ -35,6 +36,15 @@ void removerArquivo(const QString& caminho)
         throw port::IoError(caminho, QStringLiteral("Não foi possível excluir o arquivo."));
 }
 } // namespace
+
+// The prepared lookups of a run and their read-only transaction.
+struct TdmArqs::ConsultasDaRodada {
+    explicit ConsultasDaRodada(db::Connection& conexao) : transacao(conexao, db::Transaction::Mode::ReadOnly)
+    {
+    }
+    db::Transaction transacao;
+    std::map<QString, std::unique_ptr<db::Query>> consultas;
+};
 
 TdmArqs::TdmArqs(db::Connection& conexao, data::ClientDataSet& cdsLog, data::ClientDataSet& cdsHash,
                  ProgressoGeracao& progresso, QString pathAplic)
@@ -136,9 +146,15 @@ void TdmArqs::Gera_arquivos(const OpcoesGeracao& dados, const RegistroEscritores
                 it->second(*this);
             } catch (...) {
                 fecharFonte();
+                m_consultas.reset();
                 throw;
             }
         }
+    }
+    if (m_consultas) {
+        m_consultas->consultas.clear();
+        m_consultas->transacao.commit();
+        m_consultas.reset();
     }
 
     FazHashArquivos();
@@ -202,6 +218,16 @@ struct TdmArqs::FonteEmFluxo {
 };
 
 TdmArqs::~TdmArqs() = default;
+
+db::Query& TdmArqs::consultaDaRodada(const QString& sql)
+{
+    if (!m_consultas)
+        m_consultas = std::make_unique<ConsultasDaRodada>(m_conexao);
+    std::unique_ptr<db::Query>& consulta = m_consultas->consultas[sql];
+    if (!consulta)
+        consulta = std::make_unique<db::Query>(m_consultas->transacao, sql);
+    return *consulta;
+}
 
 void TdmArqs::tracarConsulta(const QString& t)
 {

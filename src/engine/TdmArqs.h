@@ -17,6 +17,7 @@
 namespace db {
 class Connection;
 class DbError;
+class Query;
 } // namespace db
 
 namespace engine {
@@ -130,6 +131,10 @@ public:
     [[nodiscard]] NumeroComAditivo VerificaCONV_NumAditivo(const QString& natConvenio, bool mostraErro);
     [[nodiscard]] QString VerificaCOMD_NumTermo(const QString& grupoChapa, bool mostraErro);
 
+    // A lookup that every row of a writer repeats (the law check): the statement is prepared
+    // once and kept, in a read-only transaction of its own, until the run ends. The caller
+    // binds, executes and reads it before asking for it again.
+    [[nodiscard]] db::Query& consultaDaRodada(const QString& sql);
     // Runs a scratch query (the main data module's QrAux/CdsAux) and returns its rows.
     [[nodiscard]] data::ClientDataSet consultar(const QString& sql,
                                                 const std::vector<db::Value>& parametros = {});
@@ -167,6 +172,7 @@ public:
 
 private:
     struct FonteEmFluxo;
+    struct ConsultasDaRodada;
 
     void executarEscritorNaoConstruido(const QString& layout);
     void tracarConsulta(const QString& t);
@@ -186,10 +192,11 @@ private:
     OpcoesGeracao m_opcoes;
     OpcoesDaCarga m_carga;
     std::vector<ArquivoGerado> m_arquivos;
-    bool m_fonteRecusada = false;          // the current layout's source query failed on its data
-    std::unique_ptr<FonteEmFluxo> m_fluxo; // the open stream of abrirFonte, until its end
-    bool m_emFluxo = false;                // the current source was opened by abrirFonte
-    int m_linhasAndadas = 0;               // Incrementar calls since the source was opened
+    bool m_fonteRecusada = false;                   // the current layout's source query failed on its data
+    std::unique_ptr<FonteEmFluxo> m_fluxo;          // the open stream of abrirFonte, until its end
+    std::unique_ptr<ConsultasDaRodada> m_consultas; // consultaDaRodada's statements
+    bool m_emFluxo = false;                         // the current source was opened by abrirFonte
+    int m_linhasAndadas = 0;                        // Incrementar calls since the source was opened
     QElapsedTimer m_relogioEventos;
     QElapsedTimer m_relogio;
 };

@@ -8,6 +8,7 @@
 #include <QFileInfo>
 
 #include "data/Packet.h"
+#include "db/Query.h"
 #include "db/Transaction.h"
 #include "controls/TaxIdRules.h"
 #include "engine/ErroGeracao.h"
@@ -226,7 +227,11 @@ QString TdmArqs::VerificaLEI(const QString& tipo, const QString& varLei, const Q
             sql += QStringLiteral(" AND EMPRESA = ?");
             parametros.emplace_back(std::int64_t(varEmp.trimmed().toLongLong()));
         }
-        encontrada = !consultar(sql, parametros).isEmpty();
+        db::Query& consulta = consultaDaRodada(sql);
+        for (int i = 0; i < int(parametros.size()); ++i)
+            consulta.bind(i, parametros[std::size_t(i)]);
+        consulta.execute();
+        encontrada = consulta.next();
     }
     if (!encontrada && mostraErro) {
         Log(QStringLiteral("VERIF.LEI.00011"), QStringLiteral("Verificar Lei"), QStringLiteral("A"), Arq,
