@@ -290,6 +290,26 @@ TEST_F(GeracaoTest, BarraDoArquivoTerminaCheiaComFonteInteiraOuEmFluxo)
     }
 }
 
+TEST_F(GeracaoTest, FonteEmFluxoSeFechaQuandoOEscritorFalha)
+{
+    // A writer that stops the run half way through a streamed source leaves no transaction
+    // open: the connection closes (which it refuses while one is open).
+    const FuncaoEscritor falhaNaSegunda = [](TdmArqs& e) {
+        escrever(e, kAgencia,
+                 {.sql = QStringLiteral("SELECT EMPRESA, NOME FROM TABEMPRESA ORDER BY EMPRESA")},
+                 [&e](const Fonte& f, Saida& s) {
+                     s(u"AGN_Nome", f("NOME"));
+                     if (e.linhaAtual() == 2)
+                         (void)Ret_MT(u"V", QStringLiteral("não é valor"), 2);
+                 });
+    };
+    const ResultadoGeracao r = executar(fevereiro({QStringLiteral("AGENCIA")}, false, false),
+                                        {{QStringLiteral("AGENCIA"), falhaNaSegunda}});
+    EXPECT_FALSE(r.concluida);
+    EXPECT_TRUE(r.mensagem.text.endsWith("'não é valor' is not a valid floating point value"));
+    EXPECT_NO_THROW(conexao.close());
+}
+
 TEST_F(GeracaoTest, FlagAusenteParaARodada)
 {
     OpcoesGeracao opcoes = fevereiro({}, false, false);
