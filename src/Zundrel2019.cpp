@@ -8,6 +8,7 @@
 #include "core/DMAplic2019.h"
 #include "core/Configuracao.h"
 #include "core/RelLog.h"
+#include "core/TraducoesQt.h"
 #include "core/TrataErros.h"
 #include "core/UPrincipalMT8.h"
 #include "core/uAppException.h"
@@ -33,6 +34,7 @@ int main(int argc, char* argv[])
 {
     core::Aplicacao app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("VUV/AD (2019)"));
+    const core::TraducoesQt traducoes;
     QApplication::setStyle(new controls::TEvXPStyle);
 
     core::TDM dm(core::Ambiente::doProcesso());

@@ -4,7 +4,6 @@
 #include <QCloseEvent>
 #include <QDir>
 #include <QFile>
-#include <QFileDialog>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QPainter>
@@ -25,6 +24,7 @@
 #include "engine/PreparacaoGeracao.h"
 #include "engine/TdmArqs.h"
 #include "engine/ULicittemp.h"
+#include "port/FileDialogs.h"
 #include "port/MessageService.h"
 #include "ui_UAplic2019.h"
 
@@ -185,8 +185,8 @@ TFrmAplic2019::TFrmAplic2019(core::TDM& dm, RegistroEscritores escritores, QWidg
 
     m_localTabelas = [this] { return core::VerSeTemProgAplic(m_dm.CdsVer, m_dm.ambiente()); };
     m_escolherPasta = [this](const QString& inicial) -> std::optional<QString> {
-        const QString pasta = QFileDialog::getExistingDirectory(
-            this, QStringLiteral("Selecione onde o Arquivo será Gerado"), inicial);
+        const QString pasta =
+            port::chooseFolder(this, QStringLiteral("Selecione onde o Arquivo será Gerado"), inicial);
         if (pasta.isEmpty())
             return std::nullopt;
         return pasta;
