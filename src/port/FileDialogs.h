@@ -9,7 +9,8 @@ namespace port {
 
 // The program's file choosers: always the toolkit's own dialog, whose texts the program
 // translates, never the desktop's (its language is the desktop's). The modification dates of
-// its list are written the Brazilian way (dd/mm/yyyy hh:nn), as every date of the program.
+// its list are written the Brazilian way (dd/mm/yyyy hh:nn), as every date of the program, and
+// its kinds of file in Portuguese ("Pasta", "Arquivo PDF").
 // Modal; UI thread only.
 
 // A folder, or "" when cancelled.

@@ -8,12 +8,13 @@
 #include <QFileDialog>
 #include <QFileSystemModel>
 #include <QTemporaryDir>
+#include <QTreeView>
 
 #include "port/FileDialogs.h"
 
 namespace {
 
-TEST(FileDialogsTest, TheToolkitsDialogWithBrazilianDates)
+TEST(FileDialogsTest, TheToolkitsDialogWithBrazilianDatesAndKinds)
 {
     int argc = 1;
     char name[] = "test_port";
@@ -45,7 +46,16 @@ TEST(FileDialogsTest, TheToolkitsDialogWithBrazilianDates)
     const QModelIndex data = proxy->mapFromSource(arquivos->index(arquivo, 3));
     ASSERT_TRUE(data.isValid());
     EXPECT_EQ(data.data().toString(), QStringLiteral("05/03/2019 14:07"));
-    // The other columns are the toolkit's.
+    EXPECT_EQ(proxy->mapFromSource(arquivos->index(arquivo, 2)).data().toString(),
+              QStringLiteral("Arquivo XML"));
+    EXPECT_EQ(proxy->mapFromSource(arquivos->index(pasta.path(), 2)).data().toString(),
+              QStringLiteral("Pasta"));
+    // The list's column of the dates shows a whole date and time.
+    auto* lista = dialogo.findChild<QTreeView*>(QStringLiteral("treeView"));
+    ASSERT_NE(lista, nullptr);
+    EXPECT_GT(lista->columnWidth(3),
+              lista->fontMetrics().horizontalAdvance(QStringLiteral("05/03/2019 14:07")));
+    // The name is the toolkit's.
     EXPECT_EQ(proxy->mapFromSource(arquivos->index(arquivo, 0)).data().toString(), QStringLiteral("LEI.XML"));
 }
 
