@@ -8,6 +8,7 @@
 #include <QKeyEvent>
 #include <QPainter>
 #include <QPixmap>
+#include <QProgressBar>
 #include <QTreeWidgetItem>
 
 #include "controls/EDateEd.h"
@@ -204,6 +205,10 @@ TFrmAplic2019::TFrmAplic2019(core::TDM& dm, RegistroEscritores escritores, QWidg
     ui->LabContaDuplicada->setVisible(false);
     ui->pnSituacao_Licitacao->setVisible(false);
     ui->ComboFiltroErro->setCurrentIndex(ErrosEAdvertencias);
+    // The filter's list shows its longest choice ("Erros e Advertências") whole, with the room
+    // the style keeps for the mark of the current one.
+    QAbstractItemView* escolhas = ui->ComboFiltroErro->view();
+    escolhas->setMinimumWidth(escolhas->sizeHintForColumn(0) + 2 * ui->ComboFiltroErro->view()->frameWidth());
     // The legend: each label follows the image its rows carry.
     const std::pair<QLabel*, ImagemEstado> legenda[] = {{ui->lblLegSucesso, ImagemEstado::Sucesso},
                                                         {ui->lblLegErros, ImagemEstado::Erros},
@@ -791,7 +796,9 @@ void TFrmAplic2019::marcarLinhaAtual(ImagemEstado imagem)
 
 void TFrmAplic2019::parcialTotal(int total)
 {
-    ui->ProgParcial->setMaximum(total);
+    // A total of 0 (a file without records, the run's preparation) shows an empty bar; the
+    // toolkit would animate a bar with no range as busy.
+    ui->ProgParcial->setMaximum(std::max(total, 1));
 }
 
 void TFrmAplic2019::parcialPosicao(int posicao)
@@ -838,7 +845,7 @@ void TFrmAplic2019::processEvents()
 
 void TFrmAplic2019::totalMaximo(int total)
 {
-    ui->ProgTotal->setMaximum(total);
+    ui->ProgTotal->setMaximum(std::max(total, 1));
 }
 
 void TFrmAplic2019::totalPosicao(int posicao)
@@ -972,8 +979,10 @@ void TFrmAplic2019::esconderEspera()
 
 void TFrmAplic2019::reiniciarProgresso()
 {
-    ui->ProgParcial->reset();
-    ui->ProgTotal->reset();
+    for (QProgressBar* barra : {ui->ProgParcial, ui->ProgTotal}) {
+        barra->setMaximum(std::max(barra->maximum(), 1));
+        barra->reset();
+    }
 }
 
 bool TFrmAplic2019::gerar(const EscolhaGeracao& escolha)

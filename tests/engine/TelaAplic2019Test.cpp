@@ -28,6 +28,7 @@
 #include <QTreeWidget>
 
 #include "controls/EDateEd.h"
+#include "controls/EXPStyle.h"
 #include "core/BaseDados.h"
 #include "core/Configuracao.h"
 #include "core/DMAplic2019.h"
@@ -776,6 +777,7 @@ TEST_F(TelaAplic2019Test, ACheckThatStopsTheRunShowsItsMessageWithNoWaitWindow)
             SCOPED_TRACE(barra);
             const auto* progresso = w<QProgressBar>(*tela, barra);
             EXPECT_EQ(progresso->value(), progresso->minimum() - 1) << "reset";
+            EXPECT_LT(progresso->minimum(), progresso->maximum()) << "not animated as busy";
         }
         EXPECT_FALSE(mensagens.esperaNaTela());
         tela->close();
@@ -893,6 +895,22 @@ TEST_F(TelaAplic2019Test, NamedTextsFitTheirWidgets)
         EXPECT_LE(QFontMetrics(negrito).horizontalAdvance(texto), titulos->columnWidth(c));
         EXPECT_GE(titulos->columnWidth(c), cabecalho->sectionSizeHint(c));
     }
+}
+
+TEST_F(TelaAplic2019Test, TheLogFiltersListShowsItsLongestChoiceInTheProgramsStyle)
+{
+    // The program's style keeps a column for the mark of the current choice in a list.
+    const QString estiloAntes = QApplication::style()->name();
+    QApplication::setStyle(new controls::TEvXPStyle);
+    {
+        auto tela = abrirTela();
+        auto* filtro = w<QComboBox>(*tela, "ComboFiltroErro");
+        filtro->showPopup();
+        QAbstractItemView* escolhas = filtro->view();
+        EXPECT_GE(escolhas->viewport()->width(), escolhas->sizeHintForColumn(0));
+        filtro->hidePopup();
+    }
+    QApplication::setStyle(estiloAntes);
 }
 
 TEST_F(TelaAplic2019Test, AfterARunTheLogOpensOnWhatItFoundErrorsFirst)
