@@ -7,7 +7,10 @@
 #include "core/BaseDados.h"
 #include "core/DMAplic2019.h"
 #include "core/Configuracao.h"
+#include "core/Icones.h"
 #include "core/RelLog.h"
+#include "core/SinaisEncerramento.h"
+#include "core/TraducoesQt.h"
 #include "core/TrataErros.h"
 #include "core/UPrincipalMT8.h"
 #include "core/uAppException.h"
@@ -33,7 +36,9 @@ int main(int argc, char* argv[])
 {
     core::Aplicacao app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("VUV/AD (2019)"));
+    const core::TraducoesQt traducoes;
     QApplication::setStyle(new controls::TEvXPStyle);
+    QApplication::setWindowIcon(core::iconePrograma());
 
     core::TDM dm(core::Ambiente::doProcesso());
     core::instalarRelLog(dm);
@@ -44,6 +49,8 @@ int main(int argc, char* argv[])
     const engine::RegistroEscritores escritores = layouts::registroEscritores();
     core::TFrmPrincipalMT8 janela(dm, dmAplic, telasDoPrograma(dm, escritores), QApplication::arguments());
     janela.setExecutavel(QCoreApplication::applicationFilePath());
+    // Installed before start-up connects, so the database library leaves these signals to us.
+    const core::SinaisEncerramento sinais([&janela] { janela.encerrar(); });
     // Stored report layouts: the connection and the layout folder are asked for only when a
     // report needs them, after start-up has connected.
     annexes::TdmRelatorios dmRelatorios(

@@ -1,5 +1,7 @@
 #include "controls/EXPStyle.h"
 
+#include <algorithm>
+
 #include <QAbstractButton>
 #include <QAbstractSpinBox>
 #include <QApplication>
@@ -775,9 +777,12 @@ void TEvXPStyle::drawControl(ControlElement element, const QStyleOption* option,
             const qint64 range = qint64(bar->maximum) - bar->minimum;
             const QRect inside = option->rect.adjusted(2, 2, -2, -2);
             if (range > 0) {
-                const int width = int(inside.width() * (qint64(bar->progress) - bar->minimum) / range);
-                painter->fillRect(QRect(inside.left(), inside.top(), width, inside.height()),
-                                  color(QStringLiteral("clProgressBar")));
+                // An emptied bar (reset: one below its minimum) shows no progress at all.
+                const qint64 feito = std::clamp<qint64>(qint64(bar->progress) - bar->minimum, 0, range);
+                const int width = int(inside.width() * feito / range);
+                if (width > 0)
+                    painter->fillRect(QRect(inside.left(), inside.top(), width, inside.height()),
+                                      color(QStringLiteral("clProgressBar")));
             }
             return;
         }

@@ -1,9 +1,13 @@
 #include "core/UPrincipalMT8.h"
 
+#include <algorithm>
 #include <memory>
 
+#include <QApplication>
+#include <QCloseEvent>
 #include <QCoreApplication>
 #include <QDesktopServices>
+#include <QDialog>
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -14,6 +18,7 @@
 #include <QPushButton>
 #include <QStatusBar>
 #include <QStyle>
+#include <QThread>
 #include <QTimer>
 #include <QToolButton>
 #include <QUrl>
@@ -22,6 +27,7 @@
 #include "core/BaseDados.h"
 #include "core/DMAplic2019.h"
 #include "core/Funcoes.h"
+#include "core/Icones.h"
 #include "core/NivelReceita.h"
 #include "core/TabelasAplic.h"
 #include "core/UAguardeVista.h"
@@ -40,7 +46,11 @@ constexpr QStringView kSiteFabricante = u"https://www.quorvane.com.br";
 constexpr QStringView kNomeFabricante = u"Quorvane Sistemas";
 constexpr QStringView kEnderecoFabricante = u"www.quorvane.com.br";
 constexpr QStringView kNaoDisponivel = u"Opção não disponível nesta versão.";
+// How long an end request waits for a screen that refused to close (a run going on).
+constexpr int kEsperaEncerrar = 500;
 const QColor kTeal(0, 128, 128);
+// The left panel's usual width; a longer caption widens it.
+constexpr int kLarguraPainel = 225;
 
 // What an item does when clicked.
 enum class Acao {
@@ -184,6 +194,40 @@ private:
     QWidget* m_janela;
 };
 
+// The frame property of a screen whose closing only minimises it.
+constexpr char kMinimizaAoFechar[] = "minimizaAoFechar";
+
+// A module screen that closes itself (its "Fechar" button) takes its MDI frame with it: the
+// screen's own close step runs first and its answer decides, so a screen that refuses to close
+// (a run going on) keeps its frame; a frame closed by its own button asks the screen the same
+// way. The frame frees itself, and the screen with it, once closed.
+class FechaMolduraComTela : public QObject {
+public:
+    FechaMolduraComTela(QMdiSubWindow* moldura, QWidget* tela)
+        : QObject(moldura), m_moldura(moldura), m_tela(tela)
+    {
+    }
+
+protected:
+    bool eventFilter(QObject* alvo, QEvent* evento) override
+    {
+        if (alvo != m_tela || evento->type() != QEvent::Close || m_repassando)
+            return QObject::eventFilter(alvo, evento);
+        m_repassando = true;
+        QCoreApplication::sendEvent(m_tela, evento);
+        m_repassando = false;
+        // Closing a frame that is already closing (its own button) does nothing more.
+        if (evento->isAccepted())
+            m_moldura->close();
+        return true;
+    }
+
+private:
+    QMdiSubWindow* m_moldura;
+    QWidget* m_tela;
+    bool m_repassando = false;
+};
+
 // Turns the closing of a module screen into minimising it.
 class MinimizaAoFechar : public QObject {
 public:
@@ -228,7 +272,8 @@ private:
 // A label of the maker panel: the hand cursor, and a click opens the maker's page.
 class Vinculo : public QLabel {
 public:
-    Vinculo(const QString& texto, QWidget* parent) : QLabel(texto, parent)
+    Vinculo(const QString& texto, std::function<void()> clique, QWidget* parent)
+        : QLabel(texto, parent), m_clique(std::move(clique))
     {
         setCursor(Qt::PointingHandCursor);
     }
@@ -237,8 +282,11 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override
     {
         QLabel::mouseReleaseEvent(event);
-        QDesktopServices::openUrl(QUrl(kSiteFabricante.toString()));
+        m_clique();
     }
+
+private:
+    std::function<void()> m_clique;
 };
 
 } // namespace
@@ -249,6 +297,7 @@ TFrmPrincipalMT8::TFrmPrincipalMT8(TDM& dm, TDMAplic2019& dmAplic, TelasPrincipa
 {
     setObjectName(QStringLiteral("FrmPrincipalMT8"));
     setWindowTitle(QStringLiteral("TCE-MT - 2019"));
+    setWindowIcon(iconePrograma());
     setFont(QFont(QStringLiteral("Tahoma"), 8));
     resize(1024, 700);
 
@@ -275,6 +324,7 @@ TFrmPrincipalMT8::TFrmPrincipalMT8(TDM& dm, TDMAplic2019& dmAplic, TelasPrincipa
         close();
         QCoreApplication::quit();
     };
+    m_abrirEndereco = [](const QUrl& url) { return QDesktopServices::openUrl(url); };
 }
 
 TFrmPrincipalMT8::~TFrmPrincipalMT8() = default;
@@ -309,11 +359,18 @@ void TFrmPrincipalMT8::montarBanner(QWidget* central)
     sair->setObjectName(QStringLiteral("SpeedButton1"));
     sair->setProperty("Tag", 99);
     sair->setText(QStringLiteral("Sair"));
-    sair->setIcon(style()->standardIcon(QStyle::SP_DialogCloseButton));
+    // A white glyph on the black banner; under the mouse the button turns teal, so its white
+    // caption stays readable.
+    sair->setIcon(iconeSair());
+    sair->setIconSize(QSize(32, 32));
     sair->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
     sair->setAutoRaise(true);
     sair->setCursor(Qt::PointingHandCursor);
-    sair->setStyleSheet(QStringLiteral("color: white; font: bold 9pt 'Tahoma';"));
+    sair->setToolTip(QStringLiteral("Sair"));
+    sair->setStyleSheet(QStringLiteral("QToolButton { color: white; font: bold 9pt 'Tahoma'; border: none;"
+                                       " background: transparent; padding: 2px 6px; }"
+                                       " QToolButton:hover { background: #008080; border-radius: 4px; }"
+                                       " QToolButton:pressed { background: #006060; }"));
     connect(sair, &QToolButton::clicked, this, [this] { Sair(); });
 
     auto* linha = new QHBoxLayout(banner);
@@ -329,7 +386,6 @@ QWidget* TFrmPrincipalMT8::montarPainelEsquerdo()
     painel->setObjectName(QStringLiteral("RzPanel2"));
     // Tag 99: the window styling leaves the teal panel and its group bar with their own look.
     painel->setProperty("Tag", 99);
-    painel->setFixedWidth(225);
     painel->setAutoFillBackground(true);
     QPalette p = painel->palette();
     p.setColor(QPalette::Window, kTeal);
@@ -391,6 +447,17 @@ QWidget* TFrmPrincipalMT8::montarPainelEsquerdo()
     }
     grupos->addStretch(1);
     coluna->addWidget(barra, 1);
+    // The panel is as wide as its longest caption needs ("Atualizações para Lançamento
+    // Contábil"), never narrower than its usual 225 pixels. The captions' own size hints come
+    // from their font's metrics and the padding of their style.
+    int largura = 0;
+    for (QWidget* itens : m_itensGrupo)
+        for (const QToolButton* botao : itens->findChildren<QToolButton*>())
+            largura = std::max(largura, botao->sizeHint().width());
+    for (const QPushButton* cabeca : m_grupos)
+        largura = std::max(largura, cabeca->sizeHint().width());
+    const QMargins margens = coluna->contentsMargins();
+    painel->setFixedWidth(std::max(kLarguraPainel, largura + margens.left() + margens.right()));
 
     auto* fabricante = new QWidget(painel);
     fabricante->setObjectName(QStringLiteral("Panel4"));
@@ -400,14 +467,15 @@ QWidget* TFrmPrincipalMT8::montarPainelEsquerdo()
     branco.setColor(QPalette::Window, Qt::white);
     fabricante->setPalette(branco);
     auto* linhas = new QVBoxLayout(fabricante);
-    auto* logo = new Vinculo(QString(), fabricante);
+    auto abrirSite = [this] { abrirEndereco(kSiteFabricante.toString()); };
+    auto* logo = new Vinculo(QString(), abrirSite, fabricante);
     logo->setObjectName(QStringLiteral("Image1"));
     logo->setPixmap(style()->standardIcon(QStyle::SP_ComputerIcon).pixmap(32, 32));
     logo->setAlignment(Qt::AlignCenter);
-    auto* nome = new Vinculo(kNomeFabricante.toString(), fabricante);
+    auto* nome = new Vinculo(kNomeFabricante.toString(), abrirSite, fabricante);
     nome->setObjectName(QStringLiteral("Label4"));
     nome->setAlignment(Qt::AlignCenter);
-    auto* endereco = new Vinculo(kEnderecoFabricante.toString(), fabricante);
+    auto* endereco = new Vinculo(kEnderecoFabricante.toString(), abrirSite, fabricante);
     endereco->setObjectName(QStringLiteral("Label5"));
     endereco->setAlignment(Qt::AlignCenter);
     linhas->addWidget(logo);
@@ -621,7 +689,7 @@ void TFrmPrincipalMT8::escolher(ItemMenu item)
         }
         switch (item) {
         case ItemMenu::SiteAplic:
-            QDesktopServices::openUrl(QUrl(kSiteAplic.toString()));
+            abrirEndereco(kSiteAplic.toString());
             return;
         case ItemMenu::DiarioRazao:
             executarDiarioRazao();
@@ -663,16 +731,23 @@ void TFrmPrincipalMT8::abrirFilha(ItemMenu item)
         aguarde = std::make_unique<TfrmAguardeVista>();
         aguarde->mostrar();
     }
-    fecharFilhaAtiva();
+    // A screen that refuses to close (a run going on) stays, and no other opens.
+    if (!fecharFilhaAtiva())
+        return;
     TravaAtualizacao trava(this);
     std::unique_ptr<QWidget> form(fabrica->second());
     if (!form)
         return;
-    auto* sub = m_mdi->addSubWindow(form.release());
-    if (definicao(item).minimizaAoFechar)
+    QWidget* tela = form.release();
+    auto* sub = m_mdi->addSubWindow(tela);
+    sub->setWindowIcon(windowIcon());
+    if (definicao(item).minimizaAoFechar) {
+        sub->setProperty(kMinimizaAoFechar, true);
         sub->installEventFilter(new MinimizaAoFechar(sub));
-    else
+    } else {
         sub->setAttribute(Qt::WA_DeleteOnClose);
+        tela->installEventFilter(new FechaMolduraComTela(sub, tela));
+    }
     sub->showMaximized();
     m_mdi->setActiveSubWindow(sub);
     m_filha = sub;
@@ -688,12 +763,21 @@ void TFrmPrincipalMT8::abrirDialogo(ItemMenu item)
     fabrica->second(*this);
 }
 
-void TFrmPrincipalMT8::fecharFilhaAtiva()
+bool TFrmPrincipalMT8::fecharFilhaAtiva()
 {
-    QPointer<QMdiSubWindow> ativa = filhaAtiva();
-    if (ativa && ativa->isVisible())
-        ativa->close();
-    delete ativa.data();
+    QMdiSubWindow* ativa = filhaAtiva();
+    return !ativa || liberarFilha(ativa);
+}
+
+bool TFrmPrincipalMT8::liberarFilha(QMdiSubWindow* filha)
+{
+    QPointer<QMdiSubWindow> guarda = filha;
+    // The register tree only minimises when asked to close; it is freed all the same.
+    const bool minimiza = filha->property(kMinimizaAoFechar).toBool();
+    if (filha->isVisible() && !filha->close() && !minimiza)
+        return false;
+    delete guarda.data();
+    return true;
 }
 
 void TFrmPrincipalMT8::naoDisponivel()
@@ -718,10 +802,8 @@ void TFrmPrincipalMT8::executarDiarioRazao()
 
 void TFrmPrincipalMT8::Sair()
 {
-    QPointer<QMdiSubWindow> ativa = filhaAtiva();
-    if (ativa && ativa->isVisible()) {
-        ativa->close();
-        delete ativa.data();
+    if (QMdiSubWindow* ativa = filhaAtiva(); ativa && ativa->isVisible()) {
+        liberarFilha(ativa);
         return;
     }
     const port::MsgButton resposta = port::MessageService::current().show(port::Message::of(
@@ -729,6 +811,49 @@ void TFrmPrincipalMT8::Sair()
         port::MsgButton::Yes | port::MsgButton::No, port::MsgButton::No));
     if (resposta == port::MsgButton::Yes)
         close();
+}
+
+void TFrmPrincipalMT8::closeEvent(QCloseEvent* event)
+{
+    const QList<QMdiSubWindow*> filhas = m_mdi->subWindowList();
+    for (QMdiSubWindow* filha : filhas) {
+        if (!liberarFilha(filha)) {
+            event->ignore();
+            return;
+        }
+    }
+    try {
+        m_dm.desconectar();
+    } catch (...) {
+        tratarErro(std::current_exception());
+    }
+    QMainWindow::closeEvent(event);
+}
+
+void TFrmPrincipalMT8::encerrar()
+{
+    // A dialog's caller goes on once the dialog is cancelled; the program ends after it, from
+    // the main loop, so that no screen is freed under a dialog it opened.
+    if (QThread::currentThread()->loopLevel() > 1) {
+        if (auto* dialogo = qobject_cast<QDialog*>(QApplication::activeModalWidget()))
+            dialogo->reject();
+        QTimer::singleShot(0, this, [this] { encerrar(); });
+        return;
+    }
+    if (!close()) {
+        QTimer::singleShot(kEsperaEncerrar, this, [this] { encerrar(); });
+        return;
+    }
+    terminar();
+}
+
+void TFrmPrincipalMT8::abrirEndereco(const QString& endereco)
+{
+    if (m_abrirEndereco && m_abrirEndereco(QUrl(endereco)))
+        return;
+    port::MessageService::current().warning(
+        QStringLiteral("Não foi possível abrir o endereço \"") + endereco + QStringLiteral("\".") +
+        QChar(u'\r') + QStringLiteral("Verifique se há um navegador de internet instalado."));
 }
 
 void TFrmPrincipalMT8::tratarErro(std::exception_ptr erro)

@@ -15,6 +15,7 @@ class QMdiArea;
 class QMdiSubWindow;
 class QPushButton;
 class QToolButton;
+class QUrl;
 
 namespace core {
 
@@ -95,6 +96,11 @@ public:
     // The click of a group-bar item and of "Sair".
     void escolher(ItemMenu item);
     void Sair();
+    // Ends the program as a confirmed "Sair" does (SIGINT, SIGTERM): an open dialog is
+    // cancelled first, every module screen closes through its own close step (its settings
+    // are written there), the connection is closed and the program ends with code 0. While a
+    // screen refuses to close (a run going on) it tries again until the screen agrees.
+    void encerrar();
 
     // The module screen open as MDI child, if any.
     QMdiSubWindow* filhaAtiva() const;
@@ -107,9 +113,16 @@ public:
     void setExecutavel(const QString& caminho) { m_executavel = caminho; }
     // How the program is ended at once (default: close the window and quit the application).
     void setTerminar(std::function<void()> terminar) { m_terminar = std::move(terminar); }
+    // How a web page is opened (default: the desktop's browser); false when it could not be.
+    void setAbrirEndereco(std::function<bool(const QUrl&)> abrir) { m_abrirEndereco = std::move(abrir); }
+    // Opens a web page of the group bar or the maker panel; says so when the desktop cannot.
+    void abrirEndereco(const QString& endereco);
 
 protected:
     void showEvent(QShowEvent* event) override;
+    // Closing the window closes every module screen first (a screen may refuse) and then the
+    // connection.
+    void closeEvent(QCloseEvent* event) override;
 
 private:
     void montarBanner(QWidget* central);
@@ -120,7 +133,9 @@ private:
     std::optional<QString> dataExecutavel() const;
     void abrirFilha(ItemMenu item);
     void abrirDialogo(ItemMenu item);
-    void fecharFilhaAtiva();
+    // Close and free the active module screen; false when it refused to close.
+    bool fecharFilhaAtiva();
+    bool liberarFilha(QMdiSubWindow* filha);
     void naoDisponivel();
     void executarDiarioRazao();
     void tratarErro(std::exception_ptr erro);
@@ -133,6 +148,7 @@ private:
     QString m_anoAtu;
     QString m_executavel;
     std::function<void()> m_terminar;
+    std::function<bool(const QUrl&)> m_abrirEndereco;
     FimInicio m_fimInicio = FimInicio::Pendente;
     bool m_inicioAgendado = false;
 

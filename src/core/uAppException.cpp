@@ -3,6 +3,7 @@
 #include "core/Excecoes.h"
 #include "data/DataSetError.h"
 #include "db/DbError.h"
+#include "db/EngineTexts.h"
 #include "port/AtomicFile.h"
 #include "port/MessageService.h"
 #include "port/Win1252.h"
@@ -32,6 +33,28 @@ const QString kLinhaC4 = kInicioC + QStringLiteral(" pela internet no site.");
 port::Message atencao(const QString& texto, port::MsgIcon icone = port::MsgIcon::Information)
 {
     return port::Message::of(QStringLiteral("Atenção"), texto, icone);
+}
+
+// A connection that is gone (shut down by the engine or the server, or a broken link): the
+// engine's English words are not shown, and the handler reconnects.
+bool conexaoPerdida(const QString& msg)
+{
+    for (QLatin1StringView texto :
+         {db::engine::kInvalidDatabaseHandle, db::engine::kConnectionShutdown, db::engine::kConnectionLost,
+          db::engine::kNetReadError, db::engine::kNetWriteError}) {
+        if (msg.contains(texto, Qt::CaseInsensitive))
+            return true;
+    }
+    return false;
+}
+
+TraducaoExcecao traducaoConexaoPerdida()
+{
+    TraducaoExcecao t;
+    t.caixa = atencao(QStringLiteral("FALHA DE CONEXÃO. TENTE NOVAMENTE!!") + kCr +
+                      QStringLiteral("A conexão com a Base de Dados foi perdida."));
+    t.reconectar = true;
+    return t;
 }
 
 port::Message estrutura(const QStringList& linhas)
@@ -188,6 +211,8 @@ TraducaoExcecao traduzirDados(const QString& msg)
         t.reconectar = true;
         return caixa(atencao(QStringLiteral("FALHA DE CONEXÃO. TENTE NOVAMENTE!!") + msg));
     }
+    if (conexaoPerdida(msg))
+        return traducaoConexaoPerdida();
     if (!msg.isEmpty())
         t.caixa = atencao(msg);
     return t;
@@ -211,6 +236,8 @@ TraducaoExcecao traduzirOutra(const QString& msg)
     } else if (u.contains(u"UNABLE TO COMPLETE")) {
         t.caixa = atencao(QStringLiteral("FALHA DE CONEXÃO. TENTE NOVAMENTE!!") + msg);
         t.reconectar = true;
+    } else if (conexaoPerdida(msg)) {
+        t = traducaoConexaoPerdida();
     } else {
         t.caixa = atencao(QStringLiteral("O seguinte erro ocorreu...") + kCr + QStringLiteral("Erro:") + msg);
     }

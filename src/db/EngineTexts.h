@@ -28,6 +28,11 @@ inline constexpr QLatin1StringView kArithmeticOverflow{
 // A lost or refused server connection.
 inline constexpr QLatin1StringView kUnableToComplete{"Unable to complete network request to host"};
 inline constexpr QLatin1StringView kConnectionShutdown{"connection shutdown"};
+// A connection that is gone: the engine or the server shut it down, or the link broke.
+inline constexpr QLatin1StringView kInvalidDatabaseHandle{"invalid database handle"};
+inline constexpr QLatin1StringView kConnectionLost{"connection lost to database"};
+inline constexpr QLatin1StringView kNetReadError{"Error reading data from the connection"};
+inline constexpr QLatin1StringView kNetWriteError{"Error writing data to the connection"};
 // A user-defined exception raised by a trigger or procedure: "exception N", then its name
 // and its text on the next lines.
 inline constexpr QLatin1StringView kUserException{"exception"};

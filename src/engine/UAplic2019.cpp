@@ -4,14 +4,15 @@
 #include <QCloseEvent>
 #include <QDir>
 #include <QFile>
-#include <QFileDialog>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QPainter>
 #include <QPixmap>
+#include <QProgressBar>
 #include <QTreeWidgetItem>
 
 #include "controls/EDateEd.h"
+#include "controls/LarguraTexto.h"
 #include "core/BaseDados.h"
 #include "core/Excecoes.h"
 #include "core/Funcoes.h"
@@ -25,6 +26,7 @@
 #include "engine/PreparacaoGeracao.h"
 #include "engine/TdmArqs.h"
 #include "engine/ULicittemp.h"
+#include "port/FileDialogs.h"
 #include "port/MessageService.h"
 #include "ui_UAplic2019.h"
 
@@ -102,16 +104,60 @@ private:
     const data::ClientDataSet& m_log;
 };
 
-// Columns of the log grid in the order shown, with their widths (0: the default).
+// Columns of the log grid in the order shown, with their usual widths (0: the default). The
+// columns of the error and of the file widen to their longest text; an error wider than the
+// limit wraps onto more lines of its row.
 struct ColunaLog {
     const char* campo;
     int largura;
+    bool ajustaAoTexto = false;
 };
-constexpr ColunaLog kColunasLog[] = {
-    {"erro", 212}, {"descricao", 201}, {"Arquivo", 155}, {"linha", 0}, {"tipo", 0}};
+constexpr ColunaLog kColunasLog[] = {{.campo = "erro", .largura = 212, .ajustaAoTexto = true},
+                                     {.campo = "descricao", .largura = 201},
+                                     {.campo = "Arquivo", .largura = 155, .ajustaAoTexto = true},
+                                     {.campo = "linha", .largura = 0},
+                                     {.campo = "tipo", .largura = 0}};
+constexpr int kLarguraMaximaLog = 360;
+
+// The filter of the log page (the items of ComboFiltroErro).
+enum FiltroLog { SoErros, SoAdvertencias, ErrosEAdvertencias };
+// The log's order after a run that found both: errors ("E") before warnings ("A").
+const QString kIndiceErrosPrimeiro = QStringLiteral("idxErrosPrimeiro");
 
 // The four fixed columns of the layout list: items run down a column and on into the next.
 constexpr int kColunasOpcoes = 4;
+
+// While a run goes on, every message, the screen's and the engine's alike (both go through the
+// installed service), first hides the wait window: it stays on top and would cover the message
+// box. Installed for its lifetime; the previous service answers.
+class MensagensSemEspera : public port::MessageService {
+public:
+    explicit MensagensSemEspera(std::function<void()> esconderEspera)
+        : m_esconder(std::move(esconderEspera)), m_servico(port::MessageService::current()),
+          m_anterior(port::MessageService::install(this))
+    {
+    }
+    ~MensagensSemEspera() override { port::MessageService::install(m_anterior); }
+    MensagensSemEspera(const MensagensSemEspera&) = delete;
+    MensagensSemEspera& operator=(const MensagensSemEspera&) = delete;
+
+    port::MsgButton show(const port::Message& message) override
+    {
+        m_esconder();
+        return m_servico.show(message);
+    }
+    bool inputQuery(const QString& caption, const QString& prompt, QString& value) override
+    {
+        m_esconder();
+        return m_servico.inputQuery(caption, prompt, value);
+    }
+    void beep() override { m_servico.beep(); }
+
+private:
+    std::function<void()> m_esconder;
+    port::MessageService& m_servico;
+    port::MessageService* m_anterior;
+};
 
 } // namespace
 
@@ -139,6 +185,14 @@ TFrmAplic2019::TFrmAplic2019(core::TDM& dm, RegistroEscritores escritores, QWidg
     const int larguras[] = {400, 90, 90, 90, 120, 160, 297};
     for (int i = 0; i < QuantidadeColunas; ++i)
         ui->LstArqs->setColumnWidth(i, larguras[i]);
+    // The load type's name shows whole in every row ("CARGA ESPECIAL DE CONTAS DE GOVERNO").
+    QStringList cargas;
+    for (int i = 0; i < ui->ComboTIPO->count(); ++i)
+        cargas.append(ui->ComboTIPO->itemText(i));
+    ui->LstArqs->setColumnWidth(
+        TipoArquivo,
+        std::max(larguras[TipoArquivo],
+                 controls::larguraColuna(*ui->LstArqs, *ui->LstArqs->header(), TipoArquivo, cargas)));
     // The status column takes the width of its texts.
     ui->LstArqs->header()->setSectionResizeMode(Status, QHeaderView::ResizeToContents);
 
@@ -150,7 +204,11 @@ TFrmAplic2019::TFrmAplic2019(core::TDM& dm, RegistroEscritores escritores, QWidg
     ui->LabErroIgnorado->setVisible(false);
     ui->LabContaDuplicada->setVisible(false);
     ui->pnSituacao_Licitacao->setVisible(false);
-    ui->ComboFiltroErro->setCurrentIndex(2);
+    ui->ComboFiltroErro->setCurrentIndex(ErrosEAdvertencias);
+    // The filter's list shows its longest choice ("Erros e Advertências") whole, with the room
+    // the style keeps for the mark of the current one.
+    QAbstractItemView* escolhas = ui->ComboFiltroErro->view();
+    escolhas->setMinimumWidth(escolhas->sizeHintForColumn(0) + 2 * ui->ComboFiltroErro->view()->frameWidth());
     // The legend: each label follows the image its rows carry.
     const std::pair<QLabel*, ImagemEstado> legenda[] = {{ui->lblLegSucesso, ImagemEstado::Sucesso},
                                                         {ui->lblLegErros, ImagemEstado::Erros},
@@ -182,11 +240,14 @@ TFrmAplic2019::TFrmAplic2019(core::TDM& dm, RegistroEscritores escritores, QWidg
     m_modeloLog->setReadOnly(true);
     ui->DBGrid1->setModel(m_modeloLog);
     ui->DBGrid1->horizontalHeader()->setSectionsClickable(true);
+    // A long error wraps: its row grows to show it whole.
+    ui->DBGrid1->setWordWrap(true);
+    ui->DBGrid1->verticalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
 
     m_localTabelas = [this] { return core::VerSeTemProgAplic(m_dm.CdsVer, m_dm.ambiente()); };
     m_escolherPasta = [this](const QString& inicial) -> std::optional<QString> {
-        const QString pasta = QFileDialog::getExistingDirectory(
-            this, QStringLiteral("Selecione onde o Arquivo será Gerado"), inicial);
+        const QString pasta =
+            port::chooseFolder(this, QStringLiteral("Selecione onde o Arquivo será Gerado"), inicial);
         if (pasta.isEmpty())
             return std::nullopt;
         return pasta;
@@ -409,6 +470,7 @@ QStringList TFrmAplic2019::layoutsMarcados() const
 
 void TFrmAplic2019::BtnAbreClick()
 {
+    esconderEspera();
     const QString inicial = ui->EdtLocal->text();
     const std::optional<QString> pasta = m_escolherPasta(inicial);
     if (!pasta)
@@ -511,10 +573,10 @@ void TFrmAplic2019::ComboFiltroErroChange()
         return;
     QString filtro;
     switch (ui->ComboFiltroErro->currentIndex()) {
-    case 0:
+    case SoErros:
         filtro = QStringLiteral("(TIPO = 'E') ");
         break;
-    case 1:
+    case SoAdvertencias:
         filtro = QStringLiteral("(TIPO = 'A') ");
         break;
     default:
@@ -527,7 +589,7 @@ void TFrmAplic2019::ComboFiltroErroChange()
     if (arquivo != u"TODOS" && !arquivo.isEmpty()) {
         // The file is compared as a value, never pasted into the filter text.
         const QString tipo =
-            filtro.isEmpty() ? QString() : (ui->ComboFiltroErro->currentIndex() == 0 ? "E" : "A");
+            filtro.isEmpty() ? QString() : (ui->ComboFiltroErro->currentIndex() == SoErros ? "E" : "A");
         log.setFilterText(QString());
         log.setFilter([tipo, arquivo](const data::RecordView& r) {
             return (tipo.isEmpty() || r.value(QStringLiteral("tipo")).toString() == tipo) &&
@@ -540,6 +602,28 @@ void TFrmAplic2019::ComboFiltroErroChange()
     if (m_modeloLog->rowCount() > 0)
         ui->DBGrid1->selectRow(0);
     atualizarDetalheLog();
+}
+
+void TFrmAplic2019::mostrarAchados(int erros, int advertencias)
+{
+    // The log opens on what this run found, whatever filter was chosen before: errors,
+    // warnings, or both with the errors first (in the order they were logged, then the
+    // warnings).
+    data::ClientDataSet& log = m_dm.CdsLog;
+    if (log.fieldCount() > 0 && log.isActive()) {
+        log.clearIndexDefs();
+        if (erros > 0 && advertencias > 0) {
+            log.addIndex(kIndiceErrosPrimeiro, {QStringLiteral("tipo")}, true);
+            log.setIndexName(kIndiceErrosPrimeiro);
+        }
+    }
+    if (erros > 0 || advertencias > 0) {
+        const QSignalBlocker bloqueio(ui->ComboFiltroErro);
+        ui->ComboFiltroErro->setCurrentIndex(advertencias == 0 ? SoErros
+                                             : erros == 0      ? SoAdvertencias
+                                                               : ErrosEAdvertencias);
+    }
+    ComboFiltroErroChange();
 }
 
 void TFrmAplic2019::arrumarColunasLog()
@@ -557,8 +641,17 @@ void TFrmAplic2019::arrumarColunasLog()
         if (coluna < 0)
             continue;
         cabecalho->moveSection(cabecalho->visualIndex(coluna), posicao++);
-        if (c.largura > 0)
-            ui->DBGrid1->setColumnWidth(coluna, c.largura);
+        int largura = c.largura;
+        if (c.ajustaAoTexto) {
+            QStringList textos;
+            for (int linha = 0; linha < m_modeloLog->rowCount(); ++linha)
+                textos.append(m_modeloLog->index(linha, coluna).data().toString());
+            largura = std::max(largura,
+                               std::min(kLarguraMaximaLog,
+                                        controls::larguraColuna(*ui->DBGrid1, *cabecalho, coluna, textos)));
+        }
+        if (largura > 0)
+            ui->DBGrid1->setColumnWidth(coluna, largura);
     }
 }
 
@@ -582,8 +675,24 @@ void TFrmAplic2019::DBGrid1TitleClick(int coluna)
     data::ClientDataSet& log = m_dm.CdsLog;
     if (coluna < 0 || coluna >= log.fieldCount())
         return;
+    // The highlighted row stays on the same log row in the new order (the sort itself goes to
+    // the first record), and the memos with it.
+    auto valoresDaLinha = [this](int linha) {
+        QVariantList valores;
+        for (int c = 0; c < m_modeloLog->columnCount(); ++c)
+            valores.append(m_modeloLog->index(linha, c).data(Qt::EditRole));
+        return valores;
+    };
+    const QModelIndex atual = ui->DBGrid1->currentIndex();
+    const QVariantList escolhida = atual.isValid() ? valoresDaLinha(atual.row()) : QVariantList();
     core::ORDENA_GRID(&log, log.field(coluna).name);
     m_modeloLog->reload();
+    int linha = 0;
+    while (!escolhida.isEmpty() && linha < m_modeloLog->rowCount() && valoresDaLinha(linha) != escolhida)
+        ++linha;
+    if (linha < m_modeloLog->rowCount())
+        ui->DBGrid1->selectRow(linha);
+    atualizarDetalheLog();
 }
 
 void TFrmAplic2019::RzBitBtn1Click()
@@ -687,7 +796,9 @@ void TFrmAplic2019::marcarLinhaAtual(ImagemEstado imagem)
 
 void TFrmAplic2019::parcialTotal(int total)
 {
-    ui->ProgParcial->setMaximum(total);
+    // A total of 0 (a file without records, the run's preparation) shows an empty bar; the
+    // toolkit would animate a bar with no range as busy.
+    ui->ProgParcial->setMaximum(std::max(total, 1));
 }
 
 void TFrmAplic2019::parcialPosicao(int posicao)
@@ -734,7 +845,7 @@ void TFrmAplic2019::processEvents()
 
 void TFrmAplic2019::totalMaximo(int total)
 {
-    ui->ProgTotal->setMaximum(total);
+    ui->ProgTotal->setMaximum(std::max(total, 1));
 }
 
 void TFrmAplic2019::totalPosicao(int posicao)
@@ -758,6 +869,8 @@ void TFrmAplic2019::BtnConfirmaClick()
     m_emExecucao = true;
     ui->BtnConfirma->setEnabled(false);
     ui->BtnFechar->setEnabled(false);
+    reiniciarProgresso();
+    const MensagensSemEspera mensagens([this] { esconderEspera(); });
     try {
         const EscolhaGeracao escolha = escolhaDaTela();
         // The engine's checks come in two parts, with the screen's own steps between them
@@ -781,10 +894,10 @@ void TFrmAplic2019::BtnConfirmaClick()
                 ui->ComboXML->addItem(QStringLiteral("TODOS"));
                 ui->ComboXML->setCurrentIndex(0);
             }
-            // The wait window stays up through the run; it goes before the end message, which
-            // it would otherwise cover (it stays on top).
-            if (verificarEscolha(escolha))
-                gerar(escolha);
+            // The wait window stays up through the run; every message hides it first, as it
+            // stays on top and would cover the message.
+            if (!verificarEscolha(escolha) || !gerar(escolha))
+                reiniciarProgresso();
         }
     } catch (...) {
         m_espera.reset();
@@ -858,8 +971,24 @@ bool TFrmAplic2019::verificarEscolha(const EscolhaGeracao& escolha)
     return true;
 }
 
-void TFrmAplic2019::gerar(const EscolhaGeracao& escolha)
+void TFrmAplic2019::esconderEspera()
 {
+    if (m_espera)
+        m_espera->hide();
+}
+
+void TFrmAplic2019::reiniciarProgresso()
+{
+    for (QProgressBar* barra : {ui->ProgParcial, ui->ProgTotal}) {
+        barra->setMaximum(std::max(barra->maximum(), 1));
+        barra->reset();
+    }
+}
+
+bool TFrmAplic2019::gerar(const EscolhaGeracao& escolha)
+{
+    // A new log fills in the order its rows come; the order of the last one goes with it.
+    m_dm.CdsLog.clearIndexDefs();
     RecursosGeracao recursos{.conexao = m_dm.Conexao(),
                              .cdsLog = m_dm.CdsLog,
                              .cdsHash = m_dm.CdsHash,
@@ -872,7 +1001,7 @@ void TFrmAplic2019::gerar(const EscolhaGeracao& escolha)
     if (!resultado.iniciada) {
         port::MessageService::current().show(resultado.mensagem);
         QCoreApplication::processEvents();
-        return;
+        return false;
     }
 
     m_tipoArq = resultado.opcoes.TIPOARQ;
@@ -889,14 +1018,14 @@ void TFrmAplic2019::gerar(const EscolhaGeracao& escolha)
     if (!resultado.concluida) {
         // The close button keeps "Cancelar" until it is pressed once.
         port::MessageService::current().show(resultado.mensagem);
-        return;
+        return true;
     }
 
     avancarTotal();
     ui->BtnFechar->setText(QStringLiteral("Fechar"));
     QCoreApplication::processEvents();
 
-    ComboFiltroErroChange();
+    mostrarAchados(resultado.erros, resultado.advertencias);
     port::MessageService::current().show(resultado.mensagem);
     if (resultado.erros > 0) {
         mostrarLogPagina(true);
@@ -906,6 +1035,7 @@ void TFrmAplic2019::gerar(const EscolhaGeracao& escolha)
     }
     ui->DBGrid1->setEnabled(true);
     QCoreApplication::processEvents();
+    return true;
 }
 
 } // namespace engine

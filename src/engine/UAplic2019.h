@@ -118,6 +118,8 @@ private:
     void ajustarColunasOpcoes();
     void arrumarColunasLog();
     void mostrarLogPagina(bool visivel);
+    // The log page's filter and order for what a run found.
+    void mostrarAchados(int erros, int advertencias);
     void atualizarDetalheLog();
     void DBGrid1TitleClick(int coluna);
     // What the user chose, read from the widgets once per run.
@@ -126,8 +128,13 @@ private:
     // the entity, folder, load type and date chosen, the settings): false when one stopped
     // the run.
     bool verificarEscolha(const EscolhaGeracao& escolha);
-    // The engine's second part of the checks, the engine, and the end of the run.
-    void gerar(const EscolhaGeracao& escolha);
+    // The engine's second part of the checks, the engine, and the end of the run: false when a
+    // check stopped the run before the engine started.
+    bool gerar(const EscolhaGeracao& escolha);
+    // The wait window goes out of the way of a dialog of the run.
+    void esconderEspera();
+    // Both progress bars empty, as before any run.
+    void reiniciarProgresso();
 
     std::unique_ptr<Ui::TFrmAplic2019> ui;
     core::TDM& m_dm;

@@ -8,6 +8,7 @@
 #include <QStyledItemDelegate>
 #include <QTableView>
 
+#include "controls/LarguraTexto.h"
 #include "core/uAppException.h"
 #include "data/DataSetModel.h"
 #include "core/Funcoes.h"
@@ -223,9 +224,12 @@ void TFrmLicitTemp::FormShow()
     m_licitacoes.abrir(m_cdsLicit, m_entidade);
     m_modelo->reload();
     ui->DBGrid1->setColumnHidden(int(ColunaLicit::NUMLIC), true);
+    // Each column keeps its usual width unless its bold title needs more.
     const int larguras[] = {32, 75, 70, 212, 81, 78, 86, 153, 215, 95};
     for (int i = 0; i < int(std::size(larguras)); ++i)
-        ui->DBGrid1->setColumnWidth(i, larguras[i]);
+        ui->DBGrid1->setColumnWidth(
+            i, std::max(larguras[i],
+                        controls::larguraColuna(*ui->DBGrid1, *ui->DBGrid1->horizontalHeader(), i, {})));
     if (m_modelo->rowCount() > 0)
         ui->DBGrid1->selectRow(0);
 }

@@ -1,7 +1,6 @@
 #include "report/ReportPreview.h"
 
 #include <QDir>
-#include <QFileDialog>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPaintEvent>
@@ -15,6 +14,7 @@
 #include <QVBoxLayout>
 
 #include "port/AtomicFile.h"
+#include "port/FileDialogs.h"
 #include "port/MessageService.h"
 #include "report/PdfExport.h"
 
@@ -197,8 +197,8 @@ ReportPreviewDialog::ReportPreviewDialog(PreparedReport report, QWidget* parent)
     connect(m_preview, &ReportPreviewWidget::zoomChanged, this, &ReportPreviewDialog::updatePageLabel);
 
     m_chooser = [this](const QString& proposed) {
-        return QFileDialog::getSaveFileName(this, QStringLiteral("Salvar como PDF"), proposed,
-                                            QStringLiteral("Arquivos PDF (*.pdf)"));
+        return port::chooseSaveFile(this, QStringLiteral("Salvar como PDF"), proposed,
+                                    QStringLiteral("Arquivos PDF (*.pdf)"));
     };
     updatePageLabel();
     setWindowState(windowState() | Qt::WindowMaximized);
@@ -206,8 +206,10 @@ ReportPreviewDialog::ReportPreviewDialog(PreparedReport report, QWidget* parent)
 
 QString ReportPreviewDialog::defaultPdfPath()
 {
+    // A Documents folder that is not there yet is made, as the desktop would make it; the file
+    // chooser would otherwise open in whatever folder the program was started from.
     QString docs = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-    if (docs.isEmpty())
+    if (docs.isEmpty() || !QDir().mkpath(docs))
         docs = QDir::homePath();
     return QDir(docs).filePath(QStringLiteral("Report.pdf"));
 }

@@ -81,6 +81,30 @@ TEST(XPStyle, ColourArithmeticAndTable)
     EXPECT_FALSE(style.isSkipped(&inside));
 }
 
+TEST(XPStyle, AnEmptiedProgressBarShowsNoProgress)
+{
+    auto* style = qobject_cast<TEvXPStyle*>(QApplication::style());
+    ASSERT_NE(style, nullptr);
+    const QColor cor = style->color(QStringLiteral("clProgressBar"));
+    QProgressBar barra;
+    barra.resize(200, 24);
+    barra.setRange(0, 10);
+    struct Caso {
+        const char* nome;
+        int valor; // -1: reset
+        bool pintada;
+    };
+    for (const Caso& c :
+         {Caso{"reset", -1, false}, Caso{"zero", 0, false}, Caso{"half", 5, true}, Caso{"full", 10, true}}) {
+        SCOPED_TRACE(c.nome);
+        if (c.valor < 0)
+            barra.reset();
+        else
+            barra.setValue(c.valor);
+        EXPECT_EQ(countColor(barra.grab().toImage(), cor) > 0, c.pintada);
+    }
+}
+
 TEST(XPStyle, FormWithEveryControlRenders)
 {
     data::ClientDataSet ds = controlstest::valorDataDataSet(u"1234567.5", QDate(2019, 12, 31));

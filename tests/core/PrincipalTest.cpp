@@ -1,14 +1,18 @@
 #include <gtest/gtest.h>
 
+#include <QCloseEvent>
 #include <QCoreApplication>
 #include <QFile>
+#include <QImage>
 #include <QRegularExpression>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPointer>
 #include <QPushButton>
 #include <QLabel>
+#include <QTest>
 #include <QToolButton>
+#include <QUrl>
 
 #include "InstalacaoTeste.h"
 #include "TestApp.h"
@@ -16,6 +20,7 @@
 #include "core/DMAplic2019.h"
 #include "core/Excecoes.h"
 #include "core/Funcoes.h"
+#include "core/Icones.h"
 #include "core/UPrincipalMT8.h"
 #include "core/uAppException.h"
 #include "port/MessageService.h"
@@ -24,6 +29,45 @@
 using namespace core;
 
 namespace {
+
+// A module screen with its own close step: it counts the closes asked of it, refuses them
+// while told to, and closes itself as the generation screen's "Fechar" does.
+class TelaDeTeste : public QWidget {
+public:
+    explicit TelaDeTeste(int& fechamentos) : m_fechamentos(fechamentos) {}
+    bool recusar = false;
+
+protected:
+    void closeEvent(QCloseEvent* event) override
+    {
+        ++m_fechamentos;
+        if (recusar)
+            event->ignore();
+        else
+            QWidget::closeEvent(event);
+    }
+
+private:
+    int& m_fechamentos;
+};
+
+// The share of an image's opaque pixels that are light.
+double parteClara(const QImage& imagem)
+{
+    int opacos = 0;
+    int claros = 0;
+    for (int y = 0; y < imagem.height(); ++y) {
+        for (int x = 0; x < imagem.width(); ++x) {
+            const QColor cor = imagem.pixelColor(x, y);
+            if (cor.alpha() < 128)
+                continue;
+            ++opacos;
+            if (cor.lightness() > 200)
+                ++claros;
+        }
+    }
+    return opacos == 0 ? 0.0 : double(claros) / opacos;
+}
 
 class Inicio : public ::testing::Test {
 protected:
@@ -447,6 +491,212 @@ TEST_F(Inicio, TheGroupBarIsExclusiveAndStartsClosed)
                              "btnConfiguracoesGerais", "btnDotacoes", "btnImportarXls", "btnCadGeral",
                              "btnMateriais", "btnCategRestos", "btnTipoRpps", "btnAtualizacoes", "btnAnexos"})
         EXPECT_NE(j.findChild<QToolButton*>(QString::fromLatin1(item)), nullptr) << item;
+}
+
+TEST_F(Inicio, AScreenThatClosesItselfTakesItsFrameAndAFrameAsksItsScreen)
+{
+    struct Caso {
+        const char* nome;
+        bool pelaMoldura; // the frame's own close button, else the screen's "Fechar"
+        bool recusar;
+    };
+    const Caso casos[] = {
+        {"screen's own button", false, false},
+        {"frame's button", true, false},
+        {"screen refuses (a run going on)", false, true},
+        {"frame's button, screen refuses", true, true},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        port::RecordingMessageService mensagens;
+        int fechamentos = 0;
+        TelaDeTeste* tela = nullptr;
+        TelasPrincipal telas;
+        telas.filhas[ItemMenu::GerarXml] = [&]() -> QWidget* {
+            tela = new TelaDeTeste(fechamentos);
+            tela->recusar = c.recusar;
+            return tela;
+        };
+        TFrmPrincipalMT8& j = janela(std::move(telas));
+        ASSERT_EQ(j.FormShow(), FimInicio::Concluido);
+        j.escolher(ItemMenu::GerarXml);
+        QPointer<QMdiSubWindow> moldura = j.filhaAtiva();
+        ASSERT_TRUE(moldura);
+        QPointer<QWidget> guarda = tela;
+
+        if (c.pelaMoldura)
+            moldura->close();
+        else
+            tela->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+
+        EXPECT_EQ(fechamentos, 1) << "the screen's close step runs once";
+        if (c.recusar) {
+            EXPECT_TRUE(moldura);
+            EXPECT_TRUE(guarda && guarda->isVisible());
+            EXPECT_EQ(j.mdiArea()->subWindowList().size(), 1);
+            tela->recusar = false;
+        } else {
+            EXPECT_TRUE(moldura.isNull()) << "the frame is freed";
+            EXPECT_TRUE(guarda.isNull()) << "and the screen with it";
+            EXPECT_TRUE(j.mdiArea()->subWindowList().isEmpty());
+        }
+    }
+}
+
+TEST_F(Inicio, AScreenThatRefusesToCloseIsNotReplacedNorFreedBySair)
+{
+    port::RecordingMessageService mensagens;
+    int fechamentos = 0;
+    TelaDeTeste* tela = nullptr;
+    TelasPrincipal telas;
+    telas.filhas[ItemMenu::GerarXml] = [&]() -> QWidget* {
+        tela = new TelaDeTeste(fechamentos);
+        tela->recusar = true;
+        return tela;
+    };
+    telas.filhas[ItemMenu::Entidades] = [] { return new QWidget; };
+    TFrmPrincipalMT8& j = janela(std::move(telas));
+    ASSERT_EQ(j.FormShow(), FimInicio::Concluido);
+    j.escolher(ItemMenu::GerarXml);
+    QPointer<QWidget> guarda = tela;
+    j.escolher(ItemMenu::Entidades);
+    j.Sair();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_TRUE(guarda);
+    EXPECT_EQ(j.mdiArea()->subWindowList().size(), 1);
+    EXPECT_EQ(j.filhaAtiva()->widget(), guarda.data());
+    EXPECT_TRUE(mensagens.messages().isEmpty()) << "no question while a screen stays";
+    tela->recusar = false;
+}
+
+TEST_F(Inicio, EndingOnASignalClosesTheScreensAndTheConnection)
+{
+    port::RecordingMessageService mensagens;
+    int fechamentos = 0;
+    TelaDeTeste* tela = nullptr;
+    TelasPrincipal telas;
+    telas.filhas[ItemMenu::GerarXml] = [&]() -> QWidget* {
+        tela = new TelaDeTeste(fechamentos);
+        return tela;
+    };
+    TFrmPrincipalMT8& j = janela(std::move(telas));
+    ASSERT_EQ(j.FormShow(), FimInicio::Concluido);
+    j.escolher(ItemMenu::GerarXml);
+    ASSERT_TRUE(m_dm->conectado());
+
+    // A screen that refuses keeps the program open, connection and all.
+    tela->recusar = true;
+    j.encerrar();
+    EXPECT_EQ(fechamentos, 1);
+    EXPECT_TRUE(j.isVisible());
+    EXPECT_TRUE(m_dm->conectado());
+    EXPECT_EQ(m_terminacoes, 0);
+
+    // Once it agrees, its close step runs, the connection closes and the program ends, without
+    // the question of "Sair".
+    tela->recusar = false;
+    j.encerrar();
+    EXPECT_EQ(fechamentos, 2);
+    EXPECT_TRUE(j.mdiArea()->subWindowList().isEmpty());
+    EXPECT_FALSE(j.isVisible());
+    EXPECT_FALSE(m_dm->conectado());
+    EXPECT_EQ(m_terminacoes, 1);
+    EXPECT_TRUE(mensagens.messages().isEmpty());
+}
+
+TEST_F(Inicio, SairConfirmedClosesTheConnection)
+{
+    port::RecordingMessageService mensagens;
+    TFrmPrincipalMT8& j = janela();
+    ASSERT_EQ(j.FormShow(), FimInicio::Concluido);
+    ASSERT_TRUE(m_dm->conectado());
+    mensagens.queueAnswer(port::MsgButton::Yes);
+    j.Sair();
+    EXPECT_FALSE(j.isVisible());
+    EXPECT_FALSE(m_dm->conectado());
+}
+
+TEST_F(Inicio, EveryCaptionOfTheGroupBarFitsItsButton)
+{
+    port::RecordingMessageService mensagens;
+    TFrmPrincipalMT8& j = janela();
+    ASSERT_EQ(j.FormShow(), FimInicio::Concluido);
+    for (const char* grupo : {"RzGroup1", "RzGroup2", "RzGroup3"}) {
+        j.findChild<QPushButton*>(QString::fromLatin1(grupo))->click();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        auto* itens = j.findChild<QWidget*>(QString::fromLatin1(grupo) + QStringLiteral("Itens"));
+        const QList<QToolButton*> botoes = itens->findChildren<QToolButton*>();
+        ASSERT_FALSE(botoes.isEmpty());
+        for (const QToolButton* botao : botoes) {
+            SCOPED_TRACE(botao->text().toStdString());
+            // The style sheet keeps 12 pixels on each side of the caption.
+            EXPECT_LE(QFontMetrics(botao->font()).horizontalAdvance(botao->text()) + 2 * 12, botao->width());
+            EXPECT_TRUE(itens->rect().contains(botao->geometry())) << "inside the panel";
+        }
+    }
+}
+
+TEST_F(Inicio, SairShowsAWhiteGlyphAndStaysReadableUnderTheMouse)
+{
+    port::RecordingMessageService mensagens;
+    TFrmPrincipalMT8& j = janela();
+    auto* sair = j.findChild<QToolButton*>(QStringLiteral("SpeedButton1"));
+    ASSERT_NE(sair, nullptr);
+    EXPECT_EQ(sair->text(), QStringLiteral("Sair"));
+    // The glyph is drawn in white on the black banner.
+    EXPECT_GT(parteClara(sair->icon().pixmap(32, 32).toImage()), 0.9);
+    // Under the mouse the button is painted on a dark background, never a light one.
+    sair->setAttribute(Qt::WA_UnderMouse, true);
+    const QImage sob = sair->grab().toImage();
+    sair->setAttribute(Qt::WA_UnderMouse, false);
+    const QColor fundo = sob.pixelColor(1, sob.height() / 2);
+    EXPECT_LT(fundo.lightness(), 128) << fundo.name().toStdString();
+}
+
+TEST_F(Inicio, ModuleWindowsCarryTheProgramsIcon)
+{
+    port::RecordingMessageService mensagens;
+    TelasPrincipal telas;
+    telas.filhas[ItemMenu::GerarXml] = [] { return new QWidget; };
+    TFrmPrincipalMT8& j = janela(std::move(telas));
+    ASSERT_EQ(j.FormShow(), FimInicio::Concluido);
+    j.escolher(ItemMenu::GerarXml);
+    const QImage programa = iconePrograma().pixmap(16, 16).toImage();
+    EXPECT_EQ(j.windowIcon().pixmap(16, 16).toImage(), programa);
+    EXPECT_EQ(j.filhaAtiva()->windowIcon().pixmap(16, 16).toImage(), programa);
+}
+
+TEST_F(Inicio, ALinkTheDesktopCannotOpenIsReported)
+{
+    port::RecordingMessageService mensagens;
+    TFrmPrincipalMT8& j = janela();
+    QStringList pedidos;
+    bool abre = false;
+    j.setAbrirEndereco([&](const QUrl& url) {
+        pedidos.append(url.toString());
+        return abre;
+    });
+    j.escolher(ItemMenu::SiteAplic);
+    QTest::mouseClick(j.findChild<QLabel*>(QStringLiteral("Label5")), Qt::LeftButton);
+    ASSERT_EQ(pedidos.size(), 2);
+    ASSERT_EQ(mensagens.messages().size(), 2);
+    for (int i = 0; i < 2; ++i) {
+        SCOPED_TRACE(i);
+        const port::Message& m = mensagens.messages()[i];
+        EXPECT_EQ(m.text, QStringLiteral("Não foi possível abrir o endereço \"") + pedidos[i] +
+                              QStringLiteral("\".\rVerifique se há um navegador de internet instalado."));
+        EXPECT_EQ(m.icon, port::MsgIcon::Warning);
+    }
+    EXPECT_TRUE(pedidos[0].contains(QStringLiteral("tce.mt.gov.br")));
+
+    // An opened page says nothing.
+    abre = true;
+    mensagens.clear();
+    j.escolher(ItemMenu::SiteAplic);
+    QTest::mouseClick(j.findChild<QLabel*>(QStringLiteral("Label4")), Qt::LeftButton);
+    EXPECT_EQ(pedidos.size(), 4);
+    EXPECT_TRUE(mensagens.messages().isEmpty());
 }
 
 } // namespace

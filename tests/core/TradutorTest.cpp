@@ -38,6 +38,9 @@ TEST(AppException, EveryBranchGivesItsBox)
 {
     const QString atencao = QStringLiteral("Atenção");
     const QString estrutura = QStringLiteral("ERRO DE ESTRUTURA");
+    // A connection that is gone is said in Portuguese only, and reconnected.
+    const QString perdida =
+        QStringLiteral("FALHA DE CONEXÃO. TENTE NOVAMENTE!!\rA conexão com a Base de Dados foi perdida.");
     const std::vector<CasoHandler> casos{
         {"field not found", ClasseExcecao::Dados, QStringLiteral("CdsCliente: Field 'MEXER' not found"),
          estrutura,
@@ -126,6 +129,20 @@ TEST(AppException, EveryBranchGivesItsBox)
          QStringLiteral("Unable to complete network request to host \"srv\"."), atencao,
          QStringLiteral(
              "FALHA DE CONEXÃO. TENTE NOVAMENTE!!Unable to complete network request to host \"srv\"."),
+         port::MsgIcon::Information, true},
+        {"handle of a connection the engine cut", ClasseExcecao::Outra,
+         QStringLiteral("invalid database handle (no active connection)"), atencao, perdida,
+         port::MsgIcon::Information, true},
+        {"connection shut down", ClasseExcecao::Outra,
+         QStringLiteral("connection shutdown\nDatabase is shutdown."), atencao, perdida,
+         port::MsgIcon::Information, true},
+        {"broken link", ClasseExcecao::Outra, QStringLiteral("Error reading data from the connection."),
+         atencao, perdida, port::MsgIcon::Information, true},
+        {"connection lost", ClasseExcecao::Outra,
+         QStringLiteral("Connection lost to database\nunsuccessful metadata update"), atencao, perdida,
+         port::MsgIcon::Information, true},
+        {"connection gone (dataset)", ClasseExcecao::Dados,
+         QStringLiteral("Error writing data to the connection."), atencao, perdida,
          port::MsgIcon::Information, true},
         {"other", ClasseExcecao::Outra, QStringLiteral("arithmetic exception"), atencao,
          QStringLiteral("O seguinte erro ocorreu...\rErro:arithmetic exception")},

@@ -14,15 +14,25 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QListWidget>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPointer>
+#include <QProgressBar>
 #include <QPushButton>
+#include <QStyleOptionComboBox>
 #include <QTabWidget>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QToolButton>
+#include <QTreeWidget>
 
 #include "controls/EDateEd.h"
+#include "controls/EXPStyle.h"
 #include "core/BaseDados.h"
 #include "core/Configuracao.h"
+#include "core/DMAplic2019.h"
+#include "core/UPrincipalMT8.h"
 #include "data/DataSetModel.h"
 #include "db/Query.h"
 #include "db/Transaction.h"
@@ -81,6 +91,52 @@ FuncaoEscritor escritorAgencia(int erros, int advertencias)
         e.Fecha_Arq(cds.recordCount(), cds);
     };
 }
+
+// A writer of AGENCIA that logs the rows given, in order: type ("E" or "A"), code, file.
+struct LinhaLog {
+    const char* tipo;
+    const char* erro;
+    const char* arquivo;
+};
+FuncaoEscritor escritorComLog(std::vector<LinhaLog> linhas)
+{
+    return [linhas](TdmArqs& e) {
+        if (!e.iniciarArquivo(QStringLiteral("AGENCIA")))
+            return;
+        data::ClientDataSet cds;
+        TdmArqs::prepararSaida(cds, {data::stringField(QStringLiteral("AGN_Nome"), 50)});
+        int linha = 0;
+        for (const LinhaLog& l : linhas) {
+            ++linha;
+            e.Log(QString::fromLatin1(l.erro), QStringLiteral("Agência"), QString::fromLatin1(l.tipo),
+                  QString::fromLatin1(l.arquivo), QStringLiteral("problema %1").arg(linha - 1),
+                  QStringLiteral("solução"), linha);
+        }
+        e.Fecha_Arq(cds.recordCount(), cds);
+    };
+}
+
+// Records, with every message, whether a wait window of the screen was on screen then.
+class MensagensComEspera : public port::RecordingMessageService {
+public:
+    QWidget* tela = nullptr;
+    QList<bool> esperaVisivel;
+
+    port::MsgButton show(const port::Message& message) override
+    {
+        esperaVisivel.append(esperaNaTela());
+        return port::RecordingMessageService::show(message);
+    }
+    bool esperaNaTela() const
+    {
+        if (!tela)
+            return false;
+        for (const QWidget* w : tela->findChildren<QWidget*>(QStringLiteral("frmAguardeVista")))
+            if (w->isVisible())
+                return true;
+        return false;
+    }
+};
 
 // An installation in local mode: <tmp>/prog/KORV.INI, the exercise's data folder
 // <tmp>/ARQ2019/ with the database, an output folder <tmp>/saida/.
@@ -642,6 +698,284 @@ TEST(PickerCells, ColoursAndTypedDates)
             EXPECT_EQ(lida->data, c.data);
         }
     }
+}
+
+TEST_F(TelaAplic2019Test, ClosingGerarXmlLeavesNoMdiChild)
+{
+    core::TDMAplic2019 dmAplic;
+    core::TelasPrincipal telas;
+    telas.filhas[core::ItemMenu::GerarXml] = [this] { return criarTelaAplic2019(*m_dm, {}); };
+    core::TFrmPrincipalMT8 janela(*m_dm, dmAplic, std::move(telas), {QStringLiteral("zundrel2019")});
+    janela.setTerminar([] {});
+    janela.show();
+    for (const bool pelaMoldura : {false, true}) {
+        SCOPED_TRACE(pelaMoldura ? "the frame's own button" : "Fechar");
+        janela.findChild<QToolButton*>(QStringLiteral("btnGerarXml"))->click();
+        ASSERT_EQ(janela.mdiArea()->subWindowList().size(), 1);
+        QPointer<QMdiSubWindow> moldura = janela.filhaAtiva();
+        auto* tela = dynamic_cast<TFrmAplic2019*>(moldura->widget());
+        ASSERT_NE(tela, nullptr);
+        EXPECT_EQ(moldura->windowTitle(), QStringLiteral("Gerador XML (Aplic)"));
+        w<QComboBox>(*tela, "ComboTIPO")->setCurrentIndex(1);
+        if (pelaMoldura)
+            moldura->close();
+        else
+            w<QPushButton>(*tela, "BtnFechar")->click();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_TRUE(janela.mdiArea()->subWindowList().isEmpty());
+        EXPECT_TRUE(moldura.isNull()) << "the frame is freed with its screen";
+        EXPECT_EQ(ini().tipoArquivo(), 1) << "the screen's close step wrote its settings";
+    }
+}
+
+TEST_F(TelaAplic2019Test, ACheckThatStopsTheRunShowsItsMessageWithNoWaitWindow)
+{
+    struct Caso {
+        const char* nome;
+        std::vector<const char*> sql;
+        bool semPasta;
+        const char* texto;
+    };
+    const Caso casos[] = {
+        {"no output folder", {}, true, "Local onde o Arquivo será gerado Inexistente!"},
+        {"no detail level",
+         {"UPDATE CADCLI SET VUVAD_NIVELDETALHA = NULL"},
+         false,
+         "Nivel de Detalhamento não informado!"},
+        {"carried-over commitments",
+         {"INSERT INTO DESDIS (FICHA, EMPRESA, BALCO) VALUES (1, 1, '32110000')",
+          "INSERT INTO DESPES (FICHA, NEMPG, TPEM) VALUES (1, 15, 'OR')"},
+         false,
+         "Existem Empenhos de Restos à Pagar"},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        MensagensComEspera mensagens;
+        auto tela = abrirTela({{QStringLiteral("AGENCIA"), escritorAgencia(0, 0)}});
+        mensagens.tela = tela.get();
+        for (const char* sql : c.sql)
+            executar(sql);
+        prepararMarco(*tela);
+        // A full bar of an earlier run.
+        w<QProgressBar>(*tela, "ProgTotal")->setValue(w<QProgressBar>(*tela, "ProgTotal")->maximum());
+        QList<bool> esperaNoSeletor;
+        tela->setEscolherPasta([&](const QString&) -> std::optional<QString> {
+            esperaNoSeletor.append(mensagens.esperaNaTela());
+            return std::nullopt;
+        });
+        if (c.semPasta)
+            w<QLineEdit>(*tela, "EdtLocal")->setText(m_dir.filePath(QStringLiteral("nao-existe")));
+
+        tela->BtnConfirmaClick();
+
+        ASSERT_EQ(mensagens.messages().size(), 1);
+        EXPECT_TRUE(mensagens.texts().front().startsWith(QString::fromUtf8(c.texto)))
+            << mensagens.texts().front().toStdString();
+        EXPECT_EQ(mensagens.esperaVisivel, QList<bool>({false})) << "the wait window was on top of it";
+        EXPECT_EQ(esperaNoSeletor, c.semPasta ? QList<bool>({false}) : QList<bool>());
+        for (const char* barra : {"ProgTotal", "ProgParcial"}) {
+            SCOPED_TRACE(barra);
+            const auto* progresso = w<QProgressBar>(*tela, barra);
+            EXPECT_EQ(progresso->value(), progresso->minimum() - 1) << "reset";
+            EXPECT_LT(progresso->minimum(), progresso->maximum()) << "not animated as busy";
+        }
+        EXPECT_FALSE(mensagens.esperaNaTela());
+        tela->close();
+        for (const char* tabela : {"DESPES", "DESDIS"})
+            executar((std::string("DELETE FROM ") + tabela).c_str());
+        executar("UPDATE CADCLI SET VUVAD_NIVELDETALHA = 'M'");
+    }
+}
+
+TEST_F(TelaAplic2019Test, TheFieldColumnStaysPutWhateverTheLoadTypeOrTheProgress)
+{
+    auto tela = abrirTela();
+    tela->resize(1100, 720);
+    auto posicoes = [&] {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        std::vector<int> x;
+        for (const char* campo : {"ComboTIPO", "Cbent", "EdtLocal"})
+            x.push_back(w<QWidget>(*tela, campo)->mapTo(tela.get(), QPoint(0, 0)).x());
+        const QWidget* referencia = w<QComboBox>(*tela, "CbMes")->isVisible()
+                                        ? static_cast<QWidget*>(w<QComboBox>(*tela, "CbMes"))
+                                        : w<controls::TEvDateEdit>(*tela, "EdDtTemp");
+        x.push_back(referencia->mapTo(tela.get(), QPoint(0, 0)).x());
+        return x;
+    };
+    const std::vector<int> inicio = posicoes();
+    EXPECT_EQ(inicio[0], inicio[1]);
+    EXPECT_EQ(inicio[0], inicio[2]);
+    EXPECT_EQ(inicio[0], inicio[3]);
+    auto* tipo = w<QComboBox>(*tela, "ComboTIPO");
+    for (int i = 0; i < tipo->count(); ++i) {
+        SCOPED_TRACE(tipo->itemText(i).toStdString());
+        tipo->setCurrentIndex(i);
+        EXPECT_EQ(posicoes(), inicio);
+        // The engine's progress texts during a run of this load type.
+        tela->labTotal(tipo->itemText(i));
+        tela->labParcial(QStringLiteral("Finalizado o Arquivo => TRANSFERENCIA_FINANCEIRA_PRVST.XML"));
+        EXPECT_EQ(posicoes(), inicio);
+    }
+}
+
+TEST_F(TelaAplic2019Test, NamedTextsFitTheirWidgets)
+{
+    auto tela = abrirTela(
+        {{QStringLiteral("AGENCIA"),
+          escritorComLog({{"E", "PROCESSO_LICITATORIO_DOCUMENTO.00001", "PROCESSO_LICITATORIO_DOCUMENTO"},
+                          {"E", "AGENCIA.00001", "AGENCIA"}})}});
+    tela->resize(1100, 720);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    // A cell's text keeps the delegate's margin on each side.
+    auto cabe = [](const QAbstractItemView& vista, const QFontMetrics& fonte, const QString& texto,
+                   int largura) {
+        const int margem = vista.style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, &vista) + 1;
+        return fonte.horizontalAdvance(texto) + 2 * margem <= largura;
+    };
+
+    // The progress list: the title "Tipo de Arquivo" and every load type's name.
+    auto* lista = w<QTreeWidget>(*tela, "LstArqs");
+    const int tipoArquivo = 1;
+    ASSERT_EQ(lista->headerItem()->text(tipoArquivo), QStringLiteral("Tipo de Arquivo"));
+    QFont titulo = lista->header()->font();
+    EXPECT_TRUE(cabe(*lista, QFontMetrics(titulo), QStringLiteral("Tipo de Arquivo"),
+                     lista->columnWidth(tipoArquivo)));
+    EXPECT_GE(lista->columnWidth(tipoArquivo), lista->header()->sectionSizeHint(tipoArquivo));
+    auto* tipo = w<QComboBox>(*tela, "ComboTIPO");
+    for (int i = 0; i < tipo->count(); ++i) {
+        SCOPED_TRACE(tipo->itemText(i).toStdString());
+        EXPECT_TRUE(cabe(*lista, lista->fontMetrics(), tipo->itemText(i), lista->columnWidth(tipoArquivo)));
+    }
+
+    // The log filter's longest choice.
+    prepararMarco(*tela);
+    tela->BtnConfirmaClick();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    ASSERT_EQ(w<QTabWidget>(*tela, "PageGeral")->currentWidget()->objectName(), QStringLiteral("TabErros"));
+    auto* filtro = w<QComboBox>(*tela, "ComboFiltroErro");
+    QStyleOptionComboBox opcao;
+    opcao.initFrom(filtro);
+    opcao.rect = QRect(QPoint(0, 0), filtro->sizeHint());
+    opcao.editable = false;
+    const QRect campo =
+        filtro->style()->subControlRect(QStyle::CC_ComboBox, &opcao, QStyle::SC_ComboBoxEditField, filtro);
+    EXPECT_LE(filtro->fontMetrics().horizontalAdvance(QStringLiteral("Erros e Advertências")), campo.width());
+    EXPECT_GE(filtro->width(), filtro->sizeHint().width());
+
+    // The log grid: the longest error code and file of the run show whole.
+    auto* grade = w<QTableView>(*tela, "DBGrid1");
+    ASSERT_EQ(grade->model()->rowCount(), 2);
+    EXPECT_TRUE(grade->wordWrap()) << "an error longer than its column wraps";
+    for (const char* nome : {"erro", "arquivo"}) {
+        SCOPED_TRACE(nome);
+        int coluna = -1;
+        for (int c = 0; c < grade->model()->columnCount(); ++c)
+            if (grade->model()->headerData(c, Qt::Horizontal).toString() == QString::fromLatin1(nome))
+                coluna = c;
+        ASSERT_GE(coluna, 0);
+        for (int linha = 0; linha < grade->model()->rowCount(); ++linha) {
+            const QString texto = grade->model()->index(linha, coluna).data().toString();
+            SCOPED_TRACE(texto.toStdString());
+            EXPECT_TRUE(cabe(*grade, grade->fontMetrics(), texto, grade->columnWidth(coluna)));
+        }
+    }
+
+    // The bidding picker's bold titles.
+    TFrmLicitTemp picker(m_dm->Conexao(), 1);
+    picker.show();
+    auto* titulos = w<QTableView>(picker, "DBGrid1");
+    QHeaderView* cabecalho = titulos->horizontalHeader();
+    for (int c = 0; c < titulos->model()->columnCount(); ++c) {
+        if (titulos->isColumnHidden(c))
+            continue;
+        const QString texto = titulos->model()->headerData(c, Qt::Horizontal).toString();
+        SCOPED_TRACE(texto.toStdString());
+        QFont negrito = cabecalho->font();
+        negrito.setBold(true);
+        EXPECT_LE(QFontMetrics(negrito).horizontalAdvance(texto), titulos->columnWidth(c));
+        EXPECT_GE(titulos->columnWidth(c), cabecalho->sectionSizeHint(c));
+    }
+}
+
+TEST_F(TelaAplic2019Test, TheLogFiltersListShowsItsLongestChoiceInTheProgramsStyle)
+{
+    // The program's style keeps a column for the mark of the current choice in a list.
+    const QString estiloAntes = QApplication::style()->name();
+    QApplication::setStyle(new controls::TEvXPStyle);
+    {
+        auto tela = abrirTela();
+        auto* filtro = w<QComboBox>(*tela, "ComboFiltroErro");
+        filtro->showPopup();
+        QAbstractItemView* escolhas = filtro->view();
+        EXPECT_GE(escolhas->viewport()->width(), escolhas->sizeHintForColumn(0));
+        filtro->hidePopup();
+    }
+    QApplication::setStyle(estiloAntes);
+}
+
+TEST_F(TelaAplic2019Test, AfterARunTheLogOpensOnWhatItFoundErrorsFirst)
+{
+    struct Caso {
+        const char* nome;
+        std::vector<LinhaLog> linhas;
+        int filtroAntes;
+        int filtroDepois;
+        QStringList tipos; // the grid's rows, in order
+    };
+    const Caso casos[] = {
+        {"errors only, warnings chosen before", {{"E", "AGENCIA.00001", "AGENCIA"}}, 1, 0, {"E"}},
+        {"warnings only, errors chosen before", {{"A", "AGENCIA.00002", "AGENCIA"}}, 0, 1, {"A"}},
+        {"both, logged warning first",
+         {{"A", "AGENCIA.00002", "AGENCIA"},
+          {"E", "AGENCIA.00001", "AGENCIA"},
+          {"A", "AGENCIA.00003", "AGENCIA"}},
+         0,
+         2,
+         {"E", "A", "A"}},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        m_mensagens.clear();
+        auto tela = abrirTela({{QStringLiteral("AGENCIA"), escritorComLog(c.linhas)}});
+        prepararMarco(*tela);
+        w<QComboBox>(*tela, "ComboFiltroErro")->setCurrentIndex(c.filtroAntes);
+        tela->BtnConfirmaClick();
+        EXPECT_EQ(w<QComboBox>(*tela, "ComboFiltroErro")->currentIndex(), c.filtroDepois);
+        auto* grade = w<QTableView>(*tela, "DBGrid1");
+        const int tipo = m_dm->CdsLog.fieldIndex(QStringLiteral("tipo"));
+        QStringList tipos;
+        for (int linha = 0; linha < grade->model()->rowCount(); ++linha)
+            tipos.append(grade->model()->index(linha, tipo).data().toString());
+        EXPECT_EQ(tipos, c.tipos);
+        tela->close();
+    }
+}
+
+TEST_F(TelaAplic2019Test, ASortedLogKeepsTheCurrentRowInStepWithTheMemos)
+{
+    auto tela = abrirTela({{QStringLiteral("AGENCIA"), escritorAgencia(3, 0)}});
+    prepararMarco(*tela);
+    tela->BtnConfirmaClick();
+    auto* grade = w<QTableView>(*tela, "DBGrid1");
+    ASSERT_EQ(grade->model()->rowCount(), 3);
+    grade->selectRow(0);
+    ASSERT_EQ(w<QPlainTextEdit>(*tela, "mmProblema")->toPlainText(), "problema 0");
+
+    // Two clicks on the title of "linha": ascending, then descending.
+    const int linha = m_dm->CdsLog.fieldIndex(QStringLiteral("linha"));
+    const int problema = m_dm->CdsLog.fieldIndex(QStringLiteral("problema"));
+    QHeaderView* cabecalho = grade->horizontalHeader();
+    for (int clique = 0; clique < 2; ++clique) {
+        QTest::mouseClick(cabecalho->viewport(), Qt::LeftButton, {},
+                          QPoint(cabecalho->sectionViewportPosition(linha) + 5, cabecalho->height() / 2));
+    }
+    ASSERT_EQ(grade->model()->index(0, linha).data().toInt(), 3) << "sorted descending";
+    const QModelIndex atual = grade->currentIndex();
+    ASSERT_TRUE(atual.isValid());
+    EXPECT_EQ(atual.row(), 2);
+    EXPECT_EQ(grade->selectionModel()->selectedRows(), QModelIndexList({grade->model()->index(2, 0)}));
+    EXPECT_EQ(grade->model()->index(atual.row(), problema).data(Qt::EditRole).toString(), "problema 0");
+    EXPECT_EQ(w<QPlainTextEdit>(*tela, "mmProblema")->toPlainText(), "problema 0");
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -78,6 +79,22 @@ TEST(ReportPreviewTest, SaveAsPdfProposesReportPdfInDocumentsAndWritesThere)
 
     dialog.setFileChooser([](const QString&) { return QString(); });
     EXPECT_TRUE(dialog.saveAsPdf().isEmpty()) << "cancelled";
+}
+
+TEST(ReportPreviewTest, TheProposedPdfIsInADocumentsFolderThatExists)
+{
+    // A user whose Documents folder was never made: the chooser still opens there.
+    QTemporaryDir casa;
+    const QByteArray casaAntes = qgetenv("HOME");
+    const QByteArray configAntes = qgetenv("XDG_CONFIG_HOME");
+    qputenv("HOME", casa.path().toLocal8Bit());
+    qunsetenv("XDG_CONFIG_HOME");
+    const QString proposto = ReportPreviewDialog::defaultPdfPath();
+    qputenv("HOME", casaAntes);
+    if (!configAntes.isEmpty())
+        qputenv("XDG_CONFIG_HOME", configAntes);
+    EXPECT_EQ(proposto, casa.filePath(QStringLiteral("Documents/Report.pdf")));
+    EXPECT_TRUE(QFileInfo(casa.filePath(QStringLiteral("Documents"))).isDir());
 }
 
 TEST(ReportPreviewTest, SaveToAnImpossiblePlaceShowsAMessageAndKeepsGoing)
