@@ -326,7 +326,7 @@ void TdmArqs::abrirFonte(const QString& t, bool filter, const std::vector<db::Va
         avancarFonte();
     }
 
-    // The number of rows is known only at the end: the bar runs as busy until then.
+    // The number of rows is known only at the end: the bar has no total until then.
     m_progresso.parcialTotal(0);
     m_progresso.parcialPosicao(0);
     m_progresso.labParcial(QStringLiteral("Gravando o Arquivo => ") + ArqXML);
