@@ -571,6 +571,13 @@ void Query::execute()
     d.closeCursor();
     d.rowsAffected = 0;
     d.buildInput();
+    if (const Connection::StatementHook& hook = d.transaction.connection().statementHook()) {
+        std::vector<Value> values;
+        values.reserve(d.parameters.size());
+        for (const Parameter& p : d.parameters)
+            values.push_back(*p.value);
+        hook(d.sql, values);
+    }
     XSQLDA* input = d.parameters.empty() ? nullptr : d.input.get();
     ISC_STATUS_ARRAY status;
     if (d.statementType == isc_info_sql_stmt_select || d.statementType == isc_info_sql_stmt_select_for_upd) {
