@@ -473,6 +473,29 @@ TEST(ConnectionTest, StatementHookSeesEachStatementWithItsBoundValues)
     EXPECT_TRUE(seen[2].second.empty());
 }
 
+TEST(ConnectionTest, QueriesTellTheirAccessPlan)
+{
+    testsupport::FixtureDb fixture;
+    db::Connection connection;
+    connection.open(fixture.params());
+    db::Transaction transaction(connection, db::Transaction::Mode::ReadOnly);
+    struct Caso {
+        const char* sql;
+        const char* plan;
+    };
+    const Caso casos[] = {
+        {"SELECT NOME FROM TABEMPRESA WHERE EMPRESA = ?", "PLAN (TABEMPRESA INDEX (PK_TABEMPRESA))"},
+        {"SELECT E.NOME FROM TABEMPRESA E WHERE E.NOME LIKE ?", "PLAN (E NATURAL)"},
+        {"UPDATE CADCLI SET MVM = 0", "PLAN (CADCLI NATURAL)"},
+        {"INSERT INTO CADCLI (CGC) VALUES (?)", ""},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.sql);
+        const db::Query query(transaction, QString::fromLatin1(c.sql));
+        EXPECT_EQ(query.plan(), QString::fromLatin1(c.plan));
+    }
+}
+
 TEST(ConnectionTest, CreatesAWin1252DatabaseAndExecutesDdl)
 {
     testsupport::FixtureDb fixture; // only for its temporary folder
