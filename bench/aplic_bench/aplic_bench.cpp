@@ -20,7 +20,6 @@
 // whose rate the read-only pass is compared to. --compare prints the run's table as well, and
 // the ratio run / read-only for the whole run and for each layout of more than 10,000 rows.
 // bench/README.md tells how to build a large synthetic database for these comparisons.
-#include <algorithm>
 #include <cstdio>
 
 #include <QCoreApplication>
@@ -28,8 +27,8 @@
 #include <QElapsedTimer>
 #include <QTextStream>
 
-#include "core/Configuracao.h"
 #include "LeituraDasFontes.h"
+#include "core/Configuracao.h"
 #include "data/ClientDataSet.h"
 #include "db/Connection.h"
 #include "db/DbError.h"
@@ -217,7 +216,7 @@ std::vector<Leitura> imprimirLeituras(QTextStream& out, db::Connection& conexao,
                .arg(bruta.linhas)
                .arg(bruta.segundos, 0, 'f', 3)
                .arg(taxaBruta, 0, 'f', 0)
-               .arg(taxaBruta > 0 ? 100.0 * taxa(linhas, segundos) / taxaBruta : 0.0, 0, 'f', 0);
+               .arg(taxaBruta > 0 ? 100.0 * taxa(linhas, segundos) / taxaBruta : 0.0, 0, 'f', 1);
     return leituras;
 }
 
@@ -288,6 +287,8 @@ int main(int argc, char** argv)
     // No dialog can open here: every message of the run is written out instead.
     port::HeadlessMessageService mensagens(err);
 
+    // Outlives the connection, whose statement hook it may receive.
+    ProgressoDoBench progresso;
     db::Connection conexao;
     try {
         db::ConnectionParams parametros;
@@ -301,7 +302,6 @@ int main(int argc, char** argv)
 
     data::ClientDataSet cdsLog;
     data::ClientDataSet cdsHash;
-    ProgressoDoBench progresso;
     if (a->modo != Modo::Rodada)
         conexao.setStatementHook([&progresso](const QString& sql, const std::vector<db::Value>& valores) {
             progresso.executada(sql, valores);
