@@ -1,6 +1,6 @@
 // aplic_bench --database PATH --load TEXT --month MM --entity N --out DIR
 //             [--layouts A,B,...] [--empty-files] [--hash] [--date DD/MM/YYYY] [--aplic DIR]
-//             [--compare-totals]
+//             [--compare-totals] [--read-only | --compare]
 //
 // Runs the generation the screen runs, without a window: the same checks and data fixes
 // before the engine (a check that stops the run prints its message and exits with 1), the
@@ -11,6 +11,15 @@
 // journal's revenue and expense totals, as the screen does with "Ignorar Verificação Receita
 // x Despesa" unticked. The database password comes from VUVAD_DB_PASSWORD (never from the
 // command line); the user is QNBKORV8.
+//
+// --read-only measures the run's physical limit in the same process: the run goes on as
+// usual while its source queries are recorded (each text as the SQL trace gives it, with the
+// values the connection sees bound to it); then each is run again, only fetching every row
+// and reading every column. Prints per query its file, rows, seconds and plan, the total, and
+// a raw fetch of SELECT * FROM DESORC through the db layer's lowest level (best of three),
+// whose rate the read-only pass is compared to. --compare prints the run's table as well, and
+// the ratio run / read-only for the whole run and for each layout of more than 10,000 rows.
+// bench/README.md tells how to build a large synthetic database for these comparisons.
 #include <cstdio>
 
 #include <QCoreApplication>
@@ -18,6 +27,7 @@
 #include <QElapsedTimer>
 #include <QTextStream>
 
+#include "LeituraDasFontes.h"
 #include "core/Configuracao.h"
 #include "data/ClientDataSet.h"
 #include "db/Connection.h"
@@ -31,6 +41,8 @@
 
 namespace {
 
+enum class Modo { Rodada, SoLeitura, Comparacao };
+
 struct Argumentos {
     QString banco;
     QString carga;
@@ -43,20 +55,18 @@ struct Argumentos {
     QDate data;
     QString aplic;
     bool compararTotais = false;
+    Modo modo = Modo::Rodada;
 };
 
-// The writers' clock starts when the checks are over.
-class Progresso : public engine::ProgressoGeracao {
-public:
-    void inicioGeracao() override { relogio.start(); }
-    QElapsedTimer relogio;
-};
+// Layouts of more rows than this get their own ratio run / read-only.
+constexpr int kLinhasDeLayoutGrande = 10000;
+const QString kLeituraBruta = QStringLiteral("SELECT * FROM DESORC");
 
 void uso(QTextStream& err)
 {
     err << "uso: aplic_bench --database PATH --load TEXT --month MM --entity N --out DIR\n"
            "                 [--layouts A,B,...] [--empty-files] [--hash] [--date DD/MM/YYYY] [--aplic DIR]\n"
-           "                 [--compare-totals]\n"
+           "                 [--compare-totals] [--read-only | --compare]\n"
            "--load aceita o texto do tipo de geração (\"CARGA MENSAL\") ou o seu índice (0 a 8).\n";
 }
 
@@ -92,6 +102,10 @@ std::optional<Argumentos> lerArgumentos(const QStringList& args, QTextStream& er
             a.aplic = valor();
         else if (opcao == u"--compare-totals")
             a.compararTotais = true;
+        else if (opcao == u"--read-only")
+            a.modo = Modo::SoLeitura;
+        else if (opcao == u"--compare")
+            a.modo = Modo::Comparacao;
         else if (opcao == u"--date") {
             const QString texto = valor();
             const auto data = port::PtBr::parseDate(texto);
@@ -117,6 +131,122 @@ const engine::TipoCarga* cargaDoArgumento(const QString& texto)
     if (numero && indice >= 0 && indice < int(engine::tiposCarga().size()))
         return &engine::tiposCarga()[std::size_t(indice)];
     return engine::tipoCargaPorTexto(texto.trimmed().toUpper());
+}
+
+double taxa(double linhas, double segundos)
+{
+    return segundos > 0 ? linhas / segundos : 0.0;
+}
+
+void imprimirRodada(QTextStream& out, const std::vector<engine::ArquivoGerado>& arquivos, double total,
+                    const engine::ResultadoGeracao& resultado)
+{
+    int registros = 0;
+    int gravados = 0;
+    out << QStringLiteral("%1 %2 %3\n")
+               .arg(QStringLiteral("layout"), -32)
+               .arg(QStringLiteral("rows"), 10)
+               .arg(QStringLiteral("seconds"), 10);
+    for (const engine::ArquivoGerado& f : arquivos) {
+        if (!f.construido) {
+            out << QStringLiteral("%1 %2\n").arg(f.layout, -32).arg(QStringLiteral("(not built yet)"), 21);
+            continue;
+        }
+        out << QStringLiteral("%1 %2 %3\n")
+                   .arg(f.layout, -32)
+                   .arg(f.registros, 10)
+                   .arg(f.segundos, 10, 'f', 3);
+        registros += f.registros;
+        gravados += f.gravado ? 1 : 0;
+    }
+    out << QStringLiteral("total: %1 files, %2 rows, %3 s (%4 rows/s); errors %5, warnings %6\n")
+               .arg(gravados)
+               .arg(registros)
+               .arg(total, 0, 'f', 3)
+               .arg(taxa(registros, total), 0, 'f', 0)
+               .arg(resultado.erros)
+               .arg(resultado.advertencias);
+    QString mensagem = resultado.mensagem.text;
+    mensagem.replace(u'\r', u'\n');
+    out << mensagem << "\n";
+}
+
+// The read-only pass over the run's source queries, then the raw fetch it is measured against.
+std::vector<Leitura> imprimirLeituras(QTextStream& out, db::Connection& conexao,
+                                      const std::vector<ConsultaFonte>& consultas)
+{
+    out << QStringLiteral("read-only pass\n%1 %2 %3  plan\n")
+               .arg(QStringLiteral("file"), -32)
+               .arg(QStringLiteral("rows"), 10)
+               .arg(QStringLiteral("seconds"), 10);
+    std::vector<Leitura> leituras;
+    long linhas = 0;
+    double segundos = 0;
+    for (const ConsultaFonte& c : consultas) {
+        const Leitura l = lerAteOFim(conexao, c.sql, c.valores);
+        out << QStringLiteral("%1 %2 %3  %4\n")
+                   .arg(c.arquivo, -32)
+                   .arg(l.linhas, 10)
+                   .arg(l.segundos, 10, 'f', 3)
+                   .arg(l.erro.isEmpty() ? l.plano.split(u'\n').join(QStringLiteral(" | "))
+                                         : QStringLiteral("failed: ") + l.erro.simplified());
+        linhas += l.linhas;
+        segundos += l.segundos;
+        leituras.push_back(l);
+    }
+    out << QStringLiteral("read-only: %1 queries, %2 rows, %3 s (%4 rows/s)\n")
+               .arg(consultas.size())
+               .arg(linhas)
+               .arg(segundos, 0, 'f', 3)
+               .arg(taxa(linhas, segundos), 0, 'f', 0);
+
+    Leitura bruta;
+    for (int volta = 0; volta < 3; ++volta) {
+        const Leitura l = lerAteOFim(conexao, kLeituraBruta);
+        if (volta == 0 || l.segundos < bruta.segundos)
+            bruta = l;
+    }
+    if (!bruta.erro.isEmpty()) {
+        out << kLeituraBruta << ": failed: " << bruta.erro.simplified() << "\n";
+        return leituras;
+    }
+    const double taxaBruta = taxa(bruta.linhas, bruta.segundos);
+    out << QStringLiteral("raw fetch %1: %2 rows, %3 s (%4 rows/s); read-only pass at %5% of that rate\n")
+               .arg(kLeituraBruta)
+               .arg(bruta.linhas)
+               .arg(bruta.segundos, 0, 'f', 3)
+               .arg(taxaBruta, 0, 'f', 0)
+               .arg(taxaBruta > 0 ? 100.0 * taxa(linhas, segundos) / taxaBruta : 0.0, 0, 'f', 1);
+    return leituras;
+}
+
+// The run against its physical limit: the whole run, and each large layout against its own
+// source queries.
+void imprimirRazoes(QTextStream& out, const std::vector<engine::ArquivoGerado>& arquivos, double total,
+                    const std::vector<ConsultaFonte>& consultas, const std::vector<Leitura>& leituras)
+{
+    double leitura = 0;
+    for (const Leitura& l : leituras)
+        leitura += l.segundos;
+    out << QStringLiteral("ratio run / read-only: whole run %1 s / %2 s = %3\n")
+               .arg(total, 0, 'f', 3)
+               .arg(leitura, 0, 'f', 3)
+               .arg(leitura > 0 ? total / leitura : 0.0, 0, 'f', 2);
+    for (const engine::ArquivoGerado& f : arquivos) {
+        if (!f.construido || f.registros <= kLinhasDeLayoutGrande)
+            continue;
+        double fonte = 0;
+        for (std::size_t i = 0; i < consultas.size(); ++i) {
+            if (consultas[i].arquivo.compare(f.arquivo, Qt::CaseInsensitive) == 0)
+                fonte += leituras[i].segundos;
+        }
+        out << QStringLiteral("ratio run / read-only: %1 (%2 rows) %3 s / %4 s = %5\n")
+                   .arg(f.layout)
+                   .arg(f.registros)
+                   .arg(f.segundos, 0, 'f', 3)
+                   .arg(fonte, 0, 'f', 3)
+                   .arg(fonte > 0 ? f.segundos / fonte : 0.0, 0, 'f', 2);
+    }
 }
 
 } // namespace
@@ -157,6 +287,8 @@ int main(int argc, char** argv)
     // No dialog can open here: every message of the run is written out instead.
     port::HeadlessMessageService mensagens(err);
 
+    // Outlives the connection, whose statement hook it may receive.
+    ProgressoDoBench progresso;
     db::Connection conexao;
     try {
         db::ConnectionParams parametros;
@@ -170,7 +302,10 @@ int main(int argc, char** argv)
 
     data::ClientDataSet cdsLog;
     data::ClientDataSet cdsHash;
-    Progresso progresso;
+    if (a->modo != Modo::Rodada)
+        conexao.setStatementHook([&progresso](const QString& sql, const std::vector<db::Value>& valores) {
+            progresso.executada(sql, valores);
+        });
     engine::RecursosGeracao recursos{.conexao = conexao,
                                      .cdsLog = cdsLog,
                                      .cdsHash = cdsHash,
@@ -194,35 +329,17 @@ int main(int argc, char** argv)
         return 1;
     }
     const double total = progresso.relogio.isValid() ? double(progresso.relogio.nsecsElapsed()) / 1e9 : 0.0;
-
-    int registros = 0;
-    int gravados = 0;
-    out << QStringLiteral("%1 %2 %3\n")
-               .arg(QStringLiteral("layout"), -32)
-               .arg(QStringLiteral("rows"), 10)
-               .arg(QStringLiteral("seconds"), 10);
+    conexao.setStatementHook({});
     const std::vector<engine::ArquivoGerado> nenhum;
-    for (const engine::ArquivoGerado& f : resultado.modulo ? resultado.modulo->arquivosGerados() : nenhum) {
-        if (!f.construido) {
-            out << QStringLiteral("%1 %2\n").arg(f.layout, -32).arg(QStringLiteral("(not built yet)"), 21);
-            continue;
-        }
-        out << QStringLiteral("%1 %2 %3\n")
-                   .arg(f.layout, -32)
-                   .arg(f.registros, 10)
-                   .arg(f.segundos, 10, 'f', 3);
-        registros += f.registros;
-        gravados += f.gravado ? 1 : 0;
+    const std::vector<engine::ArquivoGerado>& arquivos =
+        resultado.modulo ? resultado.modulo->arquivosGerados() : nenhum;
+
+    if (a->modo != Modo::SoLeitura)
+        imprimirRodada(out, arquivos, total, resultado);
+    if (a->modo != Modo::Rodada) {
+        const std::vector<Leitura> leituras = imprimirLeituras(out, conexao, progresso.consultas());
+        if (a->modo == Modo::Comparacao)
+            imprimirRazoes(out, arquivos, total, progresso.consultas(), leituras);
     }
-    out << QStringLiteral("total: %1 files, %2 rows, %3 s (%4 rows/s); errors %5, warnings %6\n")
-               .arg(gravados)
-               .arg(registros)
-               .arg(total, 0, 'f', 3)
-               .arg(total > 0 ? double(registros) / total : 0.0, 0, 'f', 0)
-               .arg(resultado.erros)
-               .arg(resultado.advertencias);
-    QString mensagem = resultado.mensagem.text;
-    mensagem.replace(u'\r', u'\n');
-    out << mensagem << "\n";
     return resultado.concluida ? 0 : 1;
 }

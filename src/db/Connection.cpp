@@ -79,6 +79,7 @@ struct Connection::Impl {
     isc_db_handle handle = 0;
     int activeTransactions = 0;
     ConnectionParams params;
+    StatementHook statementHook;
 };
 
 Connection::Connection() : m_impl(std::make_unique<Impl>())
@@ -165,11 +166,23 @@ void Connection::executeImmediate(const QString& sql)
 {
     Transaction transaction(*this);
     const QByteArray text = port::toWin1252(sql);
+    if (m_impl->statementHook)
+        m_impl->statementHook(sql, {});
     ISC_STATUS_ARRAY status;
     isc_dsql_execute_immediate(status, &m_impl->handle, static_cast<isc_tr_handle*>(transaction.handle()), 0,
                                text.constData(), kDialect, nullptr);
     fb::check(status, sql);
     transaction.commit();
+}
+
+void Connection::setStatementHook(StatementHook hook)
+{
+    m_impl->statementHook = std::move(hook);
+}
+
+const Connection::StatementHook& Connection::statementHook() const
+{
+    return m_impl->statementHook;
 }
 
 std::int64_t Connection::generatorValue(const QString& generator, std::int64_t increment)

@@ -1,9 +1,13 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
+#include <vector>
 
 #include <QString>
+
+#include "db/Value.h"
 
 namespace db {
 
@@ -43,11 +47,19 @@ public:
     // Next value of a generator (sequence): GEN_ID(name, increment) in a transaction of its own.
     std::int64_t generatorValue(const QString& generator, std::int64_t increment = 1);
 
+    // Called with the text and the bound values of every statement executed on this connection
+    // (by a Query or executeImmediate), just before it runs. A benchmark records the queries of
+    // a run this way. An empty hook (the default) removes it.
+    using StatementHook = std::function<void(const QString& sql, const std::vector<Value>& values)>;
+    void setStatementHook(StatementHook hook);
+
     // fbclient handle, for Transaction and Query.
     void* handle();
 
 private:
     friend class Transaction;
+    friend class Query;
+    const StatementHook& statementHook() const;
     void transactionStarted();
     void transactionEnded();
 

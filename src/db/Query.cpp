@@ -539,6 +539,20 @@ const QString& Query::sql() const
     return m_impl->sql;
 }
 
+QString Query::plan() const
+{
+    const char items[] = {isc_info_sql_get_plan};
+    // The answer's length is a short: the largest buffer the call takes.
+    std::vector<char> buffer(32767, 0);
+    ISC_STATUS_ARRAY status;
+    isc_dsql_sql_info(status, &m_impl->statement, sizeof items, items, short(buffer.size()), buffer.data());
+    m_impl->check(status);
+    if (buffer[0] != isc_info_sql_get_plan)
+        return {};
+    const int length = int(isc_vax_integer(buffer.data() + 1, 2));
+    return fb::decodeText(buffer.data() + 3, length).trimmed();
+}
+
 int Query::parameterCount() const
 {
     return int(m_impl->parameters.size());
@@ -571,6 +585,13 @@ void Query::execute()
     d.closeCursor();
     d.rowsAffected = 0;
     d.buildInput();
+    if (const Connection::StatementHook& hook = d.transaction.connection().statementHook()) {
+        std::vector<Value> values;
+        values.reserve(d.parameters.size());
+        for (const Parameter& p : d.parameters)
+            values.push_back(*p.value);
+        hook(d.sql, values);
+    }
     XSQLDA* input = d.parameters.empty() ? nullptr : d.input.get();
     ISC_STATUS_ARRAY status;
     if (d.statementType == isc_info_sql_stmt_select || d.statementType == isc_info_sql_stmt_select_for_upd) {

@@ -48,6 +48,9 @@ public:
     Query& operator=(const Query&) = delete;
 
     const QString& sql() const;
+    // The engine's access plan of the prepared statement ("PLAN (A NATURAL)"); empty when the
+    // statement has none.
+    QString plan() const;
     int parameterCount() const;
     void bind(int index, const Value& value);
     void bindNull(int index);

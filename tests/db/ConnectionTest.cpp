@@ -436,6 +436,66 @@ TEST(ConnectionTest, EndedTransactionsAndOpenOnesAreGuarded)
     EXPECT_TRUE(connection.isOpen());
 }
 
+TEST(ConnectionTest, StatementHookSeesEachStatementWithItsBoundValues)
+{
+    testsupport::FixtureDb fixture;
+    db::Connection connection;
+    connection.open(fixture.params());
+    std::vector<std::pair<QString, std::vector<db::Value>>> seen;
+    connection.setStatementHook(
+        [&](const QString& sql, const std::vector<db::Value>& values) { seen.emplace_back(sql, values); });
+
+    const QString select = QStringLiteral("SELECT NOME FROM TABEMPRESA WHERE EMPRESA = ? AND NOME <> ?");
+    {
+        db::Transaction transaction(connection, db::Transaction::Mode::ReadOnly);
+        db::Query query(transaction, select);
+        query.bind(0, 2);
+        query.bind(1, QStringLiteral("Ação"));
+        query.execute();
+        ASSERT_TRUE(query.next());
+        // A second execution with another value is seen again, with that value.
+        query.bind(0, QStringLiteral("1"));
+        query.execute();
+        transaction.commit();
+    }
+    connection.executeImmediate(QStringLiteral("UPDATE CADCLI SET MVM = 0"));
+    connection.setStatementHook({});
+    (void)connection.generatorValue(QStringLiteral("GEN_RB_RELATORIOS"), 0);
+
+    ASSERT_EQ(seen.size(), 3u);
+    EXPECT_EQ(seen[0].first, select);
+    ASSERT_EQ(seen[0].second.size(), 2u);
+    EXPECT_EQ(seen[0].second[0].toInt(), 2);
+    EXPECT_EQ(seen[0].second[1].toString(), QStringLiteral("Ação"));
+    ASSERT_EQ(seen[1].second.size(), 2u);
+    EXPECT_EQ(seen[1].second[0].toString(), QStringLiteral("1"));
+    EXPECT_EQ(seen[2].first, QStringLiteral("UPDATE CADCLI SET MVM = 0"));
+    EXPECT_TRUE(seen[2].second.empty());
+}
+
+TEST(ConnectionTest, QueriesTellTheirAccessPlan)
+{
+    testsupport::FixtureDb fixture;
+    db::Connection connection;
+    connection.open(fixture.params());
+    db::Transaction transaction(connection, db::Transaction::Mode::ReadOnly);
+    struct Caso {
+        const char* sql;
+        const char* plan;
+    };
+    const Caso casos[] = {
+        {"SELECT NOME FROM TABEMPRESA WHERE EMPRESA = ?", "PLAN (TABEMPRESA INDEX (PK_TABEMPRESA))"},
+        {"SELECT E.NOME FROM TABEMPRESA E WHERE E.NOME LIKE ?", "PLAN (E NATURAL)"},
+        {"UPDATE CADCLI SET MVM = 0", "PLAN (CADCLI NATURAL)"},
+        {"INSERT INTO CADCLI (CGC) VALUES (?)", ""},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.sql);
+        const db::Query query(transaction, QString::fromLatin1(c.sql));
+        EXPECT_EQ(query.plan(), QString::fromLatin1(c.plan));
+    }
+}
+
 TEST(ConnectionTest, CreatesAWin1252DatabaseAndExecutesDdl)
 {
     testsupport::FixtureDb fixture; // only for its temporary folder

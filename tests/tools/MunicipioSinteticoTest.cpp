@@ -1,0 +1,155 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <map>
+
+#include <QCryptographicHash>
+#include <QDir>
+#include <QTemporaryDir>
+
+#include "data/ClientDataSet.h"
+#include "db/Connection.h"
+#include "db/Query.h"
+#include "db/Transaction.h"
+#include "engine/GeracaoSemTela.h"
+#include "engine/TdmArqs.h"
+#include "layouts/RegistroLayouts.h"
+#include "MunicipioSintetico.h"
+#include "support/FixtureDb.h"
+
+namespace {
+
+// A fresh fixture database filled at scale 1 with the given seed.
+class Municipio {
+public:
+    explicit Municipio(std::uint32_t semente)
+    {
+        conexao.open(banco.params());
+        sintetico::povoar(conexao, sintetico::tamanhoDaEscala(1), semente);
+    }
+    testsupport::FixtureDb banco;
+    db::Connection conexao;
+};
+
+// One digest per table the generator fills, over its rows in a sorted order.
+std::map<QString, QByteArray> resumoDasTabelas(db::Connection& c)
+{
+    std::map<QString, QByteArray> resumos;
+    db::Transaction t(c, db::Transaction::Mode::ReadOnly);
+    for (const auto& [tabela, linhas] : sintetico::contarLinhas(c)) {
+        db::Query q(t, QStringLiteral("SELECT * FROM %1").arg(tabela));
+        q.execute();
+        QStringList textos;
+        while (q.next()) {
+            QString texto;
+            for (int i = 0; i < int(q.columns().size()); ++i) {
+                const db::Value v = q.value(i);
+                texto += v.isNull() ? QStringLiteral("<null>") : v.toString();
+                texto += u'|';
+            }
+            textos.append(texto);
+        }
+        textos.sort();
+        resumos[tabela] = QCryptographicHash::hash(textos.join(u'\n').toUtf8(), QCryptographicHash::Sha1);
+    }
+    t.commit();
+    return resumos;
+}
+
+TEST(MunicipioSinteticoTest, TheSameSeedGivesTheSameRowsAndAnotherSeedOtherRows)
+{
+    Municipio a(7);
+    Municipio b(7);
+    Municipio c(8);
+    const auto resumoA = resumoDasTabelas(a.conexao);
+    EXPECT_EQ(resumoA, resumoDasTabelas(b.conexao));
+    const auto resumoC = resumoDasTabelas(c.conexao);
+    // The drawn tables differ; the fixed lists do not.
+    for (const char* tabela : {"DESORC", "DESDIS", "DESALD", "TABPROJATIV", "VUVAD_LEI", "RECORC"}) {
+        SCOPED_TRACE(tabela);
+        EXPECT_NE(resumoA.at(QString::fromLatin1(tabela)), resumoC.at(QString::fromLatin1(tabela)));
+    }
+    EXPECT_EQ(resumoA.at(QStringLiteral("FONRO")), resumoC.at(QStringLiteral("FONRO")));
+}
+
+TEST(MunicipioSinteticoTest, RowCountsFollowTheScale)
+{
+    Municipio m(2019);
+    const sintetico::Tamanho t = sintetico::tamanhoDaEscala(1);
+    std::map<QString, long> linhas;
+    for (const auto& [tabela, n] : sintetico::contarLinhas(m.conexao))
+        linhas[tabela] = n;
+    struct Caso {
+        const char* tabela;
+        long esperadas;
+    };
+    const Caso casos[] = {
+        {"TABEMPRESA", t.entidades},
+        {"TABORGAO", t.orgaos + t.orgaosNovos},
+        {"TABPROGRAMA", t.programas + t.programasNovos},
+        {"PPA_CADASTRO", 1 + t.revisoesPpa},
+        {"TABPROJATIV", t.acoes + t.acoesNovas},
+        {"DESORC", t.dotacoes},
+        {"DESDIS", t.dotacoes + t.dotacoesNovas},
+        {"RECORC", t.receitas},
+        {"PARAMORC", 1},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.tabela);
+        EXPECT_EQ(linhas.at(QString::fromLatin1(c.tabela)), c.esperadas);
+    }
+    // Every allocation opened in the year is opened by a change, and some budget lines change.
+    EXPECT_GT(linhas.at(QStringLiteral("DESALD")), t.dotacoesNovas);
+    // The sizes named for a small town and a large city.
+    EXPECT_EQ(t.dotacoes, 2000);
+    const sintetico::Tamanho cidade = sintetico::tamanhoDaEscala(10);
+    EXPECT_EQ(cidade.dotacoes, 20000);
+    EXPECT_EQ(cidade.dotacoesNovas, 2000);
+    EXPECT_EQ(cidade.programas, 200);
+    EXPECT_EQ(cidade.acoes, 1000);
+    EXPECT_EQ(cidade.orgaos * cidade.unidadesPorOrgao, 100);
+    EXPECT_EQ(cidade.entidades, 3);
+}
+
+// The planning load and the monthly load of March (the month of the first revision of the
+// plan, of the first organ opened in the year and of new allocations) find rows for every
+// writer, and the data passes every check.
+TEST(MunicipioSinteticoTest, EveryWriterFindsRowsAndNoCheckFails)
+{
+    Municipio m(2019);
+    struct Caso {
+        const char* nome;
+        engine::IndiceCarga carga;
+        int mes;
+    };
+    const Caso casos[] = {{"planejamento", engine::IndiceCarga::Planejamento, 1},
+                          {"mensal de marco", engine::IndiceCarga::Mensal, 3}};
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        QTemporaryDir saida;
+        engine::EscolhaGeracao escolha;
+        escolha.carga = c.carga;
+        escolha.mes = c.mes;
+        escolha.entidade = 1;
+        escolha.pastaSaida = saida.path() + u'/';
+        escolha.layoutsMarcados = layouts::layoutsPlanejamento();
+        escolha.gerarAssinatura = false;
+        const engine::OpcoesGeracao opcoes = engine::montarOpcoes(escolha);
+        QDir().mkpath(opcoes.PATHXML);
+        data::ClientDataSet cdsLog;
+        data::ClientDataSet cdsHash;
+        engine::ProgressoGeracao progresso;
+        engine::TdmArqs dm(m.conexao, cdsLog, cdsHash, progresso, QString());
+        const engine::ResultadoGeracao r = engine::executarGeracao(dm, opcoes, layouts::registroEscritores());
+        ASSERT_TRUE(r.concluida) << qPrintable(r.mensagem.text);
+        EXPECT_EQ(r.erros, 0);
+        EXPECT_EQ(r.advertencias, 0);
+        ASSERT_FALSE(dm.arquivosGerados().empty());
+        for (const engine::ArquivoGerado& f : dm.arquivosGerados()) {
+            SCOPED_TRACE(qPrintable(f.layout));
+            EXPECT_GT(f.registros, 0);
+        }
+    }
+}
+
+} // namespace

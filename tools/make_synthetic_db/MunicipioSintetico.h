@@ -1,0 +1,58 @@
+#pragma once
+
+#include <cstdint>
+#include <utility>
+#include <vector>
+
+#include <QString>
+
+namespace db {
+class Connection;
+struct ConnectionParams;
+} // namespace db
+
+namespace sintetico {
+
+// How many of each thing a synthetic municipality has. tamanhoDaEscala(1) is a small town
+// (about 2,000 allocations), tamanhoDaEscala(10) a large city (20,000 allocations, 200
+// programmes, 1,000 actions, 20 organs of 5 units, 3 entities).
+struct Tamanho {
+    int entidades = 0;        // the prefeitura, the câmara and indirect bodies
+    int orgaos = 0;           // organs of the approved budget
+    int orgaosNovos = 0;      // organs opened during the year
+    int unidadesPorOrgao = 0; // units of each organ of the approved budget
+    int unidadesNovas = 0;    // units opened during the year in organs of the budget
+    int programas = 0;        // programmes of the plan
+    int programasNovos = 0;   // programmes added by the plan's revisions of the year
+    int revisoesPpa = 0;      // revision laws of the plan, each in its own month
+    int acoes = 0;            // actions of the approved budget
+    int acoesNovas = 0;       // actions created during the year
+    int dotacoes = 0;         // allocations of the approved budget
+    int dotacoesNovas = 0;    // allocations opened during the year
+    int receitas = 0;         // rows of the revenue budget
+    int leisPorMes = 0;       // laws registered in each month from February on
+};
+
+inline constexpr int kEscalaMaxima = 50;
+
+// The sizes of scale n (1 to kEscalaMaxima).
+Tamanho tamanhoDaEscala(int n);
+
+// Creates the database file params.database from every *.sql script of the folder
+// `fixtures`, in file-name order, and leaves the connection attached to it. Throws db::DbError.
+void criarBase(db::Connection& conexao, const db::ConnectionParams& params, const QString& fixtures);
+
+// Fills a database built from the fixture scripts with a municipality of exercise 2019: its
+// entities, organs and units, the plan's programmes and actions with their units of measure,
+// the approved budget, the allocations opened during the year and the budget changes of every
+// month, the revenue budget, the transfer schedule, the resource destinations, the budget
+// parameters and the law register with the laws' PDF copies (some laws altering others).
+// The same size and seed always give the same rows. The data passes the writers' checks: a
+// run logs no errors. Expects the fixture's installation record and no rows of its own in the
+// tables it fills. Throws db::DbError.
+void povoar(db::Connection& conexao, const Tamanho& tamanho, std::uint32_t semente);
+
+// The tables povoar fills and their row counts, in a fixed order.
+std::vector<std::pair<QString, long>> contarLinhas(db::Connection& conexao);
+
+} // namespace sintetico
