@@ -12,6 +12,7 @@
 #include "core/SinaisEncerramento.h"
 #include "core/TraducoesQt.h"
 #include "core/TrataErros.h"
+#include "core/UEntidade.h"
 #include "core/UPrincipalMT8.h"
 #include "core/uAppException.h"
 #include "engine/UAplic2019.h"
@@ -27,6 +28,7 @@ core::TelasPrincipal telasDoPrograma(core::TDM& dm, const engine::RegistroEscrit
     telas.filhas[core::ItemMenu::GerarXml] = [&dm, &escritores] {
         return engine::criarTelaAplic2019(dm, escritores);
     };
+    telas.filhas[core::ItemMenu::Entidades] = [&dm]() -> QWidget* { return new core::TFrmEntidade(dm); };
     return telas;
 }
 
