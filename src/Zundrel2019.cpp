@@ -13,6 +13,7 @@
 #include "core/TraducoesQt.h"
 #include "core/TrataErros.h"
 #include "core/UEntidade.h"
+#include "core/UGeral.h"
 #include "core/UPrincipalMT8.h"
 #include "core/uAppException.h"
 #include "engine/UAplic2019.h"
@@ -29,6 +30,10 @@ core::TelasPrincipal telasDoPrograma(core::TDM& dm, const engine::RegistroEscrit
         return engine::criarTelaAplic2019(dm, escritores);
     };
     telas.filhas[core::ItemMenu::Entidades] = [&dm]() -> QWidget* { return new core::TFrmEntidade(dm); };
+    telas.dialogos[core::ItemMenu::ConfiguracoesGerais] = [&dm](core::TFrmPrincipalMT8& janela) {
+        core::TFrmGeral geral(dm, &janela);
+        geral.exec();
+    };
     return telas;
 }
 
