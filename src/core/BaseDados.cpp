@@ -270,6 +270,10 @@ void TDM::abrirCadeia(data::ClientDataSet& cds, const QString& sql, const std::v
         abrirAux(cds, texto, parametros);
     else
         abrir(cds, texto, parametros);
+    if (d->somenteLeitura) {
+        for (int i = 0; i < cds.fieldCount(); ++i)
+            cds.fieldDef(cds.field(i).name).readOnly = true;
+    }
 }
 
 data::ApplyOptions TDM::opcoesGravacao(const data::ClientDataSet& cds) const

@@ -76,6 +76,8 @@ TEST_F(Cadeias, EveryChainOpensWithItsPersistentFieldsInOrder)
         EXPECT_TRUE(cds.isActive());
         if (d.campos.empty()) {
             EXPECT_GT(cds.fieldCount(), 0);
+            EXPECT_TRUE(d.somenteLeitura);
+            EXPECT_TRUE(cds.field(0).readOnly); // lookups only
             continue;
         }
         ASSERT_EQ(cds.fieldCount(), int(d.campos.size()));

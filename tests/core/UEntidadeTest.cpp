@@ -107,6 +107,18 @@ TEST_F(FormEntidade, ConfirmWritesTheEntityAndCancelRestoresIt)
     EXPECT_TRUE(m_form->isVisible());
 }
 
+TEST_F(FormEntidade, ConfirmWithoutChangesReturnsToBrowse)
+{
+    const QString antes = valor(QStringLiteral("SELECT FONE FROM TABEMPRESA WHERE EMPRESA = 1"));
+    w<QPushButton>("btnAlterar")->click();
+    EXPECT_TRUE(m_form->confirmar());
+    EXPECT_TRUE(m_mensagens.messages().isEmpty());
+    EXPECT_EQ(m_dm->CdsEntidade.changeCount(), 0);
+    EXPECT_TRUE(w("btnAlterar")->isEnabled());
+    EXPECT_EQ(w<QPushButton>("btnFechar")->text(), QStringLiteral("Fechar"));
+    EXPECT_EQ(valor(QStringLiteral("SELECT FONE FROM TABEMPRESA WHERE EMPRESA = 1")), antes);
+}
+
 TEST_F(FormEntidade, AnInvalidCpfWarnsAndKeepsTheFocus)
 {
     struct Caso {
