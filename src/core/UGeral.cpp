@@ -164,8 +164,8 @@ void TFrmGeral::mostrar()
     }
 
     const db::Value mes = cli.value(QStringLiteral("VUVAD_REMANEJAMENTO"));
-    m_ui->cbMesRemanejamento->setCurrentIndex(mes.isNull() ? -1
-                                                           : m_ui->cbMesRemanejamento->findData(int(mes.toInt())));
+    m_ui->cbMesRemanejamento->setCurrentIndex(
+        mes.isNull() ? -1 : m_ui->cbMesRemanejamento->findData(int(mes.toInt())));
     regraRemanejamento();
 }
 
@@ -199,7 +199,7 @@ void TFrmGeral::atualizarSequencia()
         atualizarSequenciaDocumento(*t, referencia, m_ui->edSeq->text());
         t->commit();
     } catch (const std::exception&) {
-        return; // rolled back; the original stays silent
+        return; // rolled back; "Atualizar" stays silent on failure
     }
     port::MessageService::current().show(
         port::Message::of(QCoreApplication::applicationName(),
