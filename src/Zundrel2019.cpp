@@ -12,6 +12,8 @@
 #include "core/SinaisEncerramento.h"
 #include "core/TraducoesQt.h"
 #include "core/TrataErros.h"
+#include "core/UEntidade.h"
+#include "core/UGeral.h"
 #include "core/UPrincipalMT8.h"
 #include "core/uAppException.h"
 #include "engine/UAplic2019.h"
@@ -26,6 +28,11 @@ core::TelasPrincipal telasDoPrograma(core::TDM& dm, const engine::RegistroEscrit
     core::TelasPrincipal telas;
     telas.filhas[core::ItemMenu::GerarXml] = [&dm, &escritores] {
         return engine::criarTelaAplic2019(dm, escritores);
+    };
+    telas.filhas[core::ItemMenu::Entidades] = [&dm]() -> QWidget* { return new core::TFrmEntidade(dm); };
+    telas.dialogos[core::ItemMenu::ConfiguracoesGerais] = [&dm](core::TFrmPrincipalMT8& janela) {
+        core::TFrmGeral geral(dm, &janela);
+        geral.exec();
     };
     return telas;
 }

@@ -227,6 +227,87 @@ void TDM::definirCampos()
     definir(cdsbalancete, "cdsbalancete", camposBalancete());
     Cabecalho.setLogChanges(false);
     CdsLog.setLogChanges(false);
+    definirCadeias();
+}
+
+void TDM::definirCadeias()
+{
+    m_cadeias = cadeiasRegistro();
+    for (const DescritorCadeia& d : m_cadeias) {
+        data::ClientDataSet& cds = this->*d.cds;
+        cds.setName(QString::fromLatin1(d.nome));
+        for (const CampoCadeia& c : d.campos) {
+            data::FieldDef f = c.def;
+            if (c.fonte)
+                f.lookupSpec.dataSet = &(this->*c.fonte);
+            cds.addField(f);
+        }
+        if (d.codigoZero)
+            cds.setOnNewRecord([](data::ClientDataSet& novo) { novo.setValue(QStringLiteral("CODIGO"), 0); });
+    }
+}
+
+const DescritorCadeia* TDM::descritor(const data::ClientDataSet& cds) const
+{
+    for (const DescritorCadeia& d : m_cadeias)
+        if (&(this->*d.cds) == &cds)
+            return &d;
+    return nullptr;
+}
+
+void TDM::abrirCadeia(data::ClientDataSet& cds, const QString& sql, const std::vector<db::Value>& parametros)
+{
+    const DescritorCadeia* d = descritor(cds);
+    if (!d)
+        throw Erro(QStringLiteral("O conjunto de dados ") + cds.name() +
+                   QStringLiteral(" não é um cadastro."));
+    for (const CampoCadeia& c : d->campos) {
+        if (c.fonte && !(this->*c.fonte).isActive())
+            abrirCadeia(this->*c.fonte);
+    }
+    const QString texto = sql.isEmpty() ? QString::fromLatin1(d->sql) : sql;
+    if (d->campos.empty())
+        abrirAux(cds, texto, parametros);
+    else
+        abrir(cds, texto, parametros);
+    if (d->somenteLeitura) {
+        for (int i = 0; i < cds.fieldCount(); ++i)
+            cds.fieldDef(cds.field(i).name).readOnly = true;
+    }
+}
+
+data::ApplyOptions TDM::opcoesGravacao(const data::ClientDataSet& cds) const
+{
+    data::ApplyOptions opcoes;
+    const DescritorCadeia* d = descritor(cds);
+    if (!d)
+        return opcoes;
+    opcoes.mode = d->modo;
+    // The database's generator gives the key; reading it back lets the row be found again
+    // without reopening the chain.
+    if (d->codigoZero)
+        opcoes.returningFields = QStringList{QStringLiteral("CODIGO")};
+    if (d->erros == ErroCadeia::Aplicar)
+        opcoes.onError = [this](const data::ApplyError& e) { Tratar_Erro(e.message); };
+    return opcoes;
+}
+
+bool TDM::operarCadeia(data::ClientDataSet& cds, const std::function<void()>& operacao)
+{
+    const DescritorCadeia* d = descritor(cds);
+    if (!d || d->erros != ErroCadeia::Gravar) {
+        operacao();
+        return true;
+    }
+    try {
+        operacao();
+        return true;
+    } catch (const data::DataSetError& e) {
+        Tratar_Erro(e.message());
+    } catch (const db::DbError& e) {
+        Tratar_Erro(e.message());
+    }
+    return false;
 }
 
 db::ConnectionParams TDM::ConexaoBeforeConnect()
@@ -324,7 +405,17 @@ int TDM::salvar(data::ClientDataSet& cds, const data::ApplyOptions& opcoes)
     }
     Erros = 0;
     if (cds.changeCount() > 0) {
+        // A register chain's own write-back rules fill in what the caller left at its default.
         data::ApplyOptions semLimite = opcoes;
+        if (descritor(cds)) {
+            const data::ApplyOptions daCadeia = opcoesGravacao(cds);
+            if (semLimite.mode == data::UpdateMode::WhereAll)
+                semLimite.mode = daCadeia.mode;
+            if (semLimite.returningFields.isEmpty())
+                semLimite.returningFields = daCadeia.returningFields;
+            if (!semLimite.onError)
+                semLimite.onError = daCadeia.onError;
+        }
         semLimite.maxErrors = -1;
         Erros = cds.applyUpdates(*transacao, semLimite).errorCount;
     }

@@ -7,6 +7,7 @@
 #include <QObject>
 #include <QString>
 
+#include "core/CadeiasRegistro.h"
 #include "core/Configuracao.h"
 #include "data/ClientDataSet.h"
 #include "db/Connection.h"
@@ -90,6 +91,64 @@ public:
     data::ClientDataSet CdsRecTAB;     // RECTAB, the revenue codes
     data::ClientDataSet cdsbalancete;  // CONPLA_TCE_MES joined to CONPLA_TCE
 
+    // Register chains on the program's VUVAD_ tables and on a few of the product's tables,
+    // described in cadeiasRegistro().
+    data::ClientDataSet CdsLei;
+    data::ClientDataSet CdsEstimativa;
+    data::ClientDataSet CdsBco;
+    data::ClientDataSet CdsConsorcio;
+    data::ClientDataSet CdsConselho;
+    data::ClientDataSet CdsMembro;
+    data::ClientDataSet CdsReuniao;
+    data::ClientDataSet CdsSci;
+    data::ClientDataSet CdsCiNormas;
+    data::ClientDataSet CdsCiPlano;
+    data::ClientDataSet CdsCadResp;
+    data::ClientDataSet CdsRem;
+    data::ClientDataSet CdsRespAtiv;
+    data::ClientDataSet CdsRespDiv;
+    data::ClientDataSet CdsDividaPublica;
+    data::ClientDataSet CdsSaldoDivida;
+    data::ClientDataSet CdsInscDivTrib;
+    data::ClientDataSet CdsExecDivTrib;
+    data::ClientDataSet CdsBxDivTrib;
+    data::ClientDataSet CdsInscDivNTrib;
+    data::ClientDataSet CdsExecDivNTrib;
+    data::ClientDataSet CdsBxDivNTrib;
+    data::ClientDataSet CdsRisco;
+    data::ClientDataSet CdsDocDiv;
+    data::ClientDataSet CdsDecLeg;
+    data::ClientDataSet CdsPBeneficio;
+    data::ClientDataSet CdsPContribuicao;
+    data::ClientDataSet CdsPDespesa;
+    data::ClientDataSet CdsPFolha;
+    data::ClientDataSet CdsPRecurso;
+    data::ClientDataSet CDSInvest;
+    data::ClientDataSet CDSInvestDoc;
+    data::ClientDataSet CDSInvestMov;
+    data::ClientDataSet CdsInvestRentab;
+    data::ClientDataSet CDSRPPSPol;
+    data::ClientDataSet CDSRPPSAval;
+    data::ClientDataSet CDSRPPSResp;
+    data::ClientDataSet cdsrppsReserva;
+    data::ClientDataSet cdsRPPSTitulo;
+    data::ClientDataSet CdsRPPSTitulo_Custodiante;
+    data::ClientDataSet cdsRPPSTitulo_Doc;
+    data::ClientDataSet cdsRPPSTitulo_Mov;
+    data::ClientDataSet CDSRPPSAdm;
+    data::ClientDataSet CDSRPPSRentab;
+    data::ClientDataSet CDSRPPSDevido;
+    data::ClientDataSet CDSRPPSPago;
+    data::ClientDataSet CDSRPPSAtuarial;
+    data::ClientDataSet CDSRPPSAmort;
+    data::ClientDataSet CDSRPPSAmortDet;
+    data::ClientDataSet cds_responsavel;
+    data::ClientDataSet cdsDesfor;
+    data::ClientDataSet CdsUnidOrc;
+    data::ClientDataSet CdsTipoOrgao;
+    data::ClientDataSet CdsOrgao;
+    data::ClientDataSet CdsModelo;
+
     static constexpr QStringView kSqlCliente = u"SELECT * FROM CADCLI";
     static constexpr QStringView kSqlEntidade = u"SELECT * FROM TABEMPRESA ORDER BY EMPRESA ASC";
     static constexpr QStringView kSqlLogo = u"SELECT * FROM LOGO";
@@ -107,6 +166,20 @@ public:
     void abrirLogo() { abrir(CdsLogo, kSqlLogo.toString()); }
     void abrirRecTAB() { abrirAux(CdsRecTAB, kSqlRecTAB.toString()); }
     void abrirBalancete() { abrir(cdsbalancete, kSqlBalancete.toString()); }
+
+    // --- register chains ---
+    // The descriptor of a register chain; nullptr for the other datasets.
+    const DescritorCadeia* descritor(const data::ClientDataSet& cds) const;
+    // Opens a register chain on its own select (or on `sql`, which a register uses to filter);
+    // its lookup sources are opened first when they are closed.
+    void abrirCadeia(data::ClientDataSet& cds, const QString& sql = {},
+                     const std::vector<db::Value>& parametros = {});
+    // The write-back of a chain: how rows are found, the key an insert reads back, and the
+    // apply-error handler.
+    data::ApplyOptions opcoesGravacao(const data::ClientDataSet& cds) const;
+    // Runs a post, edit or delete on a chain. A chain whose errors go to the translator passes
+    // the message on and answers false; on the other chains the error is thrown as usual.
+    bool operarCadeia(data::ClientDataSet& cds, const std::function<void()>& operacao);
 
     // --- operations ---
     // Fills the report header for an entity (MNOME "T": the entity's own data; otherwise the
@@ -130,12 +203,14 @@ public:
 
 private:
     void definirCampos();
+    void definirCadeias();
 
     Ambiente m_ambiente;
     db::Connection m_conexao;
     db::Transaction* m_transacaoAberta = nullptr;
     std::function<bool()> m_verificaCliente;
     std::function<void(TDM&)> m_impressaoLog;
+    std::vector<DescritorCadeia> m_cadeias;
 };
 
 } // namespace core

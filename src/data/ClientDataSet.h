@@ -79,6 +79,9 @@ struct ApplyOptions {
     int maxErrors = -1;
     // Called for each failed row (the reconcile-error handler of the forms).
     std::function<void(const ApplyError&)> onError;
+    // Columns an insert reads back (INSERT ... RETURNING) into its record once the whole
+    // apply succeeds: a key the database assigns, so the row can be found again later.
+    QStringList returningFields;
 };
 
 // An in-memory table with a cursor: the client dataset and its provider.

@@ -264,17 +264,32 @@ ApplyResult ClientDataSet::applyUpdates(db::Transaction& transaction, const Appl
         st.sql += QStringLiteral(" WHERE ") + terms.join(QStringLiteral(" AND "));
     };
 
-    auto run = [&](const Statement& st, bool mustFindRow) {
+    // Fields an insert reads back, and the values read, assigned only when nothing fails.
+    std::vector<int> returning;
+    for (const QString& name : options.returningFields) {
+        const int i = fieldIndex(name);
+        if (i < 0)
+            throw DataSetError::fieldNotFound(m_name, name);
+        if (ofTable[i])
+            returning.push_back(i);
+    }
+    std::vector<std::pair<Row*, std::vector<db::Value>>> readBack;
+
+    auto run = [&](const Statement& st, bool mustFindRow, std::vector<db::Value>* returned) {
         db::Query query(transaction, st.sql);
         for (int i = 0; i < int(st.params.size()); ++i)
             query.bind(i, st.params[i]);
         query.execute();
         if (mustFindRow && query.rowsAffected() == 0)
             throw DataSetError::recordChanged();
+        if (returned && query.next()) {
+            for (int i = 0; i < int(returning.size()); ++i)
+                returned->push_back(normalizedValue(returning[i], query.value(i)));
+        }
     };
 
     auto attempt = [&](UpdateStatus kind, const std::vector<db::Value>& values, auto&& build,
-                       bool mustFindRow) {
+                       bool mustFindRow, Row* readInto = nullptr) {
         if (result.stopped)
             return;
         try {
@@ -283,7 +298,10 @@ ApplyResult ClientDataSet::applyUpdates(db::Transaction& transaction, const Appl
             Statement st;
             if (!build(st))
                 return; // nothing to write
-            run(st, mustFindRow);
+            std::vector<db::Value> returned;
+            run(st, mustFindRow, readInto ? &returned : nullptr);
+            if (readInto && !returned.empty())
+                readBack.emplace_back(readInto, std::move(returned));
             ++result.appliedCount;
         } catch (const db::DbError& e) {
             result.errors.push_back(ApplyError{kind, values, e.message()});
@@ -355,14 +373,24 @@ ApplyResult ClientDataSet::applyUpdates(db::Transaction& transaction, const Appl
                                             : QStringLiteral(" (") + columns.join(QStringLiteral(", ")) +
                                                   QStringLiteral(") VALUES (") +
                                                   marks.join(QStringLiteral(", ")) + QStringLiteral(")"));
+                if (!returning.empty()) {
+                    QStringList names;
+                    for (int i : returning)
+                        names << columnOf(fields[size_t(i)]);
+                    st.sql += QStringLiteral(" RETURNING ") + names.join(QStringLiteral(", "));
+                }
                 return true;
             },
-            false);
+            false, returning.empty() ? nullptr : row.get());
     }
     // The caller commits only when nothing failed; keeping the whole log otherwise means a
     // rollback never loses the rows that did apply.
-    if (result.errorCount == 0)
+    if (result.errorCount == 0) {
+        for (auto& [row, returned] : readBack)
+            for (int i = 0; i < int(returning.size()); ++i)
+                row->values[size_t(returning[i])] = returned[size_t(i)];
         mergeChangeLog();
+    }
     return result;
 }
 

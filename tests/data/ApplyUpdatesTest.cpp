@@ -285,3 +285,46 @@ TEST_F(ApplyUpdates, JoinedColumnsOfAnotherTableAreNeverWritten)
     ASSERT_TRUE(q.next());
     EXPECT_EQ(q.value(0), Value("Grupo um"));
 }
+
+TEST_F(ApplyUpdates, InsertsReadBackTheKeyTheDatabaseGivesOnlyWhenAllSucceed)
+{
+    const QString select = QStringLiteral("SELECT CODIGO, EMPRESA, LEI_NUMERO FROM VUVAD_LEI");
+    auto abrir = [&] {
+        db::Transaction t(m_connection, db::Transaction::Mode::ReadOnly);
+        ClientDataSet ds;
+        ds.openFromQuery(t, select);
+        return ds;
+    };
+    auto novo = [](ClientDataSet& ds, const Value& empresa, int lei) {
+        ds.append();
+        ds.setValue("CODIGO", 0); // the trigger gives the number
+        ds.setValue("EMPRESA", empresa);
+        ds.setValue("LEI_NUMERO", lei);
+        ds.post();
+    };
+    ApplyOptions options;
+    options.returningFields = QStringList{QStringLiteral("CODIGO")};
+
+    // One insert fails (EMPRESA is NOT NULL): everything is rolled back and no key is taken.
+    ClientDataSet falha = abrir();
+    falha.fieldDef("EMPRESA").required = false; // so that the database refuses the row
+    novo(falha, 1, 10);
+    novo(falha, Value(), 11);
+    EXPECT_EQ(apply(falha, options).errorCount, 1);
+    falha.first();
+    EXPECT_EQ(falha.value("CODIGO").toInt(), 0);
+    EXPECT_EQ(falha.changeCount(), 2);
+
+    ClientDataSet ds = abrir();
+    novo(ds, 1, 20);
+    ASSERT_EQ(apply(ds, options).errorCount, 0);
+    const int codigo = int(ds.value("CODIGO").toInt());
+    EXPECT_GT(codigo, 0);
+    // Found again by all its columns, the key among them.
+    ds.edit();
+    ds.setValue("LEI_NUMERO", 21);
+    ASSERT_EQ(apply(ds, {}).errorCount, 0);
+    ClientDataSet lido = abrir();
+    ASSERT_TRUE(lido.locate("CODIGO", codigo));
+    EXPECT_EQ(lido.value("LEI_NUMERO").toInt(), 21);
+}

@@ -1,0 +1,184 @@
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableView>
+
+#include "InstalacaoTeste.h"
+#include "TestApp.h"
+#include "core/BaseDados.h"
+#include "core/Funcoes.h"
+#include "core/UEntidade.h"
+#include "db/Query.h"
+#include "port/MessageService.h"
+#include "support/FixtureDb.h"
+
+using namespace core;
+
+namespace {
+
+class FormEntidade : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        s_banco = new testsupport::FixtureDb({QStringLiteral("tests/core/core_data.sql")});
+    }
+    static void TearDownTestSuite()
+    {
+        delete s_banco;
+        s_banco = nullptr;
+    }
+
+    void SetUp() override
+    {
+        coretest::aplicacao();
+        m_instalacao = std::make_unique<coretest::Instalacao>(*s_banco);
+        m_dm = std::make_unique<TDM>(m_instalacao->ambiente());
+        m_form = new TFrmEntidade(*m_dm);
+        m_form->setAttribute(Qt::WA_DeleteOnClose, false);
+        m_form->show();
+        m_form->activateWindow();
+        QCoreApplication::processEvents();
+    }
+    void TearDown() override { delete m_form; }
+
+    template <typename T = QWidget> T* w(const char* nome)
+    {
+        T* achado = m_form->findChild<T*>(QString::fromLatin1(nome));
+        EXPECT_NE(achado, nullptr) << nome;
+        return achado;
+    }
+    QLineEdit* campo(const char* nome) { return w<QLineEdit>(nome); }
+    QString valor(const QString& sql) { return coretest::valorNoBanco(m_instalacao->banco(), sql); }
+
+    static testsupport::FixtureDb* s_banco;
+    port::RecordingMessageService m_mensagens;
+    std::unique_ptr<coretest::Instalacao> m_instalacao;
+    std::unique_ptr<TDM> m_dm;
+    TFrmEntidade* m_form = nullptr;
+};
+
+testsupport::FixtureDb* FormEntidade::s_banco = nullptr;
+
+TEST_F(FormEntidade, BrowseAndEditLooks)
+{
+    // Browse: fields off and grey, grid usable, only "Alterar" and "Fechar" work.
+    EXPECT_FALSE(campo("edtCGC")->isEnabled());
+    EXPECT_EQ(campo("edtCGC")->palette().color(QPalette::Base), QColor(kCorCampoLeitura));
+    EXPECT_TRUE(w("grdEntidades")->isEnabled());
+    EXPECT_TRUE(w("btnAlterar")->isEnabled());
+    EXPECT_TRUE(w("btnFechar")->isEnabled());
+    EXPECT_FALSE(w("btnConfirmar")->isEnabled());
+    EXPECT_EQ(campo("edtEMPRESA")->text(), QStringLiteral("1"));
+    EXPECT_EQ(w<QTableView>("grdEntidades")->model()->headerData(1, Qt::Horizontal).toString(),
+              QStringLiteral("Nome da Entidade"));
+
+    w<QPushButton>("btnAlterar")->click();
+    EXPECT_TRUE(campo("edtCGC")->isEnabled());
+    EXPECT_FALSE(campo("edtEMPRESA")->isEnabled()); // shown, not editable
+    EXPECT_FALSE(campo("edtNOME")->isEnabled());
+    EXPECT_TRUE(w("btnConfirmar")->isEnabled());
+    EXPECT_FALSE(w("btnAlterar")->isEnabled());
+    EXPECT_FALSE(w("grdEntidades")->isEnabled());
+    EXPECT_EQ(w<QPushButton>("btnFechar")->text(), QStringLiteral("Cancelar"));
+    EXPECT_TRUE(w("btnFechar")->isEnabled());
+    EXPECT_EQ(campo("edtEMPRESA")->text(), QStringLiteral("1"));
+}
+
+TEST_F(FormEntidade, ConfirmWritesTheEntityAndCancelRestoresIt)
+{
+    w<QPushButton>("btnAlterar")->click();
+    campo("edtFONE")->setText(QStringLiteral("(65)3333-4444"));
+    w<QComboBox>("cmbUF_CRC_CONT")->setCurrentText(QStringLiteral("MT"));
+    w<QPushButton>("btnConfirmar")->click();
+    EXPECT_TRUE(m_mensagens.messages().isEmpty());
+    EXPECT_EQ(valor(QStringLiteral("SELECT FONE || '/' || UF_CRC_CONT FROM TABEMPRESA WHERE EMPRESA = 1")),
+              QStringLiteral("(65)3333-4444/MT"));
+    EXPECT_EQ(w<QPushButton>("btnFechar")->text(), QStringLiteral("Fechar"));
+    EXPECT_FALSE(campo("edtFONE")->isEnabled());
+
+    w<QPushButton>("btnAlterar")->click();
+    campo("edtFONE")->setText(QStringLiteral("0000"));
+    w<QPushButton>("btnFechar")->click();
+    EXPECT_EQ(campo("edtFONE")->text(), QStringLiteral("(65)3333-4444"));
+    EXPECT_EQ(m_dm->CdsEntidade.changeCount(), 0);
+    EXPECT_TRUE(m_form->isVisible());
+}
+
+TEST_F(FormEntidade, ConfirmWithoutChangesReturnsToBrowse)
+{
+    const QString antes = valor(QStringLiteral("SELECT FONE FROM TABEMPRESA WHERE EMPRESA = 1"));
+    w<QPushButton>("btnAlterar")->click();
+    EXPECT_TRUE(m_form->confirmar());
+    EXPECT_TRUE(m_mensagens.messages().isEmpty());
+    EXPECT_EQ(m_dm->CdsEntidade.changeCount(), 0);
+    EXPECT_TRUE(w("btnAlterar")->isEnabled());
+    EXPECT_EQ(w<QPushButton>("btnFechar")->text(), QStringLiteral("Fechar"));
+    EXPECT_EQ(valor(QStringLiteral("SELECT FONE FROM TABEMPRESA WHERE EMPRESA = 1")), antes);
+}
+
+TEST_F(FormEntidade, AnInvalidCpfWarnsAndKeepsTheFocus)
+{
+    struct Caso {
+        const char* campo;
+        const char* digitado;
+        const char* aviso; // "" for none
+    } const casos[] = {
+        {"edtCPF_CONT", "111.222.333-44", "Campo CPF DO CONTADOR Inválido!"},
+        {"edtCPF_FINAN", "123", "Campo CPF DO SECRETÁRIO DE FINANÇAS Inválido!"},
+        {"edtCPF_AUTORID", "529.982.247-25", ""},
+        {"edtCPF_TESOU", "   ", ""},
+    };
+    w<QPushButton>("btnAlterar")->click();
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.campo);
+        m_mensagens.clear();
+        QLineEdit* cpf = campo(c.campo);
+        cpf->setFocus();
+        QCoreApplication::processEvents();
+        cpf->setText(QString::fromLatin1(c.digitado));
+        campo("edtCGC")->setFocus();
+        QCoreApplication::processEvents();
+        if (*c.aviso) {
+            ASSERT_EQ(m_mensagens.messages().size(), 1);
+            EXPECT_EQ(m_mensagens.messages()[0].caption, QStringLiteral("Atenção"));
+            EXPECT_EQ(m_mensagens.messages()[0].icon, port::MsgIcon::Warning);
+            EXPECT_EQ(m_mensagens.messages()[0].text, QString::fromUtf8(c.aviso));
+            EXPECT_EQ(QApplication::focusWidget(), cpf);
+            EXPECT_EQ(cpf->text(), QString::fromLatin1(c.digitado));
+            cpf->clear(); // so that leaving it for the next case does not warn again
+        } else {
+            EXPECT_TRUE(m_mensagens.messages().isEmpty());
+        }
+    }
+}
+
+TEST_F(FormEntidade, ARejectedApplyStaysInEditAndCancelShowsTheDatabase)
+{
+    // Another user changes the entity: the write-back finds no row as it was read.
+    {
+        db::Transaction t(m_dm->Conexao());
+        db::Query q(t, QStringLiteral("UPDATE TABEMPRESA SET FAX = '999' WHERE EMPRESA = 1"));
+        q.execute();
+        t.commit();
+    }
+    w<QPushButton>("btnAlterar")->click();
+    campo("edtFONE")->setText(QStringLiteral("1234"));
+    w<QPushButton>("btnConfirmar")->click();
+    ASSERT_EQ(m_mensagens.messages().size(), 1);
+    EXPECT_EQ(m_mensagens.messages()[0].caption, QStringLiteral("Erro"));
+    EXPECT_EQ(m_mensagens.messages()[0].text, QStringLiteral("Erro ao Gravar o Registro!"));
+    EXPECT_EQ(m_mensagens.messages()[0].icon, port::MsgIcon::Error);
+    EXPECT_TRUE(campo("edtFONE")->isEnabled());
+    EXPECT_EQ(campo("edtFONE")->text(), QStringLiteral("1234"));
+    EXPECT_EQ(w<QPushButton>("btnFechar")->text(), QStringLiteral("Cancelar"));
+
+    w<QPushButton>("btnFechar")->click();
+    EXPECT_EQ(m_dm->CdsEntidade.changeCount(), 0);
+    EXPECT_EQ(campo("edtFAX")->text(), QStringLiteral("999"));
+    EXPECT_NE(campo("edtFONE")->text(), QStringLiteral("1234"));
+}
+
+} // namespace
