@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "InstalacaoTeste.h"
+#include "ModuloComBanco.h"
 #include "TestApp.h"
 #include "core/BaseDados.h"
 #include "core/CadeiasRegistro.h"
@@ -14,26 +15,12 @@ using namespace core;
 
 namespace {
 
-class Cadeias : public ::testing::Test {
+class Cadeias : public coretest::ModuloComBanco<Cadeias> {
+public:
+    static constexpr const char* kScript = "tests/core/cadeias_data.sql";
+
 protected:
-    static void SetUpTestSuite()
-    {
-        s_banco = new testsupport::FixtureDb({QStringLiteral("tests/core/cadeias_data.sql")});
-    }
-    static void TearDownTestSuite()
-    {
-        delete s_banco;
-        s_banco = nullptr;
-    }
-
-    void SetUp() override
-    {
-        coretest::aplicacao();
-        m_instalacao = std::make_unique<coretest::Instalacao>(*s_banco);
-        m_dm = std::make_unique<TDM>(m_instalacao->ambiente());
-    }
-
-    QString valor(const QString& sql) { return coretest::valorNoBanco(m_instalacao->banco(), sql); }
+    void SetUp() override { ModuloComBanco::SetUp(); }
 
     void executar(const QString& sql)
     {
@@ -56,13 +43,7 @@ protected:
         ADD_FAILURE() << "no error";
         return {};
     }
-
-    static testsupport::FixtureDb* s_banco;
-    std::unique_ptr<coretest::Instalacao> m_instalacao;
-    std::unique_ptr<TDM> m_dm;
 };
-
-testsupport::FixtureDb* Cadeias::s_banco = nullptr;
 
 TEST_F(Cadeias, EveryChainOpensWithItsPersistentFieldsInOrder)
 {

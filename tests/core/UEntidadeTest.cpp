@@ -7,6 +7,7 @@
 #include <QTableView>
 
 #include "InstalacaoTeste.h"
+#include "ModuloComBanco.h"
 #include "TestApp.h"
 #include "core/BaseDados.h"
 #include "core/Funcoes.h"
@@ -19,23 +20,14 @@ using namespace core;
 
 namespace {
 
-class FormEntidade : public ::testing::Test {
-protected:
-    static void SetUpTestSuite()
-    {
-        s_banco = new testsupport::FixtureDb({QStringLiteral("tests/core/core_data.sql")});
-    }
-    static void TearDownTestSuite()
-    {
-        delete s_banco;
-        s_banco = nullptr;
-    }
+class FormEntidade : public coretest::ModuloComBanco<FormEntidade> {
+public:
+    static constexpr const char* kScript = "tests/core/core_data.sql";
 
+protected:
     void SetUp() override
     {
-        coretest::aplicacao();
-        m_instalacao = std::make_unique<coretest::Instalacao>(*s_banco);
-        m_dm = std::make_unique<TDM>(m_instalacao->ambiente());
+        ModuloComBanco::SetUp();
         m_form = new TFrmEntidade(*m_dm);
         m_form->setAttribute(Qt::WA_DeleteOnClose, false);
         m_form->show();
@@ -51,16 +43,10 @@ protected:
         return achado;
     }
     QLineEdit* campo(const char* nome) { return w<QLineEdit>(nome); }
-    QString valor(const QString& sql) { return coretest::valorNoBanco(m_instalacao->banco(), sql); }
 
-    static testsupport::FixtureDb* s_banco;
     port::RecordingMessageService m_mensagens;
-    std::unique_ptr<coretest::Instalacao> m_instalacao;
-    std::unique_ptr<TDM> m_dm;
     TFrmEntidade* m_form = nullptr;
 };
-
-testsupport::FixtureDb* FormEntidade::s_banco = nullptr;
 
 TEST_F(FormEntidade, BrowseAndEditLooks)
 {

@@ -9,6 +9,7 @@
 #include <QTest>
 
 #include "InstalacaoTeste.h"
+#include "ModuloComBanco.h"
 #include "TestApp.h"
 #include "controls/EDateEd.h"
 #include "core/BaseDados.h"
@@ -28,24 +29,12 @@ const QString kSeqDocumento = QStringLiteral(
     "SELECT LIST(IDPESSOA || '|' || MES || '|' || ANO || '|' || ULTSEQ, ';') FROM PR_SEQGERENCIA "
     "WHERE TABELA = 'PROCESSO_LICITATORIO_DOCUMENTO.XML'");
 
-class FormGeral : public ::testing::Test {
-protected:
-    static void SetUpTestSuite()
-    {
-        s_banco = new testsupport::FixtureDb({QStringLiteral("tests/core/core_data.sql")});
-    }
-    static void TearDownTestSuite()
-    {
-        delete s_banco;
-        s_banco = nullptr;
-    }
+class FormGeral : public coretest::ModuloComBanco<FormGeral> {
+public:
+    static constexpr const char* kScript = "tests/core/core_data.sql";
 
-    void SetUp() override
-    {
-        coretest::aplicacao();
-        m_instalacao = std::make_unique<coretest::Instalacao>(*s_banco);
-        m_dm = std::make_unique<TDM>(m_instalacao->ambiente());
-    }
+protected:
+    void SetUp() override { ModuloComBanco::SetUp(); }
 
     void abrir()
     {
@@ -60,7 +49,6 @@ protected:
         EXPECT_NE(achado, nullptr) << nome;
         return achado;
     }
-    QString valor(const QString& sql) { return coretest::valorNoBanco(m_instalacao->banco(), sql); }
     void executar(const QString& sql)
     {
         db::Transaction t(m_dm->Conexao());
@@ -74,14 +62,9 @@ protected:
         m_form->saidaDataReferencia();
     }
 
-    static testsupport::FixtureDb* s_banco;
     port::RecordingMessageService m_mensagens;
-    std::unique_ptr<coretest::Instalacao> m_instalacao;
-    std::unique_ptr<TDM> m_dm;
     std::unique_ptr<TFrmGeral> m_form;
 };
-
-testsupport::FixtureDb* FormGeral::s_banco = nullptr;
 
 TEST_F(FormGeral, ShowsTheStoredChoices)
 {

@@ -1,0 +1,45 @@
+#pragma once
+
+#include <memory>
+
+#include <gtest/gtest.h>
+
+#include <QString>
+
+#include "InstalacaoTeste.h"
+#include "TestApp.h"
+#include "core/BaseDados.h"
+#include "support/FixtureDb.h"
+
+namespace coretest {
+
+// A suite whose tests each get a fresh installation and main data module on a copy of one
+// fixture database, built once per suite from the core scripts and `Teste::kScript`.
+template <typename Teste> class ModuloComBanco : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        s_banco = new testsupport::FixtureDb({QString::fromLatin1(Teste::kScript)});
+    }
+    static void TearDownTestSuite()
+    {
+        delete s_banco;
+        s_banco = nullptr;
+    }
+
+    void SetUp() override
+    {
+        aplicacao();
+        m_instalacao = std::make_unique<Instalacao>(*s_banco);
+        m_dm = std::make_unique<core::TDM>(m_instalacao->ambiente());
+    }
+
+    // One value of a query on the test's database.
+    QString valor(const QString& sql) { return valorNoBanco(m_instalacao->banco(), sql); }
+
+    inline static testsupport::FixtureDb* s_banco = nullptr;
+    std::unique_ptr<Instalacao> m_instalacao;
+    std::unique_ptr<core::TDM> m_dm;
+};
+
+} // namespace coretest
