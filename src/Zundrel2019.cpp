@@ -41,6 +41,8 @@ core::TelasPrincipal telasDoPrograma(core::TDM& dm, const engine::RegistroEscrit
 
 int main(int argc, char* argv[])
 {
+    // Before any thread exists: every thread, the database engine's included, inherits it.
+    core::SinaisEncerramento::bloquearNoProcesso();
     core::Aplicacao app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("VUV/AD (2019)"));
     const core::TraducoesQt traducoes;
@@ -56,7 +58,6 @@ int main(int argc, char* argv[])
     const engine::RegistroEscritores escritores = layouts::registroEscritores();
     core::TFrmPrincipalMT8 janela(dm, dmAplic, telasDoPrograma(dm, escritores), QApplication::arguments());
     janela.setExecutavel(QCoreApplication::applicationFilePath());
-    // Installed before start-up connects, so the database library leaves these signals to us.
     const core::SinaisEncerramento sinais([&janela] { janela.encerrar(); });
     // Stored report layouts: the connection and the layout folder are asked for only when a
     // report needs them, after start-up has connected.

@@ -1,8 +1,8 @@
 #pragma once
 
-#include <signal.h>
-
+#include <atomic>
 #include <functional>
+#include <thread>
 
 #include <QObject>
 
@@ -10,29 +10,34 @@ class QSocketNotifier;
 
 namespace core {
 
-// SIGINT and SIGTERM end the program the way the user would end it: the handler only writes
-// the signal's number to a socket pair, and the event loop then calls `encerrar`. Installed
-// before the database library is loaded, these handlers take the place of the library's
-// own, which would cut the connection and leave the program running without it. The previous
-// handlers come back when the object goes. One instance at a time; UI thread only.
+// SIGINT and SIGTERM end the program the way the user would end it. The two signals are
+// blocked in every thread (bloquearNoProcesso, first thing in main, so that every thread made
+// afterwards inherits the mask): no thread of the database engine is ever interrupted by
+// them, which could leave the engine unable to detach. One thread of ours takes them with
+// sigtimedwait and writes the signal's number to a socket pair; the event loop then calls
+// `encerrar`. One instance at a time; made and destroyed on the UI thread.
 class SinaisEncerramento : public QObject {
 public:
+    // Blocks SIGINT and SIGTERM in the calling thread and so in every thread it makes later.
+    static void bloquearNoProcesso();
+
     explicit SinaisEncerramento(std::function<void()> encerrar, QObject* parent = nullptr);
     ~SinaisEncerramento() override;
     SinaisEncerramento(const SinaisEncerramento&) = delete;
     SinaisEncerramento& operator=(const SinaisEncerramento&) = delete;
 
-    // Whether the handlers are in place (a failed socket pair leaves the defaults).
+    // Whether the signals are being taken (a failed socket pair leaves them blocked).
     bool instalado() const { return m_notificador != nullptr; }
 
 private:
     void recebido();
+    void esperarSinais();
 
     std::function<void()> m_encerrar;
     int m_par[2] = {-1, -1};
-    struct sigaction m_antigoInt {};
-    struct sigaction m_antigoTerm {};
     QSocketNotifier* m_notificador = nullptr;
+    std::atomic<bool> m_parar{false};
+    std::thread m_espera;
 };
 
 } // namespace core
