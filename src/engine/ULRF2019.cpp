@@ -211,12 +211,12 @@ void TFrmLRF2019::BtnConfirmaClick()
     const lrf::DatasLRF datas =
         lrf::DatasLRF::doBimestre(m_exercicio.toInt(), ui->CbBimestre->currentIndex() + 1);
 
-    ui->Memo1->clear();
     const RunGuard guarda([this](bool emExecucao) {
         m_emExecucao = emExecucao;
         ui->BtnConfirma->setEnabled(!emExecucao);
         ui->BtnFechar->setEnabled(!emExecucao);
     });
+    ui->Memo1->clear();
     lrf::AcompanhamentoLRF a;
     a.log = [this](const QString& linha) { ui->Memo1->appendPlainText(linha); };
     a.trace = [this](const QString& linha) { ui->Memo2->appendPlainText(linha); };
