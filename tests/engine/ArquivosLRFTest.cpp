@@ -7,6 +7,7 @@
 #include <QTemporaryDir>
 
 #include "db/Connection.h"
+#include "db/DbError.h"
 #include "db/Transaction.h"
 #include "engine/ArquivosLRF.h"
 #include "support/FixtureDb.h"
@@ -176,6 +177,22 @@ TEST(ArquivosLRF, PathWithAndWithoutSeparator)
 {
     EXPECT_EQ(caminhoDoArquivo("/tmp/lrf", "A.TXT"), "/tmp/lrf/A.TXT");
     EXPECT_EQ(caminhoDoArquivo("/tmp/lrf/", "A.TXT"), "/tmp/lrf/A.TXT");
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(ArquivosLRFTest, AFailedQueryEndsTheRunAndKeepsTheFilesAlreadyWritten)
+{
+    conexao.executeImmediate(QStringLiteral("DROP TABLE VIEWLIQ"));
+    QStringList log;
+    EXPECT_THROW(gerar(todos(), {}, &log), db::DbError);
+    EXPECT_EQ(log, QStringList({"Arquivo DED_ORCD.TXT criado com sucesso!",
+                                "Arquivo DED_RZDA.TXT criado com sucesso!",
+                                "Arquivo DES_ORCD.TXT criado com sucesso!"}));
+    EXPECT_EQ(QDir(pasta.path()).entryList(QDir::Files),
+              QStringList({"DED_ORCD.TXT", "DED_RZDA.TXT", "DES_ORCD.TXT"}));
 }
 
 } // namespace

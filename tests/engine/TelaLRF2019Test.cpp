@@ -7,6 +7,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
@@ -122,6 +123,10 @@ TEST_F(TelaLRF2019Test, OpeningListsTheEntitiesAndTicksEveryFile)
     EXPECT_EQ(w<QLineEdit>(*tela, "EdDiretorio")->text(), "");
     EXPECT_FALSE(w<QPlainTextEdit>(*tela, "Memo2")->isVisible());
 
+    QKeyEvent ctrlF10(QEvent::KeyPress, Qt::Key_F10, Qt::ControlModifier);
+    QApplication::sendEvent(tela.get(), &ctrlF10);
+    EXPECT_TRUE(w<QPlainTextEdit>(*tela, "Memo2")->isVisible());
+
     w<QCheckBox>(*tela, "CheckTodos")->click();
     for (const lrf::DefinicaoArquivo& d : lrf::arquivosLRF())
         EXPECT_FALSE(w<QCheckBox>(*tela, d.caixa)->isChecked()) << d.caixa;
@@ -161,8 +166,11 @@ TEST_F(TelaLRF2019Test, RunWritesTheFilesLogsTheSummaryAndKeepsTheSettings)
         w<QLineEdit>(*tela, "EdDiretorio")->setText(saida()); // no final separator
         auto* fechar = w<QPushButton>(*tela, "BtnFechar");
         QList<bool> fecharDuranteExecucao;
-        QObject::connect(w<QPlainTextEdit>(*tela, "Memo1"), &QPlainTextEdit::textChanged, tela.get(),
-                         [&] { fecharDuranteExecucao << fechar->isEnabled(); });
+        QObject::connect(w<QPlainTextEdit>(*tela, "Memo1"), &QPlainTextEdit::textChanged, tela.get(), [&] {
+            fecharDuranteExecucao << fechar->isEnabled();
+            // A close asked for during the run is refused.
+            fecharDuranteExecucao << tela->close();
+        });
         w<QPushButton>(*tela, "BtnConfirma")->click();
 
         EXPECT_TRUE(m_mensagens.messages().isEmpty());
