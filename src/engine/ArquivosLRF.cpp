@@ -33,9 +33,9 @@ constexpr std::array<DefinicaoArquivo, 13> kArquivos{{
 // The fixed expenditure codes of the two health files, all on allocations of function 10.
 struct CodigoSaude {
     const char* cod;
-    std::initializer_list<const char*> mascaras;
+    std::array<const char*, 7> mascaras; // unused places stay null
 };
-const CodigoSaude kCodigosSaude[] = {
+constexpr CodigoSaude kCodigosSaude[] = {
     {"1.11",
      {"3.1.90.04%", "3.1.90.07%", "3.1.90.09%", "3.1.90.11%", "3.1.90.12%", "3.1.90.13%", "3.1.90.14%"}},
     {"1.12", {"3.1.90.01%"}},
@@ -164,7 +164,8 @@ QString mascaras(const CodigoSaude& codigo, const QString& coluna)
 {
     QStringList partes;
     for (const char* m : codigo.mascaras)
-        partes << coluna + u" LIKE '"_s + QLatin1StringView(m) + u"'"_s;
+        if (m)
+            partes << coluna + u" LIKE '"_s + QLatin1StringView(m) + u"'"_s;
     return u"("_s + partes.join(u" OR "_s) + u")"_s;
 }
 
@@ -240,7 +241,7 @@ DatasLRF DatasLRF::doBimestre(int ano, int bimestre)
 
 QString retornaFiltro(const QString& campo, const QList<int>& entidades)
 {
-    // Every ticked entity is taken; the original table of 50 conditions is not a limit here.
+    // Every ticked entity is taken, however many.
     QString fil;
     for (qsizetype i = 0; i < entidades.size(); ++i) {
         if (i > 0)
