@@ -17,6 +17,7 @@
 #include "core/UPrincipalMT8.h"
 #include "core/uAppException.h"
 #include "engine/UAplic2019.h"
+#include "engine/ULRF2019.h"
 #include "layouts/RegistroLayouts.h"
 
 namespace {
@@ -29,6 +30,7 @@ core::TelasPrincipal telasDoPrograma(core::TDM& dm, const engine::RegistroEscrit
     telas.filhas[core::ItemMenu::GerarXml] = [&dm, &escritores] {
         return engine::criarTelaAplic2019(dm, escritores);
     };
+    telas.filhas[core::ItemMenu::LrfCidadao] = [&dm] { return engine::criarTelaLRF2019(dm); };
     telas.filhas[core::ItemMenu::Entidades] = [&dm]() -> QWidget* { return new core::TFrmEntidade(dm); };
     telas.dialogos[core::ItemMenu::ConfiguracoesGerais] = [&dm](core::TFrmPrincipalMT8& janela) {
         core::TFrmGeral geral(dm, &janela);
