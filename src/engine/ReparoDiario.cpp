@@ -45,6 +45,8 @@ constexpr int kErroFontes = 1;
 constexpr int kErroEvento = 2;
 constexpr int kErroIndependentes = 3;
 constexpr int kErroIndependentesFim = 4;
+constexpr int kErroFontesIniciais = 5;
+constexpr int kErroFontesIniciaisFim = 6;
 constexpr int kErroDivergentes = 7;
 constexpr int kErroInscricaoNaoTributaria = 8;
 constexpr int kErroInscricaoTributaria = 9;
@@ -74,7 +76,8 @@ ReparoDiario::Sql operator+(const char* a, const ReparoDiario::Sql& b)
 
 bool precisaEntidade(PassoReparo passo)
 {
-    return passo != PassoReparo::Inscricao && passo != PassoReparo::TipoContrato;
+    return passo != PassoReparo::Inscricao && passo != PassoReparo::TipoContrato &&
+           passo != PassoReparo::FontesIniciais;
 }
 
 } // namespace
@@ -158,6 +161,8 @@ void ReparoDiario::executar()
         passoFontes();
     if (escolhido(PassoReparo::Evento5R006))
         passoEvento5R006();
+    if (escolhido(PassoReparo::FontesIniciais) && m_opcoes.periodo == PeriodoReparo::Inicial)
+        passoFontesIniciais();
     if (!mensal)
         return;
     if (escolhido(PassoReparo::Independentes))
@@ -478,6 +483,50 @@ void ReparoDiario::passoTipoContrato()
                                     "   and a.contrato_tipo is null "),
                      {m_opcoes.mes}) +
                      condicaoEntidade("a.ug"));
+        poeTrava(t);
+        t.commit();
+    });
+}
+
+void ReparoDiario::passoFontesIniciais()
+{
+    db::Transaction t(m_conexao);
+    // No period condition: the opening lines (kind 1) of the eleven budget-control accounts.
+    const std::vector<Linha> linhas = ler(
+        t,
+        sql(QStringLiteral(
+            "select a.fongrupo||a.foncodigo||a.fonro as fr, a.seq_sagres, sum(a.debit), sum(a.credi) "
+            "from condia_tce a where ( a.ie = '1' ) and a.balco in ('72111000000', '72112000000', "
+            "'72113000000', '82111010000', '82111020000', '82112010000', '82112020000', "
+            "'82113010000', '82113020000', '82113030000', '82114000000') ")) +
+            condicaoEntidade("a.ug") +
+            "group by 1,2 having cast(sum(a.debit) as decimal(18,2)) <>  cast(sum(a.credi) as decimal(18,2)) "
+            "order by 1,2 ");
+    if (linhas.empty())
+        return;
+    const auto junta = [&](const db::Value& alvo, const db::Value& anterior, const db::Value& chave) {
+        escrever(t, sql(QStringLiteral("update condia_tce a set a.seq_sagres = ? "
+                                       " where (a.seq_sagres is not distinct from ?) "
+                                       "   and (a.fongrupo||a.foncodigo||a.fonro = ?) "),
+                        {alvo, anterior, chave}) +
+                        condicaoEntidade("a.ug"));
+    };
+    db::Value chave = linhas.front().v[0];
+    db::Value alvo = linhas.front().v[1];
+    db::Value anterior = alvo;
+    guardado(kErroFontesIniciais, [&] {
+        tiraTrava(t);
+        for (const Linha& l : linhas) {
+            if (l.v[0] != chave) {
+                junta(alvo, anterior, chave);
+                chave = l.v[0];
+                alvo = l.v[1];
+            }
+            anterior = l.v[1];
+        }
+    });
+    guardado(kErroFontesIniciaisFim, [&] {
+        junta(alvo, anterior, chave);
         poeTrava(t);
         t.commit();
     });

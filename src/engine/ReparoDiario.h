@@ -33,6 +33,9 @@ enum class PassoReparo {
     Divergentes,   // the unbalanced entries of the month that balance together become one
     Inscricao,     // the document year of the active-debt revenue lines
     TipoContrato,  // the contract kind of the contract lines
+    // Initial load of the daily-entries writer: under each resource source of the opening
+    // budget-control lines, the last unbalanced number joins the first.
+    FontesIniciais,
 };
 
 // What differs between the callers of the repair.
@@ -115,6 +118,7 @@ private:
     void passoDivergentes();
     void passoInscricao(const QString& tabela, int codigo);
     void passoTipoContrato();
+    void passoFontesIniciais();
 
     Sql condicaoEntidade(const char* coluna) const;
 

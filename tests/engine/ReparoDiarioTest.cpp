@@ -27,6 +27,7 @@ struct Linha {
     std::optional<int> seqSagres;
     const char* fonGrupo = nullptr;
     const char* automa = nullptr;
+    const char* fonte = nullptr; // FONCODIGO||FONRO, after FONGRUPO
 };
 
 class ReparoDiarioTest : public ::testing::Test {
@@ -42,7 +43,8 @@ protected:
         for (const Linha& l : linhas) {
             db::Query q(
                 t, QStringLiteral("INSERT INTO CONDIA_TCE (SEQUENCIA, UG, DATAE, IE, EVENTO, BALCO, DEBIT, "
-                                  "CREDI, SEQ_SAGRES, FONGRUPO, AUTOMA) VALUES (?,?,?,?,?,?,?,?,?,?,?)"));
+                                  "CREDI, SEQ_SAGRES, FONGRUPO, AUTOMA, FONCODIGO, FONRO) VALUES "
+                                  "(?,?,?,?,?,?,?,?,?,?,?,?,?)"));
             q.bind(0, l.sequencia);
             q.bind(1, l.ug);
             q.bind(2, QDate::fromString(QString::fromLatin1(l.data), Qt::ISODate));
@@ -54,6 +56,8 @@ protected:
             l.seqSagres ? q.bind(8, *l.seqSagres) : q.bindNull(8);
             l.fonGrupo ? q.bind(9, l.fonGrupo) : q.bindNull(9);
             l.automa ? q.bind(10, l.automa) : q.bindNull(10);
+            l.fonte ? q.bind(11, QString::fromLatin1(l.fonte).left(2)) : q.bindNull(11);
+            l.fonte ? q.bind(12, QString::fromLatin1(l.fonte).mid(2)) : q.bindNull(12);
             q.execute();
         }
         t.commit();
@@ -337,6 +341,31 @@ TEST_F(ReparoDiarioTest, PlanningAndInitialLoadsTakeTheirKindsWhateverTheDate)
     reparar({PassoReparo::Fontes}, 1, 0, PeriodoReparo::Inicial);
     EXPECT_NE(seq(2), "<null>");
     EXPECT_EQ(seq(1), primeira);
+}
+
+TEST_F(ReparoDiarioTest, OpeningSourcesMergeTheLastUnbalancedNumberIntoTheFirstOfTheEntity)
+{
+    const Linha base{.sequencia = 0, .ie = 1, .balco = "72111000000", .fonGrupo = "1", .fonte = "00001"};
+    const auto linha = [&](int sequencia, int ug, const char* debito, const char* credito, int seqSagres,
+                           const char* fonte = "00001") {
+        Linha l = base;
+        l.sequencia = sequencia;
+        l.ug = ug;
+        l.debito = debito;
+        l.credito = credito;
+        l.seqSagres = seqSagres;
+        l.fonte = fonte;
+        return l;
+    };
+    inserir({linha(1, 1, "100", "0", 60), linha(2, 1, "0", "40", 61), linha(3, 1, "0", "60", 62),
+             linha(4, 1, "5", "0", 70, "00002"), linha(5, 2, "0", "1", 62)});
+    reparar({PassoReparo::FontesIniciais}, 1, 0, PeriodoReparo::Inicial);
+    for (const auto& [sequencia, esperado] :
+         {std::pair{1, "60"}, {2, "61"}, {3, "60"}, {4, "70"}, {5, "62"}}) {
+        SCOPED_TRACE(sequencia);
+        EXPECT_EQ(seq(sequencia), QString::fromLatin1(esperado));
+    }
+    EXPECT_EQ(trava(1), "31/12/2019");
 }
 
 } // namespace
