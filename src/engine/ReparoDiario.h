@@ -88,7 +88,7 @@ public:
     // Checks the options and runs the chosen steps in order.
     void executar();
 
-    // The journal's last text of a failed write: "Erro(n) durante a geração do
+    // The opening of the report of a failed write: "Erro(n) durante a geração do
     // LANCAMENTO_CONTABIL_DIARIO_TCE ! Verifique!".
     static QString textoErro(int codigo);
     // The options' problem, or "" when they can run.
@@ -97,7 +97,7 @@ public:
     // Every entity, by code.
     static std::vector<EntidadeDiario> entidades(db::Connection& conexao);
 
-    // A piece of SQL with its bound values.
+    // A fragment of SQL with its bound values.
     struct Sql {
         QString texto;
         std::vector<db::Value> valores;
