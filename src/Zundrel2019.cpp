@@ -16,6 +16,7 @@
 #include "core/UGeral.h"
 #include "core/UPrincipalMT8.h"
 #include "core/uAppException.h"
+#include "engine/UAjustes.h"
 #include "engine/UAplic2019.h"
 #include "engine/ULRF2019.h"
 #include "layouts/RegistroLayouts.h"
@@ -35,6 +36,10 @@ core::TelasPrincipal telasDoPrograma(core::TDM& dm, const engine::RegistroEscrit
     telas.dialogos[core::ItemMenu::ConfiguracoesGerais] = [&dm](core::TFrmPrincipalMT8& janela) {
         core::TFrmGeral geral(dm, &janela);
         geral.exec();
+    };
+    telas.dialogos[core::ItemMenu::Atualizacoes] = [&dm](core::TFrmPrincipalMT8& janela) {
+        engine::TFrmAjustes ajustes(dm, &janela);
+        ajustes.exec();
     };
     return telas;
 }

@@ -1,0 +1,535 @@
+#include "engine/ReparoDiario.h"
+
+#include "core/Funcoes.h"
+#include "db/Connection.h"
+#include "db/DbError.h"
+#include "db/Query.h"
+#include "db/Transaction.h"
+#include "port/Decimal.h"
+
+namespace engine {
+
+namespace {
+
+// The budget-control accounts: their lines are numbered per resource-source group.
+constexpr const char* kContasFonte =
+    "(a.balco like '72111%' or a.balco like '72112%' or a.balco like '72113%' or a.balco like '8211101%'"
+    " or a.balco like '8211102%' or a.balco like '82112%' or a.balco like '8211301%'"
+    " or a.balco like '8211302%' or a.balco like '8211303%' or a.balco like '82114%')";
+
+constexpr const char* kNaoNumerado = " and ((a.seq_sagres is null) or (a.seq_sagres = 0)) ";
+
+constexpr const char* kSomas = " cast( coalesce(sum(a.debit),0) as decimal(18,2) ) as debito,"
+                               " cast( coalesce(sum(a.credi),0) as decimal(18,2) ) as credito ";
+
+constexpr const char* kDesbalanceado = " having cast( coalesce(sum(a.debit),0) as decimal(18,2) ) <> cast( "
+                                       "coalesce(sum(a.credi),0) as decimal(18,2) ) ";
+
+constexpr const char* kSqlProximaSequencia =
+    "SELECT CAST(GEN_ID(GEN_CONPLA_SAGRES_ID, 1)AS INTEGER) AS COD FROM RDB$DATABASE";
+
+// The four passes of the numbering: which lines, and whether only unbalanced groups count.
+struct PassoFontes {
+    bool fonte;       // budget-control lines, grouped by FONGRUPO too
+    bool naoNumerado; // only lines without a number
+    int passo;
+};
+constexpr PassoFontes kPassosFontes[] = {
+    {.fonte = false, .naoNumerado = true, .passo = 1},
+    {.fonte = true, .naoNumerado = true, .passo = 2},
+    {.fonte = false, .naoNumerado = false, .passo = 3},
+    {.fonte = true, .naoNumerado = false, .passo = 4},
+};
+
+constexpr int kErroFontes = 1;
+constexpr int kErroEvento = 2;
+constexpr int kErroIndependentes = 3;
+constexpr int kErroIndependentesFim = 4;
+constexpr int kErroFontesIniciais = 5;
+constexpr int kErroFontesIniciaisFim = 6;
+constexpr int kErroDivergentes = 7;
+constexpr int kErroInscricaoNaoTributaria = 8;
+constexpr int kErroInscricaoTributaria = 9;
+constexpr int kErroContrato = 10;
+
+ReparoDiario::Sql sql(const QString& texto, std::vector<db::Value> valores = {})
+{
+    return {texto, std::move(valores)};
+}
+
+ReparoDiario::Sql operator+(ReparoDiario::Sql a, const ReparoDiario::Sql& b)
+{
+    a += b;
+    return a;
+}
+
+ReparoDiario::Sql operator+(ReparoDiario::Sql a, const char* b)
+{
+    a.texto += QString::fromUtf8(b);
+    return a;
+}
+
+ReparoDiario::Sql operator+(const char* a, const ReparoDiario::Sql& b)
+{
+    return sql(QString::fromUtf8(a)) + b;
+}
+
+bool precisaEntidade(PassoReparo passo)
+{
+    return passo != PassoReparo::Inscricao && passo != PassoReparo::TipoContrato &&
+           passo != PassoReparo::FontesIniciais;
+}
+
+} // namespace
+
+struct ReparoDiario::Linha {
+    std::vector<db::Value> v;
+};
+
+ErroReparo::ErroReparo(int codigo, QString mensagem)
+    : std::runtime_error(mensagem.toStdString()), m_codigo(codigo), m_mensagem(std::move(mensagem))
+{
+}
+
+ReparoDiario::Sql& ReparoDiario::Sql::operator+=(const Sql& outro)
+{
+    texto += outro.texto;
+    valores.insert(valores.end(), outro.valores.begin(), outro.valores.end());
+    return *this;
+}
+
+ReparoDiario::ReparoDiario(db::Connection& conexao, OpcoesReparo opcoes)
+    : m_conexao(conexao), m_opcoes(std::move(opcoes))
+{
+}
+
+QString ReparoDiario::textoErro(int codigo)
+{
+    return QStringLiteral("Erro(%1) durante a geração do LANCAMENTO_CONTABIL_DIARIO_TCE ! Verifique!")
+        .arg(codigo);
+}
+
+std::vector<EntidadeDiario> ReparoDiario::entidades(db::Connection& conexao)
+{
+    db::Transaction t(conexao, db::Transaction::Mode::ReadOnly);
+    db::Query q(t, QStringLiteral("SELECT * FROM TABEMPRESA ORDER BY EMPRESA "));
+    q.execute();
+    std::vector<EntidadeDiario> lista;
+    while (q.next())
+        lista.push_back({.empresa = int(q.value(QStringLiteral("EMPRESA")).toInt()),
+                         .nome = q.value(QStringLiteral("NOME")).toString()});
+    t.commit();
+    return lista;
+}
+
+QString ReparoDiario::validar(const OpcoesReparo& opcoes)
+{
+    if (opcoes.periodo == PeriodoReparo::Mensal && (opcoes.mes < 1 || opcoes.mes > 12 || opcoes.ano < 1))
+        return QStringLiteral("Tipo de Geração sem Mês de Referência! Nenhum lançamento foi alterado.");
+    if (!opcoes.entidade)
+        for (PassoReparo passo : opcoes.passos)
+            if (precisaEntidade(passo))
+                return QStringLiteral("Escolha o Tipo de Entidade!");
+    return {};
+}
+
+void ReparoDiario::executar()
+{
+    if (const QString problema = validar(m_opcoes); !problema.isEmpty())
+        throw std::invalid_argument(problema.toStdString());
+
+    switch (m_opcoes.periodo) {
+    case PeriodoReparo::Inicial:
+        m_periodo =
+            sql(QStringLiteral("  ( (A.IE IN ('0','1')) OR ((A.IE = '2') AND (A.EVENTO = '0.I.0001')) ) "));
+        break;
+    case PeriodoReparo::Planejamento:
+        m_periodo = sql(QStringLiteral("  A.IE IN ('2') "));
+        break;
+    case PeriodoReparo::Mensal:
+        m_inicio = QDate(m_opcoes.ano, m_opcoes.mes, 1);
+        m_fim = core::Retorna_ultimo_dia_mes(quint16(m_opcoes.mes), quint16(m_opcoes.ano));
+        m_mes = sql(QStringLiteral(" (A.DATAE BETWEEN ? AND ? ) "), {m_inicio, m_fim});
+        // December takes the closing entries (kind 30 and above).
+        m_periodo = m_mes + (m_opcoes.mes < 12 ? "  AND ( A.IE > 2 AND A.IE < 30 ) " : "  AND ( A.IE > 2 ) ");
+        break;
+    }
+
+    const bool mensal = m_opcoes.periodo == PeriodoReparo::Mensal;
+    const auto escolhido = [this](PassoReparo p) { return m_opcoes.passos.contains(p); };
+    if (escolhido(PassoReparo::Fontes))
+        passoFontes();
+    if (escolhido(PassoReparo::Evento5R006))
+        passoEvento5R006();
+    if (escolhido(PassoReparo::FontesIniciais) && m_opcoes.periodo == PeriodoReparo::Inicial)
+        passoFontesIniciais();
+    if (!mensal)
+        return;
+    if (escolhido(PassoReparo::Independentes))
+        passoIndependentes();
+    if (escolhido(PassoReparo::Divergentes))
+        passoDivergentes();
+    if (escolhido(PassoReparo::Inscricao)) {
+        passoInscricao(QStringLiteral("VUVAD_INSCDIVNTRIB"), kErroInscricaoNaoTributaria);
+        passoInscricao(QStringLiteral("VUVAD_INSCDIVTRIB"), kErroInscricaoTributaria);
+    }
+    if (escolhido(PassoReparo::TipoContrato))
+        passoTipoContrato();
+}
+
+ReparoDiario::Sql ReparoDiario::condicaoEntidade(const char* coluna) const
+{
+    if (!m_opcoes.entidade)
+        return {};
+    return sql(QStringLiteral("   and %1 = ? ").arg(QString::fromLatin1(coluna)),
+               {QString::number(*m_opcoes.entidade)});
+}
+
+std::vector<ReparoDiario::Linha> ReparoDiario::ler(db::Transaction& t, const Sql& s)
+{
+    db::Query q(t, s.texto);
+    for (int i = 0; i < int(s.valores.size()); ++i)
+        q.bind(i, s.valores[std::size_t(i)]);
+    q.execute();
+    std::vector<Linha> linhas;
+    while (q.next()) {
+        Linha l;
+        for (int c = 0; c < int(q.columns().size()); ++c)
+            l.v.push_back(q.value(c));
+        linhas.push_back(std::move(l));
+    }
+    return linhas;
+}
+
+long ReparoDiario::escrever(db::Transaction& t, const Sql& s)
+{
+    db::Query q(t, s.texto);
+    for (int i = 0; i < int(s.valores.size()); ++i) {
+        if (s.valores[std::size_t(i)].isNull())
+            q.bindNull(i);
+        else
+            q.bind(i, s.valores[std::size_t(i)]);
+    }
+    q.execute();
+    return q.rowsAffected();
+}
+
+std::int64_t ReparoDiario::proximaSequencia(db::Transaction& t)
+{
+    // A generator is not rolled back with the step: numbers drawn are never given back.
+    db::Query q(t, QString::fromLatin1(kSqlProximaSequencia));
+    q.execute();
+    if (!q.next())
+        throw db::DbError(QStringLiteral("GEN_CONPLA_SAGRES_ID"), q.sql());
+    return q.value(QStringLiteral("COD")).toInt();
+}
+
+void ReparoDiario::tiraTrava(db::Transaction& t)
+{
+    m_trava.reset();
+    if (!m_opcoes.entidade)
+        return;
+    const QString entidade = QString::number(*m_opcoes.entidade);
+    const std::vector<Linha> linhas =
+        ler(t, sql(QStringLiteral("select travadiario from tabEmpresa where Empresa = ? "), {entidade}));
+    if (linhas.empty() || linhas.front().v.front().isNull())
+        return; // no lock: TABEMPRESA is not written
+    m_trava = linhas.front().v.front().toDate();
+    escrever(t,
+             sql(QStringLiteral("update tabEmpresa set TRAVADIARIO = null  where Empresa = ? "), {entidade}));
+}
+
+void ReparoDiario::poeTrava(db::Transaction& t)
+{
+    if (!m_trava)
+        return;
+    escrever(t, sql(QStringLiteral("update tabEmpresa set TRAVADIARIO = ?  where Empresa = ? "),
+                    {*m_trava, QString::number(*m_opcoes.entidade)}));
+    m_trava.reset();
+}
+
+namespace {
+
+// One step's writes: the lock is lifted before the first one and put back at the end, all in
+// the step's transaction. An error becomes ErroReparo and leaves the transaction to roll back,
+// lock included.
+template <typename F> void guardado(int codigo, F&& escrita)
+{
+    try {
+        escrita();
+    } catch (const ErroReparo&) {
+        throw;
+    } catch (const db::DbError& e) {
+        throw ErroReparo(codigo, ReparoDiario::textoErro(codigo) + e.message());
+    } catch (const std::exception& e) {
+        throw ErroReparo(codigo, ReparoDiario::textoErro(codigo) + QString::fromStdString(e.what()));
+    }
+}
+
+port::Decimal decimal(const db::Value& v)
+{
+    return v.isNull() ? port::Decimal() : v.toDecimal();
+}
+
+} // namespace
+
+void ReparoDiario::passoFontes()
+{
+    for (const PassoFontes& p : kPassosFontes) {
+        db::Transaction t(m_conexao);
+        const Sql linhas = m_periodo + condicaoEntidade("a.ug") + (p.fonte ? " and " : " and not ") +
+                           sql(QString::fromLatin1(kContasFonte)) + (p.naoNumerado ? kNaoNumerado : "");
+        if (!p.naoNumerado) {
+            // The unbalanced groups must not total zero on both sides.
+            const QString grupos = p.fonte ? QStringLiteral("a.datae, a.seq_sagres, a.fongrupo")
+                                   : m_opcoes.checagemPorEstorno
+                                       ? QStringLiteral("a.datae, a.seq_sagres, a.estorno")
+                                       : QStringLiteral("a.datae, a.seq_sagres");
+            port::Decimal debito, credito;
+            for (const Linha& l :
+                 ler(t, "select " + sql(grupos) + "," + kSomas + " from condia_tce a where " + linhas +
+                            sql(QStringLiteral(" group by ") + grupos) + kDesbalanceado)) {
+                debito += decimal(l.v[l.v.size() - 2]);
+                credito += decimal(l.v.back());
+            }
+            if (debito.isZero() && credito.isZero())
+                continue;
+        }
+        const QString grupos = p.fonte ? QStringLiteral("a.datae, a.fongrupo, a.seq_sagres")
+                                       : QStringLiteral("a.datae, a.seq_sagres");
+        const std::vector<Linha> walk =
+            ler(t, "select " + sql(grupos) + " from condia_tce a where " + linhas +
+                       sql(QStringLiteral(" group by ") + grupos) + (p.naoNumerado ? "" : kDesbalanceado) +
+                       sql(QStringLiteral(" order by ") + grupos));
+        if (walk.empty())
+            continue;
+        guardado(kErroFontes, [&] {
+            tiraTrava(t);
+            std::optional<db::Value> dataAnt, grupoAnt;
+            std::int64_t numero = 0;
+            for (const Linha& l : walk) {
+                const db::Value& data = l.v[0];
+                const db::Value grupo = p.fonte ? l.v[1] : db::Value();
+                const db::Value& antigo = l.v.back();
+                if (data != dataAnt || grupo != grupoAnt) {
+                    numero = proximaSequencia(t);
+                    dataAnt = data;
+                    grupoAnt = grupo;
+                }
+                Sql update =
+                    "update condia_tce a set a.seq_sagres = ? where " + linhas + "   and a.datae = ? ";
+                update.valores.insert(update.valores.begin(), numero);
+                update.valores.push_back(data);
+                if (!p.naoNumerado)
+                    update += sql(QStringLiteral("   and a.seq_sagres is not distinct from ? "), {antigo});
+                if (p.fonte)
+                    update += sql(QStringLiteral("   and a.fongrupo is not distinct from ? "), {grupo});
+                escrever(t, update);
+            }
+            poeTrava(t);
+            t.commit();
+        });
+    }
+}
+
+void ReparoDiario::passoEvento5R006()
+{
+    db::Transaction t(m_conexao);
+    const Sql linhas = m_periodo + condicaoEntidade("a.ug") + "   and a.evento = '5.R.006' ";
+    port::Decimal debito, credito;
+    for (const Linha& l :
+         ler(t, "select a.seq_sagres," + sql(QString::fromLatin1(kSomas)) + " from condia_tce a where " +
+                    linhas + " group by a.seq_sagres " + kDesbalanceado)) {
+        debito += decimal(l.v[1]);
+        credito += decimal(l.v[2]);
+    }
+    if (debito.isZero() && credito.isZero())
+        return;
+    const std::vector<Linha> walk =
+        ler(t, "select a.datae, a.seq_sagres from condia_tce a where " + linhas +
+                   " group by a.datae, a.seq_sagres " + kDesbalanceado + " order by a.datae, a.seq_sagres");
+    guardado(kErroEvento, [&] {
+        tiraTrava(t);
+        std::optional<db::Value> dataAnt;
+        std::int64_t numero = 0;
+        for (const Linha& l : walk) {
+            if (l.v[0] != dataAnt) {
+                numero = proximaSequencia(t);
+                dataAnt = l.v[0];
+            }
+            // Every line of the old number and date moves, whatever its event, but only the
+            // entity's own lines.
+            escrever(t, sql(QStringLiteral("update condia_tce a set a.seq_sagres = ? "
+                                           " where a.seq_sagres is not distinct from ?   and a.datae = ? "),
+                            {numero, l.v[1], l.v[0]}) +
+                            condicaoEntidade("a.ug"));
+        }
+        poeTrava(t);
+        t.commit();
+    });
+}
+
+void ReparoDiario::passoIndependentes()
+{
+    db::Transaction t(m_conexao);
+    const Sql linhas =
+        " a.ie = '10' and " + m_mes + condicaoEntidade("a.ug") + "   and a.automa is not null ";
+    if (ler(t, "select a.seq_sagres, count(*) from condia_tce a where " + linhas +
+                   " group by a.seq_sagres having count(*) > 2 ")
+            .empty())
+        return;
+    const std::vector<Linha> marcas =
+        ler(t, "select distinct a.automa from condia_tce a where " + linhas + " order by 1 ");
+    for (std::size_t i = 0; i < marcas.size(); ++i) {
+        // The last mark keeps its own code, as the walk closes with it.
+        guardado(i + 1 < marcas.size() ? kErroIndependentes : kErroIndependentesFim, [&] {
+            if (i == 0)
+                tiraTrava(t);
+            const std::int64_t numero = proximaSequencia(t);
+            Sql update = "update condia_tce a set a.seq_sagres = ? where " + linhas + "   and a.automa = ? ";
+            update.valores.insert(update.valores.begin(), numero);
+            update.valores.push_back(marcas[i].v[0]);
+            escrever(t, update);
+            if (i + 1 == marcas.size()) {
+                poeTrava(t);
+                t.commit();
+            }
+        });
+    }
+}
+
+void ReparoDiario::passoDivergentes()
+{
+    db::Transaction t(m_conexao);
+    const Sql mes =
+        sql(QStringLiteral(" where a.ug = ? "), {QString::number(*m_opcoes.entidade)}) + "  and " + m_mes;
+    const std::vector<Linha> grupos = ler(
+        t,
+        "select a.seq_sagres,cast( sum(a.debit) as decimal(18,2)) as debito, cast( sum(a.credi) as "
+        "decimal(18,2)) as credito from condia_tce a inner join conpla_tce b on b.balco = a.balco " +
+            mes +
+            "group by 1 having cast( sum(a.debit) as decimal(18,2)) <> cast( sum(a.credi) as decimal(18,2)) "
+            " order by 1 ");
+    if (grupos.empty())
+        return;
+    port::Decimal debito, credito;
+    for (const Linha& l : grupos) {
+        debito += decimal(l.v[1]);
+        credito += decimal(l.v[2]);
+    }
+    if (debito != credito)
+        return; // they do not balance together: left as they are
+    guardado(kErroDivergentes, [&] {
+        tiraTrava(t);
+        const std::int64_t numero = proximaSequencia(t);
+        for (const Linha& l : grupos)
+            escrever(t, sql(QStringLiteral("update condia_tce a set a.seq_sagres = ? "), {numero}) + mes +
+                            sql(QStringLiteral("   and a.seq_sagres is not distinct from ? "), {l.v[0]}));
+        poeTrava(t);
+        t.commit();
+    });
+}
+
+void ReparoDiario::passoInscricao(const QString& tabela, int codigo)
+{
+    db::Transaction t(m_conexao);
+    const std::vector<Linha> inscricoes = ler(
+        t,
+        sql(QStringLiteral("SELECT DISTINCT SUBSTRING( A.CODRE FROM 1 FOR 20 ) AS CODRE,"
+                           " (SELECT FIRST 1 EXTRACT(YEAR FROM B.DATAINSCRICAO) FROM %1 B"
+                           "   WHERE SUBSTRING( B.CODRE FROM 1 FOR 20 ) = SUBSTRING( A.CODRE FROM 1 FOR 20 )"
+                           "   ORDER BY 1 DESC) AS ANOINSCRICAO"
+                           " FROM %1 A WHERE A.DATAINSCRICAO <= ? ORDER BY 1")
+                .arg(tabela),
+            {m_fim}));
+    if (inscricoes.empty())
+        return;
+    guardado(codigo, [&] {
+        tiraTrava(t);
+        for (const Linha& l : inscricoes) {
+            if (l.v[1].isNull())
+                continue;
+            const QString ano = QString::number(l.v[1].toInt());
+            const QString prefixo = core::OnlyDigit(l.v[0].toString()).left(8) + u'%';
+            escrever(
+                t, sql(QStringLiteral("update condia_tce set Ano_Doc = ? where Sequencia in ( "
+                                      "select a.Sequencia from condia_tce A "
+                                      "inner join conpla_tce B on B.balco = A.balco "
+                                      " where B.Tag in ( 51, 52, 53, 54 ) "
+                                      "   and EXTRACT(MONTH FROM A.DATAE) = ? "
+                                      "   and EXTRACT(YEAR FROM A.DATAE) = (SELECT CADCLI.MEXER FROM CADCLI) "
+                                      "   and (A.CODRE like ?) "
+                                      "   and ((A.Ano_Doc is null) or (A.Ano_Doc <> ?)) "
+                                      "   and A.IE > '2' "),
+                       {ano, m_opcoes.mes, prefixo, ano}) +
+                       condicaoEntidade("a.ug") + ") ");
+        }
+        poeTrava(t);
+        t.commit();
+    });
+}
+
+void ReparoDiario::passoTipoContrato()
+{
+    db::Transaction t(m_conexao);
+    guardado(kErroContrato, [&] {
+        tiraTrava(t);
+        escrever(t,
+                 sql(QStringLiteral("update condia_tce a set a.contrato_tipo = "
+                                    "( select c.tipOco from contratos c where c.codigo = a.Contrato ) "
+                                    " where a.contrato is not null "
+                                    "   and EXTRACT(MONTH FROM a.DATAE) = ? "
+                                    "   and EXTRACT(YEAR FROM a.DATAE) = (SELECT CADCLI.MEXER FROM CADCLI) "
+                                    "   and a.contrato_tipo is null "),
+                     {m_opcoes.mes}) +
+                     condicaoEntidade("a.ug"));
+        poeTrava(t);
+        t.commit();
+    });
+}
+
+void ReparoDiario::passoFontesIniciais()
+{
+    db::Transaction t(m_conexao);
+    // No period condition: the opening lines (kind 1) of the eleven budget-control accounts.
+    const std::vector<Linha> linhas = ler(
+        t,
+        sql(QStringLiteral(
+            "select a.fongrupo||a.foncodigo||a.fonro as fr, a.seq_sagres, sum(a.debit), sum(a.credi) "
+            "from condia_tce a where ( a.ie = '1' ) and a.balco in ('72111000000', '72112000000', "
+            "'72113000000', '82111010000', '82111020000', '82112010000', '82112020000', "
+            "'82113010000', '82113020000', '82113030000', '82114000000') ")) +
+            condicaoEntidade("a.ug") +
+            "group by 1,2 having cast(sum(a.debit) as decimal(18,2)) <>  cast(sum(a.credi) as decimal(18,2)) "
+            "order by 1,2 ");
+    if (linhas.empty())
+        return;
+    const auto junta = [&](const db::Value& alvo, const db::Value& anterior, const db::Value& chave) {
+        escrever(t, sql(QStringLiteral("update condia_tce a set a.seq_sagres = ? "
+                                       " where (a.seq_sagres is not distinct from ?) "
+                                       "   and (a.fongrupo||a.foncodigo||a.fonro = ?) "),
+                        {alvo, anterior, chave}) +
+                        condicaoEntidade("a.ug"));
+    };
+    db::Value chave = linhas.front().v[0];
+    db::Value alvo = linhas.front().v[1];
+    db::Value anterior = alvo;
+    guardado(kErroFontesIniciais, [&] {
+        tiraTrava(t);
+        for (const Linha& l : linhas) {
+            if (l.v[0] != chave) {
+                junta(alvo, anterior, chave);
+                chave = l.v[0];
+                alvo = l.v[1];
+            }
+            anterior = l.v[1];
+        }
+    });
+    guardado(kErroFontesIniciaisFim, [&] {
+        junta(alvo, anterior, chave);
+        poeTrava(t);
+        t.commit();
+    });
+}
+
+} // namespace engine
