@@ -26,6 +26,12 @@
 
 namespace {
 
+// A text as a query hands it over: in memory of its own, never shared with other rows.
+QString fetched(const QString& text)
+{
+    return QString(text.constData(), text.size());
+}
+
 data::ClientDataSet makeDataSet(int rows)
 {
     using namespace data;
@@ -38,11 +44,11 @@ data::ClientDataSet makeDataSet(int rows)
     for (int i = 0; i < rows; ++i) {
         ds.appendRecord({QString::number(i).rightJustified(8, u'0') + QStringLiteral("/2019"), i,
                          QStringLiteral("FORNECEDOR DE SERVIÇOS GERAIS Nº %1 LTDA").arg(i % 977),
-                         QStringLiteral("AQUISIÇÃO DE MATERIAL \"CONSUMO\" & EXPEDIENTE PARA A SECRETARIA DE "
-                                        "EDUCAÇÃO <EXERCÍCIO 2019>"),
-                         2019, QStringLiteral("15/03/2019"),
-                         QString::number(i % 100000) + QStringLiteral(".25"), QStringLiteral("0201001"),
-                         i % 5000 - 17, QStringLiteral("O")});
+                         fetched(QStringLiteral("AQUISIÇÃO DE MATERIAL \"CONSUMO\" & EXPEDIENTE PARA A "
+                                                "SECRETARIA DE EDUCAÇÃO <EXERCÍCIO 2019>")),
+                         2019, fetched(QStringLiteral("15/03/2019")),
+                         QString::number(i % 100000) + QStringLiteral(".25"),
+                         fetched(QStringLiteral("0201001")), i % 5000 - 17, fetched(QStringLiteral("O"))});
     }
     return ds;
 }
