@@ -177,7 +177,14 @@ bool hasXmlInvalidChars(QStringView text)
 }
 
 PacketSink::PacketSink(std::function<void(const char*, qsizetype)> flush, qsizetype capacity)
-    : m_flush(std::move(flush)), m_buffer(capacity, '\0')
+    : PacketSink(
+          [flush = std::move(flush)](std::string& buffer, qsizetype used) { flush(buffer.data(), used); },
+          capacity)
+{
+}
+
+PacketSink::PacketSink(Handover handover, qsizetype capacity)
+    : m_handover(std::move(handover)), m_buffer(capacity, '\0')
 {
 }
 
@@ -186,7 +193,7 @@ PacketSink::~PacketSink() = default;
 void PacketSink::flush()
 {
     if (m_used > 0)
-        m_flush(m_buffer.data(), m_used);
+        m_handover(m_buffer, m_used);
     m_used = 0;
 }
 

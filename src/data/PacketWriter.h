@@ -14,7 +14,12 @@ namespace data {
 // QByteArray), so a packet of a million rows never exists twice in memory.
 class PacketSink {
 public:
+    // Takes the first `used` bytes of buffer and may leave another buffer of its own in its
+    // place (of any size) for the sink to fill next: a full chunk is handed over, not copied.
+    using Handover = std::function<void(std::string& buffer, qsizetype used)>;
+
     explicit PacketSink(std::function<void(const char*, qsizetype)> flush, qsizetype capacity = 1 << 20);
+    PacketSink(Handover handover, qsizetype capacity);
     ~PacketSink();
     PacketSink(const PacketSink&) = delete;
     PacketSink& operator=(const PacketSink&) = delete;
@@ -34,7 +39,7 @@ public:
 private:
     char* reserve(qsizetype n);
 
-    std::function<void(const char*, qsizetype)> m_flush;
+    Handover m_handover;
     std::string m_buffer;
     qsizetype m_used = 0;
 };

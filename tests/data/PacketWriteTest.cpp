@@ -6,7 +6,10 @@
 #include <QTemporaryDir>
 
 #include "data/Packet.h"
+#include "port/AtomicFile.h"
 #include "support/Golden.h"
+#include "support/LimiteDeArquivo.h"
+#include "support/PrintQt.h"
 
 using data::ClientDataSet;
 using data::PacketFormat;
@@ -124,6 +127,75 @@ TEST(PacketWrite, RowsInAppendOrderAndFileWrittenAtomically)
     EXPECT_EQ(bytes, data::packetBytes(ds));
     testsupport::expectGoldenBytes(bytes, QStringLiteral("tests/golden/data/AGENCIA.XML"));
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"AGENCIA.XML"}); // no temporary left
+}
+
+namespace {
+
+// A layout of some megabytes, so that a saved packet takes many chunks; the last row can
+// hold a nested value the writer cannot read.
+ClientDataSet largeLayout(bool damagedLastRow)
+{
+    data::FieldDef nested = data::typedField("ITENS", data::FieldType::Nested);
+    nested.children = {data::integerField("N")};
+    ClientDataSet ds({data::stringField("EMP_Historico", 120), data::integerField("EMP_Codigo"), nested});
+    ds.createDataSet();
+    ds.setLogChanges(false);
+    constexpr int kRows = 60000;
+    for (int i = 0; i < kRows; ++i)
+        ds.appendRecord(
+            {QStringLiteral("AQUISIÇÃO Nº %1 DE \"MATERIAL\" & <EXPEDIENTE> PARA A SECRETARIA").arg(i), i,
+             damagedLastRow && i == kRows - 1 ? Value(QByteArray("no packet")) : Value()});
+    return ds;
+}
+
+QByteArray fileBytes(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+} // namespace
+
+TEST(PacketWrite, SavedPacketOfManyChunksHoldsEveryByte)
+{
+    const ClientDataSet ds = largeLayout(false);
+    QTemporaryDir dir;
+    for (PacketFormat format : {PacketFormat::Utf8Xml, PacketFormat::AnsiXml, PacketFormat::Binary}) {
+        SCOPED_TRACE(int(format));
+        const QString path = dir.filePath("EMPENHO.XML");
+        data::savePacket(ds, path, format);
+        const QByteArray expected = data::packetBytes(ds, format);
+        EXPECT_GT(expected.size(), 4 << 20);
+        EXPECT_TRUE(fileBytes(path) == expected);
+        EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"EMPENHO.XML"});
+    }
+}
+
+// Whether the disk refuses a chunk (the file-size limit: at the first chunk or half way) or
+// the encoder meets a value it cannot write after many chunks went out, the caller gets the
+// error, the old file stays as it was and no temporary file is left.
+TEST(PacketWrite, FailureHalfWayKeepsTheOldFile)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("EMPENHO.XML");
+    const QByteArray old = "older file";
+    port::writeFileAtomic(path, old);
+    const ClientDataSet ds = largeLayout(false);
+    for (const long limit : {100000L, 3000000L}) {
+        SCOPED_TRACE(limit);
+        const QString reason = testsupport::comLimiteDeTamanho(limit, [&] {
+            data::savePacket(ds, path);
+            return QStringLiteral("saved");
+        });
+        EXPECT_EQ(reason, QStringLiteral("Arquivo excede o tamanho permitido"));
+        EXPECT_EQ(fileBytes(path), old);
+        EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"EMPENHO.XML"});
+    }
+
+    const ClientDataSet damaged = largeLayout(true);
+    EXPECT_THROW(data::savePacket(damaged, path), data::PacketError);
+    EXPECT_EQ(fileBytes(path), old);
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"EMPENHO.XML"});
 }
 
 TEST(PacketWrite, FieldAttributesAndNames)
