@@ -26,15 +26,39 @@ inline constexpr int kRowDeleted = 2;
 inline constexpr int kRowInserted = 4;
 inline constexpr int kRowModified = 8;
 
+// The rows of a large dataset lie all over the heap, and writing one takes less time than
+// fetching it from memory. So while a row is written, the memory of the rows ahead of it is
+// asked for in the order it can be found, each step needing the one before it at hand: the
+// record three steps ahead, the values of the one two steps ahead, the texts of the next.
+// Only a hint to the processor: nothing is read that the writer would not read anyway.
+void prefetchValues(const Row& row);
+void prefetchTexts(const Row& row);
+template <typename RowAt> void prefetchRowsAhead(int index, int count, RowAt&& rowAt)
+{
+    constexpr int kStep = 2; // rows per step
+    if (index + 3 * kStep < count)
+        __builtin_prefetch(&rowAt(index + 3 * kStep));
+    if (index + 2 * kStep < count)
+        prefetchValues(rowAt(index + 2 * kStep));
+    if (index + kStep < count)
+        prefetchTexts(rowAt(index + kStep));
+}
+
 // Calls put(values, state) for every row a packet holds, in the order both forms store them:
 // the deleted records (their original values) first, then each record in physical order, a
 // modified one as its original values followed by its current ones.
 template <typename Put> void forEachPacketRow(const ClientDataSet& dataSet, Put&& put)
 {
-    for (const auto& row : dataSet.deletedRows())
-        put(row->original, kRowDeleted);
+    const auto& deleted = dataSet.deletedRows();
+    const auto deletedAt = [&](int index) -> const Row& { return *deleted[std::size_t(index)]; };
+    for (int r = 0; r < int(deleted.size()); ++r) {
+        prefetchRowsAhead(r, int(deleted.size()), deletedAt);
+        put(deleted[std::size_t(r)]->original, kRowDeleted);
+    }
     const int count = dataSet.physicalRowCount();
+    const auto rowAt = [&](int index) -> const Row& { return dataSet.physicalRow(index); };
     for (int r = 0; r < count; ++r) {
+        prefetchRowsAhead(r, count, rowAt);
         const Row& row = dataSet.physicalRow(r);
         switch (row.status) {
         case UpdateStatus::Unmodified:

@@ -7,9 +7,11 @@
 // file is always well-formed; no valid value holds one (see hasXmlInvalidChars).
 #include "data/PacketWriter.h"
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <cstring>
+#include <variant>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -155,7 +157,43 @@ char* encodeAnsi(char* out, QStringView text)
     return out;
 }
 
+constexpr std::size_t kCacheLine = 64;
+
+void prefetchBytes(const void* data, std::size_t size)
+{
+    const char* p = static_cast<const char*>(data);
+    for (std::size_t at = 0; at < size; at += kCacheLine)
+        __builtin_prefetch(p + at);
+}
+
+void prefetchValueArray(const std::vector<db::Value>& values)
+{
+    if (!values.empty())
+        prefetchBytes(values.data(), values.size() * sizeof(db::Value));
+}
+
+void prefetchTextsOf(const std::vector<db::Value>& values)
+{
+    // The first kilobyte of each text: past it the processor sees the run by itself.
+    constexpr std::size_t kMost = 1024;
+    for (const db::Value& v : values)
+        if (const auto* s = std::get_if<QString>(&v.storage()))
+            prefetchBytes(s->constData(), std::min(std::size_t(s->size()) * 2, kMost));
+}
+
 } // namespace
+
+void prefetchValues(const Row& row)
+{
+    prefetchValueArray(row.values);
+    prefetchValueArray(row.original);
+}
+
+void prefetchTexts(const Row& row)
+{
+    prefetchTextsOf(row.values);
+    prefetchTextsOf(row.original);
+}
 
 bool hasXmlInvalidChars(QStringView text)
 {
