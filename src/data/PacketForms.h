@@ -1,5 +1,10 @@
 #pragma once
 
+#include <algorithm>
+#include <cstdint>
+#include <variant>
+#include <vector>
+
 #include <QByteArray>
 
 #include "data/ClientDataSet.h"
@@ -31,17 +36,46 @@ inline constexpr int kRowModified = 8;
 // asked for in the order it can be found, each step needing the one before it at hand: the
 // record three steps ahead, the values of the one two steps ahead, the texts of the next.
 // Only a hint to the processor: nothing is read that the writer would not read anyway.
-void prefetchValues(const Row& row);
-void prefetchTexts(const Row& row);
+// Always inlined: the compiler may drop a call to a function that does nothing but this.
+[[gnu::always_inline]] inline void prefetchLines(const void* data, std::size_t size)
+{
+    constexpr std::uintptr_t kLine = 64;
+    if (size == 0)
+        return;
+    const auto last = reinterpret_cast<std::uintptr_t>(data) + size - 1;
+    for (auto line = reinterpret_cast<std::uintptr_t>(data) & ~(kLine - 1); line <= last; line += kLine)
+        __builtin_prefetch(reinterpret_cast<const void*>(line));
+}
+
+[[gnu::always_inline]] inline void prefetchValues(const std::vector<db::Value>& values)
+{
+    prefetchLines(values.data(), values.size() * sizeof(db::Value));
+}
+
+[[gnu::always_inline]] inline void prefetchTexts(const std::vector<db::Value>& values)
+{
+    // The first kilobyte of each text: past it the processor sees the run by itself.
+    constexpr std::size_t kMost = 1024;
+    for (const db::Value& v : values)
+        if (const auto* s = std::get_if<QString>(&v.storage()))
+            prefetchLines(s->constData(), std::min(std::size_t(s->size()) * 2, kMost));
+}
+
 template <typename RowAt> void prefetchRowsAhead(int index, int count, RowAt&& rowAt)
 {
     constexpr int kStep = 2; // rows per step
     if (index + 3 * kStep < count)
         __builtin_prefetch(&rowAt(index + 3 * kStep));
-    if (index + 2 * kStep < count)
-        prefetchValues(rowAt(index + 2 * kStep));
-    if (index + kStep < count)
-        prefetchTexts(rowAt(index + kStep));
+    if (index + 2 * kStep < count) {
+        const Row& row = rowAt(index + 2 * kStep);
+        prefetchValues(row.values);
+        prefetchValues(row.original);
+    }
+    if (index + kStep < count) {
+        const Row& row = rowAt(index + kStep);
+        prefetchTexts(row.values);
+        prefetchTexts(row.original);
+    }
 }
 
 // Calls put(values, state) for every row a packet holds, in the order both forms store them:

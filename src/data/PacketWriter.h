@@ -31,9 +31,10 @@ public:
     // Escaped text, written in Windows-1252 ('?' for characters it lacks).
     void putEscapedAnsi(QStringView text);
     void flush(); // hands over what is buffered; call once at the end
-    // Direct writing: room for n bytes at the returned pointer, then endRaw with the end of
-    // what was written (nothing else may be put in between).
+    // Direct writing: room for n bytes at the returned pointer (and on to rawLimit()), then
+    // endRaw with the end of what was written (nothing else may be put in between).
     char* beginRaw(qsizetype n);
+    char* rawLimit() { return m_buffer.data() + m_buffer.size(); }
     void endRaw(const char* end);
 
 private:

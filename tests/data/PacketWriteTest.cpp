@@ -328,6 +328,82 @@ TEST(PacketWrite, FieldNamesAndTypesInsideNestedDatasetsAndAfterLookups)
     }
 }
 
+// The writer takes plain text several characters at a time, so plain texts of every length up
+// to three blocks are tried, and every kind of character that is not written as its own
+// single byte at every place of them, alone and with a second one at the end, in both forms.
+TEST(PacketWrite, EveryEscapedOrWideCharacterAtEveryPlace)
+{
+    struct Special {
+        const char* name;
+        QString text; // one character (two units for the pair)
+        QByteArray utf8;
+        QByteArray ansi;
+    };
+    const std::vector<Special> specials = {
+        {"less than", QStringLiteral("<"), "&lt;", "&lt;"},
+        {"quote", QStringLiteral("\""), "&quot;", "&quot;"},
+        {"backslash", QStringLiteral("\\"), "&#092;", "&#092;"},
+        {"carriage return", QStringLiteral("\r"), "&#013;", "&#013;"},
+        {"control character", QString(QChar(0x01)), " ", " "},
+        {"c cedilla", QStringLiteral("\u00E7"), "\xC3\xA7", "\xE7"},
+        {"euro sign", QStringLiteral("\u20AC"), "\xE2\x82\xAC", "\x80"},
+        {"outside the code page", QStringLiteral("\u4E2D"), "\xE4\xB8\xAD", "?"},
+        {"private use", QString(QChar(0xE000)), "\xEE\x80\x80", "?"},
+        {"surrogate pair", QStringLiteral("\U0001F600"), "\xF0\x9F\x98\x80", "??"},
+        {"lone surrogate", QString(QChar(0xD83D)), " ", "?"},
+        {"U+FFFF", QString(QChar(0xFFFF)), " ", "?"},
+    };
+    struct Row {
+        std::string name;
+        QByteArray utf8;
+        QByteArray ansi;
+    };
+    std::vector<Row> expected;
+    ClientDataSet ds({data::typedField("T", data::FieldType::WideString, 100)});
+    ds.createDataSet();
+    ds.setLogChanges(false);
+    auto plain = [](int from, int count) {
+        QString text;
+        for (int i = from; i < from + count; ++i)
+            text += QChar(u'a' + i % 26);
+        return text;
+    };
+    for (int length = 0; length <= 24; ++length) {
+        ds.appendRecord({plain(0, length)});
+        const QByteArray text = plain(0, length).toLatin1();
+        expected.push_back({"plain text of " + std::to_string(length), text, text});
+    }
+    for (const Special& s : specials) {
+        for (int length = 1; length <= 24; ++length) {
+            for (int at = 0; at + s.text.size() <= length; ++at) {
+                const int after = length - at - int(s.text.size());
+                const QString text = plain(0, at) + s.text + plain(at + 1, after);
+                ds.appendRecord({text});
+                expected.push_back(
+                    {std::string(s.name) + " at " + std::to_string(at) + " of " + std::to_string(length),
+                     plain(0, at).toLatin1() + s.utf8 + plain(at + 1, after).toLatin1(),
+                     plain(0, at).toLatin1() + s.ansi + plain(at + 1, after).toLatin1()});
+                // A second one at the very end.
+                ds.appendRecord({text + QStringLiteral("<")});
+                expected.push_back({expected.back().name + " and one at the end",
+                                    expected.back().utf8 + "&lt;", expected.back().ansi + "&lt;"});
+            }
+        }
+    }
+    for (const PacketFormat format : {PacketFormat::Utf8Xml, PacketFormat::AnsiXml}) {
+        SCOPED_TRACE(int(format));
+        const QByteArray bytes = data::packetBytes(ds, format);
+        const qsizetype begin = bytes.indexOf("<ROWDATA>") + 9;
+        const QList<QByteArray> rows = bytes.mid(begin, bytes.indexOf("</ROWDATA>") - begin).split('>');
+        ASSERT_EQ(rows.size(), qsizetype(expected.size()) + 1); // and the empty piece after the last
+        for (std::size_t i = 0; i < expected.size(); ++i) {
+            SCOPED_TRACE(expected[i].name);
+            const QByteArray& text = format == PacketFormat::Utf8Xml ? expected[i].utf8 : expected[i].ansi;
+            EXPECT_EQ(rows[qsizetype(i)], "<ROW T=\"" + text + "\"/");
+        }
+    }
+}
+
 // A character XML 1.0 cannot carry is written as a blank (in an attribute name as "_"), so
 // the file stays well-formed; hasXmlInvalidChars tells such texts apart beforehand. Text
 // fields hold Windows-1252, where only the control characters are of that kind; wide text
