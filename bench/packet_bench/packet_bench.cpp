@@ -8,7 +8,10 @@
 //   B2. the same plain writes, synced and renamed as A is;
 //   C.  the encoder alone into a discarded buffer.
 // Prints each in MB/s (and rows/s) and the ratios A/B (target at least 0.5) and A/B2. The
-// five runs of each take turns and the best run counts.
+// five runs of each take turns; the best run counts, and the least, median and most of the
+// five are shown beside it, as are those of each run's own ratios.
+#include <algorithm>
+#include <array>
 #include <chrono>
 #include <cstdio>
 
@@ -23,6 +26,12 @@
 
 namespace {
 
+// A text as a query hands it over: in memory of its own, never shared with other rows.
+QString fetched(const QString& text)
+{
+    return QString(text.constData(), text.size());
+}
+
 data::ClientDataSet makeDataSet(int rows)
 {
     using namespace data;
@@ -35,11 +44,11 @@ data::ClientDataSet makeDataSet(int rows)
     for (int i = 0; i < rows; ++i) {
         ds.appendRecord({QString::number(i).rightJustified(8, u'0') + QStringLiteral("/2019"), i,
                          QStringLiteral("FORNECEDOR DE SERVIÇOS GERAIS Nº %1 LTDA").arg(i % 977),
-                         QStringLiteral("AQUISIÇÃO DE MATERIAL \"CONSUMO\" & EXPEDIENTE PARA A SECRETARIA DE "
-                                        "EDUCAÇÃO <EXERCÍCIO 2019>"),
-                         2019, QStringLiteral("15/03/2019"),
-                         QString::number(i % 100000) + QStringLiteral(".25"), QStringLiteral("0201001"),
-                         i % 5000 - 17, QStringLiteral("O")});
+                         fetched(QStringLiteral("AQUISIÇÃO DE MATERIAL \"CONSUMO\" & EXPEDIENTE PARA A "
+                                                "SECRETARIA DE EDUCAÇÃO <EXERCÍCIO 2019>")),
+                         2019, fetched(QStringLiteral("15/03/2019")),
+                         QString::number(i % 100000) + QStringLiteral(".25"),
+                         fetched(QStringLiteral("0201001")), i % 5000 - 17, fetched(QStringLiteral("O"))});
     }
     return ds;
 }
@@ -47,6 +56,33 @@ data::ClientDataSet makeDataSet(int rows)
 double seconds(std::chrono::steady_clock::duration d)
 {
     return std::chrono::duration<double>(d).count();
+}
+
+constexpr int kRuns = 5;
+using Runs = std::array<double, kRuns>;
+
+// Least, median and most of the runs.
+std::array<double, 3> spread(Runs runs)
+{
+    std::sort(runs.begin(), runs.end());
+    return {runs.front(), runs[kRuns / 2], runs.back()};
+}
+
+void printTimes(const char* label, const Runs& runs, double mb)
+{
+    const auto s = spread(runs);
+    std::printf("%-34s best %.3f s  %5.0f MB/s   (min/median/max %.3f / %.3f / %.3f s)\n", label, s[0],
+                mb / s[0], s[0], s[1], s[2]);
+}
+
+void printRatio(const char* label, const Runs& slower, const Runs& faster, const char* note)
+{
+    Runs each{};
+    for (int i = 0; i < kRuns; ++i)
+        each[i] = faster[i] / slower[i];
+    const auto s = spread(each);
+    std::printf("ratio %s speed: %.2f%s  (each run: min/median/max %.2f / %.2f / %.2f)\n", label,
+                spread(faster)[0] / spread(slower)[0], note, s[0], s[1], s[2]);
 }
 
 } // namespace
@@ -60,19 +96,22 @@ int main(int argc, char** argv)
     const QString plainPath = folder + QStringLiteral("/packet_bench_plain.XML");
 
     std::printf("building %d rows x 10 fields...\n", rows);
+    const auto built = std::chrono::steady_clock::now();
     const data::ClientDataSet ds = makeDataSet(rows);
+    // Appending stores every text as the field holds it (code page, blanks, width).
+    std::printf("built in %.3f s\n", seconds(std::chrono::steady_clock::now() - built));
     const QByteArray bytes = data::packetBytes(ds, data::PacketFormat::Utf8Xml);
 
     // The three measures take turns, so that load from other processes falls on all alike;
     // the best of five runs of each counts.
-    double best = 1e9;
-    double bestPlain = 1e9;
-    double bestEncode = 1e9;
-    double bestDurable = 1e9;
-    for (int run = 0; run < 5; ++run) {
+    Runs saved{};
+    Runs plain{};
+    Runs durable{};
+    Runs encode{};
+    for (int run = 0; run < kRuns; ++run) {
         auto t0 = std::chrono::steady_clock::now();
         data::savePacket(ds, packetPath, data::PacketFormat::Utf8Xml);
-        best = std::min(best, seconds(std::chrono::steady_clock::now() - t0));
+        saved[run] = seconds(std::chrono::steady_clock::now() - t0);
 
         t0 = std::chrono::steady_clock::now();
         std::FILE* f = std::fopen(QFile::encodeName(plainPath).constData(), "wb");
@@ -82,7 +121,7 @@ int main(int argc, char** argv)
         for (qsizetype at = 0; at < bytes.size(); at += kChunk)
             std::fwrite(bytes.constData() + at, 1, std::min(kChunk, bytes.size() - at), f);
         std::fclose(f);
-        bestPlain = std::min(bestPlain, seconds(std::chrono::steady_clock::now() - t0));
+        plain[run] = seconds(std::chrono::steady_clock::now() - t0);
 
         // B2. the same plain writes made as safe as A: data synced, then renamed over the target.
         t0 = std::chrono::steady_clock::now();
@@ -99,7 +138,7 @@ int main(int argc, char** argv)
             std::fclose(g);
             std::rename(temp.constData(), QFile::encodeName(plainPath).constData());
         }
-        bestDurable = std::min(bestDurable, seconds(std::chrono::steady_clock::now() - t0));
+        durable[run] = seconds(std::chrono::steady_clock::now() - t0);
 
         // C. the encoder alone, into a buffer that is thrown away: what the packet costs on
         // top of the file system.
@@ -108,7 +147,7 @@ int main(int argc, char** argv)
         data::PacketSink sink([&](const char*, qsizetype n) { total += n; });
         data::writeXmlPacket(ds, sink, true);
         sink.flush();
-        bestEncode = std::min(bestEncode, seconds(std::chrono::steady_clock::now() - t0));
+        encode[run] = seconds(std::chrono::steady_clock::now() - t0);
         if (total != bytes.size())
             return 1;
     }
@@ -116,14 +155,14 @@ int main(int argc, char** argv)
     const bool same = written.open(QIODevice::ReadOnly) && written.readAll() == bytes;
     const double mb = double(bytes.size()) / (1024.0 * 1024.0);
     std::printf("packet: %.1f MB, identical to the reference bytes: %s\n", mb, same ? "yes" : "NO");
-    std::printf("A savePacket (UTF-8 form): %.3f s  %.0f MB/s  %.0f rows/s\n", best, mb / best, rows / best);
-    std::printf("B plain buffered writes:   %.3f s  %.0f MB/s  %.0f rows/s\n", bestPlain, mb / bestPlain,
-                rows / bestPlain);
-    std::printf("B2 the same, synced and renamed as A is: %.3f s  %.0f MB/s\n", bestDurable,
-                mb / bestDurable);
-    std::printf("C encoding alone:          %.3f s  %.0f MB/s\n", bestEncode, mb / bestEncode);
-    std::printf("ratio A/B speed: %.2f (target >= 0.50)\n", bestPlain / best);
-    std::printf("ratio A/B2 speed: %.2f\n", bestDurable / best);
+    const double best = spread(saved)[0];
+    printTimes("A savePacket (UTF-8 form):", saved, mb);
+    std::printf("%-34s %.0f rows/s\n", "", rows / best);
+    printTimes("B plain buffered writes:", plain, mb);
+    printTimes("B2 the same, synced and renamed:", durable, mb);
+    printTimes("C encoding alone:", encode, mb);
+    printRatio("A/B", saved, plain, " (target >= 0.50)");
+    printRatio("A/B2", saved, durable, "");
     QFile::remove(packetPath);
     QFile::remove(plainPath);
     return same ? 0 : 1;

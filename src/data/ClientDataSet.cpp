@@ -50,7 +50,8 @@ QString trimTrailingBlanks(QString text)
 // a character the code page lacks is stored as '?', the way the database would store it.
 QString toAnsiRange(QString text)
 {
-    for (QChar c : text)
+    // Read through a view: looping over the string itself would make a copy of its shared text.
+    for (QChar c : QStringView(text))
         if (c.unicode() >= 0x80 && port::charToWin1252(c.unicode()) < 0)
             return port::fromWin1252(port::toWin1252(text));
     return text;

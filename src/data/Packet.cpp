@@ -1,8 +1,11 @@
 #include "data/Packet.h"
 
+#include <condition_variable>
 #include <cstring>
-#include <future>
+#include <exception>
+#include <mutex>
 #include <string>
+#include <thread>
 
 #include <QFile>
 
@@ -35,6 +38,97 @@ void writePacket(const ClientDataSet& dataSet, PacketSink& sink, PacketFormat fo
     sink.flush();
 }
 
+// Writes the chunks of one file on a thread of its own, so that the file system takes one
+// chunk while the encoder fills the next. There are two buffers: the one the encoder fills,
+// and the one being written (or free, once written); handing a full one over gives the free
+// one back, so nothing is copied and the encoder waits only when the disk is slower than it.
+// The first write error (port::IoError) is rethrown on the encoder's thread at its next
+// handover or at finish(), and nothing more is written after it. The destructor waits for
+// the write in progress and drops a chunk not yet begun, so no write outlives its owner.
+class ChunkWriter {
+public:
+    ChunkWriter(port::AtomicFileWriter& file, qsizetype capacity)
+        : m_file(file), m_free(capacity, '\0'), m_thread([this] { run(); })
+    {
+    }
+    ~ChunkWriter() { stop(); }
+    ChunkWriter(const ChunkWriter&) = delete;
+    ChunkWriter& operator=(const ChunkWriter&) = delete;
+
+    // Takes the first `used` bytes of buffer and leaves the free buffer in its place.
+    void handOver(std::string& buffer, qsizetype used)
+    {
+        std::unique_lock lock(m_mutex);
+        m_written.wait(lock, [this] { return !m_busy; });
+        if (m_error)
+            std::rethrow_exception(m_error);
+        buffer.swap(m_free);
+        m_used = used;
+        m_busy = true;
+        lock.unlock();
+        m_ready.notify_one();
+    }
+
+    // Waits until every chunk handed over is written and ends the thread.
+    void finish()
+    {
+        std::unique_lock lock(m_mutex);
+        m_written.wait(lock, [this] { return !m_busy; });
+        const std::exception_ptr error = m_error;
+        lock.unlock();
+        stop();
+        if (error)
+            std::rethrow_exception(error);
+    }
+
+private:
+    void run()
+    {
+        std::unique_lock lock(m_mutex);
+        for (;;) {
+            m_ready.wait(lock, [this] { return m_busy || m_stop; });
+            if (m_stop)
+                return;
+            // While busy, the chunk in m_free belongs to this thread alone.
+            lock.unlock();
+            std::exception_ptr error;
+            try {
+                m_file.write(m_free.data(), m_used);
+            } catch (...) {
+                error = std::current_exception();
+            }
+            lock.lock();
+            if (error && !m_error)
+                m_error = error;
+            m_busy = false;
+            m_written.notify_one();
+        }
+    }
+
+    void stop() noexcept
+    {
+        if (!m_thread.joinable())
+            return;
+        {
+            const std::lock_guard lock(m_mutex);
+            m_stop = true;
+        }
+        m_ready.notify_one();
+        m_thread.join();
+    }
+
+    port::AtomicFileWriter& m_file;
+    std::mutex m_mutex;
+    std::condition_variable m_ready;   // a chunk to write, or the end
+    std::condition_variable m_written; // the chunk is written
+    std::string m_free;                // the buffer the encoder does not hold
+    qsizetype m_used = 0;              // bytes of m_free to write
+    bool m_busy = false;               // m_free holds a chunk not yet written
+    bool m_stop = false;
+    std::exception_ptr m_error;
+    std::thread m_thread; // last: it starts once everything above is ready
+};
+
 } // namespace
 
 db::Value storedPacketValue(const ClientDataSet& dataSet, int field, db::Value value)
@@ -56,24 +150,15 @@ QByteArray packetBytes(const ClientDataSet& dataSet, PacketFormat format)
 void savePacket(const ClientDataSet& dataSet, const QString& path, PacketFormat format)
 {
     // The file system takes a chunk while the next one is being encoded: a layout of a
-    // million rows is written in about the time of its plain bytes. Only one write is ever
-    // in flight, and it is always waited for before the file is touched again (the future's
-    // destructor waits as well, so an error in the encoder cannot leave a write running).
+    // million rows is written in about the time of its plain bytes. On any failure the
+    // writer is stopped before the file is dropped, and the target stays as it was.
+    constexpr qsizetype kChunk = 1 << 20;
     port::AtomicFileWriter file(path);
-    std::string inFlight;
-    std::future<void> pending;
-    auto finishPending = [&] {
-        if (pending.valid())
-            pending.get(); // rethrows the writer's IoError
-    };
-    PacketSink sink([&](const char* data, qsizetype n) {
-        finishPending();
-        inFlight.assign(data, size_t(n));
-        pending = std::async(std::launch::async,
-                             [&file, &inFlight] { file.write(inFlight.data(), qint64(inFlight.size())); });
-    });
+    ChunkWriter writer(file, kChunk);
+    PacketSink sink([&writer](std::string& buffer, qsizetype used) { writer.handOver(buffer, used); },
+                    kChunk);
     writePacket(dataSet, sink, format);
-    finishPending();
+    writer.finish();
     file.commit();
 }
 

@@ -1,5 +1,10 @@
 #pragma once
 
+#include <algorithm>
+#include <cstdint>
+#include <variant>
+#include <vector>
+
 #include <QByteArray>
 
 #include "data/ClientDataSet.h"
@@ -26,15 +31,68 @@ inline constexpr int kRowDeleted = 2;
 inline constexpr int kRowInserted = 4;
 inline constexpr int kRowModified = 8;
 
+// The rows of a large dataset lie all over the heap, and writing one takes less time than
+// fetching it from memory. So while a row is written, the memory of the rows ahead of it is
+// asked for in the order it can be found, each step needing the one before it at hand: the
+// record three steps ahead, the values of the one two steps ahead, the texts of the next.
+// Only a hint to the processor: nothing is read that the writer would not read anyway.
+// Always inlined: the compiler may drop a call to a function that does nothing but this.
+[[gnu::always_inline]] inline void prefetchLines(const void* data, std::size_t size)
+{
+    constexpr std::uintptr_t kLine = 64;
+    if (size == 0)
+        return;
+    const auto last = reinterpret_cast<std::uintptr_t>(data) + size - 1;
+    for (auto line = reinterpret_cast<std::uintptr_t>(data) & ~(kLine - 1); line <= last; line += kLine)
+        __builtin_prefetch(reinterpret_cast<const void*>(line));
+}
+
+[[gnu::always_inline]] inline void prefetchValues(const std::vector<db::Value>& values)
+{
+    prefetchLines(values.data(), values.size() * sizeof(db::Value));
+}
+
+[[gnu::always_inline]] inline void prefetchTexts(const std::vector<db::Value>& values)
+{
+    // The first kilobyte of each text: past it the processor sees the run by itself.
+    constexpr std::size_t kMost = 1024;
+    for (const db::Value& v : values)
+        if (const auto* s = std::get_if<QString>(&v.storage()))
+            prefetchLines(s->constData(), std::min(std::size_t(s->size()) * 2, kMost));
+}
+
+template <typename RowAt> void prefetchRowsAhead(int index, int count, RowAt&& rowAt)
+{
+    constexpr int kStep = 2; // rows per step
+    if (index + 3 * kStep < count)
+        __builtin_prefetch(&rowAt(index + 3 * kStep));
+    if (index + 2 * kStep < count) {
+        const Row& row = rowAt(index + 2 * kStep);
+        prefetchValues(row.values);
+        prefetchValues(row.original);
+    }
+    if (index + kStep < count) {
+        const Row& row = rowAt(index + kStep);
+        prefetchTexts(row.values);
+        prefetchTexts(row.original);
+    }
+}
+
 // Calls put(values, state) for every row a packet holds, in the order both forms store them:
 // the deleted records (their original values) first, then each record in physical order, a
 // modified one as its original values followed by its current ones.
 template <typename Put> void forEachPacketRow(const ClientDataSet& dataSet, Put&& put)
 {
-    for (const auto& row : dataSet.deletedRows())
-        put(row->original, kRowDeleted);
+    const auto& deleted = dataSet.deletedRows();
+    const auto deletedAt = [&](int index) -> const Row& { return *deleted[std::size_t(index)]; };
+    for (int r = 0; r < int(deleted.size()); ++r) {
+        prefetchRowsAhead(r, int(deleted.size()), deletedAt);
+        put(deleted[std::size_t(r)]->original, kRowDeleted);
+    }
     const int count = dataSet.physicalRowCount();
+    const auto rowAt = [&](int index) -> const Row& { return dataSet.physicalRow(index); };
     for (int r = 0; r < count; ++r) {
+        prefetchRowsAhead(r, count, rowAt);
         const Row& row = dataSet.physicalRow(r);
         switch (row.status) {
         case UpdateStatus::Unmodified:

@@ -8,8 +8,11 @@
 #include "data/PacketWriter.h"
 
 #include <array>
+#include <bit>
 #include <charconv>
+#include <cstdint>
 #include <cstring>
+#include <variant>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -43,7 +46,28 @@ constexpr std::array<const char*, 128> makeEscapes()
 }
 constexpr std::array<const char*, 128> kEscapes = makeEscapes();
 
-constexpr std::array<unsigned char, 128> makeEscapeLengths()
+// Each ASCII unit as it is written: its escape or itself, little-endian in eight bytes so that
+// writing one is a single store, and the number of bytes that count.
+constexpr std::array<std::uint64_t, 128> makeAsciiBytes()
+{
+    std::array<std::uint64_t, 128> t{};
+    for (int i = 0; i < 128; ++i) {
+        const char* e = kEscapes[i];
+        if (e == nullptr) {
+            t[i] = std::uint64_t(i);
+            continue;
+        }
+        int n = 0;
+        while (e[n] != '\0')
+            ++n;
+        for (int k = n - 1; k >= 0; --k)
+            t[i] = (t[i] << 8) | std::uint8_t(e[k]);
+    }
+    return t;
+}
+constexpr std::array<std::uint64_t, 128> kAsciiBytes = makeAsciiBytes();
+
+constexpr std::array<unsigned char, 128> makeAsciiLengths()
 {
     std::array<unsigned char, 128> t{};
     for (int i = 0; i < 128; ++i) {
@@ -51,108 +75,197 @@ constexpr std::array<unsigned char, 128> makeEscapeLengths()
         unsigned char n = 0;
         while (e != nullptr && e[n] != '\0')
             ++n;
-        t[i] = n;
+        t[i] = e == nullptr ? 1 : n;
     }
     return t;
 }
-constexpr std::array<unsigned char, 128> kEscapeLengths = makeEscapeLengths();
+constexpr std::array<unsigned char, 128> kAsciiLengths = makeAsciiLengths();
 
-// The escapes in fixed eight-byte slots, so that copying one is a single block move.
-constexpr std::array<std::array<char, 8>, 128> makeEscapeSlots()
+// Bytes past the end of what it keeps that encoding may store: every reservation for encoded
+// text adds them to six bytes per unit (the longest escape, "&#013;").
+constexpr qsizetype kEncodeSlack = 8;
+
+// The first `count` of the eight bytes at out (all eight are stored: see kEncodeSlack).
+inline char* putBytes(char* out, std::uint64_t bytes, unsigned count)
 {
-    std::array<std::array<char, 8>, 128> t{};
-    for (int i = 0; i < 128; ++i)
-        for (int k = 0; k < kEscapeLengths[i]; ++k)
-            t[i][k] = kEscapes[i][k];
-    return t;
+    static_assert(std::endian::native == std::endian::little, "the low byte must land first");
+    std::memcpy(out, &bytes, 8);
+    return out + count;
 }
-constexpr std::array<std::array<char, 8>, 128> kEscapeSlots = makeEscapeSlots();
 
-// An ASCII unit (below 0x80) at out, escaped where it must be; returns the end.
+// An ASCII unit (below 0x80), escaped where it must be.
 inline char* putAscii(char* out, char16_t u)
 {
-    const unsigned n = kEscapeLengths[u];
-    if (n == 0) {
-        *out++ = char(u);
-        return out;
-    }
-    std::memcpy(out, kEscapeSlots[u].data(), 6); // every escape fits in six bytes
-    return out + n;
+    return putBytes(out, kAsciiBytes[u], kAsciiLengths[u]);
 }
 
-// Escaped UTF-8 of text at out; returns the end. The caller reserves six bytes per unit
-// (the longest escape, "&#013;"); a surrogate pair gives four bytes for two units.
-char* encodeUtf8(char* out, QStringView text)
-{
-    const char16_t* p = text.utf16();
-    const char16_t* const end = p + text.size();
-    while (p < end) {
-#if defined(__SSE2__)
-        // Runs of plain ASCII, eight units at a time: most of an APLIC file.
-        if (end - p >= 8) {
-            const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-            const __m128i ascii =
-                _mm_cmpeq_epi16(_mm_and_si128(v, _mm_set1_epi16(short(0xFF80))), _mm_setzero_si128());
-            __m128i esc = _mm_cmpeq_epi16(v, _mm_set1_epi16('<'));
-            esc = _mm_or_si128(esc, _mm_cmpeq_epi16(v, _mm_set1_epi16('>')));
-            esc = _mm_or_si128(esc, _mm_cmpeq_epi16(v, _mm_set1_epi16('&')));
-            esc = _mm_or_si128(esc, _mm_cmpeq_epi16(v, _mm_set1_epi16('\'')));
-            esc = _mm_or_si128(esc, _mm_cmpeq_epi16(v, _mm_set1_epi16('"')));
-            esc = _mm_or_si128(esc, _mm_cmpeq_epi16(v, _mm_set1_epi16('\\')));
-            // Every unit below 0x20 is escaped or replaced (the signed comparison also takes
-            // units from 0x8000 up, which are no ASCII anyway).
-            esc = _mm_or_si128(esc, _mm_cmplt_epi16(v, _mm_set1_epi16(0x20)));
-            const int bad = (~_mm_movemask_epi8(ascii) & 0xFFFF) | _mm_movemask_epi8(esc);
-            // Eight bytes are stored even when fewer are kept: the reservation above leaves
-            // at least six bytes for every unit still to come.
-            _mm_storel_epi64(reinterpret_cast<__m128i*>(out), _mm_packus_epi16(v, v));
-            if (bad == 0) {
-                p += 8;
-                out += 8;
-                continue;
-            }
-            const int plain = __builtin_ctz(unsigned(bad)) / 2;
-            p += plain;
-            out += plain;
-        }
-#endif
+// The two forms of a text: how a unit that is not plain ASCII is written. bmp() takes a unit
+// below 0xD800 (the UTF-8 one without a branch on it, as such units, accents and escaped
+// marks, come at random); unit() takes any unit at p and moves p past what it used (two units
+// for a surrogate pair).
+struct Utf8Form {
+    static char* bmp(char* out, unsigned u)
+    {
+        const std::uint64_t two = (0xC0 | (u >> 6)) | ((0x80 | (u & 0x3F)) << 8);
+        const std::uint64_t three =
+            (0xE0 | (u >> 12)) | ((0x80 | ((u >> 6) & 0x3F)) << 8) | ((0x80 | (u & 0x3F)) << 16);
+        std::uint64_t bytes = u < 0x800 ? two : three;
+        unsigned count = u < 0x800 ? 2 : 3;
+        bytes = u < 0x80 ? kAsciiBytes[u & 0x7F] : bytes;
+        count = u < 0x80 ? kAsciiLengths[u & 0x7F] : count;
+        return putBytes(out, bytes, count);
+    }
+
+    static char* unit(char* out, const char16_t*& p, const char16_t* end)
+    {
         const char16_t u = *p++;
-        if (u < 0x80) {
-            out = putAscii(out, u);
-        } else if (u < 0x800) {
-            *out++ = char(0xC0 | (u >> 6));
-            *out++ = char(0x80 | (u & 0x3F));
-        } else if (u >= 0xD800 && u < 0xDC00 && p < end && *p >= 0xDC00 && *p < 0xE000) {
+        if (u < 0xD800)
+            return bmp(out, u);
+        if (u < 0xDC00 && p < end && *p >= 0xDC00 && *p < 0xE000) {
             // Text from the WIN1252 database never has pairs; Unicode text keeps them whole.
             const char32_t cp = 0x10000 + ((char32_t(u) - 0xD800) << 10) + (char32_t(*p++) - 0xDC00);
             *out++ = char(0xF0 | (cp >> 18));
             *out++ = char(0x80 | ((cp >> 12) & 0x3F));
             *out++ = char(0x80 | ((cp >> 6) & 0x3F));
             *out++ = char(0x80 | (cp & 0x3F));
-        } else if ((u >= 0xD800 && u < 0xE000) || u >= 0xFFFE) {
+        } else if (u < 0xE000 || u >= 0xFFFE) {
             *out++ = ' '; // a lone surrogate, U+FFFE or U+FFFF: no XML character
         } else {
             *out++ = char(0xE0 | (u >> 12));
             *out++ = char(0x80 | ((u >> 6) & 0x3F));
             *out++ = char(0x80 | (u & 0x3F));
         }
+        return out;
     }
+};
+
+// Windows-1252: '?' for a character it lacks, each half of a surrogate pair alike.
+struct AnsiForm {
+    static char* bmp(char* out, unsigned u)
+    {
+        if (u < 0x80)
+            return putAscii(out, char16_t(u));
+        if (u >= 0xA0 && u <= 0xFF) { // Latin-1 letters keep their code
+            *out++ = char(u);
+            return out;
+        }
+        const int b = port::charToWin1252(u);
+        *out++ = b < 0 ? '?' : char(b);
+        return out;
+    }
+
+    static char* unit(char* out, const char16_t*& p, const char16_t*) { return bmp(out, *p++); }
+};
+
+#if defined(__SSE2__)
+// Two bits for each of eight UTF-16 units, set where the unit is not written as the same
+// single byte: beyond ASCII, escaped or replaced.
+inline unsigned specialUnits(__m128i v)
+{
+    const __m128i ascii =
+        _mm_cmpeq_epi16(_mm_and_si128(v, _mm_set1_epi16(short(0xFF80))), _mm_setzero_si128());
+    __m128i esc = _mm_cmpeq_epi16(v, _mm_set1_epi16('<'));
+    esc = _mm_or_si128(esc, _mm_cmpeq_epi16(v, _mm_set1_epi16('>')));
+    esc = _mm_or_si128(esc, _mm_cmpeq_epi16(v, _mm_set1_epi16('&')));
+    esc = _mm_or_si128(esc, _mm_cmpeq_epi16(v, _mm_set1_epi16('\'')));
+    esc = _mm_or_si128(esc, _mm_cmpeq_epi16(v, _mm_set1_epi16('"')));
+    esc = _mm_or_si128(esc, _mm_cmpeq_epi16(v, _mm_set1_epi16('\\')));
+    // Every unit below 0x20 is escaped or replaced (the signed comparison also takes units
+    // from 0x8000 up, which are no ASCII anyway).
+    esc = _mm_or_si128(esc, _mm_cmplt_epi16(v, _mm_set1_epi16(0x20)));
+    return unsigned(~_mm_movemask_epi8(ascii) & 0xFFFF) | unsigned(_mm_movemask_epi8(esc));
+}
+
+// Whether any of eight units is 0xD800 or more: a surrogate, or a character near the top.
+inline bool hasHighUnits(__m128i v)
+{
+    const __m128i flip = _mm_set1_epi16(short(0x8000)); // unsigned order through signed compares
+    const __m128i high = _mm_cmpgt_epi16(_mm_xor_si128(v, flip), _mm_set1_epi16(short(0xD7FF ^ 0x8000)));
+    return _mm_movemask_epi8(high) != 0;
+}
+
+// The eight units as bytes (valid where they are plain ASCII), first unit in the low byte.
+inline std::uint64_t packedBytes(__m128i v)
+{
+    std::uint64_t bytes = 0;
+    _mm_storel_epi64(reinterpret_cast<__m128i*>(&bytes), _mm_packus_epi16(v, v));
+    return bytes;
+}
+
+// A block of eight units below 0xD800 of which those in `special` are not plain: each run of
+// plain units is stored at once from the packed bytes, each special unit through bmp().
+template <typename Form> inline char* putBlock(char* out, const char16_t* p, __m128i v, unsigned special)
+{
+    const std::uint64_t bytes = packedBytes(v);
+    int done = 0;
+    for (special &= 0x5555; special != 0; special &= special - 1) {
+        const int k = __builtin_ctz(special) / 2;
+        out = putBytes(out, bytes >> (8 * done), unsigned(k - done));
+        out = Form::bmp(out, p[k]);
+        done = k + 1;
+    }
+    return done < 8 ? putBytes(out, bytes >> (8 * done), unsigned(8 - done)) : out;
+}
+#endif
+
+// The escaped text at out in the form; returns the end. The caller reserves six bytes per unit
+// and kEncodeSlack. Plain ASCII, most of an APLIC file, goes eight units at a time; so do the
+// special units of a block, without going back to the loop for each.
+template <typename Form> char* encodeText(char* out, QStringView text)
+{
+    const char16_t* p = text.utf16();
+    const char16_t* const begin = p;
+    const char16_t* const end = p + text.size();
+#if defined(__SSE2__)
+    while (end - p >= 8) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+        const unsigned special = specialUnits(v);
+        if (special == 0) {
+            out = putBytes(out, packedBytes(v), 8);
+            p += 8;
+        } else if (!hasHighUnits(v)) {
+            out = putBlock<Form>(out, p, v, special);
+            p += 8;
+        } else {
+            // A surrogate or a unit near the top: one by one (a pair may end past the block).
+            for (const char16_t* const stop = p + 8; p < stop;)
+                out = Form::unit(out, p, end);
+        }
+    }
+    if (p == end)
+        return out;
+    // Fewer than eight units left. When they are all plain they go at once: in a longer text
+    // as the end of its last eight units, in a text of four to seven as its first four and
+    // last four (the two stores overlap with the same bytes).
+    const qsizetype size = end - begin;
+    if (size >= 8) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(end - 8));
+        const int written = int(8 - (end - p)); // of those eight units
+        if (specialUnits(v) >> (2 * written) == 0)
+            return putBytes(out, packedBytes(v) >> (8 * written), unsigned(end - p));
+    } else if (size >= 4) {
+        const __m128i first = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(begin));
+        const __m128i last = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(end - 4));
+        if (((specialUnits(first) | specialUnits(last)) & 0xFF) == 0) {
+            putBytes(out, packedBytes(first), 4);
+            putBytes(out + size - 4, packedBytes(last), 4);
+            return out + size;
+        }
+    }
+#endif
+    while (p < end)
+        out = *p < 0xD800 ? Form::bmp(out, *p++) : Form::unit(out, p, end);
     return out;
 }
 
-// Escaped Windows-1252 bytes of text at out ('?' for characters it lacks); returns the end.
+char* encodeUtf8(char* out, QStringView text)
+{
+    return encodeText<Utf8Form>(out, text);
+}
+
 char* encodeAnsi(char* out, QStringView text)
 {
-    for (QChar c : text) {
-        const char16_t u = c.unicode();
-        if (u < 0x80) {
-            out = putAscii(out, u);
-        } else {
-            const int b = port::charToWin1252(u);
-            *out++ = b < 0 ? '?' : char(b);
-        }
-    }
-    return out;
+    return encodeText<AnsiForm>(out, text);
 }
 
 } // namespace
@@ -177,7 +290,14 @@ bool hasXmlInvalidChars(QStringView text)
 }
 
 PacketSink::PacketSink(std::function<void(const char*, qsizetype)> flush, qsizetype capacity)
-    : m_flush(std::move(flush)), m_buffer(capacity, '\0')
+    : PacketSink(
+          [flush = std::move(flush)](std::string& buffer, qsizetype used) { flush(buffer.data(), used); },
+          capacity)
+{
+}
+
+PacketSink::PacketSink(Handover handover, qsizetype capacity)
+    : m_handover(std::move(handover)), m_buffer(capacity, '\0')
 {
 }
 
@@ -186,7 +306,7 @@ PacketSink::~PacketSink() = default;
 void PacketSink::flush()
 {
     if (m_used > 0)
-        m_flush(m_buffer.data(), m_used);
+        m_handover(m_buffer, m_used);
     m_used = 0;
 }
 
@@ -218,13 +338,13 @@ void PacketSink::put(const char* data, qsizetype n)
 
 void PacketSink::putEscapedUtf8(QStringView text)
 {
-    char* out = reserve(text.size() * 6);
+    char* out = reserve(text.size() * 6 + kEncodeSlack);
     m_used += encodeUtf8(out, text) - out;
 }
 
 void PacketSink::putEscapedAnsi(QStringView text)
 {
-    char* out = reserve(text.size() * 6);
+    char* out = reserve(text.size() * 6 + kEncodeSlack);
     m_used += encodeAnsi(out, text) - out;
 }
 
@@ -236,21 +356,6 @@ void PacketSink::putInt(std::int64_t value)
 }
 
 namespace {
-
-void putAttribute(PacketSink& sink, bool utf8, QStringView name, QStringView value)
-{
-    sink.put(" ", 1);
-    if (utf8) {
-        sink.putEscapedUtf8(name);
-        sink.put("=\"", 2);
-        sink.putEscapedUtf8(value);
-    } else {
-        sink.putEscapedAnsi(name);
-        sink.put("=\"", 2);
-        sink.putEscapedAnsi(value);
-    }
-    sink.put("\"", 1);
-}
 
 // The attribute name of a field in every ROW. number is the field's 1-based position among
 // the data fields; the plain form names a field with a non-ASCII character "xF" + number.
@@ -360,6 +465,145 @@ void putFields(const std::vector<FieldDef>& fields, PacketSink& sink, bool utf8)
     sink.put("</FIELDS>", 9);
 }
 
+void putNestedRows(const QString& attrName, const QByteArray& packet, PacketSink& sink, bool utf8);
+
+// Writes the ROW elements of one dataset's records: the packet's own, or those of a nested
+// dataset (whose elements carry the nested field's name). What stays the same from row to
+// row is made once: each data field's attribute prefix ` name="`, escaped, and how its values
+// are written. Each row goes straight into the sink's buffer, reserved value by value.
+class RowWriter {
+public:
+    RowWriter(const std::vector<FieldDef>& fields, const std::vector<QString>& attrNames, PacketSink& sink,
+              bool utf8, const QByteArray& rowName)
+        : m_sink(sink), m_utf8(utf8), m_open("<ROW" + rowName), m_close("</ROW" + rowName + '>')
+    {
+        for (int i = 0; i < int(fields.size()); ++i) {
+            const FieldDef& f = fields[i];
+            if (!f.isDataField())
+                continue;
+            if (f.type == FieldType::Nested) {
+                m_nested.push_back({i, attrNames[i]});
+                continue;
+            }
+            Column c;
+            c.field = i;
+            c.type = f.type;
+            c.kind = f.type == FieldType::String || f.type == FieldType::WideString ? Kind::Text
+                     : isIntegerType(f.type)                                        ? Kind::Integer
+                                                                                    : Kind::Other;
+            const QString& name = attrNames[i];
+            c.prefix.assign(std::size_t(name.size() * 6 + kEncodeSlack + kPrefixPad), '\0');
+            char* out = c.prefix.data();
+            *out++ = ' ';
+            out = utf8 ? encodeUtf8(out, name) : encodeAnsi(out, name);
+            *out++ = '=';
+            *out++ = '"';
+            c.prefixSize = out - c.prefix.data();
+            c.prefix.resize(std::size_t(std::max(c.prefixSize, kPrefixPad))); // padding read with it
+            m_columns.push_back(std::move(c));
+        }
+    }
+
+    void put(const std::vector<db::Value>& values, int rowState)
+    {
+        char* out = m_sink.beginRaw(m_open.size() + kRowStateRoom);
+        m_limit = m_sink.rawLimit();
+        std::memcpy(out, m_open.constData(), m_open.size());
+        out += m_open.size();
+        if (rowState != 0) {
+            std::memcpy(out, " RowState=\"", 11);
+            out = std::to_chars(out + 11, out + kRowStateRoom, rowState).ptr;
+            *out++ = '"';
+        }
+        for (const Column& c : m_columns) {
+            const db::Value& v = values[c.field];
+            const auto& storage = v.storage();
+            if (std::holds_alternative<std::monostate>(storage))
+                continue;
+            const qsizetype prefixRoom = std::max(c.prefixSize, kPrefixPad) + 1; // and the closing quote
+            if (c.kind == Kind::Text) {
+                const auto* stored = std::get_if<QString>(&storage);
+                const QString text = stored != nullptr ? QString() : v.toString();
+                const QString& t = stored != nullptr ? *stored : text;
+                out = putPrefix(room(out, prefixRoom + t.size() * 6 + kEncodeSlack), c);
+                out = m_utf8 ? encodeUtf8(out, t) : encodeAnsi(out, t);
+            } else if (const auto* n = std::get_if<std::int64_t>(&storage);
+                       n != nullptr && c.kind == Kind::Integer) {
+                out = putPrefix(room(out, prefixRoom + kIntegerRoom), c);
+                out = std::to_chars(out, out + kIntegerRoom, *n).ptr;
+            } else {
+                const QByteArray text = packetValueText(c.type, v); // ASCII that needs no escaping
+                out = putPrefix(room(out, prefixRoom + text.size()), c);
+                std::memcpy(out, text.constData(), std::size_t(text.size()));
+                out += text.size();
+            }
+            *out++ = '"';
+        }
+        out = room(out, 2);
+        bool hasNested = false;
+        for (const NestedColumn& n : m_nested)
+            hasNested = hasNested || !values[n.field].isNull();
+        if (!hasNested) {
+            std::memcpy(out, "/>", 2);
+            m_sink.endRaw(out + 2);
+            return;
+        }
+        *out++ = '>';
+        m_sink.endRaw(out);
+        for (const NestedColumn& n : m_nested)
+            if (!values[n.field].isNull())
+                putNestedRows(n.attrName, values[n.field].toBytes(), m_sink, m_utf8);
+        m_sink.put(m_close.constData(), m_close.size());
+    }
+
+private:
+    // Short prefixes are copied as one fixed block (padded, see above): no call.
+    static constexpr qsizetype kPrefixPad = 32;
+    static constexpr qsizetype kRowStateRoom = 40;
+    static constexpr qsizetype kIntegerRoom = 24;
+
+    enum class Kind { Text, Integer, Other };
+    struct Column {
+        int field = 0; // position in the record's values
+        FieldType type = FieldType::String;
+        Kind kind = Kind::Text;
+        std::string prefix; // ` name="`, padded to kPrefixPad
+        qsizetype prefixSize = 0;
+    };
+    struct NestedColumn {
+        int field;
+        QString attrName;
+    };
+
+    static char* putPrefix(char* out, const Column& c)
+    {
+        if (c.prefixSize <= kPrefixPad)
+            std::memcpy(out, c.prefix.data(), kPrefixPad);
+        else
+            std::memcpy(out, c.prefix.data(), std::size_t(c.prefixSize));
+        return out + c.prefixSize;
+    }
+
+    // out when n bytes fit there, else the start of a fresh stretch with room for them.
+    char* room(char* out, qsizetype n)
+    {
+        if (m_limit - out >= n)
+            return out;
+        m_sink.endRaw(out);
+        out = m_sink.beginRaw(n);
+        m_limit = m_sink.rawLimit();
+        return out;
+    }
+
+    PacketSink& m_sink;
+    const bool m_utf8;
+    const QByteArray m_open;  // "<ROW" and the nested field's name
+    const QByteArray m_close; // "</ROW", the name, ">"
+    std::vector<Column> m_columns;
+    std::vector<NestedColumn> m_nested;
+    char* m_limit = nullptr; // end of the room of the current row
+};
+
 // A nested value (the nested dataset's binary packet) as <NAME><ROWNAME .../>...</NAME>,
 // NAME being the nested field's attribute name.
 void putNestedRows(const QString& attrName, const QByteArray& packet, PacketSink& sink, bool utf8)
@@ -376,38 +620,9 @@ void putNestedRows(const QString& attrName, const QByteArray& packet, PacketSink
     sink.put("<", 1);
     sink.put(name.constData(), name.size());
     sink.put(">", 1);
-    for (int r = 0; r < nested.physicalRowCount(); ++r) {
-        const Row& row = nested.physicalRow(r);
-        sink.put("<ROW", 4);
-        sink.put(name.constData(), name.size());
-        bool hasNested = false;
-        for (int i = 0; i < nested.fieldCount(); ++i) {
-            const FieldDef& f = nested.field(i);
-            const db::Value& v = row.values[i];
-            if (v.isNull() || !f.isDataField())
-                continue;
-            if (f.type == FieldType::Nested) {
-                hasNested = true;
-                continue;
-            }
-            const QString text =
-                isTextType(f.type) && f.type != FieldType::Memo && f.type != FieldType::WideMemo
-                    ? v.toString()
-                    : QString::fromLatin1(packetValueText(f.type, v));
-            putAttribute(sink, utf8, attrNames[i], text);
-        }
-        if (!hasNested) {
-            sink.put("/>", 2);
-            continue;
-        }
-        sink.put(">", 1);
-        for (int i = 0; i < nested.fieldCount(); ++i)
-            if (nested.field(i).type == FieldType::Nested && !row.values[i].isNull())
-                putNestedRows(attrNames[i], row.values[i].toBytes(), sink, utf8);
-        sink.put("</ROW", 5);
-        sink.put(name.constData(), name.size());
-        sink.put(">", 1);
-    }
+    RowWriter rows(nested.fieldDefs(), attrNames, sink, utf8, name);
+    for (int r = 0; r < nested.physicalRowCount(); ++r)
+        rows.put(nested.physicalRow(r).values, 0);
     sink.put("</", 2);
     sink.put(name.constData(), name.size());
     sink.put(">", 1);
@@ -417,126 +632,22 @@ void putNestedRows(const QString& attrName, const QByteArray& packet, PacketSink
 
 void writeXmlPacket(const ClientDataSet& dataSet, PacketSink& sink, bool utf8)
 {
-    constexpr qsizetype kPrefixPad = 32;
     auto putLiteral = [&](const char* text) { sink.put(text, qsizetype(std::strlen(text))); };
 
     putLiteral(utf8 ? "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>  "
                     : "<?xml version=\"1.0\" standalone=\"yes\"?>  ");
     putLiteral("<DATAPACKET Version=\"2.0\"><METADATA><FIELDS>");
-
     const auto& fields = dataSet.fieldDefs();
-    // Each ROW attribute starts with " name=\"": made once per field.
-    std::vector<QByteArray> prefixes(fields.size());
     std::vector<QString> attrNames(fields.size());
-    std::vector<int> written; // data fields, in order
-    for (int i = 0; i < int(fields.size()); ++i) {
-        const FieldDef& f = fields[i];
-        if (!f.isDataField())
-            continue;
-        written.push_back(i);
-        attrNames[i] = putFieldElement(f, int(written.size()), sink, utf8);
-        const QString& attrName = attrNames[i];
-
-        PacketSink prefixSink([&](const char* d, qsizetype n) { prefixes[i].append(d, n); }, 256);
-        prefixSink.put(" ", 1);
-        if (utf8)
-            prefixSink.putEscapedUtf8(attrName);
-        else
-            prefixSink.putEscapedAnsi(attrName);
-        prefixSink.put("=\"", 2);
-        prefixSink.flush();
-        const qsizetype size = prefixes[i].size();
-        prefixes[i].resize(std::max(size, kPrefixPad)); // readable padding for the block copy
-        prefixes[i].resize(size);
-    }
+    int number = 0;
+    for (int i = 0; i < int(fields.size()); ++i)
+        if (fields[i].isDataField())
+            attrNames[i] = putFieldElement(fields[i], ++number, sink, utf8);
     putLiteral("</FIELDS><PARAMS/></METADATA><ROWDATA>");
-    std::vector<int> nestedFields;
-    for (int i : written)
-        if (fields[i].type == FieldType::Nested)
-            nestedFields.push_back(i);
 
-    auto putRow = [&](const std::vector<db::Value>& values, int rowState) {
-        // One reservation per row, for the longest form every value can take.
-        qsizetype bound = 32;
-        for (int i : written) {
-            const db::Value& v = values[i];
-            if (v.isNull())
-                continue;
-            bound += prefixes[i].size() + 2 + kPrefixPad;
-            if (const auto* s = std::get_if<QString>(&v.storage()))
-                bound += s->size() * 6;
-            else
-                bound += 64;
-        }
-        char* const start = sink.beginRaw(bound);
-        char* out = start;
-        std::memcpy(out, "<ROW", 4);
-        out += 4;
-        if (rowState != 0) {
-            std::memcpy(out, " RowState=\"", 11);
-            out += 11;
-            out = std::to_chars(out, out + 24, rowState).ptr;
-            *out++ = '"';
-        }
-        for (int i : written) {
-            const db::Value& v = values[i];
-            if (v.isNull() || fields[i].type == FieldType::Nested)
-                continue;
-            // Short prefixes are copied as a fixed block (padded, see above): no call.
-            if (prefixes[i].size() <= kPrefixPad)
-                std::memcpy(out, prefixes[i].constData(), kPrefixPad);
-            else
-                std::memcpy(out, prefixes[i].constData(), prefixes[i].size());
-            out += prefixes[i].size();
-            const FieldType type = fields[i].type;
-            if (type == FieldType::Nested)
-                continue; // written inside the ROW, below
-            const auto& storage = v.storage();
-            if (type == FieldType::String || type == FieldType::WideString) {
-                if (const auto* s = std::get_if<QString>(&storage)) {
-                    out = utf8 ? encodeUtf8(out, *s) : encodeAnsi(out, *s);
-                } else {
-                    const QString text = v.toString();
-                    sink.endRaw(out);
-                    if (utf8)
-                        sink.putEscapedUtf8(text);
-                    else
-                        sink.putEscapedAnsi(text);
-                    sink.put("\"", 1);
-                    out = sink.beginRaw(bound);
-                    continue;
-                }
-            } else if (const auto* n = std::get_if<std::int64_t>(&storage);
-                       n != nullptr && isIntegerType(type)) {
-                out = std::to_chars(out, out + 24, *n).ptr;
-            } else {
-                const QByteArray text = packetValueText(type, v);
-                sink.endRaw(out);
-                sink.put(text.constData(), text.size());
-                sink.put("\"", 1);
-                out = sink.beginRaw(bound);
-                continue;
-            }
-            *out++ = '"';
-        }
-        bool hasNested = false;
-        for (int i : nestedFields)
-            hasNested = hasNested || !values[i].isNull();
-        if (!hasNested) {
-            std::memcpy(out, "/>", 2);
-            out += 2;
-            sink.endRaw(out);
-            return;
-        }
-        *out++ = '>';
-        sink.endRaw(out);
-        for (int i : nestedFields)
-            if (!values[i].isNull())
-                putNestedRows(attrNames[i], values[i].toBytes(), sink, utf8);
-        putLiteral("</ROW>");
-    };
-
-    forEachPacketRow(dataSet, putRow);
+    RowWriter rows(fields, attrNames, sink, utf8, QByteArray());
+    forEachPacketRow(
+        dataSet, [&rows](const std::vector<db::Value>& values, int rowState) { rows.put(values, rowState); });
     putLiteral("</ROWDATA></DATAPACKET>");
 }
 

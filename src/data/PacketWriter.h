@@ -14,7 +14,12 @@ namespace data {
 // QByteArray), so a packet of a million rows never exists twice in memory.
 class PacketSink {
 public:
+    // Takes the first `used` bytes of buffer and may leave another buffer of its own in its
+    // place (of any size) for the sink to fill next: a full chunk is handed over, not copied.
+    using Handover = std::function<void(std::string& buffer, qsizetype used)>;
+
     explicit PacketSink(std::function<void(const char*, qsizetype)> flush, qsizetype capacity = 1 << 20);
+    PacketSink(Handover handover, qsizetype capacity);
     ~PacketSink();
     PacketSink(const PacketSink&) = delete;
     PacketSink& operator=(const PacketSink&) = delete;
@@ -26,15 +31,16 @@ public:
     // Escaped text, written in Windows-1252 ('?' for characters it lacks).
     void putEscapedAnsi(QStringView text);
     void flush(); // hands over what is buffered; call once at the end
-    // Direct writing: room for n bytes at the returned pointer, then endRaw with the end of
-    // what was written (nothing else may be put in between).
+    // Direct writing: room for n bytes at the returned pointer (and on to rawLimit()), then
+    // endRaw with the end of what was written (nothing else may be put in between).
     char* beginRaw(qsizetype n);
+    char* rawLimit() { return m_buffer.data() + m_buffer.size(); }
     void endRaw(const char* end);
 
 private:
     char* reserve(qsizetype n);
 
-    std::function<void(const char*, qsizetype)> m_flush;
+    Handover m_handover;
     std::string m_buffer;
     qsizetype m_used = 0;
 };

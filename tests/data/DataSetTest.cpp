@@ -62,6 +62,40 @@ TEST(ClientDataSet, StoresTextTrimmedAndCutAndKeepsNoValueApartFromEmpty)
     }
 }
 
+// A text the field holds as it is keeps sharing the caller's memory: a layout of a million
+// rows is not copied on its way into the dataset. A text that must change is changed.
+TEST(ClientDataSet, StoresTextThatNeedsNoChangeWithoutCopyingIt)
+{
+    struct Case {
+        const char* name;
+        QString in;
+        QString expected;
+        bool shared;
+    };
+    const std::vector<Case> cases = {
+        {"plain ASCII", QString::fromUtf8("EMPENHO 12/2019"), QStringLiteral("EMPENHO 12/2019"), true},
+        {"accents of the code page", QString::fromUtf8("Ação nº 5 – €"), QStringLiteral("Ação nº 5 – €"),
+         true},
+        {"outside the code page", QString::fromUtf8("A\u4E2Dç"), QStringLiteral("A?ç"), false},
+        {"trailing blanks", QString::fromUtf8("Ação  "), QStringLiteral("Ação"), false},
+    };
+    ClientDataSet ds({data::stringField("T", 20), data::typedField("W", FieldType::WideString, 20)});
+    ds.createDataSet();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ds.appendRecord({c.in, c.in});
+        const Value stored = ds.value("T");
+        ASSERT_TRUE(std::holds_alternative<QString>(stored.storage()));
+        const QString& text = std::get<QString>(stored.storage());
+        EXPECT_EQ(text, c.expected);
+        EXPECT_EQ(text.constData() == c.in.constData(), c.shared);
+        if (c.shared) {
+            const Value wide = ds.value("W");
+            EXPECT_EQ(std::get<QString>(wide.storage()).constData(), c.in.constData());
+        }
+    }
+}
+
 TEST(ClientDataSet, ConvertsAndChecksValuesByFieldType)
 {
     ClientDataSet ds({data::integerField("I"), data::typedField("S", FieldType::SmallInt),

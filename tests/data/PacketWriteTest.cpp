@@ -6,7 +6,10 @@
 #include <QTemporaryDir>
 
 #include "data/Packet.h"
+#include "port/AtomicFile.h"
 #include "support/Golden.h"
+#include "support/LimiteDeArquivo.h"
+#include "support/PrintQt.h"
 
 using data::ClientDataSet;
 using data::PacketFormat;
@@ -124,6 +127,75 @@ TEST(PacketWrite, RowsInAppendOrderAndFileWrittenAtomically)
     EXPECT_EQ(bytes, data::packetBytes(ds));
     testsupport::expectGoldenBytes(bytes, QStringLiteral("tests/golden/data/AGENCIA.XML"));
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"AGENCIA.XML"}); // no temporary left
+}
+
+namespace {
+
+// A layout of some megabytes, so that a saved packet takes many chunks; the last row can
+// hold a nested value the writer cannot read.
+ClientDataSet largeLayout(bool damagedLastRow)
+{
+    data::FieldDef nested = data::typedField("ITENS", data::FieldType::Nested);
+    nested.children = {data::integerField("N")};
+    ClientDataSet ds({data::stringField("EMP_Historico", 120), data::integerField("EMP_Codigo"), nested});
+    ds.createDataSet();
+    ds.setLogChanges(false);
+    constexpr int kRows = 60000;
+    for (int i = 0; i < kRows; ++i)
+        ds.appendRecord(
+            {QStringLiteral("AQUISIÇÃO Nº %1 DE \"MATERIAL\" & <EXPEDIENTE> PARA A SECRETARIA").arg(i), i,
+             damagedLastRow && i == kRows - 1 ? Value(QByteArray("no packet")) : Value()});
+    return ds;
+}
+
+QByteArray fileBytes(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+} // namespace
+
+TEST(PacketWrite, SavedPacketOfManyChunksHoldsEveryByte)
+{
+    const ClientDataSet ds = largeLayout(false);
+    QTemporaryDir dir;
+    for (PacketFormat format : {PacketFormat::Utf8Xml, PacketFormat::AnsiXml, PacketFormat::Binary}) {
+        SCOPED_TRACE(int(format));
+        const QString path = dir.filePath("EMPENHO.XML");
+        data::savePacket(ds, path, format);
+        const QByteArray expected = data::packetBytes(ds, format);
+        EXPECT_GT(expected.size(), 4 << 20);
+        EXPECT_TRUE(fileBytes(path) == expected);
+        EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"EMPENHO.XML"});
+    }
+}
+
+// Whether the disk refuses a chunk (the file-size limit: at the first chunk or half way) or
+// the encoder meets a value it cannot write after many chunks went out, the caller gets the
+// error, the old file stays as it was and no temporary file is left.
+TEST(PacketWrite, FailureHalfWayKeepsTheOldFile)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("EMPENHO.XML");
+    const QByteArray old = "older file";
+    port::writeFileAtomic(path, old);
+    const ClientDataSet ds = largeLayout(false);
+    for (const long limit : {100000L, 3000000L}) {
+        SCOPED_TRACE(limit);
+        const QString reason = testsupport::comLimiteDeTamanho(limit, [&] {
+            data::savePacket(ds, path);
+            return QStringLiteral("saved");
+        });
+        EXPECT_EQ(reason, QStringLiteral("Arquivo excede o tamanho permitido"));
+        EXPECT_EQ(fileBytes(path), old);
+        EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"EMPENHO.XML"});
+    }
+
+    const ClientDataSet damaged = largeLayout(true);
+    EXPECT_THROW(data::savePacket(damaged, path), data::PacketError);
+    EXPECT_EQ(fileBytes(path), old);
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"EMPENHO.XML"});
 }
 
 TEST(PacketWrite, FieldAttributesAndNames)
@@ -253,6 +325,82 @@ TEST(PacketWrite, FieldNamesAndTypesInsideNestedDatasetsAndAfterLookups)
         backItems.first();
         EXPECT_EQ(backItems.value("Valor (R$)"), Value("1,50"));
         EXPECT_EQ(backItems.value("OBS"), Value(QStringLiteral("linha\r\nç")));
+    }
+}
+
+// The writer takes plain text several characters at a time, so plain texts of every length up
+// to three blocks are tried, and every kind of character that is not written as its own
+// single byte at every place of them, alone and with a second one at the end, in both forms.
+TEST(PacketWrite, EveryEscapedOrWideCharacterAtEveryPlace)
+{
+    struct Special {
+        const char* name;
+        QString text; // one character (two units for the pair)
+        QByteArray utf8;
+        QByteArray ansi;
+    };
+    const std::vector<Special> specials = {
+        {"less than", QStringLiteral("<"), "&lt;", "&lt;"},
+        {"quote", QStringLiteral("\""), "&quot;", "&quot;"},
+        {"backslash", QStringLiteral("\\"), "&#092;", "&#092;"},
+        {"carriage return", QStringLiteral("\r"), "&#013;", "&#013;"},
+        {"control character", QString(QChar(0x01)), " ", " "},
+        {"c cedilla", QStringLiteral("\u00E7"), "\xC3\xA7", "\xE7"},
+        {"euro sign", QStringLiteral("\u20AC"), "\xE2\x82\xAC", "\x80"},
+        {"outside the code page", QStringLiteral("\u4E2D"), "\xE4\xB8\xAD", "?"},
+        {"private use", QString(QChar(0xE000)), "\xEE\x80\x80", "?"},
+        {"surrogate pair", QStringLiteral("\U0001F600"), "\xF0\x9F\x98\x80", "??"},
+        {"lone surrogate", QString(QChar(0xD83D)), " ", "?"},
+        {"U+FFFF", QString(QChar(0xFFFF)), " ", "?"},
+    };
+    struct Row {
+        std::string name;
+        QByteArray utf8;
+        QByteArray ansi;
+    };
+    std::vector<Row> expected;
+    ClientDataSet ds({data::typedField("T", data::FieldType::WideString, 100)});
+    ds.createDataSet();
+    ds.setLogChanges(false);
+    auto plain = [](int from, int count) {
+        QString text;
+        for (int i = from; i < from + count; ++i)
+            text += QChar(u'a' + i % 26);
+        return text;
+    };
+    for (int length = 0; length <= 24; ++length) {
+        ds.appendRecord({plain(0, length)});
+        const QByteArray text = plain(0, length).toLatin1();
+        expected.push_back({"plain text of " + std::to_string(length), text, text});
+    }
+    for (const Special& s : specials) {
+        for (int length = 1; length <= 24; ++length) {
+            for (int at = 0; at + s.text.size() <= length; ++at) {
+                const int after = length - at - int(s.text.size());
+                const QString text = plain(0, at) + s.text + plain(at + 1, after);
+                ds.appendRecord({text});
+                expected.push_back(
+                    {std::string(s.name) + " at " + std::to_string(at) + " of " + std::to_string(length),
+                     plain(0, at).toLatin1() + s.utf8 + plain(at + 1, after).toLatin1(),
+                     plain(0, at).toLatin1() + s.ansi + plain(at + 1, after).toLatin1()});
+                // A second one at the very end.
+                ds.appendRecord({text + QStringLiteral("<")});
+                expected.push_back({expected.back().name + " and one at the end",
+                                    expected.back().utf8 + "&lt;", expected.back().ansi + "&lt;"});
+            }
+        }
+    }
+    for (const PacketFormat format : {PacketFormat::Utf8Xml, PacketFormat::AnsiXml}) {
+        SCOPED_TRACE(int(format));
+        const QByteArray bytes = data::packetBytes(ds, format);
+        const qsizetype begin = bytes.indexOf("<ROWDATA>") + 9;
+        const QList<QByteArray> rows = bytes.mid(begin, bytes.indexOf("</ROWDATA>") - begin).split('>');
+        ASSERT_EQ(rows.size(), qsizetype(expected.size()) + 1); // and the empty piece after the last
+        for (std::size_t i = 0; i < expected.size(); ++i) {
+            SCOPED_TRACE(expected[i].name);
+            const QByteArray& text = format == PacketFormat::Utf8Xml ? expected[i].utf8 : expected[i].ansi;
+            EXPECT_EQ(rows[qsizetype(i)], "<ROW T=\"" + text + "\"/");
+        }
     }
 }
 
