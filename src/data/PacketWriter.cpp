@@ -532,10 +532,16 @@ public:
                 out = putPrefix(room(out, prefixRoom + kIntegerRoom), c);
                 out = std::to_chars(out, out + kIntegerRoom, *n).ptr;
             } else {
-                const QByteArray text = packetValueText(c.type, v); // ASCII that needs no escaping
-                out = putPrefix(room(out, prefixRoom + text.size()), c);
-                std::memcpy(out, text.constData(), std::size_t(text.size()));
-                out += text.size();
+                // Written in place when short (dates, booleans); else made first, then copied.
+                char* const start = room(out, prefixRoom + kShortValueTextRoom);
+                if (char* end = putShortPacketValueText(putPrefix(start, c), c.type, v)) {
+                    out = end;
+                } else {
+                    const QByteArray text = packetValueText(c.type, v);
+                    out = putPrefix(room(start, prefixRoom + text.size()), c);
+                    std::memcpy(out, text.constData(), std::size_t(text.size()));
+                    out += text.size();
+                }
             }
             *out++ = '"';
         }
@@ -562,6 +568,7 @@ private:
     static constexpr qsizetype kRowStateRoom = 40;
     static constexpr qsizetype kIntegerRoom = 24;
 
+    // Text is escaped; the others are ASCII that needs no escaping.
     enum class Kind { Text, Integer, Other };
     struct Column {
         int field = 0; // position in the record's values
