@@ -297,7 +297,7 @@ PacketSink::PacketSink(std::function<void(const char*, qsizetype)> flush, qsizet
 }
 
 PacketSink::PacketSink(Handover handover, qsizetype capacity)
-    : m_handover(std::move(handover)), m_buffer(capacity, '\0')
+    : m_handover(std::move(handover)), m_capacity(capacity), m_buffer(capacity, '\0')
 {
 }
 
@@ -305,8 +305,11 @@ PacketSink::~PacketSink() = default;
 
 void PacketSink::flush()
 {
-    if (m_used > 0)
+    if (m_used > 0) {
         m_handover(m_buffer, m_used);
+        if (qsizetype(m_buffer.size()) < m_capacity)
+            m_buffer.resize(std::size_t(m_capacity));
+    }
     m_used = 0;
 }
 
