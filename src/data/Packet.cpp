@@ -47,10 +47,7 @@ void writePacket(const ClientDataSet& dataSet, PacketSink& sink, PacketFormat fo
 // the write in progress and drops a chunk not yet begun, so no write outlives its owner.
 class ChunkWriter {
 public:
-    ChunkWriter(port::AtomicFileWriter& file, qsizetype capacity)
-        : m_file(file), m_free(capacity, '\0'), m_thread([this] { run(); })
-    {
-    }
+    explicit ChunkWriter(port::AtomicFileWriter& file) : m_file(file), m_thread([this] { run(); }) {}
     ~ChunkWriter() { stop(); }
     ChunkWriter(const ChunkWriter&) = delete;
     ChunkWriter& operator=(const ChunkWriter&) = delete;
@@ -121,7 +118,7 @@ private:
     std::mutex m_mutex;
     std::condition_variable m_ready;   // a chunk to write, or the end
     std::condition_variable m_written; // the chunk is written
-    std::string m_free;                // the buffer the encoder does not hold
+    std::string m_free;                // the buffer the encoder does not hold (empty at first)
     qsizetype m_used = 0;              // bytes of m_free to write
     bool m_busy = false;               // m_free holds a chunk not yet written
     bool m_stop = false;
@@ -154,7 +151,7 @@ void savePacket(const ClientDataSet& dataSet, const QString& path, PacketFormat 
     // writer is stopped before the file is dropped, and the target stays as it was.
     constexpr qsizetype kChunk = 1 << 20;
     port::AtomicFileWriter file(path);
-    ChunkWriter writer(file, kChunk);
+    ChunkWriter writer(file);
     PacketSink sink([&writer](std::string& buffer, qsizetype used) { writer.handOver(buffer, used); },
                     kChunk);
     writePacket(dataSet, sink, format);

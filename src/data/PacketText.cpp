@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstring>
 #include <variant>
 
 #include <QTimeZone>
@@ -12,19 +13,35 @@ namespace data {
 
 namespace {
 
-QByteArray timeText(const QTime& t)
+// As printf's "%0*d": n in at least `width` characters, zeros after the sign.
+char* putPadded(char* out, int n, int width)
 {
-    // HH:MM:SSSSS - the last five digits are seconds times 1000 plus milliseconds.
-    char buf[16];
-    std::snprintf(buf, sizeof buf, "%02d:%02d:%05d", t.hour(), t.minute(), t.second() * 1000 + t.msec());
-    return QByteArray(buf);
+    char digits[16];
+    const long long magnitude = n < 0 ? -static_cast<long long>(n) : n;
+    const int count = int(std::to_chars(digits, digits + sizeof digits, magnitude).ptr - digits);
+    if (n < 0)
+        *out++ = '-';
+    for (int i = count + (n < 0 ? 1 : 0); i < width; ++i)
+        *out++ = '0';
+    std::memcpy(out, digits, std::size_t(count));
+    return out + count;
 }
 
-QByteArray dateText(const QDate& d)
+// HH:MM:SSSSS - the last five digits are seconds times 1000 plus milliseconds.
+char* putTime(char* out, const QTime& t)
 {
-    char buf[16];
-    std::snprintf(buf, sizeof buf, "%04d%02d%02d", d.year(), d.month(), d.day());
-    return QByteArray(buf);
+    out = putPadded(out, t.hour(), 2);
+    *out++ = ':';
+    out = putPadded(out, t.minute(), 2);
+    *out++ = ':';
+    return putPadded(out, t.second() * 1000 + t.msec(), 5);
+}
+
+char* putDate(char* out, const QDate& d)
+{
+    out = putPadded(out, d.year(), 4);
+    out = putPadded(out, d.month(), 2);
+    return putPadded(out, d.day(), 2);
 }
 
 QByteArray floatText(double d, int digits)
@@ -184,7 +201,7 @@ QString packetAttrName(const QString& fieldName, bool* replaced)
     return name;
 }
 
-QByteArray packetValueText(FieldType type, const db::Value& value)
+char* putShortPacketValueText(char* out, FieldType type, const db::Value& value)
 {
     switch (type) {
     case FieldType::ShortInt:
@@ -193,13 +210,48 @@ QByteArray packetValueText(FieldType type, const db::Value& value)
     case FieldType::LargeInt:
     case FieldType::Byte:
     case FieldType::Word:
-    case FieldType::LongWord: {
-        char buf[24];
-        const auto r = std::to_chars(buf, buf + sizeof buf, value.toInt());
-        return QByteArray(buf, r.ptr - buf);
-    }
+    case FieldType::LongWord:
+        return std::to_chars(out, out + kShortValueTextRoom, value.toInt()).ptr;
     case FieldType::Boolean:
-        return value.toInt() != 0 ? QByteArray("TRUE") : QByteArray("FALSE");
+        if (value.toInt() != 0) {
+            std::memcpy(out, "TRUE", 4);
+            return out + 4;
+        }
+        std::memcpy(out, "FALSE", 5);
+        return out + 5;
+    case FieldType::Date:
+        return putDate(out, value.toDate());
+    case FieldType::Time:
+        return putTime(out, value.toTime());
+    case FieldType::DateTime:
+    case FieldType::SqlDateTime:
+    case FieldType::SqlDateTimeOffset: {
+        const QDateTime dt = value.toDateTime();
+        out = putDate(out, dt.date());
+        if (dt.time() != QTime(0, 0)) {
+            *out++ = 'T';
+            out = putTime(out, dt.time());
+            if (type == FieldType::SqlDateTimeOffset) {
+                const int offset = dt.offsetFromUtc() / 60;
+                *out++ = offset < 0 ? '-' : '+';
+                out = putPadded(out, std::abs(offset) / 60, 2);
+                *out++ = ':';
+                out = putPadded(out, std::abs(offset) % 60, 2);
+            }
+        }
+        return out;
+    }
+    default:
+        return nullptr;
+    }
+}
+
+QByteArray packetValueText(FieldType type, const db::Value& value)
+{
+    char buf[kShortValueTextRoom];
+    if (const char* end = putShortPacketValueText(buf, type, value))
+        return QByteArray(buf, end - buf);
+    switch (type) {
     case FieldType::Float:
         return floatText(value.toDouble(), 16);
     case FieldType::Single:
@@ -207,27 +259,6 @@ QByteArray packetValueText(FieldType type, const db::Value& value)
     case FieldType::Fixed:
     case FieldType::FixedFmt:
         return value.toDecimal().toString(u'.').toLatin1();
-    case FieldType::Date:
-        return dateText(value.toDate());
-    case FieldType::Time:
-        return timeText(value.toTime());
-    case FieldType::DateTime:
-    case FieldType::SqlDateTime:
-    case FieldType::SqlDateTimeOffset: {
-        const QDateTime dt = value.toDateTime();
-        QByteArray text = dateText(dt.date());
-        if (dt.time() != QTime(0, 0)) {
-            text += 'T' + timeText(dt.time());
-            if (type == FieldType::SqlDateTimeOffset) {
-                const int offset = dt.offsetFromUtc() / 60;
-                char buf[16];
-                std::snprintf(buf, sizeof buf, "%c%02d:%02d", offset < 0 ? '-' : '+', std::abs(offset) / 60,
-                              std::abs(offset) % 60);
-                text += buf;
-            }
-        }
-        return text;
-    }
     case FieldType::Memo: // the text's ANSI bytes
         return port::toWin1252(value.toString()).toBase64();
     case FieldType::WideMemo: { // UTF-16, little-endian
@@ -243,8 +274,7 @@ QByteArray packetValueText(FieldType type, const db::Value& value)
     case FieldType::Bytes:
     case FieldType::Nested:
         return value.toBytes().toBase64();
-    case FieldType::String:
-    case FieldType::WideString:
+    default: // text, and the short types written above
         break;
     }
     return value.toString().toUtf8();

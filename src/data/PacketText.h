@@ -15,6 +15,11 @@ namespace data {
 
 // The attribute text of a non-text value (numbers, dates, booleans, bytes), ASCII only.
 QByteArray packetValueText(FieldType type, const db::Value& value);
+// The same text for the types whose text is short (integers, booleans, dates, times, dates
+// with times), written at out with room for kShortValueTextRoom bytes, so that writing one
+// costs no allocation; returns the end, or nullptr for the other types.
+inline constexpr qsizetype kShortValueTextRoom = 64;
+char* putShortPacketValueText(char* out, FieldType type, const db::Value& value);
 // Parses an attribute text (already unescaped and decoded) into a value of the type;
 // nullopt when the text is no valid value of it.
 std::optional<db::Value> parsePacketValue(FieldType type, const QString& text);

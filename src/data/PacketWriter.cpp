@@ -297,7 +297,7 @@ PacketSink::PacketSink(std::function<void(const char*, qsizetype)> flush, qsizet
 }
 
 PacketSink::PacketSink(Handover handover, qsizetype capacity)
-    : m_handover(std::move(handover)), m_buffer(capacity, '\0')
+    : m_handover(std::move(handover)), m_capacity(capacity), m_buffer(capacity, '\0')
 {
 }
 
@@ -305,8 +305,11 @@ PacketSink::~PacketSink() = default;
 
 void PacketSink::flush()
 {
-    if (m_used > 0)
+    if (m_used > 0) {
         m_handover(m_buffer, m_used);
+        if (qsizetype(m_buffer.size()) < m_capacity)
+            m_buffer.resize(std::size_t(m_capacity));
+    }
     m_used = 0;
 }
 
@@ -532,10 +535,16 @@ public:
                 out = putPrefix(room(out, prefixRoom + kIntegerRoom), c);
                 out = std::to_chars(out, out + kIntegerRoom, *n).ptr;
             } else {
-                const QByteArray text = packetValueText(c.type, v); // ASCII that needs no escaping
-                out = putPrefix(room(out, prefixRoom + text.size()), c);
-                std::memcpy(out, text.constData(), std::size_t(text.size()));
-                out += text.size();
+                // Written in place when short (dates, booleans); else made first, then copied.
+                char* const start = room(out, prefixRoom + kShortValueTextRoom);
+                if (char* end = putShortPacketValueText(putPrefix(start, c), c.type, v)) {
+                    out = end;
+                } else {
+                    const QByteArray text = packetValueText(c.type, v);
+                    out = putPrefix(room(start, prefixRoom + text.size()), c);
+                    std::memcpy(out, text.constData(), std::size_t(text.size()));
+                    out += text.size();
+                }
             }
             *out++ = '"';
         }
@@ -562,6 +571,7 @@ private:
     static constexpr qsizetype kRowStateRoom = 40;
     static constexpr qsizetype kIntegerRoom = 24;
 
+    // Text is escaped; the others are ASCII that needs no escaping.
     enum class Kind { Text, Integer, Other };
     struct Column {
         int field = 0; // position in the record's values

@@ -15,7 +15,8 @@ namespace data {
 class PacketSink {
 public:
     // Takes the first `used` bytes of buffer and may leave another buffer of its own in its
-    // place (of any size) for the sink to fill next: a full chunk is handed over, not copied.
+    // place for the sink to fill next (grown to the capacity if smaller): a full chunk is
+    // handed over, not copied.
     using Handover = std::function<void(std::string& buffer, qsizetype used)>;
 
     explicit PacketSink(std::function<void(const char*, qsizetype)> flush, qsizetype capacity = 1 << 20);
@@ -41,6 +42,7 @@ private:
     char* reserve(qsizetype n);
 
     Handover m_handover;
+    qsizetype m_capacity;
     std::string m_buffer;
     qsizetype m_used = 0;
 };
