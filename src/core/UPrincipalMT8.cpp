@@ -858,11 +858,7 @@ void TFrmPrincipalMT8::abrirEndereco(const QString& endereco)
 
 void TFrmPrincipalMT8::tratarErro(std::exception_ptr erro)
 {
-    if (auto* aplicacao = dynamic_cast<Aplicacao*>(QCoreApplication::instance())) {
-        aplicacao->tratador().AppException(erro);
-        return;
-    }
-    TfrmAppException().AppException(erro);
+    core::tratarErro(std::move(erro));
 }
 
 void TFrmPrincipalMT8::terminar()

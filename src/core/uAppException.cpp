@@ -339,4 +339,13 @@ bool Aplicacao::notify(QObject* receiver, QEvent* event)
     return false;
 }
 
+void tratarErro(std::exception_ptr erro)
+{
+    if (auto* aplicacao = dynamic_cast<Aplicacao*>(QCoreApplication::instance())) {
+        aplicacao->tratador().AppException(erro);
+        return;
+    }
+    TfrmAppException().AppException(erro);
+}
+
 } // namespace core

@@ -59,4 +59,8 @@ private:
     TfrmAppException m_tratador;
 };
 
+// Reports an error through the program's handler (with its reconnection) or, without the
+// program's application object (tests, tools), through a plain one.
+void tratarErro(std::exception_ptr erro);
+
 } // namespace core

@@ -144,7 +144,7 @@ void TFrmAjustes::BtnConfirmaClick()
         return;
     } catch (...) {
         espera.reset();
-        core::TfrmAppException().AppException(std::current_exception());
+        core::tratarErro(std::current_exception());
         return;
     }
     espera.reset();

@@ -82,11 +82,6 @@ void mensagemSimples(const QString& texto)
         port::Message::of(QCoreApplication::applicationName(), texto, port::MsgIcon::None));
 }
 
-void tratarExcecao()
-{
-    core::TfrmAppException().AppException(std::current_exception());
-}
-
 // The log grid's model: the column of the file is titled "arquivo".
 class ModeloLog : public data::DataSetModel {
 public:
@@ -267,7 +262,7 @@ TFrmAplic2019::TFrmAplic2019(core::TDM& dm, RegistroEscritores escritores, QWidg
             try {
                 (this->*handler)();
             } catch (...) {
-                tratarExcecao();
+                core::tratarErro(std::current_exception());
             }
         };
     };
@@ -313,7 +308,7 @@ void TFrmAplic2019::showEvent(QShowEvent* event)
     try {
         FormShow();
     } catch (...) {
-        tratarExcecao();
+        core::tratarErro(std::current_exception());
     }
 }
 
@@ -327,7 +322,7 @@ void TFrmAplic2019::closeEvent(QCloseEvent* event)
     try {
         GravaINI();
     } catch (...) {
-        tratarExcecao();
+        core::tratarErro(std::current_exception());
     }
     QWidget::closeEvent(event);
 }
@@ -344,7 +339,7 @@ bool TFrmAplic2019::eventFilter(QObject* watched, QEvent* event)
                 try {
                     FazAberturaDesenv();
                 } catch (...) {
-                    tratarExcecao();
+                    core::tratarErro(std::current_exception());
                 }
                 return true;
             }

@@ -22,11 +22,6 @@ namespace {
 
 using namespace Qt::StringLiterals;
 
-void tratarExcecao()
-{
-    core::TfrmAppException().AppException(std::current_exception());
-}
-
 // Clears a flag and enables the run's buttons again however the run ends.
 class RunGuard {
 public:
@@ -61,7 +56,7 @@ TFrmLRF2019::TFrmLRF2019(core::TDM& dm, QWidget* parent)
             try {
                 (this->*handler)();
             } catch (...) {
-                tratarExcecao();
+                core::tratarErro(std::current_exception());
             }
         };
     };
@@ -87,7 +82,7 @@ void TFrmLRF2019::showEvent(QShowEvent* event)
     try {
         FormShow();
     } catch (...) {
-        tratarExcecao();
+        core::tratarErro(std::current_exception());
     }
 }
 
@@ -100,7 +95,7 @@ void TFrmLRF2019::closeEvent(QCloseEvent* event)
     try {
         GravaINI();
     } catch (...) {
-        tratarExcecao();
+        core::tratarErro(std::current_exception());
     }
     QWidget::closeEvent(event);
 }

@@ -214,7 +214,7 @@ void TFrmLicitTemp::showEvent(QShowEvent* event)
         try {
             FormShow();
         } catch (...) {
-            core::TfrmAppException().AppException(std::current_exception());
+            core::tratarErro(std::current_exception());
         }
     }
 }
