@@ -42,7 +42,7 @@ bool Fonte::vazio(const char* coluna) const
     return core::Empty(operator()(coluna));
 }
 
-Saida::Saida(const Layout& layout) : m_campos(layout.campos)
+Saida::Saida(const Layout& layout) : m_campos(layout.campos), m_textos(m_campos.size())
 {
     m_cds.setName(QString::fromUtf16(layout.saida));
     TdmArqs::prepararSaida(m_cds, camposDe(layout));
@@ -72,27 +72,45 @@ int Saida::campoParaGravar(const char16_t* campo)
     return i;
 }
 
+QString Saida::compartilhado(int i, const QString& texto)
+{
+    // An empty text holds no memory of its own; kept as it came (null or not).
+    if (texto.isEmpty())
+        return texto;
+    // A field of mostly distinct values (a full code, an amount) stops growing its set here.
+    constexpr qsizetype kMaximo = 512;
+    QSet<QString>& textos = m_textos[std::size_t(i)];
+    const auto it = textos.constFind(texto);
+    if (it != textos.cend())
+        return *it;
+    if (textos.size() < kMaximo)
+        textos.insert(texto);
+    return texto;
+}
+
 void Saida::operator()(const char16_t* campo, const QString& valor)
 {
     const int i = campoParaGravar(campo);
     const Campo& c = m_campos[std::size_t(i)];
-    m_cds.setValue(i, Ret_MT(c.formato, valor, c.tamanho));
+    m_cds.setValue(i, compartilhado(i, Ret_MT(c.formato, valor, c.tamanho)));
 }
 
 void Saida::operator()(const char16_t* campo, const port::Decimal& valor)
 {
     const int i = campoParaGravar(campo);
     const Campo& c = m_campos[std::size_t(i)];
-    m_cds.setValue(i, c.formato == Formato::Livre ? db::Value(valor)
-                                                  : db::Value(Ret_MT(c.formato, valor, c.tamanho)));
+    m_cds.setValue(i, c.formato == Formato::Livre
+                          ? db::Value(valor)
+                          : db::Value(compartilhado(i, Ret_MT(c.formato, valor, c.tamanho))));
 }
 
 void Saida::operator()(const char16_t* campo, const QDate& valor)
 {
     const int i = campoParaGravar(campo);
     const Campo& c = m_campos[std::size_t(i)];
-    m_cds.setValue(i, c.formato == Formato::Livre ? db::Value(valor)
-                                                  : db::Value(Ret_MT(c.formato, valor, c.tamanho)));
+    m_cds.setValue(i, c.formato == Formato::Livre
+                          ? db::Value(valor)
+                          : db::Value(compartilhado(i, Ret_MT(c.formato, valor, c.tamanho))));
 }
 
 void Saida::gravar()

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include <QDate>
+#include <QSet>
 #include <QString>
 
 #include "data/ClientDataSet.h"
@@ -112,9 +113,13 @@ private:
     // The field named `campo`, starting the record when none is being filled. Fields are
     // mostly set in file order, so the search starts after the last one set.
     int campoParaGravar(const char16_t* campo);
+    // The text to store for field i: the copy already stored when the field had the same text
+    // before, so the many repeated codes of a large file share one string.
+    QString compartilhado(int i, const QString& texto);
 
     std::vector<Campo> m_campos;
     data::ClientDataSet m_cds;
+    std::vector<QSet<QString>> m_textos; // per field, the distinct texts seen (a bounded number)
     int m_proximo = 0;
     bool m_preenchendo = false;
 };

@@ -31,6 +31,8 @@ constexpr Layout kPrograma{
                V(u"PRG_ValorFinanceiro", 17), I(u"TPRG_Codigo"), S(u"LEI_Numero", 10)},
 };
 
+// The budget is summed per entity and programme first, so the grouping that joins the names
+// and laws sorts a row per programme, not one per allocation (the sums are the same).
 constexpr auto kSqlPrograma = R"(
 SELECT DR.EMPRESA,
        DR.PROGRAMA AS PRG_CODIGO,
@@ -40,7 +42,7 @@ SELECT DR.EMPRESA,
        PC.LEI AS LEI_NUMERO,
        EXTRACT(YEAR FROM PC.DTLEI) AS ANOLEI,
        Sum(DR.dotac) AS PRG_ValorFinanceiro
-  FROM DESORC DR
+  FROM (SELECT EMPRESA, PROGRAMA, SUM(DOTAC) AS DOTAC FROM DESORC GROUP BY EMPRESA, PROGRAMA) DR
   JOIN TABPROGRAMA TP ON TP.PROGRAMA = DR.PROGRAMA
   LEFT JOIN PPA_PROGRAMA PP ON PP.PROGRAMA = DR.PROGRAMA
   LEFT JOIN PPA_CADASTRO PC ON PC.CODLEI = PP.codlei

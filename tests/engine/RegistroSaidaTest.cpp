@@ -90,6 +90,36 @@ TEST(RegistroSaida, RegistroSoComCampoPreenchido)
     EXPECT_TRUE(s.cds().value(QStringLiteral("TEXTO")).isNull());
 }
 
+// A large file repeats its codes in every record: a repeated text is stored once, and an
+// empty text is stored as it would be alone.
+TEST(RegistroSaida, TextoRepetidoGuardadoUmaVez)
+{
+    const auto valorSozinho = [](const QString& livre) {
+        Saida s(kExemplo);
+        s(u"TEXTO", QStringLiteral("x"));
+        s(u"LIVRE", livre);
+        s.gravar();
+        s.cds().first();
+        return s.cds().value(QStringLiteral("LIVRE"));
+    };
+    Saida s(kExemplo);
+    const QString livres[] = {QStringLiteral(""), QString(), QStringLiteral("")};
+    for (const QString& livre : livres) {
+        s(u"TEXTO", QString::fromLatin1("ab")); // a text of its own each time, as a query gives it
+        s(u"LIVRE", livre);
+        s.gravar();
+    }
+    ASSERT_EQ(s.registros(), 3);
+    s.cds().first();
+    const QString primeiro = s.cds().value(QStringLiteral("TEXTO")).toString();
+    for (const QString& livre : livres) {
+        EXPECT_EQ(s.cds().value(QStringLiteral("TEXTO")).toString().constData(), primeiro.constData());
+        EXPECT_EQ(s.cds().value(QStringLiteral("LIVRE")).isNull(), valorSozinho(livre).isNull());
+        s.cds().next();
+    }
+    EXPECT_FALSE(valorSozinho(QStringLiteral("")).isNull());
+}
+
 TEST(RegistroSaida, CampoForaDoFormato)
 {
     Saida s(kExemplo);
