@@ -198,10 +198,10 @@ void povoarTesouraria(db::Connection& c, const Tamanho& tamanho, std::uint32_t s
                             "(?, ?, ?, ?, ?, ?, ?)"),
              linhas);
 
-    // The non-official banks of the planning pieces and of a few months, with their laws.
+    // The non-official banks of the planning pieces and of every month, with their laws.
     linhas.clear();
     for (int e = 1; e <= entidades; ++e) {
-        for (int m = 0; m <= 12; m += 3) {
+        for (int m = 0; m <= 12; ++m) {
             const char* banco = kBancosNaoOficiais[s.ate(int(std::size(kBancosNaoOficiais)))];
             linhas.push_back({db::Value(e), QString::fromLatin1(banco), db::Value(s.entre(1, 400)),
                               QString::number(2010 + s.ate(9)),
