@@ -46,5 +46,7 @@ engine::TabelaEscritores escritoresProgramasAcoes();        // programmes, actio
 engine::TabelaEscritores escritoresDotacoes();              // allocations, planned transfers
 engine::TabelaEscritores escritoresLeis();                  // laws
 engine::TabelaEscritores escritoresPessoal();               // personnel
+engine::TabelaEscritores escritoresBancosContas();          // branches, banks, bank accounts
+engine::TabelaEscritores escritoresMovimentosBancoCaixa();  // bank and cash movements
 
 } // namespace layouts

@@ -8,6 +8,7 @@
 #include <QTemporaryDir>
 
 #include "data/ClientDataSet.h"
+#include "data/Packet.h"
 #include "db/Connection.h"
 #include "db/Query.h"
 #include "db/Transaction.h"
@@ -149,6 +150,61 @@ TEST(MunicipioSinteticoTest, EveryWriterFindsRowsAndNoCheckFails)
             SCOPED_TRACE(qPrintable(f.layout));
             EXPECT_GT(f.registros, 0);
         }
+    }
+}
+
+// The treasury writers over every entity, with the court's bank table the generator's banks
+// come from: bank and cash movements in the initial load and in a month, and no check fails.
+TEST(MunicipioSinteticoTest, TreasuryWritersFindRowsAndNoCheckFails)
+{
+    Municipio m(2019);
+    QTemporaryDir tabelas;
+    data::ClientDataSet banco({data::stringField(QStringLiteral("BCO_CODIGO"), 3),
+                               data::stringField(QStringLiteral("BCO_OFICIAL"), 1)});
+    banco.createDataSet();
+    for (const char* codigo : {"001", "104", "237", "341", "756"})
+        banco.appendRecord(
+            {db::Value(QString::fromLatin1(codigo)),
+             db::Value(QString::fromLatin1(codigo[0] == '0' || codigo[0] == '1' ? "S" : "N"))});
+    data::savePacket(banco, tabelas.path() + QStringLiteral("/banco.xml"));
+    struct Caso {
+        const char* nome;
+        engine::IndiceCarga carga;
+        int mes;
+    };
+    const Caso casos[] = {{"inicial", engine::IndiceCarga::Inicial, 1},
+                          {"mensal de junho", engine::IndiceCarga::Mensal, 6}};
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        QTemporaryDir saida;
+        engine::EscolhaGeracao escolha;
+        escolha.carga = c.carga;
+        escolha.mes = c.mes;
+        escolha.entidade = 0;
+        escolha.pastaSaida = saida.path() + u'/';
+        escolha.layoutsMarcados = QStringList{"AGENCIA",
+                                              "BANCO_NAO_OFICIAL",
+                                              "CONTA_BANCARIA",
+                                              "CONTA_BANCARIA_INATIVA",
+                                              "CONTA_BANCARIA_INAT_DOCUMENTO",
+                                              "MOVIMENTO_BANCO",
+                                              "MOVIMENTO_CAIXA"};
+        escolha.gerarAssinatura = false;
+        const engine::OpcoesGeracao opcoes = engine::montarOpcoes(escolha);
+        QDir().mkpath(opcoes.PATHXML);
+        data::ClientDataSet cdsLog;
+        data::ClientDataSet cdsHash;
+        engine::ProgressoGeracao progresso;
+        engine::TdmArqs dm(m.conexao, cdsLog, cdsHash, progresso, tabelas.path());
+        const engine::ResultadoGeracao r = engine::executarGeracao(dm, opcoes, layouts::registroEscritores());
+        ASSERT_TRUE(r.concluida) << qPrintable(r.mensagem.text);
+        EXPECT_EQ(r.erros, 0);
+        EXPECT_EQ(r.advertencias, 0);
+        std::map<QString, int> registros;
+        for (const engine::ArquivoGerado& f : dm.arquivosGerados())
+            registros[f.layout] = f.registros;
+        EXPECT_GT(registros[QStringLiteral("MOVIMENTO_BANCO")], 0);
+        EXPECT_GT(registros[QStringLiteral("MOVIMENTO_CAIXA")], 0);
     }
 }
 

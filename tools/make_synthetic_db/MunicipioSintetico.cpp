@@ -834,9 +834,10 @@ void Gerador::gravar(db::Connection& c)
 }
 
 constexpr const char* kTabelas[] = {
-    "TABEMPRESA",  "TABORGAO",  "TABUNIDADE",   "TABPROGRAMA", "PPA_CADASTRO", "PPA_PROGRAMA",
-    "TABPROJATIV", "PPA_ACOES", "CADUNIMEDIDA", "FONRO",       "DESORC",       "DESDIS",
-    "DESALD",      "RECORC",    "CROTRAN",      "VUVAD_LEI",   "PARAMORC",
+    "TABEMPRESA",  "TABORGAO",  "TABUNIDADE",   "TABPROGRAMA",  "PPA_CADASTRO", "PPA_PROGRAMA",
+    "TABPROJATIV", "PPA_ACOES", "CADUNIMEDIDA", "FONRO",        "DESORC",       "DESDIS",
+    "DESALD",      "RECORC",    "CROTRAN",      "VUVAD_LEI",    "PARAMORC",     "AGENCIA",
+    "DESCON",      "ORDCAI",    "CONDIA_TCE",   "VUVAD_BCONOF",
 };
 
 } // namespace
@@ -875,6 +876,7 @@ void povoar(db::Connection& conexao, const Tamanho& tamanho, std::uint32_t semen
     Gerador g(tamanho, semente);
     g.montar();
     g.gravar(conexao);
+    povoarTesouraria(conexao, tamanho, semente);
 }
 
 std::vector<std::pair<QString, long>> contarLinhas(db::Connection& conexao)

@@ -52,6 +52,11 @@ void criarBase(db::Connection& conexao, const db::ConnectionParams& params, cons
 // tables it fills. Throws db::DbError.
 void povoar(db::Connection& conexao, const Tamanho& tamanho, std::uint32_t semente);
 
+// The treasury part of povoar: branches, bank and cash accounts with the entries of their
+// treasury book, the court journal's cash lines and the non-official banks; bank codes are
+// those of the benchmark's court bank table (001 and 104 official; 237, 341 and 756 not).
+void povoarTesouraria(db::Connection& conexao, const Tamanho& tamanho, std::uint32_t semente);
+
 // The tables povoar fills and their row counts, in a fixed order.
 std::vector<std::pair<QString, long>> contarLinhas(db::Connection& conexao);
 
