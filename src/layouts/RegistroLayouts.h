@@ -46,5 +46,6 @@ engine::TabelaEscritores escritoresProgramasAcoes();        // programmes, actio
 engine::TabelaEscritores escritoresDotacoes();              // allocations, planned transfers
 engine::TabelaEscritores escritoresLeis();                  // laws
 engine::TabelaEscritores escritoresPessoal();               // personnel
+engine::TabelaEscritores escritoresPpaLdo();                // plan and LDO goals
 
 } // namespace layouts
