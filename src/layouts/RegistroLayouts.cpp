@@ -23,6 +23,7 @@ engine::RegistroEscritores registroEscritores()
         engine::registrar(registro, arquivo());
     engine::registrar(registro, escritoresPessoal());
     engine::registrar(registro, escritoresPpaLdo());
+    engine::registrar(registro, escritoresAnexosLdo());
     return registro;
 }
 

@@ -47,5 +47,6 @@ engine::TabelaEscritores escritoresDotacoes();              // allocations, plan
 engine::TabelaEscritores escritoresLeis();                  // laws
 engine::TabelaEscritores escritoresPessoal();               // personnel
 engine::TabelaEscritores escritoresPpaLdo();                // plan and LDO goals
+engine::TabelaEscritores escritoresAnexosLdo();             // LDO annexes
 
 } // namespace layouts
