@@ -24,6 +24,7 @@ engine::RegistroEscritores registroEscritores()
     engine::registrar(registro, escritoresPessoal());
     engine::registrar(registro, escritoresPpaLdo());
     engine::registrar(registro, escritoresAnexosLdo());
+    engine::registrar(registro, escritoresPlanoEstrategico());
     return registro;
 }
 

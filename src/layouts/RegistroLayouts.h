@@ -48,5 +48,6 @@ engine::TabelaEscritores escritoresLeis();                  // laws
 engine::TabelaEscritores escritoresPessoal();               // personnel
 engine::TabelaEscritores escritoresPpaLdo();                // plan and LDO goals
 engine::TabelaEscritores escritoresAnexosLdo();             // LDO annexes
+engine::TabelaEscritores escritoresPlanoEstrategico();      // strategic plan
 
 } // namespace layouts
