@@ -25,6 +25,7 @@ engine::RegistroEscritores registroEscritores()
     engine::registrar(registro, escritoresPpaLdo());
     engine::registrar(registro, escritoresAnexosLdo());
     engine::registrar(registro, escritoresPlanoEstrategico());
+    engine::registrar(registro, escritoresAlteracoesPlano());
     return registro;
 }
 

@@ -49,5 +49,6 @@ engine::TabelaEscritores escritoresPessoal();               // personnel
 engine::TabelaEscritores escritoresPpaLdo();                // plan and LDO goals
 engine::TabelaEscritores escritoresAnexosLdo();             // LDO annexes
 engine::TabelaEscritores escritoresPlanoEstrategico();      // strategic plan
+engine::TabelaEscritores escritoresAlteracoesPlano();       // plan changes and monitoring
 
 } // namespace layouts
