@@ -203,6 +203,10 @@ constexpr auto kMesesDeExecucao = "04,08,12";
 
 const Checagem kExecucao00001{"PPA_EXECUCAO.00001", u"ARQUIVO NÃO ENCONTRADO",
                               u"Menu Aplic > Lançamento Manual > 17 - PPA > Percentual Atualizado"};
+const Checagem kExecucao00002{
+    "PPA_EXECUCAO.00002", u"ARQUIVO INVÁLIDO",
+    u"Menu Aplic > Lançamento Manual > 17 - PPA > Percentual Atualizado (confirme os "
+    u"percentuais para gravar o arquivo de novo)"};
 
 // ---------------------------------------------------------------------------------------
 // The December follow-ups of the strategic plan: rows only when the run's month is "12". The
@@ -367,7 +371,16 @@ void PPA_EXECUCAO(TdmArqs& e)
               QStringLiteral("Não foi encontrado o PPA Execução cadastrado neste Periodo."));
         return;
     }
-    const data::ClientDataSet execucao = data::loadPacket(caminho);
+    data::ClientDataSet execucao;
+    try {
+        execucao = data::loadPacket(caminho);
+    } catch (const data::PacketError&) {
+        logar(e, kExecucao00002,
+              QStringLiteral("O arquivo ") + QString::fromLatin1(kArquivoExecucao) +
+                  QStringLiteral(
+                      " não é um pacote de dados válido e não foi lido; o PPA Execução não foi gerado."));
+        return;
+    }
     const QString entidade = QString::number(e.carga().Entidade);
     Saida& s = w.saida();
     for (int i = 0; i < execucao.recordCount(); ++i) {

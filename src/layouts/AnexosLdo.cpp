@@ -47,13 +47,35 @@ QString referenciaLdo(const LeiLdo& lei)
     return core::Empty(lei.numero) ? QString() : core::STRZERO(core::AllTrim(lei.numero), 5) + u'/' + lei.ano;
 }
 
-// The waiver packet of the load's folder, found whatever its letter case; nullopt without one.
-std::optional<data::ClientDataSet> lerRenuncias(const TdmArqs& e)
+// The waiver packet of the load's folder, found whatever its letter case.
+struct Renuncias {
+    bool existe = false;
+    bool legivel = true; // false: the file is no data packet and nothing was read from it
+    data::ClientDataSet linhas;
+};
+
+Renuncias lerRenuncias(const TdmArqs& e)
 {
+    Renuncias r;
     const QString caminho = port::findFile(e.carga().PathXml + QString::fromLatin1(kArquivoRenuncia));
-    if (caminho.isEmpty())
-        return std::nullopt;
-    return data::loadPacket(caminho);
+    r.existe = !caminho.isEmpty();
+    if (!r.existe)
+        return r;
+    try {
+        r.linhas = data::loadPacket(caminho);
+    } catch (const data::PacketError&) {
+        r.legivel = false;
+    }
+    return r;
+}
+
+// A waiver packet that cannot be read: the annex is not written from a guess.
+void logarRenunciasIlegiveis(TdmArqs& e, const Checagem& c)
+{
+    logarSemLinha(e, c,
+                  QStringLiteral("O arquivo ") + QString::fromLatin1(kArquivoRenuncia) +
+                      QStringLiteral(" da pasta da carga não é um pacote de dados válido e não foi lido; o "
+                                     "anexo não foi gerado."));
 }
 
 // ---------------------------------------------------------------------------------------
@@ -99,6 +121,11 @@ constexpr Layout kRenuncia{
                V(u"LAMFRRAD_Valor", 17), S(u"LAMFRRAD_Descricao", 255)},
 };
 
+const Checagem kRenuncia00001{
+    "LDO_AMF_RENUNCIA_REC_AUMEN_DES.00001", u"Arquivo LDORENUNCIA.XML",
+    u"Gere novamente o arquivo LDORENUNCIA.XML no Módulo PPA/LDO e coloque-o na pasta "
+    u"da carga."};
+
 void mapearRenuncia(Saida& s, const QString& lei, int tipo, int sequencia, const port::Decimal& valor,
                     const QString& descricao)
 {
@@ -123,6 +150,9 @@ constexpr Layout kCompensacao{
 const Checagem kCompensacao00001{"LDO_AMF_COMPENSACAO.00001", u"COMPENSAÇÃO",
                                  u"Módulo PPA/LDO > Programas LDO > Dig. Anexos > Aba Renuncia Receitas > "
                                  u"Campo Compensação"};
+const Checagem kCompensacao00003{"LDO_AMF_COMPENSACAO.00003", u"Arquivo LDORENUNCIA.XML",
+                                 u"Gere novamente o arquivo LDORENUNCIA.XML no Módulo PPA/LDO e coloque-o na "
+                                 u"pasta da carga."};
 const Checagem kCompensacao00002{
     "LDO_AMF_COMPENSACAO.00002", u"COMPENSAÇÃO",
     u"Gere os 2 XMLS juntos para tentar resolver o problema. Verifique tambem se "
@@ -266,10 +296,15 @@ void LDO_AMF_RENUNCIA_REC_AUMEN_DES(TdmArqs& e)
     const QString lei = referenciaLdo(abrirLeiLdo(e));
     const QString semInformacao = QString::fromUtf16(kSemInformacao);
     Saida& s = w.saida();
-    const std::optional<data::ClientDataSet> renuncias = lerRenuncias(e);
-    if (renuncias && !renuncias->isEmpty()) {
-        for (int i = 0; i < renuncias->recordCount(); ++i) {
-            const data::RecordView r = renuncias->recordAt(i);
+    const Renuncias renuncias = lerRenuncias(e);
+    if (!renuncias.legivel) {
+        logarRenunciasIlegiveis(e, kRenuncia00001);
+        w.fechar();
+        return;
+    }
+    if (renuncias.existe && !renuncias.linhas.isEmpty()) {
+        for (int i = 0; i < renuncias.linhas.recordCount(); ++i) {
+            const data::RecordView r = renuncias.linhas.recordAt(i);
             mapearRenuncia(s, lei, 1, i + 1, r.value(QStringLiteral("vano1")).toDecimal(),
                            r.value(QStringLiteral("TRIBUTO")).toString());
         }
@@ -286,8 +321,10 @@ void LDO_AMF_COMPENSACAO(TdmArqs& e)
     if (!w.selecionada())
         return;
     const QString lei = referenciaLdo(abrirLeiLdo(e));
-    const std::optional<data::ClientDataSet> renuncias = lerRenuncias(e);
-    if (renuncias) {
+    const Renuncias renuncias = lerRenuncias(e);
+    if (!renuncias.legivel)
+        logarRenunciasIlegiveis(e, kCompensacao00003);
+    if (renuncias.existe && renuncias.legivel) {
         // The waivers as the waiver layout wrote them just before; without its file no waiver
         // is found.
         data::ClientDataSet gravadas;
@@ -296,8 +333,8 @@ void LDO_AMF_COMPENSACAO(TdmArqs& e)
         if (!arquivo.isEmpty())
             gravadas = data::loadPacket(arquivo);
         Saida& s = w.saida();
-        for (int i = 0; i < renuncias->recordCount(); ++i) {
-            const data::RecordView r = renuncias->recordAt(i);
+        for (int i = 0; i < renuncias.linhas.recordCount(); ++i) {
+            const data::RecordView r = renuncias.linhas.recordAt(i);
             const int sequencia = i + 1;
             if (arquivo.isEmpty() || !renunciaGravada(gravadas, lei, sequencia)) {
                 logar(e, kCompensacao00002,

@@ -135,6 +135,21 @@ TEST_F(PpaExecucaoTest, AbrilComORegistro)
     EXPECT_EQ(cdsLog.recordCount(), 0);
 }
 
+TEST_F(PpaExecucaoTest, RegistroIlegivel)
+{
+    QDir().mkpath(instalacao.path() + "/ARQ2019");
+    QFile arquivo(instalacao.path() + "/ARQ2019/PPAExecucao.XML");
+    ASSERT_TRUE(arquivo.open(QIODevice::WriteOnly));
+    arquivo.write("corrompido");
+    arquivo.close();
+    EXPECT_TRUE(arquivosXml(executar(mensal(8, {"PPA_EXECUCAO"}))).isEmpty());
+    EXPECT_EQ(logDe("PPA_EXECUCAO"),
+              std::vector<LinhaLog>(
+                  {L("PPA_EXECUCAO.00002", "E", 0,
+                     "O arquivo PPAExecucao.XML não é um pacote de dados válido e não foi lido; o "
+                     "PPA Execução não foi gerado.")}));
+}
+
 TEST_F(AlteracoesPlanoTest, AcompanhamentosSoEmDezembro)
 {
     const QStringList acompanhamentos = {"PLANO_ESTRAT_META_ACOMPANHAM", "PLANO_ESTRAT_OBJET_ACOMPANHAM",

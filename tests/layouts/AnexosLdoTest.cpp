@@ -165,4 +165,22 @@ TEST_F(AnexosLdoTest, RegistroDeRiscosVazio)
     EXPECT_EQ(logDe("LDO_ARF_PASSIVO_RISCOS"), esperado);
 }
 
+TEST_F(AnexosLdoTest, ArquivoDeRenunciasIlegivel)
+{
+    QDir().mkpath(pasta());
+    QFile arquivo(pasta() + "LDORENUNCIA.XML");
+    ASSERT_TRUE(arquivo.open(QIODevice::WriteOnly));
+    arquivo.write("<html>não é um pacote</html>");
+    arquivo.close();
+    const QString pasta = executar(anexos({"LDO_AMF_RENUNCIA_REC_AUMEN_DES", "LDO_AMF_COMPENSACAO"}));
+    EXPECT_EQ(arquivosXml(pasta), QStringList({"LDORENUNCIA.XML"}));
+    const QString problema =
+        QStringLiteral("O arquivo LDORENUNCIA.XML da pasta da carga não é um pacote de dados "
+                       "válido e não foi lido; o anexo não foi gerado.");
+    EXPECT_EQ(logDe("LDO_AMF_RENUNCIA_REC_AUMEN_DES"),
+              std::vector<LinhaLog>({L("LDO_AMF_RENUNCIA_REC_AUMEN_DES.00001", "E", 0, problema)}));
+    EXPECT_EQ(logDe("LDO_AMF_COMPENSACAO"),
+              std::vector<LinhaLog>({L("LDO_AMF_COMPENSACAO.00003", "E", 0, problema)}));
+}
+
 } // namespace
