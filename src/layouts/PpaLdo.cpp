@@ -85,13 +85,16 @@ SELECT A.EMPRESA,
  GROUP BY A.EMPRESA, A.FUNCAO, A.SUBFUNCAO, B.PROGRAMA, A.PROJATIV, C.ANOINI, C.LEI, C.DTLEI, A.TIPO_LANC
  ORDER BY 1, 2, 3, 4, 5, 6)";
 
-const Checagem kPpa00001{"PPA..00001", u"PPA.", u"", u"A"};
-
-QString solucaoPpa00001(const Fonte& f)
+// The warning of a plan year without one of its goals names the action where it is fixed; it
+// is about no record (line 0), since the row is not written.
+void logarMetaZero(TdmArqs& e, const Fonte& f)
 {
-    return QStringLiteral("PPA > Programas do PPA > Programas, rever dados do Programa: ") + f("PRG_CODIGO") +
-           QStringLiteral(" Função: ") + f("FN_CODIGO") + QStringLiteral(" Subfunção: ") + f("SFN_CODIGO") +
-           QStringLiteral(" Ação: ") + f("PRAT_NUMERO");
+    e.Log(QStringLiteral("PPA..00001"), QStringLiteral("PPA."), QStringLiteral("A"), e.Arq,
+          QStringLiteral("Valor da Meta Financeira ou Meta Fisica com Zero."),
+          QStringLiteral("PPA > Programas do PPA > Programas, rever dados do Programa: ") + f("PRG_CODIGO") +
+              QStringLiteral(" Função: ") + f("FN_CODIGO") + QStringLiteral(" Subfunção: ") +
+              f("SFN_CODIGO") + QStringLiteral(" Ação: ") + f("PRAT_NUMERO"),
+          0);
 }
 
 void mapearPpa(Saida& s, const Fonte& f, const QString& pratNumero, const QString& leiNumero)
@@ -352,23 +355,17 @@ void PPA(TdmArqs& e)
     const Consulta consulta =
         mensal ? Consulta{.sql = sql(kSqlPpaMensal), .porEntidade = true, .parametros = {e.carga().Mes}}
                : Consulta{.sql = sqlPpaPlanejamento(e), .porEntidade = true};
-    escrever(
-        e, kPpa, [&] { return consulta; },
-        [&](const Fonte& f, Saida& s) {
-            const QString leiNumero = e.VerificaLEI(QStringLiteral("PPA"), f("LEI_NUMERO"), f("ANOLEI"),
-                                                    f("EMPRESA"), QStringLiteral("07"), true);
-            if (!mensal && (f.decimal("PPA_VALORMETAFINANCEIRA").isZero() ||
-                            f.decimal("PPA_VALORMETAFISICA").isZero())) {
-                e.Log(QString::fromLatin1(kPpa00001.erro), QString::fromUtf16(kPpa00001.descricao),
-                      QString::fromUtf16(kPpa00001.tipo), e.Arq,
-                      QStringLiteral("Valor da Meta Financeira ou Meta Fisica com Zero."), solucaoPpa00001(f),
-                      0);
-                return;
-            }
-            mapearPpa(s, f,
-                      numeroProjetoAtividade(f("PRAT_NUMERO"), e.carga().CkZeroADireitaNoProjetoAtividade),
-                      leiNumero);
-        });
+    escrever(e, kPpa, consulta, [&](const Fonte& f, Saida& s) {
+        const QString leiNumero = e.VerificaLEI(QStringLiteral("PPA"), f("LEI_NUMERO"), f("ANOLEI"),
+                                                f("EMPRESA"), QStringLiteral("07"), true);
+        if (!mensal &&
+            (f.decimal("PPA_VALORMETAFINANCEIRA").isZero() || f.decimal("PPA_VALORMETAFISICA").isZero())) {
+            logarMetaZero(e, f);
+            return;
+        }
+        mapearPpa(s, f, numeroProjetoAtividade(f("PRAT_NUMERO"), e.carga().CkZeroADireitaNoProjetoAtividade),
+                  leiNumero);
+    });
 }
 
 void LDO(TdmArqs& e)
