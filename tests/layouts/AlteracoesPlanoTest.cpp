@@ -122,6 +122,9 @@ TEST_F(PpaExecucaoTest, SoEmAbrilAgostoEDezembro)
     EXPECT_EQ(logDe("PPA_EXECUCAO"),
               std::vector<LinhaLog>({L("PPA_EXECUCAO.00001", "E", 0,
                                        "Não foi encontrado o PPA Execução cadastrado neste Periodo.")}));
+    EXPECT_EQ(textosDe("PPA_EXECUCAO.00001"),
+              Textos("ARQUIVO NÃO ENCONTRADO",
+                     "Menu Aplic > Lançamento Manual > 17 - PPA > Percentual Atualizado"));
 }
 
 TEST_F(PpaExecucaoTest, AbrilComORegistro)

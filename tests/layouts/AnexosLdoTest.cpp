@@ -63,6 +63,12 @@ TEST_F(AnexosLdoTest, PlanejamentoGolden)
         std::vector<LinhaLog>({L("LDO_ARF_PASSIVO_RISCOS.00002", "E", 9,
                                  "LDO Passivo Riscos esta sem lançamento de TIPO \"99\" e é necessário.")}));
     EXPECT_EQ(cdsLog.recordCount(), 2);
+    EXPECT_EQ(textosDe("LDO_AMF_COMPENSACAO.00001"),
+              Textos("COMPENSAÇÃO", "Módulo PPA/LDO > Programas LDO > Dig. Anexos > Aba "
+                                    "Renuncia Receitas > Campo Compensação"));
+    EXPECT_EQ(
+        textosDe("LDO_ARF_PASSIVO_RISCOS.00002"),
+        Textos("LDO Passivo Riscos", "Menu Configurações > Lançto. Manual > 13.00 LDO - Passivo/Riscos"));
 }
 
 TEST_F(AnexosLdoTest, SemArquivoDeRenuncias)
@@ -89,6 +95,10 @@ TEST_F(AnexosLdoTest, CompensacaoSemOArquivoDasRenuncias)
     EXPECT_EQ(logDe("LDO_AMF_COMPENSACAO"),
               std::vector<LinhaLog>({L("LDO_AMF_COMPENSACAO.00002", "E", 1, problema.arg(1)),
                                      L("LDO_AMF_COMPENSACAO.00002", "E", 1, problema.arg(2))}));
+    EXPECT_EQ(textosDe("LDO_AMF_COMPENSACAO.00002"),
+              Textos("COMPENSAÇÃO", "Gere os 2 XMLS juntos para tentar resolver o problema. "
+                                    "Verifique tambem se foi lançado os registros no sistema "
+                                    "de PPA/LDO."));
 }
 
 TEST_F(AnexosLdoTest, NumeroDaLeiNasMetasFiscais)
@@ -163,6 +173,9 @@ TEST_F(AnexosLdoTest, RegistroDeRiscosVazio)
               QStringLiteral("LDO Passivo Riscos esta sem lançamento de TIPO \"%1\" e é necessário.")
                   .arg(QString::fromLatin1(tipo))));
     EXPECT_EQ(logDe("LDO_ARF_PASSIVO_RISCOS"), esperado);
+    EXPECT_EQ(
+        textosDe("LDO_ARF_PASSIVO_RISCOS.00001"),
+        Textos("LDO Passivo Riscos", "Menu Configurações > Lançto. Manual > 13.00 LDO - Passivo/Riscos"));
 }
 
 TEST_F(AnexosLdoTest, ArquivoDeRenunciasIlegivel)

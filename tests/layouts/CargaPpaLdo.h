@@ -22,6 +22,8 @@ namespace ppaldo {
 
 // One log row as the tests compare it.
 using LinhaLog = std::tuple<QString, QString, int, QString>; // erro, tipo, linha, problema
+// A log code's title and fix location.
+using Textos = std::pair<QString, QString>; // descricao, solucao
 
 inline QByteArray lerArquivo(const QString& caminho)
 {
@@ -113,6 +115,18 @@ protected:
                                 r.value(QStringLiteral("problema")).toString());
         }
         return linhas;
+    }
+
+    // Title and fix location of the first log row with that code ("<none>" without one).
+    Textos textosDe(const QString& erro) const
+    {
+        for (int i = 0; i < cdsLog.recordCount(); ++i) {
+            const data::RecordView r = cdsLog.recordAt(i);
+            if (r.value(QStringLiteral("erro")).toString() == erro)
+                return {r.value(QStringLiteral("descricao")).toString(),
+                        r.value(QStringLiteral("solucao")).toString()};
+        }
+        return {QStringLiteral("<none>"), QStringLiteral("<none>")};
     }
 
     // Compares every file of the folder with the golden folder, which must hold the same names.
