@@ -24,6 +24,10 @@ engine::RegistroEscritores registroEscritores()
     engine::registrar(registro, escritoresPessoal());
     engine::registrar(registro, escritoresBancosContas());
     engine::registrar(registro, escritoresMovimentosBancoCaixa());
+    engine::registrar(registro, escritoresPpaLdo());
+    engine::registrar(registro, escritoresAnexosLdo());
+    engine::registrar(registro, escritoresPlanoEstrategico());
+    engine::registrar(registro, escritoresAlteracoesPlano());
     return registro;
 }
 

@@ -48,5 +48,9 @@ engine::TabelaEscritores escritoresLeis();                  // laws
 engine::TabelaEscritores escritoresPessoal();               // personnel
 engine::TabelaEscritores escritoresBancosContas();          // branches, banks, bank accounts
 engine::TabelaEscritores escritoresMovimentosBancoCaixa();  // bank and cash movements
+engine::TabelaEscritores escritoresPpaLdo();                // plan and LDO goals
+engine::TabelaEscritores escritoresAnexosLdo();             // LDO annexes
+engine::TabelaEscritores escritoresPlanoEstrategico();      // strategic plan
+engine::TabelaEscritores escritoresAlteracoesPlano();       // plan changes and monitoring
 
 } // namespace layouts

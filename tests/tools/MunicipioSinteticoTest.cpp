@@ -88,7 +88,7 @@ TEST(MunicipioSinteticoTest, RowCountsFollowTheScale)
         {"TABEMPRESA", t.entidades},
         {"TABORGAO", t.orgaos + t.orgaosNovos},
         {"TABPROGRAMA", t.programas + t.programasNovos},
-        {"PPA_CADASTRO", 1 + t.revisoesPpa},
+        {"PPA_CADASTRO", 2 + t.revisoesPpa}, // the plan, its revisions and the LDO
         {"TABPROJATIV", t.acoes + t.acoesNovas},
         {"DESORC", t.dotacoes},
         {"DESDIS", t.dotacoes + t.dotacoesNovas},

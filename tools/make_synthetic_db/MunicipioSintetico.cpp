@@ -12,6 +12,7 @@
 #include "db/ScriptRunner.h"
 #include "db/Transaction.h"
 #include "db/Value.h"
+#include "SinteticoPpaLdo.h"
 #include "port/Decimal.h"
 
 namespace sintetico {
@@ -877,17 +878,22 @@ void povoar(db::Connection& conexao, const Tamanho& tamanho, std::uint32_t semen
     g.montar();
     g.gravar(conexao);
     povoarTesouraria(conexao, tamanho, semente);
+    povoarPpaLdo(conexao, semente);
 }
 
 std::vector<std::pair<QString, long>> contarLinhas(db::Connection& conexao)
 {
     std::vector<std::pair<QString, long>> contagens;
     db::Transaction t(conexao, db::Transaction::Mode::ReadOnly);
-    for (const char* tabela : kTabelas) {
-        // Table names come from the list above, never from outside.
-        db::Query q(t, QStringLiteral("SELECT COUNT(*) FROM %1").arg(QString::fromLatin1(tabela)));
+    QStringList tabelas;
+    for (const char* tabela : kTabelas)
+        tabelas.append(QString::fromLatin1(tabela));
+    tabelas += tabelasPpaLdo();
+    for (const QString& tabela : tabelas) {
+        // Table names come from the lists of the generator, never from outside.
+        db::Query q(t, QStringLiteral("SELECT COUNT(*) FROM %1").arg(tabela));
         q.execute();
-        contagens.emplace_back(QString::fromLatin1(tabela), q.next() ? long(q.value(0).toInt()) : 0L);
+        contagens.emplace_back(tabela, q.next() ? long(q.value(0).toInt()) : 0L);
     }
     t.commit();
     return contagens;
