@@ -22,6 +22,7 @@ engine::RegistroEscritores registroEscritores()
     for (const TabelaDoArquivo arquivo : kArquivosPlanejamento)
         engine::registrar(registro, arquivo());
     engine::registrar(registro, escritoresPessoal());
+    engine::registrar(registro, escritoresMovimentosSaldosContabeis());
     return registro;
 }
 

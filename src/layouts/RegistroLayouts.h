@@ -46,5 +46,7 @@ engine::TabelaEscritores escritoresProgramasAcoes();        // programmes, actio
 engine::TabelaEscritores escritoresDotacoes();              // allocations, planned transfers
 engine::TabelaEscritores escritoresLeis();                  // laws
 engine::TabelaEscritores escritoresPessoal();               // personnel
+// Account movements and balances, over the monthly trial balance.
+engine::TabelaEscritores escritoresMovimentosSaldosContabeis();
 
 } // namespace layouts
