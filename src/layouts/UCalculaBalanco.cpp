@@ -41,22 +41,20 @@ constexpr auto kSqlGravarLinha = R"(
 INSERT INTO CONPLA_TCE_MES (MES, UG, BALCO, SALDO_INICIAL, CREDI, DEBIT, SALDO_FINAL)
 VALUES (?, ?, ?, ?, ?, ?, ?))";
 
-// One select of a pass over the entity's journal: the lines summed by the account of one level
-// of the chart (%1 = A.N1 ... A.N8), %2 the level, %3 the pass's date condition and %4 its
-// condition on the entry kind.
-constexpr auto kSqlNivel = R"(
-SELECT %1 AS BALCO, B.UG, SUM(B.CREDI) AS CREDI, SUM(B.DEBIT) AS DEBIT, %2 AS NIVEL
+// One pass over the entity's journal: the lines summed by their own account, beside that
+// account's accounts N1 to N8 in the chart (null for an account the chart lacks); %1 the
+// pass's date condition, %2 its condition on the entry kind. The sums of each level are made
+// from these rows: the sum of an account at level k is that of the lines whose Nk it is.
+constexpr auto kSqlPasso = R"(
+SELECT B.BALCO, B.UG, A.N1, A.N2, A.N3, A.N4, A.N5, A.N6, A.N7, A.N8,
+       SUM(B.CREDI) AS CREDI, SUM(B.DEBIT) AS DEBIT
   FROM CONDIA_TCE B
   LEFT JOIN CONPLA_TCE A ON B.BALCO = A.BALCO
- WHERE B.UG = ? AND %3 AND %1 IS NOT NULL %4
- GROUP BY %1, B.UG)";
-
-// The same summed by the line's own account (whether the chart has it or not).
-constexpr auto kSqlContaPropria = R"(
-SELECT B.BALCO, B.UG, SUM(B.CREDI) AS CREDI, SUM(B.DEBIT) AS DEBIT, %1 AS NIVEL
-  FROM CONDIA_TCE B
- WHERE B.UG = ? AND %2 %3
- GROUP BY B.BALCO, B.UG)";
+ WHERE B.UG = ? AND %1 %2
+ GROUP BY B.BALCO, B.UG, A.N1, A.N2, A.N3, A.N4, A.N5, A.N6, A.N7, A.N8)";
+constexpr int kColunaN1 = 2;
+constexpr int kColunaCredi = 10;
+constexpr int kColunaDebit = 11;
 
 constexpr int kNiveis = 8;
 constexpr int kNivelContaPropria = kNiveis + 1;
@@ -113,70 +111,56 @@ Periodo periodoDoEncerramento(int mes, const QDate& dia)
     return p;
 }
 
-// The union of the eight level selects and the own-account select of one pass, and its
-// values in order.
-std::pair<QString, std::vector<db::Value>> consultaDoPasso(const QString& UG, const char* condicaoData,
-                                                           const std::vector<db::Value>& datas,
-                                                           const char* condicaoIe)
-{
-    QStringList selects;
-    std::vector<db::Value> valores;
-    auto acrescentarValores = [&] {
-        valores.emplace_back(UG);
-        valores.insert(valores.end(), datas.begin(), datas.end());
-    };
-    for (int nivel = 1; nivel <= kNiveis; ++nivel) {
-        selects.append(sql(kSqlNivel).arg(QStringLiteral("A.N%1").arg(nivel), QString::number(nivel),
-                                          sql(condicaoData), sql(condicaoIe)));
-        acrescentarValores();
-    }
-    selects.append(
-        sql(kSqlContaPropria).arg(QString::number(kNivelContaPropria), sql(condicaoData), sql(condicaoIe)));
-    acrescentarValores();
-    return {selects.join(QStringLiteral("\nUNION ALL")), valores};
-}
-
 // One row of the period being rebuilt.
 struct LinhaBalancete {
     port::Decimal saldoInicial;
     port::Decimal credi;
     port::Decimal debit;
-    int nivelAbertura = kNivelContaPropria + 1;
-    int nivelMovimento = kNivelContaPropria + 1;
 };
 using Chave = std::pair<std::int64_t, QString>; // UG, BALCO
 using Linhas = std::map<Chave, LinhaBalancete>;
 
-// Runs one pass and merges its rows by (UG, BALCO): a key's values are replaced, never
-// summed. Rows of one key with different sums come from lines posted on a synthetic account
-// (its own lines against its whole subtree); the subtree sum of the account's own level is
-// the one kept, whatever the order the database returns the rows in.
-void executarPasso(engine::TdmArqs& e, db::Transaction& t, const QString& UG, const char* condicaoData,
-                   const std::vector<db::Value>& datas, const char* condicaoIe, bool abertura, Linhas& linhas)
+struct Somas {
+    port::Decimal credi;
+    port::Decimal debit;
+};
+// The sums of one account by the level it was reached at (1 to 8, or as the lines' own account).
+using SomasPorNivel = std::map<Chave, std::map<int, Somas>>;
+
+// Runs one pass and gives, per account, the sums of one level. The accounting product's rows
+// are matched by (UG, BALCO) and replaced, never summed; an account reached at more than one
+// level with different sums (lines posted on a synthetic account: its own lines against its
+// subtree) keeps the sum of its shallowest level, that of its whole subtree.
+std::map<Chave, Somas> executarPasso(engine::TdmArqs& e, db::Transaction& t, const QString& UG,
+                                     const char* condicaoData, const std::vector<db::Value>& datas,
+                                     const char* condicaoIe)
 {
-    const auto [texto, valores] = consultaDoPasso(UG, condicaoData, datas, condicaoIe);
+    const QString texto = sql(kSqlPasso).arg(sql(condicaoData), sql(condicaoIe));
     e.tracarConsulta(texto);
     db::Query q(t, texto);
-    for (std::size_t i = 0; i < valores.size(); ++i)
-        q.bind(int(i), valores[i]);
+    q.bind(0, db::Value(UG));
+    for (std::size_t i = 0; i < datas.size(); ++i)
+        q.bind(int(i) + 1, datas[i]);
     q.execute();
-    while (q.next()) {
-        const QString balco = q.value(0).toString();
+    SomasPorNivel porNivel;
+    const auto somar = [&](std::int64_t ug, const QString& balco, int nivel, const Somas& linha) {
         if (balco.trimmed().isEmpty())
-            continue;
-        LinhaBalancete& l = linhas[{q.value(1).toInt(), balco}];
-        const int nivel = int(q.value(4).toInt());
-        const port::Decimal credi = q.value(2).toDecimal();
-        const port::Decimal debit = q.value(3).toDecimal();
-        if (abertura && nivel < l.nivelAbertura) {
-            l.nivelAbertura = nivel;
-            l.saldoInicial = debit - credi;
-        } else if (!abertura && nivel < l.nivelMovimento) {
-            l.nivelMovimento = nivel;
-            l.credi = credi;
-            l.debit = debit;
-        }
+            return;
+        Somas& soma = porNivel[{ug, balco}][nivel];
+        soma.credi += linha.credi;
+        soma.debit += linha.debit;
+    };
+    while (q.next()) {
+        const std::int64_t ug = q.value(1).toInt();
+        const Somas linha{q.value(kColunaCredi).toDecimal(), q.value(kColunaDebit).toDecimal()};
+        somar(ug, q.value(0).toString(), kNivelContaPropria, linha);
+        for (int nivel = 1; nivel <= kNiveis; ++nivel)
+            somar(ug, q.value(kColunaN1 + nivel - 1).toString(), nivel, linha);
     }
+    std::map<Chave, Somas> contas;
+    for (const auto& [chave, niveis] : porNivel)
+        contas[chave] = niveis.begin()->second;
+    return contas;
 }
 
 // The amounts of the table are currency values of four decimals.
@@ -271,10 +255,18 @@ ResultadoBalancete CALCULA_BALANCETE(engine::TdmArqs& e, int mes, const QString&
         apagar.execute();
     }
 
+    // The opening balance of every account the lines before the period reach, then the
+    // period's movement: an account with movement and no opening starts from 0.
     Linhas linhas;
-    executarPasso(e, t, UG, kCondicaoAbertura, {db::Value(p.inicioAbertura)}, p.ieAbertura, true, linhas);
-    executarPasso(e, t, UG, kCondicaoMovimento, {db::Value(p.inicio), db::Value(p.fim)}, p.ieMovimento, false,
-                  linhas);
+    for (const auto& [chave, soma] :
+         executarPasso(e, t, UG, kCondicaoAbertura, {db::Value(p.inicioAbertura)}, p.ieAbertura))
+        linhas[chave].saldoInicial = soma.debit - soma.credi;
+    for (const auto& [chave, soma] : executarPasso(e, t, UG, kCondicaoMovimento,
+                                                   {db::Value(p.inicio), db::Value(p.fim)}, p.ieMovimento)) {
+        LinhaBalancete& l = linhas[chave];
+        l.credi = soma.credi;
+        l.debit = soma.debit;
+    }
     gravarLinhas(t, mes, linhas);
     t.commit();
     return ResultadoBalancete::Calculado;
