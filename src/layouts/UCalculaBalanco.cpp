@@ -67,8 +67,6 @@ constexpr auto kIeAteEncerramento = "AND B.IE <= 33";
 constexpr auto kIeEncerramento = "AND B.IE >= 32 AND B.IE <= 33";
 constexpr auto kIeFinalizacao = "AND B.IE = 34";
 
-const QString kCr = QStringLiteral("\r");
-
 // The dates of a period: the opening balance sums the lines before `inicioAbertura`; the
 // movement those from `inicio` to `fim`.
 struct Periodo {

@@ -420,3 +420,24 @@ TEST_F(BalanceteTest, MovimentoDeDezembroExigeEncerramento)
 }
 
 } // namespace
+
+TEST_F(BalanceteTest, ContaSemNivelELinhaSemEventoNoMovimento)
+{
+    // An account the chart gives only two levels, with a line without event (detail level M).
+    executarSql(
+        QStringLiteral("INSERT INTO CONPLA_TCE (BALCO, TITCO, TIPO, TAG, N1, N2) VALUES ('13000000000', "
+                       "'INVESTIMENTOS', 'A', 0, '10000000000', '13000000000')"));
+    executarSql(
+        QStringLiteral("INSERT INTO CONDIA_TCE (SEQUENCIA, UG, DATAE, IE, EVENTO, BALCO, DEBIT, CREDI) "
+                       "VALUES (100, 1, '2019-04-15', 5, NULL, '13000000000', 12.00, 0)"));
+    const QString arquivo = executar({.layouts = {kMovimento}}) + kMovimento + QStringLiteral(".XML");
+    const QStringList contas = valoresDoCampo(arquivo, QStringLiteral("ECTCE_Codigo"));
+    const QStringList datas = valoresDoCampo(arquivo, QStringLiteral("MCC_Data"));
+    QStringList doDia;
+    for (int i = 0; i < datas.size(); ++i) {
+        if (datas.at(i) == u"15/04/2019")
+            doDia.append(contas.at(i));
+    }
+    // Levels 3 to 8 group the line under an empty account: one record for the day and type.
+    EXPECT_EQ(doDia, QStringList({"", "10000000000", "13000000000"}));
+}
