@@ -88,6 +88,9 @@ public:
     // they come. The cursor's read-only transaction lives until the source ends or Fecha_Arq.
     void abrirFonte(const QString& t, bool filter, const std::vector<db::Value>& parametros = {});
     void Incrementar();
+    // Shows a query in the run's SQL trace, under the current file's header (SQL and
+    // abrirFonte do it for the source; a writer that runs other queries of its own does it too).
+    void tracarConsulta(const QString& t);
     void Fecha_Arq(int size, data::ClientDataSet& cds);
     void ProcedureVazia();
     // Reset of an output dataset before a writer fills it.
@@ -175,7 +178,6 @@ private:
     struct ConsultasDaRodada;
 
     void executarEscritorNaoConstruido(const QString& layout);
-    void tracarConsulta(const QString& t);
     void prepararFonte(const QString& t);
     void recusarFonte(const db::DbError& erro);
     [[nodiscard]] int colunaDoFiltro(bool filter) const;

@@ -28,6 +28,7 @@ engine::RegistroEscritores registroEscritores()
     engine::registrar(registro, escritoresAnexosLdo());
     engine::registrar(registro, escritoresPlanoEstrategico());
     engine::registrar(registro, escritoresAlteracoesPlano());
+    engine::registrar(registro, escritoresMovimentosSaldosContabeis());
     return registro;
 }
 

@@ -52,5 +52,7 @@ engine::TabelaEscritores escritoresPpaLdo();                // plan and LDO goal
 engine::TabelaEscritores escritoresAnexosLdo();             // LDO annexes
 engine::TabelaEscritores escritoresPlanoEstrategico();      // strategic plan
 engine::TabelaEscritores escritoresAlteracoesPlano();       // plan changes and monitoring
+// Account movements and balances, over the monthly trial balance.
+engine::TabelaEscritores escritoresMovimentosSaldosContabeis();
 
 } // namespace layouts

@@ -66,7 +66,8 @@ TEST(MunicipioSinteticoTest, TheSameSeedGivesTheSameRowsAndAnotherSeedOtherRows)
     EXPECT_EQ(resumoA, resumoDasTabelas(b.conexao));
     const auto resumoC = resumoDasTabelas(c.conexao);
     // The drawn tables differ; the fixed lists do not.
-    for (const char* tabela : {"DESORC", "DESDIS", "DESALD", "TABPROJATIV", "VUVAD_LEI", "RECORC"}) {
+    for (const char* tabela :
+         {"DESORC", "DESDIS", "DESALD", "TABPROJATIV", "VUVAD_LEI", "RECORC", "CONPLA_TCE", "CONDIA_TCE"}) {
         SCOPED_TRACE(tabela);
         EXPECT_NE(resumoA.at(QString::fromLatin1(tabela)), resumoC.at(QString::fromLatin1(tabela)));
     }
@@ -94,11 +95,15 @@ TEST(MunicipioSinteticoTest, RowCountsFollowTheScale)
         {"DESDIS", t.dotacoes + t.dotacoesNovas},
         {"RECORC", t.receitas},
         {"PARAMORC", 1},
+        {"CONDIA_TCE", t.linhasDiario},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.tabela);
         EXPECT_EQ(linhas.at(QString::fromLatin1(c.tabela)), c.esperadas);
     }
+    // The chart reaches its size with the last leaf and the accounts above it.
+    EXPECT_GE(linhas.at(QStringLiteral("CONPLA_TCE")), t.contasContabeis);
+    EXPECT_LT(linhas.at(QStringLiteral("CONPLA_TCE")), t.contasContabeis + 8);
     // Every allocation opened in the year is opened by a change, and some budget lines change.
     EXPECT_GT(linhas.at(QStringLiteral("DESALD")), t.dotacoesNovas);
     // The sizes named for a small town and a large city.
@@ -110,11 +115,14 @@ TEST(MunicipioSinteticoTest, RowCountsFollowTheScale)
     EXPECT_EQ(cidade.acoes, 1000);
     EXPECT_EQ(cidade.orgaos * cidade.unidadesPorOrgao, 100);
     EXPECT_EQ(cidade.entidades, 3);
+    EXPECT_EQ(cidade.contasContabeis, 3000);
+    EXPECT_EQ(cidade.linhasDiario, 200000);
 }
 
 // The planning load and the monthly load of March (the month of the first revision of the
 // plan, of the first organ opened in the year and of new allocations) find rows for every
-// writer, and the data passes every check.
+// writer, and the data passes every check; so do the account movements and balances of
+// December, with the year's closing.
 TEST(MunicipioSinteticoTest, EveryWriterFindsRowsAndNoCheckFails)
 {
     Municipio m(2019);
@@ -122,9 +130,16 @@ TEST(MunicipioSinteticoTest, EveryWriterFindsRowsAndNoCheckFails)
         const char* nome;
         engine::IndiceCarga carga;
         int mes;
+        QStringList layouts;
     };
-    const Caso casos[] = {{"planejamento", engine::IndiceCarga::Planejamento, 1},
-                          {"mensal de marco", engine::IndiceCarga::Mensal, 3}};
+    const Caso casos[] = {
+        {"planejamento", engine::IndiceCarga::Planejamento, 1, layouts::layoutsPlanejamento()},
+        {"mensal de marco", engine::IndiceCarga::Mensal, 3, layouts::layoutsPlanejamento()},
+        {"contas de dezembro",
+         engine::IndiceCarga::Mensal,
+         12,
+         {QStringLiteral("MOVIMENTO_CONTA_CONTABIL_VUVAD"), QStringLiteral("SALDO_CONTA_CONTABIL_VUVAD")}},
+    };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nome);
         QTemporaryDir saida;
@@ -133,7 +148,7 @@ TEST(MunicipioSinteticoTest, EveryWriterFindsRowsAndNoCheckFails)
         escolha.mes = c.mes;
         escolha.entidade = 1;
         escolha.pastaSaida = saida.path() + u'/';
-        escolha.layoutsMarcados = layouts::layoutsPlanejamento();
+        escolha.layoutsMarcados = c.layouts;
         escolha.gerarAssinatura = false;
         const engine::OpcoesGeracao opcoes = engine::montarOpcoes(escolha);
         QDir().mkpath(opcoes.PATHXML);

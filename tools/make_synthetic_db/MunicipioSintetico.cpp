@@ -7,6 +7,7 @@
 #include <QDate>
 #include <QDir>
 
+#include "SinteticoContabil.h"
 #include "db/Connection.h"
 #include "db/Query.h"
 #include "db/ScriptRunner.h"
@@ -835,10 +836,10 @@ void Gerador::gravar(db::Connection& c)
 }
 
 constexpr const char* kTabelas[] = {
-    "TABEMPRESA",  "TABORGAO",  "TABUNIDADE",   "TABPROGRAMA",  "PPA_CADASTRO", "PPA_PROGRAMA",
-    "TABPROJATIV", "PPA_ACOES", "CADUNIMEDIDA", "FONRO",        "DESORC",       "DESDIS",
-    "DESALD",      "RECORC",    "CROTRAN",      "VUVAD_LEI",    "PARAMORC",     "AGENCIA",
-    "DESCON",      "ORDCAI",    "CONDIA_TCE",   "VUVAD_BCONOF",
+    "TABEMPRESA", "TABORGAO", "TABUNIDADE", "TABPROGRAMA", "PPA_CADASTRO", "PPA_PROGRAMA",
+    "TABPROJATIV", "PPA_ACOES", "CADUNIMEDIDA", "FONRO", "DESORC", "DESDIS",
+    "DESALD", "RECORC", "CROTRAN", "VUVAD_LEI", "PARAMORC", "AGENCIA",
+    "DESCON", "ORDCAI", "CONDIA_TCE", "VUVAD_BCONOF", "CONPLA_TCE",
 };
 
 } // namespace
@@ -861,6 +862,8 @@ Tamanho tamanhoDaEscala(int n)
     t.dotacoesNovas = 200 * n;
     t.receitas = 50 * n;
     t.leisPorMes = 1 + n / 3;
+    t.contasContabeis = 300 * n;
+    t.linhasDiario = 20000 * n;
     return t;
 }
 
@@ -879,6 +882,7 @@ void povoar(db::Connection& conexao, const Tamanho& tamanho, std::uint32_t semen
     g.gravar(conexao);
     povoarTesouraria(conexao, tamanho, semente);
     povoarPpaLdo(conexao, semente);
+    povoarContabil(conexao, tamanho, semente);
 }
 
 std::vector<std::pair<QString, long>> contarLinhas(db::Connection& conexao)

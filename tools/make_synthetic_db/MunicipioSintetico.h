@@ -31,6 +31,8 @@ struct Tamanho {
     int dotacoesNovas = 0;    // allocations opened during the year
     int receitas = 0;         // rows of the revenue budget
     int leisPorMes = 0;       // laws registered in each month from February on
+    int contasContabeis = 0;  // accounts of the court chart, at every level
+    int linhasDiario = 0;     // lines of the court journal
 };
 
 inline constexpr int kEscalaMaxima = 50;
