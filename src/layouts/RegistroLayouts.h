@@ -46,5 +46,7 @@ engine::TabelaEscritores escritoresProgramasAcoes();        // programmes, actio
 engine::TabelaEscritores escritoresDotacoes();              // allocations, planned transfers
 engine::TabelaEscritores escritoresLeis();                  // laws
 engine::TabelaEscritores escritoresPessoal();               // personnel
+engine::TabelaEscritores escritoresCadastroGeral();         // persons, partners, supplier sanctions
+engine::TabelaEscritores escritoresContratos();             // contracts and their documents
 
 } // namespace layouts
