@@ -7,6 +7,7 @@
 #include <QDate>
 #include <QDir>
 
+#include "SinteticoContratos.h"
 #include "db/Connection.h"
 #include "db/Query.h"
 #include "db/ScriptRunner.h"
@@ -875,14 +876,18 @@ void povoar(db::Connection& conexao, const Tamanho& tamanho, std::uint32_t semen
     Gerador g(tamanho, semente);
     g.montar();
     g.gravar(conexao);
+    povoarContratos(conexao, tamanho, semente);
 }
 
 std::vector<std::pair<QString, long>> contarLinhas(db::Connection& conexao)
 {
     std::vector<std::pair<QString, long>> contagens;
     db::Transaction t(conexao, db::Transaction::Mode::ReadOnly);
-    for (const char* tabela : kTabelas) {
-        // Table names come from the list above, never from outside.
+    std::vector<const char*> tabelas(std::begin(kTabelas), std::end(kTabelas));
+    for (const char* tabela : tabelasContratos())
+        tabelas.push_back(tabela);
+    for (const char* tabela : tabelas) {
+        // Table names come from the lists above, never from outside.
         db::Query q(t, QStringLiteral("SELECT COUNT(*) FROM %1").arg(QString::fromLatin1(tabela)));
         q.execute();
         contagens.emplace_back(QString::fromLatin1(tabela), q.next() ? long(q.value(0).toInt()) : 0L);
