@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <map>
 #include <memory>
 #include <tuple>
 #include <vector>
@@ -449,6 +450,53 @@ VALUES (9, 109, 9, 10, '0034/19', '2019-06-05', 'PDF', NULL, 'CONTA_201901_00001
                   {L("CONTRATO_APOSTILAMENTO.00001", "A", 2,
                      "Indicativo: Crie ou altere Arquivo CONTA_201901_00001.PDF confome solicitado "
                      "pelo Aplic")}));
+}
+
+TEST_F(ContratosTest, TituloESolucaoDeCadaCodigo)
+{
+    // The title and the fix location the user reads, for every check the May data raises.
+    const QString fornecedores = QStringLiteral("Módulo Contas > Cadastros Auxiliares > 3 - Fornecedores");
+    const std::map<std::pair<QString, QString>, QString> esperados = {
+        {{"CADASTRO_GERAL.00003", "CNPJ"}, fornecedores},
+        {{"CADASTRO_GERAL.00004", "Identificação"}, fornecedores},
+        {{"CADASTRO_GERAL.00005", "Tipo do Fornecedor"},
+         "Módulo Contas > Cadastros Auxiliares > 3 - Fornecedores - Informar(1 para Pessoa Juridica ou 2 "
+         "para "
+         "Pessoa Fisica)"},
+        {{"CADASTRO_GERAL.00012", "Código do Municipio"}, fornecedores},
+        {{"CADASTRO_GERAL.00014", "CEP"}, fornecedores},
+        {{"CADASTRO_GERAL.00016", "TELEFONE"}, fornecedores},
+        {{"CADASTRO_GERAL.00018", "CELULAR"}, fornecedores},
+        {{"CADASTRO_GERAL_SOCIO.00002", "CPF/CNPJ"}, fornecedores},
+        {{"CADASTRO_GERAL_SOCIO.00003", "Nome do Fornecedor"}, fornecedores},
+        {{"FORNECEDOR_SANCAO.00002", "Tipo de Sanção"},
+         "Módulo Contas > Cadastro Auxiliares > Fornecedores (Fornecedor: 11222333000181)"},
+        {{"FORNECEDOR_SANCAO.00003", "Tipo de Contrato"},
+         "Módulo Contas > Cadastro Auxiliares > Fornecedores (Fornecedor: 529.982.247-25)"},
+        {{"CONTRATO.00001", "ARQUIVO RTF"}, "Contrato n.º 0035/19"},
+        {{"CONTRATO.00004", "ADITIVO DE CONTRATO"},
+         "Quando envolver Aditivo de Contrato, é obrigatório relacionar Arquivo PDF Fundamento Legal. "
+         "\rVerificar "
+         "Contrato n.º 00000000020/2018"},
+        {{"CONTRATO.00005", "PLIC_Numero ou MLIC_Codigo em branco"},
+         "Verificar a indicação da Licitação no Contrato n.º 00000000020/2018"},
+        {{"CONTRATO_APOSTILAMENTO.00002", "Sem dados para a geração!"}, ""},
+        {{"CONTRATO_FISCAL.0001", "CPF do Fiscal"}, "Complete para o contrato: 0035/19"},
+    };
+    executarConcluida({.layouts = kCadastro + kContratos});
+    std::map<std::pair<QString, QString>, QString> vistos;
+    for (int i = 0; i < cdsLog.recordCount(); ++i) {
+        const data::RecordView l = cdsLog.recordAt(i);
+        const std::pair chave(l.value(QStringLiteral("erro")).toString(),
+                              l.value(QStringLiteral("descricao")).toString());
+        // The first row of each code and title (CONTRATO.00005 of 0020/18 comes first).
+        vistos.emplace(chave, l.value(QStringLiteral("solucao")).toString());
+    }
+    for (const auto& [chave, solucao] : esperados) {
+        SCOPED_TRACE(qPrintable(chave.first + u' ' + chave.second));
+        ASSERT_EQ(vistos.count(chave), 1u);
+        EXPECT_EQ(vistos[chave], solucao);
+    }
 }
 
 } // namespace
