@@ -188,6 +188,15 @@ TEST_F(ContratosTest, CadastroGeralDeMaio)
     EXPECT_EQ(arquivosNaPasta(pasta),
               QStringList({"CADASTRO_GERAL.XML", "CADASTRO_GERAL_SOCIO.XML", "FORNECEDOR_SANCAO.XML"}));
     esperarGolden(QStringLiteral("cadastro_geral"), arquivosNaPasta(pasta));
+    // Every sanctioned supplier is in the register written just before: no parent warning.
+    EXPECT_EQ(
+        logDe(QStringLiteral("FORNECEDOR_SANCAO")),
+        std::vector<LinhaLog>({
+            L("FORNECEDOR_SANCAO.00002", "E", 1,
+              "Código do Tipo de Sanção não encontrado nas Tabela de Bancos do Aplic - "
+              "Fornecedor:11222333000181"),
+            L("FORNECEDOR_SANCAO.00003", "E", 3, "Tipo de Contrato \"X\" da Sanção n.º 9 não é um número"),
+        }));
 }
 
 TEST_F(ContratosTest, CadastroGeralRegistraCadaProblemaNaSuaLinha)
@@ -250,10 +259,14 @@ TEST_F(ContratosTest, CadastroGeralDoEnvioImediatoSoDosProcessosDoDia)
 {
     // Bidding L001 sent on 20/05: participant 10 and the adhering body 12; participant 9 was
     // sent already; participant 11 is of a bidding sent on another day.
-    executarConcluida(
-        {.carga = IndiceCarga::EnvioImediato, .envio = QDate(2019, 5, 20), .layouts = {"CADASTRO_GERAL"}});
+    executarConcluida({.carga = IndiceCarga::EnvioImediato,
+                       .envio = QDate(2019, 5, 20),
+                       .layouts = {"CADASTRO_GERAL", "CADASTRO_GERAL_SOCIO"}});
     EXPECT_EQ(valoresDoCampo(pasta + QStringLiteral("CADASTRO_GERAL.XML"), QStringLiteral("CG_Nome")),
               QStringList({"Pedro Abril", "Consórcio Intermunicipal"}));
+    // The partners of the participant 10, whatever the month the company was registered in.
+    EXPECT_EQ(valoresDoCampo(pasta + QStringLiteral("CADASTRO_GERAL_SOCIO.XML"), QStringLiteral("CGS_Nome")),
+              QStringList({"João Araújo"}));
 }
 
 TEST_F(ContratosTest, SancoesSemOArquivoPai)
