@@ -25,9 +25,9 @@ void logarEm(TdmArqs& e, const Checagem& c, const QString& problema, const QStri
           problema, solucao, e.linhaAtual());
 }
 
-// The contract type TIPOCO is an integer field of every contract file. The database's
-// conversion of a type that is no number stopped the whole run: it is read as text, and a type
-// that is no whole number is reported here and left out of the record.
+// The contract type TIPOCO is an integer field of every contract file. A cast in the query would
+// fail the whole source on one type that is no number: it is read as text, and a type that is no
+// whole number is reported here and left out of its record.
 const Checagem kTipoContrato{"CONTRATO.TIPO.00001", u"Tipo de Contrato",
                              u"Módulo Contas > Cadastros Auxiliares > 12 - Contratos"};
 
@@ -58,8 +58,8 @@ QString noMes(const char* coluna)
 
 // The documents of the contracts of the run's entity as the export lists them: the contract's
 // number and two-digit year are the numbers of the contract-code and document numbering.
-// %1: the documents' condition. Entity "0" (every entity) matches no contract: nothing is
-// exported in such a run.
+// %1: a further join, %2: the documents' condition. Entity "0" (every entity) matches no
+// contract: nothing is exported in such a run.
 constexpr auto kSqlDocumentos = R"(
 SELECT B.NUMERO, B.TIPO, B.CHAVE, B.ID_DOC, B.TPARQDIGITAL,
        COALESCE(SUBSTRING(A.CODIGO FROM 1 FOR 4), 'INEXISTENTE') AS PLICDOC_NUMERODOCUMENTO,
