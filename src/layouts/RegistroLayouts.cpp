@@ -29,6 +29,8 @@ engine::RegistroEscritores registroEscritores()
     engine::registrar(registro, escritoresPlanoEstrategico());
     engine::registrar(registro, escritoresAlteracoesPlano());
     engine::registrar(registro, escritoresMovimentosSaldosContabeis());
+    engine::registrar(registro, escritoresCadastroGeral());
+    engine::registrar(registro, escritoresContratos());
     return registro;
 }
 

@@ -8,6 +8,7 @@
 #include <QDir>
 
 #include "SinteticoContabil.h"
+#include "SinteticoContratos.h"
 #include "db/Connection.h"
 #include "db/Query.h"
 #include "db/ScriptRunner.h"
@@ -883,6 +884,7 @@ void povoar(db::Connection& conexao, const Tamanho& tamanho, std::uint32_t semen
     povoarTesouraria(conexao, tamanho, semente);
     povoarPpaLdo(conexao, semente);
     povoarContabil(conexao, tamanho, semente);
+    povoarContratos(conexao, tamanho, semente);
 }
 
 std::vector<std::pair<QString, long>> contarLinhas(db::Connection& conexao)
@@ -893,6 +895,8 @@ std::vector<std::pair<QString, long>> contarLinhas(db::Connection& conexao)
     for (const char* tabela : kTabelas)
         tabelas.append(QString::fromLatin1(tabela));
     tabelas += tabelasPpaLdo();
+    for (const char* tabela : tabelasContratos())
+        tabelas.append(QString::fromLatin1(tabela));
     for (const QString& tabela : tabelas) {
         // Table names come from the lists of the generator, never from outside.
         db::Query q(t, QStringLiteral("SELECT COUNT(*) FROM %1").arg(tabela));
