@@ -14,6 +14,7 @@
 #include "core/TrataErros.h"
 #include "core/UEntidade.h"
 #include "core/UGeral.h"
+#include "core/UImportaXLS.h"
 #include "core/UPrincipalMT8.h"
 #include "core/UVisualiza.h"
 #include "core/uAppException.h"
@@ -43,6 +44,10 @@ core::TelasPrincipal telasDoPrograma(core::TDM& dm, core::TDMAplic2019& dmAplic,
         core::TFrmVisualiza visualiza(dm.ambiente(), dmAplic, &janela);
         visualiza.setWindowState(Qt::WindowMaximized);
         visualiza.exec();
+    };
+    telas.dialogos[core::ItemMenu::ImportarXls] = [&dm, &dmAplic](core::TFrmPrincipalMT8& janela) {
+        core::TfrmImportaXLS importa(dm.ambiente(), dmAplic, &janela);
+        importa.exec();
     };
     telas.dialogos[core::ItemMenu::Atualizacoes] = [&dm](core::TFrmPrincipalMT8& janela) {
         engine::TFrmAjustes ajustes(dm, &janela);

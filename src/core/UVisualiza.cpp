@@ -196,11 +196,7 @@ void TFrmVisualiza::showEvent(QShowEvent* event)
 
 void TFrmVisualiza::AbreXMLPCASP()
 {
-    const QString arquivo = port::findFile(m_ambiente.pastaPrograma + kArquivoParametros.toString());
-    m_dmAplic.CdsVer = data::loadPacket(
-        arquivo.isEmpty() ? m_ambiente.pastaPrograma + kArquivoParametros.toString() : arquivo);
-    m_dmAplic.CdsVer.setName(QStringLiteral("CdsVer"));
-    m_ui->edtLocal->setText(m_dmAplic.CdsVer.value(QStringLiteral("LOCAL_APLIC")).toString());
+    m_ui->edtLocal->setText(lerLocalAplic(m_dmAplic.CdsVer, m_ambiente));
 }
 
 void TFrmVisualiza::ListaDiretorio()
