@@ -14,7 +14,9 @@
 #include "core/TrataErros.h"
 #include "core/UEntidade.h"
 #include "core/UGeral.h"
+#include "core/UImportaXLS.h"
 #include "core/UPrincipalMT8.h"
+#include "core/UVisualiza.h"
 #include "core/uAppException.h"
 #include "engine/UAjustes.h"
 #include "engine/UAplic2019.h"
@@ -25,7 +27,8 @@ namespace {
 
 // The screens of the group bar. Each module fills its entry as its screens are built; an
 // item left out tells the user that it is not available in this version.
-core::TelasPrincipal telasDoPrograma(core::TDM& dm, const engine::RegistroEscritores& escritores)
+core::TelasPrincipal telasDoPrograma(core::TDM& dm, core::TDMAplic2019& dmAplic,
+                                     const engine::RegistroEscritores& escritores)
 {
     core::TelasPrincipal telas;
     telas.filhas[core::ItemMenu::GerarXml] = [&dm, &escritores] {
@@ -36,6 +39,15 @@ core::TelasPrincipal telasDoPrograma(core::TDM& dm, const engine::RegistroEscrit
     telas.dialogos[core::ItemMenu::ConfiguracoesGerais] = [&dm](core::TFrmPrincipalMT8& janela) {
         core::TFrmGeral geral(dm, &janela);
         geral.exec();
+    };
+    telas.dialogos[core::ItemMenu::ArquivosPadrao] = [&dm, &dmAplic](core::TFrmPrincipalMT8& janela) {
+        core::TFrmVisualiza visualiza(dm.ambiente(), dmAplic, &janela);
+        visualiza.setWindowState(Qt::WindowMaximized);
+        visualiza.exec();
+    };
+    telas.dialogos[core::ItemMenu::ImportarXls] = [&dm, &dmAplic](core::TFrmPrincipalMT8& janela) {
+        core::TfrmImportaXLS importa(dm.ambiente(), dmAplic, &janela);
+        importa.exec();
     };
     telas.dialogos[core::ItemMenu::Atualizacoes] = [&dm](core::TFrmPrincipalMT8& janela) {
         engine::TFrmAjustes ajustes(dm, &janela);
@@ -63,7 +75,8 @@ int main(int argc, char* argv[])
     // so it is made first to be handed to the window.
     core::TDMAplic2019 dmAplic;
     const engine::RegistroEscritores escritores = layouts::registroEscritores();
-    core::TFrmPrincipalMT8 janela(dm, dmAplic, telasDoPrograma(dm, escritores), QApplication::arguments());
+    core::TFrmPrincipalMT8 janela(dm, dmAplic, telasDoPrograma(dm, dmAplic, escritores),
+                                  QApplication::arguments());
     janela.setExecutavel(QCoreApplication::applicationFilePath());
     const core::SinaisEncerramento sinais([&janela] { janela.encerrar(); });
     // Stored report layouts: the connection and the layout folder are asked for only when a

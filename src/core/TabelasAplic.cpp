@@ -87,4 +87,12 @@ QString VerSeTemProgAplic(data::ClientDataSet& CdsVer, const Ambiente& ambiente)
     return r;
 }
 
+QString lerLocalAplic(data::ClientDataSet& CdsVer, const Ambiente& ambiente)
+{
+    const QString nome = ambiente.pastaPrograma + kArquivoParametros.toString();
+    const QString achado = port::findFile(nome);
+    carregar(CdsVer, achado.isEmpty() ? nome : achado);
+    return CdsVer.value(QStringLiteral("LOCAL_APLIC")).toString();
+}
+
 } // namespace core

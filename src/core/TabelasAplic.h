@@ -33,4 +33,9 @@ inline constexpr std::array<QStringView, 12> kTabelasPessoal{
 // packet cannot be read and port::IoError when it cannot be written back.
 QString VerSeTemProgAplic(data::ClientDataSet& CdsVer, const Ambiente& ambiente);
 
+// The folder the settings packet names (LOCAL_APLIC), as stored, loaded through `CdsVer`
+// without any check or fix. Throws data::PacketError when the packet is missing or
+// unreadable.
+QString lerLocalAplic(data::ClientDataSet& CdsVer, const Ambiente& ambiente);
+
 } // namespace core

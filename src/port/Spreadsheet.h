@@ -1,0 +1,53 @@
+#pragma once
+
+#include <map>
+#include <stdexcept>
+#include <utility>
+
+#include <QString>
+
+namespace port {
+
+// A spreadsheet that could not be read: missing, damaged, or of another kind. The message
+// is Portuguese, for the user, and names the file.
+class SpreadsheetError : public std::runtime_error {
+public:
+    explicit SpreadsheetError(const QString& message);
+    const QString& message() const { return m_message; }
+
+private:
+    QString m_message;
+};
+
+// The first worksheet of an Excel workbook, read whole when opened: the Office Open XML form
+// (.xlsx, a zip of XML parts) or the older binary form (.xls, through libfreexl). Each cell
+// is the text of its value as the spreadsheet program hands it to a text field: texts as
+// they stand, whole numbers without decimals ("7"), other numbers with the Brazilian decimal
+// comma ("1,5"), booleans as "True" / "False", dates of an .xls as dd/mm/yyyy. Nothing is
+// ever written to the file. Not thread-safe.
+class Spreadsheet {
+public:
+    // Whether the name ends in .xlsx or .xls (in any case): the forms this reader takes.
+    static bool isSpreadsheetFile(const QString& path);
+    // Throws SpreadsheetError.
+    static Spreadsheet open(const QString& path);
+
+    // Rows of the used range: from the first row holding a cell to the last one (0 when
+    // the worksheet is empty).
+    int usedRows() const { return m_lastRow == 0 ? 0 : m_lastRow - m_firstRow + 1; }
+    // The cell of a row and a column (both from 1); "" when it is empty.
+    QString cell(int row, int column) const;
+
+    // Used by the readers of each form.
+    void setCell(int row, int column, const QString& text);
+
+private:
+    std::map<std::pair<int, int>, QString> m_cells;
+    int m_firstRow = 0;
+    int m_lastRow = 0;
+};
+
+// The text of a number cell, as above.
+QString spreadsheetNumberText(double value);
+
+} // namespace port

@@ -1,0 +1,213 @@
+#include <gtest/gtest.h>
+
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+
+#include "InstalacaoTeste.h"
+#include "TestApp.h"
+#include "core/DMAplic2019.h"
+#include "core/UImportaXLS.h"
+#include "data/DataSetError.h"
+#include "data/Packet.h"
+#include "port/MessageService.h"
+#include "port/Spreadsheet.h"
+
+using namespace core;
+
+namespace {
+
+QByteArray lerArquivo(const QString& caminho)
+{
+    QFile f(caminho);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<ausente>");
+}
+
+port::Spreadsheet planilha(const std::vector<std::vector<QString>>& linhas)
+{
+    port::Spreadsheet p;
+    for (std::size_t l = 0; l < linhas.size(); ++l)
+        for (std::size_t c = 0; c < linhas[l].size(); ++c)
+            if (!linhas[l][c].isEmpty())
+                p.setCell(int(l) + 1, int(c) + 1, linhas[l][c]);
+    return p;
+}
+
+std::vector<QStringList> registros(data::ClientDataSet& ds)
+{
+    std::vector<QStringList> r;
+    for (ds.first(); !ds.eof(); ds.next()) {
+        QStringList linha;
+        for (int i = 0; i < ds.fieldCount(); ++i)
+            linha << (ds.value(i).isNull() ? QStringLiteral("<nulo>") : ds.value(i).toString());
+        r.push_back(linha);
+    }
+    return r;
+}
+
+TEST(ImportaXLS, CodigosComZerosEFimNaCelulaEmBranco)
+{
+    const port::Spreadsheet p = planilha({{"EXERCICIO", "CODIGO", "DESCRICAO", "TIPO"},
+                                          {"2019", "7", "Ordinários", "1"},
+                                          {"2019", "1234567", "Código longo", "2"},
+                                          {"2019", " ", "sem código", "1"},
+                                          {"2019", "9", "depois do branco", "1"}});
+    data::ClientDataSet destinacao =
+        converterPlanilha(*tipoPlanilha(QStringLiteral("DESTINACAO_RECURSO_2019.xlsx")), p);
+    EXPECT_EQ(registros(destinacao), (std::vector<QStringList>{{"2019", "000007", "Ordinários"},
+                                                               {"2019", "123456", "Código longo"}}));
+    data::ClientDataSet especificacao =
+        converterPlanilha(*tipoPlanilha(QStringLiteral("DESTINACAO_RECURSO_ESPECIFIC_2019.xlsx")), p);
+    ASSERT_EQ(especificacao.recordCount(), 2);
+    especificacao.first();
+    EXPECT_EQ(especificacao.value(QStringLiteral("DRESP_CODIGO")).toString(), QStringLiteral("07"));
+    EXPECT_EQ(especificacao.value(QStringLiteral("DRESP_TIPO")).toString(), QStringLiteral("1"));
+}
+
+TEST(ImportaXLS, ReceitaDasColunasDoTribunal)
+{
+    std::vector<QString> linha(19);
+    linha[0] = QStringLiteral("1");
+    linha[10] = QStringLiteral("1112500100");
+    linha[11] = QStringLiteral("A");
+    linha[12] = QStringLiteral("IPTU");
+    linha[13] = QStringLiteral("2019");
+    linha[14] = QStringLiteral("1112500000");
+    linha[15] = QStringLiteral("111250");
+    const port::Spreadsheet p = planilha({std::vector<QString>(19, QStringLiteral("T")), linha});
+    data::ClientDataSet ds =
+        converterPlanilha(*tipoPlanilha(QStringLiteral("ESPECIFICACAO_RECEITA_2019.xlsx")), p);
+    EXPECT_EQ(registros(ds), (std::vector<QStringList>{{"<nulo>", "1112500100", "A", "111250", "IPTU", "2019",
+                                                        "1112500000", "", "", ""}}));
+    EXPECT_EQ(tipoPlanilha(QStringLiteral("outro.xlsx")), nullptr);
+    EXPECT_NE(tipoPlanilha(QStringLiteral("ESPECIFICACAO_RECURSO_2019.xlsx")), nullptr);
+    EXPECT_EQ(tiposDaLista().size(), 5);
+}
+
+TEST(ImportaXLS, CodigoDeReceitaEmSeteGrupos)
+{
+    EXPECT_EQ(codigoReceitaEmGrupos(QStringLiteral("1112500100")), QStringLiteral("1.1.1.2.50.01.00"));
+    EXPECT_EQ(codigoReceitaEmGrupos(QStringLiteral("11125")), QStringLiteral("1.1.1.2.5.."));
+}
+
+class FormImportaXLS : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        coretest::aplicacao();
+        m_tabelas = m_instalacao.pastaTabelas();
+        QDir().mkpath(m_tabelas);
+        m_instalacao.gravarParametros(m_tabelas);
+        m_form = std::make_unique<TfrmImportaXLS>(m_instalacao.ambiente(), m_dmAplic);
+        m_form->show();
+        QCoreApplication::processEvents();
+    }
+    void escolher(const QString& tipo, const QString& arquivo)
+    {
+        m_form->findChild<QComboBox*>(QStringLiteral("CbSelecao"))->setEditText(tipo);
+        m_form->findChild<QLineEdit*>(QStringLiteral("edCaminho"))->setText(arquivo);
+    }
+    void gravarPacote(const QString& nome, const QStringList& campos, const std::vector<QStringList>& linhas)
+    {
+        std::vector<data::FieldDef> defs;
+        for (const QString& c : campos)
+            defs.push_back(data::stringField(c, 30));
+        data::ClientDataSet ds(std::move(defs));
+        ds.createDataSet();
+        for (const QStringList& l : linhas) {
+            std::vector<db::Value> valores(l.begin(), l.end());
+            ds.appendRecord(valores);
+        }
+        ds.mergeChangeLog();
+        data::savePacket(ds, m_tabelas + nome, data::PacketFormat::AnsiXml);
+    }
+
+    coretest::Instalacao m_instalacao;
+    TDMAplic2019 m_dmAplic;
+    port::RecordingMessageService m_mensagens;
+    QString m_tabelas;
+    std::unique_ptr<TfrmImportaXLS> m_form;
+};
+
+TEST_F(FormImportaXLS, GeraOPacoteDoXls)
+{
+    EXPECT_EQ(m_form->findChild<QLineEdit*>(QStringLiteral("edSalvar"))->text(), m_tabelas);
+    escolher(QStringLiteral("DESTINACAO_RECURSO_ESPECIFIC_2019.xlsx"),
+             QStringLiteral(ZUNDREL_PLANILHAS "/especificacao.xls"));
+    m_form->gerarArquivosXml();
+    EXPECT_EQ(m_mensagens.texts(), QStringList{QStringLiteral("Arquivos Gerados Com Sucesso!")});
+    data::ClientDataSet ds =
+        data::loadPacket(m_tabelas + QStringLiteral("DESTINACAO_RECURSO_ESPECIFIC_2019.XML"));
+    EXPECT_EQ(registros(ds), (std::vector<QStringList>{{"2019", "07", "Recursos Ordinários", "1"},
+                                                       {"2019", "15", "Educação \"básica\"", "2"}}));
+    // The plain XML form, in Windows-1252.
+    EXPECT_TRUE(lerArquivo(m_tabelas + QStringLiteral("DESTINACAO_RECURSO_ESPECIFIC_2019.XML"))
+                    .contains("Recursos Ordin\xE1rios"));
+}
+
+// A missing or unreadable spreadsheet keeps the court table that was there.
+TEST_F(FormImportaXLS, FalhaNaoApagaOPacoteAnterior)
+{
+    const QString pacote = m_tabelas + QStringLiteral("ESPECIFICACAO_RECEITA_2019.XML");
+    gravarPacote(QStringLiteral("ESPECIFICACAO_RECEITA_2019.XML"), {QStringLiteral("ESPRC_CODIGO")},
+                 {{QStringLiteral("1")}});
+    const QByteArray antes = lerArquivo(pacote);
+
+    escolher(QStringLiteral("ESPECIFICACAO_RECEITA_2019.xlsx"), m_tabelas + QStringLiteral("nada.xlsx"));
+    m_form->gerarArquivosXml();
+    const QString corrompido = m_tabelas + QStringLiteral("corrompido.xlsx");
+    QFile f(corrompido);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("isto não é uma planilha");
+    f.close();
+    escolher(QStringLiteral("ESPECIFICACAO_RECEITA_2019.xlsx"), corrompido);
+    m_form->gerarArquivosXml();
+    escolher(QStringLiteral("ESPECIFICACAO_RECEITA_2019.xlsx"), m_tabelas + QStringLiteral("VERSAO.txt"));
+    QFile t(m_tabelas + QStringLiteral("VERSAO.txt"));
+    ASSERT_TRUE(t.open(QIODevice::WriteOnly));
+    t.close();
+    m_form->gerarArquivosXml();
+
+    EXPECT_EQ(m_mensagens.texts(),
+              (QStringList{QStringLiteral("Arquivo Não Localizado, Importação Cancelada!!!"),
+                           QStringLiteral("Erro ao abrir o arquivo XLS.\rPossíveis causas: \ra) Arquivo XLS "
+                                          "corrompido;\rb) Cópia do Office não está ativada. "),
+                           QStringLiteral(
+                               "Programa Excel não Localizado neste computador, Importação Cancelada!!!")}));
+    EXPECT_EQ(lerArquivo(pacote), antes);
+}
+
+TEST_F(FormImportaXLS, UnificaOs2017PrimeiroEReescreveOsCodigosDoAno)
+{
+    const QStringList campos{QStringLiteral("ECTCE_CODIGO"),     QStringLiteral("ESPRC_CODIGO"),
+                             QStringLiteral("ESPRC_TIPO_CONTA"), QStringLiteral("ESPRC_CONTA_PAI"),
+                             QStringLiteral("ESPRC_DESCRICAO"),  QStringLiteral("ECTCE_EXERCICIO")};
+    gravarPacote(QStringLiteral("ESPECIFICACAO_RECEITA_2017.XML"), campos,
+                 {{"", "1.1.1.2.00.00.00", "S", "1.1.1.0", "IMPOSTOS", "2017"}});
+    gravarPacote(QStringLiteral("ESPECIFICACAO_RECEITA_2019.XML"),
+                 campos + QStringList{QStringLiteral("ESPRC_FONTE")},
+                 {{"", "1112500100", "A", "111250000000", "IPTU", "2019", "x"}});
+    escolher(QStringLiteral("ESPECIFICACAO_RECEITA_2019.xlsx"), QString());
+    m_form->criarXmlUnificado();
+    EXPECT_EQ(m_mensagens.texts(), QStringList{QStringLiteral("Processo Efetuado !")});
+    data::ClientDataSet ds = data::loadPacket(m_tabelas + QStringLiteral("ESPECIFICACAO_RECEITA.XML"));
+    EXPECT_EQ(registros(ds),
+              (std::vector<QStringList>{{"", "1.1.1.2.00.00.00", "S", "1.1.1.0", "IMPOSTOS", "2017"},
+                                        {"", "1.1.1.2.50.01.00", "A", "1112500000", "IPTU", "2019"}}));
+}
+
+// Without the 2017 packet the merge stops and writes nothing (not even an empty file).
+TEST_F(FormImportaXLS, UnificarSem2017NaoGravaNada)
+{
+    gravarPacote(QStringLiteral("DESTINACAO_RECURSO_2019.XML"), {QStringLiteral("EXERCICIO")}, {{"2019"}});
+    EXPECT_THROW(unificarPacotes(*tipoPlanilha(QStringLiteral("DESTINACAO_RECURSO_2019.xlsx")), m_tabelas),
+                 data::PacketError);
+    escolher(QStringLiteral("DESTINACAO_RECURSO_2019.xlsx"), QString());
+    EXPECT_THROW(m_form->criarXmlUnificado(), data::PacketError);
+    EXPECT_FALSE(QFile::exists(m_tabelas + QStringLiteral("DESTINACAO_RECURSO.XML")));
+    EXPECT_TRUE(m_mensagens.texts().isEmpty());
+}
+
+} // namespace
