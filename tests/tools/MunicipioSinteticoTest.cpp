@@ -95,12 +95,14 @@ TEST(MunicipioSinteticoTest, RowCountsFollowTheScale)
         {"DESDIS", t.dotacoes + t.dotacoesNovas},
         {"RECORC", t.receitas},
         {"PARAMORC", 1},
-        {"CONDIA_TCE", t.linhasDiario},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.tabela);
         EXPECT_EQ(linhas.at(QString::fromLatin1(c.tabela)), c.esperadas);
     }
+    // The journal of the chart, with the treasury's cash lines on top.
+    EXPECT_GE(linhas.at(QStringLiteral("CONDIA_TCE")), t.linhasDiario);
+    EXPECT_LT(linhas.at(QStringLiteral("CONDIA_TCE")), t.linhasDiario * 2);
     // The chart reaches its size with the last leaf and the accounts above it.
     EXPECT_GE(linhas.at(QStringLiteral("CONPLA_TCE")), t.contasContabeis);
     EXPECT_LT(linhas.at(QStringLiteral("CONPLA_TCE")), t.contasContabeis + 8);
