@@ -14,6 +14,12 @@ constexpr TabelaDoArquivo kArquivosPlanejamento[] = {
     &escritoresLeis,
 };
 
+// The revenue, LRF-goal, credit-opening and budget-change files.
+constexpr TabelaDoArquivo kArquivosReceita[] = {
+    &escritoresReceitaArrecadada, &escritoresReceitaAnulada,     &escritoresPrevisaoReceita,
+    &escritoresMetasLrf,          &escritoresCreditosAdicionais, &escritoresAlteracaoLoa,
+};
+
 } // namespace
 
 engine::RegistroEscritores registroEscritores()
@@ -22,6 +28,8 @@ engine::RegistroEscritores registroEscritores()
     for (const TabelaDoArquivo arquivo : kArquivosPlanejamento)
         engine::registrar(registro, arquivo());
     engine::registrar(registro, escritoresPessoal());
+    for (const TabelaDoArquivo arquivo : kArquivosReceita)
+        engine::registrar(registro, arquivo());
     return registro;
 }
 

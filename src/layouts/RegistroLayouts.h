@@ -46,5 +46,11 @@ engine::TabelaEscritores escritoresProgramasAcoes();        // programmes, actio
 engine::TabelaEscritores escritoresDotacoes();              // allocations, planned transfers
 engine::TabelaEscritores escritoresLeis();                  // laws
 engine::TabelaEscritores escritoresPessoal();               // personnel
+engine::TabelaEscritores escritoresReceitaArrecadada();     // revenue collected
+engine::TabelaEscritores escritoresReceitaAnulada();        // revenue annulments
+engine::TabelaEscritores escritoresPrevisaoReceita();       // revenue forecast
+engine::TabelaEscritores escritoresMetasLrf();              // LRF goals
+engine::TabelaEscritores escritoresCreditosAdicionais();    // credit openings, decrees
+engine::TabelaEscritores escritoresAlteracaoLoa();          // budget changes
 
 } // namespace layouts

@@ -838,6 +838,12 @@ constexpr const char* kTabelas[] = {
     "TABPROJATIV", "PPA_ACOES", "CADUNIMEDIDA", "FONRO",       "DESORC",       "DESDIS",
     "DESALD",      "RECORC",    "CROTRAN",      "VUVAD_LEI",   "PARAMORC",
 };
+// The tables povoarReceitas fills.
+constexpr const char* kTabelasReceitas[] = {
+    "RECTAB",          "DESCON",     "AGENCIA",
+    "RECDIS",          "RECEIT",     "PREREC",
+    "RECORC_DEDUCOES", "CADDECRETO", "VUVAD_LRF_ESTIMATIVA",
+};
 
 } // namespace
 
@@ -875,13 +881,16 @@ void povoar(db::Connection& conexao, const Tamanho& tamanho, std::uint32_t semen
     Gerador g(tamanho, semente);
     g.montar();
     g.gravar(conexao);
+    povoarReceitas(conexao, tamanho, semente);
 }
 
 std::vector<std::pair<QString, long>> contarLinhas(db::Connection& conexao)
 {
     std::vector<std::pair<QString, long>> contagens;
     db::Transaction t(conexao, db::Transaction::Mode::ReadOnly);
-    for (const char* tabela : kTabelas) {
+    std::vector<const char*> tabelas(std::begin(kTabelas), std::end(kTabelas));
+    tabelas.insert(tabelas.end(), std::begin(kTabelasReceitas), std::end(kTabelasReceitas));
+    for (const char* tabela : tabelas) {
         // Table names come from the list above, never from outside.
         db::Query q(t, QStringLiteral("SELECT COUNT(*) FROM %1").arg(QString::fromLatin1(tabela)));
         q.execute();

@@ -52,6 +52,11 @@ void criarBase(db::Connection& conexao, const db::ConnectionParams& params, cons
 // tables it fills. Throws db::DbError.
 void povoar(db::Connection& conexao, const Tamanho& tamanho, std::uint32_t semente);
 
+// The revenue of the year (SinteticoReceitas.cpp): revenue codes with their levels, accounts,
+// revenue lines and entries, forecast, deduction settings, decrees and LRF impact estimates.
+// Called by povoar after the budget. Throws db::DbError.
+void povoarReceitas(db::Connection& conexao, const Tamanho& tamanho, std::uint32_t semente);
+
 // The tables povoar fills and their row counts, in a fixed order.
 std::vector<std::pair<QString, long>> contarLinhas(db::Connection& conexao);
 
