@@ -133,14 +133,14 @@ void logarLinha(TdmArqs& e, const char* erro, const char* descricao, const QStri
 
 void ALTERACAO_LOA(TdmArqs& e)
 {
+    Escrita w(e, kAlteracaoLoa);
+    if (!w.selecionada())
+        return;
     const data::ClientDataSet parametros = e.consultar(QString::fromLatin1(kSqlPrimeiroParametro));
     const QString leiOrcamento =
         parametros.isEmpty() ? QString() : parametros.value(QStringLiteral("LEI")).toString();
     const QString dataLeiOrcamento =
         parametros.isEmpty() ? QString() : parametros.value(QStringLiteral("DTLEI")).toString();
-    Escrita w(e, kAlteracaoLoa);
-    if (!w.selecionada())
-        return;
     const data::ClientDataSet cli =
         e.consultar(QStringLiteral("SELECT FIRST 1 VUVAD_NIVELDETALHA FROM CADCLI"));
     const bool modalidade =

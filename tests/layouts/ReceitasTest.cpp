@@ -200,17 +200,6 @@ TEST_F(ReceitasTest, LogDaArrecadacao)
 {
     (void)executar({.layouts = nomes({"RECEITA_ARRECADADA_BCO", "RECEITA_ARRECADADA_OUTROS",
                                       "RECEITA_RESSARCIMENTO", "UG_RECEITA"})});
-    const char* semCodigo = "Cód. Receita \"1112.60.0.0.00.00.00\"  não foi parametrizado ou não é valido de "
-                            "acordo com os padrões do APLIC.";
-    (void)semCodigo;
-    const auto semCodigoTce = [](const char* codigo) {
-        return L(
-            "RECEITA", "A", 0,
-            (QStringLiteral("Cód. Receita \"") + QString::fromLatin1(codigo) +
-             QStringLiteral("\"  não foi parametrizado ou não é valido de acordo com os padrões do APLIC."))
-                .toUtf8()
-                .constData());
-    };
     EXPECT_EQ(logDe(QStringLiteral("RECEITA_ARRECADADA_BCO")),
               std::vector<LinhaLog>({semAnaliseDeducao(), semCodigoTce("1.1.1.2.60.0.0.00.00.00")}));
     EXPECT_EQ(logDe(QStringLiteral("RECEITA_ARRECADADA_OUTROS")), std::vector<LinhaLog>());
@@ -280,7 +269,8 @@ TEST_F(ReceitasTest, LogDasAnulacoes)
 
 TEST_F(ReceitasTest, SemAnulacaoSemReferenciaNaoHaErroDaVerificacao)
 {
-    // February has the annulment 24, which names the entry it annuls, and no other.
+    // February has the annulment 24, which names the entry it annuls, and one of a 1328 code
+    // without reference, which the check leaves out.
     (void)executar({.mes = 2, .layouts = nomes({"ANULACAO_ESTORNO_REC_ARREC_BCO"})});
     for (const LinhaLog& l : logDe(QStringLiteral("ANULACAO_ESTORNO_REC_ARREC_BCO")))
         EXPECT_NE(std::get<0>(l), "VERIFICA_RECEITA_ANULACAO_DESCONTO.00001");

@@ -177,55 +177,72 @@ void povoarReceitas(db::Connection& c, const Tamanho& tamanho, std::uint32_t sem
             "INSERT INTO DESCON (CONTA, BANCO, AGENCIA, CONTAC, CLASSPI, BALCO) VALUES (?, ?, ?, ?, ?, ?)"),
         linhas);
 
-    // Revenue lines per entity, code and destination, with their budget line and forecast.
+    // Revenue lines per entity, code and destination.
     struct LinhaReceita {
         int ficha;
         int entidade;
-        QString codigo;
         bool deducao;
     };
     std::vector<LinhaReceita> fichas;
-    std::vector<Linha> recdis, recorc, prerec, deducoes;
-    int ficha = 900000;
-    const auto novaLinha = [&](int e, const QString& codigo, bool deducao, const QString& reduz) {
-        ++ficha;
-        const QString destino =
-            QString::fromLatin1(kDestinacoes[std::size_t(s.ate(int(std::size(kDestinacoes))))]);
-        fichas.push_back({ficha, e, codigo, deducao});
-        recdis.push_back({db::Value(ficha), db::Value(e), codigo, QStringLiteral("1"), QStringLiteral("1"),
-                          QStringLiteral("00"), destino});
-        const std::int64_t mensal = std::int64_t(s.entre(1000, 500000)) * 100 * (deducao ? -1 : 1);
-        recorc.push_back({db::Value(ficha), db::Value(e), codigo, centavos(mensal * 12), QStringLiteral("1"),
-                          QStringLiteral("1"), QStringLiteral("00"), destino});
-        Linha p = {deducao ? QStringLiteral("9") + reduz : codigo, centavos(mensal * 12), db::Value(ficha),
-                   deducao ? db::Value(ficha) : db::Value()};
-        for (int m = 0; m < 12; ++m)
-            p.push_back(centavos(mensal));
-        prerec.push_back(p);
-        if (deducao)
-            deducoes.push_back({db::Value(ficha), codigo, reduz, codigo});
+    std::vector<Linha> recdis;
+    const auto destino = [&] {
+        return QString::fromLatin1(kDestinacoes[std::size_t(s.ate(int(std::size(kDestinacoes))))]);
     };
+    int ficha = 900000;
     const int porEntidade = std::max(1, tamanho.receitas / 50);
     for (int e = 1; e <= entidades; ++e) {
         for (int r = 0; r < porEntidade; ++r) {
-            for (const char* codigo : kCodigos)
-                novaLinha(e, QString::fromLatin1(codigo), false, QString());
+            for (const char* codigo : kCodigos) {
+                fichas.push_back({++ficha, e, false});
+                recdis.push_back({db::Value(ficha), db::Value(e), QString::fromLatin1(codigo), destino()});
+            }
         }
-        if (e == 1) {
-            for (const Deducao& d : kDeducoes)
-                novaLinha(e, QString::fromLatin1(d.codigo), true, QString::fromLatin1(d.reduz));
-        }
+    }
+    for (const Deducao& d : kDeducoes) {
+        fichas.push_back({++ficha, 1, true});
+        recdis.push_back({db::Value(ficha), db::Value(1), QString::fromLatin1(d.codigo), destino()});
     }
     executar(c,
              QStringLiteral(
-                 "INSERT INTO RECDIS (FICHA, EMPRESA, CODRE, FONINDUSO, FONGRUPO, FONCODIGO, FONRO, EXTRA) "
-                 "VALUES (?, ?, ?, ?, ?, ?, ?, 'N')"),
+                 "INSERT INTO RECDIS (FICHA, EMPRESA, CODRE, FONRO, FONINDUSO, FONGRUPO, FONCODIGO, EXTRA) "
+                 "VALUES (?, ?, ?, ?, '1', '1', '00', 'N')"),
              recdis);
-    executar(c,
-             QStringLiteral(
-                 "INSERT INTO RECORC (FICHA, EMPRESA, CODRE, TOTOR, FONINDUSO, FONGRUPO, FONCODIGO, FONRO) "
-                 "VALUES (?, ?, ?, ?, ?, ?, ?, ?)"),
-             recorc);
+
+    // The revenue budget the main generator made gets these codes and a destination (its
+    // first two lines of the prefeitura become the deductions), and each line its forecast,
+    // spread evenly over the months.
+    std::vector<Linha> recorc, prerec, deducoes;
+    {
+        db::Transaction t(c, db::Transaction::Mode::ReadOnly);
+        db::Query q(t, QStringLiteral("SELECT FICHA, EMPRESA, TOTOR FROM RECORC ORDER BY FICHA"));
+        q.execute();
+        int k = 0;
+        std::size_t deducao = 0;
+        while (q.next()) {
+            const int fichaOrcamento = int(q.value(0).toInt());
+            const bool ehDeducao = q.value(1).toInt() == 1 && deducao < std::size(kDeducoes);
+            const QString codigo =
+                ehDeducao ? QString::fromLatin1(kDeducoes[deducao].codigo)
+                          : QString::fromLatin1(kCodigos[std::size_t(k++) % std::size(kCodigos)]);
+            const QString reduz = ehDeducao ? QString::fromLatin1(kDeducoes[deducao++].reduz) : QString();
+            const std::int64_t mensal =
+                (q.value(2).toDecimal() * port::Decimal::fromInt(100)).toInt64() / 12 * (ehDeducao ? -1 : 1);
+            recorc.push_back({codigo, destino(), centavos(mensal * 12), db::Value(fichaOrcamento)});
+            Linha p = {ehDeducao ? QStringLiteral("9") + reduz : codigo, centavos(mensal * 12),
+                       db::Value(fichaOrcamento), ehDeducao ? db::Value(fichaOrcamento) : db::Value()};
+            for (int m = 0; m < 12; ++m)
+                p.push_back(centavos(mensal));
+            prerec.push_back(p);
+            if (ehDeducao)
+                deducoes.push_back({db::Value(fichaOrcamento), codigo, reduz, codigo});
+        }
+        t.commit();
+    }
+    executar(
+        c,
+        QStringLiteral("UPDATE RECORC SET CODRE = ?, FONRO = ?, TOTOR = ?, FONINDUSO = '1', FONGRUPO = '1', "
+                       "FONCODIGO = '00' WHERE FICHA = ?"),
+        recorc);
     executar(c,
              QStringLiteral(
                  "INSERT INTO PREREC (CODRE, TOTAL, FICHARECORC, FICHADEDUZ, VJANEIRO, VFEVEREIRO, VMARCO, "
