@@ -14,6 +14,12 @@ constexpr TabelaDoArquivo kArquivosPlanejamento[] = {
     &escritoresLeis,
 };
 
+// The revenue, LRF-goal, credit-opening and budget-change files.
+constexpr TabelaDoArquivo kArquivosReceita[] = {
+    &escritoresReceitaArrecadada, &escritoresReceitaAnulada,     &escritoresPrevisaoReceita,
+    &escritoresMetasLrf,          &escritoresCreditosAdicionais, &escritoresAlteracaoLoa,
+};
+
 } // namespace
 
 engine::RegistroEscritores registroEscritores()
@@ -31,6 +37,8 @@ engine::RegistroEscritores registroEscritores()
     engine::registrar(registro, escritoresMovimentosSaldosContabeis());
     engine::registrar(registro, escritoresCadastroGeral());
     engine::registrar(registro, escritoresContratos());
+    for (const TabelaDoArquivo arquivo : kArquivosReceita)
+        engine::registrar(registro, arquivo());
     return registro;
 }
 

@@ -56,5 +56,11 @@ engine::TabelaEscritores escritoresAlteracoesPlano();       // plan changes and 
 engine::TabelaEscritores escritoresMovimentosSaldosContabeis();
 engine::TabelaEscritores escritoresCadastroGeral();         // persons, partners, supplier sanctions
 engine::TabelaEscritores escritoresContratos();             // contracts and their documents
+engine::TabelaEscritores escritoresReceitaArrecadada();     // revenue collected
+engine::TabelaEscritores escritoresReceitaAnulada();        // revenue annulments
+engine::TabelaEscritores escritoresPrevisaoReceita();       // revenue forecast
+engine::TabelaEscritores escritoresMetasLrf();              // LRF goals
+engine::TabelaEscritores escritoresCreditosAdicionais();    // credit openings, decrees
+engine::TabelaEscritores escritoresAlteracaoLoa();          // budget changes
 
 } // namespace layouts

@@ -842,6 +842,12 @@ constexpr const char* kTabelas[] = {
     "DESALD", "RECORC", "CROTRAN", "VUVAD_LEI", "PARAMORC", "AGENCIA",
     "DESCON", "ORDCAI", "CONDIA_TCE", "VUVAD_BCONOF", "CONPLA_TCE",
 };
+// The tables povoarReceitas fills.
+constexpr const char* kTabelasReceitas[] = {
+    "RECTAB",          "DESCON",     "AGENCIA",
+    "RECDIS",          "RECEIT",     "PREREC",
+    "RECORC_DEDUCOES", "CADDECRETO", "VUVAD_LRF_ESTIMATIVA",
+};
 
 } // namespace
 
@@ -885,6 +891,7 @@ void povoar(db::Connection& conexao, const Tamanho& tamanho, std::uint32_t semen
     povoarPpaLdo(conexao, semente);
     povoarContabil(conexao, tamanho, semente);
     povoarContratos(conexao, tamanho, semente);
+    povoarReceitas(conexao, tamanho, semente);
 }
 
 std::vector<std::pair<QString, long>> contarLinhas(db::Connection& conexao)
@@ -896,6 +903,8 @@ std::vector<std::pair<QString, long>> contarLinhas(db::Connection& conexao)
         tabelas.append(QString::fromLatin1(tabela));
     tabelas += tabelasPpaLdo();
     for (const char* tabela : tabelasContratos())
+        tabelas.append(QString::fromLatin1(tabela));
+    for (const char* tabela : kTabelasReceitas)
         tabelas.append(QString::fromLatin1(tabela));
     for (const QString& tabela : tabelas) {
         // Table names come from the lists of the generator, never from outside.

@@ -58,6 +58,10 @@ void povoar(db::Connection& conexao, const Tamanho& tamanho, std::uint32_t semen
 // treasury book, the court journal's cash lines and the non-official banks; bank codes are
 // those of the benchmark's court bank table (001 and 104 official; 237, 341 and 756 not).
 void povoarTesouraria(db::Connection& conexao, const Tamanho& tamanho, std::uint32_t semente);
+// The revenue of the year (SinteticoReceitas.cpp): revenue codes with their levels, accounts,
+// revenue lines and entries, forecast, deduction settings, decrees and LRF impact estimates.
+// Called by povoar after the budget. Throws db::DbError.
+void povoarReceitas(db::Connection& conexao, const Tamanho& tamanho, std::uint32_t semente);
 
 // The tables povoar fills and their row counts, in a fixed order.
 std::vector<std::pair<QString, long>> contarLinhas(db::Connection& conexao);
