@@ -46,5 +46,7 @@ engine::TabelaEscritores escritoresProgramasAcoes();        // programmes, actio
 engine::TabelaEscritores escritoresDotacoes();              // allocations, planned transfers
 engine::TabelaEscritores escritoresLeis();                  // laws
 engine::TabelaEscritores escritoresPessoal();               // personnel
+engine::TabelaEscritores escritoresBens();                  // asset register and its commitments
+engine::TabelaEscritores escritoresBaixasDepreciacao();     // write-offs, depreciation, revaluation
 
 } // namespace layouts
