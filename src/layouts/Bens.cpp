@@ -73,13 +73,21 @@ struct Conciliacao {
     Checagem aviso;
 };
 
-constexpr auto kSqlTotalPatrimonial = R"(
+// The register's total is the movements up to the cut-off day of the class's assets acquired
+// by then. The file's rows already carry that value for every asset with sector and department
+// (VALOR_ATUAL); the assets without them, which the file leaves out, are summed here. The
+// movement date is compared as "+ 0" so that the movements are reached through their asset,
+// after the few assets without sector are found, not through the date index.
+constexpr auto kSqlTotalForaDoArquivo = R"(
 SELECT SUM(Z.VALOR_MOV) AS TOTALPATRIMONIAL
-  FROM PT_MOVBEM Z
- WHERE Z.DATA_MOV <= ?
-   AND Z.CODIGO_PAT_MOV IN (SELECT A.CODIGO_PAT FROM PT_CADPAT A
-                             WHERE A.DATAE_PAT <= ?
-                               AND %1%2))";
+  FROM PT_CADPAT A
+  JOIN PT_MOVBEM Z ON Z.CODIGO_PAT_MOV = A.CODIGO_PAT
+ WHERE A.DATAE_PAT <= ?
+   AND %1%2
+   AND NOT EXISTS (SELECT 1 FROM PT_CADPATS B
+                     JOIN PT_CADPATD C ON C.CODIGO_DES = B.CODIGO_DES_SET
+                    WHERE B.CODIGO_SET = A.CODIGO_SET_PAT)
+   AND Z.DATA_MOV + 0 <= ?)";
 
 constexpr auto kSqlTotalContabil = R"(
 SELECT COALESCE(SUM(CASE WHEN %1 THEN DEBIT - CREDI END), 0) -
@@ -100,7 +108,7 @@ port::Decimal somar(TdmArqs& e, const QString& texto, const std::vector<db::Valu
 
 // With one entity chosen both totals are that entity's (its assets, its ledger rows); over every
 // entity both cover every entity.
-void conciliar(TdmArqs& e, const Conciliacao& c)
+void conciliar(TdmArqs& e, const Conciliacao& c, const port::Decimal& totalDasLinhas)
 {
     const QDate corte = dataDeCorte(e);
     const int entidade = e.carga().Entidade;
@@ -112,8 +120,9 @@ void conciliar(TdmArqs& e, const Conciliacao& c)
         contas += QStringLiteral(" AND ") + QString::fromLatin1(kNaoRecebido);
     std::vector<db::Value> parametros = {db::Value(corte), db::Value(corte)};
     if (entidade != 0)
-        parametros.emplace_back(entidade);
-    const port::Decimal patrimonial = somar(e, sql(kSqlTotalPatrimonial).arg(contas, filtroBens), parametros);
+        parametros = {db::Value(corte), db::Value(entidade), db::Value(corte)};
+    const port::Decimal patrimonial =
+        totalDasLinhas + somar(e, sql(kSqlTotalForaDoArquivo).arg(contas, filtroBens), parametros);
 
     const ContasConciliacao livro = contasConciliacao(c.classe);
     QStringList somadas;
@@ -283,7 +292,9 @@ void BENS_IMOVEIS(TdmArqs& e)
                                    sqlContasDaClasse(ClasseBens::Imoveis, QStringLiteral("A.CODIGO_CPL_PAT")),
                                    QString::fromLatin1(kNaoRecebido), periodo(e), sql(kValorAtual));
     w.SQL({.sql = texto, .porEntidade = true, .parametros = {dataDeCorte(e), parametroPeriodo(e)}});
-    w.percorrerLinhas([&e](const Fonte& f, Saida& s) {
+    port::Decimal totalDasLinhas;
+    w.percorrerLinhas([&e, &totalDasLinhas](const Fonte& f, Saida& s) {
+        totalDasLinhas += f.decimal("VALOR_ATUAL");
         const QString varLeiNumero = e.VerificaLEI(QStringLiteral("PATRIMONIO"), f("LEI_NUMERO"), f("ANOLEI"),
                                                    f("EMPRESA"), {}, false);
         const QString tipo = f("IMOV_TIPOAQUISICAO");
@@ -294,7 +305,7 @@ void BENS_IMOVEIS(TdmArqs& e)
         mapearBemImovel(s, f, varLeiNumero, d);
     });
     if (cargaInicial(e))
-        conciliar(e, kConciliacaoImoveis);
+        conciliar(e, kConciliacaoImoveis, totalDasLinhas);
     w.fechar();
 }
 
@@ -429,12 +440,14 @@ void BENS_MOVEIS(TdmArqs& e)
                  mensal ? sql(kCondicaoBensMoveisAquisicao) : QString());
     w.SQL({.sql = texto, .porEntidade = true, .parametros = {dataDeCorte(e), parametroPeriodo(e)}});
     const bool diferenciado = e.carga().CkNumeroBemMovelDiferenciado;
-    w.percorrerLinhas([&e, diferenciado](const Fonte& f, Saida& s) {
+    port::Decimal totalDasLinhas;
+    w.percorrerLinhas([&e, diferenciado, &totalDasLinhas](const Fonte& f, Saida& s) {
+        totalDasLinhas += f.decimal("VALOR_ATUAL");
         const DadosBemMovel d = checarBemMovel(e, f);
         mapearBemMovel(s, f, numeroBemMovel(f("MOV_NUMRP"), f("CODIGO_TIP_PAT"), diferenciado), d);
     });
     if (cargaInicial(e))
-        conciliar(e, kConciliacaoMoveis);
+        conciliar(e, kConciliacaoMoveis, totalDasLinhas);
     w.fechar();
 }
 

@@ -834,9 +834,10 @@ void Gerador::gravar(db::Connection& c)
 }
 
 constexpr const char* kTabelas[] = {
-    "TABEMPRESA",  "TABORGAO",  "TABUNIDADE",   "TABPROGRAMA", "PPA_CADASTRO", "PPA_PROGRAMA",
-    "TABPROJATIV", "PPA_ACOES", "CADUNIMEDIDA", "FONRO",       "DESORC",       "DESDIS",
-    "DESALD",      "RECORC",    "CROTRAN",      "VUVAD_LEI",   "PARAMORC",
+    "TABEMPRESA",  "TABORGAO",        "TABUNIDADE",       "TABPROGRAMA", "PPA_CADASTRO", "PPA_PROGRAMA",
+    "TABPROJATIV", "PPA_ACOES",       "CADUNIMEDIDA",     "FONRO",       "DESORC",       "DESDIS",
+    "DESALD",      "RECORC",          "CROTRAN",          "VUVAD_LEI",   "PARAMORC",     "PT_CADPAT",
+    "PT_MOVBEM",   "PT_CADPAT_EMPEN", "PT_COMISSAO_REAV",
 };
 
 } // namespace
@@ -859,6 +860,8 @@ Tamanho tamanhoDaEscala(int n)
     t.dotacoesNovas = 200 * n;
     t.receitas = 50 * n;
     t.leisPorMes = 1 + n / 3;
+    t.bens = 5000 * n;
+    t.movimentosBens = 30000 * n;
     return t;
 }
 
@@ -875,6 +878,7 @@ void povoar(db::Connection& conexao, const Tamanho& tamanho, std::uint32_t semen
     Gerador g(tamanho, semente);
     g.montar();
     g.gravar(conexao);
+    povoarBens(conexao, tamanho, semente);
 }
 
 std::vector<std::pair<QString, long>> contarLinhas(db::Connection& conexao)

@@ -31,6 +31,8 @@ struct Tamanho {
     int dotacoesNovas = 0;    // allocations opened during the year
     int receitas = 0;         // rows of the revenue budget
     int leisPorMes = 0;       // laws registered in each month from February on
+    int bens = 0;             // assets of the register, real estate and movables
+    int movimentosBens = 0;   // value movements of the assets, their acquisitions included
 };
 
 inline constexpr int kEscalaMaxima = 50;
@@ -51,6 +53,11 @@ void criarBase(db::Connection& conexao, const db::ConnectionParams& params, cons
 // run logs no errors. Expects the fixture's installation record and no rows of its own in the
 // tables it fills. Throws db::DbError.
 void povoar(db::Connection& conexao, const Tamanho& tamanho, std::uint32_t semente);
+
+// The asset module (called by povoar after the entities and laws): the register, its
+// movements, commissions, write-off types, sectors, addresses, the year's commitments and the
+// ledger's opening balances that agree with the register. Throws db::DbError.
+void povoarBens(db::Connection& conexao, const Tamanho& tamanho, std::uint32_t semente);
 
 // The tables povoar fills and their row counts, in a fixed order.
 std::vector<std::pair<QString, long>> contarLinhas(db::Connection& conexao);
