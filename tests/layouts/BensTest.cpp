@@ -251,10 +251,10 @@ TEST_F(BensTest, CargaMensalDeMarco)
     EXPECT_EQ(valoresDoCampo(pasta + QStringLiteral("BENS_IMOVEIS.XML"), QStringLiteral("IMOV_Valor")),
               QStringList{QStringLiteral("5000.00")});
     EXPECT_EQ(valoresDoCampo(pasta + QStringLiteral("BENS_MOVEIS.XML"), QStringLiteral("MOV_NumRP")),
-              QStringList{QStringLiteral("00000000000012345678")});
+              QStringList({"00000000000002000795", "00000000000012345678"}));
     EXPECT_EQ(
         valoresDoCampo(pasta + QStringLiteral("BENS_MOVEIS.XML"), QStringLiteral("MOV_ValLiquidoContabil")),
-        QStringList{QStringLiteral("1099.99")});
+        QStringList({"2500.00", "1099.99"}));
     // A write-off of +300 is written as -300.00.
     EXPECT_EQ(valoresDoCampo(pasta + QStringLiteral("BAIXA_BENS_MOVEIS.XML"), QStringLiteral("BXMOV_Valor"))
                   .value(0),
@@ -290,8 +290,12 @@ TEST_F(BensTest, LogDosMovimentosDeMarco)
         {"BENS_IMOVEIS", {}},
         {"BENS_MOVEIS", {}},
         {"BENS_IMOVEIS_EMPENHO", {}},
-        // The commitment 77 of the printer is not in the budget: its unit comes from the sector.
-        {"BENS_MOVEIS_EMPENHO", {}},
+        // The commitment 77 of the printer is not in the budget: its organ and unit come from the
+        // department. The stove has no commitment, and its department no organ or unit.
+        {"BENS_MOVEIS_EMPENHO",
+         {L("BENS_MOVEIS_EMPENHO.00001", "E", 1, "Número do Empenho não pode ser vazio"),
+          L("BENS_MOVEIS_EMPENHO.00002", "E", 1, "Código do Orgão não pode ser vazio"),
+          L("BENS_MOVEIS_EMPENHO.00003", "E", 1, "Código da Unidade não pode ser vazio")}},
         // Write-off 1 has its law; 2 has no document and takes its bidding; 3 cites an unknown law
         // and has no bidding; 4 has no modality.
         {"BAIXA_BENS_IMOVEIS",
@@ -322,6 +326,9 @@ TEST_F(BensTest, LogDosMovimentosDeMarco)
         SCOPED_TRACE(c.layout);
         EXPECT_EQ(logDe(QString::fromUtf8(c.layout)), c.linhas);
     }
+    EXPECT_EQ(solucaoDe(QStringLiteral("BENS_MOVEIS_EMPENHO.00001")),
+              QStringLiteral("Entre no Módulo Patrimônio > Menu Patrimônio > Cadastro de Bens e altere o patrimônio "
+                             "Grupo/Chapa: 002000795"));
 }
 
 // Over every entity the other entity's depreciation header has no authoriser.
