@@ -121,9 +121,29 @@ TEST(MunicipioSinteticoTest, EveryWriterFindsRowsAndNoCheckFails)
         const char* nome;
         engine::IndiceCarga carga;
         int mes;
+        QStringList layouts;
     };
-    const Caso casos[] = {{"planejamento", engine::IndiceCarga::Planejamento, 1},
-                          {"mensal de marco", engine::IndiceCarga::Mensal, 3}};
+    const QStringList registroDeBens = {QStringLiteral("BENS_IMOVEIS"), QStringLiteral("BENS_MOVEIS")};
+    const QStringList bensDoMes = {QStringLiteral("BENS_IMOVEIS"),
+                                   QStringLiteral("BENS_MOVEIS"),
+                                   QStringLiteral("BENS_IMOVEIS_EMPENHO"),
+                                   QStringLiteral("BENS_MOVEIS_EMPENHO"),
+                                   QStringLiteral("BAIXA_BENS_IMOVEIS"),
+                                   QStringLiteral("BAIXA_BENS_MOVEIS"),
+                                   QStringLiteral("DEPRECIACAO_BENS_IMOVEIS"),
+                                   QStringLiteral("DEPRECIACAO_BENS_MOVEIS"),
+                                   QStringLiteral("ITEM_DEPRECIACAO_BENS_IMOVEIS"),
+                                   QStringLiteral("ITEM_DEPRECIACAO_BENS_MOVEIS"),
+                                   QStringLiteral("REAVALIACAO_BENS"),
+                                   QStringLiteral("ITEM_REAVALIACAO_BENS_IMOVEIS"),
+                                   QStringLiteral("ITEM_REAVALIACAO_BENS_MOVEIS")};
+    const Caso casos[] = {
+        {"planejamento", engine::IndiceCarga::Planejamento, 1, layouts::layoutsPlanejamento()},
+        {"mensal de marco", engine::IndiceCarga::Mensal, 3, layouts::layoutsPlanejamento()},
+        // The asset registers reconcile with the opening balances: no warning.
+        {"bens na carga inicial", engine::IndiceCarga::Inicial, 1, registroDeBens},
+        {"bens no mensal de marco", engine::IndiceCarga::Mensal, 3, bensDoMes},
+    };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nome);
         QTemporaryDir saida;
@@ -132,7 +152,7 @@ TEST(MunicipioSinteticoTest, EveryWriterFindsRowsAndNoCheckFails)
         escolha.mes = c.mes;
         escolha.entidade = 1;
         escolha.pastaSaida = saida.path() + u'/';
-        escolha.layoutsMarcados = layouts::layoutsPlanejamento();
+        escolha.layoutsMarcados = c.layouts;
         escolha.gerarAssinatura = false;
         const engine::OpcoesGeracao opcoes = engine::montarOpcoes(escolha);
         QDir().mkpath(opcoes.PATHXML);

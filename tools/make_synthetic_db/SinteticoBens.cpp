@@ -238,13 +238,18 @@ void povoarBens(db::Connection& c, const Tamanho& t, std::uint32_t semente)
 
         int quantos = extras / bens + (i <= extras % bens ? 1 : 0);
         bool baixado = false;
+        const int lei = leis.at(entidade);
+        // One asset in forty bought before March is written off in March (its last movement),
+        // so that the monthly load of March has write-offs of both classes.
+        const bool baixaEmMarco = i % 40 == 7 && aquisicao < QDate(kAnoBens, 3, 1) && (!imovel || lei != 0);
         while (quantos-- > 0) {
             const QDate inicio = std::max(aquisicao, QDate(2014, 1, 1));
-            const QDate dia = diaEntre(s, inicio, std::max(inicio, QDate(kAnoBens, 12, 28)));
+            const bool ultimaEmMarco = baixaEmMarco && quantos == 0 && !baixado;
+            const QDate dia = ultimaEmMarco ? diaEntre(s, QDate(kAnoBens, 3, 1), QDate(kAnoBens, 3, 28))
+                                            : diaEntre(s, inicio, std::max(inicio, QDate(kAnoBens, 12, 28)));
             const bool de2019 = dia.year() == kAnoBens;
             const db::Value comissao = de2019 ? db::Value(dia.month()) : db::Value();
-            const int lei = leis.at(entidade);
-            if (de2019 && !baixado && s.chance(3) && (!imovel || lei != 0)) {
+            if (ultimaEmMarco || (de2019 && !baixado && s.chance(3) && (!imovel || lei != 0))) {
                 baixado = true;
                 const int modalidade = imovel ? 4 : s.ate(int(std::size(kModalidades))) + 1;
                 movimentos.push_back(
