@@ -36,13 +36,18 @@ bool Escrita::fonteVazia() const
 
 void Escrita::escreverLinhas(const Passo& passo)
 {
+    percorrerLinhas(passo);
+    fechar();
+}
+
+void Escrita::percorrerLinhas(const Passo& passo)
+{
     Saida& s = *m_saida;
     while (!m_e.CdsGeral.eof()) {
         passo(*m_fonte, s);
         s.gravar();
         m_e.Incrementar();
     }
-    fechar();
 }
 
 void Escrita::fechar()

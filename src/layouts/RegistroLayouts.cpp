@@ -39,6 +39,8 @@ engine::RegistroEscritores registroEscritores()
     engine::registrar(registro, escritoresContratos());
     for (const TabelaDoArquivo arquivo : kArquivosReceita)
         engine::registrar(registro, arquivo());
+    engine::registrar(registro, escritoresBens());
+    engine::registrar(registro, escritoresBaixasDepreciacao());
     return registro;
 }
 

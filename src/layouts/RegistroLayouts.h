@@ -62,5 +62,7 @@ engine::TabelaEscritores escritoresPrevisaoReceita();       // revenue forecast
 engine::TabelaEscritores escritoresMetasLrf();              // LRF goals
 engine::TabelaEscritores escritoresCreditosAdicionais();    // credit openings, decrees
 engine::TabelaEscritores escritoresAlteracaoLoa();          // budget changes
+engine::TabelaEscritores escritoresBens();                  // asset register and its commitments
+engine::TabelaEscritores escritoresBaixasDepreciacao();     // write-offs, depreciation, revaluation
 
 } // namespace layouts

@@ -134,6 +134,20 @@ TEST(MunicipioSinteticoTest, EveryWriterFindsRowsAndNoCheckFails)
         int mes;
         QStringList layouts;
     };
+    const QStringList registroDeBens = {QStringLiteral("BENS_IMOVEIS"), QStringLiteral("BENS_MOVEIS")};
+    const QStringList bensDoMes = {QStringLiteral("BENS_IMOVEIS"),
+                                   QStringLiteral("BENS_MOVEIS"),
+                                   QStringLiteral("BENS_IMOVEIS_EMPENHO"),
+                                   QStringLiteral("BENS_MOVEIS_EMPENHO"),
+                                   QStringLiteral("BAIXA_BENS_IMOVEIS"),
+                                   QStringLiteral("BAIXA_BENS_MOVEIS"),
+                                   QStringLiteral("DEPRECIACAO_BENS_IMOVEIS"),
+                                   QStringLiteral("DEPRECIACAO_BENS_MOVEIS"),
+                                   QStringLiteral("ITEM_DEPRECIACAO_BENS_IMOVEIS"),
+                                   QStringLiteral("ITEM_DEPRECIACAO_BENS_MOVEIS"),
+                                   QStringLiteral("REAVALIACAO_BENS"),
+                                   QStringLiteral("ITEM_REAVALIACAO_BENS_IMOVEIS"),
+                                   QStringLiteral("ITEM_REAVALIACAO_BENS_MOVEIS")};
     const Caso casos[] = {
         {"planejamento", engine::IndiceCarga::Planejamento, 1, layouts::layoutsPlanejamento()},
         {"mensal de marco", engine::IndiceCarga::Mensal, 3, layouts::layoutsPlanejamento()},
@@ -141,6 +155,9 @@ TEST(MunicipioSinteticoTest, EveryWriterFindsRowsAndNoCheckFails)
          engine::IndiceCarga::Mensal,
          12,
          {QStringLiteral("MOVIMENTO_CONTA_CONTABIL_VUVAD"), QStringLiteral("SALDO_CONTA_CONTABIL_VUVAD")}},
+        // The asset registers reconcile with the opening balances: no warning.
+        {"bens na carga inicial", engine::IndiceCarga::Inicial, 1, registroDeBens},
+        {"bens no mensal de marco", engine::IndiceCarga::Mensal, 3, bensDoMes},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nome);

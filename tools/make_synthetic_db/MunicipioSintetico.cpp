@@ -840,7 +840,8 @@ constexpr const char* kTabelas[] = {
     "TABEMPRESA", "TABORGAO", "TABUNIDADE", "TABPROGRAMA", "PPA_CADASTRO", "PPA_PROGRAMA",
     "TABPROJATIV", "PPA_ACOES", "CADUNIMEDIDA", "FONRO", "DESORC", "DESDIS",
     "DESALD", "RECORC", "CROTRAN", "VUVAD_LEI", "PARAMORC", "AGENCIA",
-    "DESCON", "ORDCAI", "CONDIA_TCE", "VUVAD_BCONOF", "CONPLA_TCE",
+    "DESCON", "ORDCAI", "CONDIA_TCE", "VUVAD_BCONOF", "CONPLA_TCE", "PT_CADPAT",
+    "PT_MOVBEM", "PT_CADPAT_EMPEN", "PT_COMISSAO_REAV",
 };
 // The tables povoarReceitas fills.
 constexpr const char* kTabelasReceitas[] = {
@@ -871,6 +872,8 @@ Tamanho tamanhoDaEscala(int n)
     t.leisPorMes = 1 + n / 3;
     t.contasContabeis = 300 * n;
     t.linhasDiario = 20000 * n;
+    t.bens = 5000 * n;
+    t.movimentosBens = 30000 * n;
     return t;
 }
 
@@ -892,6 +895,7 @@ void povoar(db::Connection& conexao, const Tamanho& tamanho, std::uint32_t semen
     povoarContabil(conexao, tamanho, semente);
     povoarContratos(conexao, tamanho, semente);
     povoarReceitas(conexao, tamanho, semente);
+    povoarBens(conexao, tamanho, semente);
 }
 
 std::vector<std::pair<QString, long>> contarLinhas(db::Connection& conexao)

@@ -33,6 +33,8 @@ struct Tamanho {
     int leisPorMes = 0;       // laws registered in each month from February on
     int contasContabeis = 0;  // accounts of the court chart, at every level
     int linhasDiario = 0;     // lines of the court journal
+    int bens = 0;             // assets of the register, real estate and movables
+    int movimentosBens = 0;   // value movements of the assets, their acquisitions included
 };
 
 inline constexpr int kEscalaMaxima = 50;
@@ -62,6 +64,10 @@ void povoarTesouraria(db::Connection& conexao, const Tamanho& tamanho, std::uint
 // revenue lines and entries, forecast, deduction settings, decrees and LRF impact estimates.
 // Called by povoar after the budget. Throws db::DbError.
 void povoarReceitas(db::Connection& conexao, const Tamanho& tamanho, std::uint32_t semente);
+// The asset module (called by povoar after the entities and laws): the register, its
+// movements, commissions, write-off types, sectors, addresses, the year's commitments and the
+// ledger's opening balances that agree with the register. Throws db::DbError.
+void povoarBens(db::Connection& conexao, const Tamanho& tamanho, std::uint32_t semente);
 
 // The tables povoar fills and their row counts, in a fixed order.
 std::vector<std::pair<QString, long>> contarLinhas(db::Connection& conexao);
