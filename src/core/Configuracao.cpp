@@ -182,6 +182,38 @@ void ParametrosTcemt::setBimestreLrf(int valor)
 {
     gravarInteiro("BIMESTRELRF", valor);
 }
+QString ParametrosTcemt::servidorGresk() const
+{
+    return ler("SERVIDORGRESK", QStringLiteral("localhost"));
+}
+void ParametrosTcemt::setServidorGresk(const QString& valor)
+{
+    gravar("SERVIDORGRESK", valor);
+}
+QString ParametrosTcemt::portaGresk() const
+{
+    return ler("PORTAGRESK", QStringLiteral("3063"));
+}
+void ParametrosTcemt::setPortaGresk(const QString& valor)
+{
+    gravar("PORTAGRESK", valor);
+}
+QString ParametrosTcemt::autenticaGresk() const
+{
+    return ler("DSAUTENTICA", QStringLiteral("58170234MAKOTRES"));
+}
+void ParametrosTcemt::setAutenticaGresk(const QString& valor)
+{
+    gravar("DSAUTENTICA", valor);
+}
+int ParametrosTcemt::esperaGresk() const
+{
+    return lerInteiro("ESPERAGRESK", kEsperaGreskPadrao);
+}
+void ParametrosTcemt::setEsperaGresk(int valor)
+{
+    gravarInteiro("ESPERAGRESK", valor);
+}
 
 ParametrosTcems::ParametrosTcems(const QString& pastaDados)
     : m_arquivo(pastaDados + QLatin1StringView(kArquivo))

@@ -55,7 +55,8 @@ struct ConfigKorv {
 QString caminhoKorvIni(const Ambiente& ambiente);
 
 // TCEMTPARAM.INI, section VUVAD, in the exercise's data folder: the last choices of the
-// generation screen, the journal-date choice and the LRF screen's folder and bimester.
+// generation screen, the journal-date choice, the LRF screen's folder and bimester, and where
+// the tax-collection product's application server answers.
 // Every read re-reads the file; every write reaches it at once (port::IniFile).
 // Writes throw port::IoError.
 class ParametrosTcemt {
@@ -86,6 +87,18 @@ public:
     void setCaminhoLrf(const QString& valor);
     int bimestreLrf() const;
     void setBimestreLrf(int valor);
+
+    // The tax-collection product's application server (DataSnap). The authentication value
+    // is the one the server checks; it is a secret of the installation and is never logged.
+    static constexpr int kEsperaGreskPadrao = 30;
+    QString servidorGresk() const; // SERVIDORGRESK, default "localhost"
+    void setServidorGresk(const QString& valor);
+    QString portaGresk() const; // PORTAGRESK, default "3063"
+    void setPortaGresk(const QString& valor);
+    QString autenticaGresk() const; // DSAUTENTICA, default "58170234MAKOTRES"
+    void setAutenticaGresk(const QString& valor);
+    int esperaGresk() const; // ESPERAGRESK: seconds to wait for an answer, default 30
+    void setEsperaGresk(int valor);
 
 private:
     QString ler(const char* chave, const QString& padrao) const;

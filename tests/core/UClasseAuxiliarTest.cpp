@@ -1,0 +1,355 @@
+#include <memory>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include <QByteArray>
+#include <QDir>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QList>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QTemporaryDir>
+#include <QUrl>
+
+#include "TestApp.h"
+#include "core/uAppException.h"
+#include "core/CanalDataSnap.h"
+#include "core/CanalDataSnapRest.h"
+#include "core/Configuracao.h"
+#include "core/Excecoes.h"
+#include "core/UClasseAuxiliar.h"
+#include "data/ClientDataSet.h"
+#include "data/Packet.h"
+#include "port/Win1252.h"
+
+namespace {
+
+using core::TdtmFinanceiroClient;
+
+// A connection that records what the proxy prepares and sends, and answers a set value.
+struct Chamada {
+    QString texto;
+    QList<QVariant> entradas;
+};
+
+class CanalFalso : public core::CanalDataSnap {
+public:
+    std::unique_ptr<core::ComandoDataSnap> preparar(const QString& texto, qsizetype entradas) override
+    {
+        preparados.append(texto);
+        return std::make_unique<Comando>(*this, texto, entradas);
+    }
+
+    QStringList preparados;
+    std::vector<Chamada> chamadas;
+    QVariant resposta = QByteArrayLiteral("<pacote/>");
+    bool falhar = false;
+
+private:
+    class Comando : public core::ComandoDataSnap {
+    public:
+        Comando(CanalFalso& canal, const QString& texto, qsizetype entradas)
+            : ComandoDataSnap(texto, entradas), m_canal(canal)
+        {
+        }
+
+    protected:
+        QVariant executarMetodo(const QList<QVariant>& entradas) override
+        {
+            m_canal.chamadas.push_back({texto(), entradas});
+            if (m_canal.falhar)
+                throw core::Erro(QStringLiteral("Falha no método do servidor"));
+            return m_canal.resposta;
+        }
+
+    private:
+        CanalFalso& m_canal;
+    };
+};
+
+TEST(TdtmFinanceiroClient, NullConnectionIsRefusedWithTheDataSnapText)
+{
+    try {
+        TdtmFinanceiroClient proxy(nullptr);
+        FAIL() << "a proxy was created without a connection";
+    } catch (const core::Erro& e) {
+        EXPECT_EQ(e.mensagem(),
+                  QStringLiteral("Connection cannot be nil.  Make sure the connection has been opened."));
+    }
+}
+
+TEST(TdtmFinanceiroClient, EachMethodIsPreparedOnceAndReusedWithNewValues)
+{
+    CanalFalso canal;
+    TdtmFinanceiroClient proxy(&canal);
+    EXPECT_TRUE(canal.preparados.isEmpty());
+
+    const QVariant r1 =
+        proxy._ConsultaDividaAtivaManual("1", "", "", "", "01/01/2019", "31/01/2019", "TRIB", "C");
+    const QVariant r2 =
+        proxy._ConsultaDividaAtivaManual("2", "", "", "", "01/02/2019", "28/02/2019", "NTRIB", "P");
+    proxy._ConsultaDividaAtiva("3", "01/03/2019", "31/03/2019", "TRIB", "C", true);
+    proxy._ConsultaDividaAtiva("3", "01/04/2019", "30/04/2019", "TRIB", "C", false);
+
+    EXPECT_EQ(canal.preparados, (QStringList{"TdtmFinanceiro._ConsultaDividaAtivaManual",
+                                             "TdtmFinanceiro._ConsultaDividaAtiva"}));
+    EXPECT_EQ(r1.toByteArray(), QByteArrayLiteral("<pacote/>"));
+    EXPECT_EQ(r2, r1);
+    ASSERT_EQ(canal.chamadas.size(), 4u);
+    EXPECT_EQ(canal.chamadas[1].entradas,
+              (QList<QVariant>{"2", "", "", "", "01/02/2019", "28/02/2019", "NTRIB", "P"}));
+    // Inputs 1 and 2 go empty and the grouping goes as a Boolean.
+    EXPECT_EQ(canal.chamadas[2].entradas,
+              (QList<QVariant>{"3", QString(), QString(), "01/03/2019", "31/03/2019", "TRIB", "C", true}));
+    EXPECT_EQ(canal.chamadas[3].entradas.at(7).typeId(), QMetaType::Bool);
+    EXPECT_FALSE(canal.chamadas[3].entradas.at(7).toBool());
+}
+
+TEST(TdtmFinanceiroClient, TheConnectionsErrorReachesTheCaller)
+{
+    CanalFalso canal;
+    canal.falhar = true;
+    TdtmFinanceiroClient proxy(&canal);
+    try {
+        proxy._ConsultaDividaAtivaManual("1", "", "", "", "01/01/2019", "31/01/2019", "TRIB", "C");
+        FAIL() << "the error was swallowed";
+    } catch (const core::Erro& e) {
+        EXPECT_EQ(e.mensagem(), QStringLiteral("Falha no método do servidor"));
+    }
+}
+
+// A small HTTP server on the loopback: records each request and answers a set body, or,
+// when mute, accepts the connection and never answers.
+class ServidorFalso {
+public:
+    ServidorFalso()
+    {
+        QObject::connect(&m_servidor, &QTcpServer::newConnection, [this] {
+            while (QTcpSocket* s = m_servidor.nextPendingConnection()) {
+                QObject::connect(s, &QTcpSocket::readyRead, s, [this, s] { ler(s); });
+                // The request may have come with the connection, before readyRead was connected.
+                if (s->bytesAvailable() > 0)
+                    ler(s);
+            }
+        });
+        if (!m_servidor.listen(QHostAddress::LocalHost))
+            throw std::runtime_error("cannot listen on the loopback");
+    }
+
+    QString porta() const { return QString::number(m_servidor.serverPort()); }
+
+    QByteArray corpo;
+    int status = 200;
+    bool mudo = false;
+    QList<QByteArray> alvos;             // request targets, as sent
+    QList<QList<QByteArray>> cabecalhos; // header lines of each request
+
+private:
+    void ler(QTcpSocket* s)
+    {
+        QByteArray& pendente = m_pendente[s];
+        pendente += s->readAll();
+        const qsizetype fim = pendente.indexOf("\r\n\r\n");
+        if (fim < 0)
+            return;
+        QList<QByteArray> linhas = pendente.left(fim).split('\n');
+        for (QByteArray& l : linhas)
+            l = l.trimmed();
+        alvos.append(linhas.takeFirst().split(' ').value(1));
+        cabecalhos.append(linhas);
+        pendente.clear();
+        if (mudo)
+            return;
+        s->write("HTTP/1.1 " + QByteArray::number(status) + " OK\r\nContent-Type: application/json\r\n" +
+                 "Content-Length: " + QByteArray::number(corpo.size()) + "\r\nConnection: close\r\n\r\n" +
+                 corpo);
+        s->disconnectFromHost();
+    }
+
+    QTcpServer m_servidor;
+    QHash<QTcpSocket*, QByteArray> m_pendente;
+};
+
+class CanalRest : public ::testing::Test {
+protected:
+    // A wait long enough for a server that answers; the mute server's case uses a short one.
+    core::ConfigDataSnap config(const QString& porta,
+                                std::chrono::milliseconds espera = std::chrono::seconds(10)) const
+    {
+        core::ConfigDataSnap c;
+        c.servidor = QStringLiteral("127.0.0.1");
+        c.porta = porta;
+        c.autentica = QStringLiteral("CHAVE-DE-TESTE");
+        c.espera = espera;
+        return c;
+    }
+
+    static QByteArray resultado(const QJsonValue& valor)
+    {
+        return QJsonDocument(QJsonObject{{QStringLiteral("result"), QJsonArray{valor}}})
+            .toJson(QJsonDocument::Compact);
+    }
+
+    static data::ClientDataSet dividas()
+    {
+        data::FieldDef inscricao;
+        inscricao.name = QStringLiteral("INSCRICAO");
+        inscricao.type = data::FieldType::Integer;
+        data::FieldDef contribuinte;
+        contribuinte.name = QStringLiteral("CONTRIBUINTE");
+        contribuinte.size = 40;
+        data::ClientDataSet ds({inscricao, contribuinte});
+        ds.createDataSet();
+        ds.appendRecord({7, QStringLiteral("Conceição Araújo")});
+        ds.appendRecord({8, QStringLiteral("José")});
+        return ds;
+    }
+
+    // The application comes first: a server made before it would never hear its sockets.
+    core::Aplicacao& m_app = coretest::aplicacao();
+    ServidorFalso m_servidor;
+};
+
+TEST_F(CanalRest, TheEightInputsReachTheServerInOrderWithTheAuthenticationHeader)
+{
+    m_servidor.corpo = resultado(QStringLiteral("<pacote/>"));
+    core::CanalDataSnapRest canal(config(m_servidor.porta()));
+    TdtmFinanceiroClient proxy(&canal);
+    proxy._ConsultaDividaAtivaManual("12", "", "", "", "01/01/2019", "31/01/2019", "NTRIB", "São C");
+    proxy._ConsultaDividaAtiva("12", "01/01/2019", "31/01/2019", "TRIB", "C", true);
+
+    ASSERT_EQ(m_servidor.alvos.size(), 2);
+    const QByteArray prefixo = "/datasnap/rest/TdtmFinanceiro/_ConsultaDividaAtivaManual/";
+    ASSERT_TRUE(m_servidor.alvos[0].startsWith(prefixo)) << m_servidor.alvos[0].constData();
+    QStringList valores;
+    for (const QByteArray& s : m_servidor.alvos[0].mid(prefixo.size()).split('/'))
+        valores.append(QUrl::fromPercentEncoding(s));
+    EXPECT_EQ(valores, (QStringList{"12", "", "", "", "01/01/2019", "31/01/2019", "NTRIB", "São C"}));
+    EXPECT_EQ(m_servidor.alvos[1], QByteArray("/datasnap/rest/TdtmFinanceiro/_ConsultaDividaAtiva/12///"
+                                              "01%2F01%2F2019/31%2F01%2F2019/TRIB/C/true"));
+    EXPECT_TRUE(m_servidor.cabecalhos[0].contains(QByteArray("DSAutentica: CHAVE-DE-TESTE")));
+}
+
+TEST_F(CanalRest, TheAnsweredPacketLoadsIntoADataset)
+{
+    const data::ClientDataSet origem = dividas();
+    const QByteArray binario = data::packetBytes(origem, data::PacketFormat::Binary);
+    QJsonArray bytes;
+    for (const char b : binario)
+        bytes.append(int(static_cast<unsigned char>(b)));
+    struct Caso {
+        const char* nome;
+        QJsonValue valor;
+    };
+    const std::vector<Caso> casos = {
+        {"UTF-8 XML text", QString::fromUtf8(data::packetBytes(origem, data::PacketFormat::Utf8Xml))},
+        {"ANSI XML text", port::fromWin1252(data::packetBytes(origem, data::PacketFormat::AnsiXml))},
+        {"array of bytes", bytes},
+    };
+    core::CanalDataSnapRest canal(config(m_servidor.porta()));
+    TdtmFinanceiroClient proxy(&canal);
+    for (const Caso& caso : casos) {
+        SCOPED_TRACE(caso.nome);
+        m_servidor.corpo = resultado(caso.valor);
+        const QVariant pacote =
+            proxy._ConsultaDividaAtivaManual("1", "", "", "", "01/01/2019", "31/12/2019", "TRIB", "C");
+        ASSERT_EQ(pacote.typeId(), QMetaType::QByteArray);
+        data::ClientDataSet ds = data::packetFromBytes(pacote.toByteArray());
+        ASSERT_EQ(ds.recordCount(), 2);
+        ds.first();
+        EXPECT_EQ(ds.value(QStringLiteral("INSCRICAO")).toString(), QStringLiteral("7"));
+        EXPECT_EQ(ds.value(QStringLiteral("CONTRIBUINTE")).toString(), QStringLiteral("Conceição Araújo"));
+    }
+}
+
+TEST_F(CanalRest, FailuresGiveAClearPortugueseErrorWithoutTheAuthenticationValue)
+{
+    QTcpServer fechado;
+    ASSERT_TRUE(fechado.listen(QHostAddress::LocalHost));
+    const QString portaFechada = QString::number(fechado.serverPort());
+    fechado.close();
+
+    struct Caso {
+        const char* nome;
+        QString porta;
+        bool mudo;
+        int status;
+        QByteArray corpo;
+        QString mensagem;
+    };
+    const std::vector<Caso> casos = {
+        {"no answer",
+         m_servidor.porta(),
+         true,
+         200,
+         {},
+         QStringLiteral(
+             "O servidor de aplicação em 127.0.0.1:%1 não respondeu em 0,4 segundo(s).\rVerifique se o "
+             "servidor está ativo e tente novamente.")
+             .arg(m_servidor.porta())},
+        {"nobody listening",
+         portaFechada,
+         false,
+         200,
+         {},
+         QStringLiteral("Não foi possível comunicar com o servidor de aplicação em 127.0.0.1:%1.")
+             .arg(portaFechada)},
+        {"error inside the method", m_servidor.porta(), false, 500,
+         R"({"error":"Empresa 12 não encontrada"})",
+         QStringLiteral("O servidor de aplicação informou um erro:\rEmpresa 12 não encontrada")},
+        {"not a DataSnap answer", m_servidor.porta(), false, 200, "<html></html>",
+         QStringLiteral("Resposta inválida do servidor de aplicação em 127.0.0.1:%1.")
+             .arg(m_servidor.porta())},
+        {"port that is no number",
+         QStringLiteral("30a"),
+         false,
+         200,
+         {},
+         QStringLiteral("Porta do servidor de aplicação inválida: \"30a\".")},
+    };
+    for (const Caso& caso : casos) {
+        SCOPED_TRACE(caso.nome);
+        m_servidor.mudo = caso.mudo;
+        m_servidor.status = caso.status;
+        m_servidor.corpo = caso.corpo;
+        core::CanalDataSnapRest canal(config(caso.porta, std::chrono::milliseconds(400)));
+        try {
+            TdtmFinanceiroClient proxy(&canal);
+            proxy._ConsultaDividaAtivaManual("12", "", "", "", "01/01/2019", "31/01/2019", "TRIB", "C");
+            FAIL() << "no error";
+        } catch (const core::Erro& e) {
+            EXPECT_TRUE(e.mensagem().startsWith(caso.mensagem)) << e.mensagem().toStdString();
+            EXPECT_FALSE(e.mensagem().contains(QStringLiteral("CHAVE-DE-TESTE")));
+        }
+    }
+}
+
+TEST(ParametrosGresk, DefaultsAndOverridesReachTheChannelSettings)
+{
+    QTemporaryDir dir;
+    const QString dados = dir.path() + u'/';
+    core::ParametrosTcemt p(dados);
+    core::ConfigDataSnap padrao = core::ConfigDataSnap::deParametros(p);
+    EXPECT_EQ(padrao.servidor, QStringLiteral("localhost"));
+    EXPECT_EQ(padrao.porta, QStringLiteral("3063"));
+    EXPECT_EQ(padrao.autentica, QStringLiteral("58170234MAKOTRES"));
+    EXPECT_EQ(padrao.espera, std::chrono::seconds(30));
+
+    p.setServidorGresk(QStringLiteral("gresk.prefeitura.local"));
+    p.setPortaGresk(QStringLiteral("4063"));
+    p.setAutenticaGresk(QStringLiteral("OUTRA"));
+    p.setEsperaGresk(5);
+    core::ConfigDataSnap lida = core::ConfigDataSnap::deParametros(core::ParametrosTcemt(dados));
+    EXPECT_EQ(lida.servidor, QStringLiteral("gresk.prefeitura.local"));
+    EXPECT_EQ(lida.porta, QStringLiteral("4063"));
+    EXPECT_EQ(lida.autentica, QStringLiteral("OUTRA"));
+    EXPECT_EQ(lida.espera, std::chrono::seconds(5));
+
+    coretest::gravarIni(p.arquivo(), QStringLiteral("[vuvad]\nesperagresk=0\n"));
+    EXPECT_EQ(core::ConfigDataSnap::deParametros(p).espera, std::chrono::seconds(30));
+}
+
+} // namespace
