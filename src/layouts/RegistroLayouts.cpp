@@ -22,6 +22,9 @@ engine::RegistroEscritores registroEscritores()
     for (const TabelaDoArquivo arquivo : kArquivosPlanejamento)
         engine::registrar(registro, arquivo());
     engine::registrar(registro, escritoresPessoal());
+    engine::registrar(registro, escritoresEmpenhos());
+    engine::registrar(registro, escritoresLiquidacoes());
+    engine::registrar(registro, escritoresNotasFiscais());
     return registro;
 }
 

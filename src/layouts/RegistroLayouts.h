@@ -46,5 +46,8 @@ engine::TabelaEscritores escritoresProgramasAcoes();        // programmes, actio
 engine::TabelaEscritores escritoresDotacoes();              // allocations, planned transfers
 engine::TabelaEscritores escritoresLeis();                  // laws
 engine::TabelaEscritores escritoresPessoal();               // personnel
+engine::TabelaEscritores escritoresEmpenhos();              // commitments and their annulments
+engine::TabelaEscritores escritoresLiquidacoes();           // liquidations, items, annulments
+engine::TabelaEscritores escritoresNotasFiscais();          // invoices and receipts
 
 } // namespace layouts

@@ -875,17 +875,22 @@ void povoar(db::Connection& conexao, const Tamanho& tamanho, std::uint32_t semen
     Gerador g(tamanho, semente);
     g.montar();
     g.gravar(conexao);
+    povoarEmpenhos(conexao, tamanho, semente);
 }
 
 std::vector<std::pair<QString, long>> contarLinhas(db::Connection& conexao)
 {
     std::vector<std::pair<QString, long>> contagens;
     db::Transaction t(conexao, db::Transaction::Mode::ReadOnly);
-    for (const char* tabela : kTabelas) {
-        // Table names come from the list above, never from outside.
-        db::Query q(t, QStringLiteral("SELECT COUNT(*) FROM %1").arg(QString::fromLatin1(tabela)));
+    QStringList tabelas;
+    for (const char* tabela : kTabelas)
+        tabelas.append(QString::fromLatin1(tabela));
+    tabelas += tabelasEmpenhos();
+    for (const QString& tabela : tabelas) {
+        // Table names come from the lists above, never from outside.
+        db::Query q(t, QStringLiteral("SELECT COUNT(*) FROM %1").arg(tabela));
         q.execute();
-        contagens.emplace_back(QString::fromLatin1(tabela), q.next() ? long(q.value(0).toInt()) : 0L);
+        contagens.emplace_back(tabela, q.next() ? long(q.value(0).toInt()) : 0L);
     }
     t.commit();
     return contagens;

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include <QString>
+#include <QStringList>
 
 namespace db {
 class Connection;
@@ -51,6 +52,12 @@ void criarBase(db::Connection& conexao, const db::ConnectionParams& params, cons
 // run logs no errors. Expects the fixture's installation record and no rows of its own in the
 // tables it fills. Throws db::DbError.
 void povoar(db::Connection& conexao, const Tamanho& tamanho, std::uint32_t semente);
+
+// The budget execution over the allocations written (SinteticoEmpenhos.cpp): suppliers,
+// bids, March's commitments (as many as allocations of the approved budget) with two
+// liquidations each, their items, invoices, receipts and annulments. Called by povoar.
+void povoarEmpenhos(db::Connection& conexao, const Tamanho& tamanho, std::uint32_t semente);
+QStringList tabelasEmpenhos();
 
 // The tables povoar fills and their row counts, in a fixed order.
 std::vector<std::pair<QString, long>> contarLinhas(db::Connection& conexao);
