@@ -1,6 +1,8 @@
 // Liquidation layouts: the month's liquidations of commitments with their responsible and
 // attesting person, one item per liquidation and per liquidation annulment, the liquidated
 // items of bidding processes merged per item, and the liquidation annulments summed.
+#include <QHash>
+
 #include "core/Funcoes.h"
 #include "db/Query.h"
 #include "engine/Escrita.h"
@@ -430,6 +432,7 @@ void ITEM_LIQUIDACAO_PROC_LICIT(TdmArqs& e)
     if (!w.selecionada())
         return;
     const QString numeracao = numeracaoDasLicitacoes(e);
+    QHash<QString, LoteLicitacao> lotes;
     const TrechoSelect mes = condicaoMesDaCarga(e, QStringLiteral("B.DATAE"));
     w.SQL({.sql = sql(kSqlItemLiquidacaoProcLicit).arg(mes.texto),
            .porEntidade = true,
@@ -452,9 +455,14 @@ void ITEM_LIQUIDACAO_PROC_LICIT(TdmArqs& e)
                 e, kItemProcLicit00003,
                 QStringLiteral("Unidade de Medida do TCE deve ser somente numérico para o produto ") +
                     produto);
-        const LoteLicitacao lote = e.BuscaLoteLicitacao(f("NUMLIC"), f("PROCLIC"), f("PLICLOTE_NUMEROLOTE"));
+        // The lot depends on the bid and the item's lot only: each pair is looked up once.
+        const QString chave = f("NUMLIC") + u'\x1f' + f("PLICLOTE_NUMEROLOTE");
+        auto lote = lotes.constFind(chave);
+        if (lote == lotes.cend())
+            lote = lotes.insert(chave,
+                                e.BuscaLoteLicitacao(f("NUMLIC"), f("PROCLIC"), f("PLICLOTE_NUMEROLOTE")));
         mapearItemLiquidacaoProcLicit(
-            e, s, f, numeracao, lote.LOTE_NumeroLote,
+            e, s, f, numeracao, lote->LOTE_NumeroLote,
             valoresItem(f.decimal("ILIQPLIC_QUANTIDADE"), f.decimal("ILIQPLIC_VALORTOTAL")));
     });
 }

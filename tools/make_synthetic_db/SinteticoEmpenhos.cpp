@@ -172,6 +172,7 @@ void povoarEmpenhos(db::Connection& c, const Tamanho& tamanho, std::uint32_t sem
     std::vector<Linha> itens;
     std::vector<Linha> notas;
     std::vector<Linha> dessub;
+    std::vector<Linha> anulacoes;
     int pkemp = 100000;
     for (int n = 1; n <= empenhos; ++n) {
         const Dotacao& d = dotacoes[std::size_t(s.ate(int(dotacoes.size())))];
@@ -228,6 +229,12 @@ void povoarEmpenhos(db::Connection& c, const Tamanho& tamanho, std::uint32_t sem
                      QStringLiteral("5119031234567800019555001") + digitos(std::int64_t(n) * 10 + l, 19)});
             }
         }
+        // A few commitments are partly annulled at the end of the month.
+        if (s.chance(3))
+            anulacoes.push_back({db::Value(chave + 500000), db::Value(chave), db::Value(d.ficha),
+                                 db::Value(empenhos + n), QStringLiteral("AN"), QDate(kAno, kMes, 25),
+                                 centavos(-std::max<std::int64_t>(valor / 20, 1)),
+                                 QStringLiteral("Anulação parcial do empenho %1").arg(n), db::Value(1)});
         if (s.chance(5))
             viewliq.push_back({db::Value(chave), db::Value(3), db::Value(1), QDate(kAno, kMes, 28),
                                centavos(-std::max<std::int64_t>(primeira / 10, 1)),
@@ -240,6 +247,11 @@ void povoarEmpenhos(db::Connection& c, const Tamanho& tamanho, std::uint32_t sem
                  "GRUPO, MODALIDADE, ELEMENTO, DESDOBRO, SUBDESDOBRO, CATEC, LICIT, PROCLIC, NUMLIC, "
                  "ASSIST_TIPO) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
              despes);
+    executar(
+        c,
+        QStringLiteral("INSERT INTO DESPES (PKEMP, PKEMPA, FICHA, NEMPG, TPEM, DATAE, VADEM, PRODU, CODIF) "
+                       "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+        anulacoes);
     executar(c,
              QStringLiteral("INSERT INTO VIEWLIQ (PKEMP, NUMSUB, NUMSUBA, DATAE, VADEM, DOC, PRODU, "
                             "CODIF_RESPATESTO, DTATESTO, CODIF_LOGIN) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
@@ -254,6 +266,26 @@ void povoarEmpenhos(db::Connection& c, const Tamanho& tamanho, std::uint32_t sem
                             "NFE_CHAVE_ACESSO) VALUES (?, ?, ?, ?, ?, ?, ?, ?)"),
              notas);
     executar(c, QStringLiteral("INSERT INTO DESSUB (PKEMP, NUMSUB, NUMLIQ) VALUES (?, ?, ?)"), dessub);
+
+    // The indexes of these tables were made on empty tables: their selectivity is brought up
+    // to date, as a production database has it, so that the optimizer does not take an index
+    // on the month's dates for a key.
+    QStringList indices;
+    {
+        db::Transaction t(c, db::Transaction::Mode::ReadOnly);
+        db::Query q(t, QStringLiteral("SELECT TRIM(RDB$INDEX_NAME), TRIM(RDB$RELATION_NAME) FROM RDB$INDICES "
+                                      "WHERE COALESCE(RDB$SYSTEM_FLAG, 0) = 0"));
+        q.execute();
+        const QStringList tabelas = tabelasEmpenhos();
+        while (q.next()) {
+            if (tabelas.contains(q.value(1).toString()))
+                indices.append(q.value(0).toString());
+        }
+        t.commit();
+    }
+    // Index names come from the database's own catalogue.
+    for (const QString& indice : indices)
+        c.executeImmediate(QStringLiteral("SET STATISTICS INDEX %1").arg(indice));
 }
 
 } // namespace sintetico
