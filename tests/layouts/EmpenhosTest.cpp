@@ -453,6 +453,29 @@ TEST_F(EmpenhosTest, NotasFiscaisESeusArquivos)
         }));
 }
 
+TEST_F(EmpenhosTest, CopiaDeNotaQueFalhaViraAdvertencia)
+{
+    const Rodada r{.layouts = {"NOTA_FISCAL"}};
+    const QString pasta = executar(r);
+    // A folder of the invoice's name where its copy goes: the copy cannot be written.
+    ASSERT_TRUE(QFile::remove(pasta + QStringLiteral("NTFS0001.pdf")));
+    ASSERT_TRUE(QDir(pasta).mkdir(QStringLiteral("NTFS0001.pdf")));
+    (void)executar(r);
+    const std::vector<LinhaLog> log = logDe(QStringLiteral("NOTA_FISCAL"));
+    ASSERT_FALSE(log.empty());
+    EXPECT_EQ(
+        log.front(),
+        LinhaLog(
+            "NOTA_FISCAL.00006", "A", 1,
+            QStringLiteral("Não foi possível copiar o Arquivo PDF da Nota Fiscal \"%1NTFS0001.pdf\" para a "
+                           "pasta da carga. (Empenho/Nº da NF: 15/000000000123)")
+                .arg(testsupport::FixtureDb::sourceDir() + QStringLiteral("/tests/layouts/NOTAS/"))));
+    // The record keeps the stored name.
+    EXPECT_EQ(valoresDoCampo(pasta + QStringLiteral("NOTA_FISCAL.XML"), QStringLiteral("NTFSC_NomeArqPDF"))
+                  .value(0),
+              "NTFS0001.pdf");
+}
+
 TEST_F(EmpenhosTest, RecibosSoParaUmaEntidade)
 {
     Rodada r;
