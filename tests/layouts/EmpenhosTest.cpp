@@ -412,16 +412,20 @@ TEST_F(EmpenhosTest, ItensDeProcessoLicitatorioSomados)
 {
     const QString arquivo = executar({}) + QStringLiteral("ITEM_LIQUIDACAO_PROC_LICIT.XML");
     // P001 twice becomes one record (item 7 of the bid, by the purchase order); P004 (item 2)
-    // is written with its checks; the bid of 2017 and the commitment without bid are not.
+    // is written with its checks; P005's unit value rounds to four places; P006's
+    // quantities cancel out, so its unit value is 0. The bid of 2017 and the commitment
+    // without bid are not written.
+    EXPECT_EQ(valoresDoCampo(arquivo, QStringLiteral("IPLIC_NumeroItem")), QStringList({"2", "3", "4", "7"}));
     EXPECT_EQ(valoresDoCampo(arquivo, QStringLiteral("ILIQPLIC_Quantidade")),
-              QStringList({"1.0000", "5.0000"}));
+              QStringList({"1.0000", "3.0000", "0.0000", "5.0000"}));
     EXPECT_EQ(valoresDoCampo(arquivo, QStringLiteral("ILIQPLIC_ValorUnitario")),
-              QStringList({"7.5000", "5.0000"}));
-    EXPECT_EQ(valoresDoCampo(arquivo, QStringLiteral("ILIQPLIC_ValorTotal")), QStringList({"7.50", "25.00"}));
-    EXPECT_EQ(valoresDoCampo(arquivo, QStringLiteral("IPLIC_NumeroItem")), QStringList({"2", "7"}));
+              QStringList({"7.5000", "3.3333", "0.0000", "5.0000"}));
+    EXPECT_EQ(valoresDoCampo(arquivo, QStringLiteral("ILIQPLIC_ValorTotal")),
+              QStringList({"7.50", "10.00", "5.00", "25.00"}));
     EXPECT_EQ(valoresDoCampo(arquivo, QStringLiteral("PLIC_Numero")),
-              QStringList({"00000000012/2018", "00000000012/2018"}));
-    EXPECT_EQ(valoresDoCampo(arquivo, QStringLiteral("UNDFRN_Codigo")), QStringList({"<nulo>", "12"}));
+              QStringList(4, QStringLiteral("00000000012/2018")));
+    EXPECT_EQ(valoresDoCampo(arquivo, QStringLiteral("UNDFRN_Codigo")),
+              QStringList({"<nulo>", "12", "12", "12"}));
 }
 
 TEST_F(EmpenhosTest, NotasFiscaisESeusArquivos)
