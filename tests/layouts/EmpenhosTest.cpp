@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <map>
 #include <tuple>
 #include <vector>
 
@@ -314,8 +315,14 @@ TEST_F(EmpenhosTest, LogDosEscritores)
          {L("ITEM_LIQUIDACAO_PROC_LICIT.00001", "A", 0,
             "Código do Material ou Serviço do TCE não informado para o produto P004 Emp: 15"),
           L("ITEM_LIQUIDACAO_PROC_LICIT.00003", "A", 0,
-            "Unidade de Medida do TCE deve ser somente numérico para o produto P004 Emp: 15")}},
-        {"ANULACAO_LIQUIDACAO_EMPENHO", {}},
+            "Unidade de Medida do TCE deve ser somente numérico para o produto P004 Emp: 15"),
+          L("ITEM_LIQUIDACAO_PROC_LICIT.00002", "A", 0,
+            "Unidade de Medida do TCE não informado para o produto P006 Emp: 15")}},
+        {"ANULACAO_LIQUIDACAO_EMPENHO",
+         {L("ANULACAO_LIQUIDACAO_EMPENHO.00001", "E", 0,
+            "Histórico da Anulação de Liquidação do Empenho não pode ser vazio (Empenho: 000029/2019, "
+            "Liquidação "
+            "de Anulação: 000002/2019)")}},
         {"RECIBO_PAGTO_EVENTUAL",
          {L("RECIBO_PAGTO_EVENTUAL.00001", "A", 1,
             "Data de Emissão do Recibo: REC0000001 é Obrigatório (Empenho: 15/2019)"),
@@ -332,6 +339,80 @@ TEST_F(EmpenhosTest, LogDosEscritores)
     }
     // and the six rows of the invoices, checked on their own below.
     EXPECT_EQ(cdsLog.recordCount(), total + 6);
+}
+
+TEST_F(EmpenhosTest, TituloESolucaoDeCadaCodigo)
+{
+    // Every check of these writers, with the title and the place where the user fixes it.
+    struct Texto {
+        const char* descricao;
+        const char* solucao;
+    };
+    const char* kPdf = "Módulo Contas > Despesa > Liquidação > Numero das Notas Fiscais";
+    const char* kEmpenho = "Módulo Contas > Despesa > 1 - Empenho";
+    const std::map<QString, Texto> esperados = {
+        {"CONVERSAO.00001", {"Conversão de Valor", "Corrija o valor no cadastro de origem do registro."}},
+        {"EMPENHO.00001", {"Histórico do Empenho", kEmpenho}},
+        {"EMPENHO.00002", {"Tipo do Fundamento", kEmpenho}},
+        {"EMPENHO.00003",
+         {"Tipo do Fundamento",
+          "Módulo Contas > Despesa > 1 - Empenho \r\rREGRA: O conteúdo do campo deverá "
+          "estar preenchido com \"1...3\", quando o conteúdo do campo \"FN_Codigo\" for "
+          "\"08\""}},
+        {"ANULACAO_EMPENHO.00001", {"Histórico do Empenho", kEmpenho}},
+        {"EMPENHO_OBRA_PROJETO.00001",
+         {"Conteúdo do Campo",
+          "Módulo Contas > Cadastros Auxiliares > Obras, indique Aba Inicio e complete o código GeoObras."}},
+        {"LIQUIDACAO_EMPENHO.00003",
+         {"Responsável pela Liquidação",
+          "Módulo Contas > Cadastro Auxiliares > 10 - Autorizador de Despesa da Unidade Orçamentária"}},
+        // The attesting person's row names the supplier to fix (none here).
+        {"LIQUIDACAO_EMPENHO.00004",
+         {"Responsável pelo Atesto",
+          "Módulo Contas > Cadastro Auxiliares > 3 - Fornecedores, informar Matricula do fornecedor: "}},
+        {"ITEM_LIQUIDACAO_EMPENHO.00001",
+         {"ILIQ_TipoServicoEngenharia",
+          " => Empenho: 000030/2019 - Elemento: 51 - SubElemento: 00 - Tipo de Obra: "}},
+        {"ITEM_LIQUIDACAO_EMPENHO.00002",
+         {"Elemento e SubElemento",
+          " => Empenho: 000028/2019 - Elemento: 39 - SubElemento: 05 - Tipo de Obra: 4"}},
+        {"ITEM_LIQUIDACAO_PROC_LICIT.00001",
+         {"Código do Material no TCE", "Completar em Configurações > Materiais."}},
+        {"ITEM_LIQUIDACAO_PROC_LICIT.00002",
+         {"Unidade de Medida no TCE", "Completar em Configurações > Materiais."}},
+        {"ITEM_LIQUIDACAO_PROC_LICIT.00003",
+         {"Unidade de Medida no TCE", "Atualizar em Configurações > Materiais."}},
+        {"ANULACAO_LIQUIDACAO_EMPENHO.00001",
+         {"Histórico da Anulação", "Módulo Contas > Despesa > 2 - Liquidação"}},
+        {"NOTA_FISCAL.00001", {"Número da NF-e", "Módulo Contas > Liquidação "}},
+        {"NOTA_FISCAL.00002", {"Arquivo PDF", kPdf}},
+        {"NOTA_FISCAL.00003", {"Arquivo PDF", kPdf}},
+        {"NOTA_FISCAL.00004", {"Arquivo PDF", kPdf}},
+        {"NOTA_FISCAL.00005", {"Data da Nota Fiscal", kPdf}},
+        {"ANEXO.00001", {"Arquivo Digital", kPdf}},
+        {"RECIBO_PAGTO_EVENTUAL.00001",
+         {"Data de Emissão do Recibo", "Módulo Contas > Liquidação > Notas Fiscais"}},
+        {"RECIBO_PAGTO_EVENTUAL.00002",
+         {"Data de Emissão do Recibo", "Módulo Contas > Liquidação > Notas Fiscais"}},
+    };
+    Rodada r;
+    r.chaves = false;
+    (void)executar(r);
+    std::map<QString, std::pair<QString, QString>> vistos;
+    for (int i = 0; i < cdsLog.recordCount(); ++i) {
+        const data::RecordView l = cdsLog.recordAt(i);
+        const QString erro = l.value(QStringLiteral("erro")).toString();
+        if (vistos.count(erro) == 0)
+            vistos[erro] = {l.value(QStringLiteral("descricao")).toString(),
+                            l.value(QStringLiteral("solucao")).toString()};
+    }
+    EXPECT_EQ(vistos.size(), esperados.size());
+    for (const auto& [erro, texto] : esperados) {
+        SCOPED_TRACE(qPrintable(erro));
+        ASSERT_EQ(vistos.count(erro), 1u);
+        EXPECT_EQ(vistos[erro].first, QString::fromUtf8(texto.descricao));
+        EXPECT_EQ(vistos[erro].second, QString::fromUtf8(texto.solucao));
+    }
 }
 
 TEST_F(EmpenhosTest, ResponsavelPelaLiquidacao)
@@ -425,7 +506,7 @@ TEST_F(EmpenhosTest, ItensDeProcessoLicitatorioSomados)
     EXPECT_EQ(valoresDoCampo(arquivo, QStringLiteral("PLIC_Numero")),
               QStringList(4, QStringLiteral("00000000012/2018")));
     EXPECT_EQ(valoresDoCampo(arquivo, QStringLiteral("UNDFRN_Codigo")),
-              QStringList({"<nulo>", "12", "12", "12"}));
+              QStringList({"<nulo>", "12", "<nulo>", "12"}));
 }
 
 TEST_F(EmpenhosTest, NotasFiscaisESeusArquivos)
