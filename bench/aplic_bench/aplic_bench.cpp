@@ -1,6 +1,6 @@
 // aplic_bench --database PATH --load TEXT --month MM --entity N --out DIR
 //             [--layouts A,B,...] [--empty-files] [--hash] [--date DD/MM/YYYY] [--aplic DIR]
-//             [--compare-totals] [--read-only | --compare]
+//             [--data-dir DIR] [--compare-totals] [--read-only | --compare]
 //
 // Runs the generation the screen runs, without a window: the same checks and data fixes
 // before the engine (a check that stops the run prints its message and exits with 1), the
@@ -9,7 +9,8 @@
 // then the totals, errors and warnings. Messages shown during the run go to the error
 // output, each question answered with its default button. --compare-totals compares the
 // journal's revenue and expense totals, as the screen does with "Ignorar Verificação Receita
-// x Despesa" unticked. The database password comes from VUVAD_DB_PASSWORD (never from the
+// x Despesa" unticked. --data-dir is the year's data folder, whose NOTAS folder holds the
+// invoices' PDF files. The database password comes from VUVAD_DB_PASSWORD (never from the
 // command line); the user is QNBKORV8.
 //
 // --read-only measures the run's physical limit in the same process: the run goes on as
@@ -54,6 +55,7 @@ struct Argumentos {
     bool hash = false;
     QDate data;
     QString aplic;
+    QString dados; // the year's data folder (its NOTAS folder holds the invoices' files)
     bool compararTotais = false;
     Modo modo = Modo::Rodada;
 };
@@ -66,7 +68,7 @@ void uso(QTextStream& err)
 {
     err << "uso: aplic_bench --database PATH --load TEXT --month MM --entity N --out DIR\n"
            "                 [--layouts A,B,...] [--empty-files] [--hash] [--date DD/MM/YYYY] [--aplic DIR]\n"
-           "                 [--compare-totals] [--read-only | --compare]\n"
+           "                 [--data-dir DIR] [--compare-totals] [--read-only | --compare]\n"
            "--load aceita o texto do tipo de geração (\"CARGA MENSAL\") ou o seu índice (0 a 8).\n";
 }
 
@@ -100,6 +102,8 @@ std::optional<Argumentos> lerArgumentos(const QStringList& args, QTextStream& er
             a.hash = true;
         else if (opcao == u"--aplic")
             a.aplic = valor();
+        else if (opcao == u"--data-dir")
+            a.dados = valor();
         else if (opcao == u"--compare-totals")
             a.compararTotais = true;
         else if (opcao == u"--read-only")
@@ -278,6 +282,8 @@ int main(int argc, char** argv)
     escolha.entidade = a->entidade;
     escolha.pastaSaida = QDir(a->saida).absolutePath() + u'/';
     escolha.dataReferencia = a->data;
+    if (!a->dados.isEmpty())
+        escolha.pastaDados = QDir(a->dados).absolutePath() + u'/';
     if (!a->layouts.isEmpty())
         escolha.layoutsMarcados = a->layouts;
     escolha.gerarSemRegistros = a->semRegistros;

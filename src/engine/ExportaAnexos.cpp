@@ -307,14 +307,14 @@ ResultadoNota ExportaAnexos::copiarNota(const QString& pastaNotas, const QString
         return ResultadoNota::NaoEncontrado;
     QFile arquivo(origem);
     if (!arquivo.open(QIODevice::ReadOnly))
-        return ResultadoNota::NaoEncontrado;
+        return ResultadoNota::NaoCopiado;
     // Copied through the temporary-name writer, so a failed copy never leaves half a file.
     // The file keeps the name the record carries.
     try {
         port::writeFileAtomic(destino, arquivo.readAll());
     } catch (const port::IoError&) {
-        // A failed copy was always ignored: the record keeps its name and the court's importer
-        // reports the missing file.
+        // The record keeps its name; the writer reports the missing copy.
+        return ResultadoNota::NaoCopiado;
     }
     return ResultadoNota::Copiado;
 }

@@ -89,6 +89,7 @@ enum class ResultadoNota {
     Copiado,
     NaoEncontrado, // no file of that name (in any case) in the NOTAS folder
     NomeRecusado,  // logged, nothing copied
+    NaoCopiado,    // the file is there but could not be read or written; nothing logged here
 };
 
 class ExportaAnexos {
@@ -124,7 +125,8 @@ public:
     void gravarNumeracaoDatada(const QDate& data, const QString& tabela, int contagem);
 
     // Copies the invoice file `nome` from `pastaNotas` (found in any case of its name) to the
-    // output folder under the same name; the source stays.
+    // output folder under the same name; the source stays. A copy that fails leaves no file
+    // and answers NaoCopiado, for the writer to report.
     ResultadoNota copiarNota(const QString& pastaNotas, const QString& nome);
 
     // The pause of the contract writer (one second by default).

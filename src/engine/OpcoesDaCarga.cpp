@@ -22,6 +22,7 @@ OpcoesDaCarga OpcoesDaCarga::de(const OpcoesGeracao& dados)
     c.TipoArq = dados.TIPOARQ;
     c.TipoPrefixo = prefixoCarga(dados.TIPOARQ);
     c.PathXml = dados.PATHXML;
+    c.PastaDados = dados.PASTADADOS;
     c.Dia = dados.DIA;
     c.Mes = dados.MES;
     c.Ano = dados.ANO;

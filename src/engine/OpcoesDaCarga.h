@@ -14,6 +14,7 @@ struct OpcoesDaCarga {
     QString TipoArq;     // load-type text
     QString TipoPrefixo; // prefix of the layout flags ("Pla-", "Mes-" ...)
     QString PathXml;     // output folder of the run, ending with the separator
+    QString PastaDados;  // the year's data folder, ending with the separator
     QString Dia;         // two digits; "00" outside the monthly load
     QString Mes;         // two digits; "00" outside the monthly load
     QString Ano;         // "2019"

@@ -19,6 +19,9 @@ struct OpcoesGeracao {
     QString TIPOARQ;  // load-type text (50)
     int ENTIDADE = 0; // entity code (the record's text of five, without leading zeros)
     QString PATHXML;  // output folder of the run, ending with the separator (200)
+    // The exercise year's data folder (CaminhoDB "D"), ending with the separator: the
+    // invoices' PDF files are read from its NOTAS folder. Not a field of the screen's record.
+    QString PASTADADOS;
     QString DIA;      // (2)
     QString MES;      // (2)
     QString ANO;      // always "2019" (4)
@@ -54,6 +57,7 @@ struct EscolhaGeracao {
     // Code of TABEMPRESA; 0 stands for every entity; nullopt: none chosen (the run stops).
     std::optional<int> entidade = 0;
     QString pastaSaida;   // chosen folder, ending with the separator
+    QString pastaDados;   // the year's data folder, ending with the separator
     QDate dataReferencia; // immediate-sending load; invalid: the empty date
     // Layouts ticked on the screen's list; nullopt: every layout of the load type.
     std::optional<QStringList> layoutsMarcados;

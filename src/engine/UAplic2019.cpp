@@ -922,6 +922,11 @@ EscolhaGeracao TFrmAplic2019::escolhaDaTela() const
     if (!escolha.pastaSaida.isEmpty() && !escolha.pastaSaida.endsWith(u'/'))
         escolha.pastaSaida += u'/';
     escolha.dataReferencia = ui->EdDtTemp->DateValue();
+    try {
+        escolha.pastaDados = core::CaminhoDB(QStringLiteral("D"), m_dm.ambiente());
+    } catch (const std::exception&) {
+        // Without the data folder the invoices' files are reported missing, one by one.
+    }
     escolha.layoutsMarcados = layoutsMarcados();
     escolha.gerarSemRegistros = ui->CkReg->isChecked();
     escolha.gerarAssinatura = ui->CheckAssinatura->isChecked();

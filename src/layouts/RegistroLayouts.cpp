@@ -41,6 +41,9 @@ engine::RegistroEscritores registroEscritores()
         engine::registrar(registro, arquivo());
     engine::registrar(registro, escritoresBens());
     engine::registrar(registro, escritoresBaixasDepreciacao());
+    engine::registrar(registro, escritoresEmpenhos());
+    engine::registrar(registro, escritoresLiquidacoes());
+    engine::registrar(registro, escritoresNotasFiscais());
     return registro;
 }
 

@@ -64,5 +64,8 @@ engine::TabelaEscritores escritoresCreditosAdicionais();    // credit openings, 
 engine::TabelaEscritores escritoresAlteracaoLoa();          // budget changes
 engine::TabelaEscritores escritoresBens();                  // asset register and its commitments
 engine::TabelaEscritores escritoresBaixasDepreciacao();     // write-offs, depreciation, revaluation
+engine::TabelaEscritores escritoresEmpenhos();              // commitments and their annulments
+engine::TabelaEscritores escritoresLiquidacoes();           // liquidations, items, annulments
+engine::TabelaEscritores escritoresNotasFiscais();          // invoices and receipts
 
 } // namespace layouts

@@ -308,4 +308,20 @@ TEST_F(ExportaAnexosTest, InvoicesAreCopiedFromNotasWhateverTheCaseOfTheirNames)
     EXPECT_EQ(cdsLog.recordCount(), 1);
 }
 
+TEST_F(ExportaAnexosTest, AFailedInvoiceCopyIsAnsweredAsSuch)
+{
+    QTemporaryDir notas;
+    QFile f(notas.filePath(QStringLiteral("NTFS777.pdf")));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("nota");
+    f.close();
+    // A folder of the same name in the output folder: the copy cannot take its place.
+    ASSERT_TRUE(QDir(saida.path()).mkdir(QStringLiteral("NTFS777.pdf")));
+    ExportaAnexos anexos(dm, QString());
+    EXPECT_EQ(anexos.copiarNota(notas.path() + u'/', QStringLiteral("NTFS777.pdf")),
+              ResultadoNota::NaoCopiado);
+    EXPECT_TRUE(arquivos().isEmpty());
+    EXPECT_EQ(cdsLog.recordCount(), 0);
+}
+
 } // namespace

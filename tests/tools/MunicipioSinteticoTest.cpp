@@ -242,4 +242,46 @@ TEST(MunicipioSinteticoTest, TreasuryWritersFindRowsAndNoCheckFails)
     }
 }
 
+// The budget execution of March: every commitment, liquidation and invoice writer finds rows
+// and the data passes their checks.
+TEST(MunicipioSinteticoTest, EmpenhosDeMarcoSemErros)
+{
+    Municipio m(2019);
+    QTemporaryDir saida;
+    QTemporaryDir tabelas;
+    data::ClientDataSet subelementos;
+    subelementos.addField(data::stringField(QStringLiteral("SELDE_Codigo"), 2));
+    subelementos.createDataSet();
+    data::savePacket(subelementos, tabelas.filePath(QStringLiteral("SUBELEMENTO_DESPESA.xml")));
+    engine::EscolhaGeracao escolha;
+    escolha.carga = engine::IndiceCarga::Mensal;
+    escolha.mes = 3;
+    escolha.entidade = 1;
+    escolha.pastaSaida = saida.path() + u'/';
+    escolha.layoutsMarcados = QStringList{"EMPENHO",
+                                          "ANULACAO_EMPENHO",
+                                          "LIQUIDACAO_EMPENHO",
+                                          "ITEM_LIQUIDACAO_EMPENHO",
+                                          "ITEM_LIQUIDACAO_PROC_LICIT",
+                                          "ANULACAO_LIQUIDACAO_EMPENHO",
+                                          "NOTA_FISCAL",
+                                          "RECIBO_PAGTO_EVENTUAL"};
+    escolha.gerarAssinatura = false;
+    const engine::OpcoesGeracao opcoes = engine::montarOpcoes(escolha);
+    QDir().mkpath(opcoes.PATHXML);
+    data::ClientDataSet cdsLog;
+    data::ClientDataSet cdsHash;
+    engine::ProgressoGeracao progresso;
+    engine::TdmArqs dm(m.conexao, cdsLog, cdsHash, progresso, tabelas.path());
+    const engine::ResultadoGeracao r = engine::executarGeracao(dm, opcoes, layouts::registroEscritores());
+    ASSERT_TRUE(r.concluida) << qPrintable(r.mensagem.text);
+    EXPECT_EQ(r.erros, 0);
+    EXPECT_EQ(r.advertencias, 0);
+    ASSERT_EQ(dm.arquivosGerados().size(), std::size_t(escolha.layoutsMarcados->size()));
+    for (const engine::ArquivoGerado& f : dm.arquivosGerados()) {
+        SCOPED_TRACE(qPrintable(f.layout));
+        EXPECT_GT(f.registros, 0);
+    }
+}
+
 } // namespace

@@ -896,6 +896,7 @@ void povoar(db::Connection& conexao, const Tamanho& tamanho, std::uint32_t semen
     povoarContratos(conexao, tamanho, semente);
     povoarReceitas(conexao, tamanho, semente);
     povoarBens(conexao, tamanho, semente);
+    povoarEmpenhos(conexao, tamanho, semente);
 }
 
 std::vector<std::pair<QString, long>> contarLinhas(db::Connection& conexao)
@@ -910,6 +911,7 @@ std::vector<std::pair<QString, long>> contarLinhas(db::Connection& conexao)
         tabelas.append(QString::fromLatin1(tabela));
     for (const char* tabela : kTabelasReceitas)
         tabelas.append(QString::fromLatin1(tabela));
+    tabelas += tabelasEmpenhos();
     for (const QString& tabela : tabelas) {
         // Table names come from the lists of the generator, never from outside.
         db::Query q(t, QStringLiteral("SELECT COUNT(*) FROM %1").arg(tabela));

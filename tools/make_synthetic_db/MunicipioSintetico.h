@@ -5,6 +5,7 @@
 #include <vector>
 
 #include <QString>
+#include <QStringList>
 
 namespace db {
 class Connection;
@@ -68,6 +69,11 @@ void povoarReceitas(db::Connection& conexao, const Tamanho& tamanho, std::uint32
 // movements, commissions, write-off types, sectors, addresses, the year's commitments and the
 // ledger's opening balances that agree with the register. Throws db::DbError.
 void povoarBens(db::Connection& conexao, const Tamanho& tamanho, std::uint32_t semente);
+// The budget execution over the allocations written (SinteticoEmpenhos.cpp): suppliers,
+// bids, March's commitments (as many as allocations of the approved budget) with two
+// liquidations each, their items, invoices, receipts and annulments. Called by povoar.
+void povoarEmpenhos(db::Connection& conexao, const Tamanho& tamanho, std::uint32_t semente);
+QStringList tabelasEmpenhos();
 
 // The tables povoar fills and their row counts, in a fixed order.
 std::vector<std::pair<QString, long>> contarLinhas(db::Connection& conexao);

@@ -1,0 +1,92 @@
+#pragma once
+
+#include <QString>
+
+#include "engine/RegistroSaida.h"
+#include "engine/TdmArqs.h"
+
+namespace layouts {
+
+// Rules that the writers of the budget-execution layouts (commitments, liquidations,
+// payments and what hangs on them) share. Each is the one place where the rule lives. The
+// text rules are pure functions that never throw; the SQL pieces return fixed text over the
+// columns given (never any outside value) with their values as bound parameters.
+
+// Commitment and liquidation numbers as the court cites them: the number padded with "0" on
+// the left to six (never cut), "/" and the four-digit year ("15", "2019" gives
+// "000015/2019"). A payment number pads the payment sequence to eleven.
+QString numeroEmpenho(const QString& numero, const QString& ano);
+QString numeroLiquidacao(const QString& numero, const QString& ano);
+QString numeroPagamento(const QString& sequencia, const QString& ano);
+// The form of the annulment and works files: the padded number cut to its first six
+// characters ("S 6"), "/" and the year ("1234567" gives "123456/2019").
+QString numeroSeisDigitos(const QString& numero, const QString& ano);
+
+// The bidding modality (MLIC_Codigo) of the accounting product's bidding text, when the
+// bidding register gives none: the whole texts are compared as they are (case included),
+// "LEIL", "DISPENSA" and "INEX" as beginnings; any other text, or none, is "08".
+QString modalidadePeloTexto(const QString& licit);
+
+// The two parts of a bidding-process number, read from a commitment (PLIC_NUMERO1 and
+// PLIC_NUMERO2). The numbering setting CADCLI.VUVAD_NUMLIC "M" takes the court's process
+// number of the bidding register and the year of the modality number, otherwise the process
+// number PROCLIC ("000012/18": "000012" and "2018").
+struct NumeroProcesso {
+    QString numero1; // empty: no value
+    QString numero2;
+};
+// The commitment's form: no process when PROCLIC is null or blank; with "M" the year part
+// falls back on PROCLIC when the modality number has none (or is too short for a year).
+// Each text comes with whether the database gave no value.
+NumeroProcesso numeroProcessoEmpenho(const QString& vuvadNumLic, const QString& procLic,
+                                     const QString& numLicMod, const QString& especieTceNro, bool procLicNulo,
+                                     bool numLicModNulo, bool especieTceNroNula);
+// The liquidated items' form: no process only when PROCLIC is null; with "M" the year comes
+// from the modality number alone.
+NumeroProcesso numeroProcessoItem(const QString& vuvadNumLic, const QString& procLic,
+                                  const QString& numLicMod, const QString& especieTceNro, bool procLicNulo,
+                                  bool numLicModNulo, bool especieTceNroNula);
+// The installation's numbering setting (CADCLI.VUVAD_NUMLIC), empty without one.
+QString numeracaoDasLicitacoes(engine::TdmArqs& e);
+// PLIC_Numero: the first part padded with "0" to eleven, "/", the second padded to four.
+QString numeroProcessoLicitatorio(const NumeroProcesso& n);
+// The candidate of a commitment without process.
+inline constexpr auto kSemProcesso = u"00000000000/0000";
+
+// The direct-purchase bases (EMP_FundamentoCompraDireta, blanks removed) that carry a bidding
+// process: "3" to "23", "30", "31" and "40" to "50".
+bool fundamentoComProcesso(const QString& fundamento);
+
+// Engineering services: element 51 whatever the sub-element, and the element and sub-element
+// pairs 36.06, 36.22, 39.05, 39.16 and 39.21 (as "3606" ...). Both codes as the writer has them.
+bool elementoDeEngenharia(const QString& elemento, const QString& codigoElementoSubelemento);
+
+// Per diems: element 14, or element 36 with sub-element 46; in SQL over `alias`'s ELEMENTO and
+// DESDOBRO.
+bool elementoDeDiaria(const QString& elemento, const QString& desdobro);
+QString sqlElementoDeDiaria(const QString& alias);
+
+// The elements whose liquidations carry a document type (invoice, receipt, other) and whose
+// receipts are reported, as an SQL list of texts.
+inline constexpr auto kSqlElementosComDocumento =
+    "('30', '32', '35', '36', '37', '38', '39', '40', '51', '52', '62')";
+
+// Dates in the run's month of the exercise year (CADCLI.MEXER; the run's year when the
+// installation record has none): "<coluna> BETWEEN ? AND ?" with the month's first and last
+// day, so an index on the date serves it.
+engine::TrechoSelect condicaoMesDaCarga(engine::TdmArqs& e, const QString& coluna);
+
+// An integer field of the court file filled from a source text that the writer shaped (its
+// Ret_MT call on the mapping line). An empty text leaves the field null (its attribute
+// absent). A text that the field cannot take (a letter in a code of types, a number beyond
+// the integer range) logs "CONVERSAO.00001" naming the layout, the field and the value and
+// leaves the field null: the record and the run go on.
+void campoInteiro(engine::TdmArqs& e, engine::Saida& s, const char16_t* campo, const QString& valor);
+
+// The record-format entry of such a field: an integer the writer shapes itself.
+constexpr engine::Campo Inteiro(const char16_t* nome)
+{
+    return {.nome = nome, .formato = engine::Formato::Livre, .tipo = engine::TipoCampo::Inteiro};
+}
+
+} // namespace layouts
