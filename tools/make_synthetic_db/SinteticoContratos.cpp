@@ -26,6 +26,9 @@ constexpr int kAno = 2019;
 constexpr int kModeloBase = 800;
 constexpr int kDocumentoBase = 800000;
 constexpr int kPenalidadeBase = 800;
+// The register's persons take codes of their own: other parts of the municipality number
+// their suppliers from 1.
+constexpr int kPessoaBase = 100000;
 
 constexpr const char* kTabelas[] = {
     "DESFOR",     "DESFOR_SOCIOS",  "CADPENALIDADE",  "DESFOR_BLOQUEIOHIS",  "TABMUNICIPIO",
@@ -152,7 +155,7 @@ void Gerador::pessoas(db::Connection& c)
                                    ? QDate(kAno, m_s.entre(1, 12), m_s.entre(1, 28))
                                    : QDate(m_s.entre(2010, 2018), m_s.entre(1, 12), m_s.entre(1, 28));
         const char* porte = empresa ? (m_s.chance(50) ? "ME" : (m_s.chance(50) ? "EPP" : "")) : "";
-        linhas.push_back({db::Value(i),
+        linhas.push_back({db::Value(kPessoaBase + i),
                           nome,
                           documento,
                           QString::fromLatin1(empresa ? "01" : "02"),
@@ -173,7 +176,7 @@ void Gerador::pessoas(db::Connection& c)
                           QString::number(m_s.entre(1000, 99999)),
                           empresa ? db::Value(QString::number(m_s.entre(100000, 999999))) : db::Value(),
                           cadastro});
-        m_pessoas.push_back({i, empresa, documento});
+        m_pessoas.push_back({kPessoaBase + i, empresa, documento});
     }
     executar(c,
              QStringLiteral(
@@ -315,7 +318,7 @@ void Gerador::contratos(db::Connection& c)
         const QDate assinatura(ano, m_s.entre(1, 12), m_s.entre(1, 28));
         const Pessoa& contratado = empresas[std::size_t(m_s.ate(int(empresas.size())))];
         const Pessoa& fiscal = fiscais[std::size_t(m_s.ate(int(fiscais.size())))];
-        const QString licitacao = QStringLiteral("K%1").arg(digitos(i, 6));
+        const QString licitacao = digitos(i, 6);
         const port::Decimal valor =
             port::Decimal::fromUnscaled(std::int64_t(m_s.entre(1000, 5000000)) * 100, 2);
         licitacoes.push_back({licitacao, db::Value(entidade),
