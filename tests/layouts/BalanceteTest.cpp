@@ -56,12 +56,8 @@ public:
 protected:
     void executarSql(const QString& texto) { conexao.executeImmediate(texto); }
 
-    static cargas::Rodada comum(const Rodada& r)
-    {
-        return {.carga = r.carga, .mes = r.mes, .entidade = r.entidade, .layouts = r.layouts};
-    }
-    ResultadoGeracao executarRodada(const Rodada& r) { return rodar(comum(r)); }
-    QString executar(const Rodada& r) { return CargaDeLayouts::executar(comum(r)); }
+    ResultadoGeracao executarRodada(const Rodada& r) { return rodar(rodadaDe(r)); }
+    QString executar(const Rodada& r) { return CargaDeLayouts::executar(rodadaDe(r)); }
 
     std::map<QString, LinhaBalancete> balancete(int mes, int ug)
     {

@@ -44,13 +44,9 @@ protected:
     QString executar(const Rodada& r)
     {
         return CargaDeLayouts::executar(
-            {.carga = r.carga,
-             .mes = r.mes,
-             .entidade = r.entidade,
-             .layouts = r.layouts,
-             .ajustar = [diferenciado = r.numeroDiferenciado](OpcoesGeracao& opcoes) {
-                 opcoes.NumeroBemMovelDiferenciado = simNao(diferenciado);
-             }});
+            rodadaDe(r, [diferenciado = r.numeroDiferenciado](OpcoesGeracao& opcoes) {
+                opcoes.NumeroBemMovelDiferenciado = simNao(diferenciado);
+            }));
     }
 };
 

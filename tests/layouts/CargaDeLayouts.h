@@ -135,6 +135,18 @@ protected:
         conexao.open(m_proprio->params());
     }
 
+    // The run of a suite's own description of it (its defaults and switches), whose carga,
+    // mes, entidade and layouts are the common ones.
+    template <typename R>
+    static Rodada rodadaDe(const R& r, std::function<void(engine::OpcoesGeracao&)> ajustar = {})
+    {
+        return {.carga = r.carga,
+                .mes = r.mes,
+                .entidade = r.entidade,
+                .layouts = r.layouts,
+                .ajustar = std::move(ajustar)};
+    }
+
     // Runs the load; `pasta` is its folder.
     engine::ResultadoGeracao rodar(const Rodada& r)
     {

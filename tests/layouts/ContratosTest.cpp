@@ -77,15 +77,12 @@ protected:
 
     static cargas::Rodada comum(const Rodada& r)
     {
-        return {.carga = r.carga,
-                .mes = r.mes,
-                .entidade = r.entidade,
-                .envio = r.envio,
-                .instalacaoDiferenciada = r.chavesLigadas,
-                .layouts = r.layouts,
-                .ajustar = [ligadas = r.chavesLigadas](OpcoesGeracao& opcoes) {
-                    opcoes.ZeroADireitaNoProjetoAtividade = simNao(ligadas);
-                }};
+        cargas::Rodada rodada = rodadaDe(r, [ligadas = r.chavesLigadas](OpcoesGeracao& opcoes) {
+            opcoes.ZeroADireitaNoProjetoAtividade = simNao(ligadas);
+        });
+        rodada.envio = r.envio;
+        rodada.instalacaoDiferenciada = r.chavesLigadas;
+        return rodada;
     }
     ResultadoGeracao executar(const Rodada& r) { return rodar(comum(r)); }
     QString executarConcluida(const Rodada& r) { return CargaDeLayouts::executar(comum(r)); }

@@ -42,14 +42,11 @@ public:
 protected:
     QString executar(const Rodada& r)
     {
-        return CargaDeLayouts::executar({.carga = r.carga,
-                                         .mes = r.mes,
-                                         .entidade = r.entidade,
-                                         .instalacaoDiferenciada = r.unidadeDireita,
-                                         .layouts = r.layouts,
-                                         .ajustar = [&r](OpcoesGeracao& opcoes) {
-                                             opcoes.ZeroADireitaNoProjetoAtividade = simNao(r.acaoDireita);
-                                         }});
+        cargas::Rodada rodada = rodadaDe(r, [direita = r.acaoDireita](OpcoesGeracao& opcoes) {
+            opcoes.ZeroADireitaNoProjetoAtividade = simNao(direita);
+        });
+        rodada.instalacaoDiferenciada = r.unidadeDireita;
+        return CargaDeLayouts::executar(rodada);
     }
 
     QByteArray blobDaLei(int codigo)

@@ -63,13 +63,9 @@ protected:
 
     QString executar(const Rodada& r)
     {
-        return CargaDeLayouts::executar({.carga = r.carga,
-                                         .mes = r.mes,
-                                         .entidade = r.entidade,
-                                         .layouts = r.layouts,
-                                         .ajustar = [zeros = r.contaComZeros](OpcoesGeracao& opcoes) {
-                                             opcoes.ZeroAEsquerdaNaContaBancaria = simNao(zeros);
-                                         }});
+        return CargaDeLayouts::executar(rodadaDe(r, [zeros = r.contaComZeros](OpcoesGeracao& opcoes) {
+            opcoes.ZeroAEsquerdaNaContaBancaria = simNao(zeros);
+        }));
     }
 
     // Runs the layouts and compares each file with its golden copy in `pastaGolden`.

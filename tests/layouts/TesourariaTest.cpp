@@ -69,14 +69,11 @@ protected:
 
     static cargas::Rodada comum(const Rodada& r)
     {
-        return {.carga = r.carga,
-                .mes = r.mes,
-                .entidade = r.entidade,
-                .semRegistros = r.semRegistros,
-                .layouts = r.layouts,
-                .ajustar = [zeros = r.zeroAEsquerda](OpcoesGeracao& opcoes) {
-                    opcoes.ZeroAEsquerdaNaContaBancaria = simNao(zeros);
-                }};
+        cargas::Rodada rodada = rodadaDe(r, [zeros = r.zeroAEsquerda](OpcoesGeracao& opcoes) {
+            opcoes.ZeroAEsquerdaNaContaBancaria = simNao(zeros);
+        });
+        rodada.semRegistros = r.semRegistros;
+        return rodada;
     }
     ResultadoGeracao rodar(const Rodada& r) { return CargaDeLayouts::rodar(comum(r)); }
     QString executar(const Rodada& r) { return CargaDeLayouts::executar(comum(r)); }
