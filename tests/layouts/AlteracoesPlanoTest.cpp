@@ -20,8 +20,7 @@ protected:
 TEST_F(AlteracoesPlanoTest, AlteracoesDeMarcoGolden)
 {
     const QString pasta = executar(mensal(3, {"ALTERACAO_LDO", "ALTERACAO_PPA"}));
-    conferirGolden(pasta, QStringLiteral("alteracoes_plano_mensal_03"),
-                   {"ALTERACAO_LDO.XML", "ALTERACAO_PPA.XML"});
+    conferirGolden(QStringLiteral("alteracoes_plano_mensal_03"), {"ALTERACAO_LDO.XML", "ALTERACAO_PPA.XML"});
     // Action 2015 loses 500.00 of its second-year goal: type 2 and the absolute value; its
     // physical goal is unchanged: type 0 and "0.00". The excluded action 2017 is in neither file.
     const QString ppa = pasta + "ALTERACAO_PPA.XML";
@@ -113,12 +112,12 @@ TEST_F(PpaExecucaoTest, SoEmAbrilAgostoEDezembro)
     EXPECT_TRUE(arquivosXml(executar(mensal(5, {"PPA_EXECUCAO"}))).isEmpty());
     EXPECT_EQ(cdsLog.recordCount(), 0);
     // April without the register file: the error, and an older file stays.
-    QFile antigo(pasta() + "PPA_EXECUCAO.XML");
+    QFile antigo(pastaDaCarga() + "PPA_EXECUCAO.XML");
     ASSERT_TRUE(antigo.open(QIODevice::WriteOnly));
     antigo.write("anterior");
     antigo.close();
     EXPECT_EQ(arquivosXml(executar(mensal(4, {"PPA_EXECUCAO"}))), QStringList({"PPA_EXECUCAO.XML"}));
-    EXPECT_EQ(lerArquivo(pasta() + "PPA_EXECUCAO.XML"), "anterior");
+    EXPECT_EQ(lerArquivo(pastaDaCarga() + "PPA_EXECUCAO.XML"), "anterior");
     EXPECT_EQ(logDe("PPA_EXECUCAO"),
               std::vector<LinhaLog>({L("PPA_EXECUCAO.00001", "E", 0,
                                        "Não foi encontrado o PPA Execução cadastrado neste Periodo.")}));
@@ -131,7 +130,7 @@ TEST_F(PpaExecucaoTest, AbrilComORegistro)
 {
     gravarExecucao();
     const QString pasta = executar(mensal(4, {"PPA_EXECUCAO"}));
-    conferirGolden(pasta, QStringLiteral("alteracoes_plano_mensal_04"), {"PPA_EXECUCAO.XML"});
+    conferirGolden(QStringLiteral("alteracoes_plano_mensal_04"), {"PPA_EXECUCAO.XML"});
     EXPECT_EQ(valoresDoCampo(pasta + "PPA_EXECUCAO.XML", "PPAEX_Competencia"), QStringList({"4", "4"}));
     EXPECT_EQ(valoresDoCampo(pasta + "PPA_EXECUCAO.XML", "PPAEX_PercMetaFinanceira"),
               QStringList({"33.33", "0.00"}));
@@ -159,7 +158,7 @@ TEST_F(AlteracoesPlanoTest, AcompanhamentosSoEmDezembro)
                                          "PLANO_ESTRAT_INDIC_ACOMPANHAM"};
     EXPECT_TRUE(arquivosXml(executar(mensal(11, acompanhamentos))).isEmpty());
     const QString pasta = executar(mensal(12, acompanhamentos));
-    conferirGolden(pasta, QStringLiteral("alteracoes_plano_mensal_12"),
+    conferirGolden(QStringLiteral("alteracoes_plano_mensal_12"),
                    {"PLANO_ESTRAT_INDIC_ACOMPANHAM.XML", "PLANO_ESTRAT_META_ACOMPANHAM.XML",
                     "PLANO_ESTRAT_OBJET_ACOMPANHAM.XML"});
     EXPECT_EQ(valoresDoCampo(pasta + "PLANO_ESTRAT_OBJET_ACOMPANHAM.XML", "PEOA_NomeArqPDF"),

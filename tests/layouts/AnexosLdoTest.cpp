@@ -21,8 +21,8 @@ protected:
         cds.createDataSet();
         for (const auto& [tributo, valor, compe] : linhas)
             cds.appendRecord({tributo, valor, compe});
-        QDir().mkpath(pasta());
-        data::savePacket(cds, pasta() + nome);
+        QDir().mkpath(pastaDaCarga());
+        data::savePacket(cds, pastaDaCarga() + nome);
     }
 
     static Rodada anexos(const QStringList& layouts = kAnexos)
@@ -40,7 +40,7 @@ TEST_F(AnexosLdoTest, PlanejamentoGolden)
                      {"Taxa de licença", 300, "R$ 1.500"}});
     const QString pasta = executar(anexos());
     QFile::remove(pasta + "LDORENUNCIA.XML"); // the input, left as it was
-    conferirGolden(pasta, QStringLiteral("anexos_ldo_planejamento"),
+    conferirGolden(QStringLiteral("anexos_ldo_planejamento"),
                    {"LDO_AMF_COMPENSACAO.XML", "LDO_AMF_META_FISCAL.XML",
                     "LDO_AMF_RENUNCIA_REC_AUMEN_DES.XML", "LDO_ARF_PASSIVO_RISCOS.XML"});
     const QString renuncia = pasta + "LDO_AMF_RENUNCIA_REC_AUMEN_DES.XML";
@@ -122,7 +122,7 @@ TEST_F(AnexosLdoTest, NumeroDaLeiNasMetasFiscais)
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.lei);
         usarBanco(QStringLiteral("UPDATE PPA_CADASTRO SET LEI = '%1' WHERE CODLEI = 2;\n").arg(c.lei));
-        QDir(pasta()).removeRecursively();
+        QDir(pastaDaCarga()).removeRecursively();
         port::RecordingMessageService mensagens;
         const QString pasta = executar(anexos({"LDO_AMF_META_FISCAL"}));
         if (c.referencia)
@@ -180,8 +180,8 @@ TEST_F(AnexosLdoTest, RegistroDeRiscosVazio)
 
 TEST_F(AnexosLdoTest, ArquivoDeRenunciasIlegivel)
 {
-    QDir().mkpath(pasta());
-    QFile arquivo(pasta() + "LDORENUNCIA.XML");
+    QDir().mkpath(pastaDaCarga());
+    QFile arquivo(pastaDaCarga() + "LDORENUNCIA.XML");
     ASSERT_TRUE(arquivo.open(QIODevice::WriteOnly));
     arquivo.write("<html>não é um pacote</html>");
     arquivo.close();

@@ -1,3 +1,5 @@
+#include "CargaDeLayouts.h"
+
 #include <gtest/gtest.h>
 
 #include <map>
@@ -25,6 +27,7 @@
 namespace {
 
 using namespace engine;
+using namespace cargas;
 using layouts::CALCULA_BALANCETE;
 using layouts::ResultadoBalancete;
 
@@ -34,15 +37,8 @@ const QString kMensagemPlano = QStringLiteral("É necessário atualizar o plano 
                                               "prestação de contas Audesp, no menu plano de "
                                               "contas, opção atualizar plano, e efetue a atualização! ");
 
-QByteArray lerArquivo(const QString& caminho)
-{
-    QFile f(caminho);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<ausente>");
-}
-
 // One row of the trial balance: opening, credits, debits, closing, with two decimals.
 using LinhaBalancete = std::tuple<QString, QString, QString, QString>;
-using LinhaLog = std::tuple<QString, QString, int, QString>; // erro, tipo, linha, problema
 
 struct Rodada {
     IndiceCarga carga = IndiceCarga::Mensal;
@@ -51,41 +47,17 @@ struct Rodada {
     QStringList layouts;
 };
 
-// Each test works on a database of its own: the balance writer rebuilds the trial balance.
-class BalanceteTest : public ::testing::Test {
-protected:
-    BalanceteTest()
-        : banco(QStringList{QStringLiteral("tests/layouts/dados_balancete.sql")}),
-          dm(conexao, cdsLog, cdsHash, progresso, QString())
-    {
-        conexao.open(banco.params());
-    }
+class BalanceteTest : public CargaDeLayouts<BalanceteTest> {
+public:
+    // Each test works on a database of its own: the balance writer rebuilds the trial balance.
+    static constexpr const char* kScript = "tests/layouts/dados_balancete.sql";
+    static constexpr bool kBancoPorTeste = true;
 
+protected:
     void executarSql(const QString& texto) { conexao.executeImmediate(texto); }
 
-    ResultadoGeracao executarRodada(const Rodada& r, QString* pasta = nullptr)
-    {
-        EscolhaGeracao escolha;
-        escolha.carga = r.carga;
-        escolha.mes = r.mes;
-        escolha.entidade = r.entidade;
-        escolha.pastaSaida = saida.path() + u'/';
-        escolha.layoutsMarcados = r.layouts;
-        escolha.gerarAssinatura = false;
-        const OpcoesGeracao opcoes = montarOpcoes(escolha);
-        QDir().mkpath(opcoes.PATHXML);
-        if (pasta)
-            *pasta = opcoes.PATHXML;
-        return executarGeracao(dm, opcoes, layouts::registroEscritores());
-    }
-
-    QString executar(const Rodada& r)
-    {
-        QString pasta;
-        const ResultadoGeracao resultado = executarRodada(r, &pasta);
-        EXPECT_TRUE(resultado.concluida) << qPrintable(resultado.mensagem.text);
-        return pasta;
-    }
+    ResultadoGeracao executarRodada(const Rodada& r) { return rodar(rodadaDe(r)); }
+    QString executar(const Rodada& r) { return CargaDeLayouts::executar(rodadaDe(r)); }
 
     std::map<QString, LinhaBalancete> balancete(int mes, int ug)
     {
@@ -106,21 +78,6 @@ protected:
         return linhas;
     }
 
-    std::vector<LinhaLog> logDe(const QString& arquivo) const
-    {
-        std::vector<LinhaLog> linhas;
-        for (int i = 0; i < cdsLog.recordCount(); ++i) {
-            const data::RecordView r = cdsLog.recordAt(i);
-            if (r.value(QStringLiteral("Arquivo")).toString() != arquivo)
-                continue;
-            linhas.emplace_back(r.value(QStringLiteral("erro")).toString(),
-                                r.value(QStringLiteral("tipo")).toString(),
-                                int(r.value(QStringLiteral("linha")).toInt()),
-                                r.value(QStringLiteral("problema")).toString());
-        }
-        return linhas;
-    }
-
     int mensagensCom(const QString& texto) const
     {
         int n = 0;
@@ -129,24 +86,8 @@ protected:
         return n;
     }
 
-    testsupport::FixtureDb banco;
-    QTemporaryDir saida;
-    db::Connection conexao;
-    data::ClientDataSet cdsLog;
-    data::ClientDataSet cdsHash;
-    ProgressoGeracao progresso;
-    TdmArqs dm;
     port::RecordingMessageService mensagens;
 };
-
-QStringList valoresDoCampo(const QString& arquivo, const QString& campo)
-{
-    const data::ClientDataSet cds = data::loadPacket(arquivo);
-    QStringList valores;
-    for (int i = 0; i < cds.recordCount(); ++i)
-        valores.append(cds.recordAt(i).value(campo).toString());
-    return valores;
-}
 
 const LinhaBalancete kRancoso{"999.00", "9.00", "99.00", "1089.00"}; // the stale rows of the fixture
 

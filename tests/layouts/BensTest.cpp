@@ -1,3 +1,6 @@
+#include "CargaDeLayouts.h"
+#include "GruposDeLayouts.h"
+
 #include <gtest/gtest.h>
 
 #include <tuple>
@@ -20,34 +23,10 @@
 namespace {
 
 using namespace engine;
+using namespace cargas;
 
-QByteArray lerArquivo(const QString& caminho)
-{
-    QFile f(caminho);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<ausente>");
-}
-
-using LinhaLog = std::tuple<QString, QString, int, QString>; // erro, tipo, linha, problema
-
-LinhaLog L(const char* erro, const char* tipo, int linha, const char* problema)
-{
-    return {QString::fromUtf8(erro), QString::fromUtf8(tipo), linha, QString::fromUtf8(problema)};
-}
-
-const QStringList kRegistro = {QStringLiteral("BENS_IMOVEIS"), QStringLiteral("BENS_MOVEIS")};
-const QStringList kMensal = {QStringLiteral("BENS_IMOVEIS"),
-                             QStringLiteral("BENS_MOVEIS"),
-                             QStringLiteral("BENS_IMOVEIS_EMPENHO"),
-                             QStringLiteral("BENS_MOVEIS_EMPENHO"),
-                             QStringLiteral("BAIXA_BENS_IMOVEIS"),
-                             QStringLiteral("BAIXA_BENS_MOVEIS"),
-                             QStringLiteral("DEPRECIACAO_BENS_IMOVEIS"),
-                             QStringLiteral("DEPRECIACAO_BENS_MOVEIS"),
-                             QStringLiteral("ITEM_DEPRECIACAO_BENS_IMOVEIS"),
-                             QStringLiteral("ITEM_DEPRECIACAO_BENS_MOVEIS"),
-                             QStringLiteral("REAVALIACAO_BENS"),
-                             QStringLiteral("ITEM_REAVALIACAO_BENS_IMOVEIS"),
-                             QStringLiteral("ITEM_REAVALIACAO_BENS_MOVEIS")};
+const QStringList kRegistro = grupos::bensDoRegistro();
+const QStringList kMensal = grupos::bensDoMes();
 
 struct Rodada {
     IndiceCarga carga = IndiceCarga::Inicial;
@@ -57,99 +36,26 @@ struct Rodada {
     QStringList layouts = kRegistro;
 };
 
-class BensTest : public ::testing::Test {
+class BensTest : public CargaDeLayouts<BensTest> {
+public:
+    static constexpr const char* kScript = "tests/layouts/dados_bens.sql";
+
 protected:
-    static void SetUpTestSuite()
-    {
-        s_banco = new testsupport::FixtureDb({QStringLiteral("tests/layouts/dados_bens.sql")});
-    }
-    static void TearDownTestSuite()
-    {
-        delete s_banco;
-        s_banco = nullptr;
-    }
-
-    BensTest() : dm(conexao, cdsLog, cdsHash, progresso, QString()) { conexao.open(s_banco->params()); }
-
     QString executar(const Rodada& r)
     {
-        EscolhaGeracao escolha;
-        escolha.carga = r.carga;
-        escolha.mes = r.mes;
-        escolha.entidade = r.entidade;
-        escolha.pastaSaida = saida.path() + u'/';
-        escolha.layoutsMarcados = r.layouts;
-        escolha.gerarAssinatura = false;
-        OpcoesGeracao opcoes = montarOpcoes(escolha);
-        opcoes.NumeroBemMovelDiferenciado = r.numeroDiferenciado ? QStringLiteral("S") : QStringLiteral("N");
-        QDir().mkpath(opcoes.PATHXML);
-        const ResultadoGeracao resultado = executarGeracao(dm, opcoes, layouts::registroEscritores());
-        EXPECT_TRUE(resultado.concluida) << qPrintable(resultado.mensagem.text);
-        return opcoes.PATHXML;
+        return CargaDeLayouts::executar(
+            rodadaDe(r, [diferenciado = r.numeroDiferenciado](OpcoesGeracao& opcoes) {
+                opcoes.NumeroBemMovelDiferenciado = simNao(diferenciado);
+            }));
     }
-
-    std::vector<LinhaLog> logDe(const QString& layout) const
-    {
-        const QString& arquivo = layout;
-        std::vector<LinhaLog> linhas;
-        for (int i = 0; i < cdsLog.recordCount(); ++i) {
-            const data::RecordView r = cdsLog.recordAt(i);
-            if (r.value(QStringLiteral("Arquivo")).toString() != arquivo)
-                continue;
-            linhas.emplace_back(r.value(QStringLiteral("erro")).toString(),
-                                r.value(QStringLiteral("tipo")).toString(),
-                                int(r.value(QStringLiteral("linha")).toInt()),
-                                r.value(QStringLiteral("problema")).toString());
-        }
-        return linhas;
-    }
-
-    QString solucaoDe(const QString& erro) const
-    {
-        for (int i = 0; i < cdsLog.recordCount(); ++i) {
-            const data::RecordView r = cdsLog.recordAt(i);
-            if (r.value(QStringLiteral("erro")).toString() == erro)
-                return r.value(QStringLiteral("solucao")).toString();
-        }
-        return {};
-    }
-
-    static testsupport::FixtureDb* s_banco;
-    QTemporaryDir saida;
-    db::Connection conexao;
-    data::ClientDataSet cdsLog;
-    data::ClientDataSet cdsHash;
-    ProgressoGeracao progresso;
-    TdmArqs dm;
 };
-
-testsupport::FixtureDb* BensTest::s_banco = nullptr;
-
-QStringList valoresDoCampo(const QString& arquivo, const QString& campo)
-{
-    const data::ClientDataSet cds = data::loadPacket(arquivo);
-    QStringList valores;
-    for (int i = 0; i < cds.recordCount(); ++i)
-        valores.append(cds.recordAt(i).value(campo).toString());
-    return valores;
-}
-
-void compararComGolden(const QString& pasta, const QStringList& layouts, const QString& golden)
-{
-    for (const QString& layout : layouts) {
-        SCOPED_TRACE(qPrintable(layout));
-        const QString arquivo = layout + QStringLiteral(".XML");
-        testsupport::expectGoldenBytes(lerArquivo(pasta + arquivo),
-                                       QStringLiteral("tests/golden/layouts/") + golden + u'/' + arquivo);
-    }
-}
 
 // The register at the end of 2018: assets of that day are in, valued by their movements up to
 // it; the first day of 2019 is out, as is the received real estate and the other entity.
 TEST_F(BensTest, CargaInicialDoRegistro)
 {
     const QString pasta = executar({});
-    compararComGolden(pasta, kRegistro, QStringLiteral("bens_inicial"));
+    compararComGolden(QStringLiteral("bens_inicial"), comXml(kRegistro));
     EXPECT_EQ(valoresDoCampo(pasta + QStringLiteral("BENS_IMOVEIS.XML"), QStringLiteral("IMOV_Matricula")),
               QStringList({"00000000000001000001", "00000000000001000005", "00000000000001000006",
                            "00000000000000000099"}));
@@ -194,7 +100,7 @@ TEST_F(BensTest, LogDoRegistroNaCargaInicial)
                     "Montante dos Valores dos Bens Móveis Não confere com o total do Plano de Contas \r"
                     "Valor Total Bens Móveis calculado....: 1.234,56\r"
                     "Valor Total Bens Móveis contabilizado: 1.234,57")}));
-    EXPECT_EQ(solucaoDe(QStringLiteral("BENS_MOVEIS.00003")),
+    EXPECT_EQ(textosDe(QStringLiteral("BENS_MOVEIS.00003")).second,
               QStringLiteral(
                   "Módulo Patrimônio > Menu Patrimônio > Cadastro de Bens (GRUPO: 002 - CHAPA: 000792)"));
 }
@@ -229,7 +135,7 @@ TEST_F(BensTest, NumeroDoBemMovelDiferenciado)
     r.numeroDiferenciado = true;
     r.layouts = {QStringLiteral("BENS_MOVEIS")};
     const QString pasta = executar(r);
-    compararComGolden(pasta, r.layouts, QStringLiteral("bens_inicial_diferenciado"));
+    compararComGolden(QStringLiteral("bens_inicial_diferenciado"), comXml(r.layouts));
     const QStringList numeros =
         valoresDoCampo(pasta + QStringLiteral("BENS_MOVEIS.XML"), QStringLiteral("MOV_NumRP"));
     ASSERT_EQ(numeros.size(), 6);
@@ -247,7 +153,7 @@ TEST_F(BensTest, CargaMensalDeMarco)
     r.mes = 3;
     r.layouts = kMensal;
     const QString pasta = executar(r);
-    compararComGolden(pasta, kMensal, QStringLiteral("bens_mensal_03"));
+    compararComGolden(QStringLiteral("bens_mensal_03"), comXml(kMensal));
     EXPECT_EQ(valoresDoCampo(pasta + QStringLiteral("BENS_IMOVEIS.XML"), QStringLiteral("IMOV_Valor")),
               QStringList{QStringLiteral("5000.00")});
     EXPECT_EQ(valoresDoCampo(pasta + QStringLiteral("BENS_MOVEIS.XML"), QStringLiteral("MOV_NumRP")),
@@ -326,9 +232,10 @@ TEST_F(BensTest, LogDosMovimentosDeMarco)
         SCOPED_TRACE(c.layout);
         EXPECT_EQ(logDe(QString::fromUtf8(c.layout)), c.linhas);
     }
-    EXPECT_EQ(solucaoDe(QStringLiteral("BENS_MOVEIS_EMPENHO.00001")),
-              QStringLiteral("Entre no Módulo Patrimônio > Menu Patrimônio > Cadastro de Bens e altere o patrimônio "
-                             "Grupo/Chapa: 002000795"));
+    EXPECT_EQ(textosDe(QStringLiteral("BENS_MOVEIS_EMPENHO.00001")).second,
+              QStringLiteral(
+                  "Entre no Módulo Patrimônio > Menu Patrimônio > Cadastro de Bens e altere o patrimônio "
+                  "Grupo/Chapa: 002000795"));
 }
 
 // Over every entity the other entity's depreciation header has no authoriser.

@@ -1,3 +1,5 @@
+#include "CargaDeLayouts.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -23,28 +25,7 @@
 namespace {
 
 using namespace engine;
-
-QByteArray lerArquivo(const QString& caminho)
-{
-    QFile f(caminho);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<ausente>");
-}
-
-using LinhaLog = std::tuple<QString, QString, int, QString>; // erro, tipo, linha, problema
-
-LinhaLog L(const char* erro, const char* tipo, int linha, const char* problema)
-{
-    return {QString::fromUtf8(erro), QString::fromUtf8(tipo), linha, QString::fromUtf8(problema)};
-}
-
-QStringList valoresDoCampo(const QString& arquivo, const QString& campo)
-{
-    const data::ClientDataSet cds = data::loadPacket(arquivo);
-    QStringList valores;
-    for (int i = 0; i < cds.recordCount(); ++i)
-        valores.append(cds.recordAt(i).value(campo).toString());
-    return valores;
-}
+using namespace cargas;
 
 QStringList arquivosNaPasta(const QString& pasta)
 {
@@ -84,65 +65,27 @@ void gravarTabelasDoTribunal(const QString& pasta)
     data::savePacket(sancao, pasta + QStringLiteral("/TIPO_SANCAO.XML"));
 }
 
-class ContratosTest : public ::testing::Test {
-protected:
+class ContratosTest : public CargaDeLayouts<ContratosTest> {
+public:
     // Each test has a database of its own: the writers number documents and store their names.
-    ContratosTest() : dm(conexao, cdsLog, cdsHash, progresso, tce.path())
-    {
-        gravarTabelasDoTribunal(tce.path());
-        banco = std::make_unique<testsupport::FixtureDb>(
-            QStringList{QStringLiteral("tests/layouts/dados_contratos.sql")});
-        conexao.open(banco->params());
-    }
+    static constexpr const char* kScript = "tests/layouts/dados_contratos.sql";
+    static constexpr bool kBancoPorTeste = true;
+    static constexpr bool kTabelasDoTribunal = true;
 
-    // A database of the data and `extra` SQL, in place of the suite's.
-    void usarBanco(const QString& extra)
-    {
-        conexao.close();
-        banco = std::make_unique<testsupport::FixtureDb>(
-            QStringList{QStringLiteral("tests/layouts/dados_contratos.sql"), extra});
-        conexao.open(banco->params());
-    }
+protected:
+    ContratosTest() { gravarTabelasDoTribunal(tabelas.path()); }
 
-    ResultadoGeracao executar(const Rodada& r)
+    static cargas::Rodada comum(const Rodada& r)
     {
-        EscolhaGeracao escolha;
-        escolha.carga = r.carga;
-        escolha.mes = r.mes;
-        escolha.entidade = r.entidade;
-        escolha.dataReferencia = r.envio;
-        escolha.pastaSaida = saida.path() + u'/';
-        escolha.layoutsMarcados = r.layouts;
-        escolha.gerarAssinatura = false;
-        escolha.instalacaoDiferenciada = r.chavesLigadas;
-        OpcoesGeracao opcoes = montarOpcoes(escolha);
-        opcoes.ZeroADireitaNoProjetoAtividade = r.chavesLigadas ? QStringLiteral("S") : QStringLiteral("N");
-        QDir().mkpath(opcoes.PATHXML);
-        pasta = opcoes.PATHXML;
-        return executarGeracao(dm, opcoes, layouts::registroEscritores());
+        cargas::Rodada rodada = rodadaDe(r, [ligadas = r.chavesLigadas](OpcoesGeracao& opcoes) {
+            opcoes.ZeroADireitaNoProjetoAtividade = simNao(ligadas);
+        });
+        rodada.envio = r.envio;
+        rodada.instalacaoDiferenciada = r.chavesLigadas;
+        return rodada;
     }
-
-    QString executarConcluida(const Rodada& r)
-    {
-        const ResultadoGeracao resultado = executar(r);
-        EXPECT_TRUE(resultado.concluida) << qPrintable(resultado.mensagem.text);
-        return pasta;
-    }
-
-    std::vector<LinhaLog> logDe(const QString& arquivo) const
-    {
-        std::vector<LinhaLog> linhas;
-        for (int i = 0; i < cdsLog.recordCount(); ++i) {
-            const data::RecordView r = cdsLog.recordAt(i);
-            if (r.value(QStringLiteral("Arquivo")).toString() != arquivo)
-                continue;
-            linhas.emplace_back(r.value(QStringLiteral("erro")).toString(),
-                                r.value(QStringLiteral("tipo")).toString(),
-                                int(r.value(QStringLiteral("linha")).toInt()),
-                                r.value(QStringLiteral("problema")).toString());
-        }
-        return linhas;
-    }
+    ResultadoGeracao executar(const Rodada& r) { return rodar(comum(r)); }
+    QString executarConcluida(const Rodada& r) { return CargaDeLayouts::executar(comum(r)); }
 
     // One value of the database.
     db::Value ler(const QString& sql)
@@ -153,26 +96,6 @@ protected:
         cds.first();
         return cds.isEmpty() ? db::Value() : cds.recordAt(0).value(0);
     }
-
-    void esperarGolden(const QString& pastaGolden, const QStringList& arquivos)
-    {
-        for (const QString& arquivo : arquivos) {
-            SCOPED_TRACE(qPrintable(arquivo));
-            testsupport::expectGoldenBytes(lerArquivo(pasta + arquivo),
-                                           QStringLiteral("tests/golden/layouts/") + pastaGolden + u'/' +
-                                               arquivo);
-        }
-    }
-
-    std::unique_ptr<testsupport::FixtureDb> banco;
-    QTemporaryDir tce;
-    QTemporaryDir saida;
-    db::Connection conexao;
-    data::ClientDataSet cdsLog;
-    data::ClientDataSet cdsHash;
-    ProgressoGeracao progresso;
-    TdmArqs dm;
-    QString pasta;
 };
 
 const QStringList kCadastro = {"CADASTRO_GERAL", "CADASTRO_GERAL_SOCIO", "FORNECEDOR_SANCAO"};
@@ -187,7 +110,7 @@ TEST_F(ContratosTest, CadastroGeralDeMaio)
     executarConcluida({.layouts = kCadastro});
     EXPECT_EQ(arquivosNaPasta(pasta),
               QStringList({"CADASTRO_GERAL.XML", "CADASTRO_GERAL_SOCIO.XML", "FORNECEDOR_SANCAO.XML"}));
-    esperarGolden(QStringLiteral("cadastro_geral"), arquivosNaPasta(pasta));
+    compararComGolden(QStringLiteral("cadastro_geral"), arquivosNaPasta(pasta));
     // Every sanctioned supplier is in the register written just before: no parent warning.
     EXPECT_EQ(
         logDe(QStringLiteral("FORNECEDOR_SANCAO")),
@@ -309,7 +232,7 @@ TEST_F(ContratosTest, SancoesSoDaEntidadeDaInstalacao)
 
 TEST_F(ContratosTest, SemATabelaDeSancoesARodadaParaEOsArquivosFicam)
 {
-    QFile::remove(tce.path() + QStringLiteral("/TIPO_SANCAO.XML"));
+    QFile::remove(tabelas.path() + QStringLiteral("/TIPO_SANCAO.XML"));
     const ResultadoGeracao resultado = executar({.layouts = {"CADASTRO_GERAL", "FORNECEDOR_SANCAO"}});
     EXPECT_FALSE(resultado.concluida);
     EXPECT_TRUE(resultado.mensagem.text.startsWith(QStringLiteral("Erro na Geração dos Arquivos!")))
@@ -317,7 +240,7 @@ TEST_F(ContratosTest, SemATabelaDeSancoesARodadaParaEOsArquivosFicam)
     EXPECT_TRUE(resultado.mensagem.text.contains(QStringLiteral("TIPO_SANCAO")))
         << qPrintable(resultado.mensagem.text);
     EXPECT_EQ(arquivosNaPasta(pasta), QStringList({"CADASTRO_GERAL.XML"}));
-    esperarGolden(QStringLiteral("cadastro_geral"), {QStringLiteral("CADASTRO_GERAL.XML")});
+    compararComGolden(QStringLiteral("cadastro_geral"), {QStringLiteral("CADASTRO_GERAL.XML")});
 }
 
 // ---------------------------------------------------------------------------------------
@@ -330,8 +253,8 @@ TEST_F(ContratosTest, ContratosDeMaio)
         arquivosNaPasta(pasta),
         QStringList({"CONTF_201905_00034.PDF", "CONTRATO.XML", "CONTRATO_DOTACAO.XML", "CONTRATO_EMPENHO.XML",
                      "CONTRATO_FISCAL.XML", "CONT_201905_00008.RTF", "CONT_201905_00009.PDF"}));
-    esperarGolden(QStringLiteral("contratos"),
-                  {"CONTRATO.XML", "CONTRATO_DOTACAO.XML", "CONTRATO_EMPENHO.XML", "CONTRATO_FISCAL.XML"});
+    compararComGolden(QStringLiteral("contratos"), {"CONTRATO.XML", "CONTRATO_DOTACAO.XML",
+                                                    "CONTRATO_EMPENHO.XML", "CONTRATO_FISCAL.XML"});
 
     // The documents with copies took the counter's next numbers; the one without copy kept
     // its name and took none.
@@ -398,7 +321,7 @@ TEST_F(ContratosTest, ContratosDeMaio)
 TEST_F(ContratosTest, DotacoesComAsChavesDesligadas)
 {
     executarConcluida({.chavesLigadas = false, .layouts = {"CONTRATO_DOTACAO", "CONTRATO_EMPENHO"}});
-    esperarGolden(QStringLiteral("contratos_chaves_n"), {"CONTRATO_DOTACAO.XML", "CONTRATO_EMPENHO.XML"});
+    compararComGolden(QStringLiteral("contratos_chaves_n"), {"CONTRATO_DOTACAO.XML", "CONTRATO_EMPENHO.XML"});
 }
 
 TEST_F(ContratosTest, SemContadorOsDocumentosTomamONumeroDoContrato)

@@ -1,3 +1,5 @@
+#include "CargaDeLayouts.h"
+
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -17,13 +19,15 @@ namespace {
 
 using namespace engine;
 
-class ExportaDocumentosTest : public ::testing::Test {
+class ExportaDocumentosTest : public cargas::CargaDeLayouts<ExportaDocumentosTest> {
+public:
+    // Each test has a database of its own: exporting numbers the documents.
+    static constexpr const char* kScript = "tests/layouts/dados_contratos.sql";
+    static constexpr bool kBancoPorTeste = true;
+
 protected:
     ExportaDocumentosTest()
-        : banco({QStringLiteral("tests/layouts/dados_contratos.sql")}),
-          dm(conexao, cdsLog, cdsHash, progresso, QString())
     {
-        conexao.open(banco.params());
         OpcoesDaCarga carga;
         carga.TipoArq = QStringLiteral("CARGA MENSAL");
         carga.PathXml = saida.path() + u'/';
@@ -33,14 +37,6 @@ protected:
         carga.DTemp = QStringLiteral("20.06.2019");
         dm.definirCarga(OpcoesGeracao{}, carga);
     }
-
-    testsupport::FixtureDb banco;
-    QTemporaryDir saida;
-    db::Connection conexao;
-    data::ClientDataSet cdsLog;
-    data::ClientDataSet cdsHash;
-    ProgressoGeracao progresso;
-    TdmArqs dm;
 };
 
 TEST_F(ExportaDocumentosTest, CadaEscritorComSeuPrefixoNumeracaoEMes)

@@ -1,3 +1,5 @@
+#include "CargaDeLayouts.h"
+
 #include <gtest/gtest.h>
 
 #include <map>
@@ -22,15 +24,7 @@
 namespace {
 
 using namespace engine;
-
-QByteArray lerArquivo(const QString& caminho)
-{
-    QFile f(caminho);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<ausente>");
-}
-
-// One log row as the tests compare it.
-using LinhaLog = std::tuple<QString, QString, int, QString>; // erro, tipo, linha, problema
+using namespace cargas;
 
 struct Rodada {
     IndiceCarga carga = IndiceCarga::Planejamento;
@@ -41,55 +35,18 @@ struct Rodada {
     QStringList layouts = ::layouts::layoutsPlanejamento();
 };
 
-class PlanejamentoTest : public ::testing::Test {
+class PlanejamentoTest : public CargaDeLayouts<PlanejamentoTest> {
+public:
+    static constexpr const char* kScript = "tests/layouts/dados_planejamento.sql";
+
 protected:
-    static void SetUpTestSuite()
-    {
-        s_banco = new testsupport::FixtureDb({QStringLiteral("tests/layouts/dados_planejamento.sql")});
-    }
-    static void TearDownTestSuite()
-    {
-        delete s_banco;
-        s_banco = nullptr;
-    }
-
-    PlanejamentoTest() : dm(conexao, cdsLog, cdsHash, progresso, QString())
-    {
-        conexao.open(s_banco->params());
-    }
-
-    // Runs the load the way the screen does and returns its folder.
     QString executar(const Rodada& r)
     {
-        EscolhaGeracao escolha;
-        escolha.carga = r.carga;
-        escolha.mes = r.mes;
-        escolha.entidade = r.entidade;
-        escolha.pastaSaida = saida.path() + u'/';
-        escolha.layoutsMarcados = r.layouts;
-        escolha.gerarAssinatura = false;
-        escolha.instalacaoDiferenciada = r.unidadeDireita;
-        OpcoesGeracao opcoes = montarOpcoes(escolha);
-        opcoes.ZeroADireitaNoProjetoAtividade = r.acaoDireita ? QStringLiteral("S") : QStringLiteral("N");
-        QDir().mkpath(opcoes.PATHXML);
-        const ResultadoGeracao resultado = executarGeracao(dm, opcoes, layouts::registroEscritores());
-        EXPECT_TRUE(resultado.concluida) << qPrintable(resultado.mensagem.text);
-        return opcoes.PATHXML;
-    }
-
-    std::vector<LinhaLog> logDe(const QString& arquivo) const
-    {
-        std::vector<LinhaLog> linhas;
-        for (int i = 0; i < cdsLog.recordCount(); ++i) {
-            const data::RecordView r = cdsLog.recordAt(i);
-            if (r.value(QStringLiteral("Arquivo")).toString() != arquivo)
-                continue;
-            linhas.emplace_back(r.value(QStringLiteral("erro")).toString(),
-                                r.value(QStringLiteral("tipo")).toString(),
-                                int(r.value(QStringLiteral("linha")).toInt()),
-                                r.value(QStringLiteral("problema")).toString());
-        }
-        return linhas;
+        cargas::Rodada rodada = rodadaDe(r, [direita = r.acaoDireita](OpcoesGeracao& opcoes) {
+            opcoes.ZeroADireitaNoProjetoAtividade = simNao(direita);
+        });
+        rodada.instalacaoDiferenciada = r.unidadeDireita;
+        return CargaDeLayouts::executar(rodada);
     }
 
     QByteArray blobDaLei(int codigo)
@@ -101,31 +58,7 @@ protected:
         cds.first();
         return cds.value(QStringLiteral("ARQDIGITAL")).toBytes();
     }
-
-    static testsupport::FixtureDb* s_banco;
-    QTemporaryDir saida;
-    db::Connection conexao;
-    data::ClientDataSet cdsLog;
-    data::ClientDataSet cdsHash;
-    ProgressoGeracao progresso;
-    TdmArqs dm;
 };
-
-testsupport::FixtureDb* PlanejamentoTest::s_banco = nullptr;
-
-QStringList valoresDoCampo(const QString& arquivo, const QString& campo)
-{
-    const data::ClientDataSet cds = data::loadPacket(arquivo);
-    QStringList valores;
-    for (int i = 0; i < cds.recordCount(); ++i)
-        valores.append(cds.recordAt(i).value(campo).toString());
-    return valores;
-}
-
-QStringList arquivosXml(const QString& pasta)
-{
-    return QDir(pasta).entryList({QStringLiteral("*.XML")}, QDir::Files, QDir::Name);
-}
 
 TEST_F(PlanejamentoTest, PlanejamentoComAsChavesLigadas)
 {
@@ -134,12 +67,7 @@ TEST_F(PlanejamentoTest, PlanejamentoComAsChavesLigadas)
     for (const QString& layout : layouts::layoutsPlanejamento())
         esperados.append(layout + QStringLiteral(".XML"));
     esperados.sort();
-    ASSERT_EQ(arquivosXml(pasta), esperados);
-    for (const QString& arquivo : esperados) {
-        SCOPED_TRACE(qPrintable(arquivo));
-        testsupport::expectGoldenBytes(lerArquivo(pasta + arquivo),
-                                       QStringLiteral("tests/golden/layouts/planejamento/") + arquivo);
-    }
+    conferirGolden(QStringLiteral("planejamento"), esperados);
     // The laws' copies: the stored name as it is, a generated one by record number, nothing
     // for a law without copy, and nothing anywhere for a name that would leave the folder.
     EXPECT_EQ(
@@ -158,12 +86,7 @@ TEST_F(PlanejamentoTest, PlanejamentoComAsChavesDesligadas)
                             QStringLiteral("DOTACAO")};
     const QString pasta = executar(r);
     ASSERT_EQ(arquivosXml(pasta).size(), 3);
-    for (const QString& layout : r.layouts) {
-        SCOPED_TRACE(qPrintable(layout));
-        testsupport::expectGoldenBytes(lerArquivo(pasta + layout + QStringLiteral(".XML")),
-                                       QStringLiteral("tests/golden/layouts/planejamento_chaves_n/") +
-                                           layout + QStringLiteral(".XML"));
-    }
+    compararComGolden(QStringLiteral("planejamento_chaves_n"), comXml(r.layouts));
 }
 
 TEST_F(PlanejamentoTest, OrgaosDosTipos24e27SoParaEntidadeQueNaoEDoTipo1)
@@ -212,12 +135,7 @@ TEST_F(PlanejamentoTest, MensalDeNovembro)
                                    "PROGRAMA.XML",
                                    "PROJETO_ATIVIDADE.XML",
                                    "UNIDADE_ORCAMENTARIA.XML"};
-    ASSERT_EQ(arquivosXml(pasta), esperados);
-    for (const QString& arquivo : esperados) {
-        SCOPED_TRACE(qPrintable(arquivo));
-        testsupport::expectGoldenBytes(lerArquivo(pasta + arquivo),
-                                       QStringLiteral("tests/golden/layouts/mensal_11/") + arquivo);
-    }
+    conferirGolden(QStringLiteral("mensal_11"), esperados);
     // The third law of the month has no stored name: its copy gets the generated one, byte for
     // byte, and the record names it.
     const QByteArray copia = lerArquivo(pasta + QStringLiteral("LEI_201911_00003.PDF"));
@@ -233,14 +151,7 @@ TEST_F(PlanejamentoTest, MensalDeNovembro)
 TEST_F(PlanejamentoTest, LogDosEscritoresNoPlanejamento)
 {
     (void)executar({});
-    struct Caso {
-        const char* arquivo;
-        std::vector<LinhaLog> linhas;
-    };
-    const auto L = [](const char* erro, const char* tipo, int linha, const char* problema) {
-        return LinhaLog{QString::fromUtf8(erro), QString::fromUtf8(tipo), linha, QString::fromUtf8(problema)};
-    };
-    const std::vector<Caso> casos = {
+    conferirLog({
         {"ORGAO",
          {L("ORGAO.00002", "E", 2, "Código do Orgão não pode ser maior que 2 Digitos (Orgão:010)"),
           L("ORGAO.00003", "E", 2, "Código do Orgão em Duplicidade (Orgão: 010)"),
@@ -285,14 +196,7 @@ TEST_F(PlanejamentoTest, LogDosEscritoresNoPlanejamento)
           L("LEI.00005", "E", 2, "Veiculo de Comunicação n.º 1400 não informado"),
           L("LEI.00003", "E", 3, "Data da Aprovação da Lei n.º 1450 não informado")}},
         {"LEI_ALTERADA", {}},
-    };
-    int total = 0;
-    for (const Caso& c : casos) {
-        SCOPED_TRACE(c.arquivo);
-        EXPECT_EQ(logDe(QString::fromLatin1(c.arquivo)), c.linhas);
-        total += int(c.linhas.size());
-    }
-    EXPECT_EQ(cdsLog.recordCount(), total);
+    });
 }
 
 TEST_F(PlanejamentoTest, LogDosEscritoresNoMensal)
@@ -422,10 +326,7 @@ TEST_F(PlanejamentoTest, TransferenciasPrevistasPorEntidadeDaCarga)
 
 TEST_F(PlanejamentoTest, CronogramaSemTransferenciasPositivas)
 {
-    testsupport::FixtureDb banco({QStringLiteral("tests/layouts/dados_planejamento.sql"),
-                                  QStringLiteral("UPDATE CROTRAN SET TOTAL = 0;\n")});
-    conexao.close();
-    conexao.open(banco.params());
+    usarBanco(QStringLiteral("UPDATE CROTRAN SET TOTAL = 0;\n"));
     Rodada r;
     r.layouts = QStringList{QStringLiteral("TRANSFERENCIA_FINANCEIRA_PRVST")};
     const QString pasta = executar(r);
@@ -450,12 +351,7 @@ TEST_F(PlanejamentoTest, CargaInicialComoOPlanejamento)
     r.carga = IndiceCarga::Inicial;
     r.layouts = QStringList{QStringLiteral("ORGAO"), QStringLiteral("UNIDADE_ORCAMENTARIA")};
     const QString pasta = executar(r);
-    ASSERT_EQ(arquivosXml(pasta), QStringList({"ORGAO.XML", "UNIDADE_ORCAMENTARIA.XML"}));
-    for (const QString& arquivo : arquivosXml(pasta)) {
-        SCOPED_TRACE(qPrintable(arquivo));
-        testsupport::expectGoldenBytes(lerArquivo(pasta + arquivo),
-                                       QStringLiteral("tests/golden/layouts/planejamento/") + arquivo);
-    }
+    conferirGolden(QStringLiteral("planejamento"), {"ORGAO.XML", "UNIDADE_ORCAMENTARIA.XML"});
 }
 
 TEST_F(PlanejamentoTest, LeiSemAnoEscritaSemCopia)
@@ -480,10 +376,7 @@ TEST_F(PlanejamentoTest, DotacaoNoNivelDoElemento)
 {
     // Below the modality level each element is its own allocation: sheets 1 and 2 stay apart,
     // with their elements in the field and in the code, at level 2.
-    testsupport::FixtureDb banco({QStringLiteral("tests/layouts/dados_planejamento.sql"),
-                                  QStringLiteral("UPDATE CADCLI SET VUVAD_NIVELDETALHA = 'E';\n")});
-    conexao.close();
-    conexao.open(banco.params());
+    usarBanco(QStringLiteral("UPDATE CADCLI SET VUVAD_NIVELDETALHA = 'E';\n"));
     Rodada r;
     r.layouts = QStringList{QStringLiteral("DOTACAO")};
     const QString pasta = executar(r);
@@ -501,7 +394,7 @@ TEST_F(PlanejamentoTest, DadosRuinsNaoParamAGeracao)
     // A blank power, a control character in an organ's name and allocations whose sum passes
     // the numeric range: the run ends, each problem is a log row, and every file written is
     // well-formed XML.
-    testsupport::FixtureDb banco({QStringLiteral("tests/layouts/dados_planejamento.sql"), QStringLiteral(R"(
+    usarBanco(QStringLiteral(R"(
 UPDATE TABORGAO SET PODER = '' WHERE ORGAO = '02';
 UPDATE TABORGAO SET NOME = 'Secretaria' || ASCII_CHAR(7) || 'de Obras' WHERE ORGAO = '03';
 SET TERM ^;
@@ -518,9 +411,7 @@ BEGIN
   END
 END^
 SET TERM ;^
-)")});
-    conexao.close();
-    conexao.open(banco.params());
+)"));
     const QString pasta = executar(Rodada{});
 
     std::map<QString, QStringList> codigos; // layout -> codes of its log rows

@@ -27,7 +27,7 @@ TEST_F(PlanoEstrategicoTest, PlanejamentoGolden)
     for (const QString& layout : kPlano)
         arquivos.append(layout + ".XML");
     arquivos.sort();
-    conferirGolden(pasta, QStringLiteral("plano_estrategico_planejamento"), arquivos);
+    conferirGolden(QStringLiteral("plano_estrategico_planejamento"), arquivos);
     // Programme 0030 (objective 30, action 3, goal 4) is in no budget: in none of the files.
     EXPECT_EQ(valoresDoCampo(pasta + "PLANO_ESTRATEGICO_OBJETIVO.XML", "OBJ_Codigo"),
               QStringList({"10", "20", "40"}));

@@ -12,7 +12,7 @@ TEST_F(PpaLdoTest, PlanejamentoGolden)
     Rodada r;
     r.layouts = QStringList{QStringLiteral("PPA"), QStringLiteral("LDO")};
     const QString pasta = executar(r);
-    conferirGolden(pasta, QStringLiteral("ppa_ldo_planejamento"), {"LDO.XML", "PPA.XML"});
+    conferirGolden(QStringLiteral("ppa_ldo_planejamento"), {"LDO.XML", "PPA.XML"});
     // The plan starts in 2018 and has no end: four years per action.
     EXPECT_EQ(valoresDoCampo(pasta + "PPA.XML", "PPA_Exercicio").mid(0, 4),
               QStringList({"2018", "2019", "2020", "2021"}));
@@ -110,7 +110,7 @@ TEST_F(PpaLdoTest, PpaMensalDasAcoesIncluidasNoMes)
     r.mes = 4;
     r.layouts = QStringList{QStringLiteral("PPA")};
     const QString pasta = executar(r);
-    conferirGolden(pasta, QStringLiteral("ppa_ldo_mensal_04"), {"PPA.XML"});
+    conferirGolden(QStringLiteral("ppa_ldo_mensal_04"), {"PPA.XML"});
     EXPECT_EQ(logDe("PPA"), std::vector<LinhaLog>({L("VERIF.LEI.00011", "A", 0,
                                                      "Lei Não Registrada: 1800 Ano: 2019 Tipo: 07")}));
 }

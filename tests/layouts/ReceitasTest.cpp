@@ -1,3 +1,5 @@
+#include "CargaDeLayouts.h"
+
 #include <gtest/gtest.h>
 
 #include <tuple>
@@ -20,20 +22,7 @@
 namespace {
 
 using namespace engine;
-
-QByteArray lerArquivo(const QString& caminho)
-{
-    QFile f(caminho);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<ausente>");
-}
-
-// One log row as the tests compare it.
-using LinhaLog = std::tuple<QString, QString, int, QString>; // erro, tipo, linha, problema
-
-LinhaLog L(const char* erro, const char* tipo, int linha, const char* problema)
-{
-    return {QString::fromUtf8(erro), QString::fromUtf8(tipo), linha, QString::fromUtf8(problema)};
-}
+using namespace cargas;
 
 // The court's revenue codes of the tests: every code of the data but 1.1.1.2.60.0.0.
 const char* const kCodigosTce[] = {
@@ -54,100 +43,38 @@ struct Rodada {
     bool contaComZeros = false;
 };
 
-class ReceitasTest : public ::testing::Test {
+class ReceitasTest : public CargaDeLayouts<ReceitasTest> {
+public:
+    static constexpr const char* kScript = "tests/layouts/dados_receitas.sql";
+    static constexpr bool kTabelasDoTribunal = true;
+
 protected:
-    static void SetUpTestSuite()
+    ReceitasTest()
     {
-        s_banco = new testsupport::FixtureDb({QStringLiteral("tests/layouts/dados_receitas.sql")});
-        s_tabelas = new QTemporaryDir;
         data::ClientDataSet cds({data::stringField(QStringLiteral("ESPRC_CODIGO"), 30),
                                  data::stringField(QStringLiteral("ESPRC_DESCRICAO"), 100)});
         cds.createDataSet();
         for (const char* codigo : kCodigosTce)
             cds.appendRecord(
                 {QString::fromLatin1(codigo), QStringLiteral("RECEITA ") + QString::fromLatin1(codigo)});
-        data::savePacket(cds, s_tabelas->path() + QStringLiteral("/ESPECIFICACAO_RECEITA_2019.xml"),
+        data::savePacket(cds, tabelas.path() + QStringLiteral("/ESPECIFICACAO_RECEITA_2019.xml"),
                          data::PacketFormat::AnsiXml);
     }
-    static void TearDownTestSuite()
-    {
-        delete s_banco;
-        s_banco = nullptr;
-        delete s_tabelas;
-        s_tabelas = nullptr;
-    }
 
-    ReceitasTest() : dm(conexao, cdsLog, cdsHash, progresso, s_tabelas->path())
-    {
-        conexao.open(s_banco->params());
-    }
-
-    // Runs the load the way the screen does and returns its folder.
     QString executar(const Rodada& r)
     {
-        EscolhaGeracao escolha;
-        escolha.carga = r.carga;
-        escolha.mes = r.mes;
-        escolha.entidade = r.entidade;
-        escolha.pastaSaida = saida.path() + u'/';
-        escolha.layoutsMarcados = r.layouts;
-        escolha.gerarAssinatura = false;
-        OpcoesGeracao opcoes = montarOpcoes(escolha);
-        opcoes.ZeroAEsquerdaNaContaBancaria = r.contaComZeros ? QStringLiteral("S") : QStringLiteral("N");
-        QDir().mkpath(opcoes.PATHXML);
-        const ResultadoGeracao resultado = executarGeracao(dm, opcoes, layouts::registroEscritores());
-        EXPECT_TRUE(resultado.concluida) << qPrintable(resultado.mensagem.text);
-        return opcoes.PATHXML;
-    }
-
-    std::vector<LinhaLog> logDe(const QString& arquivo) const
-    {
-        std::vector<LinhaLog> linhas;
-        for (int i = 0; i < cdsLog.recordCount(); ++i) {
-            const data::RecordView r = cdsLog.recordAt(i);
-            if (r.value(QStringLiteral("Arquivo")).toString() != arquivo)
-                continue;
-            linhas.emplace_back(r.value(QStringLiteral("erro")).toString(),
-                                r.value(QStringLiteral("tipo")).toString(),
-                                int(r.value(QStringLiteral("linha")).toInt()),
-                                r.value(QStringLiteral("problema")).toString());
-        }
-        return linhas;
+        return CargaDeLayouts::executar(rodadaDe(r, [zeros = r.contaComZeros](OpcoesGeracao& opcoes) {
+            opcoes.ZeroAEsquerdaNaContaBancaria = simNao(zeros);
+        }));
     }
 
     // Runs the layouts and compares each file with its golden copy in `pastaGolden`.
     void compararComGolden(const Rodada& r, const QString& pastaGolden)
     {
-        const QString pasta = executar(r);
-        for (const QString& layout : r.layouts) {
-            SCOPED_TRACE(qPrintable(layout));
-            testsupport::expectGoldenBytes(lerArquivo(pasta + layout + QStringLiteral(".XML")),
-                                           QStringLiteral("tests/golden/layouts/") + pastaGolden + u'/' +
-                                               layout + QStringLiteral(".XML"));
-        }
+        executar(r);
+        CargaDeLayouts::compararComGolden(pastaGolden, comXml(r.layouts));
     }
-
-    static testsupport::FixtureDb* s_banco;
-    static QTemporaryDir* s_tabelas;
-    QTemporaryDir saida;
-    db::Connection conexao;
-    data::ClientDataSet cdsLog;
-    data::ClientDataSet cdsHash;
-    ProgressoGeracao progresso;
-    TdmArqs dm;
 };
-
-testsupport::FixtureDb* ReceitasTest::s_banco = nullptr;
-QTemporaryDir* ReceitasTest::s_tabelas = nullptr;
-
-QStringList valoresDoCampo(const QString& arquivo, const QString& campo)
-{
-    const data::ClientDataSet cds = data::loadPacket(arquivo);
-    QStringList valores;
-    for (int i = 0; i < cds.recordCount(); ++i)
-        valores.append(cds.recordAt(i).value(campo).toString());
-    return valores;
-}
 
 // The warning of a code missing from the court's table.
 LinhaLog semCodigoTce(const char* codigo)

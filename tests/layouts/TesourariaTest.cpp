@@ -1,3 +1,6 @@
+#include "CargaDeLayouts.h"
+#include "GruposDeLayouts.h"
+
 #include <gtest/gtest.h>
 
 #include <map>
@@ -20,28 +23,14 @@
 namespace {
 
 using namespace engine;
-
-QByteArray lerArquivo(const QString& caminho)
-{
-    QFile f(caminho);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<ausente>");
-}
-
-// One log row as the tests compare it.
-using LinhaLog = std::tuple<QString, QString, int, QString>; // erro, tipo, linha, problema
+using namespace cargas;
 
 LinhaLog L(const char* erro, int linha, const char* problema)
 {
     return {QString::fromUtf8(erro), QStringLiteral("E"), linha, QString::fromUtf8(problema)};
 }
 
-const QStringList kLayoutsDoMes = {"AGENCIA",
-                                   "BANCO_NAO_OFICIAL",
-                                   "CONTA_BANCARIA",
-                                   "CONTA_BANCARIA_INATIVA",
-                                   "CONTA_BANCARIA_INAT_DOCUMENTO",
-                                   "MOVIMENTO_BANCO",
-                                   "MOVIMENTO_CAIXA"};
+const QStringList kLayoutsDoMes = grupos::tesourariaDoMes();
 
 struct Rodada {
     IndiceCarga carga = IndiceCarga::Mensal;
@@ -52,23 +41,13 @@ struct Rodada {
     bool semRegistros = false;
 };
 
-class TesourariaTest : public ::testing::Test {
-protected:
-    static void SetUpTestSuite()
-    {
-        s_banco = new testsupport::FixtureDb({QStringLiteral("tests/layouts/dados_tesouraria.sql")});
-    }
-    static void TearDownTestSuite()
-    {
-        delete s_banco;
-        s_banco = nullptr;
-    }
+class TesourariaTest : public CargaDeLayouts<TesourariaTest> {
+public:
+    static constexpr const char* kScript = "tests/layouts/dados_tesouraria.sql";
+    static constexpr bool kTabelasDoTribunal = true;
 
-    TesourariaTest() : dm(conexao, cdsLog, cdsHash, progresso, tabelas.path())
-    {
-        conexao.open(s_banco->params());
-        gravarTabelaDeBancos();
-    }
+protected:
+    TesourariaTest() { gravarTabelaDeBancos(); }
 
     // The court's bank table: 001 and 104 official, 237, 341 and 756 not.
     void gravarTabelaDeBancos()
@@ -88,88 +67,23 @@ protected:
         data::savePacket(banco, tabelas.path() + QStringLiteral("/banco.xml"));
     }
 
-    ResultadoGeracao rodar(const Rodada& r)
+    static cargas::Rodada comum(const Rodada& r)
     {
-        EscolhaGeracao escolha;
-        escolha.carga = r.carga;
-        escolha.mes = r.mes;
-        escolha.entidade = r.entidade;
-        escolha.pastaSaida = saida.path() + u'/';
-        escolha.layoutsMarcados = r.layouts;
-        escolha.gerarAssinatura = false;
-        escolha.gerarSemRegistros = r.semRegistros;
-        OpcoesGeracao opcoes = montarOpcoes(escolha);
-        opcoes.ZeroAEsquerdaNaContaBancaria = r.zeroAEsquerda ? QStringLiteral("S") : QStringLiteral("N");
-        QDir().mkpath(opcoes.PATHXML);
-        pasta = opcoes.PATHXML;
-        return executarGeracao(dm, opcoes, layouts::registroEscritores());
+        cargas::Rodada rodada = rodadaDe(r, [zeros = r.zeroAEsquerda](OpcoesGeracao& opcoes) {
+            opcoes.ZeroAEsquerdaNaContaBancaria = simNao(zeros);
+        });
+        rodada.semRegistros = r.semRegistros;
+        return rodada;
     }
-
-    // Runs the load the way the screen does and returns its folder.
-    QString executar(const Rodada& r)
-    {
-        const ResultadoGeracao resultado = rodar(r);
-        EXPECT_TRUE(resultado.concluida) << qPrintable(resultado.mensagem.text);
-        return pasta;
-    }
-
-    std::vector<LinhaLog> logDe(const QString& arquivo) const
-    {
-        std::vector<LinhaLog> linhas;
-        for (int i = 0; i < cdsLog.recordCount(); ++i) {
-            const data::RecordView r = cdsLog.recordAt(i);
-            if (r.value(QStringLiteral("Arquivo")).toString() != arquivo)
-                continue;
-            linhas.emplace_back(r.value(QStringLiteral("erro")).toString(),
-                                r.value(QStringLiteral("tipo")).toString(),
-                                int(r.value(QStringLiteral("linha")).toInt()),
-                                r.value(QStringLiteral("problema")).toString());
-        }
-        return linhas;
-    }
-
-    void compararComGolden(const QString& pastaGolden, const QStringList& layouts)
-    {
-        for (const QString& layout : layouts) {
-            SCOPED_TRACE(qPrintable(layout));
-            testsupport::expectGoldenBytes(lerArquivo(pasta + layout + QStringLiteral(".XML")),
-                                           QStringLiteral("tests/golden/layouts/") + pastaGolden + u'/' +
-                                               layout + QStringLiteral(".XML"));
-        }
-    }
-
-    static testsupport::FixtureDb* s_banco;
-    QTemporaryDir saida;
-    QTemporaryDir tabelas;
-    QString pasta;
-    db::Connection conexao;
-    data::ClientDataSet cdsLog;
-    data::ClientDataSet cdsHash;
-    ProgressoGeracao progresso;
-    TdmArqs dm;
+    ResultadoGeracao rodar(const Rodada& r) { return CargaDeLayouts::rodar(comum(r)); }
+    QString executar(const Rodada& r) { return CargaDeLayouts::executar(comum(r)); }
 };
-
-testsupport::FixtureDb* TesourariaTest::s_banco = nullptr;
-
-QStringList valoresDoCampo(const QString& arquivo, const QString& campo)
-{
-    const data::ClientDataSet cds = data::loadPacket(arquivo);
-    QStringList valores;
-    for (int i = 0; i < cds.recordCount(); ++i)
-        valores.append(cds.recordAt(i).value(campo).toString());
-    return valores;
-}
-
-QStringList arquivosXml(const QString& pasta)
-{
-    return QDir(pasta).entryList({QStringLiteral("*.XML")}, QDir::Files, QDir::Name);
-}
 
 TEST_F(TesourariaTest, MaioComContaComZerosAEsquerda)
 {
     executar({});
     ASSERT_EQ(arquivosXml(pasta).size(), 7);
-    compararComGolden(QStringLiteral("tesouraria_mensal_05"), kLayoutsDoMes);
+    compararComGolden(QStringLiteral("tesouraria_mensal_05"), comXml(kLayoutsDoMes));
 }
 
 TEST_F(TesourariaTest, MaioComContaComoCadastrada)
@@ -180,7 +94,7 @@ TEST_F(TesourariaTest, MaioComContaComoCadastrada)
                             "CONTA_BANCARIA_INAT_DOCUMENTO", "MOVIMENTO_BANCO"};
     executar(r);
     ASSERT_EQ(arquivosXml(pasta).size(), 5);
-    compararComGolden(QStringLiteral("tesouraria_mensal_05_n"), r.layouts);
+    compararComGolden(QStringLiteral("tesouraria_mensal_05_n"), comXml(r.layouts));
 }
 
 TEST_F(TesourariaTest, PecasDePlanejamento)
@@ -190,7 +104,7 @@ TEST_F(TesourariaTest, PecasDePlanejamento)
     r.layouts = QStringList{"AGENCIA", "BANCO_NAO_OFICIAL"};
     executar(r);
     ASSERT_EQ(arquivosXml(pasta), QStringList({"AGENCIA.XML", "BANCO_NAO_OFICIAL.XML"}));
-    compararComGolden(QStringLiteral("tesouraria_planejamento"), r.layouts);
+    compararComGolden(QStringLiteral("tesouraria_planejamento"), comXml(r.layouts));
 }
 
 TEST_F(TesourariaTest, CargaInicial)
@@ -200,17 +114,13 @@ TEST_F(TesourariaTest, CargaInicial)
     r.layouts = QStringList{"MOVIMENTO_BANCO", "MOVIMENTO_CAIXA"};
     executar(r);
     ASSERT_EQ(arquivosXml(pasta), QStringList({"MOVIMENTO_BANCO.XML", "MOVIMENTO_CAIXA.XML"}));
-    compararComGolden(QStringLiteral("tesouraria_inicial"), r.layouts);
+    compararComGolden(QStringLiteral("tesouraria_inicial"), comXml(r.layouts));
 }
 
 TEST_F(TesourariaTest, LogDosEscritoresEmMaio)
 {
     executar({});
-    struct Caso {
-        const char* arquivo;
-        std::vector<LinhaLog> linhas;
-    };
-    const std::vector<Caso> casos = {
+    conferirLog({
         {"AGENCIA",
          {L("AGENCIA.0001", 1, "Código do Banco não pode ser vazio"),
           L("AGENCIA.0003", 2, "Código da Agência não pode ser vazio"),
@@ -239,14 +149,7 @@ TEST_F(TesourariaTest, LogDosEscritoresEmMaio)
           L("MOVIMENTO_BANCO.00002", 7, "Código do Banco não encontrado nas Tabela de Bancos do Aplic"),
           L("MOVIMENTO_BANCO.00003", 8, "Código da Agência não pode ser vazio")}},
         {"MOVIMENTO_CAIXA", {}},
-    };
-    int total = 0;
-    for (const Caso& c : casos) {
-        SCOPED_TRACE(c.arquivo);
-        EXPECT_EQ(logDe(QString::fromLatin1(c.arquivo)), c.linhas);
-        total += int(c.linhas.size());
-    }
-    EXPECT_EQ(cdsLog.recordCount(), total);
+    });
     // Every row is still written, the bad ones included.
     EXPECT_EQ(valoresDoCampo(pasta + QStringLiteral("AGENCIA.XML"), QStringLiteral("AGN_Codigo")).size(), 6);
     EXPECT_EQ(valoresDoCampo(pasta + QStringLiteral("CONTA_BANCARIA.XML"), QStringLiteral("BCO_Codigo")),

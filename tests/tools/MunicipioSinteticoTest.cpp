@@ -16,6 +16,7 @@
 #include "engine/TdmArqs.h"
 #include "layouts/RegistroLayouts.h"
 #include "MunicipioSintetico.h"
+#include "layouts/GruposDeLayouts.h"
 #include "support/FixtureDb.h"
 
 namespace {
@@ -55,6 +56,23 @@ std::map<QString, QByteArray> resumoDasTabelas(db::Connection& c)
     }
     t.commit();
     return resumos;
+}
+
+// Runs a load of the layouts the way the screen does, into a folder of its own.
+engine::ResultadoGeracao rodar(engine::TdmArqs& dm, engine::IndiceCarga carga, int mes, int entidade,
+                               const QStringList& marcados)
+{
+    QTemporaryDir saida;
+    engine::EscolhaGeracao escolha;
+    escolha.carga = carga;
+    escolha.mes = mes;
+    escolha.entidade = entidade;
+    escolha.pastaSaida = saida.path() + u'/';
+    escolha.layoutsMarcados = marcados;
+    escolha.gerarAssinatura = false;
+    const engine::OpcoesGeracao opcoes = engine::montarOpcoes(escolha);
+    QDir().mkpath(opcoes.PATHXML);
+    return engine::executarGeracao(dm, opcoes, layouts::registroEscritores());
 }
 
 TEST(MunicipioSinteticoTest, TheSameSeedGivesTheSameRowsAndAnotherSeedOtherRows)
@@ -134,20 +152,8 @@ TEST(MunicipioSinteticoTest, EveryWriterFindsRowsAndNoCheckFails)
         int mes;
         QStringList layouts;
     };
-    const QStringList registroDeBens = {QStringLiteral("BENS_IMOVEIS"), QStringLiteral("BENS_MOVEIS")};
-    const QStringList bensDoMes = {QStringLiteral("BENS_IMOVEIS"),
-                                   QStringLiteral("BENS_MOVEIS"),
-                                   QStringLiteral("BENS_IMOVEIS_EMPENHO"),
-                                   QStringLiteral("BENS_MOVEIS_EMPENHO"),
-                                   QStringLiteral("BAIXA_BENS_IMOVEIS"),
-                                   QStringLiteral("BAIXA_BENS_MOVEIS"),
-                                   QStringLiteral("DEPRECIACAO_BENS_IMOVEIS"),
-                                   QStringLiteral("DEPRECIACAO_BENS_MOVEIS"),
-                                   QStringLiteral("ITEM_DEPRECIACAO_BENS_IMOVEIS"),
-                                   QStringLiteral("ITEM_DEPRECIACAO_BENS_MOVEIS"),
-                                   QStringLiteral("REAVALIACAO_BENS"),
-                                   QStringLiteral("ITEM_REAVALIACAO_BENS_IMOVEIS"),
-                                   QStringLiteral("ITEM_REAVALIACAO_BENS_MOVEIS")};
+    const QStringList registroDeBens = grupos::bensDoRegistro();
+    const QStringList bensDoMes = grupos::bensDoMes();
     const Caso casos[] = {
         {"planejamento", engine::IndiceCarga::Planejamento, 1, layouts::layoutsPlanejamento()},
         {"mensal de marco", engine::IndiceCarga::Mensal, 3, layouts::layoutsPlanejamento()},
@@ -161,21 +167,11 @@ TEST(MunicipioSinteticoTest, EveryWriterFindsRowsAndNoCheckFails)
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nome);
-        QTemporaryDir saida;
-        engine::EscolhaGeracao escolha;
-        escolha.carga = c.carga;
-        escolha.mes = c.mes;
-        escolha.entidade = 1;
-        escolha.pastaSaida = saida.path() + u'/';
-        escolha.layoutsMarcados = c.layouts;
-        escolha.gerarAssinatura = false;
-        const engine::OpcoesGeracao opcoes = engine::montarOpcoes(escolha);
-        QDir().mkpath(opcoes.PATHXML);
         data::ClientDataSet cdsLog;
         data::ClientDataSet cdsHash;
         engine::ProgressoGeracao progresso;
         engine::TdmArqs dm(m.conexao, cdsLog, cdsHash, progresso, QString());
-        const engine::ResultadoGeracao r = engine::executarGeracao(dm, opcoes, layouts::registroEscritores());
+        const engine::ResultadoGeracao r = rodar(dm, c.carga, c.mes, 1, c.layouts);
         ASSERT_TRUE(r.concluida) << qPrintable(r.mensagem.text);
         EXPECT_EQ(r.erros, 0);
         EXPECT_EQ(r.advertencias, 0);
@@ -210,27 +206,11 @@ TEST(MunicipioSinteticoTest, TreasuryWritersFindRowsAndNoCheckFails)
                           {"mensal de junho", engine::IndiceCarga::Mensal, 6}};
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nome);
-        QTemporaryDir saida;
-        engine::EscolhaGeracao escolha;
-        escolha.carga = c.carga;
-        escolha.mes = c.mes;
-        escolha.entidade = 0;
-        escolha.pastaSaida = saida.path() + u'/';
-        escolha.layoutsMarcados = QStringList{"AGENCIA",
-                                              "BANCO_NAO_OFICIAL",
-                                              "CONTA_BANCARIA",
-                                              "CONTA_BANCARIA_INATIVA",
-                                              "CONTA_BANCARIA_INAT_DOCUMENTO",
-                                              "MOVIMENTO_BANCO",
-                                              "MOVIMENTO_CAIXA"};
-        escolha.gerarAssinatura = false;
-        const engine::OpcoesGeracao opcoes = engine::montarOpcoes(escolha);
-        QDir().mkpath(opcoes.PATHXML);
         data::ClientDataSet cdsLog;
         data::ClientDataSet cdsHash;
         engine::ProgressoGeracao progresso;
         engine::TdmArqs dm(m.conexao, cdsLog, cdsHash, progresso, tabelas.path());
-        const engine::ResultadoGeracao r = engine::executarGeracao(dm, opcoes, layouts::registroEscritores());
+        const engine::ResultadoGeracao r = rodar(dm, c.carga, c.mes, 0, grupos::tesourariaDoMes());
         ASSERT_TRUE(r.concluida) << qPrintable(r.mensagem.text);
         EXPECT_EQ(r.erros, 0);
         EXPECT_EQ(r.advertencias, 0);
