@@ -22,6 +22,8 @@ engine::RegistroEscritores registroEscritores()
     for (const TabelaDoArquivo arquivo : kArquivosPlanejamento)
         engine::registrar(registro, arquivo());
     engine::registrar(registro, escritoresPessoal());
+    engine::registrar(registro, escritoresBalancoOrcamentario());
+    engine::registrar(registro, escritoresVariacoesPatrimoniais());
     return registro;
 }
 

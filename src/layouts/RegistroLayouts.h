@@ -46,5 +46,7 @@ engine::TabelaEscritores escritoresProgramasAcoes();        // programmes, actio
 engine::TabelaEscritores escritoresDotacoes();              // allocations, planned transfers
 engine::TabelaEscritores escritoresLeis();                  // laws
 engine::TabelaEscritores escritoresPessoal();               // personnel
+engine::TabelaEscritores escritoresBalancoOrcamentario();   // budget balance statement
+engine::TabelaEscritores escritoresVariacoesPatrimoniais(); // changes in net assets
 
 } // namespace layouts

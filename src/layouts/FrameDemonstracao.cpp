@@ -1,0 +1,77 @@
+#include "layouts/FrameDemonstracao.h"
+
+#include "engine/Escrita.h"
+#include "engine/TdmArqs.h"
+#include "port/Decimal.h"
+
+namespace layouts {
+
+using namespace engine;
+
+namespace {
+
+// The amount of one value field; `anteriores` is the sum of the value fields already set.
+port::Decimal valorDoCampo(const CampoDemonstracao& c, const Fonte& f, const port::Decimal& anteriores)
+{
+    switch (c.regra) {
+    case Regra::Medida:
+        return f.decimal(c.coluna);
+    case Regra::Total:
+        return anteriores;
+    case Regra::Deficit: {
+        // A result of zero or less is a deficit of its absolute value; an empty result (one of
+        // its two sums had no rows) counts 0.
+        const port::Decimal resultado = f.decimal(c.coluna);
+        return resultado.isNegative() ? resultado.abs() : port::Decimal();
+    }
+    case Regra::Superavit: {
+        const port::Decimal resultado = f.decimal(c.coluna);
+        return resultado.isNegative() ? port::Decimal() : resultado;
+    }
+    }
+    return {};
+}
+
+// One record: the row code, then every value field in file order.
+void preencher(const Demonstracao& d, const char* codigo, const Fonte& f, Saida& s)
+{
+    s(d.layout.campos.begin()->nome, QString::fromLatin1(codigo));
+    port::Decimal anteriores;
+    for (const CampoDemonstracao& c : d.campos) {
+        const port::Decimal valor = valorDoCampo(c, f, anteriores);
+        s(c.campo, valor);
+        if (c.regra != Regra::Total)
+            anteriores += valor;
+    }
+}
+
+} // namespace
+
+void escreverDemonstracao(TdmArqs& e, const Demonstracao& d)
+{
+    Escrita w(e, d.layout);
+    if (!w.selecionada())
+        return;
+    for (const LinhaDemonstracao& linha : d.linhas) {
+        w.SQL({.sql = linha.sql, .porEntidade = false});
+        while (!e.CdsGeral.eof()) {
+            preencher(d, linha.codigo, w.fonte(), w.saida());
+            w.saida().gravar();
+            e.Incrementar();
+        }
+    }
+    w.fechar();
+}
+
+QString selecionarDeCadcli(const QStringList& colunas)
+{
+    return QStringLiteral("SELECT FIRST 1\n       ") + colunas.join(QStringLiteral(",\n       ")) +
+           QStringLiteral("\n  FROM CADCLI");
+}
+
+QString condicaoSobre(const char* modelo, const QString& expressao)
+{
+    return QString::fromLatin1(modelo).replace(QStringLiteral("{c}"), expressao);
+}
+
+} // namespace layouts
