@@ -1,9 +1,6 @@
 // Budget balance statement: revenue, expenditure, balances of the previous exercise and the
 // execution of the commitments carried from earlier years, one record per column of the
 // printed statement.
-#include <functional>
-#include <span>
-
 #include "engine/TdmArqs.h"
 #include "layouts/FrameDemonstracao.h"
 #include "layouts/RegistroLayouts.h"
@@ -13,42 +10,6 @@ namespace layouts {
 using namespace engine;
 
 namespace {
-
-// A line of a statement column: the query column it fills and its condition over "{c}" (the
-// revenue code or expense category it tests); no condition: the constant 0.
-struct LinhaDoQuadro {
-    const char* coluna;
-    const char* condicao;
-};
-
-// A record's sum for one line: the line's condition becomes the sum's expression.
-using Soma = std::function<QString(const char* condicao)>;
-
-// `modelo` with "{w}" replaced by the line's condition written over `expressao`.
-Soma somaSobre(const QString& modelo, const QString& expressao)
-{
-    return [modelo, expressao](const char* condicao) {
-        return QString(modelo).replace(QStringLiteral("{w}"), condicaoSobre(condicao, expressao));
-    };
-}
-
-Soma somaSobre(const char* modelo, const QString& expressao)
-{
-    return somaSobre(QString::fromLatin1(modelo), expressao);
-}
-
-// The query of one record: each line's sum under its column, then the extra columns.
-QString consultaDasLinhas(std::span<const LinhaDoQuadro> linhas, const Soma& soma,
-                          const QStringList& extras = {})
-{
-    QStringList colunas;
-    for (const LinhaDoQuadro& l : linhas) {
-        const QString expressao = l.condicao ? soma(l.condicao) : QStringLiteral("0");
-        colunas.append(expressao + QStringLiteral(" AS ") + QString::fromLatin1(l.coluna));
-    }
-    colunas.append(extras);
-    return selecionarDeCadcli(colunas);
-}
 
 // The budget result: collections of budgetary revenue lines less commitments of budgetary
 // allocations. Empty when either sum has no rows, and then it counts 0 (no deficit, no

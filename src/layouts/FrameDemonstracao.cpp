@@ -74,4 +74,27 @@ QString condicaoSobre(const char* modelo, const QString& expressao)
     return QString::fromLatin1(modelo).replace(QStringLiteral("{c}"), expressao);
 }
 
+Soma somaSobre(const QString& modelo, const QString& expressao)
+{
+    return [modelo, expressao](const char* condicao) {
+        return QString(modelo).replace(QStringLiteral("{w}"), condicaoSobre(condicao, expressao));
+    };
+}
+
+Soma somaSobre(const char* modelo, const QString& expressao)
+{
+    return somaSobre(QString::fromLatin1(modelo), expressao);
+}
+
+QString consultaDasLinhas(std::span<const LinhaDoQuadro> linhas, const Soma& soma, const QStringList& extras)
+{
+    QStringList colunas;
+    for (const LinhaDoQuadro& l : linhas) {
+        const QString expressao = l.condicao ? soma(l.condicao) : QStringLiteral("0");
+        colunas.append(expressao + QStringLiteral(" AS ") + QString::fromLatin1(l.coluna));
+    }
+    colunas.append(extras);
+    return selecionarDeCadcli(colunas);
+}
+
 } // namespace layouts

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <span>
 #include <vector>
 
@@ -61,7 +62,24 @@ void escreverDemonstracao(engine::TdmArqs& e, const Demonstracao& d);
 // expression and its column name: "(SELECT SUM(...) ...) AS ValImpostos") "from cadcli".
 QString selecionarDeCadcli(const QStringList& colunas);
 // `modelo` with every "{c}" replaced by `expressao`: a line's condition written once for the
-// column it tests (a revenue code, a category).
+// column it tests (a revenue code, a category, an account).
 QString condicaoSobre(const char* modelo, const QString& expressao);
+
+// A line of a statement column: the query column it fills and its condition over "{c}" (the
+// code, category or account it tests); no condition: the constant 0.
+struct LinhaDoQuadro {
+    const char* coluna;
+    const char* condicao;
+};
+
+// A record's sum for one line: the line's condition becomes the sum's expression.
+using Soma = std::function<QString(const char* condicao)>;
+// `modelo` (a scalar sub-select) with "{w}" replaced by the line's condition written over
+// `expressao`.
+Soma somaSobre(const QString& modelo, const QString& expressao);
+Soma somaSobre(const char* modelo, const QString& expressao);
+// The query of one record: each line's sum under its column, then the extra columns.
+QString consultaDasLinhas(std::span<const LinhaDoQuadro> linhas, const Soma& soma,
+                          const QStringList& extras = {});
 
 } // namespace layouts

@@ -10,29 +10,18 @@ using namespace engine;
 
 namespace {
 
-// A variation line: the query column and the leading digits of its accounts.
-struct ClasseDeVariacao {
-    const char* coluna;
-    const char* contas;
-};
-
 // The journal of the variation layouts: every line up to the kind 33 (the final entries 34
 // are out), on its own, whether or not its account is in the chart; the amount is taken per
-// line. {v} is the line's amount, {a} the leading digits of its accounts.
+// line (a line with an empty side counts in neither). {v} is the line's amount.
 constexpr auto kSomaVariacao = R"((SELECT SUM({v})
           FROM CONDIA_TCE J
-         WHERE J.IE <= 33 AND J.BALCO LIKE '{a}%'))";
+         WHERE J.IE <= 33 AND {w}))";
 
-QString consultaDasVariacoes(std::span<const ClasseDeVariacao> classes, const char* valor)
+QString consultaDasVariacoes(std::span<const LinhaDoQuadro> classes, const char* valor)
 {
-    QStringList colunas;
-    for (const ClasseDeVariacao& c : classes) {
-        colunas.append(QString::fromLatin1(kSomaVariacao)
-                           .replace(QStringLiteral("{v}"), QString::fromLatin1(valor))
-                           .replace(QStringLiteral("{a}"), QString::fromLatin1(c.contas)) +
-                       QStringLiteral(" AS ") + QString::fromLatin1(c.coluna));
-    }
-    return selecionarDeCadcli(colunas);
+    const QString soma =
+        QString::fromLatin1(kSomaVariacao).replace(QStringLiteral("{v}"), QString::fromLatin1(valor));
+    return consultaDasLinhas(classes, somaSobre(soma, QStringLiteral("J.BALCO")));
 }
 
 // ---------------------------------------------------------------------------------------
@@ -47,14 +36,14 @@ constexpr Layout kAumentativas{
                V(u"DVPA_ValOtrVariacoesPatrAument", 17), V(u"DVPA_TotalVPAumentativas", 17)},
 };
 
-constexpr ClasseDeVariacao kClassesAumentativas[] = {
-    {"ValImpostos", "41"},
-    {"ValContribuicoes", "42"},
-    {"ValExploraVendasDireitos", "43"},
-    {"ValVariacoesAumenFinanc", "44"},
-    {"ValTransfDelegaRecebidas", "45"},
-    {"ValValorAtvDesincPassivo", "46"},
-    {"ValOtrVariacoesPatrAument", "49"},
+constexpr LinhaDoQuadro kClassesAumentativas[] = {
+    {"ValImpostos", "{c} LIKE '41%'"},
+    {"ValContribuicoes", "{c} LIKE '42%'"},
+    {"ValExploraVendasDireitos", "{c} LIKE '43%'"},
+    {"ValVariacoesAumenFinanc", "{c} LIKE '44%'"},
+    {"ValTransfDelegaRecebidas", "{c} LIKE '45%'"},
+    {"ValValorAtvDesincPassivo", "{c} LIKE '46%'"},
+    {"ValOtrVariacoesPatrAument", "{c} LIKE '49%'"},
 };
 
 constexpr CampoDemonstracao kCamposAumentativas[] = {
@@ -89,16 +78,16 @@ constexpr Layout kDiminutivas{
                V(u"DVPD_ValOtrVariacoesPatrDiminu", 17), V(u"DVPD_TotalVPDiminutivas", 17)},
 };
 
-constexpr ClasseDeVariacao kClassesDiminutivas[] = {
-    {"ValDimPessoalEncargos", "31"},
-    {"ValPrevAssistenciais", "32"},
-    {"ValServicosCapitalFixo", "33"},
-    {"ValDimVariacoesFinanceira", "34"},
-    {"ValTransfConcedidas", "35"},
-    {"ValDesvalAtvIncorpPassivo", "36"},
-    {"ValTributarias", "37"},
-    {"ValMercadoVendServicos", "38"},
-    {"ValOtrVariacoesPatrDiminu", "39"},
+constexpr LinhaDoQuadro kClassesDiminutivas[] = {
+    {"ValDimPessoalEncargos", "{c} LIKE '31%'"},
+    {"ValPrevAssistenciais", "{c} LIKE '32%'"},
+    {"ValServicosCapitalFixo", "{c} LIKE '33%'"},
+    {"ValDimVariacoesFinanceira", "{c} LIKE '34%'"},
+    {"ValTransfConcedidas", "{c} LIKE '35%'"},
+    {"ValDesvalAtvIncorpPassivo", "{c} LIKE '36%'"},
+    {"ValTributarias", "{c} LIKE '37%'"},
+    {"ValMercadoVendServicos", "{c} LIKE '38%'"},
+    {"ValOtrVariacoesPatrDiminu", "{c} LIKE '39%'"},
 };
 
 constexpr CampoDemonstracao kCamposDiminutivas[] = {

@@ -251,6 +251,15 @@ TEST(DemonstracoesTest, ReceitaPorGrupoDeCodigos)
          "DEM_BAL_ORCAMENT_RECEITA",
          "2",
          {{"DBOR_ValReceitaPatrimonial", "30.00"}, {"DBOR_ValTotalQdrOrcamentaria", "30.00"}}},
+        // Amounts of more than two decimals: each line prints rounded, the total adds the
+        // unrounded amounts and prints one cent more than its lines.
+        {"total a partir dos valores não arredondados",
+         "ALTER TABLE RECORC ALTER COLUMN TOTOR TYPE NUMERIC(18,3);"
+         "INSERT INTO RECORC (FICHA, EMPRESA, CODRE, TOTOR) VALUES (1, 1, '1112.50.0.1.00', 0.004);"
+         "INSERT INTO RECORC (FICHA, EMPRESA, CODRE, TOTOR) VALUES (2, 1, '1210.99.0.1.00', 0.004);",
+         "DEM_BAL_ORCAMENT_RECEITA",
+         "1",
+         {{"DBOR_ValTotalQdrOrcamentaria", "0.01"}}},
         {"arrecadação na ficha de dedução conta no código da dedução, o resultado pela ficha própria",
          "INSERT INTO RECDIS (FICHA, EMPRESA, CODRE, EXTRA) VALUES (2, 1, '1210.99.0.1.00', 'N');"
          "INSERT INTO RECDIS (FICHA, EMPRESA, CODRE, EXTRA) VALUES (40, 1, '9112.50.0.1.00', 'N');"
