@@ -93,6 +93,9 @@ TEST(MunicipioSinteticoTest, RowCountsFollowTheScale)
         {"DESDIS", t.dotacoes + t.dotacoesNovas},
         {"RECORC", t.receitas},
         {"PARAMORC", 1},
+        {"RECEIT", t.arrecadacoes},
+        {"DESPES", t.empenhos},
+        {"CONDIA_TCE", t.lancamentos},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.tabela);
@@ -109,6 +112,9 @@ TEST(MunicipioSinteticoTest, RowCountsFollowTheScale)
     EXPECT_EQ(cidade.acoes, 1000);
     EXPECT_EQ(cidade.orgaos * cidade.unidadesPorOrgao, 100);
     EXPECT_EQ(cidade.entidades, 3);
+    EXPECT_EQ(cidade.lancamentos, 300000);
+    EXPECT_EQ(cidade.empenhos, 40000);
+    EXPECT_EQ(cidade.arrecadacoes, 20000);
 }
 
 // The planning load and the monthly load of March (the month of the first revision of the
@@ -121,9 +127,20 @@ TEST(MunicipioSinteticoTest, EveryWriterFindsRowsAndNoCheckFails)
         const char* nome;
         engine::IndiceCarga carga;
         int mes;
+        QStringList marcados = layouts::layoutsPlanejamento();
     };
+    // The statements of the government accounts built so far.
+    const QStringList demonstracoes = {QStringLiteral("DEM_BAL_ORCAMENT_DESPESA"),
+                                       QStringLiteral("DEM_BAL_ORCAMENT_EXECRPLIQUID"),
+                                       QStringLiteral("DEM_BAL_ORCAMENT_EXECUCAORPNP"),
+                                       QStringLiteral("DEM_BAL_ORCAMENT_RECEITA"),
+                                       QStringLiteral("DEM_BAL_ORCAMENT_SALDOEXERCANT"),
+                                       QStringLiteral("DEM_VP_AUMENTATIVAS"),
+                                       QStringLiteral("DEM_VP_DIMINUTIVAS"),
+                                       QStringLiteral("DEM_VP_RESULTADO_PATRIMONIAL")};
     const Caso casos[] = {{"planejamento", engine::IndiceCarga::Planejamento, 1},
-                          {"mensal de marco", engine::IndiceCarga::Mensal, 3}};
+                          {"mensal de marco", engine::IndiceCarga::Mensal, 3},
+                          {"contas de governo", engine::IndiceCarga::ContasDeGoverno, 1, demonstracoes}};
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nome);
         QTemporaryDir saida;
@@ -132,7 +149,7 @@ TEST(MunicipioSinteticoTest, EveryWriterFindsRowsAndNoCheckFails)
         escolha.mes = c.mes;
         escolha.entidade = 1;
         escolha.pastaSaida = saida.path() + u'/';
-        escolha.layoutsMarcados = layouts::layoutsPlanejamento();
+        escolha.layoutsMarcados = c.marcados;
         escolha.gerarAssinatura = false;
         const engine::OpcoesGeracao opcoes = engine::montarOpcoes(escolha);
         QDir().mkpath(opcoes.PATHXML);

@@ -833,10 +833,13 @@ void Gerador::gravar(db::Connection& c)
         linhas);
 }
 
+// The last nine are the financial statements' tables.
 constexpr const char* kTabelas[] = {
-    "TABEMPRESA",  "TABORGAO",  "TABUNIDADE",   "TABPROGRAMA", "PPA_CADASTRO", "PPA_PROGRAMA",
-    "TABPROJATIV", "PPA_ACOES", "CADUNIMEDIDA", "FONRO",       "DESORC",       "DESDIS",
-    "DESALD",      "RECORC",    "CROTRAN",      "VUVAD_LEI",   "PARAMORC",
+    "TABEMPRESA",      "TABORGAO",   "TABUNIDADE",   "TABPROGRAMA", "PPA_CADASTRO", "PPA_PROGRAMA",
+    "TABPROJATIV",     "PPA_ACOES",  "CADUNIMEDIDA", "FONRO",       "DESORC",       "DESDIS",
+    "DESALD",          "RECORC",     "CROTRAN",      "VUVAD_LEI",   "PARAMORC",     "RECDIS",
+    "RECORC_DEDUCOES", "RECALP",     "RECEIT",       "DESPES",      "VIEWLIQ",      "VIEWVAPAG",
+    "CONPLA_TCE",      "CONDIA_TCE",
 };
 
 } // namespace
@@ -859,6 +862,9 @@ Tamanho tamanhoDaEscala(int n)
     t.dotacoesNovas = 200 * n;
     t.receitas = 50 * n;
     t.leisPorMes = 1 + n / 3;
+    t.lancamentos = 30000 * n;
+    t.empenhos = 4000 * n;
+    t.arrecadacoes = 2000 * n;
     return t;
 }
 
@@ -875,6 +881,7 @@ void povoar(db::Connection& conexao, const Tamanho& tamanho, std::uint32_t semen
     Gerador g(tamanho, semente);
     g.montar();
     g.gravar(conexao);
+    gravarDemonstracoes(conexao, tamanho, semente);
 }
 
 std::vector<std::pair<QString, long>> contarLinhas(db::Connection& conexao)

@@ -31,6 +31,9 @@ struct Tamanho {
     int dotacoesNovas = 0;    // allocations opened during the year
     int receitas = 0;         // rows of the revenue budget
     int leisPorMes = 0;       // laws registered in each month from February on
+    int lancamentos = 0;      // lines of the court journal
+    int empenhos = 0;         // commitments, carried ones and cancellations included
+    int arrecadacoes = 0;     // revenue collection entries
 };
 
 inline constexpr int kEscalaMaxima = 50;
@@ -51,6 +54,11 @@ void criarBase(db::Connection& conexao, const db::ConnectionParams& params, cons
 // run logs no errors. Expects the fixture's installation record and no rows of its own in the
 // tables it fills. Throws db::DbError.
 void povoar(db::Connection& conexao, const Tamanho& tamanho, std::uint32_t semente);
+
+// The part of povoar that the financial statements read: revenue lines, deductions, forecast
+// changes and collections, commitments with their liquidations and payments, the chart and
+// the journal (SinteticoDemonstracoes.cpp). Expects the rest of the municipality written.
+void gravarDemonstracoes(db::Connection& conexao, const Tamanho& tamanho, std::uint32_t semente);
 
 // The tables povoar fills and their row counts, in a fixed order.
 std::vector<std::pair<QString, long>> contarLinhas(db::Connection& conexao);
