@@ -1,6 +1,7 @@
 // Budget balance statement: revenue, expenditure, balances of the previous exercise and the
 // execution of the commitments carried from earlier years, one record per column of the
 // printed statement.
+#include "engine/Escrita.h"
 #include "engine/TdmArqs.h"
 #include "layouts/FrameDemonstracao.h"
 #include "layouts/RegistroLayouts.h"
@@ -92,27 +93,23 @@ constexpr LinhaDoQuadro kLinhasReceita[] = {
 // Initial forecast: every budgeted deduction of a budgeted revenue line and every budget line
 // outside the deduction codes 9 (9990 stays). Each source row counts, also two rows of the
 // same code and amount.
-constexpr auto kSomaPrevisao = R"((SELECT SUM(P.VALOR)
-          FROM (SELECT D.CODRE, D.VALOR
+constexpr auto kOrigemPrevisao = R"(FROM (SELECT D.CODRE, D.VALOR
                   FROM RECORC_DEDUCOES D
                  WHERE EXISTS(SELECT 1 FROM RECORC R WHERE R.FICHA = D.FICHA)
                 UNION ALL
                 SELECT R.CODRE, R.TOTOR
                   FROM RECORC R
-                 WHERE R.CODRE NOT LIKE '9%' OR R.CODRE LIKE '9990%') P
-         WHERE {w}))";
+                 WHERE R.CODRE NOT LIKE '9%' OR R.CODRE LIKE '9990%') P)";
 
 // Forecast changes of the budgetary revenue lines.
-constexpr auto kSomaAlteracoesPrevisao = R"((SELECT SUM(A.VALOR)
-          FROM RECALP A
+constexpr auto kOrigemAlteracoesPrevisao = R"(FROM RECALP A
           JOIN RECDIS L ON L.FICHA = A.FICHA
-         WHERE L.EXTRA = 'N' AND {w}))";
+         WHERE L.EXTRA = 'N')";
 
 // Collections, each under the deduction line it deducts from, or else under its own line.
-constexpr auto kSomaArrecadacao = R"((SELECT SUM(C.VAREC)
-          FROM RECEIT C
+constexpr auto kOrigemArrecadacao = R"(FROM RECEIT C
           JOIN RECDIS L ON L.FICHA = COALESCE(C.FICHADEDUZ, C.FICHA)
-         WHERE L.EXTRA = 'N' AND {w}))";
+         WHERE L.EXTRA = 'N')";
 
 constexpr CampoDemonstracao kCamposReceita[] = {
     {u"DBOR_ValReceitaTributaria", "ValReceitaTributaria"},
@@ -140,20 +137,16 @@ constexpr CampoDemonstracao kCamposReceita[] = {
 
 void DEM_BAL_ORCAMENT_RECEITA(TdmArqs& e)
 {
-    const Soma previsao = somaSobre(kSomaPrevisao, QStringLiteral("P.CODRE"));
-    const Soma alteracoes = somaSobre(kSomaAlteracoesPrevisao, QStringLiteral("L.CODRE"));
-    // The updated forecast: the initial forecast plus the changes, an empty part counting 0.
-    const Soma atualizada = [&](const char* condicao) {
-        return QStringLiteral("COALESCE(%1, 0)\n     + COALESCE(%2, 0)")
-            .arg(previsao(condicao), alteracoes(condicao));
-    };
+    const Parcela previsao{sql(kOrigemPrevisao), QStringLiteral("P.VALOR"), QStringLiteral("P.CODRE")};
+    const Parcela alteracoes{sql(kOrigemAlteracoesPrevisao), QStringLiteral("A.VALOR"),
+                             QStringLiteral("L.CODRE")};
+    const Parcela arrecadacao{sql(kOrigemArrecadacao), QStringLiteral("C.VAREC"), QStringLiteral("L.CODRE")};
     escreverDemonstracao(
         e, {.layout = kReceita,
-            .linhas = {{"1", consultaDasLinhas(kLinhasReceita, previsao, {resultadoZero()})},
-                       {"2", consultaDasLinhas(kLinhasReceita, atualizada, {resultadoZero()})},
-                       {"3", consultaDasLinhas(kLinhasReceita,
-                                               somaSobre(kSomaArrecadacao, QStringLiteral("L.CODRE")),
-                                               {resultadoOrcamentario()})}},
+            .linhas = {{"1", consultaAgregada(kLinhasReceita, {previsao}, {resultadoZero()})},
+                       // The updated forecast: the initial one plus the changes.
+                       {"2", consultaAgregada(kLinhasReceita, {previsao, alteracoes}, {resultadoZero()})},
+                       {"3", consultaAgregada(kLinhasReceita, {arrecadacao}, {resultadoOrcamentario()})}},
             .campos = kCamposReceita});
 }
 
@@ -192,31 +185,21 @@ constexpr LinhaDoQuadro kLinhasDespesa[] = {
     {"ValAmortizaOutrasDiviExt", "A.CATEC LIKE '4.6.__.77%' AND A.SUBFUNCAO IN ('842', '844', '846')"},
 };
 
-constexpr auto kSomaDotacao = R"((SELECT SUM(A.DOTAC)
-          FROM DESDIS A
-         WHERE {w}))";
+constexpr auto kOrigemDotacao = R"(FROM DESDIS A)";
 
-constexpr auto kSomaAlteracoesDotacao = R"((SELECT SUM(S.VALOR)
-          FROM DESALD S
-          JOIN DESDIS A ON A.FICHA = S.FICHA
-         WHERE {w}))";
+constexpr auto kOrigemAlteracoesDotacao = R"(FROM DESALD S
+          JOIN DESDIS A ON A.FICHA = S.FICHA)";
 
-constexpr auto kSomaEmpenhado = R"((SELECT SUM(P.VADEM)
-          FROM DESPES P
-          JOIN DESDIS A ON A.FICHA = P.FICHA
-         WHERE {w}))";
+constexpr auto kOrigemEmpenhado = R"(FROM DESPES P
+          JOIN DESDIS A ON A.FICHA = P.FICHA)";
 
-constexpr auto kSomaLiquidado = R"((SELECT SUM(L.VADEM)
-          FROM VIEWLIQ L
+constexpr auto kOrigemLiquidado = R"(FROM VIEWLIQ L
           JOIN DESPES P ON P.PKEMP = L.PKEMP
-          JOIN DESDIS A ON A.FICHA = P.FICHA
-         WHERE {w}))";
+          JOIN DESDIS A ON A.FICHA = P.FICHA)";
 
-constexpr auto kSomaPago = R"((SELECT SUM(G.VAPAG)
-          FROM VIEWVAPAG G
+constexpr auto kOrigemPago = R"(FROM VIEWVAPAG G
           JOIN DESPES P ON P.PKEMP = G.PKEMP
-          JOIN DESDIS A ON A.FICHA = P.FICHA
-         WHERE {w}))";
+          JOIN DESDIS A ON A.FICHA = P.FICHA)";
 
 constexpr CampoDemonstracao kCamposDespesa[] = {
     {u"DBOD_VALPESSOALENCARSOCIAIS", "ValPessoalEncarSociais"},
@@ -237,25 +220,22 @@ constexpr CampoDemonstracao kCamposDespesa[] = {
 
 void DEM_BAL_ORCAMENT_DESPESA(TdmArqs& e)
 {
+    // Rows 1 and 2 test the allocation's category, the others the commitment's.
     const QString categoriaDotacao = QStringLiteral("A.CATEC");
     const QString categoriaEmpenho = QStringLiteral("P.CATEC");
-    const Soma inicial = somaSobre(kSomaDotacao, categoriaDotacao);
-    const Soma alteracoes = somaSobre(kSomaAlteracoesDotacao, categoriaDotacao);
-    // The updated allocation: the initial one plus its alterations, an empty part counting 0.
-    const Soma atualizada = [&](const char* condicao) {
-        return QStringLiteral("COALESCE(%1, 0)\n     + COALESCE(%2, 0)")
-            .arg(inicial(condicao), alteracoes(condicao));
-    };
+    const Parcela inicial{sql(kOrigemDotacao), QStringLiteral("A.DOTAC"), categoriaDotacao};
+    const Parcela alteracoes{sql(kOrigemAlteracoesDotacao), QStringLiteral("S.VALOR"), categoriaDotacao};
+    const Parcela empenhado{sql(kOrigemEmpenhado), QStringLiteral("P.VADEM"), categoriaEmpenho};
+    const Parcela liquidado{sql(kOrigemLiquidado), QStringLiteral("L.VADEM"), categoriaEmpenho};
+    const Parcela pago{sql(kOrigemPago), QStringLiteral("G.VAPAG"), categoriaEmpenho};
     escreverDemonstracao(
         e, {.layout = kDespesa,
-            .linhas = {{"1", consultaDasLinhas(kLinhasDespesa, inicial, {resultadoZero()})},
-                       {"2", consultaDasLinhas(kLinhasDespesa, atualizada, {resultadoZero()})},
-                       {"3", consultaDasLinhas(kLinhasDespesa, somaSobre(kSomaEmpenhado, categoriaEmpenho),
-                                               {resultadoOrcamentario()})},
-                       {"4", consultaDasLinhas(kLinhasDespesa, somaSobre(kSomaLiquidado, categoriaEmpenho),
-                                               {resultadoZero()})},
-                       {"5", consultaDasLinhas(kLinhasDespesa, somaSobre(kSomaPago, categoriaEmpenho),
-                                               {resultadoZero()})}},
+            .linhas = {{"1", consultaAgregada(kLinhasDespesa, {inicial}, {resultadoZero()})},
+                       // The updated allocation: the initial one plus its alterations.
+                       {"2", consultaAgregada(kLinhasDespesa, {inicial, alteracoes}, {resultadoZero()})},
+                       {"3", consultaAgregada(kLinhasDespesa, {empenhado}, {resultadoOrcamentario()})},
+                       {"4", consultaAgregada(kLinhasDespesa, {liquidado}, {resultadoZero()})},
+                       {"5", consultaAgregada(kLinhasDespesa, {pago}, {resultadoZero()})}},
             .campos = kCamposDespesa});
 }
 
@@ -345,32 +325,28 @@ constexpr auto kNaoProcessados = "P.CODLO_ANT IS NOT NULL AND (A.RPROC IS NULL O
                                  " AND (P.NPROCLIQUID IS NULL OR P.NPROCLIQUID = 'N')";
 
 // Inscribed: commitments dated before the exercise, neither of kind 'RD' nor children of one,
-// by the year they were inscribed as unpaid; {r} is that year's condition. The category is
-// the one of the exercise of origin when kept.
-constexpr auto kSomaInscritos = R"((SELECT SUM(P.VADEM)
-          FROM DESPES P
+// by the year they were inscribed as unpaid; {r} is that year's condition. {p} picks the
+// layout's commitments in every origin.
+constexpr auto kOrigemInscritos = R"(FROM DESPES P
           JOIN DESDIS A ON A.FICHA = P.FICHA
          WHERE {p}
            AND P.DATAE < '01.01.2019' AND {r} AND P.TPEM <> 'RD'
-           AND NOT EXISTS(SELECT 1 FROM DESPES M WHERE M.PKEMP = COALESCE(P.PKEMPA, 0) AND M.TPEM = 'RD')
-           AND {w}))";
+           AND NOT EXISTS(SELECT 1 FROM DESPES M WHERE M.PKEMP = COALESCE(P.PKEMPA, 0) AND M.TPEM = 'RD'))";
 
-constexpr auto kSomaLiquidadosRestos = R"((SELECT SUM(L.VADEM)
-          FROM VIEWLIQ L
+constexpr auto kOrigemLiquidadosRestos = R"(FROM VIEWLIQ L
           JOIN DESPES P ON P.PKEMP = L.PKEMP
           JOIN DESDIS A ON A.FICHA = P.FICHA
-         WHERE {p} AND {w}))";
+         WHERE {p})";
 
-constexpr auto kSomaPagosRestos = R"((SELECT SUM(G.VAPAG)
-          FROM VIEWVAPAG G
+constexpr auto kOrigemPagosRestos = R"(FROM VIEWVAPAG G
           JOIN DESPES P ON P.PKEMP = G.PKEMP
           JOIN DESDIS A ON A.FICHA = P.FICHA
-         WHERE {p} AND {w}))";
+         WHERE {p})";
 
-constexpr auto kSomaCanceladosRestos = R"(-(SELECT SUM(P.VADEM)
-          FROM DESPES P
+// Cancelled: the negative rows, as a positive amount.
+constexpr auto kOrigemCanceladosRestos = R"(FROM DESPES P
           JOIN DESDIS A ON A.FICHA = P.FICHA
-         WHERE {p} AND P.VADEM < 0 AND {w}))";
+         WHERE {p} AND P.VADEM < 0)";
 
 constexpr CampoDemonstracao kCamposExecRpLiquid[] = {
     {u"DBOERPNPL_ValPessoalEncarSoc", "ValPessoalEncarSoc"},
@@ -393,15 +369,15 @@ constexpr CampoDemonstracao kCamposExecucaoRpnp[] = {
 };
 
 // The query of one column of the carried commitments: `processamento` picks the layout's
-// commitments, `categoria` is the category tested, `inscricao` the year condition of the
-// inscribed columns.
-QString consultaRestos(const char* modelo, const char* processamento, const QString& categoria,
-                       const char* inscricao = "")
+// commitments, `valor` is the amount of a row, `categoria` the category tested and
+// `inscricao` the year condition of the inscribed columns.
+QString consultaRestos(const char* origem, const char* processamento, const char* valor,
+                       const QString& categoria, const char* inscricao = "")
 {
-    QString soma = QString::fromLatin1(modelo);
-    soma.replace(QStringLiteral("{p}"), QString::fromLatin1(processamento));
-    soma.replace(QStringLiteral("{r}"), QString::fromLatin1(inscricao));
-    return consultaDasLinhas(kLinhasRestos, somaSobre(soma, categoria));
+    QString texto = sql(origem);
+    texto.replace(QStringLiteral("{p}"), sql(processamento));
+    texto.replace(QStringLiteral("{r}"), sql(inscricao));
+    return consultaAgregada(kLinhasRestos, {Parcela{texto, sql(valor), categoria}});
 }
 
 std::vector<LinhaDemonstracao> linhasRestos(const char* processamento, bool comLiquidados)
@@ -411,13 +387,15 @@ std::vector<LinhaDemonstracao> linhasRestos(const char* processamento, bool comL
     const QString origemOuAtual = QStringLiteral("COALESCE(P.CATEC_ANT, P.CATEC)");
     const QString origem = QStringLiteral("P.CATEC_ANT");
     std::vector<LinhaDemonstracao> linhas = {
-        {"1", consultaRestos(kSomaInscritos, processamento, origemOuAtual, "P.ANO_RESTO < '2018'")},
-        {"2", consultaRestos(kSomaInscritos, processamento, origemOuAtual, "P.ANO_RESTO = '2018'")},
+        {"1",
+         consultaRestos(kOrigemInscritos, processamento, "P.VADEM", origemOuAtual, "P.ANO_RESTO < '2018'")},
+        {"2",
+         consultaRestos(kOrigemInscritos, processamento, "P.VADEM", origemOuAtual, "P.ANO_RESTO = '2018'")},
     };
     if (comLiquidados)
-        linhas.push_back({"3", consultaRestos(kSomaLiquidadosRestos, processamento, origem)});
-    linhas.push_back({"4", consultaRestos(kSomaPagosRestos, processamento, origem)});
-    linhas.push_back({"5", consultaRestos(kSomaCanceladosRestos, processamento, origem)});
+        linhas.push_back({"3", consultaRestos(kOrigemLiquidadosRestos, processamento, "L.VADEM", origem)});
+    linhas.push_back({"4", consultaRestos(kOrigemPagosRestos, processamento, "G.VAPAG", origem)});
+    linhas.push_back({"5", consultaRestos(kOrigemCanceladosRestos, processamento, "-P.VADEM", origem)});
     return linhas;
 }
 

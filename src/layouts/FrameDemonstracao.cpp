@@ -97,4 +97,40 @@ QString consultaDasLinhas(std::span<const LinhaDoQuadro> linhas, const Soma& som
     return selecionarDeCadcli(colunas);
 }
 
+QString consultaAgregada(std::span<const LinhaDoQuadro> linhas, const std::vector<Parcela>& parcelas,
+                         const QStringList& extras)
+{
+    QStringList colunas;
+    QStringList tabelas{QStringLiteral("CADCLI")};
+    for (std::size_t i = 0; i < parcelas.size(); ++i) {
+        const Parcela& p = parcelas[i];
+        QStringList somas;
+        for (const LinhaDoQuadro& l : linhas) {
+            if (l.condicao) {
+                somas.append(
+                    QStringLiteral("SUM(CASE WHEN %1 THEN %2 END) AS %3")
+                        .arg(condicaoSobre(l.condicao, p.expressao), p.valor, QString::fromLatin1(l.coluna)));
+            }
+        }
+        tabelas.append(QStringLiteral("(SELECT ") + somas.join(QStringLiteral(",\n               ")) +
+                       QStringLiteral("\n          ") + p.origem + QStringLiteral(") T%1").arg(i + 1));
+    }
+    for (const LinhaDoQuadro& l : linhas) {
+        const QString coluna = QString::fromLatin1(l.coluna);
+        if (!l.condicao) {
+            colunas.append(QStringLiteral("0 AS ") + coluna);
+        } else if (parcelas.size() == 1) {
+            colunas.append(QStringLiteral("T1.") + coluna);
+        } else {
+            QStringList partes;
+            for (std::size_t i = 0; i < parcelas.size(); ++i)
+                partes.append(QStringLiteral("COALESCE(T%1.%2, 0)").arg(i + 1).arg(coluna));
+            colunas.append(partes.join(QStringLiteral(" + ")) + QStringLiteral(" AS ") + coluna);
+        }
+    }
+    colunas.append(extras);
+    return QStringLiteral("SELECT FIRST 1\n       ") + colunas.join(QStringLiteral(",\n       ")) +
+           QStringLiteral("\n  FROM ") + tabelas.join(QStringLiteral("\n CROSS JOIN "));
+}
+
 } // namespace layouts

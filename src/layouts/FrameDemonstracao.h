@@ -82,4 +82,18 @@ Soma somaSobre(const char* modelo, const QString& expressao);
 QString consultaDasLinhas(std::span<const LinhaDoQuadro> linhas, const Soma& soma,
                           const QStringList& extras = {});
 
+// The rows one measure of a record reads: `origem` is their FROM (and WHERE), `valor` the
+// amount of a row and `expressao` the column the lines' conditions test.
+struct Parcela {
+    QString origem;
+    QString valor;
+    QString expressao;
+};
+// The query of one record whose lines all sum the same rows: each part is read once, every
+// line summing the amounts of the rows that meet its condition (a line without rows is empty,
+// as a sub-select of its own would be). With two parts a line is the sum of both, an empty
+// part counting 0. The extra columns follow.
+QString consultaAgregada(std::span<const LinhaDoQuadro> linhas, const std::vector<Parcela>& parcelas,
+                         const QStringList& extras = {});
+
 } // namespace layouts
