@@ -426,6 +426,17 @@ constexpr auto kFilhoDeRD =
     "INSERT INTO VIEWVAPAG (PKEMP, VAPAG) VALUES (901, 20.00);"
     "INSERT INTO VIEWVAPAG (PKEMP, VAPAG) VALUES (903, 1.00);";
 
+// The same family on an unprocessed allocation, the child liquidated this year.
+constexpr auto kFilhoDeRDNaoProcessado =
+    "INSERT INTO DESDIS (FICHA, EMPRESA, CATEC, SUBFUNCAO, EXTRA, RPROC) VALUES (1, 1, '3.1.90.11.00', "
+    "'122', 'N', "
+    "NULL);"
+    "INSERT INTO DESPES (PKEMP, PKEMPA, FICHA, VADEM, DATAE, TPEM, CATEC, CATEC_ANT, CODLO_ANT, ANO_RESTO) "
+    "VALUES (900, NULL, 1, 40.00, '2018-05-02', 'RD', '3.1.90.11.00', '3.1.90.11.00', '0201', '2018');"
+    "INSERT INTO DESPES (PKEMP, PKEMPA, FICHA, VADEM, DATAE, TPEM, CATEC, CATEC_ANT, CODLO_ANT, ANO_RESTO) "
+    "VALUES (901, 900, 1, 60.00, '2018-05-03', 'OR', '3.1.90.11.00', '3.1.90.11.00', '0201', '2018');"
+    "INSERT INTO VIEWLIQ (PKEMP, VADEM) VALUES (901, 12.00);";
+
 // Carried commitments of 2018 on an allocation without the processed mark: liquidated ('S')
 // belongs to neither layout; not liquidated ('N') is unprocessed.
 constexpr auto kSemMarcaDeProcessado =
@@ -461,6 +472,16 @@ TEST(DemonstracoesTest, RestosAPagar)
          "DEM_BAL_ORCAMENT_EXECRPLIQUID",
          "5",
          {{"DBOERPNPL_ValPessoalEncarSoc", "5.00"}, {"DBOERPNPL_TotalExecucaoRPNPL", "5.00"}}},
+        {"RD e filho não processados fora da inscrição",
+         kFilhoDeRDNaoProcessado,
+         "DEM_BAL_ORCAMENT_EXECUCAORPNP",
+         "2",
+         {}},
+        {"filho de RD não processado liquidado",
+         kFilhoDeRDNaoProcessado,
+         "DEM_BAL_ORCAMENT_EXECUCAORPNP",
+         "3",
+         {{"DBOERPNP_ValPessoalEncarSoc", "12.00"}, {"DBOERPNP_TotalExecucaoRPNP", "12.00"}}},
         {"RPROC nulo e liquidado fora dos processados",
          kSemMarcaDeProcessado,
          "DEM_BAL_ORCAMENT_EXECRPLIQUID",
