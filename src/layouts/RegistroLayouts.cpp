@@ -41,6 +41,8 @@ engine::RegistroEscritores registroEscritores()
         engine::registrar(registro, arquivo());
     engine::registrar(registro, escritoresBens());
     engine::registrar(registro, escritoresBaixasDepreciacao());
+    engine::registrar(registro, escritoresBalancoOrcamentario());
+    engine::registrar(registro, escritoresVariacoesPatrimoniais());
     return registro;
 }
 

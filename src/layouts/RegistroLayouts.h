@@ -64,5 +64,7 @@ engine::TabelaEscritores escritoresCreditosAdicionais();    // credit openings, 
 engine::TabelaEscritores escritoresAlteracaoLoa();          // budget changes
 engine::TabelaEscritores escritoresBens();                  // asset register and its commitments
 engine::TabelaEscritores escritoresBaixasDepreciacao();     // write-offs, depreciation, revaluation
+engine::TabelaEscritores escritoresBalancoOrcamentario();   // budget balance statement
+engine::TabelaEscritores escritoresVariacoesPatrimoniais(); // changes in net assets
 
 } // namespace layouts

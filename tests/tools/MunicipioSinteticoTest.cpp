@@ -95,6 +95,9 @@ TEST(MunicipioSinteticoTest, RowCountsFollowTheScale)
         {"DESDIS", t.dotacoes + t.dotacoesNovas},
         {"RECORC", t.receitas},
         {"PARAMORC", 1},
+        {"RECEIT", t.arrecadacoes},
+        {"DESPES", t.empenhos},
+        {"CONDIA_TCE", t.lancamentos},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.tabela);
@@ -119,6 +122,9 @@ TEST(MunicipioSinteticoTest, RowCountsFollowTheScale)
     EXPECT_EQ(cidade.entidades, 3);
     EXPECT_EQ(cidade.contasContabeis, 3000);
     EXPECT_EQ(cidade.linhasDiario, 200000);
+    EXPECT_EQ(cidade.lancamentos, 300000);
+    EXPECT_EQ(cidade.empenhos, 40000);
+    EXPECT_EQ(cidade.arrecadacoes, 20000);
 }
 
 // The planning load and the monthly load of March (the month of the first revision of the
@@ -134,6 +140,15 @@ TEST(MunicipioSinteticoTest, EveryWriterFindsRowsAndNoCheckFails)
         int mes;
         QStringList layouts;
     };
+    // The statements of the government accounts built so far.
+    const QStringList demonstracoes = {QStringLiteral("DEM_BAL_ORCAMENT_DESPESA"),
+                                       QStringLiteral("DEM_BAL_ORCAMENT_EXECRPLIQUID"),
+                                       QStringLiteral("DEM_BAL_ORCAMENT_EXECUCAORPNP"),
+                                       QStringLiteral("DEM_BAL_ORCAMENT_RECEITA"),
+                                       QStringLiteral("DEM_BAL_ORCAMENT_SALDOEXERCANT"),
+                                       QStringLiteral("DEM_VP_AUMENTATIVAS"),
+                                       QStringLiteral("DEM_VP_DIMINUTIVAS"),
+                                       QStringLiteral("DEM_VP_RESULTADO_PATRIMONIAL")};
     const QStringList registroDeBens = {QStringLiteral("BENS_IMOVEIS"), QStringLiteral("BENS_MOVEIS")};
     const QStringList bensDoMes = {QStringLiteral("BENS_IMOVEIS"),
                                    QStringLiteral("BENS_MOVEIS"),
@@ -158,6 +173,7 @@ TEST(MunicipioSinteticoTest, EveryWriterFindsRowsAndNoCheckFails)
         // The asset registers reconcile with the opening balances: no warning.
         {"bens na carga inicial", engine::IndiceCarga::Inicial, 1, registroDeBens},
         {"bens no mensal de marco", engine::IndiceCarga::Mensal, 3, bensDoMes},
+        {"contas de governo", engine::IndiceCarga::ContasDeGoverno, 1, demonstracoes},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nome);
@@ -167,6 +183,7 @@ TEST(MunicipioSinteticoTest, EveryWriterFindsRowsAndNoCheckFails)
         escolha.mes = c.mes;
         escolha.entidade = 1;
         escolha.pastaSaida = saida.path() + u'/';
+        escolha.layoutsMarcados = c.layouts;
         escolha.layoutsMarcados = c.layouts;
         escolha.gerarAssinatura = false;
         const engine::OpcoesGeracao opcoes = engine::montarOpcoes(escolha);

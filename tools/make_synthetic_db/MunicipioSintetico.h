@@ -35,6 +35,9 @@ struct Tamanho {
     int linhasDiario = 0;     // lines of the court journal
     int bens = 0;             // assets of the register, real estate and movables
     int movimentosBens = 0;   // value movements of the assets, their acquisitions included
+    int lancamentos = 0;      // lines of the court journal
+    int empenhos = 0;         // commitments, carried ones and cancellations included
+    int arrecadacoes = 0;     // revenue collection entries
 };
 
 inline constexpr int kEscalaMaxima = 50;
@@ -68,6 +71,10 @@ void povoarReceitas(db::Connection& conexao, const Tamanho& tamanho, std::uint32
 // movements, commissions, write-off types, sectors, addresses, the year's commitments and the
 // ledger's opening balances that agree with the register. Throws db::DbError.
 void povoarBens(db::Connection& conexao, const Tamanho& tamanho, std::uint32_t semente);
+// The part of povoar that the financial statements read: revenue lines, deductions, forecast
+// changes and collections, commitments with their liquidations and payments, the chart and
+// the journal (SinteticoDemonstracoes.cpp). Expects the rest of the municipality written.
+void gravarDemonstracoes(db::Connection& conexao, const Tamanho& tamanho, std::uint32_t semente);
 
 // The tables povoar fills and their row counts, in a fixed order.
 std::vector<std::pair<QString, long>> contarLinhas(db::Connection& conexao);
