@@ -1,11 +1,13 @@
 // The exercise the financial statements read: revenue lines with their budgeted deductions,
 // forecast changes and collections; commitments of the year and carried from earlier years,
-// with their liquidations, payments and cancellations; the court's chart and journal.
+// with their liquidations, payments and cancellations; the court journal's lines of the
+// statements, on accounts of the one chart the accounting part writes.
 #include <random>
 
 #include <QDate>
 
 #include "MunicipioSintetico.h"
+#include "SinteticoContabil.h"
 #include "db/Connection.h"
 #include "db/Query.h"
 #include "db/Transaction.h"
@@ -65,16 +67,16 @@ std::vector<Linha> consultar(db::Connection& c, const QString& sql)
     return linhas;
 }
 
-// Accounts of the court's chart that the journal moves: assets and liabilities, the
-// variation classes, budget control and the reopened credits.
-constexpr const char* kContas[] = {
-    "11111010100", "11311010100", "12311010100", "21111010100", "21311010100", "22211010100",
-    "23111010100", "31111010100", "31211010100", "32111010100", "33111010100", "33211010100",
-    "34111010100", "35111010100", "36111010100", "37111010100", "38111010100", "39111010100",
-    "41111010100", "41121010100", "42111010100", "43111010100", "44111010100", "45111010100",
-    "46111010100", "47111010100", "49111010100", "52111010100", "52212020201", "52212030201",
-    "62111010100", "62213010100", "62213020100", "72111010100", "82111010100", "89111010100",
-};
+// The first digits of the treasury's cash ledger accounts: their journal lines are the
+// treasury's own.
+constexpr auto kRazaoDeCaixa = "1111101";
+
+// The first sequence of the statements' journal lines, past the accounting journal's and the
+// asset module's opening balances, before the treasury's cash lines.
+constexpr int kPrimeiraLinhaDiario = 500000001;
+
+// The first number of the statements' collection entries, past the revenue module's.
+constexpr int kPrimeiraArrecadacao = 50000001;
 
 // The year's commitment kinds; 'RD' marks a carried commitment of another kind.
 constexpr const char* kTiposEmpenho[] = {"OR", "GL", "ES"};
@@ -114,11 +116,14 @@ void gravarDemonstracoes(db::Connection& c, const Tamanho& tamanho, std::uint32_
 
     linhas.clear();
     for (const Linha& r : orcadas) {
-        if (s.chance(20))
-            linhas.push_back({r[0], r[2], r[2], -s.centavos(100, 50000)});
+        // The revenue module's deduction lines (codes 9) keep their own setting.
+        if (s.chance(20) && !r[2].toString().startsWith(u'9'))
+            linhas.push_back({r[0], r[2], r[2], r[2], -s.centavos(100, 50000)});
     }
     executar(
-        c, QStringLiteral("INSERT INTO RECORC_DEDUCOES (FICHA, CODRE_REF, CODRE, VALOR) VALUES (?, ?, ?, ?)"),
+        c,
+        QStringLiteral("INSERT INTO RECORC_DEDUCOES (FICHA, CODRE_REF, CODRE, COD_TCE, VALOR) VALUES (?, ?, "
+                       "?, ?, ?)"),
         linhas);
 
     linhas.clear();
@@ -129,24 +134,25 @@ void gravarDemonstracoes(db::Connection& c, const Tamanho& tamanho, std::uint32_
     executar(c, QStringLiteral("INSERT INTO RECALP (FICHA, DTLAN, VALOR) VALUES (?, ?, ?)"), linhas);
 
     // Collections: most on a budget line, some deducted through a deduction line, a few
-    // extra-budgetary.
+    // extra-budgetary; numbered past the revenue module's entries.
     linhas.clear();
     for (int k = 0; k < tamanho.arrecadacoes; ++k) {
         const int sorteio = s.ate(100);
         const int ficha = fichasReceita[std::size_t(s.ate(int(fichasReceita.size())))];
         if (sorteio < 5)
-            linhas.push_back({db::Value(200000 + s.entre(1, deducoes)), -s.centavos(10, 5000), s.dia(2019),
-                              QStringLiteral("N"), db::Value(ficha)});
+            linhas.push_back({db::Value(kPrimeiraArrecadacao + k), db::Value(200000 + s.entre(1, deducoes)),
+                              -s.centavos(10, 5000), s.dia(2019), QStringLiteral("N"), db::Value(ficha)});
         else if (sorteio < 8)
-            linhas.push_back({db::Value(100000 + s.entre(1, deducoes)), s.centavos(10, 5000), s.dia(2019),
-                              QStringLiteral("S"), db::Value()});
+            linhas.push_back({db::Value(kPrimeiraArrecadacao + k), db::Value(100000 + s.entre(1, deducoes)),
+                              s.centavos(10, 5000), s.dia(2019), QStringLiteral("S"), db::Value()});
         else
-            linhas.push_back(
-                {db::Value(ficha), s.centavos(10, 90000), s.dia(2019), QStringLiteral("N"), db::Value()});
+            linhas.push_back({db::Value(kPrimeiraArrecadacao + k), db::Value(ficha), s.centavos(10, 90000),
+                              s.dia(2019), QStringLiteral("N"), db::Value()});
     }
     executar(
         c,
-        QStringLiteral("INSERT INTO RECEIT (FICHA, VAREC, DTLAN, EXTRA, FICHADEDUZ) VALUES (?, ?, ?, ?, ?)"),
+        QStringLiteral(
+            "INSERT INTO RECEIT (NLANC, FICHA, VAREC, DTLAN, EXTRA, FICHADEDUZ) VALUES (?, ?, ?, ?, ?, ?)"),
         linhas);
 
     // Commitments: of the year, carried from earlier years (a tenth, some of kind 'RD' with
@@ -205,18 +211,15 @@ void gravarDemonstracoes(db::Connection& c, const Tamanho& tamanho, std::uint32_
     executar(c, QStringLiteral("INSERT INTO VIEWLIQ (PKEMP, DATAE, VADEM) VALUES (?, ?, ?)"), liquidacoes);
     executar(c, QStringLiteral("INSERT INTO VIEWVAPAG (PKEMP, DATAE, VAPAG) VALUES (?, ?, ?)"), pagamentos);
 
-    // The chart and the journal: every line on one side, mostly entries of the year, some
-    // opening, budget and closing ones; one in fifty on an account missing from the chart.
-    linhas.clear();
-    for (const char* conta : kContas)
-        linhas.push_back(
-            {QString::fromLatin1(conta), QStringLiteral("CONTA %1").arg(QString::fromLatin1(conta))});
-    executar(c,
-             QStringLiteral("UPDATE OR INSERT INTO CONPLA_TCE (BALCO, TITCO) VALUES (?, ?) MATCHING (BALCO)"),
-             linhas);
-    const std::vector<Linha> ultima =
-        consultar(c, QStringLiteral("SELECT COALESCE(MAX(SEQUENCIA), 0) FROM CONDIA_TCE"));
-    int sequencia = int(ultima.front()[0].toInt());
+    // The journal: every line on one side, on an account of the chart other than the cash
+    // ledger's; mostly entries of the year, some opening and budget ones, and the closing
+    // and final entries of 31 December.
+    std::vector<QString> contas;
+    for (const char* conta : contasFixasDoPlano()) {
+        if (!QString::fromLatin1(conta).startsWith(QLatin1String(kRazaoDeCaixa)))
+            contas.push_back(QString::fromLatin1(conta));
+    }
+    int sequencia = kPrimeiraLinhaDiario;
     const int entidades = std::max(tamanho.entidades, 1);
     linhas.clear();
     for (int k = 0; k < tamanho.lancamentos; ++k) {
@@ -225,12 +228,11 @@ void gravarDemonstracoes(db::Connection& c, const Tamanho& tamanho, std::uint32_
                        : sorteio < 10 ? 2
                        : sorteio < 95 ? s.entre(3, 29)
                                       : s.entre(32, 34);
-        QString conta = QString::fromLatin1(kContas[s.ate(int(std::size(kContas)))]);
-        if (s.chance(2))
-            conta = conta.left(9) + QStringLiteral("99");
+        const QString& conta = contas[std::size_t(s.ate(int(contas.size())))];
         const port::Decimal valor = s.centavos(1, 50000);
         const bool debito = s.chance(50);
-        linhas.push_back({db::Value(++sequencia), s.dia(2019), conta, debito ? valor : port::Decimal(),
+        const QDate data = ie >= 32 ? QDate(2019, 12, 31) : s.dia(2019);
+        linhas.push_back({db::Value(sequencia++), data, conta, debito ? valor : port::Decimal(),
                           debito ? port::Decimal() : valor, db::Value(ie), db::Value(s.entre(1, entidades))});
     }
     executar(c,
