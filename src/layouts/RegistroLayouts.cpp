@@ -44,6 +44,8 @@ engine::RegistroEscritores registroEscritores()
     engine::registrar(registro, escritoresEmpenhos());
     engine::registrar(registro, escritoresLiquidacoes());
     engine::registrar(registro, escritoresNotasFiscais());
+    engine::registrar(registro, escritoresBalancoOrcamentario());
+    engine::registrar(registro, escritoresVariacoesPatrimoniais());
     return registro;
 }
 

@@ -113,14 +113,41 @@ TEST(MunicipioSinteticoTest, RowCountsFollowTheScale)
         {"DESDIS", t.dotacoes + t.dotacoesNovas},
         {"RECORC", t.receitas},
         {"PARAMORC", 1},
+        {"DESPES", t.empenhos},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.tabela);
         EXPECT_EQ(linhas.at(QString::fromLatin1(c.tabela)), c.esperadas);
     }
-    // The journal of the chart, with the treasury's cash lines on top.
-    EXPECT_GE(linhas.at(QStringLiteral("CONDIA_TCE")), t.linhasDiario);
-    EXPECT_LT(linhas.at(QStringLiteral("CONDIA_TCE")), t.linhasDiario * 2);
+    // One journal, each part in its own range of entry numbers and no number twice: the
+    // accounting lines, the asset register's opening balances (one per entity and class at
+    // most), the statements' lines and the treasury's cash lines of 13 months.
+    const auto contar = [&](const char* consulta) {
+        db::Transaction tr(m.conexao, db::Transaction::Mode::ReadOnly);
+        db::Query q(tr, QString::fromLatin1(consulta));
+        q.execute();
+        const long n = q.next() ? long(q.value(0).toInt()) : -1L;
+        tr.commit();
+        return n;
+    };
+    EXPECT_EQ(contar("SELECT COUNT(*) FROM CONDIA_TCE WHERE SEQUENCIA < 9000001"), t.linhasDiario);
+    const long bens = contar("SELECT COUNT(*) FROM CONDIA_TCE WHERE SEQUENCIA BETWEEN 9000001 AND 500000000");
+    EXPECT_GT(bens, 0);
+    EXPECT_LE(bens, 2L * t.entidades);
+    EXPECT_EQ(contar("SELECT COUNT(*) FROM CONDIA_TCE WHERE SEQUENCIA BETWEEN 500000001 AND 900000000"),
+              t.lancamentos);
+    EXPECT_EQ(contar("SELECT COUNT(*) FROM CONDIA_TCE WHERE SEQUENCIA > 900000000"), 13L * 10 * t.entidades);
+    EXPECT_EQ(contar("SELECT COUNT(DISTINCT SEQUENCIA) FROM CONDIA_TCE"),
+              linhas.at(QStringLiteral("CONDIA_TCE")));
+    // Every journal line is on an account of the one chart, and every account of the chart has
+    // its levels.
+    EXPECT_EQ(contar("SELECT COUNT(*) FROM CONDIA_TCE J WHERE NOT EXISTS(SELECT 1 FROM CONPLA_TCE C "
+                     "WHERE C.BALCO = J.BALCO)"),
+              0);
+    EXPECT_EQ(contar("SELECT COUNT(*) FROM CONPLA_TCE WHERE N1 IS NULL OR N8 IS NULL"), 0);
+    // The statements' collections beside the revenue module's entries (numbered past them).
+    EXPECT_EQ(contar("SELECT COUNT(*) FROM RECEIT WHERE NLANC > 50000000"), t.arrecadacoes);
+    EXPECT_GT(linhas.at(QStringLiteral("RECEIT")), t.arrecadacoes);
     // The chart reaches its size with the last leaf and the accounts above it.
     EXPECT_GE(linhas.at(QStringLiteral("CONPLA_TCE")), t.contasContabeis);
     EXPECT_LT(linhas.at(QStringLiteral("CONPLA_TCE")), t.contasContabeis + 8);
@@ -137,6 +164,9 @@ TEST(MunicipioSinteticoTest, RowCountsFollowTheScale)
     EXPECT_EQ(cidade.entidades, 3);
     EXPECT_EQ(cidade.contasContabeis, 3000);
     EXPECT_EQ(cidade.linhasDiario, 200000);
+    EXPECT_EQ(cidade.lancamentos, 300000);
+    EXPECT_EQ(cidade.empenhos, 40000);
+    EXPECT_EQ(cidade.arrecadacoes, 20000);
 }
 
 // The planning load and the monthly load of March (the month of the first revision of the
@@ -154,6 +184,15 @@ TEST(MunicipioSinteticoTest, EveryWriterFindsRowsAndNoCheckFails)
     };
     const QStringList registroDeBens = grupos::bensDoRegistro();
     const QStringList bensDoMes = grupos::bensDoMes();
+    // The statements of the government accounts built so far.
+    const QStringList demonstracoes = {QStringLiteral("DEM_BAL_ORCAMENT_DESPESA"),
+                                       QStringLiteral("DEM_BAL_ORCAMENT_EXECRPLIQUID"),
+                                       QStringLiteral("DEM_BAL_ORCAMENT_EXECUCAORPNP"),
+                                       QStringLiteral("DEM_BAL_ORCAMENT_RECEITA"),
+                                       QStringLiteral("DEM_BAL_ORCAMENT_SALDOEXERCANT"),
+                                       QStringLiteral("DEM_VP_AUMENTATIVAS"),
+                                       QStringLiteral("DEM_VP_DIMINUTIVAS"),
+                                       QStringLiteral("DEM_VP_RESULTADO_PATRIMONIAL")};
     const Caso casos[] = {
         {"planejamento", engine::IndiceCarga::Planejamento, 1, layouts::layoutsPlanejamento()},
         {"mensal de marco", engine::IndiceCarga::Mensal, 3, layouts::layoutsPlanejamento()},
@@ -164,6 +203,7 @@ TEST(MunicipioSinteticoTest, EveryWriterFindsRowsAndNoCheckFails)
         // The asset registers reconcile with the opening balances: no warning.
         {"bens na carga inicial", engine::IndiceCarga::Inicial, 1, registroDeBens},
         {"bens no mensal de marco", engine::IndiceCarga::Mensal, 3, bensDoMes},
+        {"contas de governo", engine::IndiceCarga::ContasDeGoverno, 1, demonstracoes},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nome);

@@ -836,18 +836,18 @@ void Gerador::gravar(db::Connection& c)
         linhas);
 }
 
+// The last nine are the financial statements' tables.
 constexpr const char* kTabelas[] = {
     "TABEMPRESA", "TABORGAO", "TABUNIDADE", "TABPROGRAMA", "PPA_CADASTRO", "PPA_PROGRAMA",
     "TABPROJATIV", "PPA_ACOES", "CADUNIMEDIDA", "FONRO", "DESORC", "DESDIS",
     "DESALD", "RECORC", "CROTRAN", "VUVAD_LEI", "PARAMORC", "AGENCIA",
     "DESCON", "ORDCAI", "CONDIA_TCE", "VUVAD_BCONOF", "CONPLA_TCE", "PT_CADPAT",
-    "PT_MOVBEM", "PT_CADPAT_EMPEN", "PT_COMISSAO_REAV",
+    "PT_MOVBEM", "PT_CADPAT_EMPEN", "PT_COMISSAO_REAV", "RECALP", "DESPES", "VIEWLIQ",
+    "VIEWVAPAG",
 };
 // The tables povoarReceitas fills.
 constexpr const char* kTabelasReceitas[] = {
-    "RECTAB",          "DESCON",     "AGENCIA",
-    "RECDIS",          "RECEIT",     "PREREC",
-    "RECORC_DEDUCOES", "CADDECRETO", "VUVAD_LRF_ESTIMATIVA",
+    "RECTAB", "RECDIS", "RECEIT", "PREREC", "RECORC_DEDUCOES", "CADDECRETO", "VUVAD_LRF_ESTIMATIVA",
 };
 
 } // namespace
@@ -874,6 +874,9 @@ Tamanho tamanhoDaEscala(int n)
     t.linhasDiario = 20000 * n;
     t.bens = 5000 * n;
     t.movimentosBens = 30000 * n;
+    t.lancamentos = 30000 * n;
+    t.empenhos = 4000 * n;
+    t.arrecadacoes = 2000 * n;
     return t;
 }
 
@@ -897,6 +900,7 @@ void povoar(db::Connection& conexao, const Tamanho& tamanho, std::uint32_t semen
     povoarReceitas(conexao, tamanho, semente);
     povoarBens(conexao, tamanho, semente);
     povoarEmpenhos(conexao, tamanho, semente);
+    gravarDemonstracoes(conexao, tamanho, semente);
 }
 
 std::vector<std::pair<QString, long>> contarLinhas(db::Connection& conexao)

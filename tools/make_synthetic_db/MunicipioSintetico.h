@@ -33,9 +33,12 @@ struct Tamanho {
     int receitas = 0;         // rows of the revenue budget
     int leisPorMes = 0;       // laws registered in each month from February on
     int contasContabeis = 0;  // accounts of the court chart, at every level
-    int linhasDiario = 0;     // lines of the court journal
+    int linhasDiario = 0;     // lines of the court journal's accounting entries
     int bens = 0;             // assets of the register, real estate and movables
     int movimentosBens = 0;   // value movements of the assets, their acquisitions included
+    int lancamentos = 0;      // lines of the court journal the financial statements add
+    int empenhos = 0;         // commitments, carried ones and cancellations included
+    int arrecadacoes = 0;     // revenue collection entries
 };
 
 inline constexpr int kEscalaMaxima = 50;
@@ -74,6 +77,11 @@ void povoarBens(db::Connection& conexao, const Tamanho& tamanho, std::uint32_t s
 // liquidations each, their items, invoices, receipts and annulments. Called by povoar.
 void povoarEmpenhos(db::Connection& conexao, const Tamanho& tamanho, std::uint32_t semente);
 QStringList tabelasEmpenhos();
+// The part of povoar that the financial statements read: revenue lines, deductions, forecast
+// changes and collections, commitments with their liquidations and payments, and journal
+// lines on accounts of the chart povoarContabil wrote, in their own range of entry numbers
+// (SinteticoDemonstracoes.cpp). Expects the rest of the municipality written.
+void gravarDemonstracoes(db::Connection& conexao, const Tamanho& tamanho, std::uint32_t semente);
 
 // The tables povoar fills and their row counts, in a fixed order.
 std::vector<std::pair<QString, long>> contarLinhas(db::Connection& conexao);

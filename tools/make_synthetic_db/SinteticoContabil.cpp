@@ -1,8 +1,10 @@
 #include "SinteticoContabil.h"
 
 #include <algorithm>
+#include <iterator>
 #include <random>
 #include <set>
+#include <span>
 #include <vector>
 
 #include <QDate>
@@ -70,13 +72,21 @@ public:
     void montarPlano()
     {
         std::set<QString> contas;
-        while (int(contas.size()) < m_t.contasContabeis) {
-            const QString folha = novaFolha(m_s);
+        const auto incluir = [&](const QString& folha) {
             if (!contas.insert(folha).second)
-                continue;
-            m_folhas.push_back(folha);
+                return false;
             for (int nivel = 0; nivel < kNiveis - 1; ++nivel)
                 contas.insert(contaDoPrefixo(folha.left(kComprimentos[nivel])));
+            return true;
+        };
+        // The accounts other parts of the municipality post to come first, then drawn ones
+        // until the chart has its size; the journal here moves the drawn ones only.
+        for (const char* conta : contasFixasDoPlano())
+            incluir(QString::fromLatin1(conta));
+        while (int(contas.size()) < m_t.contasContabeis) {
+            const QString folha = novaFolha(m_s);
+            if (incluir(folha))
+                m_folhas.push_back(folha);
         }
         for (const QString& conta : contas) {
             // The prefix of each level filled with "0": below the account's own level that is
@@ -94,9 +104,18 @@ public:
     {
         const int entidades = std::max(m_t.entidades, 1);
         int sequencia = 0;
+        // The opening balances of the fixed assets (class 12) are the asset module's, as its
+        // register has them: the opening entries here leave those accounts alone.
+        std::vector<QString> semImobilizado;
+        std::copy_if(m_folhas.begin(), m_folhas.end(), std::back_inserter(semImobilizado),
+                     [](const QString& folha) { return !folha.startsWith(QLatin1String("12")); });
+        const auto conta = [&](const std::vector<QString>& folhas) {
+            return folhas[std::size_t(m_s.ate(int(folhas.size())))];
+        };
         auto par = [&](int ug, const QDate& data, int ie, const db::Value& evento, bool estorno) {
-            const QString debito = m_folhas[std::size_t(m_s.ate(int(m_folhas.size())))];
-            const QString credito = m_folhas[std::size_t(m_s.ate(int(m_folhas.size())))];
+            const std::vector<QString>& folhas = data == QDate(kAno, 1, 1) ? semImobilizado : m_folhas;
+            const QString debito = conta(folhas);
+            const QString credito = conta(folhas);
             const port::Decimal valor =
                 port::Decimal::fromUnscaled(__int128(m_s.entre(100, 5'000'000)) * 10 + m_s.ate(10), 2);
             const db::Value marca = estorno ? db::Value(QStringLiteral("S")) : db::Value();
@@ -169,6 +188,24 @@ private:
 };
 
 } // namespace
+
+std::span<const char* const> contasFixasDoPlano()
+{
+    // Leaves of eight levels: the cash accounts of the treasury's journal lines, leaves under
+    // the asset accounts of the opening balances (12311010000 and 12321010000), and those the
+    // financial statements' journal moves: assets and liabilities, every class of the
+    // variations, budget control and the reopened credits.
+    static constexpr const char* kContas[] = {
+        "11111010101", "11111010102", "12311010101", "12321010101", "11311010101", "21111010101",
+        "21311010101", "22211010101", "23111010101", "31111010101", "31211010101", "32111010101",
+        "33111010101", "33211010101", "34111010101", "35111010101", "36111010101", "37111010101",
+        "38111010101", "39111010101", "41111010101", "41121010101", "42111010101", "43111010101",
+        "44111010101", "45111010101", "46111010101", "47111010101", "49111010101", "52111010101",
+        "52212020201", "52212030201", "62111010101", "62213010101", "62213020101", "72111010101",
+        "82111010101", "89111010101",
+    };
+    return kContas;
+}
 
 void povoarContabil(db::Connection& conexao, const Tamanho& tamanho, std::uint32_t semente)
 {
