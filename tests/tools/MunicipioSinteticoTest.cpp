@@ -113,12 +113,14 @@ TEST(MunicipioSinteticoTest, RowCountsFollowTheScale)
         {"DESDIS", t.dotacoes + t.dotacoesNovas},
         {"RECORC", t.receitas},
         {"PARAMORC", 1},
-        {"DESPES", t.empenhos},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.tabela);
         EXPECT_EQ(linhas.at(QString::fromLatin1(c.tabela)), c.esperadas);
     }
+    // The statements' commitments, and March's budget execution (one per allocation, with
+    // their annulments).
+    EXPECT_GE(linhas.at(QStringLiteral("DESPES")), t.empenhos + t.dotacoes);
     // One journal, each part in its own range of entry numbers and no number twice: the
     // accounting lines, the asset register's opening balances (one per entity and class at
     // most), the statements' lines and the treasury's cash lines of 13 months.

@@ -202,13 +202,18 @@ void gravarDemonstracoes(db::Connection& c, const Tamanho& tamanho, std::uint32_
         if (s.chance(60))
             pagamentos.push_back({db::Value(pkemp), s.dia(2019), valor});
     }
-    executar(
-        c,
-        QStringLiteral("INSERT INTO DESPES (PKEMP, PKEMPA, FICHA, NEMPG, VADEM, DATAE, TPEM, CATEC, "
-                       "CATEC_ANT, CODLO_ANT, ANO_RESTO, NPROCLIQUID) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, "
-                       "?, ?)"),
-        empenhos);
-    executar(c, QStringLiteral("INSERT INTO VIEWLIQ (PKEMP, DATAE, VADEM) VALUES (?, ?, ?)"), liquidacoes);
+    executar(c,
+             // The budget-execution writers read the same commitments: each has its history.
+             QStringLiteral(
+                 "INSERT INTO DESPES (PKEMP, PKEMPA, FICHA, NEMPG, VADEM, DATAE, TPEM, CATEC, "
+                 "CATEC_ANT, CODLO_ANT, ANO_RESTO, NPROCLIQUID, PRODU) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, "
+                 "?, ?, ?, 'DESPESA DO EXERCICIO')"),
+             empenhos);
+    // Attested by a servant of the register, as the liquidation writers expect.
+    executar(c,
+             QStringLiteral("INSERT INTO VIEWLIQ (PKEMP, DATAE, VADEM, CODIF_RESPATESTO) VALUES (?, ?, ?, "
+                            "(SELECT MIN(CODIF) FROM DESFOR WHERE MATRICULA IS NOT NULL))"),
+             liquidacoes);
     executar(c, QStringLiteral("INSERT INTO VIEWVAPAG (PKEMP, DATAE, VAPAG) VALUES (?, ?, ?)"), pagamentos);
 
     // The journal: every line on one side, on an account of the chart other than the cash
