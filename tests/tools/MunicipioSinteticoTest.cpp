@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <map>
+#include <optional>
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -16,6 +17,7 @@
 #include "engine/TdmArqs.h"
 #include "layouts/RegistroLayouts.h"
 #include "MunicipioSintetico.h"
+#include "TabelasTribunal.h"
 #include "layouts/GruposDeLayouts.h"
 #include "support/FixtureDb.h"
 
@@ -60,7 +62,7 @@ std::map<QString, QByteArray> resumoDasTabelas(db::Connection& c)
 
 // Runs a load of the layouts the way the screen does, into a folder of its own.
 engine::ResultadoGeracao rodar(engine::TdmArqs& dm, engine::IndiceCarga carga, int mes, int entidade,
-                               const QStringList& marcados)
+                               const std::optional<QStringList>& marcados)
 {
     QTemporaryDir saida;
     engine::EscolhaGeracao escolha;
@@ -231,14 +233,7 @@ TEST(MunicipioSinteticoTest, TreasuryWritersFindRowsAndNoCheckFails)
 {
     Municipio m(2019);
     QTemporaryDir tabelas;
-    data::ClientDataSet banco({data::stringField(QStringLiteral("BCO_CODIGO"), 3),
-                               data::stringField(QStringLiteral("BCO_OFICIAL"), 1)});
-    banco.createDataSet();
-    for (const char* codigo : {"001", "104", "237", "341", "756"})
-        banco.appendRecord(
-            {db::Value(QString::fromLatin1(codigo)),
-             db::Value(QString::fromLatin1(codigo[0] == '0' || codigo[0] == '1' ? "S" : "N"))});
-    data::savePacket(banco, tabelas.path() + QStringLiteral("/banco.xml"));
+    sintetico::gravarTabelasTribunal(m.conexao, tabelas.path());
     struct Caso {
         const char* nome;
         engine::IndiceCarga carga;
@@ -271,10 +266,7 @@ TEST(MunicipioSinteticoTest, EmpenhosDeMarcoSemErros)
     Municipio m(2019);
     QTemporaryDir saida;
     QTemporaryDir tabelas;
-    data::ClientDataSet subelementos;
-    subelementos.addField(data::stringField(QStringLiteral("SELDE_Codigo"), 2));
-    subelementos.createDataSet();
-    data::savePacket(subelementos, tabelas.filePath(QStringLiteral("SUBELEMENTO_DESPESA.xml")));
+    sintetico::gravarTabelasTribunal(m.conexao, tabelas.path());
     engine::EscolhaGeracao escolha;
     escolha.carga = engine::IndiceCarga::Mensal;
     escolha.mes = 3;
@@ -303,6 +295,38 @@ TEST(MunicipioSinteticoTest, EmpenhosDeMarcoSemErros)
     for (const engine::ArquivoGerado& f : dm.arquivosGerados()) {
         SCOPED_TRACE(qPrintable(f.layout));
         EXPECT_GT(f.registros, 0);
+    }
+}
+
+// Every writer of the planning and monthly loads, over the municipality and the court tables
+// written beside it: the folder holds every table the loads ask for, and no check fails.
+// (CONTRATO, which pauses a second after each document, has a test of its own.)
+TEST(MunicipioSinteticoTest, TheCourtTablesServeEveryWriterOfTheLoads)
+{
+    Municipio m(2019);
+    QTemporaryDir tabelas;
+    sintetico::gravarTabelasTribunal(m.conexao, tabelas.path());
+    QStringList escritores;
+    for (const auto& [nome, escritor] : layouts::registroEscritores())
+        if (nome != u"CONTRATO")
+            escritores.append(nome);
+    struct Caso {
+        const char* nome;
+        engine::IndiceCarga carga;
+        int mes;
+    };
+    const Caso casos[] = {{"planejamento", engine::IndiceCarga::Planejamento, 1},
+                          {"mensal de marco", engine::IndiceCarga::Mensal, 3}};
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        data::ClientDataSet cdsLog;
+        data::ClientDataSet cdsHash;
+        engine::ProgressoGeracao progresso;
+        engine::TdmArqs dm(m.conexao, cdsLog, cdsHash, progresso, tabelas.path());
+        const engine::ResultadoGeracao r = rodar(dm, c.carga, c.mes, 1, escritores);
+        ASSERT_TRUE(r.concluida) << qPrintable(r.mensagem.text);
+        EXPECT_EQ(r.erros, 0);
+        EXPECT_FALSE(dm.arquivosGerados().empty());
     }
 }
 

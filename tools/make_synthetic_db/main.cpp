@@ -6,6 +6,8 @@
 // scale 10 a large city (20,000 allocations of the approved budget, 2,000 opened in the
 // year). The same scale and seed (2019 unless given) always give the same rows. The file is
 // built under a temporary name and renamed at the end. Prints the rows of each table filled.
+// The court tables the writers read, agreeing with the data, go to the folder beside it named
+// after the file with "_tce" (/tmp/cidade.fdb: /tmp/cidade_tce/), for aplic_bench --aplic.
 #include <cstdio>
 #include <optional>
 
@@ -17,6 +19,7 @@
 #include <QStringList>
 
 #include "MunicipioSintetico.h"
+#include "TabelasTribunal.h"
 #include "db/Connection.h"
 #include "db/DbError.h"
 
@@ -88,6 +91,8 @@ int main(int argc, char** argv)
     }
 
     const QString parcial = alvo + QStringLiteral(".part");
+    const QString tabelas =
+        QFileInfo(alvo).path() + u'/' + QFileInfo(alvo).completeBaseName() + QStringLiteral("_tce");
     QFile::remove(parcial);
     QElapsedTimer relogio;
     relogio.start();
@@ -101,6 +106,8 @@ int main(int argc, char** argv)
         std::printf("scale %d, seed %u\n", a->escala, a->semente);
         for (const auto& [tabela, linhas] : sintetico::contarLinhas(conexao))
             std::printf("%-14s %8ld rows\n", tabela.toLatin1().constData(), linhas);
+        sintetico::gravarTabelasTribunal(conexao, tabelas);
+        std::printf("court tables in %s\n", tabelas.toLocal8Bit().constData());
         conexao.close();
     } catch (const std::exception& e) {
         QFile::remove(parcial);
