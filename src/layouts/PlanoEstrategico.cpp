@@ -1,7 +1,9 @@
 // Strategic plan layouts: the plan in the court's terms. Its objectives are the plan's
 // programmes, its initiatives their actions, its goals and indicators the plan's goal table.
 // A plan programme is written for each entity whose approved budget (DESORC) holds it, and for
-// no other. Each query asks for an order of its own so that a run is reproducible.
+// no other. Each query asks for an order of its own so that a run is reproducible. The budget
+// is read as its distinct entities and programmes: joined whole, every allocation of a
+// programme repeated each row before the DISTINCT dropped the copies.
 #include <QDate>
 
 #include "core/Funcoes.h"
@@ -54,7 +56,7 @@ SELECT DISTINCT DR.EMPRESA, PP.CODPROG AS OBJ_Codigo, PP.PROGRAMA AS PRG_Codigo,
        SUBSTRING(TP.NOME FROM 1 FOR 255) AS OBJ_Descricao
   FROM PPA_PROGRAMA PP
   JOIN TABPROGRAMA TP ON TP.PROGRAMA = PP.PROGRAMA
-  JOIN DESORC DR ON DR.PROGRAMA = PP.PROGRAMA
+  JOIN (SELECT DISTINCT EMPRESA, PROGRAMA FROM DESORC) DR ON DR.PROGRAMA = PP.PROGRAMA
  ORDER BY 1, 2, 3)";
 
 // ---------------------------------------------------------------------------------------
@@ -70,7 +72,7 @@ constexpr auto kSqlObjetivoOrgao = R"(
 SELECT DISTINCT DR.EMPRESA, PP.CODPROG AS OBJ_Codigo, DR.orgao AS ORG_Codigo
   FROM PPA_PROGRAMA PP
   JOIN TABPROGRAMA TP ON TP.PROGRAMA = PP.PROGRAMA
-  JOIN DESORC DR ON DR.PROGRAMA = PP.PROGRAMA
+  JOIN (SELECT DISTINCT EMPRESA, ORGAO, PROGRAMA FROM DESORC) DR ON DR.PROGRAMA = PP.PROGRAMA
  ORDER BY 1, 2, 3)";
 
 // ---------------------------------------------------------------------------------------
@@ -90,7 +92,7 @@ SELECT DISTINCT DR.EMPRESA, PP.CODPROG AS OBJ_Codigo, PA.codacao AS INIC_Codigo,
   FROM ppa_acoes PA
   JOIN PPA_PROGRAMA PP ON PP.codprog = PA.codprog
   JOIN TABPROGRAMA TP ON TP.PROGRAMA = PP.PROGRAMA
-  JOIN DESORC DR ON DR.PROGRAMA = PP.PROGRAMA
+  JOIN (SELECT DISTINCT EMPRESA, PROGRAMA FROM DESORC) DR ON DR.PROGRAMA = PP.PROGRAMA
  GROUP BY 1, 2, 3, 4
  ORDER BY 1, 2, 3)";
 
@@ -109,7 +111,7 @@ SELECT DISTINCT DR.EMPRESA, PA.PROJATIV AS PRAT_NUMERO, PP.PROGRAMA AS PRG_CODIG
   FROM PPA_ACOES PA
   JOIN PPA_PROGRAMA PP ON PP.CODPROG = PA.CODPROG
   JOIN TABPROGRAMA TP ON TP.PROGRAMA = PP.PROGRAMA
-  JOIN DESORC DR ON DR.PROGRAMA = PP.PROGRAMA
+  JOIN (SELECT DISTINCT EMPRESA, PROGRAMA FROM DESORC) DR ON DR.PROGRAMA = PP.PROGRAMA
  GROUP BY 1, 2, 3, 4, 5
  ORDER BY 1, 4, 5, 2)";
 
@@ -142,7 +144,7 @@ SELECT DISTINCT DR.EMPRESA, PM.CODPROG AS OBJ_CODIGO, PM.codmeta AS META_CODIGO,
        PM.indicef AS META_QUANTIDADE, '' AS PESS_MATRICULA
   FROM PPA_METAS PM
   JOIN PPA_PROGRAMA PP ON PP.codprog = PM.codprog
-  JOIN DESORC DR ON DR.PROGRAMA = PP.PROGRAMA
+  JOIN (SELECT DISTINCT EMPRESA, PROGRAMA FROM DESORC) DR ON DR.PROGRAMA = PP.PROGRAMA
  ORDER BY 1, 2, 3)";
 
 // The plan's own headers: the goals end with the plan's fourth year.
@@ -169,7 +171,7 @@ SELECT DISTINCT DR.EMPRESA, PP.PROGRAMA AS PRG_Codigo, PM.codmeta AS IND_Codigo,
        PM.indiceR AS IND_IndiceInicial, PM.indiceF AS IND_IndiceDesejado
   FROM PPA_METAS PM
   JOIN PPA_PROGRAMA PP ON PP.codprog = PM.codprog
-  JOIN DESORC DR ON DR.PROGRAMA = PP.PROGRAMA
+  JOIN (SELECT DISTINCT EMPRESA, PROGRAMA FROM DESORC) DR ON DR.PROGRAMA = PP.PROGRAMA
  ORDER BY 1, 2, 3)";
 
 // ---------------------------------------------------------------------------------------
@@ -188,7 +190,7 @@ SELECT DISTINCT DR.EMPRESA, PP.PROGRAMA AS PRG_Codigo, PM.codmeta AS IND_Codigo,
   FROM PPA_METAS PM
   JOIN PPA_PROGRAMA PP ON PP.codprog = PM.codprog
   JOIN ppa_acoes PA ON PA.codprog = PP.codprog
-  JOIN DESORC DR ON DR.PROGRAMA = PP.PROGRAMA
+  JOIN (SELECT DISTINCT EMPRESA, PROGRAMA FROM DESORC) DR ON DR.PROGRAMA = PP.PROGRAMA
  ORDER BY 1, 2, 3, 4, 5)";
 
 // ---------------------------------------------------------------------------------------
