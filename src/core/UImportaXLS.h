@@ -47,7 +47,7 @@ struct TipoPlanilha {
 };
 
 // The kind of the kind box's text, compared exactly; nullptr for any other text. The kinds of
-// the box's list come first; the resource specification kind is only typed.
+// the box's list come first; the ESPECIFICACAO_RECURSO kind is only typed.
 const TipoPlanilha* tipoPlanilha(const QString& texto);
 // The texts of the kind box's list.
 QStringList tiposDaLista();
