@@ -16,6 +16,7 @@
 #include "engine/GeracaoSemTela.h"
 #include "engine/TdmArqs.h"
 #include "layouts/RegistroLayouts.h"
+#include "CargaDeLayouts.h"
 #include "support/FixtureDb.h"
 #include "support/Golden.h"
 
@@ -28,14 +29,8 @@ inline void PrintTo(const QString& texto, std::ostream* os)
 namespace {
 
 using namespace engine;
-
-QByteArray lerArquivo(const QString& caminho)
-{
-    QFile f(caminho);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<ausente>");
-}
-
-using LinhaLog = std::tuple<QString, QString, int, QString>; // erro, tipo, linha, problema
+using cargas::lerArquivo;
+using cargas::LinhaLog;
 
 const QStringList kLayouts = {"EMPENHO",
                               "ANULACAO_EMPENHO",
@@ -56,21 +51,14 @@ struct Rodada {
     QStringList layouts = kLayouts;
 };
 
-class EmpenhosTest : public ::testing::Test {
-protected:
-    static void SetUpTestSuite()
-    {
-        s_banco = new testsupport::FixtureDb({QStringLiteral("tests/layouts/dados_empenhos.sql")});
-    }
-    static void TearDownTestSuite()
-    {
-        delete s_banco;
-        s_banco = nullptr;
-    }
+class EmpenhosTest : public cargas::CargaDeLayouts<EmpenhosTest> {
+public:
+    static constexpr const char* kScript = "tests/layouts/dados_empenhos.sql";
+    static constexpr bool kTabelasDoTribunal = true;
 
-    EmpenhosTest() : dm(conexao, cdsLog, cdsHash, progresso, tabelas.path())
+protected:
+    EmpenhosTest()
     {
-        conexao.open(s_banco->params());
         // The court's sub-element table, which the liquidation items need present.
         data::ClientDataSet subelementos;
         subelementos.addField(data::stringField(QStringLiteral("SELDE_Codigo"), 2));
@@ -85,39 +73,19 @@ protected:
     // data folder is the tests' own, whose NOTAS folder holds a few invoice files.
     QString executar(const Rodada& r)
     {
-        EscolhaGeracao escolha;
-        escolha.carga = IndiceCarga::Mensal;
-        escolha.mes = 3;
-        escolha.entidade = r.entidade;
-        escolha.pastaSaida = saida.path() + u'/';
-        escolha.pastaDados = testsupport::FixtureDb::sourceDir() + QStringLiteral("/tests/layouts/");
-        escolha.layoutsMarcados = r.layouts;
-        escolha.gerarAssinatura = false;
-        escolha.instalacaoDiferenciada = r.chaves;
-        OpcoesGeracao opcoes = montarOpcoes(escolha);
-        if (!r.global.isEmpty())
-            opcoes.TratarEmpenhoGlobal = r.global;
-        if (!r.periodo.isEmpty())
-            opcoes.AutorizacaoDaLiquidacaoPorPeriodo = r.periodo;
-        QDir().mkpath(opcoes.PATHXML);
-        const ResultadoGeracao resultado = executarGeracao(dm, opcoes, layouts::registroEscritores());
-        EXPECT_TRUE(resultado.concluida) << qPrintable(resultado.mensagem.text);
-        return opcoes.PATHXML;
-    }
-
-    std::vector<LinhaLog> logDe(const QString& arquivo) const
-    {
-        std::vector<LinhaLog> linhas;
-        for (int i = 0; i < cdsLog.recordCount(); ++i) {
-            const data::RecordView r = cdsLog.recordAt(i);
-            if (r.value(QStringLiteral("Arquivo")).toString() != arquivo)
-                continue;
-            linhas.emplace_back(r.value(QStringLiteral("erro")).toString(),
-                                r.value(QStringLiteral("tipo")).toString(),
-                                int(r.value(QStringLiteral("linha")).toInt()),
-                                r.value(QStringLiteral("problema")).toString());
-        }
-        return linhas;
+        return CargaDeLayouts::executar({.carga = IndiceCarga::Mensal,
+                                         .mes = 3,
+                                         .entidade = r.entidade,
+                                         .instalacaoDiferenciada = r.chaves,
+                                         .layouts = r.layouts,
+                                         .ajustar = [r](OpcoesGeracao& opcoes) {
+                                             opcoes.PASTADADOS = testsupport::FixtureDb::sourceDir() +
+                                                                 QStringLiteral("/tests/layouts/");
+                                             if (!r.global.isEmpty())
+                                                 opcoes.TratarEmpenhoGlobal = r.global;
+                                             if (!r.periodo.isEmpty())
+                                                 opcoes.AutorizacaoDaLiquidacaoPorPeriodo = r.periodo;
+                                         }});
     }
 
     void executarSql(const QString& sql)
@@ -127,18 +95,7 @@ protected:
         q.execute();
         t.commit();
     }
-
-    static testsupport::FixtureDb* s_banco;
-    QTemporaryDir saida;
-    QTemporaryDir tabelas;
-    db::Connection conexao;
-    data::ClientDataSet cdsLog;
-    data::ClientDataSet cdsHash;
-    ProgressoGeracao progresso;
-    TdmArqs dm;
 };
-
-testsupport::FixtureDb* EmpenhosTest::s_banco = nullptr;
 
 // The values of `campo` in the file, one per record ("<nulo>" for an absent attribute).
 QStringList valoresDoCampo(const QString& arquivo, const QString& campo)
