@@ -30,6 +30,9 @@ engine::RegistroEscritores registroEscritores()
     engine::registrar(registro, escritoresPessoal());
     engine::registrar(registro, escritoresBancosContas());
     engine::registrar(registro, escritoresMovimentosBancoCaixa());
+    engine::registrar(registro, escritoresAlmoxarifadoConsignacao());
+    engine::registrar(registro, escritoresConciliacaoBancaria());
+    engine::registrar(registro, escritoresTransferencias());
     engine::registrar(registro, escritoresPpaLdo());
     engine::registrar(registro, escritoresAnexosLdo());
     engine::registrar(registro, escritoresPlanoEstrategico());

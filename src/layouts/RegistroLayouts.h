@@ -69,5 +69,11 @@ engine::TabelaEscritores escritoresLiquidacoes();           // liquidations, ite
 engine::TabelaEscritores escritoresNotasFiscais();          // invoices and receipts
 engine::TabelaEscritores escritoresBalancoOrcamentario();   // budget balance statement
 engine::TabelaEscritores escritoresVariacoesPatrimoniais(); // changes in net assets
+// Warehouse balance and consignments.
+engine::TabelaEscritores escritoresAlmoxarifadoConsignacao();
+// Bank reconciliation.
+engine::TabelaEscritores escritoresConciliacaoBancaria();
+// Bank and financial transfers.
+engine::TabelaEscritores escritoresTransferencias();
 
 } // namespace layouts

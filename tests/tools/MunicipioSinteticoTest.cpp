@@ -140,7 +140,11 @@ TEST(MunicipioSinteticoTest, RowCountsFollowTheScale)
     EXPECT_LE(bens, 2L * t.entidades);
     EXPECT_EQ(contar("SELECT COUNT(*) FROM CONDIA_TCE WHERE SEQUENCIA BETWEEN 500000001 AND 900000000"),
               t.lancamentos);
-    EXPECT_EQ(contar("SELECT COUNT(*) FROM CONDIA_TCE WHERE SEQUENCIA > 900000000"), 13L * 10 * t.entidades);
+    EXPECT_EQ(contar("SELECT COUNT(*) FROM CONDIA_TCE WHERE SEQUENCIA BETWEEN 900000001 AND 950000000"),
+              13L * 10 * t.entidades);
+    // The stock and consignment lines: the opening balances and two of each a month.
+    EXPECT_EQ(contar("SELECT COUNT(*) FROM CONDIA_TCE WHERE SEQUENCIA > 950000000"),
+              (4L + 12 * 2 * 2) * t.entidades);
     EXPECT_EQ(contar("SELECT COUNT(DISTINCT SEQUENCIA) FROM CONDIA_TCE"),
               linhas.at(QStringLiteral("CONDIA_TCE")));
     // Every journal line is on an account of the one chart, and every account of the chart has
@@ -152,9 +156,13 @@ TEST(MunicipioSinteticoTest, RowCountsFollowTheScale)
     // The statements' collections beside the revenue module's entries (numbered past them).
     EXPECT_EQ(contar("SELECT COUNT(*) FROM RECEIT WHERE NLANC > 50000000"), t.arrecadacoes);
     EXPECT_GT(linhas.at(QStringLiteral("RECEIT")), t.arrecadacoes);
-    // The chart reaches its size with the last leaf and the accounts above it.
-    EXPECT_GE(linhas.at(QStringLiteral("CONPLA_TCE")), t.contasContabeis);
-    EXPECT_LT(linhas.at(QStringLiteral("CONPLA_TCE")), t.contasContabeis + 8);
+    // The chart reaches its size with the last leaf and the accounts above it, beside the stock
+    // and consignment accounts.
+    const long plano =
+        contar("SELECT COUNT(*) FROM CONPLA_TCE WHERE NOT (BALCO LIKE '1156%' OR BALCO LIKE '2188%')");
+    EXPECT_EQ(linhas.at(QStringLiteral("CONPLA_TCE")), plano + 4);
+    EXPECT_GE(plano, t.contasContabeis);
+    EXPECT_LT(plano, t.contasContabeis + 8);
     // Every allocation opened in the year is opened by a change, and some budget lines change.
     EXPECT_GT(linhas.at(QStringLiteral("DESALD")), t.dotacoesNovas);
     // The sizes named for a small town and a large city.

@@ -843,7 +843,7 @@ constexpr const char* kTabelas[] = {
     "DESALD", "RECORC", "CROTRAN", "VUVAD_LEI", "PARAMORC", "AGENCIA",
     "DESCON", "ORDCAI", "CONDIA_TCE", "VUVAD_BCONOF", "CONPLA_TCE", "PT_CADPAT",
     "PT_MOVBEM", "PT_CADPAT_EMPEN", "PT_COMISSAO_REAV", "RECALP", "DESPES", "VIEWLIQ",
-    "VIEWVAPAG",
+    "VIEWVAPAG", "EXTRA", "CONCILIA_ITEM", "TRANSFERENCIA", "TRANSFENTIDADE",
 };
 // The tables povoarReceitas fills.
 constexpr const char* kTabelasReceitas[] = {
@@ -901,6 +901,7 @@ void povoar(db::Connection& conexao, const Tamanho& tamanho, std::uint32_t semen
     povoarBens(conexao, tamanho, semente);
     povoarEmpenhos(conexao, tamanho, semente);
     gravarDemonstracoes(conexao, tamanho, semente);
+    povoarConciliacao(conexao, tamanho, semente);
 }
 
 std::vector<std::pair<QString, long>> contarLinhas(db::Connection& conexao)

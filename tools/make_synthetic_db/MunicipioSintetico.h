@@ -83,6 +83,12 @@ QStringList tabelasEmpenhos();
 // (SinteticoDemonstracoes.cpp). Expects the rest of the municipality written.
 void gravarDemonstracoes(db::Connection& conexao, const Tamanho& tamanho, std::uint32_t semente);
 
+// The warehouse and consignment lines of the journal with the consignment accounts and the
+// entities' extra-budgetary register, the reconciliation items of every bank account at every
+// month's end, and the transfers between bank accounts and between entities, on the accounts
+// povoarTesouraria wrote. Called last by povoar. Throws db::DbError.
+void povoarConciliacao(db::Connection& conexao, const Tamanho& tamanho, std::uint32_t semente);
+
 // The tables povoar fills and their row counts, in a fixed order.
 std::vector<std::pair<QString, long>> contarLinhas(db::Connection& conexao);
 
