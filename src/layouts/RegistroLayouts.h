@@ -69,5 +69,6 @@ engine::TabelaEscritores escritoresLiquidacoes();           // liquidations, ite
 engine::TabelaEscritores escritoresNotasFiscais();          // invoices and receipts
 engine::TabelaEscritores escritoresBalancoOrcamentario();   // budget balance statement
 engine::TabelaEscritores escritoresVariacoesPatrimoniais(); // changes in net assets
+engine::TabelaEscritores escritoresBalancoFinanceiro();     // financial balance statement
 
 } // namespace layouts
