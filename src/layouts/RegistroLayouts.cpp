@@ -47,6 +47,7 @@ engine::RegistroEscritores registroEscritores()
     engine::registrar(registro, escritoresBalancoOrcamentario());
     engine::registrar(registro, escritoresVariacoesPatrimoniais());
     engine::registrar(registro, escritoresBalancoFinanceiro());
+    engine::registrar(registro, escritoresBalancoPatrimonial());
     return registro;
 }
 

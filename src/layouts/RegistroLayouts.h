@@ -70,5 +70,6 @@ engine::TabelaEscritores escritoresNotasFiscais();          // invoices and rece
 engine::TabelaEscritores escritoresBalancoOrcamentario();   // budget balance statement
 engine::TabelaEscritores escritoresVariacoesPatrimoniais(); // changes in net assets
 engine::TabelaEscritores escritoresBalancoFinanceiro();     // financial balance statement
+engine::TabelaEscritores escritoresBalancoPatrimonial();    // balance sheet
 
 } // namespace layouts
