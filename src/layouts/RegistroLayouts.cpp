@@ -49,6 +49,8 @@ engine::RegistroEscritores registroEscritores()
     engine::registrar(registro, escritoresNotasFiscais());
     engine::registrar(registro, escritoresBalancoOrcamentario());
     engine::registrar(registro, escritoresVariacoesPatrimoniais());
+    engine::registrar(registro, escritoresBalancoFinanceiro());
+    engine::registrar(registro, escritoresBalancoPatrimonial());
     return registro;
 }
 

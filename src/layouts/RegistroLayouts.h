@@ -75,5 +75,7 @@ engine::TabelaEscritores escritoresAlmoxarifadoConsignacao();
 engine::TabelaEscritores escritoresConciliacaoBancaria();
 // Bank and financial transfers.
 engine::TabelaEscritores escritoresTransferencias();
+engine::TabelaEscritores escritoresBalancoFinanceiro();     // financial balance statement
+engine::TabelaEscritores escritoresBalancoPatrimonial();    // balance sheet
 
 } // namespace layouts

@@ -902,6 +902,7 @@ void povoar(db::Connection& conexao, const Tamanho& tamanho, std::uint32_t semen
     povoarEmpenhos(conexao, tamanho, semente);
     gravarDemonstracoes(conexao, tamanho, semente);
     povoarConciliacao(conexao, tamanho, semente);
+    gravarDemonstracoes2(conexao);
 }
 
 std::vector<std::pair<QString, long>> contarLinhas(db::Connection& conexao)
@@ -917,6 +918,7 @@ std::vector<std::pair<QString, long>> contarLinhas(db::Connection& conexao)
     for (const char* tabela : kTabelasReceitas)
         tabelas.append(QString::fromLatin1(tabela));
     tabelas += tabelasEmpenhos();
+    tabelas += tabelasDemonstracoes2();
     for (const QString& tabela : tabelas) {
         // Table names come from the lists of the generator, never from outside.
         db::Query q(t, QStringLiteral("SELECT COUNT(*) FROM %1").arg(tabela));

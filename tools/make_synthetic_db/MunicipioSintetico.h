@@ -82,6 +82,10 @@ QStringList tabelasEmpenhos();
 // lines on accounts of the chart povoarContabil wrote, in their own range of entry numbers
 // (SinteticoDemonstracoes.cpp). Expects the rest of the municipality written.
 void gravarDemonstracoes(db::Connection& conexao, const Tamanho& tamanho, std::uint32_t semente);
+// The resource groups and sources of the codes written, and the financial or permanent marker
+// of the chart's asset and liability accounts (SinteticoDemonstracoes2.cpp). Called last.
+void gravarDemonstracoes2(db::Connection& conexao);
+QStringList tabelasDemonstracoes2();
 
 // The warehouse and consignment lines of the journal with the consignment accounts and the
 // entities' extra-budgetary register, the reconciliation items of every bank account at every
