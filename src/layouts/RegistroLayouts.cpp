@@ -46,6 +46,7 @@ engine::RegistroEscritores registroEscritores()
     engine::registrar(registro, escritoresNotasFiscais());
     engine::registrar(registro, escritoresBalancoOrcamentario());
     engine::registrar(registro, escritoresVariacoesPatrimoniais());
+    engine::registrar(registro, escritoresLancamentosDiario());
     return registro;
 }
 
