@@ -111,4 +111,39 @@ TEST_F(LancamentosDiarioTest, ReparoNumeraSoAEntidadeDaCarga)
     EXPECT_EQ(numeroDa(1), QStringLiteral("1001"));
 }
 
+// A document-year update that the database refuses stops the run after the numbering: the
+// numbers given stay, the lock comes back, and no file is written.
+TEST_F(LancamentosDiarioTest, FalhaNoAnoDaInscricaoParaAGeracao)
+{
+    usarBanco(QStringLiteral(
+        "UPDATE TABEMPRESA SET TRAVADIARIO = '2019-06-30' WHERE EMPRESA = 1;\n"
+        "INSERT INTO CONPLA_TCE (BALCO, TITCO, TIPO, TAG) VALUES ('11211010000', 'DÍVIDA ATIVA', 'A', 52);\n"
+        "INSERT INTO CONDIA_TCE (SEQUENCIA, UG, DATAE, IE, EVENTO, BALCO, DEBIT, CREDI, SEQ_SAGRES, DISCRI, "
+        "CODRE) "
+        "VALUES (60, 1, '2019-07-20', 5, '1.R.0003', '11211010000', 3, 0, 1030, '#FALHA#', "
+        "'1121010000000000');\n"
+        "INSERT INTO CONDIA_TCE (SEQUENCIA, UG, DATAE, IE, EVENTO, BALCO, DEBIT, CREDI, SEQ_SAGRES, DISCRI) "
+        "VALUES (61, 1, '2019-07-20', 5, '1.R.0003', '11111000000', 0, 3, 1030, 'INSCRIÇÃO');\n"
+        "INSERT INTO VUVAD_INSCDIVNTRIB (CODIGO, DATAINSCRICAO, CODRE, EMPRESA) "
+        "VALUES (1, '2018-05-02', '1121.01.0.0.00.00.00', 1);\n"));
+    const ResultadoGeracao resultado = rodar(rodada(IndiceCarga::Mensal, 7));
+    EXPECT_FALSE(resultado.concluida);
+    EXPECT_TRUE(resultado.mensagem.text.contains(QStringLiteral("Erro na Geração dos Arquivos!")))
+        << qPrintable(resultado.mensagem.text);
+    ASSERT_FALSE(mensagens.messages().isEmpty());
+    const QString erro = mensagens.messages().front().text;
+    EXPECT_TRUE(erro.startsWith(
+        QStringLiteral("Erro(8) durante a geração do LANCAMENTO_CONTABIL_DIARIO_TCE ! Verifique!")))
+        << qPrintable(erro);
+    EXPECT_TRUE(erro.contains(QStringLiteral("Linha do diário marcada"))) << qPrintable(erro);
+    EXPECT_FALSE(QFile::exists(pasta + QStringLiteral("LANCAMENTO_CONTABIL_DIARIO_TCE.XML")));
+
+    db::Transaction t(conexao);
+    db::Query q(t, QStringLiteral("SELECT TRAVADIARIO FROM TABEMPRESA WHERE EMPRESA = 1"));
+    q.execute();
+    ASSERT_TRUE(q.next());
+    EXPECT_EQ(q.value(0).toDate(), QDate(2019, 6, 30));
+    EXPECT_EQ(numeroDa(37), QStringLiteral("1")); // the numbering before the failure stays
+}
+
 } // namespace
