@@ -66,6 +66,21 @@ TEST_F(LancamentosDiarioTest, Julho)
     conferirGolden(QStringLiteral("lancamentos_julho"), comXml({kLancamentos}));
 }
 
+// The installation's switches: the unit with its zero on the right, the bank account in its
+// sixteen-character form, and the contract by its court-form number.
+TEST_F(LancamentosDiarioTest, JulhoComAsChavesDaInstalacao)
+{
+    usarBanco(QStringLiteral("UPDATE CADCLI SET VUVAD_CONTRATO = 'D';\n"
+                             "UPDATE CONDIA_TCE SET CONTRATO_XML = '123/2019' WHERE SEQUENCIA = 7;\n"));
+    Rodada r = rodada(IndiceCarga::Mensal, 7);
+    r.ajustar = [](OpcoesGeracao& opcoes) {
+        opcoes.ZeroADireitaNaUnidade = QStringLiteral("S");
+        opcoes.ZeroAEsquerdaNaContaBancaria = QStringLiteral("S");
+    };
+    executar(r);
+    conferirGolden(QStringLiteral("lancamentos_julho_chaves"), comXml({kLancamentos}));
+}
+
 TEST_F(LancamentosDiarioTest, DezembroComEncerramento)
 {
     executar(rodada(IndiceCarga::Mensal, 12));

@@ -901,6 +901,7 @@ void povoar(db::Connection& conexao, const Tamanho& tamanho, std::uint32_t semen
     povoarBens(conexao, tamanho, semente);
     povoarEmpenhos(conexao, tamanho, semente);
     gravarDemonstracoes(conexao, tamanho, semente);
+    descreverLancamentos(conexao);
 }
 
 std::vector<std::pair<QString, long>> contarLinhas(db::Connection& conexao)

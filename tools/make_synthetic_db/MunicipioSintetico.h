@@ -82,6 +82,9 @@ QStringList tabelasEmpenhos();
 // lines on accounts of the chart povoarContabil wrote, in their own range of entry numbers
 // (SinteticoDemonstracoes.cpp). Expects the rest of the municipality written.
 void gravarDemonstracoes(db::Connection& conexao, const Tamanho& tamanho, std::uint32_t semente);
+// Gives every line of the court journal a description (the daily accounting entries require
+// one), after every generator that writes journal lines.
+void descreverLancamentos(db::Connection& conexao);
 
 // The tables povoar fills and their row counts, in a fixed order.
 std::vector<std::pair<QString, long>> contarLinhas(db::Connection& conexao);
