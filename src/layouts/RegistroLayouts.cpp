@@ -51,6 +51,7 @@ engine::RegistroEscritores registroEscritores()
     engine::registrar(registro, escritoresVariacoesPatrimoniais());
     engine::registrar(registro, escritoresBalancoFinanceiro());
     engine::registrar(registro, escritoresBalancoPatrimonial());
+    engine::registrar(registro, escritoresLancamentosDiario());
     return registro;
 }
 

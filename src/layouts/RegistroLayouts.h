@@ -54,6 +54,7 @@ engine::TabelaEscritores escritoresPlanoEstrategico();      // strategic plan
 engine::TabelaEscritores escritoresAlteracoesPlano();       // plan changes and monitoring
 // Account movements and balances, over the monthly trial balance.
 engine::TabelaEscritores escritoresMovimentosSaldosContabeis();
+engine::TabelaEscritores escritoresLancamentosDiario(); // daily accounting entries
 engine::TabelaEscritores escritoresCadastroGeral();         // persons, partners, supplier sanctions
 engine::TabelaEscritores escritoresContratos();             // contracts and their documents
 engine::TabelaEscritores escritoresReceitaArrecadada();     // revenue collected

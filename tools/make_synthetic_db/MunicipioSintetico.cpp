@@ -903,6 +903,7 @@ void povoar(db::Connection& conexao, const Tamanho& tamanho, std::uint32_t semen
     gravarDemonstracoes(conexao, tamanho, semente);
     povoarConciliacao(conexao, tamanho, semente);
     gravarDemonstracoes2(conexao);
+    descreverLancamentos(conexao);
 }
 
 std::vector<std::pair<QString, long>> contarLinhas(db::Connection& conexao)

@@ -92,6 +92,9 @@ QStringList tabelasDemonstracoes2();
 // month's end, and the transfers between bank accounts and between entities, on the accounts
 // povoarTesouraria wrote. Called last by povoar. Throws db::DbError.
 void povoarConciliacao(db::Connection& conexao, const Tamanho& tamanho, std::uint32_t semente);
+// Gives every line of the court journal a description (the daily accounting entries require
+// one), after every generator that writes journal lines.
+void descreverLancamentos(db::Connection& conexao);
 
 // The tables povoar fills and their row counts, in a fixed order.
 std::vector<std::pair<QString, long>> contarLinhas(db::Connection& conexao);
