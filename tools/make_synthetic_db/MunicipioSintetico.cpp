@@ -838,11 +838,11 @@ void Gerador::gravar(db::Connection& c)
 
 // The last nine are the financial statements' tables.
 constexpr const char* kTabelas[] = {
-    "TABEMPRESA", "TABORGAO", "TABUNIDADE", "TABPROGRAMA", "PPA_CADASTRO", "PPA_PROGRAMA",
-    "TABPROJATIV", "PPA_ACOES", "CADUNIMEDIDA", "FONRO", "DESORC", "DESDIS",
-    "DESALD", "RECORC", "CROTRAN", "VUVAD_LEI", "PARAMORC", "AGENCIA",
-    "DESCON", "ORDCAI", "CONDIA_TCE", "VUVAD_BCONOF", "CONPLA_TCE", "PT_CADPAT",
-    "PT_MOVBEM", "PT_CADPAT_EMPEN", "PT_COMISSAO_REAV", "RECALP", "DESPES", "VIEWLIQ",
+    "TABEMPRESA",  "TABORGAO",        "TABUNIDADE",       "TABPROGRAMA",  "PPA_CADASTRO", "PPA_PROGRAMA",
+    "TABPROJATIV", "PPA_ACOES",       "CADUNIMEDIDA",     "FONRO",        "DESORC",       "DESDIS",
+    "DESALD",      "RECORC",          "CROTRAN",          "VUVAD_LEI",    "PARAMORC",     "AGENCIA",
+    "DESCON",      "ORDCAI",          "CONDIA_TCE",       "VUVAD_BCONOF", "CONPLA_TCE",   "PT_CADPAT",
+    "PT_MOVBEM",   "PT_CADPAT_EMPEN", "PT_COMISSAO_REAV", "RECALP",       "DESPES",       "VIEWLIQ",
     "VIEWVAPAG",
 };
 // The tables povoarReceitas fills.
@@ -900,6 +900,7 @@ void povoar(db::Connection& conexao, const Tamanho& tamanho, std::uint32_t semen
     povoarReceitas(conexao, tamanho, semente);
     povoarBens(conexao, tamanho, semente);
     povoarEmpenhos(conexao, tamanho, semente);
+    povoarPagamentos(conexao, semente);
     gravarDemonstracoes(conexao, tamanho, semente);
 }
 
@@ -916,6 +917,7 @@ std::vector<std::pair<QString, long>> contarLinhas(db::Connection& conexao)
     for (const char* tabela : kTabelasReceitas)
         tabelas.append(QString::fromLatin1(tabela));
     tabelas += tabelasEmpenhos();
+    tabelas += tabelasPagamentos();
     for (const QString& tabela : tabelas) {
         // Table names come from the lists of the generator, never from outside.
         db::Query q(t, QStringLiteral("SELECT COUNT(*) FROM %1").arg(tabela));

@@ -1,0 +1,115 @@
+#include "CargaDeLayouts.h"
+
+#include <gtest/gtest.h>
+
+// Readable texts in the failure messages.
+inline void PrintTo(const QString& texto, std::ostream* os)
+{
+    *os << '"' << texto.toStdString() << '"';
+}
+
+namespace {
+
+using namespace engine;
+using namespace cargas;
+
+const QStringList kLayouts = {"PAGAMENTO_EMPENHO", "PAGAMENTO_EMPENHO_DOCUMENTO"};
+
+class PagamentosTest : public CargaDeLayouts<PagamentosTest> {
+public:
+    static constexpr const char* kScript = "tests/layouts/dados_pagamentos.sql";
+
+protected:
+    // A March load of entity 1 with the bank-account switch given.
+    QString executarMarco(bool zeroAEsquerda, const QStringList& layouts = kLayouts)
+    {
+        return executar({.carga = IndiceCarga::Mensal,
+                         .mes = 3,
+                         .entidade = 1,
+                         .layouts = layouts,
+                         .ajustar = [zeroAEsquerda](OpcoesGeracao& opcoes) {
+                             opcoes.ZeroAEsquerdaNaContaBancaria = simNao(zeroAEsquerda);
+                         }});
+    }
+    QStringList campo(const char* arquivo, const char* nome) const
+    {
+        return valoresDoCampo(pasta + QString::fromLatin1(arquivo), QString::fromLatin1(nome));
+    }
+};
+
+TEST_F(PagamentosTest, MarcoComContaComZerosAEsquerda)
+{
+    executarMarco(true);
+    conferirGolden(QStringLiteral("pagamentos_mensal_03"), comXml(kLayouts));
+    conferirLog({});
+}
+
+TEST_F(PagamentosTest, MarcoComContaComoCadastrada)
+{
+    executarMarco(false, {"PAGAMENTO_EMPENHO_DOCUMENTO"});
+    conferirGolden(QStringLiteral("pagamentos_mensal_03_n"), {"PAGAMENTO_EMPENHO_DOCUMENTO.XML"});
+}
+
+// The withheld parts do not count; a payment wholly withheld is worth nothing; annulments,
+// April, extra-budgetary allocations and leftovers stay out.
+TEST_F(PagamentosTest, ValorDeCadaPagamento)
+{
+    executarMarco(true);
+    EXPECT_EQ(campo("PAGAMENTO_EMPENHO.XML", "PGTO_Numero"),
+              (QStringList{"00000000010/2019", "00000000011/2019", "00000000012/2019", "00000000013/2019",
+                           "00000000014/2019", "00000000016/2019"}));
+    EXPECT_EQ(campo("PAGAMENTO_EMPENHO.XML", "PGTO_Valor"),
+              (QStringList{"100.00", "30.00", "25.50", "15.00", "0.00", "7.25"}));
+}
+
+// One record per document and payment, in the order of their first parts (document, type,
+// payment, account): the cheque drawn on two accounts is summed with the bank of its first
+// account (5901, ledger 3121 without class: type 4), the same cheque on another payment is a second record,
+// the order without cheque is its number, the cash and its wholly withheld part are one record without bank,
+// and without cheque or order the document is the payment sequence.
+TEST_F(PagamentosTest, UmRegistroPorDocumento)
+{
+    executarMarco(true);
+    const char* arquivo = "PAGAMENTO_EMPENHO_DOCUMENTO.XML";
+    const QStringList documentos = campo(arquivo, "PGTODOC_NumDocumento");
+    const QStringList tipos = campo(arquivo, "PGTODOC_TipoDocumento");
+    const QStringList pagamentos = campo(arquivo, "PGTO_Numero");
+    const QStringList valores = campo(arquivo, "PGTODOC_Valor");
+    const QStringList bancos = campo(arquivo, "BCO_Codigo");
+    const QStringList tiposDeConta = campo(arquivo, "CCBCO_Tipo");
+    struct Caso {
+        const char* documento;
+        const char* tipo;
+        const char* pagamento;
+        const char* valor;
+        const char* banco;
+        const char* tipoConta;
+    };
+    const Caso casos[] = {
+        {"16", "5", "00000000016/2019", "7.25", "001", "4"},
+        {"001234", "1", "00000000010/2019", "100.00", "001", "4"},
+        {"001234", "1", "00000000011/2019", "30.00", "001", "4"},
+        {"57", "5", "00000000012/2019", "25.50", "104", "1"},
+        {"DINHEIRO", "3", "00000000013/2019", "15.00", "", ""},
+        {"DINHEIRO", "3", "00000000014/2019", "0.00", "", ""},
+    };
+    ASSERT_EQ(documentos.size(), std::size(casos));
+    for (int i = 0; i < documentos.size(); ++i) {
+        SCOPED_TRACE(i);
+        const Caso& c = casos[i];
+        EXPECT_EQ(documentos[i], QString::fromLatin1(c.documento));
+        EXPECT_EQ(tipos[i], QString::fromLatin1(c.tipo));
+        EXPECT_EQ(pagamentos[i], QString::fromLatin1(c.pagamento));
+        EXPECT_EQ(valores[i], QString::fromLatin1(c.valor));
+        EXPECT_EQ(bancos[i], QString::fromLatin1(c.banco));
+        EXPECT_EQ(tiposDeConta[i], QString::fromLatin1(c.tipoConta));
+    }
+    // Cash carries no bank or creditor attribute at all.
+    const QByteArray xml = lerArquivo(pasta + QString::fromLatin1(arquivo));
+    const QByteArray dinheiro = xml.mid(xml.indexOf("PGTODOC_NumDocumento=\"DINHEIRO\""));
+    const QByteArray linha = dinheiro.left(dinheiro.indexOf("/>"));
+    EXPECT_FALSE(linha.contains("BCO_Codigo")) << linha.constData();
+    EXPECT_FALSE(linha.contains("Credor")) << linha.constData();
+}
+
+} // namespace
