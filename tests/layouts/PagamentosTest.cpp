@@ -13,7 +13,8 @@ namespace {
 using namespace engine;
 using namespace cargas;
 
-const QStringList kLayouts = {"PAGAMENTO_EMPENHO", "PAGAMENTO_EMPENHO_DOCUMENTO"};
+const QStringList kLayouts = {"PAGAMENTO_EMPENHO", "PAGAMENTO_EMPENHO_DOCUMENTO",
+                              "PAGAMENTO_EMPENHO_LIQUIDACAO", "ANULACAO_PAGAMENTO_EMPENHO", "UG_DESPESA"};
 
 class PagamentosTest : public CargaDeLayouts<PagamentosTest> {
 public:
@@ -40,7 +41,9 @@ protected:
 TEST_F(PagamentosTest, MarcoComContaComZerosAEsquerda)
 {
     executarMarco(true);
-    conferirGolden(QStringLiteral("pagamentos_mensal_03"), comXml(kLayouts));
+    QStringList arquivos = comXml(kLayouts);
+    arquivos.sort();
+    conferirGolden(QStringLiteral("pagamentos_mensal_03"), arquivos);
     conferirLog({});
 }
 
@@ -110,6 +113,32 @@ TEST_F(PagamentosTest, UmRegistroPorDocumento)
     const QByteArray linha = dinheiro.left(dinheiro.indexOf("/>"));
     EXPECT_FALSE(linha.contains("BCO_Codigo")) << linha.constData();
     EXPECT_FALSE(linha.contains("Credor")) << linha.constData();
+}
+
+// Annulments are summed positive under the annulled payment's number; the one without cheque
+// text is there too, the annulled withholding is not.
+TEST_F(PagamentosTest, AnulacoesDePagamento)
+{
+    executarMarco(true, {"ANULACAO_PAGAMENTO_EMPENHO"});
+    const char* arquivo = "ANULACAO_PAGAMENTO_EMPENHO.XML";
+    EXPECT_EQ(campo(arquivo, "PGTO_Numero"), (QStringList{"00000000015/2019", "00000000012/2019"}));
+    EXPECT_EQ(campo(arquivo, "ANUL_NumNotaAnulacao"), (QStringList{"000080/2019", "000083/2019"}));
+    EXPECT_EQ(campo(arquivo, "ANUL_Valor"), (QStringList{"40.00", "10.00"}));
+    EXPECT_EQ(campo(arquivo, "ANUL_Motivo"), (QStringList{QStringLiteral("ANULAÇÃO DE PAGAMENTO"),
+                                                          QStringLiteral("ANULAÇÃO DE PAGAMENTO")}));
+}
+
+// Every managing unit of type 7 or 9, though the run is for entity 1, with the month's
+// liquidations net of annulments.
+TEST_F(PagamentosTest, DespesaDasUnidadesGestoras)
+{
+    executarMarco(true, {"UG_DESPESA"});
+    const char* arquivo = "UG_DESPESA.XML";
+    EXPECT_EQ(campo(arquivo, "UG_Codigo"), (QStringList{"1234567", "7654321"}));
+    EXPECT_EQ(campo(arquivo, "UGDESP_MesReferencia"), (QStringList{"3", "3"}));
+    EXPECT_EQ(campo(arquivo, "UGDESP_Valor"), (QStringList{"120.00", "80.00"}));
+    EXPECT_EQ(campo(arquivo, "UGDESP_CodigoResumido"),
+              (QStringList{"1234567.10.301.3.3.90.39", "7654321.08.244.3.1.90.11"}));
 }
 
 } // namespace

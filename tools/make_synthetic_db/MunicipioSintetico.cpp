@@ -838,11 +838,11 @@ void Gerador::gravar(db::Connection& c)
 
 // The last nine are the financial statements' tables.
 constexpr const char* kTabelas[] = {
-    "TABEMPRESA",  "TABORGAO",        "TABUNIDADE",       "TABPROGRAMA",  "PPA_CADASTRO", "PPA_PROGRAMA",
-    "TABPROJATIV", "PPA_ACOES",       "CADUNIMEDIDA",     "FONRO",        "DESORC",       "DESDIS",
-    "DESALD",      "RECORC",          "CROTRAN",          "VUVAD_LEI",    "PARAMORC",     "AGENCIA",
-    "DESCON",      "ORDCAI",          "CONDIA_TCE",       "VUVAD_BCONOF", "CONPLA_TCE",   "PT_CADPAT",
-    "PT_MOVBEM",   "PT_CADPAT_EMPEN", "PT_COMISSAO_REAV", "RECALP",       "DESPES",       "VIEWLIQ",
+    "TABEMPRESA", "TABORGAO", "TABUNIDADE", "TABPROGRAMA", "PPA_CADASTRO", "PPA_PROGRAMA",
+    "TABPROJATIV", "PPA_ACOES", "CADUNIMEDIDA", "FONRO", "DESORC", "DESDIS",
+    "DESALD", "RECORC", "CROTRAN", "VUVAD_LEI", "PARAMORC", "AGENCIA",
+    "DESCON", "ORDCAI", "CONDIA_TCE", "VUVAD_BCONOF", "CONPLA_TCE", "PT_CADPAT",
+    "PT_MOVBEM", "PT_CADPAT_EMPEN", "PT_COMISSAO_REAV", "RECALP", "DESPES", "VIEWLIQ",
     "VIEWVAPAG",
 };
 // The tables povoarReceitas fills.
