@@ -13,8 +13,14 @@ namespace {
 using namespace engine;
 using namespace cargas;
 
-const QStringList kLayouts = {"PAGAMENTO_EMPENHO", "PAGAMENTO_EMPENHO_DOCUMENTO",
-                              "PAGAMENTO_EMPENHO_LIQUIDACAO", "ANULACAO_PAGAMENTO_EMPENHO", "UG_DESPESA"};
+const QStringList kLayouts = {"PAGAMENTO_EMPENHO",
+                              "PAGAMENTO_EMPENHO_DOCUMENTO",
+                              "PAGAMENTO_EMPENHO_LIQUIDACAO",
+                              "ANULACAO_PAGAMENTO_EMPENHO",
+                              "UG_DESPESA",
+                              "DESCONTO_LIQUIDADO",
+                              "DESCONTO_LIQUIDADO_PAGO",
+                              "ANULACAO_ESTORNO_DESC_LIQUIDAD"};
 
 class PagamentosTest : public CargaDeLayouts<PagamentosTest> {
 public:
@@ -139,6 +145,32 @@ TEST_F(PagamentosTest, DespesaDasUnidadesGestoras)
     EXPECT_EQ(campo(arquivo, "UGDESP_Valor"), (QStringList{"120.00", "80.00"}));
     EXPECT_EQ(campo(arquivo, "UGDESP_CodigoResumido"),
               (QStringList{"1234567.10.301.3.3.90.39", "7654321.08.244.3.1.90.11"}));
+}
+
+// Per liquidation and type: two of type 1 summed, no court type is 98 with its text, element
+// 11 is origin 1; the order not settled stays out of the collected file only, and cash
+// collections carry no bank.
+TEST_F(PagamentosTest, DescontosLiquidadosEPagos)
+{
+    executarMarco(true, {"DESCONTO_LIQUIDADO", "DESCONTO_LIQUIDADO_PAGO", "ANULACAO_ESTORNO_DESC_LIQUIDAD"});
+    const char* liquidado = "DESCONTO_LIQUIDADO.XML";
+    EXPECT_EQ(campo(liquidado, "EMP_Numero"),
+              (QStringList{"000040/2019", "000040/2019", "000043/2019", "000043/2019"}));
+    EXPECT_EQ(campo(liquidado, "TDBG_Codigo"), (QStringList{"1", "98", "1", "98"}));
+    EXPECT_EQ(campo(liquidado, "DLIQ_Valor"), (QStringList{"15.00", "20.00", "8.00", "12.00"}));
+    EXPECT_EQ(campo(liquidado, "DLIQ_OrigemDesconto"), (QStringList{"5", "5", "1", "1"}));
+    EXPECT_EQ(campo(liquidado, "TDBG_Outro"),
+              (QStringList{"", "DESCONTO DE EMPENHO", "", "DESCONTO DE EMPENHO"}));
+
+    const char* pago = "DESCONTO_LIQUIDADO_PAGO.XML";
+    EXPECT_EQ(campo(pago, "DLP_NumSequencial"), (QStringList{"7001", "7002"}));
+    EXPECT_EQ(campo(pago, "DLP_TipoDocumento"), (QStringList{"5", "3"}));
+    EXPECT_EQ(campo(pago, "DLP_Valor"), (QStringList{"12.00", "8.00"}));
+    EXPECT_EQ(campo(pago, "BCO_Codigo"), (QStringList{"001", ""}));
+
+    const char* estorno = "ANULACAO_ESTORNO_DESC_LIQUIDAD.XML";
+    EXPECT_EQ(campo(estorno, "AEDLIQ_Valor"), (QStringList{"50.00"}));
+    EXPECT_EQ(campo(estorno, "AEDLIQ_Motivo"), (QStringList{"ESTORNO DE DESCONTO LIQUIDADO"}));
 }
 
 } // namespace
