@@ -203,10 +203,70 @@ void ANULACAO_ESTORNO_DESC_LIQUIDAD(TdmArqs& e)
         });
 }
 
+// ---------------------------------------------------------------------------------------
+// ANULACAO_ESTORNO_DESC_LIQ_PAGO: one record per reversed withholding of a settled payment
+// order of negative amount in the month, with the entry of its reversing sub-entry.
+
+constexpr Layout kAnulacaoEstornoDescLiqPago{
+    .nome = u"ANULACAO_ESTORNO_DESC_LIQ_PAGO",
+    .saida = u"CdsAnulacao_Estorno_Desc_Liq_Pago",
+    .campos = {S(u"DLIQ_OrigemDesconto", 1), Inteiro(u"DLP_NumSequencial"), S(u"EMP_Numero", 11),
+               S(u"LIQ_Numero", 11), S(u"ORG_Codigo", 2), Inteiro(u"TDBG_Codigo"), Livre(u"UNOR_Codigo", 3),
+               S(u"AEDLP_Motivo", 255), V(u"AEDLP_Valor", 17)},
+};
+
+// %1: the run month over C.DTPAG. The withholding A, its order C, the reversing sub-entry I
+// (the liquidation number of the file) and the entry G that collected the reversal.
+constexpr auto kSqlAnulacaoEstornoDescLiqPago = R"(
+SELECT B.EMPRESA,
+       B.ORGAO AS ORG_CODIGO,
+       B.UNIDADE AS UNOR_CODIGO,
+       D.NEMPG AS EMP_NUMERO,
+       EXTRACT(YEAR FROM D.DATAE) AS ANOEMPENHO,
+       I.NUMSUB AS LIQ_NUMERO,
+       EXTRACT(YEAR FROM I.DATAE) AS ANOLIQUIDACAO,
+       CASE WHEN D.ELEMENTO = '11' THEN '1' ELSE '5' END AS DLIQ_ORIGEMDESCONTO,
+       COALESCE(R.TIPO_DESC_MT, '98') AS TDBG_CODIGO,
+       G.NLANC AS DLP_NUMSEQUENCIAL,
+       A.VALOR * -1 AS AEDLP_VALOR
+  FROM DESCSUB A
+  JOIN SUBORD S ON S.PKEMP = A.PKEMP AND S.NUMSUB = A.NUMSUB
+  JOIN ORDPAG C ON C.ORDPG = S.ORDPG
+  JOIN DESPES D ON D.PKEMP = A.PKEMP
+  JOIN DESDIS B ON B.FICHA = D.FICHA
+  LEFT JOIN RECDIS R ON R.FICHA = A.FICHA
+  JOIN DESSUB I ON I.PKEMP = A.PKEMP AND I.NUMSUBA = A.NUMSUB
+  JOIN RECEIT G ON G.PKEMP = I.PKEMP AND G.NUMSUB = I.NUMSUB AND G.FICHA = A.FICHA
+  JOIN DESCON J ON J.CONTA = G.CONTA
+ WHERE C.COMP = 'S'
+   AND C.VALOR < 0
+   AND B.EXTRA = 'N'
+   AND %1
+ ORDER BY C.DTPAG, G.NLANC, D.NEMPG, I.NUMSUB, A.FICHA, A.VALOR)";
+
+void ANULACAO_ESTORNO_DESC_LIQ_PAGO(TdmArqs& e)
+{
+    escrever(
+        e, kAnulacaoEstornoDescLiqPago,
+        [&] {
+            const TrechoSelect mes = condicaoMesDaCarga(e, QStringLiteral("C.DTPAG"));
+            return Consulta{.sql = sql(kSqlAnulacaoEstornoDescLiqPago).arg(mes.texto),
+                            .porEntidade = true,
+                            .parametros = mes.parametros};
+        },
+        [&](const Fonte& f, Saida& s) {
+            mapearComuns(e, s, f);
+            campoInteiro(e, s, u"DLP_NumSequencial", Ret_MT(u"I", f("DLP_NUMSEQUENCIAL"), 0));
+            s(u"AEDLP_Motivo", QStringLiteral("ANULAÇÃO DE PAGAMENTO"));
+            s(u"AEDLP_Valor", f.decimal("AEDLP_VALOR"));
+        });
+}
+
 const EntradaEscritor kEscritores[] = {
     {u"DESCONTO_LIQUIDADO", &DESCONTO_LIQUIDADO},
     {u"DESCONTO_LIQUIDADO_PAGO", &DESCONTO_LIQUIDADO_PAGO},
     {u"ANULACAO_ESTORNO_DESC_LIQUIDAD", &ANULACAO_ESTORNO_DESC_LIQUIDAD},
+    {u"ANULACAO_ESTORNO_DESC_LIQ_PAGO", &ANULACAO_ESTORNO_DESC_LIQ_PAGO},
 };
 
 } // namespace

@@ -20,7 +20,8 @@ const QStringList kLayouts = {"PAGAMENTO_EMPENHO",
                               "UG_DESPESA",
                               "DESCONTO_LIQUIDADO",
                               "DESCONTO_LIQUIDADO_PAGO",
-                              "ANULACAO_ESTORNO_DESC_LIQUIDAD"};
+                              "ANULACAO_ESTORNO_DESC_LIQUIDAD",
+                              "ANULACAO_ESTORNO_DESC_LIQ_PAGO"};
 
 class PagamentosTest : public CargaDeLayouts<PagamentosTest> {
 public:
@@ -171,6 +172,19 @@ TEST_F(PagamentosTest, DescontosLiquidadosEPagos)
     const char* estorno = "ANULACAO_ESTORNO_DESC_LIQUIDAD.XML";
     EXPECT_EQ(campo(estorno, "AEDLIQ_Valor"), (QStringList{"50.00"}));
     EXPECT_EQ(campo(estorno, "AEDLIQ_Motivo"), (QStringList{"ESTORNO DE DESCONTO LIQUIDADO"}));
+}
+
+// A reversed withholding of a settled order is written positive under its reversing sub-entry
+// and the entry that collected it.
+TEST_F(PagamentosTest, EstornoDeDescontoPago)
+{
+    executarMarco(true, {"ANULACAO_ESTORNO_DESC_LIQ_PAGO"});
+    const char* arquivo = "ANULACAO_ESTORNO_DESC_LIQ_PAGO.XML";
+    EXPECT_EQ(campo(arquivo, "DLP_NumSequencial"), (QStringList{"7003"}));
+    EXPECT_EQ(campo(arquivo, "LIQ_Numero"), (QStringList{"000002/2019"}));
+    EXPECT_EQ(campo(arquivo, "TDBG_Codigo"), (QStringList{"1"}));
+    EXPECT_EQ(campo(arquivo, "AEDLP_Valor"), (QStringList{"6.00"}));
+    EXPECT_EQ(campo(arquivo, "AEDLP_Motivo"), (QStringList{QStringLiteral("ANULAÇÃO DE PAGAMENTO")}));
 }
 
 } // namespace
