@@ -46,6 +46,8 @@ engine::RegistroEscritores registroEscritores()
     engine::registrar(registro, escritoresBaixasDepreciacao());
     engine::registrar(registro, escritoresEmpenhos());
     engine::registrar(registro, escritoresLiquidacoes());
+    engine::registrar(registro, escritoresPagamentos());
+    engine::registrar(registro, escritoresDescontos());
     engine::registrar(registro, escritoresNotasFiscais());
     engine::registrar(registro, escritoresBalancoOrcamentario());
     engine::registrar(registro, escritoresVariacoesPatrimoniais());

@@ -67,6 +67,8 @@ engine::TabelaEscritores escritoresBens();                  // asset register an
 engine::TabelaEscritores escritoresBaixasDepreciacao();     // write-offs, depreciation, revaluation
 engine::TabelaEscritores escritoresEmpenhos();              // commitments and their annulments
 engine::TabelaEscritores escritoresLiquidacoes();           // liquidations, items, annulments
+engine::TabelaEscritores escritoresPagamentos();            // payments and their documents
+engine::TabelaEscritores escritoresDescontos();             // withholdings and their reversals
 engine::TabelaEscritores escritoresNotasFiscais();          // invoices and receipts
 engine::TabelaEscritores escritoresBalancoOrcamentario();   // budget balance statement
 engine::TabelaEscritores escritoresVariacoesPatrimoniais(); // changes in net assets

@@ -287,7 +287,9 @@ TEST(MunicipioSinteticoTest, EmpenhosDeMarcoSemErros)
                                           "ITEM_LIQUIDACAO_PROC_LICIT",
                                           "ANULACAO_LIQUIDACAO_EMPENHO",
                                           "NOTA_FISCAL",
-                                          "RECIBO_PAGTO_EVENTUAL"};
+                                          "RECIBO_PAGTO_EVENTUAL",
+                                          "PAGAMENTO_EMPENHO",
+                                          "PAGAMENTO_EMPENHO_DOCUMENTO"};
     escolha.gerarAssinatura = false;
     const engine::OpcoesGeracao opcoes = engine::montarOpcoes(escolha);
     QDir().mkpath(opcoes.PATHXML);

@@ -77,6 +77,11 @@ void povoarBens(db::Connection& conexao, const Tamanho& tamanho, std::uint32_t s
 // liquidations each, their items, invoices, receipts and annulments. Called by povoar.
 void povoarEmpenhos(db::Connection& conexao, const Tamanho& tamanho, std::uint32_t semente);
 QStringList tabelasEmpenhos();
+// The payments of the March liquidations (SinteticoPagamentos.cpp): payment orders, their
+// parts by bank order, cheque or cash with some withheld, and their sub-entries. Called by
+// povoar after the budget execution.
+void povoarPagamentos(db::Connection& conexao, std::uint32_t semente);
+QStringList tabelasPagamentos();
 // The part of povoar that the financial statements read: revenue lines, deductions, forecast
 // changes and collections, commitments with their liquidations and payments, and journal
 // lines on accounts of the chart povoarContabil wrote, in their own range of entry numbers
