@@ -21,8 +21,6 @@ namespace sintetico {
 
 namespace {
 
-using Linha = std::vector<db::Value>;
-
 // Draws from the seed. std::mt19937 gives the same sequence everywhere, the standard
 // distributions do not: ranges are taken by remainder.
 class Sorteio {
@@ -43,18 +41,6 @@ private:
 };
 
 constexpr int kAno = 2019;
-
-void executar(db::Connection& c, const QString& sql, const std::vector<Linha>& linhas)
-{
-    db::Transaction t(c);
-    db::Query q(t, sql);
-    for (const Linha& linha : linhas) {
-        for (std::size_t i = 0; i < linha.size(); ++i)
-            q.bind(int(i), linha[i]);
-        q.execute();
-    }
-    t.commit();
-}
 
 QString digitos(int n, int largura)
 {
@@ -838,12 +824,12 @@ void Gerador::gravar(db::Connection& c)
 
 // The last nine are the financial statements' tables.
 constexpr const char* kTabelas[] = {
-    "TABEMPRESA", "TABORGAO", "TABUNIDADE", "TABPROGRAMA", "PPA_CADASTRO", "PPA_PROGRAMA",
-    "TABPROJATIV", "PPA_ACOES", "CADUNIMEDIDA", "FONRO", "DESORC", "DESDIS",
-    "DESALD", "RECORC", "CROTRAN", "VUVAD_LEI", "PARAMORC", "AGENCIA",
-    "DESCON", "ORDCAI", "CONDIA_TCE", "VUVAD_BCONOF", "CONPLA_TCE", "PT_CADPAT",
-    "PT_MOVBEM", "PT_CADPAT_EMPEN", "PT_COMISSAO_REAV", "RECALP", "DESPES", "VIEWLIQ",
-    "VIEWVAPAG", "EXTRA", "CONCILIA_ITEM", "TRANSFERENCIA", "TRANSFENTIDADE",
+    "TABEMPRESA",  "TABORGAO",        "TABUNIDADE",       "TABPROGRAMA",   "PPA_CADASTRO",   "PPA_PROGRAMA",
+    "TABPROJATIV", "PPA_ACOES",       "CADUNIMEDIDA",     "FONRO",         "DESORC",         "DESDIS",
+    "DESALD",      "RECORC",          "CROTRAN",          "VUVAD_LEI",     "PARAMORC",       "AGENCIA",
+    "DESCON",      "ORDCAI",          "CONDIA_TCE",       "VUVAD_BCONOF",  "CONPLA_TCE",     "PT_CADPAT",
+    "PT_MOVBEM",   "PT_CADPAT_EMPEN", "PT_COMISSAO_REAV", "RECALP",        "DESPES",         "VIEWLIQ",
+    "VIEWVAPAG",   "EXTRA",           "CONCILIA_ITEM",    "TRANSFERENCIA", "TRANSFENTIDADE",
 };
 // The tables povoarReceitas fills.
 constexpr const char* kTabelasReceitas[] = {
@@ -851,6 +837,18 @@ constexpr const char* kTabelasReceitas[] = {
 };
 
 } // namespace
+
+void executar(db::Connection& c, const QString& sql, const std::vector<Linha>& linhas)
+{
+    db::Transaction t(c);
+    db::Query q(t, sql);
+    for (const Linha& linha : linhas) {
+        for (std::size_t i = 0; i < linha.size(); ++i)
+            q.bind(int(i), linha[i]);
+        q.execute();
+    }
+    t.commit();
+}
 
 Tamanho tamanhoDaEscala(int n)
 {

@@ -7,6 +7,8 @@
 #include <QString>
 #include <QStringList>
 
+#include "db/Value.h"
+
 namespace db {
 class Connection;
 struct ConnectionParams;
@@ -40,6 +42,12 @@ struct Tamanho {
     int empenhos = 0;         // commitments, carried ones and cancellations included
     int arrecadacoes = 0;     // revenue collection entries
 };
+
+// The values of one row, bound in order.
+using Linha = std::vector<db::Value>;
+// Runs `sql` once for each row of `linhas` (by default once, without values), all in one
+// committed transaction. Every generator writes its rows through it. Throws db::DbError.
+void executar(db::Connection& c, const QString& sql, const std::vector<Linha>& linhas = {Linha{}});
 
 inline constexpr int kEscalaMaxima = 50;
 

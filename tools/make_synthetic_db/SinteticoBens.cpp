@@ -19,8 +19,6 @@ namespace sintetico {
 
 namespace {
 
-using Linha = std::vector<db::Value>;
-
 constexpr int kAnoBens = 2019;
 // Keys far from those of the other tables' generators (suppliers, journal lines).
 constexpr int kPrimeiroFornecedor = 900001;
@@ -40,18 +38,6 @@ public:
 private:
     std::mt19937 m_gerador;
 };
-
-void inserir(db::Connection& c, const QString& sql, const std::vector<Linha>& linhas)
-{
-    db::Transaction t(c);
-    db::Query q(t, sql);
-    for (const Linha& linha : linhas) {
-        for (std::size_t i = 0; i < linha.size(); ++i)
-            q.bind(int(i), linha[i]);
-        q.execute();
-    }
-    t.commit();
-}
 
 port::Decimal reais(std::int64_t centavos)
 {
@@ -119,32 +105,32 @@ void povoarBens(db::Connection& c, const Tamanho& t, std::uint32_t semente)
     std::vector<Linha> linhas;
     for (int e = 1; e <= entidades; ++e)
         linhas.push_back({QString::number(1000 + e), db::Value(e)});
-    inserir(c, QStringLiteral("UPDATE TABEMPRESA SET MATR_ORDENA = ? WHERE EMPRESA = ?"), linhas);
+    executar(c, QStringLiteral("UPDATE TABEMPRESA SET MATR_ORDENA = ? WHERE EMPRESA = ?"), linhas);
 
     linhas.clear();
     for (int d = 1; d <= 5; ++d)
         linhas.push_back({db::Value(d), QStringLiteral("Departamento de Patrimônio %1").arg(d),
                           QStringLiteral("%1").arg(d + 1, 2, 10, QChar(u'0')), QStringLiteral("01")});
-    inserir(c,
-            QStringLiteral(
-                "INSERT INTO PT_CADPATD (CODIGO_DES, NOME_DES, ORGAO_DES, UNIDADE_DES) VALUES (?, ?, ?, ?)"),
-            linhas);
+    executar(c,
+             QStringLiteral(
+                 "INSERT INTO PT_CADPATD (CODIGO_DES, NOME_DES, ORGAO_DES, UNIDADE_DES) VALUES (?, ?, ?, ?)"),
+             linhas);
     linhas.clear();
     for (int k = 1; k <= kSetores; ++k)
         linhas.push_back({db::Value(k), db::Value((k - 1) % 5 + 1), QStringLiteral("Setor %1").arg(k)});
-    inserir(c,
-            QStringLiteral("INSERT INTO PT_CADPATS (CODIGO_SET, CODIGO_DES_SET, NOME_SET) VALUES (?, ?, ?)"),
-            linhas);
+    executar(c,
+             QStringLiteral("INSERT INTO PT_CADPATS (CODIGO_SET, CODIGO_DES_SET, NOME_SET) VALUES (?, ?, ?)"),
+             linhas);
     linhas.clear();
     for (int k = 1; k <= kRuas; ++k)
         linhas.push_back({db::Value(k), QStringLiteral("Rua Projetada nº %1").arg(k)});
-    inserir(c, QStringLiteral("INSERT INTO CADRUA (CODIGO, DESCRICAO) VALUES (?, ?)"), linhas);
+    executar(c, QStringLiteral("INSERT INTO CADRUA (CODIGO, DESCRICAO) VALUES (?, ?)"), linhas);
     linhas.clear();
     for (int k = 1; k <= kBairros; ++k)
         linhas.push_back({db::Value(k), QStringLiteral("Bairro São João %1").arg(k)});
-    inserir(c, QStringLiteral("INSERT INTO CADBAIRRO (CODIGO, DESCRICAO) VALUES (?, ?)"), linhas);
-    inserir(c, QStringLiteral("INSERT INTO TABMUNICIPIO (CODIGO, NOMECIDADE, COCEP) VALUES (?, ?, ?)"),
-            {{QStringLiteral("5107909"), QStringLiteral("SÃO JOSÉ DO RIO CLARO"), QStringLiteral("78435")}});
+    executar(c, QStringLiteral("INSERT INTO CADBAIRRO (CODIGO, DESCRICAO) VALUES (?, ?)"), linhas);
+    executar(c, QStringLiteral("INSERT INTO TABMUNICIPIO (CODIGO, NOMECIDADE, COCEP) VALUES (?, ?, ?)"),
+             {{QStringLiteral("5107909"), QStringLiteral("SÃO JOSÉ DO RIO CLARO"), QStringLiteral("78435")}});
     linhas.clear();
     for (int k = 0; k < kFornecedores; ++k) {
         const QString cnpj =
@@ -152,21 +138,21 @@ void povoarBens(db::Connection& c, const Tamanho& t, std::uint32_t semente)
         linhas.push_back({db::Value(kPrimeiroFornecedor + k),
                           QStringLiteral("Fornecedor de Bens %1 Ltda").arg(k + 1), cnpj});
     }
-    inserir(c, QStringLiteral("INSERT INTO DESFOR (CODIF, NOME, INSMF) VALUES (?, ?, ?)"), linhas);
+    executar(c, QStringLiteral("INSERT INTO DESFOR (CODIF, NOME, INSMF) VALUES (?, ?, ?)"), linhas);
     linhas.clear();
     for (int mes = 1; mes <= 12; ++mes)
         linhas.push_back({db::Value(mes), QString::number(100 + mes), QDate(kAnoBens, mes, 1)});
-    inserir(c,
-            QStringLiteral(
-                "INSERT INTO PT_COMISSAO_REAV (CODIGO_COM, PORTARIA_COM, DTPORTARIA_COM) VALUES (?, ?, ?)"),
-            linhas);
+    executar(c,
+             QStringLiteral(
+                 "INSERT INTO PT_COMISSAO_REAV (CODIGO_COM, PORTARIA_COM, DTPORTARIA_COM) VALUES (?, ?, ?)"),
+             linhas);
     linhas.clear();
     for (int k = 0; k < int(std::size(kModalidades)); ++k)
         linhas.push_back({db::Value(k + 1), QStringLiteral("Baixa modalidade %1").arg(kModalidades[k]),
                           QString::fromLatin1(kModalidades[k])});
-    inserir(c,
-            QStringLiteral("INSERT INTO PT_CADBAI (CODIGO_BAI, NOME_BAI, CODIGO_TCE_BAI) VALUES (?, ?, ?)"),
-            linhas);
+    executar(c,
+             QStringLiteral("INSERT INTO PT_CADBAI (CODIGO_BAI, NOME_BAI, CODIGO_TCE_BAI) VALUES (?, ?, ?)"),
+             linhas);
 
     // The register and its movements. Every asset has its acquisition; the other movements are
     // spread over the assets so that the total is t.movimentosBens.
@@ -275,7 +261,7 @@ void povoarBens(db::Connection& c, const Tamanho& t, std::uint32_t semente)
         if (aquisicao <= corte && !recebido)
             saldos[{entidade, imovel}] += atual;
     }
-    inserir(
+    executar(
         c,
         QStringLiteral("INSERT INTO PT_CADPAT (CODIGO_PAT, EMPRESA_PAT, CODIGO_GRU_PAT, CHAPA_PAT, "
                        "DISCR_PAT, VALRES_PAT, "
@@ -286,16 +272,17 @@ void povoarBens(db::Connection& c, const Tamanho& t, std::uint32_t semente)
                        "PROPRI_PAT, CODIGO_BAIRRO_PAT, CIDADE_PAT, AREATOT_PAT, AREAEDIF_PAT) "
                        "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
         cadastro);
-    inserir(c,
-            QStringLiteral(
-                "INSERT INTO PT_MOVBEM (CODIGO_MOV, CODIGO_PAT_MOV, TIPO_MOV, VALOR_MOV, DATA_MOV, "
-                "CODIGO_CPL_MOV, CODIGO_BAI_MOV, CODIGO_COM_MOV, DEPRECIACAO_MOV, NUMLIC_MOV, DOCUMENTO_MOV, "
-                "BOLETIM_OCORRENCIA_MOV, PROC_ADM_MOV) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-            movimentos);
-    inserir(c,
-            QStringLiteral("INSERT INTO PT_CADPAT_EMPEN (CODIGO_PAT_PTE, NEMPG_PTE, ANOEMP_PTE, PKEMP_PTE) "
-                           "VALUES (?, ?, ?, ?)"),
-            empenhos);
+    executar(
+        c,
+        QStringLiteral(
+            "INSERT INTO PT_MOVBEM (CODIGO_MOV, CODIGO_PAT_MOV, TIPO_MOV, VALOR_MOV, DATA_MOV, "
+            "CODIGO_CPL_MOV, CODIGO_BAI_MOV, CODIGO_COM_MOV, DEPRECIACAO_MOV, NUMLIC_MOV, DOCUMENTO_MOV, "
+            "BOLETIM_OCORRENCIA_MOV, PROC_ADM_MOV) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+        movimentos);
+    executar(c,
+             QStringLiteral("INSERT INTO PT_CADPAT_EMPEN (CODIGO_PAT_PTE, NEMPG_PTE, ANOEMP_PTE, PKEMP_PTE) "
+                            "VALUES (?, ?, ?, ?)"),
+             empenhos);
 
     // The opening balances of 2019, one journal line per entity and class, as the register has them.
     linhas.clear();
@@ -305,10 +292,10 @@ void povoarBens(db::Connection& c, const Tamanho& t, std::uint32_t semente)
                           chave.second ? QStringLiteral("12321010000") : QStringLiteral("12311010000"), saldo,
                           reais(0), db::Value(0), db::Value(chave.first)});
     }
-    inserir(c,
-            QStringLiteral("INSERT INTO CONDIA_TCE (SEQUENCIA, DATAE, BALCO, DEBIT, CREDI, IE, UG) VALUES "
-                           "(?, ?, ?, ?, ?, ?, ?)"),
-            linhas);
+    executar(c,
+             QStringLiteral("INSERT INTO CONDIA_TCE (SEQUENCIA, DATAE, BALCO, DEBIT, CREDI, IE, UG) VALUES "
+                            "(?, ?, ?, ?, ?, ?, ?)"),
+             linhas);
 }
 
 } // namespace sintetico

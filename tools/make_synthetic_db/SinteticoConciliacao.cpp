@@ -16,8 +16,6 @@ namespace sintetico {
 
 namespace {
 
-using Linha = std::vector<db::Value>;
-
 constexpr int kAno = 2019;
 // Journal lines of their own, apart from the other parts' ranges.
 constexpr int kPrimeiraLinhaDiario = 950000001; // past the treasury's cash lines
@@ -36,18 +34,6 @@ public:
 private:
     std::mt19937 m_gerador;
 };
-
-void executar(db::Connection& c, const QString& sql, const std::vector<Linha>& linhas)
-{
-    db::Transaction t(c);
-    db::Query q(t, sql);
-    for (const Linha& linha : linhas) {
-        for (std::size_t i = 0; i < linha.size(); ++i)
-            q.bind(int(i), linha[i]);
-        q.execute();
-    }
-    t.commit();
-}
 
 port::Decimal centavos(std::int64_t valor)
 {

@@ -22,8 +22,6 @@ namespace sintetico {
 
 namespace {
 
-using Linha = std::vector<db::Value>;
-
 // Characters of the account at each of the chart's eight levels; the rest is filled with "0".
 constexpr int kComprimentos[] = {1, 2, 3, 4, 5, 7, 9, 11};
 constexpr int kNiveis = int(std::size(kComprimentos));

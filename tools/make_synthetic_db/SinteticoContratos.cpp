@@ -17,8 +17,6 @@ namespace sintetico {
 
 namespace {
 
-using Linha = std::vector<db::Value>;
-
 constexpr int kAno = 2019;
 
 // Keys of these rows stand apart from the rest of the municipality's (document models,
@@ -46,18 +44,6 @@ public:
 private:
     std::mt19937 m_gerador;
 };
-
-void executar(db::Connection& c, const QString& sql, const std::vector<Linha>& linhas)
-{
-    db::Transaction t(c);
-    db::Query q(t, sql);
-    for (const Linha& linha : linhas) {
-        for (std::size_t i = 0; i < linha.size(); ++i)
-            q.bind(int(i), linha[i]);
-        q.execute();
-    }
-    t.commit();
-}
 
 QString digitos(int n, int largura)
 {

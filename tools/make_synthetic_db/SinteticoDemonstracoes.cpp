@@ -18,8 +18,6 @@ namespace sintetico {
 
 namespace {
 
-using Linha = std::vector<db::Value>;
-
 // Draws from the seed by remainder, so every platform draws the same rows.
 class Sorteio {
 public:
@@ -38,18 +36,6 @@ public:
 private:
     std::mt19937 m_gerador;
 };
-
-void executar(db::Connection& c, const QString& sql, const std::vector<Linha>& linhas)
-{
-    db::Transaction t(c);
-    db::Query q(t, sql);
-    for (const Linha& linha : linhas) {
-        for (std::size_t i = 0; i < linha.size(); ++i)
-            q.bind(int(i), linha[i]);
-        q.execute();
-    }
-    t.commit();
-}
 
 std::vector<Linha> consultar(db::Connection& c, const QString& sql)
 {

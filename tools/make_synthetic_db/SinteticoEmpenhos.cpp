@@ -19,8 +19,6 @@ namespace sintetico {
 
 namespace {
 
-using Linha = std::vector<db::Value>;
-
 constexpr int kAno = 2019;
 constexpr int kMes = 3;
 
@@ -35,18 +33,6 @@ public:
 private:
     std::mt19937 m_gerador;
 };
-
-void executar(db::Connection& c, const QString& sql, const std::vector<Linha>& linhas)
-{
-    db::Transaction t(c);
-    db::Query q(t, sql);
-    for (const Linha& linha : linhas) {
-        for (std::size_t i = 0; i < linha.size(); ++i)
-            q.bind(int(i), linha[i]);
-        q.execute();
-    }
-    t.commit();
-}
 
 QString digitos(std::int64_t n, int largura)
 {

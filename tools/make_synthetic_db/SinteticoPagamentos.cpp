@@ -18,8 +18,6 @@ namespace sintetico {
 
 namespace {
 
-using Linha = std::vector<db::Value>;
-
 // Payment orders and sequences from here on, apart from every other generator's keys; the
 // payment sub-entries are numbered from kSubPagamento on each commitment.
 constexpr int kPrimeiraOrdem = 700000;
@@ -34,18 +32,6 @@ public:
 private:
     std::mt19937 m_gerador;
 };
-
-void executar(db::Connection& c, const QString& sql, const std::vector<Linha>& linhas)
-{
-    db::Transaction t(c);
-    db::Query q(t, sql);
-    for (const Linha& linha : linhas) {
-        for (std::size_t i = 0; i < linha.size(); ++i)
-            q.bind(int(i), linha[i]);
-        q.execute();
-    }
-    t.commit();
-}
 
 struct Liquidacao {
     int pkemp;

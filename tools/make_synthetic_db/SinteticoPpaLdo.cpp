@@ -1,5 +1,7 @@
 #include "SinteticoPpaLdo.h"
 
+#include "MunicipioSintetico.h"
+
 #include <random>
 #include <vector>
 
@@ -14,8 +16,6 @@
 namespace sintetico {
 
 namespace {
-
-using Linha = std::vector<db::Value>;
 
 // The plan law of povoar (CODLEI 1, law 1400), whose plan runs from 2018; the LDO of 2019 is
 // law 1450 of 2018.
@@ -38,18 +38,6 @@ public:
 private:
     std::mt19937 m_gerador;
 };
-
-void executar(db::Connection& c, const QString& sql, const std::vector<Linha>& linhas = {Linha{}})
-{
-    db::Transaction t(c);
-    db::Query q(t, sql);
-    for (const Linha& linha : linhas) {
-        for (std::size_t i = 0; i < linha.size(); ++i)
-            q.bind(int(i), linha[i]);
-        q.execute();
-    }
-    t.commit();
-}
 
 std::vector<Linha> ler(db::Connection& c, const QString& sql, int colunas)
 {

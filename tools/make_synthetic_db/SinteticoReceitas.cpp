@@ -20,8 +20,6 @@ namespace sintetico {
 
 namespace {
 
-using Linha = std::vector<db::Value>;
-
 constexpr int kAno = 2019;
 
 // The revenue codes collected, in the product's form; each has every ancestor as a row.
@@ -41,18 +39,6 @@ constexpr Deducao kDeducoes[] = {
 };
 constexpr const char* kDestinacoes[] = {"100000", "101000", "102000", "118000"};
 constexpr std::array<int, 10> kGrupos = {1, 1, 1, 1, 2, 1, 1, 2, 2, 2};
-
-void executar(db::Connection& c, const QString& sql, const std::vector<Linha>& linhas)
-{
-    db::Transaction t(c);
-    db::Query q(t, sql);
-    for (const Linha& linha : linhas) {
-        for (std::size_t i = 0; i < linha.size(); ++i)
-            q.bind(int(i), linha[i]);
-        q.execute();
-    }
-    t.commit();
-}
 
 // The ten groups of a code of the product's form.
 std::array<QString, 10> grupos(const QString& produto)

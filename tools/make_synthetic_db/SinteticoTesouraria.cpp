@@ -16,8 +16,6 @@ namespace sintetico {
 
 namespace {
 
-using Linha = std::vector<db::Value>;
-
 constexpr int kAno = 2019;
 
 // Official banks and the non-official ones the entities are authorised to use: the codes of
@@ -42,18 +40,6 @@ public:
 private:
     std::mt19937 m_gerador;
 };
-
-void executar(db::Connection& c, const QString& sql, const std::vector<Linha>& linhas)
-{
-    db::Transaction t(c);
-    db::Query q(t, sql);
-    for (const Linha& linha : linhas) {
-        for (std::size_t i = 0; i < linha.size(); ++i)
-            q.bind(int(i), linha[i]);
-        q.execute();
-    }
-    t.commit();
-}
 
 QString digitos(int n, int largura)
 {
