@@ -5,11 +5,11 @@
 // contract, apostille and inspector writers first export the month's documents of their
 // contracts; their main queries read the stored names back.
 #include "core/Funcoes.h"
-#include "engine/ErroGeracao.h"
 #include "engine/Escrita.h"
 #include "engine/TdmArqs.h"
 #include "layouts/ExportaDocumentos.h"
 #include "layouts/RegistroLayouts.h"
+#include "layouts/RegrasContratos.h"
 #include "layouts/RegrasPlanejamento.h"
 
 namespace layouts {
@@ -17,67 +17,6 @@ namespace layouts {
 using namespace engine;
 
 namespace {
-
-// A log row whose fix location names the contract.
-void logarEm(TdmArqs& e, const Checagem& c, const QString& problema, const QString& solucao)
-{
-    e.Log(QString::fromLatin1(c.erro), QString::fromUtf16(c.descricao), QString::fromUtf16(c.tipo), e.Arq,
-          problema, solucao, e.linhaAtual());
-}
-
-// The contract type TIPOCO is an integer field of every contract file. A cast in the query would
-// fail the whole source on one type that is no number: it is read as text, and a type that is no
-// whole number is reported here and left out of its record.
-const Checagem kTipoContrato{"CONTRATO.TIPO.00001", u"Tipo de Contrato",
-                             u"Módulo Contas > Cadastros Auxiliares > 12 - Contratos"};
-
-void mapearTipoContrato(TdmArqs& e, Saida& s, const Fonte& f)
-{
-    const QString tipo = f("CONT_TIPO");
-    if (!core::Empty(tipo)) {
-        try {
-            (void)lerInteiro(tipo);
-        } catch (const ErroConversao&) {
-            logar(e, kTipoContrato,
-                  QStringLiteral("Tipo do Contrato n.º ") + f("CONT_NUMERO") + QStringLiteral(" inválido (") +
-                      tipo + QStringLiteral(")"));
-            return;
-        }
-    }
-    s(u"CONT_Tipo", tipo);
-}
-
-// Month and year of a date column in the run's month of the database's year (one "?": the
-// month).
-QString noMes(const char* coluna)
-{
-    return QStringLiteral(
-               "EXTRACT(MONTH FROM %1) = ? AND EXTRACT(YEAR FROM %1) = (SELECT CADCLI.MEXER FROM CADCLI)")
-        .arg(QString::fromLatin1(coluna));
-}
-
-// The documents of the contracts of the run's entity as the export lists them: the contract's
-// number and two-digit year are the numbers of the contract-code and document numbering.
-// %1: a further join, %2: the documents' condition. Entity "0" (every entity) matches no
-// contract: nothing is exported in such a run.
-constexpr auto kSqlDocumentos = R"(
-SELECT B.NUMERO, B.TIPO, B.CHAVE, B.ID_DOC, B.TPARQDIGITAL,
-       COALESCE(SUBSTRING(A.CODIGO FROM 1 FOR 4), 'INEXISTENTE') AS PLICDOC_NUMERODOCUMENTO,
-       SUBSTRING(A.CODIGO FROM 6 FOR 2) AS PLICDOC_ANODOCUMENTO
-  FROM DOCUMENTOS_RTF B
-  JOIN CONTRATOS A ON B.CHAVE = A.CODIGO
-  JOIN MODELO_RTF C ON C.CODIGO = B.TIPO
-  %1
- WHERE %2
-   AND A.EMPRESA = ?
- ORDER BY B.CHAVE, B.ID_DOC)";
-
-Consulta consultaDocumentos(const TdmArqs& e, const QString& juncao, const QString& condicao,
-                            std::vector<db::Value> parametros)
-{
-    parametros.emplace_back(QString::number(e.carga().Entidade));
-    return {.sql = sql(kSqlDocumentos).arg(juncao, condicao), .parametros = std::move(parametros)};
-}
 
 // ---------------------------------------------------------------------------------------
 // CONTRATO: one record per contract signed in the month and per amendment launched in it.

@@ -40,6 +40,8 @@ engine::RegistroEscritores registroEscritores()
     engine::registrar(registro, escritoresMovimentosSaldosContabeis());
     engine::registrar(registro, escritoresCadastroGeral());
     engine::registrar(registro, escritoresContratos());
+    engine::registrar(registro, escritoresContratados());
+    engine::registrar(registro, escritoresConvenios());
     for (const TabelaDoArquivo arquivo : kArquivosReceita)
         engine::registrar(registro, arquivo());
     engine::registrar(registro, escritoresBens());

@@ -55,8 +55,11 @@ engine::TabelaEscritores escritoresAlteracoesPlano();       // plan changes and 
 // Account movements and balances, over the monthly trial balance.
 engine::TabelaEscritores escritoresMovimentosSaldosContabeis();
 engine::TabelaEscritores escritoresLancamentosDiario(); // daily accounting entries
-engine::TabelaEscritores escritoresCadastroGeral();         // persons, partners, supplier sanctions
-engine::TabelaEscritores escritoresContratos();             // contracts and their documents
+engine::TabelaEscritores escritoresCadastroGeral();     // persons, partners, supplier sanctions
+engine::TabelaEscritores escritoresContratos();         // contracts and their documents
+// Contractors and their certificates, contract publications, follow-up and termination.
+engine::TabelaEscritores escritoresContratados();
+engine::TabelaEscritores escritoresConvenios();             // agreements
 engine::TabelaEscritores escritoresReceitaArrecadada();     // revenue collected
 engine::TabelaEscritores escritoresReceitaAnulada();        // revenue annulments
 engine::TabelaEscritores escritoresPrevisaoReceita();       // revenue forecast
@@ -78,7 +81,7 @@ engine::TabelaEscritores escritoresAlmoxarifadoConsignacao();
 engine::TabelaEscritores escritoresConciliacaoBancaria();
 // Bank and financial transfers.
 engine::TabelaEscritores escritoresTransferencias();
-engine::TabelaEscritores escritoresBalancoFinanceiro();     // financial balance statement
-engine::TabelaEscritores escritoresBalancoPatrimonial();    // balance sheet
+engine::TabelaEscritores escritoresBalancoFinanceiro();  // financial balance statement
+engine::TabelaEscritores escritoresBalancoPatrimonial(); // balance sheet
 
 } // namespace layouts
