@@ -308,6 +308,43 @@ TEST(MunicipioSinteticoTest, EmpenhosDeMarcoSemErros)
     }
 }
 
+// The contractor and agreement writers of a month: each finds rows and the data passes their
+// checks (certificates, publications and follow-up reports are exported beside the files).
+TEST(MunicipioSinteticoTest, ContratadosEConveniosSemErros)
+{
+    Municipio m(2019);
+    QTemporaryDir saida;
+    engine::EscolhaGeracao escolha;
+    escolha.carga = engine::IndiceCarga::Mensal;
+    escolha.mes = 6;
+    escolha.entidade = 1;
+    escolha.pastaSaida = saida.path() + u'/';
+    escolha.layoutsMarcados = QStringList{"CONTRATADO",
+                                          "CONTRATADO_CERTIDAO",
+                                          "PUBLICACAO_CONTRATO",
+                                          "CONVENIO",
+                                          "PARTICIPANTE_CONVENIO",
+                                          "PARTICIPANTE_CONVENIO_CERTIDAO",
+                                          "PRESTACAO_CONTAS_CONVENIO",
+                                          "PUBLICACAO_CONVENIO"};
+    escolha.gerarAssinatura = false;
+    const engine::OpcoesGeracao opcoes = engine::montarOpcoes(escolha);
+    QDir().mkpath(opcoes.PATHXML);
+    data::ClientDataSet cdsLog;
+    data::ClientDataSet cdsHash;
+    engine::ProgressoGeracao progresso;
+    engine::TdmArqs dm(m.conexao, cdsLog, cdsHash, progresso, QString());
+    const engine::ResultadoGeracao r = engine::executarGeracao(dm, opcoes, layouts::registroEscritores());
+    ASSERT_TRUE(r.concluida) << qPrintable(r.mensagem.text);
+    EXPECT_EQ(r.erros, 0);
+    EXPECT_EQ(r.advertencias, 0);
+    ASSERT_EQ(dm.arquivosGerados().size(), std::size_t(escolha.layoutsMarcados->size()));
+    for (const engine::ArquivoGerado& f : dm.arquivosGerados()) {
+        SCOPED_TRACE(qPrintable(f.layout));
+        EXPECT_GT(f.registros, 0);
+    }
+}
+
 // Every writer of the planning and monthly loads, over the municipality and the court tables
 // written beside it: the folder holds every table the loads ask for, and no check fails.
 // (CONTRATO, which pauses a second after each document, has a test of its own.)

@@ -90,6 +90,13 @@ QStringList tabelasEmpenhos();
 // povoar after the budget execution.
 void povoarPagamentos(db::Connection& conexao, std::uint32_t semente);
 QStringList tabelasPagamentos();
+// The contracted parties and the agreements (SinteticoConvenios.cpp): the contractors'
+// certificates, the amendments' registration dates, the contracts' publication and follow-up
+// documents and some annulments; the agreements with participants, certificates, amendments,
+// bank accounts, laws, publication, rescission and the accountability of instalments of
+// commitments linked to them. Called by povoar after the payments.
+void povoarConvenios(db::Connection& conexao, const Tamanho& tamanho, std::uint32_t semente);
+QStringList tabelasConvenios();
 // The part of povoar that the financial statements read: revenue lines, deductions, forecast
 // changes and collections, commitments with their liquidations and payments, and journal
 // lines on accounts of the chart povoarContabil wrote, in their own range of entry numbers
