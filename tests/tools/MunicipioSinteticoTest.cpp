@@ -267,9 +267,9 @@ TEST(MunicipioSinteticoTest, TreasuryWritersFindRowsAndNoCheckFails)
     }
 }
 
-// The budget execution of March: every commitment, liquidation and invoice writer finds rows
-// and the data passes their checks.
-TEST(MunicipioSinteticoTest, EmpenhosDeMarcoSemErros)
+// A monthly load of `layouts` over the municipality and its court tables: it ends, passes every
+// check and writes a file with rows for each layout.
+void conferirMensalSemErros(int mes, const QStringList& layouts)
 {
     Municipio m(2019);
     QTemporaryDir saida;
@@ -277,19 +277,10 @@ TEST(MunicipioSinteticoTest, EmpenhosDeMarcoSemErros)
     sintetico::gravarTabelasTribunal(m.conexao, tabelas.path());
     engine::EscolhaGeracao escolha;
     escolha.carga = engine::IndiceCarga::Mensal;
-    escolha.mes = 3;
+    escolha.mes = mes;
     escolha.entidade = 1;
     escolha.pastaSaida = saida.path() + u'/';
-    escolha.layoutsMarcados = QStringList{"EMPENHO",
-                                          "ANULACAO_EMPENHO",
-                                          "LIQUIDACAO_EMPENHO",
-                                          "ITEM_LIQUIDACAO_EMPENHO",
-                                          "ITEM_LIQUIDACAO_PROC_LICIT",
-                                          "ANULACAO_LIQUIDACAO_EMPENHO",
-                                          "NOTA_FISCAL",
-                                          "RECIBO_PAGTO_EVENTUAL",
-                                          "PAGAMENTO_EMPENHO",
-                                          "PAGAMENTO_EMPENHO_DOCUMENTO"};
+    escolha.layoutsMarcados = layouts;
     escolha.gerarAssinatura = false;
     const engine::OpcoesGeracao opcoes = engine::montarOpcoes(escolha);
     QDir().mkpath(opcoes.PATHXML);
@@ -301,48 +292,29 @@ TEST(MunicipioSinteticoTest, EmpenhosDeMarcoSemErros)
     ASSERT_TRUE(r.concluida) << qPrintable(r.mensagem.text);
     EXPECT_EQ(r.erros, 0);
     EXPECT_EQ(r.advertencias, 0);
-    ASSERT_EQ(dm.arquivosGerados().size(), std::size_t(escolha.layoutsMarcados->size()));
+    ASSERT_EQ(dm.arquivosGerados().size(), std::size_t(layouts.size()));
     for (const engine::ArquivoGerado& f : dm.arquivosGerados()) {
         SCOPED_TRACE(qPrintable(f.layout));
         EXPECT_GT(f.registros, 0);
     }
 }
 
-// The contractor and agreement writers of a month: each finds rows and the data passes their
-// checks (certificates, publications and follow-up reports are exported beside the files).
+// The budget execution of March: every commitment, liquidation and invoice writer finds rows
+// and the data passes their checks.
+TEST(MunicipioSinteticoTest, EmpenhosDeMarcoSemErros)
+{
+    conferirMensalSemErros(3, {"EMPENHO", "ANULACAO_EMPENHO", "LIQUIDACAO_EMPENHO", "ITEM_LIQUIDACAO_EMPENHO",
+                               "ITEM_LIQUIDACAO_PROC_LICIT", "ANULACAO_LIQUIDACAO_EMPENHO", "NOTA_FISCAL",
+                               "RECIBO_PAGTO_EVENTUAL", "PAGAMENTO_EMPENHO", "PAGAMENTO_EMPENHO_DOCUMENTO"});
+}
+
+// The contractor and agreement writers of June: each finds rows and the data passes their
+// checks (certificates and publications are exported beside the files).
 TEST(MunicipioSinteticoTest, ContratadosEConveniosSemErros)
 {
-    Municipio m(2019);
-    QTemporaryDir saida;
-    engine::EscolhaGeracao escolha;
-    escolha.carga = engine::IndiceCarga::Mensal;
-    escolha.mes = 6;
-    escolha.entidade = 1;
-    escolha.pastaSaida = saida.path() + u'/';
-    escolha.layoutsMarcados = QStringList{"CONTRATADO",
-                                          "CONTRATADO_CERTIDAO",
-                                          "PUBLICACAO_CONTRATO",
-                                          "CONVENIO",
-                                          "PARTICIPANTE_CONVENIO",
-                                          "PARTICIPANTE_CONVENIO_CERTIDAO",
-                                          "PRESTACAO_CONTAS_CONVENIO",
-                                          "PUBLICACAO_CONVENIO"};
-    escolha.gerarAssinatura = false;
-    const engine::OpcoesGeracao opcoes = engine::montarOpcoes(escolha);
-    QDir().mkpath(opcoes.PATHXML);
-    data::ClientDataSet cdsLog;
-    data::ClientDataSet cdsHash;
-    engine::ProgressoGeracao progresso;
-    engine::TdmArqs dm(m.conexao, cdsLog, cdsHash, progresso, QString());
-    const engine::ResultadoGeracao r = engine::executarGeracao(dm, opcoes, layouts::registroEscritores());
-    ASSERT_TRUE(r.concluida) << qPrintable(r.mensagem.text);
-    EXPECT_EQ(r.erros, 0);
-    EXPECT_EQ(r.advertencias, 0);
-    ASSERT_EQ(dm.arquivosGerados().size(), std::size_t(escolha.layoutsMarcados->size()));
-    for (const engine::ArquivoGerado& f : dm.arquivosGerados()) {
-        SCOPED_TRACE(qPrintable(f.layout));
-        EXPECT_GT(f.registros, 0);
-    }
+    conferirMensalSemErros(6, {"CONTRATADO", "CONTRATADO_CERTIDAO", "PUBLICACAO_CONTRATO", "CONVENIO",
+                               "PARTICIPANTE_CONVENIO", "PARTICIPANTE_CONVENIO_CERTIDAO",
+                               "PRESTACAO_CONTAS_CONVENIO", "PUBLICACAO_CONVENIO"});
 }
 
 // Every writer of the planning and monthly loads, over the municipality and the court tables

@@ -850,6 +850,22 @@ void executar(db::Connection& c, const QString& sql, const std::vector<Linha>& l
     t.commit();
 }
 
+std::vector<Linha> ler(db::Connection& c, const QString& sql, int colunas)
+{
+    std::vector<Linha> linhas;
+    db::Transaction t(c, db::Transaction::Mode::ReadOnly);
+    db::Query q(t, sql);
+    q.execute();
+    while (q.next()) {
+        Linha l;
+        for (int i = 0; i < colunas; ++i)
+            l.push_back(q.value(i));
+        linhas.push_back(std::move(l));
+    }
+    t.commit();
+    return linhas;
+}
+
 Tamanho tamanhoDaEscala(int n)
 {
     n = std::clamp(n, 1, kEscalaMaxima);

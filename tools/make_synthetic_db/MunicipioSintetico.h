@@ -48,6 +48,8 @@ using Linha = std::vector<db::Value>;
 // Runs `sql` once for each row of `linhas` (by default once, without values), all in one
 // committed transaction. Every generator writes its rows through it. Throws db::DbError.
 void executar(db::Connection& c, const QString& sql, const std::vector<Linha>& linhas = {Linha{}});
+// The rows of a read-only query without values, each as its first `colunas` values.
+std::vector<Linha> ler(db::Connection& c, const QString& sql, int colunas);
 
 inline constexpr int kEscalaMaxima = 50;
 

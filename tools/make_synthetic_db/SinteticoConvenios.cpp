@@ -55,23 +55,6 @@ QByteArray copiaPdf(int numero)
     return b;
 }
 
-// The rows of a read-only query, each as its values.
-std::vector<Linha> ler(db::Connection& c, const QString& sql, int colunas)
-{
-    std::vector<Linha> linhas;
-    db::Transaction t(c, db::Transaction::Mode::ReadOnly);
-    db::Query q(t, sql);
-    q.execute();
-    while (q.next()) {
-        Linha l;
-        for (int i = 0; i < colunas; ++i)
-            l.push_back(q.value(i));
-        linhas.push_back(std::move(l));
-    }
-    t.commit();
-    return linhas;
-}
-
 class Gerador {
 public:
     Gerador(const Tamanho& t, std::uint32_t semente)

@@ -39,22 +39,6 @@ private:
     std::mt19937 m_gerador;
 };
 
-std::vector<Linha> ler(db::Connection& c, const QString& sql, int colunas)
-{
-    std::vector<Linha> linhas;
-    db::Transaction t(c, db::Transaction::Mode::ReadOnly);
-    db::Query q(t, sql);
-    q.execute();
-    while (q.next()) {
-        Linha l;
-        for (int i = 0; i < colunas; ++i)
-            l.push_back(q.value(i));
-        linhas.push_back(std::move(l));
-    }
-    t.commit();
-    return linhas;
-}
-
 } // namespace
 
 void povoarPpaLdo(db::Connection& c, std::uint32_t semente)
