@@ -314,7 +314,8 @@ QString tipoDePublicacao(const QString& modelo)
 // The court's model codes of the publication documents.
 constexpr auto kModelosPublicacao = "C.CODIGO_TCE IN ('4', '5', '6', '7')";
 
-// %1: the branch's amendment columns, %2: its further joins, %3: its condition on the term.
+// %1: the branch's amendment columns, %2: its further joins, %3: its condition on the term, %4:
+// the publication models.
 constexpr auto kSqlPublicacaoRamo = R"(
 SELECT A.EMPRESA,
        A.CONTRATONUM AS CONTRATO_XML,
@@ -332,7 +333,7 @@ SELECT A.EMPRESA,
   JOIN MODELO_RTF C ON C.CODIGO = B.TIPO
   %2
  WHERE %3
-   AND C.CODIGO_TCE IN ('4', '5', '6', '7')
+   AND %4
    AND B.DATADOC BETWEEN ? AND ?)";
 
 constexpr auto kPublicacaoContratoColunas = R"('' AS CONT_NUMADITIVO,
@@ -357,12 +358,14 @@ void PUBLICACAO_CONTRATO(TdmArqs& e)
                                                 QString::fromLatin1(kModelosPublicacao) +
                                                     QStringLiteral(" AND ") + documentosDoMes.texto,
                                                 documentosDoMes.parametros));
-    const QString contratos = sql(kSqlPublicacaoRamo)
-                                  .arg(sql(kPublicacaoContratoColunas), sql(kPublicacaoContratoJuncao),
-                                       QStringLiteral("B.TERMO IS NULL"));
-    const QString aditivos = sql(kSqlPublicacaoRamo)
-                                 .arg(sql(kPublicacaoAditivoColunas), sql(kPublicacaoAditivoJuncao),
-                                      QStringLiteral("B.TERMO IS NOT NULL"));
+    const QString contratos =
+        sql(kSqlPublicacaoRamo)
+            .arg(sql(kPublicacaoContratoColunas), sql(kPublicacaoContratoJuncao),
+                 QStringLiteral("B.TERMO IS NULL"), QString::fromLatin1(kModelosPublicacao));
+    const QString aditivos =
+        sql(kSqlPublicacaoRamo)
+            .arg(sql(kPublicacaoAditivoColunas), sql(kPublicacaoAditivoJuncao),
+                 QStringLiteral("B.TERMO IS NOT NULL"), QString::fromLatin1(kModelosPublicacao));
     w.SQL(consultaDoMes(e,
                         contratos + QStringLiteral("\nUNION ALL\n") + aditivos +
                             QStringLiteral("\n ORDER BY 1, 2, 3, 6, 12"),
