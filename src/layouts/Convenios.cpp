@@ -18,14 +18,17 @@ namespace {
 
 inline constexpr auto kSolucaoConvenios = u"Módulo Contas > Cadastros Auxiliares > Convênios";
 
-// A source over the agreements with one branch: the select-list piece of the amendment in
-// force goes in for "%A" with its values first, then the month's days.
-Consulta consultaConvenio(TdmArqs& e, const QString& texto)
+// A source over the agreements of `ramos` branches, each with the select-list piece of the
+// amendment in force in place of "%A" (its values first) and `meses` month conditions.
+Consulta consultaConvenio(TdmArqs& e, const QString& texto, int ramos = 1, int meses = 1)
 {
     const TrechoSelect aditivo = e.PreparaSQL_CONV_NUMADITIVO();
-    std::vector<db::Value> parametros = aditivo.parametros;
-    const std::vector<db::Value> dias = diasDoMes(e, 1);
-    parametros.insert(parametros.end(), dias.begin(), dias.end());
+    const std::vector<db::Value> dias = diasDoMes(e, meses);
+    std::vector<db::Value> parametros;
+    for (int i = 0; i < ramos; ++i) {
+        parametros.insert(parametros.end(), aditivo.parametros.begin(), aditivo.parametros.end());
+        parametros.insert(parametros.end(), dias.begin(), dias.end());
+    }
     return {.sql = QString(texto).replace(QStringLiteral("%A"), aditivo.texto),
             .porEntidade = true,
             .parametros = std::move(parametros)};
@@ -233,25 +236,16 @@ SELECT DISTINCT CV.EMPRESA,
 
 void PARTICIPANTE_CONVENIO(TdmArqs& e)
 {
-    const auto consulta = [&e]() -> Consulta {
+    const auto consulta = [&e]() {
         const QString concedente =
             sql(kSqlParticipanteRamo)
                 .arg(QStringLiteral("1"), QStringLiteral("CV.CODIF_CONC"), QStringLiteral("CV.PARTICCONC"));
         const QString favorecido =
             sql(kSqlParticipanteRamo)
                 .arg(QStringLiteral("2"), QStringLiteral("CV.CODIF"), QStringLiteral("CV.PARTICFAVOR"));
-        const TrechoSelect aditivo = e.PreparaSQL_CONV_NUMADITIVO();
-        std::vector<db::Value> parametros;
-        const std::vector<db::Value> dias = diasDoMes(e, 2);
-        for (int i = 0; i < 2; ++i) {
-            parametros.insert(parametros.end(), aditivo.parametros.begin(), aditivo.parametros.end());
-            parametros.insert(parametros.end(), dias.begin(), dias.end());
-        }
-        return {.sql = QString(concedente + QStringLiteral("\nUNION ALL\n") + favorecido +
-                               QStringLiteral("\n ORDER BY 3, 2"))
-                           .replace(QStringLiteral("%A"), aditivo.texto),
-                .porEntidade = true,
-                .parametros = std::move(parametros)};
+        return consultaConvenio(
+            e, concedente + QStringLiteral("\nUNION ALL\n") + favorecido + QStringLiteral("\n ORDER BY 3, 2"),
+            2, 2);
     };
     escrever(e, kParticipante, consulta, [&](const Fonte& f, Saida& s) {
         const QString identificacao = MascaraCnpjCpfCei(f("CG_IDENTIFICACAO"));
@@ -300,23 +294,15 @@ SELECT CV.EMPRESA,
 
 void PARTICIPANTE_CONVENIO_CERTIDAO(TdmArqs& e)
 {
-    const auto consulta = [&e]() -> Consulta {
+    const auto consulta = [&e]() {
         const QString concedente =
             sql(kSqlParticipanteCertidaoRamo).arg(QStringLiteral("1"), QStringLiteral("CV.CODIF_CONC"));
         const QString favorecido =
             sql(kSqlParticipanteCertidaoRamo).arg(QStringLiteral("2"), QStringLiteral("CV.CODIF"));
-        const TrechoSelect aditivo = e.PreparaSQL_CONV_NUMADITIVO();
-        std::vector<db::Value> parametros;
-        const std::vector<db::Value> dias = diasDoMes(e, 1);
-        for (int i = 0; i < 2; ++i) {
-            parametros.insert(parametros.end(), aditivo.parametros.begin(), aditivo.parametros.end());
-            parametros.insert(parametros.end(), dias.begin(), dias.end());
-        }
-        return {.sql = QString(concedente + QStringLiteral("\nUNION ALL\n") + favorecido +
-                               QStringLiteral("\n ORDER BY 3, 2, 4"))
-                           .replace(QStringLiteral("%A"), aditivo.texto),
-                .porEntidade = true,
-                .parametros = std::move(parametros)};
+        return consultaConvenio(e,
+                                concedente + QStringLiteral("\nUNION ALL\n") + favorecido +
+                                    QStringLiteral("\n ORDER BY 3, 2, 4"),
+                                2);
     };
     escrever(e, kParticipanteCertidao, consulta, [&](const Fonte& f, Saida& s) {
         const QString identificacao = MascaraCnpjCpfCei(f("CG_IDENTIFICACAO"));
