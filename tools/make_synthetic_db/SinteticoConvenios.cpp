@@ -11,8 +11,6 @@
 
 #include "MunicipioSintetico.h"
 #include "db/Connection.h"
-#include "db/Query.h"
-#include "db/Transaction.h"
 #include "port/Decimal.h"
 
 namespace sintetico {

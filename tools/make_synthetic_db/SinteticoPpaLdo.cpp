@@ -8,8 +8,6 @@
 #include <QDate>
 
 #include "db/Connection.h"
-#include "db/Query.h"
-#include "db/Transaction.h"
 #include "db/Value.h"
 #include "port/Decimal.h"
 
