@@ -875,6 +875,7 @@ Tamanho tamanhoDaEscala(int n)
     t.lancamentos = 30000 * n;
     t.empenhos = 4000 * n;
     t.arrecadacoes = 2000 * n;
+    t.responsaveis = 200 * n;
     return t;
 }
 
@@ -902,6 +903,7 @@ void povoar(db::Connection& conexao, const Tamanho& tamanho, std::uint32_t semen
     gravarDemonstracoes(conexao, tamanho, semente);
     povoarConciliacao(conexao, tamanho, semente);
     gravarDemonstracoes2(conexao);
+    povoarResponsaveis(conexao, tamanho, semente);
     descreverLancamentos(conexao);
 }
 
@@ -920,6 +922,7 @@ std::vector<std::pair<QString, long>> contarLinhas(db::Connection& conexao)
     tabelas += tabelasEmpenhos();
     tabelas += tabelasDemonstracoes2();
     tabelas += tabelasPagamentos();
+    tabelas += tabelasResponsaveis();
     for (const QString& tabela : tabelas) {
         // Table names come from the lists of the generator, never from outside.
         db::Query q(t, QStringLiteral("SELECT COUNT(*) FROM %1").arg(tabela));
