@@ -229,17 +229,19 @@ void gravarConselhos(db::Connection& c, Sorteio& s, const Tamanho& t, const std:
                      QStringLiteral("2 - PORTARIA"), diaDoMes(s, m + 1),
                      servidor ? QStringLiteral("1") : QStringLiteral("2"), diaDoMes(s, m + 1)});
             }
-            // A meeting every month, its minutes stored under the court's pattern.
+            // A meeting every month, numbered across the councils, its minutes stored under the
+            // court's pattern.
             for (int mes = 1; mes <= 12; ++mes) {
                 const QDate data = QDate(kAno, mes, 1 + (codigo % 28));
+                const int sequencia = int(reunioes.size()) + 1;
                 const QString nome = QStringLiteral("RCMUNIC_%1%2_%3.PDF")
                                          .arg(kAno)
                                          .arg(mes, 2, 10, QChar(u'0'))
-                                         .arg(mes, 5, 10, QChar(u'0'));
+                                         .arg(sequencia, 5, 10, QChar(u'0'));
                 reunioes.push_back(
                     {db::Value(entidade), db::Value(codigo), data,
                      s.chance(80) ? QStringLiteral("1 - ORDINÁRIA") : QStringLiteral("2 - EXTRAORDINÁRIA"),
-                     db::Value(mes), documento(s, nome), nome});
+                     db::Value(sequencia), documento(s, nome), nome});
             }
         }
     }
