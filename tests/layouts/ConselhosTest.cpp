@@ -142,4 +142,19 @@ TEST_F(ConselhosTest, LeiDoControleInterno)
                    L("VERIF.LEI.00011", "A", 0, "Lei Não Registrada: 99 Ano: 2018 Tipo: ")}}});
 }
 
+// A member's identification type that is no number is logged and left without value; the
+// record and the run go on.
+TEST_F(ConselhosTest, TipoDoMembroQueNaoENumero)
+{
+    usarBanco(QStringLiteral("UPDATE VUVAD_CONSMEMBRO SET SERVIDOR = 'S' WHERE CPF = '4321';\n"));
+    executarMes(5, {"MEMBRO_CONSELHO_MUNICIPAL"});
+    EXPECT_EQ(campo("MEMBRO_CONSELHO_MUNICIPAL.XML", "MCMUNIC_IdentificTipo"), (QStringList{"", "2"}));
+    EXPECT_EQ(campo("MEMBRO_CONSELHO_MUNICIPAL.XML", "MCMUNIC_CPF"), (QStringList{"4321", "529.982.247-25"}));
+    conferirLog(
+        {{"MEMBRO_CONSELHO_MUNICIPAL",
+          {L("CONVERSAO.00001", "E", 1,
+             "O valor \"S\" do campo MCMUNIC_IdentificTipo do layout MEMBRO_CONSELHO_MUNICIPAL não é um "
+             "número inteiro; o campo foi gerado sem valor.")}}});
+}
+
 } // namespace

@@ -188,4 +188,17 @@ TEST_F(ResponsaveisTest, EntidadeSoNaRemuneracao)
     EXPECT_EQ(campo("REMUNERACAO_RESPONSAVEL.XML", "RMRESP_ValSubsidio"), (QStringList{"7000.00"}));
 }
 
+// A person type that does not begin with a digit is logged and the identification type left
+// without value; the record and the run go on.
+TEST_F(ResponsaveisTest, TipoDaPessoaQueNaoENumero)
+{
+    usarBanco(QStringLiteral("UPDATE VUVAD_RESP SET TIPO = 'S - SERVIDOR' WHERE PESS_MATRICULA = '1007';\n"));
+    executarMes(3, {"RESPONSAVEL"});
+    EXPECT_EQ(campo("RESPONSAVEL.XML", "RESP_IdentificTipo"), (QStringList{"2", "", "2", "2", "1", "1"}));
+    EXPECT_EQ(logDe(QStringLiteral("RESPONSAVEL")).at(0),
+              L("CONVERSAO.00001", "E", 2,
+                "O valor \"S\" do campo RESP_IdentificTipo do layout RESPONSAVEL não é um número inteiro; o "
+                "campo foi gerado sem valor."));
+}
+
 } // namespace
