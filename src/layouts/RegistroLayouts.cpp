@@ -56,6 +56,8 @@ engine::RegistroEscritores registroEscritores()
     engine::registrar(registro, escritoresBalancoFinanceiro());
     engine::registrar(registro, escritoresBalancoPatrimonial());
     engine::registrar(registro, escritoresLancamentosDiario());
+    engine::registrar(registro, escritoresResponsaveis());
+    engine::registrar(registro, escritoresConselhos());
     return registro;
 }
 

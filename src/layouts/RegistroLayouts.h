@@ -84,4 +84,9 @@ engine::TabelaEscritores escritoresTransferencias();
 engine::TabelaEscritores escritoresBalancoFinanceiro();  // financial balance statement
 engine::TabelaEscritores escritoresBalancoPatrimonial(); // balance sheet
 
+// Responsibles: persons, activity periods and their status, debt balances, remuneration.
+engine::TabelaEscritores escritoresResponsaveis();
+// Councils and their members and meetings, consortia, internal control.
+engine::TabelaEscritores escritoresConselhos();
+
 } // namespace layouts

@@ -173,6 +173,18 @@ engine::TrechoSelect condicaoMesDaCarga(engine::TdmArqs& e, const QString& colun
             .parametros = {db::Value(inicio), db::Value(fim)}};
 }
 
+QString sqlIdentificacaoPessoa(const QString& tipo, const QString& matricula, const QString& cpf)
+{
+    return QStringLiteral(
+               "CASE WHEN %1 = '1' THEN 'MAT' || COALESCE(%2, '0') ELSE 'CPF' || COALESCE(%3, '0') END")
+        .arg(sqlTipoIdentificacao(tipo), matricula, cpf);
+}
+
+QString sqlTipoIdentificacao(const QString& tipo)
+{
+    return QStringLiteral("SUBSTRING(%1 FROM 1 FOR 1)").arg(tipo);
+}
+
 void campoInteiro(engine::TdmArqs& e, engine::Saida& s, const char16_t* campo, const QString& valor)
 {
     const QString texto = valor.trimmed();

@@ -76,6 +76,15 @@ inline constexpr auto kSqlElementosComDocumento =
 // day, so an index on the date serves it.
 engine::TrechoSelect condicaoMesDaCarga(engine::TdmArqs& e, const QString& coluna);
 
+// The person identification of the registers of responsibles and of commission members, as
+// select-list text over the columns given: when the first character of the person-type column
+// is '1' (a servant) 'MAT' followed by the registration number, otherwise 'CPF' followed by
+// the stored CPF or CNPJ text, a missing number becoming '0'. The identification type beside
+// it is that first character ('1' servant, '2' not a servant). The writer turns the text into
+// the court's value with TdmArqs::ValidarRESP_IdentificResponsavel.
+QString sqlIdentificacaoPessoa(const QString& tipo, const QString& matricula, const QString& cpf);
+QString sqlTipoIdentificacao(const QString& tipo);
+
 // An integer field of the court file filled from a source text that the writer shaped (its
 // Ret_MT call on the mapping line). An empty text leaves the field null (its attribute
 // absent). A text that the field cannot take (a letter in a code of types, a number beyond

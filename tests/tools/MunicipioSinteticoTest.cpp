@@ -205,6 +205,19 @@ TEST(MunicipioSinteticoTest, EveryWriterFindsRowsAndNoCheckFails)
                                        QStringLiteral("DEM_VP_AUMENTATIVAS"),
                                        QStringLiteral("DEM_VP_DIMINUTIVAS"),
                                        QStringLiteral("DEM_VP_RESULTADO_PATRIMONIAL")};
+    // Responsibles, councils, consortia and internal control.
+    const QStringList registrosComplementares = {QStringLiteral("RESPONSAVEL"),
+                                                 QStringLiteral("RESPONSAVEL_PERIODO_ATIVIDADE"),
+                                                 QStringLiteral("RESPONSAVEL_SALDO_DIVIDA"),
+                                                 QStringLiteral("REMUNERACAO_RESPONSAVEL"),
+                                                 QStringLiteral("CONSELHO_MUNICIPAL"),
+                                                 QStringLiteral("MEMBRO_CONSELHO_MUNICIPAL"),
+                                                 QStringLiteral("REUNIAO_CONSELHO_MUNICIPAL"),
+                                                 QStringLiteral("CONSORCIO_MUNICIPIOS_INICIO"),
+                                                 QStringLiteral("CONSORCIO_MUNICIPIOS_FIM"),
+                                                 QStringLiteral("CONTROLE_INTERNO_NORMAS"),
+                                                 QStringLiteral("CONTROLE_INTERNO_PLANO"),
+                                                 QStringLiteral("CONTROLE_INTERNO_SCI")};
     const Caso casos[] = {
         {"planejamento", engine::IndiceCarga::Planejamento, 1, layouts::layoutsPlanejamento()},
         {"mensal de marco", engine::IndiceCarga::Mensal, 3, layouts::layoutsPlanejamento()},
@@ -216,6 +229,7 @@ TEST(MunicipioSinteticoTest, EveryWriterFindsRowsAndNoCheckFails)
         {"bens na carga inicial", engine::IndiceCarga::Inicial, 1, registroDeBens},
         {"bens no mensal de marco", engine::IndiceCarga::Mensal, 3, bensDoMes},
         {"contas de governo", engine::IndiceCarga::ContasDeGoverno, 1, demonstracoes},
+        {"registros complementares de marco", engine::IndiceCarga::Mensal, 3, registrosComplementares},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nome);

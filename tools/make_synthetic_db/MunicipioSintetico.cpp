@@ -891,6 +891,7 @@ Tamanho tamanhoDaEscala(int n)
     t.lancamentos = 30000 * n;
     t.empenhos = 4000 * n;
     t.arrecadacoes = 2000 * n;
+    t.responsaveis = 200 * n;
     return t;
 }
 
@@ -919,6 +920,7 @@ void povoar(db::Connection& conexao, const Tamanho& tamanho, std::uint32_t semen
     gravarDemonstracoes(conexao, tamanho, semente);
     povoarConciliacao(conexao, tamanho, semente);
     gravarDemonstracoes2(conexao);
+    povoarResponsaveis(conexao, tamanho, semente);
     descreverLancamentos(conexao);
 }
 
@@ -938,6 +940,7 @@ std::vector<std::pair<QString, long>> contarLinhas(db::Connection& conexao)
     tabelas += tabelasDemonstracoes2();
     tabelas += tabelasPagamentos();
     tabelas += tabelasConvenios();
+    tabelas += tabelasResponsaveis();
     for (const QString& tabela : tabelas) {
         // Table names come from the lists of the generator, never from outside.
         db::Query q(t, QStringLiteral("SELECT COUNT(*) FROM %1").arg(tabela));

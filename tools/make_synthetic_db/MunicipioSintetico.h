@@ -41,6 +41,7 @@ struct Tamanho {
     int lancamentos = 0;      // lines of the court journal the financial statements add
     int empenhos = 0;         // commitments, carried ones and cancellations included
     int arrecadacoes = 0;     // revenue collection entries
+    int responsaveis = 0;     // persons of the responsibles register
 };
 
 // The values of one row, bound in order.
@@ -114,6 +115,11 @@ QStringList tabelasDemonstracoes2();
 // month's end, and the transfers between bank accounts and between entities, on the accounts
 // povoarTesouraria wrote. Called last by povoar. Throws db::DbError.
 void povoarConciliacao(db::Connection& conexao, const Tamanho& tamanho, std::uint32_t semente);
+// The complementary registers (SinteticoResponsaveis.cpp): responsibles with their activities,
+// debts and remuneration, councils with members and meetings, consortia and internal control,
+// citing the laws already written. Called by povoar after the laws.
+void povoarResponsaveis(db::Connection& conexao, const Tamanho& tamanho, std::uint32_t semente);
+QStringList tabelasResponsaveis();
 // Gives every line of the court journal a description (the daily accounting entries require
 // one), after every generator that writes journal lines.
 void descreverLancamentos(db::Connection& conexao);
