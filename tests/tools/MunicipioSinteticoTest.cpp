@@ -216,6 +216,22 @@ TEST(MunicipioSinteticoTest, EveryWriterFindsRowsAndNoCheckFails)
         {"bens na carga inicial", engine::IndiceCarga::Inicial, 1, registroDeBens},
         {"bens no mensal de marco", engine::IndiceCarga::Mensal, 3, bensDoMes},
         {"contas de governo", engine::IndiceCarga::ContasDeGoverno, 1, demonstracoes},
+        // The advances and per diems of February (the per-diem file and the requests are left
+        // out: the statements' commitments on per-diem allocations have neither supplier nor
+        // liquidation number), and the fleet.
+        {"adiantamentos de fevereiro",
+         engine::IndiceCarga::Mensal,
+         2,
+         {QStringLiteral("ADIANTAMENTO"), QStringLiteral("DEVOLUCAO_ADIANTAMENTO"),
+          QStringLiteral("BILHETE_PASSAGEM"), QStringLiteral("ANULACAO_ESTORNO_DIARIA"),
+          QStringLiteral("PRESTACAO_CONTAS_ADIANTAMENTO"), QStringLiteral("PRESTACAO_CONTAS_ADIANT_DOC"),
+          QStringLiteral("PRESTACAO_CONTAS_DIARIA")}},
+        {"veiculos no mensal de marco",
+         engine::IndiceCarga::Mensal,
+         3,
+         {QStringLiteral("VEICULO"), QStringLiteral("USO_MENSAL_VEICULO"),
+          QStringLiteral("SEGURO_OBRIGATORIO_VEICULO")}},
+        {"veiculos na carga inicial", engine::IndiceCarga::Inicial, 1, {QStringLiteral("VEICULO")}},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nome);
