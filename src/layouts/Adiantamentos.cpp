@@ -19,8 +19,8 @@ namespace {
 
 // The month's condition over `coluna` in place of {MES} in the SQL text, with the shared
 // pieces in place of their names: {TIPO_ADTO} the advance type of commitment B,
-// {ELEMENTO_DIARIA} the per-diem elements of allocation C, {CATEC_DIARIA} the per-diem
-// classification of commitment D.
+// {ELEMENTO_DIARIA} the per-diem elements of allocation C, {ELEMENTO_DIARIA_EMPENHO} those
+// of commitment D's own element, {CATEC_DIARIA} the per-diem classification of commitment D.
 Consulta consultaDoMes(TdmArqs& e, const char* texto, const QString& coluna)
 {
     const TrechoSelect mes = condicaoMesDaCarga(e, coluna);
@@ -28,6 +28,7 @@ Consulta consultaDoMes(TdmArqs& e, const char* texto, const QString& coluna)
     t.replace(QStringLiteral("{MES}"), mes.texto)
         .replace(QStringLiteral("{TIPO_ADTO}"), sqlTipoAdiantamento(QStringLiteral("B")))
         .replace(QStringLiteral("{ELEMENTO_DIARIA}"), sqlElementoDeDiaria(QStringLiteral("C")))
+        .replace(QStringLiteral("{ELEMENTO_DIARIA_EMPENHO}"), sqlElementoDeDiaria(QStringLiteral("D")))
         .replace(QStringLiteral("{CATEC_DIARIA}"),
                  QStringLiteral("((D.CATEC LIKE '%3.3.90.14%') OR (D.CATEC LIKE '%3.3.90.36.46%'))"));
     return {.sql = t, .porEntidade = true, .parametros = mes.parametros};
@@ -284,7 +285,7 @@ SELECT C.EMPRESA,
   JOIN DESDIS C ON C.FICHA = D.FICHA
   LEFT JOIN TCMCE_DIARIA M ON M.PKEMP = X.PKEMP AND M.NUMSUB = X.NUMSUB
  WHERE {MES}
-   AND {ELEMENTO_DIARIA}
+   AND {ELEMENTO_DIARIA_EMPENHO}
    AND M.PKEMP IS NULL
  ORDER BY X.DATAE, D.NEMPG, X.PKEMP, X.NUMSUB)";
 

@@ -216,16 +216,15 @@ TEST(MunicipioSinteticoTest, EveryWriterFindsRowsAndNoCheckFails)
         {"bens na carga inicial", engine::IndiceCarga::Inicial, 1, registroDeBens},
         {"bens no mensal de marco", engine::IndiceCarga::Mensal, 3, bensDoMes},
         {"contas de governo", engine::IndiceCarga::ContasDeGoverno, 1, demonstracoes},
-        // The advances and per diems of February (the per-diem file and the requests are left
-        // out: the statements' commitments on per-diem allocations have neither supplier nor
-        // liquidation number), and the fleet.
+        // The advances and per diems of February (the per-diem file reads the court's positions,
+        // which these runs do not have), and the fleet.
         {"adiantamentos de fevereiro",
          engine::IndiceCarga::Mensal,
          2,
          {QStringLiteral("ADIANTAMENTO"), QStringLiteral("DEVOLUCAO_ADIANTAMENTO"),
           QStringLiteral("BILHETE_PASSAGEM"), QStringLiteral("ANULACAO_ESTORNO_DIARIA"),
           QStringLiteral("PRESTACAO_CONTAS_ADIANTAMENTO"), QStringLiteral("PRESTACAO_CONTAS_ADIANT_DOC"),
-          QStringLiteral("PRESTACAO_CONTAS_DIARIA")}},
+          QStringLiteral("PRESTACAO_CONTAS_DIARIA"), QStringLiteral("SOLICITACAO")}},
         {"veiculos no mensal de marco",
          engine::IndiceCarga::Mensal,
          3,

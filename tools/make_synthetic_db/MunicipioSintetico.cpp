@@ -899,10 +899,10 @@ void povoar(db::Connection& conexao, const Tamanho& tamanho, std::uint32_t semen
     povoarBens(conexao, tamanho, semente);
     povoarEmpenhos(conexao, tamanho, semente);
     povoarPagamentos(conexao, semente);
-    povoarAdiantamentos(conexao, tamanho, semente);
     gravarDemonstracoes(conexao, tamanho, semente);
     povoarConciliacao(conexao, tamanho, semente);
     gravarDemonstracoes2(conexao);
+    povoarAdiantamentos(conexao, tamanho, semente);
     descreverLancamentos(conexao);
 }
 

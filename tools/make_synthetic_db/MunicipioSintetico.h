@@ -92,7 +92,7 @@ void povoarPagamentos(db::Connection& conexao, std::uint32_t semente);
 QStringList tabelasPagamentos();
 // The prefeitura's advances and per diems of February with their accountability, and the
 // vehicle fleet on movable assets of the register with its March use and insurance
-// (SinteticoAdiantamentos.cpp). Called by povoar after the assets and the budget execution.
+// (SinteticoAdiantamentos.cpp). Called by povoar after every commitment is written.
 void povoarAdiantamentos(db::Connection& conexao, const Tamanho& tamanho, std::uint32_t semente);
 QStringList tabelasAdiantamentos();
 // The part of povoar that the financial statements read: revenue lines, deductions, forecast

@@ -150,6 +150,14 @@ void povoarAdiantamentos(db::Connection& c, const Tamanho& tamanho, std::uint32_
     executar(c, QStringLiteral("INSERT INTO DESFOR (CODIF, NOME, INSMF, MATRICULA) VALUES (?, ?, ?, ?)"),
              pessoas);
 
+    // The commitments of the budget execution drawn on per-diem allocations are per diems
+    // paid to these servants (their requests name the servant's registration).
+    executar(
+        c,
+        QStringLiteral("UPDATE DESPES SET CODIF = ? + MOD(PKEMP, ?) WHERE FICHA IN (SELECT FICHA FROM DESDIS "
+                       "WHERE ELEMENTO = '14' OR (ELEMENTO = '36' AND DESDOBRO = '46'))"),
+        {{db::Value(kPrimeiraPessoa), db::Value(kServidores)}});
+
     // The law of advances, of the year before, so that the year's law file does not carry it.
     executar(
         c,
