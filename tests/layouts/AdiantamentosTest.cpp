@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 // Readable texts in the failure messages.
 inline void PrintTo(const QString& texto, std::ostream* os)
 {
@@ -283,6 +285,64 @@ TEST_F(AdiantamentosTest, ValoresQueNaoSaoInteiros)
     EXPECT_EQ(logDe(QStringLiteral("USO_MENSAL_VEICULO")).size(), 2U);
     EXPECT_EQ(campo("USO_MENSAL_VEICULO.XML", "UMVEIC_OdomInicial"), (QStringList{"10000", ""}));
     EXPECT_EQ(campo("USO_MENSAL_VEICULO.XML", "UMVEIC_OdomFinal"), (QStringList{"", ""}));
+}
+
+// The checks the February data leaves quiet, each on a row made bad: an advance without
+// description, an accounted advance whose supplier lost the registration, a per-diem detail
+// without type, one of a servant without position and dates, and per-diem items without
+// identification.
+TEST_F(AdiantamentosTest, ChecagensDeCadaCampo)
+{
+    usarBanco(QStringLiteral(
+        "UPDATE DESPES SET PRODU = NULL WHERE PKEMP = 5001;\n"
+        "UPDATE DESPES SET CODIF = 810002 WHERE PKEMP = 5000;\n"
+        "UPDATE TCMCE_DIARIA SET TIPO_IDENTIF = NULL WHERE PKEMP = 5003 AND NUMSUB = 2 AND ITEM = 1;\n"
+        "UPDATE TCMCE_DIARIA SET CARGO_CODIGO = NULL, DT_SAIDA = NULL, DT_RETORNO = NULL "
+        "WHERE PKEMP = 5003 AND NUMSUB = 2 AND ITEM = 2;\n"
+        "INSERT INTO DESPESAD (PKEMP, NUMSUB, DTPRESTACAO, APROVADA, TOTALPRESTACAO) "
+        "VALUES (5003, 2, '2019-02-28', 'S', 300.00);\n"
+        "UPDATE TCMCE_DIARIA SET TIPO_IDENTIF = '1', MATRICULA = NULL WHERE PKEMP = 5003 AND NUMSUB = 2 AND "
+        "ITEM = 3;\n"));
+    executarMes(2, {"ADIANTAMENTO", "DIARIA", "PRESTACAO_CONTAS_ADIANTAMENTO", "PRESTACAO_CONTAS_DIARIA"});
+    EXPECT_EQ(logDe(QStringLiteral("ADIANTAMENTO")).at(2),
+              L("ADIANTAMENTO", "E", 2, "Histórico do Empenho não pode ser vazia (Empenho n.º 50)"));
+    EXPECT_EQ(
+        logDe(QStringLiteral("PRESTACAO_CONTAS_ADIANTAMENTO")),
+        (std::vector<LinhaLog>{L("PRESTACAO_CONTAS_ADIANTAMENTO.00001", "E", 1,
+                                 "Matrícula do Fornecedor/Servidor não pode ser vazia (Empenho n.º 49)"),
+                               L("PRESTACAO_CONTAS_ADIANTAMENTO.00001", "E", 2,
+                                 "Matrícula do Fornecedor/Servidor não pode ser vazia (Empenho n.º 49)")}));
+    const std::vector<LinhaLog> diaria = logDe(QStringLiteral("DIARIA"));
+    const std::vector<LinhaLog> esperadas = {
+        L("DIARIA.00002", "E", 2,
+          "Tipo de Identificação do Funcionário não pode ser vazio (Nº Empenho: 52 - CPF: 52998224725). "
+          "Alguns "
+          "campos deste xml necessitam desta informação para serem preenchidos."),
+        L("DIARIA.00005", "E", 3,
+          "O conteúdo do campo \"Codigo do Cargo\" (\"\") é obrigatório quando a diária for concedida a "
+          "servidor (Nº Empenho: 52"),
+        L("DIARIA.00007", "E", 3, "O conteúdo do campo Data de Retorno \"\" está em branco!\""),
+        L("DIARIA.00008", "E", 3, "O conteúdo do campo Data de Saída \"\" está em branco!\""),
+    };
+    for (const LinhaLog& l : esperadas)
+        EXPECT_NE(std::find(diaria.begin(), diaria.end(), l), diaria.end()) << std::get<3>(l).toStdString();
+    EXPECT_EQ(
+        logDe(QStringLiteral("PRESTACAO_CONTAS_DIARIA")),
+        (std::vector<LinhaLog>{
+            L("PRESTACAO_CONTAS_DIARIA.00003", "E", 1,
+              "O conteúdo do campo \"PCDIARIA_MotivoNaoAprovacao\" (\"\") é obrigatório e deve estar "
+              "preenchido com um valor válido"),
+            L("PRESTACAO_CONTAS_DIARIA.00003", "E", 1,
+              "O conteúdo do campo \"PCDIARIA_Providencias\" (\"\") é obrigatório e deve estar preenchido "
+              "com um valor válido"),
+            L("PRESTACAO_CONTAS_DIARIA.00001", "E", 2,
+              "Tipo de Identificação do Funcionário não pode ser vazio (Nº Empenho: 52 - CPF: 52998224725). "
+              "Alguns campos deste xml necessitam desta informação para serem preenchidos."),
+            L("PRESTACAO_CONTAS_DIARIA.00002", "E", 4,
+              "A Matrícula ou CPF do Funcionário não pode ser vazio (CPF: 111.444.777-35)")}));
+    // No fallback from registration to CPF in the accountability file.
+    EXPECT_EQ(campo("PRESTACAO_CONTAS_DIARIA.XML", "DIAR_IdentificBeneficiado"),
+              (QStringList{"0000001234", "", "0000000077", ""}));
 }
 
 // Without the court's position table the per-diem file cannot be checked: the run stops
