@@ -50,6 +50,9 @@ engine::RegistroEscritores registroEscritores()
     engine::registrar(registro, escritoresLiquidacoes());
     engine::registrar(registro, escritoresPagamentos());
     engine::registrar(registro, escritoresDescontos());
+    engine::registrar(registro, escritoresAdiantamentos());
+    engine::registrar(registro, escritoresPrestacaoContas());
+    engine::registrar(registro, escritoresVeiculos());
     engine::registrar(registro, escritoresNotasFiscais());
     engine::registrar(registro, escritoresBalancoOrcamentario());
     engine::registrar(registro, escritoresVariacoesPatrimoniais());

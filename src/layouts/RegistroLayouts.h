@@ -72,6 +72,9 @@ engine::TabelaEscritores escritoresEmpenhos();              // commitments and t
 engine::TabelaEscritores escritoresLiquidacoes();           // liquidations, items, annulments
 engine::TabelaEscritores escritoresPagamentos();            // payments and their documents
 engine::TabelaEscritores escritoresDescontos();             // withholdings and their reversals
+engine::TabelaEscritores escritoresAdiantamentos();         // advances, per diems, their requests
+engine::TabelaEscritores escritoresPrestacaoContas();       // accountability of advances, per diems
+engine::TabelaEscritores escritoresVeiculos();              // vehicles, their use and insurance
 engine::TabelaEscritores escritoresNotasFiscais();          // invoices and receipts
 engine::TabelaEscritores escritoresBalancoOrcamentario();   // budget balance statement
 engine::TabelaEscritores escritoresVariacoesPatrimoniais(); // changes in net assets

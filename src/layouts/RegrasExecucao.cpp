@@ -158,6 +158,21 @@ QString sqlElementoDeDiaria(const QString& alias)
         .arg(alias);
 }
 
+QString numeroProcesso(const QString& numero, const QString& ano)
+{
+    return core::STRZERO(numero, 11) + u'/' + ano;
+}
+
+QString matriculaServidor(const QString& matricula)
+{
+    return core::Empty(matricula) ? QString() : core::STRZERO(matricula, 10);
+}
+
+QString sqlTipoAdiantamento(const QString& alias)
+{
+    return QStringLiteral("CASE WHEN %1.CATEC LIKE '3.3.90.30%' THEN '1' ELSE '2' END").arg(alias);
+}
+
 engine::TrechoSelect condicaoMesDaCarga(engine::TdmArqs& e, const QString& coluna)
 {
     const data::ClientDataSet cli = e.consultar(QStringLiteral("SELECT FIRST 1 MEXER FROM CADCLI"));

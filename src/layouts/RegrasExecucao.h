@@ -66,6 +66,16 @@ bool elementoDeEngenharia(const QString& elemento, const QString& codigoElemento
 bool elementoDeDiaria(const QString& elemento, const QString& desdobro);
 QString sqlElementoDeDiaria(const QString& alias);
 
+// The process of an advance or a per diem as the court cites it (SOLIC_NumProcesso): the
+// commitment number padded with "0" on the left to eleven (never cut), "/" and the year.
+QString numeroProcesso(const QString& numero, const QString& ano);
+// A servant's registration (PESS_Matricula): padded with "0" on the left to ten; an empty
+// registration stays empty.
+QString matriculaServidor(const QString& matricula);
+// The advance type ADTO_TIPO over the commitment joined as `alias`: '1' for material
+// (classification text beginning with 3.3.90.30), '2' for any other.
+QString sqlTipoAdiantamento(const QString& alias);
+
 // The elements whose liquidations carry a document type (invoice, receipt, other) and whose
 // receipts are reported, as an SQL list of texts.
 inline constexpr auto kSqlElementosComDocumento =

@@ -16,6 +16,17 @@ TEST(RegrasExecucaoTest, NumerosDeEmpenhoLiquidacaoEPagamento)
     EXPECT_EQ(numeroPagamento("42", "2019"), "00000000042/2019");
     EXPECT_EQ(numeroSeisDigitos("1234567", "2019"), "123456/2019");
     EXPECT_EQ(numeroSeisDigitos("24", "2019"), "000024/2019");
+    EXPECT_EQ(numeroProcesso("52", "2019"), "00000000052/2019");
+    EXPECT_EQ(numeroProcesso("810001", "2019"), "00000810001/2019");
+}
+
+// A servant's registration is padded to ten; an empty one (or blanks) stays empty.
+TEST(RegrasExecucaoTest, MatriculaDoServidor)
+{
+    EXPECT_EQ(matriculaServidor("1234"), "0000001234");
+    EXPECT_EQ(matriculaServidor(""), "");
+    EXPECT_EQ(matriculaServidor("   "), "");
+    EXPECT_EQ(matriculaServidor("12345678901"), "12345678901"); // the field's width cuts it
 }
 
 TEST(RegrasExecucaoTest, ModalidadePeloTextoDaLicitacao)

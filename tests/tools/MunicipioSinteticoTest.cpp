@@ -230,6 +230,21 @@ TEST(MunicipioSinteticoTest, EveryWriterFindsRowsAndNoCheckFails)
         {"bens no mensal de marco", engine::IndiceCarga::Mensal, 3, bensDoMes},
         {"contas de governo", engine::IndiceCarga::ContasDeGoverno, 1, demonstracoes},
         {"registros complementares de marco", engine::IndiceCarga::Mensal, 3, registrosComplementares},
+        // The advances and per diems of February (the per-diem file reads the court's positions,
+        // which these runs do not have), and the fleet.
+        {"adiantamentos de fevereiro",
+         engine::IndiceCarga::Mensal,
+         2,
+         {QStringLiteral("ADIANTAMENTO"), QStringLiteral("DEVOLUCAO_ADIANTAMENTO"),
+          QStringLiteral("BILHETE_PASSAGEM"), QStringLiteral("ANULACAO_ESTORNO_DIARIA"),
+          QStringLiteral("PRESTACAO_CONTAS_ADIANTAMENTO"), QStringLiteral("PRESTACAO_CONTAS_ADIANT_DOC"),
+          QStringLiteral("PRESTACAO_CONTAS_DIARIA"), QStringLiteral("SOLICITACAO")}},
+        {"veiculos no mensal de marco",
+         engine::IndiceCarga::Mensal,
+         3,
+         {QStringLiteral("VEICULO"), QStringLiteral("USO_MENSAL_VEICULO"),
+          QStringLiteral("SEGURO_OBRIGATORIO_VEICULO")}},
+        {"veiculos na carga inicial", engine::IndiceCarga::Inicial, 1, {QStringLiteral("VEICULO")}},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nome);

@@ -921,6 +921,7 @@ void povoar(db::Connection& conexao, const Tamanho& tamanho, std::uint32_t semen
     povoarConciliacao(conexao, tamanho, semente);
     gravarDemonstracoes2(conexao);
     povoarResponsaveis(conexao, tamanho, semente);
+    povoarAdiantamentos(conexao, tamanho, semente);
     descreverLancamentos(conexao);
 }
 
@@ -941,6 +942,7 @@ std::vector<std::pair<QString, long>> contarLinhas(db::Connection& conexao)
     tabelas += tabelasPagamentos();
     tabelas += tabelasConvenios();
     tabelas += tabelasResponsaveis();
+    tabelas += tabelasAdiantamentos();
     for (const QString& tabela : tabelas) {
         // Table names come from the lists of the generator, never from outside.
         db::Query q(t, QStringLiteral("SELECT COUNT(*) FROM %1").arg(tabela));

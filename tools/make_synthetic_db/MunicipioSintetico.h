@@ -100,6 +100,11 @@ QStringList tabelasPagamentos();
 // commitments linked to them. Called by povoar after the payments.
 void povoarConvenios(db::Connection& conexao, const Tamanho& tamanho, std::uint32_t semente);
 QStringList tabelasConvenios();
+// The prefeitura's advances and per diems of February with their accountability, and the
+// vehicle fleet on movable assets of the register with its March use and insurance
+// (SinteticoAdiantamentos.cpp). Called by povoar after every commitment is written.
+void povoarAdiantamentos(db::Connection& conexao, const Tamanho& tamanho, std::uint32_t semente);
+QStringList tabelasAdiantamentos();
 // The part of povoar that the financial statements read: revenue lines, deductions, forecast
 // changes and collections, commitments with their liquidations and payments, and journal
 // lines on accounts of the chart povoarContabil wrote, in their own range of entry numbers

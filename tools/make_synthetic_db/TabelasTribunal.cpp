@@ -72,6 +72,14 @@ void gravarTabelasTribunal(db::Connection& conexao, const QString& pasta)
     municipio.appendRecord({QStringLiteral("510790"), QStringLiteral("São José do Rio Claro")});
     data::savePacket(municipio, base + QStringLiteral("MUNICIPIO.XML"));
 
+    // The positions the synthetic per diems cite (stored as six digits, written "dddd.dd").
+    data::ClientDataSet cargos = tabela({data::stringField(QStringLiteral("CFPESS_CODIGO"), 7),
+                                         data::stringField(QStringLiteral("CFPESS_DESCRICAO"), 60)});
+    for (const char* codigo : {"1010.01", "1010.02", "2030.10", "3050.20", "4100.01"})
+        cargos.appendRecord(
+            {QString::fromLatin1(codigo), QStringLiteral("CARGO ") + QString::fromLatin1(codigo)});
+    data::savePacket(cargos, base + QStringLiteral("CARGO_FUNCAO_PESSOAL.xml"));
+
     data::ClientDataSet sancao = tabela({data::integerField(QStringLiteral("TPEN_CODIGO")),
                                          data::stringField(QStringLiteral("TPEN_DESCRICAO"), 60)});
     for (int codigo = 1; codigo <= 8; ++codigo)
