@@ -80,5 +80,6 @@ engine::TabelaEscritores escritoresConciliacaoBancaria();
 engine::TabelaEscritores escritoresTransferencias();
 engine::TabelaEscritores escritoresBalancoFinanceiro();     // financial balance statement
 engine::TabelaEscritores escritoresBalancoPatrimonial();    // balance sheet
+engine::TabelaEscritores escritoresFluxoCaixa();            // cash-flow statement
 
 } // namespace layouts
