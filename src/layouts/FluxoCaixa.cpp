@@ -33,7 +33,7 @@ constexpr auto kDiario = R"(FROM CONDIA_TCE J
 
 // The expenditure lines: executed commitments of the year and payments of carried ones.
 constexpr auto kDespesas =
-    "J.IE < 33 AND (C.BALCO LIKE '6221304%' OR C.BALCO LIKE '6314%' OR C.BALCO LIKE '6322%')";
+    "J.IE < 33 AND (J.BALCO LIKE '6221304%' OR J.BALCO LIKE '6314%' OR J.BALCO LIKE '6322%')";
 
 // The apportionments of payments with their commitment and its allocation.
 constexpr auto kRateios = R"(FROM RATEIO_PAGAMENTO P
@@ -158,8 +158,8 @@ const std::map<QString, Componente>& componentes()
         {QStringLiteral("ValOutrosDesembTransf"),
          {kDebitoMenosCredito, kDiario, nullptr,
           QStringLiteral(
-              "J.IE <= 33\n           AND (C.BALCO LIKE '35112%'\n"
-              "                OR ((C.BALCO LIKE '35122%' OR C.BALCO LIKE '35132%') AND {titulo}\n"
+              "J.IE <= 33\n           AND (J.BALCO LIKE '35112%'\n"
+              "                OR ((J.BALCO LIKE '35122%' OR J.BALCO LIKE '35132%') AND {titulo}\n"
               "                    AND (J.CDCATEC IS NULL OR J.CDCATEC NOT LIKE '3.3.91.97%')))")}},
         // Investment.
         {QStringLiteral("ValAlienacaoBens"),

@@ -901,6 +901,7 @@ void povoar(db::Connection& conexao, const Tamanho& tamanho, std::uint32_t semen
     povoarPagamentos(conexao, semente);
     gravarDemonstracoes(conexao, tamanho, semente);
     povoarConciliacao(conexao, tamanho, semente);
+    gravarFluxoCaixa(conexao, tamanho, semente);
     gravarDemonstracoes2(conexao);
     descreverLancamentos(conexao);
 }
@@ -919,6 +920,7 @@ std::vector<std::pair<QString, long>> contarLinhas(db::Connection& conexao)
         tabelas.append(QString::fromLatin1(tabela));
     tabelas += tabelasEmpenhos();
     tabelas += tabelasDemonstracoes2();
+    tabelas += tabelasFluxoCaixa();
     tabelas += tabelasPagamentos();
     for (const QString& tabela : tabelas) {
         // Table names come from the lists of the generator, never from outside.
