@@ -179,6 +179,15 @@ TEST_F(BalancoFinanceiroCasosTest, ExtraorcamentariosECaixa)
           {"DBFD_VALTOTALDISPENDIOS", "10.00"},
           {"DBFI_ValRestituVinculados", "25.00"},
           {"DBFI_ValTotalIngresso", "25.00"}}},
+        // An account read both by its prefix and as an extra-budgetary account: once.
+        {"2188 listada em EXTRA conta uma vez",
+         (QByteArray("INSERT INTO EXTRA (EMPRESA, BALCO_TCE) VALUES (1, '21880100000');") + linha +
+          "VALUES (1, '2019-05-02', '21880100000', 10.00, 25.00, 5, 1, NULL, 'F');")
+             .constData(),
+         {{"DBFD_VALDEPOSRESTVINCULADOS", "10.00"},
+          {"DBFD_VALTOTALDISPENDIOS", "10.00"},
+          {"DBFI_ValRestituVinculados", "25.00"},
+          {"DBFI_ValTotalIngresso", "25.00"}}},
         {"2188 marcada P não conta",
          (linha + "VALUES (1, '2019-05-02', '21880100000', 10.00, 25.00, 5, 1, NULL, 'P');").constData(),
          {}},
