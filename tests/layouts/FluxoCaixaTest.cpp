@@ -1,11 +1,8 @@
 #include <gtest/gtest.h>
 
-#include <map>
-#include <memory>
 #include <vector>
 
-#include "db/ScriptRunner.h"
-#include "layouts/CargaDeLayouts.h"
+#include "layouts/CargaDeDemonstracoes.h"
 
 namespace {
 
@@ -20,9 +17,6 @@ const QStringList kFluxoCaixa = {
     QStringLiteral("DEM_FLUXO_CXA_LIQATIVINVEST"),    QStringLiteral("DEM_FLUXO_CXA_LIQATIVOPER"),
     QStringLiteral("DEM_FLUXO_CXA_SALDOCXAEQCXA"),
 };
-
-// Field name -> text of the single record of every layout (their field names differ).
-using Valores = std::map<QString, QString>;
 
 // The fields the statement adds up from the others: totals, net flows, net generation and
 // closing cash. Each is the sum of its parts, the net flows inflows less outflows.
@@ -71,41 +65,12 @@ qint64 centavos(const QString& texto)
     return valor;
 }
 
-class FluxoCaixaTest : public CargaDeLayouts<FluxoCaixaTest> {
+class FluxoCaixaTest : public CargaDeDemonstracoes<FluxoCaixaTest> {
 public:
     static constexpr const char* kScript = "tests/layouts/dados_fluxo_caixa.sql";
+    static QStringList layouts() { return kFluxoCaixa; }
 
 protected:
-    Rodada contas(int entidade = 1) const
-    {
-        return {.carga = engine::IndiceCarga::ContasDeGoverno, .entidade = entidade, .layouts = kFluxoCaixa};
-    }
-
-    // A database of the fixture's tables only, with `dados` in it.
-    void bancoSo(const QByteArray& dados)
-    {
-        m_proprio = std::make_unique<testsupport::FixtureDb>(QStringList{});
-        conexao.close();
-        conexao.open(m_proprio->params());
-        db::runScript(conexao, QString::fromUtf8(dados));
-    }
-
-    Valores registros()
-    {
-        executar(contas());
-        Valores valores;
-        for (const QString& layout : kFluxoCaixa) {
-            const data::ClientDataSet cds = data::loadPacket(pasta + layout + QStringLiteral(".XML"));
-            EXPECT_EQ(cds.recordCount(), 1) << qPrintable(layout);
-            if (cds.recordCount() != 1)
-                continue;
-            const data::RecordView r = cds.recordAt(0);
-            for (int c = 0; c < cds.fieldCount(); ++c)
-                valores[cds.field(c).name] = r.value(c).toString();
-        }
-        return valores;
-    }
-
     // Every total, net flow and the closing cash agree with the fields they add up.
     static void conferirSomas(const Valores& valores)
     {
@@ -131,7 +96,7 @@ TEST_F(FluxoCaixaTest, TabelasVaziasDaoUmRegistroZerado)
     const Valores valores = registros();
     EXPECT_EQ(valores.size(), 4u + 5u + 1u + 4u + 4u + 1u + 5u + 3u + 1u + 1u + 2u + 1u);
     for (const auto& [campo, texto] : valores) {
-        if (campo == QLatin1String("BEXE_Codigo"))
+        if (ehCodigo(campo))
             EXPECT_EQ(texto, QStringLiteral("1"));
         else
             EXPECT_EQ(texto, QStringLiteral("0.00")) << qPrintable(campo);
@@ -155,14 +120,6 @@ TEST_F(FluxoCaixaTest, PacotesDoFluxoDeCaixa)
             EXPECT_EQ(lerArquivo(pasta + arquivo), lerArquivo(primeira + arquivo));
     }
 }
-
-// One case: a small database and the fields of inflows, outflows and opening cash that differ
-// from "0.00"; the totals and net flows are checked against them.
-struct Caso {
-    const char* nome;
-    QByteArray dados;
-    Valores valores;
-};
 
 // The chart every case has, the revenue lines and the movement details.
 constexpr auto kBase =
@@ -190,25 +147,13 @@ constexpr auto kBase =
     "INSERT INTO DESCON_DETALHE (CONTAD, CONTA) VALUES (2, 10);"
     "INSERT INTO DESCON_DETALHE (CONTAD, CONTA) VALUES (2, 20);";
 
+// Each case on the chart, the revenue lines and the movement details; the totals and net
+// flows are checked against the fields the case names.
 class FluxoCaixaCasosTest : public FluxoCaixaTest {
 protected:
-    void conferirCasos(const std::vector<Caso>& casos)
+    void conferirCasos(const std::vector<CasoDemonstracao>& casos)
     {
-        for (const Caso& c : casos) {
-            SCOPED_TRACE(c.nome);
-            bancoSo(QByteArray(kBase) + c.dados);
-            const Valores valores = registros();
-            for (const auto& [campo, texto] : valores) {
-                if (campo == QLatin1String("BEXE_Codigo") || ehSoma(campo))
-                    continue;
-                const auto esperado = c.valores.find(campo);
-                EXPECT_EQ(texto, esperado == c.valores.end() ? QStringLiteral("0.00") : esperado->second)
-                    << qPrintable(campo);
-            }
-            for (const auto& [campo, texto] : c.valores)
-                EXPECT_TRUE(valores.count(campo)) << "campo inexistente " << qPrintable(campo);
-            conferirSomas(valores);
-        }
+        FluxoCaixaTest::conferirCasos(casos, kBase, ehSoma, conferirSomas);
     }
 };
 
