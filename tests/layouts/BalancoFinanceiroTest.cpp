@@ -20,14 +20,7 @@ public:
 TEST_F(BalancoFinanceiroTest, TabelasVaziasDaoUmRegistroZerado)
 {
     bancoSo("");
-    const Valores valores = registros();
-    EXPECT_EQ(valores.size(), 30u);
-    for (const auto& [campo, texto] : valores) {
-        if (campo.endsWith(QStringLiteral("_Codigo"), Qt::CaseInsensitive))
-            EXPECT_EQ(texto, QStringLiteral("1"));
-        else
-            EXPECT_EQ(texto, QStringLiteral("0.00")) << qPrintable(campo);
-    }
+    conferirZerados(registros(), 30u);
     EXPECT_EQ(cdsLog.recordCount(), 0);
 }
 
@@ -36,15 +29,7 @@ TEST_F(BalancoFinanceiroTest, PacotesDoBalancoFinanceiro)
     executar(contas());
     conferirGolden(QStringLiteral("balanco_financeiro"), comXml(kBalancoFinanceiro));
     EXPECT_EQ(cdsLog.recordCount(), 0);
-
-    // Every entity is consolidated: the run's entity changes nothing.
-    const QString primeira = pasta;
-    for (const int entidade : {2, 0}) {
-        SCOPED_TRACE(entidade);
-        executar(contas(entidade));
-        for (const QString& arquivo : comXml(kBalancoFinanceiro))
-            EXPECT_EQ(lerArquivo(pasta + arquivo), lerArquivo(primeira + arquivo));
-    }
+    conferirOutrasEntidades();
 }
 
 constexpr auto kFontes =

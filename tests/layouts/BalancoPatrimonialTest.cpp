@@ -44,15 +44,8 @@ protected:
 TEST_F(BalancoPatrimonialTest, DiarioVazioDaRegistrosZeradosESemDetalhe)
 {
     bancoSo("");
-    const Valores valores = registros();
     // The value fields of the seven layouts and the two spellings of the row code.
-    EXPECT_EQ(valores.size(), 13u + 24u + 3u + 3u + 1u + 1u + 8u + 2u);
-    for (const auto& [campo, texto] : valores) {
-        if (campo.endsWith(QStringLiteral("_Codigo"), Qt::CaseInsensitive))
-            EXPECT_EQ(texto, QStringLiteral("1"));
-        else
-            EXPECT_EQ(texto, QStringLiteral("0.00")) << qPrintable(campo);
-    }
+    conferirZerados(registros(), 13u + 24u + 3u + 3u + 1u + 1u + 8u + 2u);
     EXPECT_FALSE(QFile::exists(pasta + kDetalhe + QStringLiteral(".XML")));
     EXPECT_EQ(cdsLog.recordCount(), 0);
 }
@@ -65,14 +58,7 @@ TEST_F(BalancoPatrimonialTest, PacotesDoBalancoPatrimonial)
     // Two sources of one group sharing their first two characters: two records, in the order
     // of the full codes; a line without group is read under group 1.
     EXPECT_EQ(detalhe(), QStringList({"1|00|5007.00", "2|01|-1200.00", "2|01|300.00", "2|01|40.00"}));
-
-    const QString primeira = pasta;
-    for (const int entidade : {2, 0}) {
-        SCOPED_TRACE(entidade);
-        executar(contas(entidade));
-        for (const QString& arquivo : comXml(kBalancoPatrimonial))
-            EXPECT_EQ(lerArquivo(pasta + arquivo), lerArquivo(primeira + arquivo));
-    }
+    conferirOutrasEntidades();
 }
 
 QByteArray conta(const char* balco, const char* marca)

@@ -62,6 +62,30 @@ protected:
         return valores;
     }
 
+    // Every row code is "1" and every value "0.00", in `tamanho` fields.
+    static void conferirZerados(const Valores& valores, std::size_t tamanho)
+    {
+        EXPECT_EQ(valores.size(), tamanho);
+        for (const auto& [campo, texto] : valores)
+            EXPECT_EQ(texto, ehCodigo(campo) ? QStringLiteral("1") : QStringLiteral("0.00"))
+                << qPrintable(campo);
+    }
+
+    // The last run's files, again for other entities: every entity is consolidated, so the
+    // run's entity changes nothing.
+    void conferirOutrasEntidades()
+    {
+        const QString primeira = this->pasta;
+        for (const int entidade : {2, 0}) {
+            SCOPED_TRACE(entidade);
+            this->executar(contas(entidade));
+            for (const QString& arquivo : comXml(Suite::layouts())) {
+                if (QFile::exists(primeira + arquivo))
+                    EXPECT_EQ(lerArquivo(this->pasta + arquivo), lerArquivo(primeira + arquivo));
+            }
+        }
+    }
+
     static bool ehCodigo(const QString& campo)
     {
         return campo.endsWith(QStringLiteral("_Codigo"), Qt::CaseInsensitive);

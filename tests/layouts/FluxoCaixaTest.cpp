@@ -93,14 +93,7 @@ protected:
 TEST_F(FluxoCaixaTest, TabelasVaziasDaoUmRegistroZerado)
 {
     bancoSo("");
-    const Valores valores = registros();
-    EXPECT_EQ(valores.size(), 4u + 5u + 1u + 4u + 4u + 1u + 5u + 3u + 1u + 1u + 2u + 1u);
-    for (const auto& [campo, texto] : valores) {
-        if (ehCodigo(campo))
-            EXPECT_EQ(texto, QStringLiteral("1"));
-        else
-            EXPECT_EQ(texto, QStringLiteral("0.00")) << qPrintable(campo);
-    }
+    conferirZerados(registros(), 4u + 5u + 1u + 4u + 4u + 1u + 5u + 3u + 1u + 1u + 2u + 1u);
     EXPECT_EQ(cdsLog.recordCount(), 0);
 }
 
@@ -110,15 +103,7 @@ TEST_F(FluxoCaixaTest, PacotesDoFluxoDeCaixa)
     conferirGolden(QStringLiteral("fluxo_caixa"), comXml(kFluxoCaixa));
     EXPECT_EQ(cdsLog.recordCount(), 0);
     conferirSomas(registros());
-
-    // Every entity is consolidated: the run's entity changes nothing.
-    const QString primeira = pasta;
-    for (const int entidade : {2, 0}) {
-        SCOPED_TRACE(entidade);
-        executar(contas(entidade));
-        for (const QString& arquivo : comXml(kFluxoCaixa))
-            EXPECT_EQ(lerArquivo(pasta + arquivo), lerArquivo(primeira + arquivo));
-    }
+    conferirOutrasEntidades();
 }
 
 // The chart every case has, the revenue lines and the movement details.
