@@ -15,12 +15,15 @@ using namespace engine;
 
 namespace {
 
-// The journal lines whose account is in the chart.
-constexpr auto kDiario = R"(FROM CONDIA_TCE J
-          JOIN CONPLA_TCE C ON C.BALCO = J.BALCO)";
-
-// The same with the line's resource source; a line without a source row is not tied.
-constexpr auto kDiarioComFonte = R"(FROM CONDIA_TCE J
+// The journal lines whose account is in the chart, with the line's resource source (a line
+// without a source row is not tied; a source is one row, so no line is read twice). Only the
+// lines a record's measures may take are read, each once: those on the accounts "{contas}"
+// (found through the account's index) and those on an extra-budgetary account.
+constexpr auto kDiarioComFonte = R"(FROM (SELECT J.* FROM CONDIA_TCE J WHERE {contas}
+                UNION ALL
+                SELECT J.* FROM CONDIA_TCE J
+                  JOIN (SELECT DISTINCT BALCO_TCE FROM EXTRA) X ON X.BALCO_TCE = J.BALCO
+                 WHERE NOT {contas}) J
           JOIN CONPLA_TCE C ON C.BALCO = J.BALCO
           LEFT JOIN FONCODIGO F ON F.FONCODIGO = J.FONCODIGO)";
 
@@ -29,6 +32,13 @@ constexpr auto kDiarioComFonte = R"(FROM CONDIA_TCE J
 constexpr auto kArrecadacaoComFonte = R"(FROM RECEIT R
           JOIN RECDIS L ON L.FICHA = COALESCE(R.FICHADEDUZ, R.FICHA)
           LEFT JOIN FONCODIGO F ON F.FONCODIGO = L.FONCODIGO)";
+
+// The amounts of the measures, each summed over the rows that meet the measure's condition
+// "{w}" (a sum over no row is empty).
+constexpr auto kDebitoMenosCredito = "SUM(CASE WHEN {w} THEN J.DEBIT - J.CREDI END)";
+constexpr auto kCreditoMenosDebito = "SUM(CASE WHEN {w} THEN J.CREDI - J.DEBIT END)";
+constexpr auto kDebito = "SUM(CASE WHEN {w} THEN J.DEBIT END)";
+constexpr auto kCredito = "SUM(CASE WHEN {w} THEN J.CREDI END)";
 
 // The resource groups, each as a condition on the source row F. A tied source without a
 // group (null or empty) is in none of them.
@@ -66,37 +76,64 @@ constexpr auto kCaixa = "EXISTS(SELECT 1 FROM CONPLA_TCE C6 WHERE C6.BALCO = C.N
 
 // Budget expenditure: credit less debit of the executed expenditure accounts, each side summed
 // on its own (an empty side counts 0).
-constexpr auto kDespesaExecutada =
-    "CAST(COALESCE(SUM(J.CREDI), 0) - COALESCE(SUM(J.DEBIT), 0) AS NUMERIC(14,2))";
+constexpr auto kDespesaExecutada = "CAST(COALESCE(SUM(CASE WHEN {w} THEN J.CREDI END), 0)"
+                                   " - COALESCE(SUM(CASE WHEN {w} THEN J.DEBIT END), 0) AS NUMERIC(14,2))";
 constexpr auto kContasDespesa = "J.BALCO LIKE '62213%' AND J.IE <= 32";
 
-constexpr auto kReceitaArrecadada = "CAST(SUM(R.VAREC) AS DOUBLE PRECISION)";
+constexpr auto kReceitaArrecadada = "CAST(SUM(CASE WHEN {w} THEN R.VAREC END) AS DOUBLE PRECISION)";
+// The collections of the budget revenue lines.
 constexpr auto kLinhasReceita = "L.FICHA > 0 AND L.EXTRA = 'N'";
 
-// One measure of a record: `soma` over the rows of `origem` that meet every condition.
+// One measure of a record: its amount `soma` summed over the rows that meet every condition.
 struct Medida {
     const char* coluna;
     const char* soma;
-    const char* origem;
     std::array<const char*, 2> condicoes;
 };
 
-QString consultaDasMedidas(std::span<const Medida> medidas)
+// One pass over the rows of `origem` that `filtro` lets through (a superset of every
+// measure's rows) yields the measures, each summing the rows that meet its own conditions.
+struct Passagem {
+    const char* origem;
+    const char* filtro;
+    std::span<const Medida> medidas;
+    const char* contas = ""; // a journal pass: the accounts it reads besides the extra-budgetary ones
+};
+
+// The record's query: one row of CADCLI beside the one row each pass yields, so that each
+// table is read once however many measures it feeds.
+QString consultaDasMedidas(std::initializer_list<Passagem> passagens)
 {
     QStringList colunas;
-    for (const Medida& m : medidas) {
-        QStringList condicoes;
-        for (const char* c : m.condicoes) {
-            if (c)
-                condicoes.append(QString::fromUtf8(c));
+    QStringList tabelas{QStringLiteral("CADCLI")};
+    int n = 0;
+    for (const Passagem& p : passagens) {
+        const QString apelido = QStringLiteral("P%1").arg(++n);
+        QStringList somas;
+        for (const Medida& m : p.medidas) {
+            QStringList condicoes;
+            for (const char* c : m.condicoes) {
+                if (c)
+                    condicoes.append(QString::fromUtf8(c));
+            }
+            const QString onde = u'(' +
+                                 condicoes.join(QStringLiteral(" AND "))
+                                     .replace(QStringLiteral("{f}"), QString::fromLatin1(kFinanceiro)) +
+                                 u')';
+            const QString coluna = QString::fromLatin1(m.coluna);
+            somas.append(QString::fromLatin1(m.soma).replace(QStringLiteral("{w}"), onde) +
+                         QStringLiteral(" AS ") + coluna);
+            colunas.append(apelido + u'.' + coluna);
         }
-        const QString onde = condicoes.join(QStringLiteral("\n           AND "))
-                                 .replace(QStringLiteral("{f}"), QString::fromLatin1(kFinanceiro));
-        colunas.append(QStringLiteral("(SELECT %1\n          %2\n         WHERE %3) AS %4")
-                           .arg(QString::fromLatin1(m.soma), QString::fromLatin1(m.origem), onde,
-                                QString::fromLatin1(m.coluna)));
+        tabelas.append(
+            QStringLiteral("(SELECT ") + somas.join(QStringLiteral(",\n               ")) +
+            QStringLiteral("\n          ") +
+            QString::fromLatin1(p.origem).replace(QStringLiteral("{contas}"), QString::fromLatin1(p.contas)) +
+            QStringLiteral("\n         WHERE ") + QString::fromLatin1(p.filtro) + QStringLiteral(") ") +
+            apelido);
     }
-    return selecionarDeCadcli(colunas);
+    return QStringLiteral("SELECT FIRST 1\n       ") + colunas.join(QStringLiteral(",\n       ")) +
+           QStringLiteral("\n  FROM ") + tabelas.join(QStringLiteral("\n CROSS JOIN "));
 }
 
 // ---------------------------------------------------------------------------------------
@@ -114,30 +151,30 @@ constexpr Layout kDispendio{
                V(u"DBFD_SALDOEXERCATUALDEPRESTVIN", 17), V(u"DBFD_VALTOTALDISPENDIOS", 17)},
 };
 
+// The accounts of the measures below, besides the extra-budgetary ones.
+constexpr auto kContasDispendio = "(J.BALCO LIKE '62213%' OR J.BALCO LIKE '351%' OR J.BALCO LIKE '6314%'"
+                                  " OR J.BALCO LIKE '6322%' OR J.BALCO LIKE '2188%' OR J.BALCO LIKE '1138%'"
+                                  " OR J.BALCO LIKE '111%' OR J.BALCO LIKE '114%')";
+
 constexpr Medida kMedidasDispendio[] = {
-    {"ValDespOrcamRecurOrd", kDespesaExecutada, kDiarioComFonte, {kContasDespesa, kOrdinario}},
-    {"ValDespOrcamRecurVincEdu", kDespesaExecutada, kDiarioComFonte, {kContasDespesa, kEducacao}},
-    {"ValDespOrcamRecurVincSaud", kDespesaExecutada, kDiarioComFonte, {kContasDespesa, kSaude}},
-    {"ValDespOrcamRecurVincRPPS", kDespesaExecutada, kDiarioComFonte, {kContasDespesa, kRpps}},
-    {"ValDespOrcamRecurVincAS", kDespesaExecutada, kDiarioComFonte, {kContasDespesa, kAssistencia}},
-    {"ValDespOrcamOutrasDestRec", kDespesaExecutada, kDiarioComFonte, {kContasDespesa, kOutrasDestinacoes}},
+    {"ValDespOrcamRecurOrd", kDespesaExecutada, {kContasDespesa, kOrdinario}},
+    {"ValDespOrcamRecurVincEdu", kDespesaExecutada, {kContasDespesa, kEducacao}},
+    {"ValDespOrcamRecurVincSaud", kDespesaExecutada, {kContasDespesa, kSaude}},
+    {"ValDespOrcamRecurVincRPPS", kDespesaExecutada, {kContasDespesa, kRpps}},
+    {"ValDespOrcamRecurVincAS", kDespesaExecutada, {kContasDespesa, kAssistencia}},
+    {"ValDespOrcamOutrasDestRec", kDespesaExecutada, {kContasDespesa, kOutrasDestinacoes}},
     {"ValTransfFinanConcedidas",
-     "SUM(J.DEBIT - J.CREDI)",
-     kDiario,
+     kDebitoMenosCredito,
      {"J.IE <= 33 AND (J.BALCO LIKE '3511%' OR J.BALCO LIKE '3512201%' OR J.BALCO LIKE '351320101%'"
       " OR J.BALCO LIKE '351320199%' OR J.BALCO LIKE '351320201%' OR J.BALCO LIKE '351320299%')"}},
-    {"ValPagRPNP", "SUM(J.CREDI - J.DEBIT)", kDiario, {"J.IE < 33 AND J.BALCO LIKE '6314%'"}},
-    {"ValPagRPP", "SUM(J.CREDI - J.DEBIT)", kDiario, {"J.IE < 33 AND J.BALCO LIKE '6322%'"}},
-    {"ValDeposRestVinculados", "SUM(J.DEBIT)", kDiario, {kExtraorcamentario, kDepositosRestituiveis}},
-    {"ValOutrosPagExtraorcam", "SUM(J.DEBIT)", kDiario, {kExtraorcamentario, kOutrosExtraorcamentarios}},
-    {"SaldoExercAtualCxaEquiCxa",
-     "SUM(J.DEBIT - J.CREDI)",
-     kDiario,
-     {kCaixa, "J.IE <= 33 AND J.BALCO LIKE '111%'"}},
+    {"ValPagRPNP", kCreditoMenosDebito, {"J.IE < 33 AND J.BALCO LIKE '6314%'"}},
+    {"ValPagRPP", kCreditoMenosDebito, {"J.IE < 33 AND J.BALCO LIKE '6322%'"}},
+    {"ValDeposRestVinculados", kDebito, {kExtraorcamentario, kDepositosRestituiveis}},
+    {"ValOutrosPagExtraorcam", kDebito, {kExtraorcamentario, kOutrosExtraorcamentarios}},
+    {"SaldoExercAtualCxaEquiCxa", kDebitoMenosCredito, {"J.IE <= 33 AND J.BALCO LIKE '111%'", kCaixa}},
     {"SaldoExercAtualDepRestVin",
-     "SUM(J.DEBIT - J.CREDI)",
-     kDiario,
-     {kCaixa, "J.IE <= 33 AND J.BALCO LIKE '114%' AND J.BALCO NOT LIKE '1149%'"}},
+     kDebitoMenosCredito,
+     {"J.IE <= 33 AND J.BALCO LIKE '114%' AND J.BALCO NOT LIKE '1149%'", kCaixa}},
 };
 
 constexpr CampoDemonstracao kCamposDispendio[] = {
@@ -160,7 +197,8 @@ constexpr CampoDemonstracao kCamposDispendio[] = {
 void DEM_BAL_FINANC_DISPENDIO(TdmArqs& e)
 {
     escreverDemonstracao(e, {.layout = kDispendio,
-                             .linhas = {{"1", consultaDasMedidas(kMedidasDispendio)}},
+                             .linhas = {{"1", consultaDasMedidas({{kDiarioComFonte, "J.IE <= 33",
+                                                                   kMedidasDispendio, kContasDispendio}})}},
                              .campos = kCamposDispendio});
 }
 
@@ -179,35 +217,38 @@ constexpr Layout kIngresso{
                V(u"DBFI_SaldoExercAntDepRestVin", 17), V(u"DBFI_ValTotalIngresso", 17)},
 };
 
-constexpr Medida kMedidasIngresso[] = {
-    {"ValRecOrcamRecurOrd", kReceitaArrecadada, kArrecadacaoComFonte, {kLinhasReceita, kOrdinario}},
-    {"ValRecOrcamRecurVincEdu", kReceitaArrecadada, kArrecadacaoComFonte, {kLinhasReceita, kEducacao}},
-    {"ValRecOrcamRecurVincSaud", kReceitaArrecadada, kArrecadacaoComFonte, {kLinhasReceita, kSaude}},
-    {"ValRecOrcamRecurVincRPPS", kReceitaArrecadada, kArrecadacaoComFonte, {kLinhasReceita, kRpps}},
-    {"ValRecOrcamRecurVincAS", kReceitaArrecadada, kArrecadacaoComFonte, {kLinhasReceita, kAssistencia}},
-    {"ValRecOrcamOutrasDestRec",
-     kReceitaArrecadada,
-     kArrecadacaoComFonte,
-     {kLinhasReceita, kOutrasDestinacoes}},
+// The budget revenue by resource group, from the collections.
+constexpr Medida kReceitasIngresso[] = {
+    {"ValRecOrcamRecurOrd", kReceitaArrecadada, {kOrdinario}},
+    {"ValRecOrcamRecurVincEdu", kReceitaArrecadada, {kEducacao}},
+    {"ValRecOrcamRecurVincSaud", kReceitaArrecadada, {kSaude}},
+    {"ValRecOrcamRecurVincRPPS", kReceitaArrecadada, {kRpps}},
+    {"ValRecOrcamRecurVincAS", kReceitaArrecadada, {kAssistencia}},
+    {"ValRecOrcamOutrasDestRec", kReceitaArrecadada, {kOutrasDestinacoes}},
+};
+
+// The rest, from the journal: these accounts and the extra-budgetary ones.
+constexpr auto kContasIngresso = "(J.BALCO LIKE '451%' OR J.BALCO LIKE '5317%' OR J.BALCO LIKE '5327%'"
+                                 " OR J.BALCO LIKE '2188%' OR J.BALCO LIKE '1138%' OR J.BALCO LIKE '111%'"
+                                 " OR J.BALCO LIKE '114%')";
+
+constexpr Medida kDiarioIngresso[] = {
     {"ValTransfFinanRecebida",
-     "CAST(SUM(J.CREDI - J.DEBIT) AS NUMERIC(14,2))",
-     kDiario,
+     "CAST(SUM(CASE WHEN {w} THEN J.CREDI - J.DEBIT END) AS NUMERIC(14,2))",
      {"J.IE <= 33 AND (J.BALCO LIKE '4511%' OR J.BALCO LIKE '4512201%' OR J.BALCO LIKE '451220299%'"
       " OR J.BALCO LIKE '451320101%' OR J.BALCO LIKE '451320199%' OR J.BALCO LIKE '451320201%'"
       " OR J.BALCO LIKE '451320299%')"}},
-    {"ValInscricaoRPNP", "SUM(J.DEBIT - J.CREDI)", kDiario, {"J.IE <= 33 AND J.BALCO LIKE '5317%'"}},
-    {"ValIncricaoRPP", "SUM(J.DEBIT - J.CREDI)", kDiario, {"J.IE <= 33 AND J.BALCO LIKE '5327%'"}},
-    {"ValRestituVinculados", "SUM(J.CREDI)", kDiario, {kExtraorcamentario, kDepositosRestituiveis}},
-    {"ValOutrosRecExtraorcament", "SUM(J.CREDI)", kDiario, {kExtraorcamentario, kOutrosExtraorcamentarios}},
+    {"ValInscricaoRPNP", kDebitoMenosCredito, {"J.IE <= 33 AND J.BALCO LIKE '5317%'"}},
+    {"ValIncricaoRPP", kDebitoMenosCredito, {"J.IE <= 33 AND J.BALCO LIKE '5327%'"}},
+    {"ValRestituVinculados", kCredito, {kExtraorcamentario, kDepositosRestituiveis}},
+    {"ValOutrosRecExtraorcament", kCredito, {kExtraorcamentario, kOutrosExtraorcamentarios}},
     // The opening cash: every line dated up to the first day of the exercise, of any kind.
     {"SaldoExercAntCxaEquiCxa",
-     "SUM(J.DEBIT - J.CREDI)",
-     kDiario,
-     {kCaixa, "J.DATAE <= '01.01.2019' AND J.BALCO LIKE '111%'"}},
+     kDebitoMenosCredito,
+     {"J.DATAE <= '01.01.2019' AND J.BALCO LIKE '111%'", kCaixa}},
     {"SaldoExercAntDepRestVin",
-     "SUM(J.DEBIT - J.CREDI)",
-     kDiario,
-     {kCaixa, "J.DATAE <= '01.01.2019' AND J.BALCO LIKE '114%'"}},
+     kDebitoMenosCredito,
+     {"J.DATAE <= '01.01.2019' AND J.BALCO LIKE '114%'", kCaixa}},
 };
 
 constexpr CampoDemonstracao kCamposIngresso[] = {
@@ -229,9 +270,12 @@ constexpr CampoDemonstracao kCamposIngresso[] = {
 
 void DEM_BAL_FINANC_INGRESSO(TdmArqs& e)
 {
-    escreverDemonstracao(e, {.layout = kIngresso,
-                             .linhas = {{"1", consultaDasMedidas(kMedidasIngresso)}},
-                             .campos = kCamposIngresso});
+    escreverDemonstracao(
+        e, {.layout = kIngresso,
+            .linhas = {{"1", consultaDasMedidas({{kArrecadacaoComFonte, kLinhasReceita, kReceitasIngresso},
+                                                 {kDiarioComFonte, "J.IE <= 33 OR J.DATAE <= '01.01.2019'",
+                                                  kDiarioIngresso, kContasIngresso}})}},
+            .campos = kCamposIngresso});
 }
 
 const EntradaEscritor kEscritores[] = {

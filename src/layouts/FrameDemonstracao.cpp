@@ -53,7 +53,7 @@ void escreverDemonstracao(TdmArqs& e, const Demonstracao& d)
     if (!w.selecionada())
         return;
     for (const LinhaDemonstracao& linha : d.linhas) {
-        w.SQL({.sql = linha.sql, .porEntidade = false});
+        w.SQL({.sql = linha.sql, .porEntidade = false, .parametros = linha.parametros});
         while (!e.CdsGeral.eof()) {
             preencher(d, linha.codigo, w.fonte(), w.saida());
             w.saida().gravar();

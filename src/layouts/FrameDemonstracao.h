@@ -7,6 +7,7 @@
 #include <QString>
 #include <QStringList>
 
+#include "db/Value.h"
 #include "engine/RegistroSaida.h"
 
 namespace engine {
@@ -38,10 +39,12 @@ struct CampoDemonstracao {
 };
 
 // One record of a statement: its row code and its query, a "select first 1 ... from cadcli"
-// that yields exactly one row whose columns bear the measure names.
+// that yields exactly one row whose columns bear the measure names, with the values of its
+// placeholders.
 struct LinhaDemonstracao {
     const char* codigo;
     QString sql;
+    std::vector<db::Value> parametros = {};
 };
 
 // A statement layout as data: its record format (field 1 is the row code), the queries of its

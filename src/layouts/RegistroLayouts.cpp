@@ -58,6 +58,7 @@ engine::RegistroEscritores registroEscritores()
     engine::registrar(registro, escritoresVariacoesPatrimoniais());
     engine::registrar(registro, escritoresBalancoFinanceiro());
     engine::registrar(registro, escritoresBalancoPatrimonial());
+    engine::registrar(registro, escritoresFluxoCaixa());
     engine::registrar(registro, escritoresLancamentosDiario());
     engine::registrar(registro, escritoresResponsaveis());
     engine::registrar(registro, escritoresConselhos());

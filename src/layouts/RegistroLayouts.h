@@ -91,5 +91,8 @@ engine::TabelaEscritores escritoresBalancoPatrimonial(); // balance sheet
 engine::TabelaEscritores escritoresResponsaveis();
 // Councils and their members and meetings, consortia, internal control.
 engine::TabelaEscritores escritoresConselhos();
+engine::TabelaEscritores escritoresBalancoFinanceiro();     // financial balance statement
+engine::TabelaEscritores escritoresBalancoPatrimonial();    // balance sheet
+engine::TabelaEscritores escritoresFluxoCaixa();            // cash-flow statement
 
 } // namespace layouts

@@ -1,11 +1,8 @@
 #include <gtest/gtest.h>
 
-#include <map>
-#include <memory>
 #include <vector>
 
-#include "db/ScriptRunner.h"
-#include "layouts/CargaDeLayouts.h"
+#include "layouts/CargaDeDemonstracoes.h"
 
 namespace {
 
@@ -14,60 +11,16 @@ using namespace cargas;
 const QStringList kBalancoFinanceiro = {QStringLiteral("DEM_BAL_FINANC_DISPENDIO"),
                                         QStringLiteral("DEM_BAL_FINANC_INGRESSO")};
 
-// Field name -> text of the one record of each file, both files together (their field names
-// differ).
-using Valores = std::map<QString, QString>;
-
-class BalancoFinanceiroTest : public CargaDeLayouts<BalancoFinanceiroTest> {
+class BalancoFinanceiroTest : public CargaDeDemonstracoes<BalancoFinanceiroTest> {
 public:
     static constexpr const char* kScript = "tests/layouts/dados_balanco_financeiro.sql";
-
-protected:
-    Rodada contas(int entidade = 1) const
-    {
-        return {.carga = engine::IndiceCarga::ContasDeGoverno,
-                .entidade = entidade,
-                .layouts = kBalancoFinanceiro};
-    }
-
-    // A database of the fixture's tables only, with `dados` in it.
-    void bancoSo(const char* dados)
-    {
-        m_proprio = std::make_unique<testsupport::FixtureDb>(QStringList{});
-        conexao.close();
-        conexao.open(m_proprio->params());
-        db::runScript(conexao, QString::fromUtf8(dados));
-    }
-
-    // The single record of both layouts.
-    Valores registros()
-    {
-        executar(contas());
-        Valores valores;
-        for (const QString& layout : kBalancoFinanceiro) {
-            const data::ClientDataSet cds = data::loadPacket(pasta + layout + QStringLiteral(".XML"));
-            EXPECT_EQ(cds.recordCount(), 1) << qPrintable(layout);
-            if (cds.recordCount() != 1)
-                continue;
-            const data::RecordView r = cds.recordAt(0);
-            for (int c = 0; c < cds.fieldCount(); ++c)
-                valores[cds.field(c).name] = r.value(c).toString();
-        }
-        return valores;
-    }
+    static QStringList layouts() { return kBalancoFinanceiro; }
 };
 
 TEST_F(BalancoFinanceiroTest, TabelasVaziasDaoUmRegistroZerado)
 {
     bancoSo("");
-    const Valores valores = registros();
-    EXPECT_EQ(valores.size(), 30u);
-    for (const auto& [campo, texto] : valores) {
-        if (campo.endsWith(QStringLiteral("_Codigo"), Qt::CaseInsensitive))
-            EXPECT_EQ(texto, QStringLiteral("1"));
-        else
-            EXPECT_EQ(texto, QStringLiteral("0.00")) << qPrintable(campo);
-    }
+    conferirZerados(registros(), 30u);
     EXPECT_EQ(cdsLog.recordCount(), 0);
 }
 
@@ -76,24 +29,8 @@ TEST_F(BalancoFinanceiroTest, PacotesDoBalancoFinanceiro)
     executar(contas());
     conferirGolden(QStringLiteral("balanco_financeiro"), comXml(kBalancoFinanceiro));
     EXPECT_EQ(cdsLog.recordCount(), 0);
-
-    // Every entity is consolidated: the run's entity changes nothing.
-    const QString primeira = pasta;
-    for (const int entidade : {2, 0}) {
-        SCOPED_TRACE(entidade);
-        executar(contas(entidade));
-        for (const QString& arquivo : comXml(kBalancoFinanceiro))
-            EXPECT_EQ(lerArquivo(pasta + arquivo), lerArquivo(primeira + arquivo));
-    }
+    conferirOutrasEntidades();
 }
-
-// One case: a small database and the fields of either record that differ from "0.00" (the
-// totals included).
-struct Caso {
-    const char* nome;
-    const char* dados;
-    Valores valores;
-};
 
 constexpr auto kFontes =
     "INSERT INTO FONCODIGO (FONCODIGO, VINCULADO, GRVINCULADO) VALUES ('10', 'S', 'PG');"
@@ -111,24 +48,12 @@ constexpr auto kPlano = "INSERT INTO CONPLA_TCE (BALCO, N6) VALUES ('62213010100
                         "INSERT INTO CONPLA_TCE (BALCO, N6, IDENTIFICADOR_SUP_FINAN) "
                         "VALUES ('11110200000', '11110299999', 'F');";
 
+// Each case on the sources and the chart.
 class BalancoFinanceiroCasosTest : public BalancoFinanceiroTest {
-public:
-    void conferirCasos(const std::vector<Caso>& casos)
+protected:
+    void conferirCasos(const std::vector<CasoDemonstracao>& casos)
     {
-        for (const Caso& c : casos) {
-            SCOPED_TRACE(c.nome);
-            bancoSo((QByteArray(kFontes) + kPlano + c.dados).constData());
-            const Valores valores = registros();
-            for (const auto& [campo, texto] : valores) {
-                if (campo.endsWith(QStringLiteral("_Codigo"), Qt::CaseInsensitive))
-                    continue;
-                const auto esperado = c.valores.find(campo);
-                EXPECT_EQ(texto, esperado == c.valores.end() ? QStringLiteral("0.00") : esperado->second)
-                    << qPrintable(campo);
-            }
-            for (const auto& [campo, texto] : c.valores)
-                EXPECT_TRUE(valores.count(campo)) << "campo inexistente " << qPrintable(campo);
-        }
+        BalancoFinanceiroTest::conferirCasos(casos, QByteArray(kFontes) + kPlano);
     }
 };
 
@@ -175,6 +100,15 @@ TEST_F(BalancoFinanceiroCasosTest, ExtraorcamentariosECaixa)
     conferirCasos({
         {"2188 marcada F conta nos dois layouts",
          (linha + "VALUES (1, '2019-05-02', '21880100000', 10.00, 25.00, 5, 1, NULL, 'F');").constData(),
+         {{"DBFD_VALDEPOSRESTVINCULADOS", "10.00"},
+          {"DBFD_VALTOTALDISPENDIOS", "10.00"},
+          {"DBFI_ValRestituVinculados", "25.00"},
+          {"DBFI_ValTotalIngresso", "25.00"}}},
+        // An account read both by its prefix and as an extra-budgetary account: once.
+        {"2188 listada em EXTRA conta uma vez",
+         (QByteArray("INSERT INTO EXTRA (EMPRESA, BALCO_TCE) VALUES (1, '21880100000');") + linha +
+          "VALUES (1, '2019-05-02', '21880100000', 10.00, 25.00, 5, 1, NULL, 'F');")
+             .constData(),
          {{"DBFD_VALDEPOSRESTVINCULADOS", "10.00"},
           {"DBFD_VALTOTALDISPENDIOS", "10.00"},
           {"DBFI_ValRestituVinculados", "25.00"},

@@ -1,11 +1,8 @@
 #include <gtest/gtest.h>
 
-#include <map>
-#include <memory>
 #include <vector>
 
-#include "db/ScriptRunner.h"
-#include "layouts/CargaDeLayouts.h"
+#include "layouts/CargaDeDemonstracoes.h"
 
 namespace {
 
@@ -20,48 +17,13 @@ const QStringList kBalancoPatrimonial = {
 };
 const QString kDetalhe = QStringLiteral("DEM_BAL_PATRIMONIAL_DETSUPDEF");
 
-// Field name -> text of the single record of every single-record layout (their field names
-// differ).
-using Valores = std::map<QString, QString>;
-
-class BalancoPatrimonialTest : public CargaDeLayouts<BalancoPatrimonialTest> {
+class BalancoPatrimonialTest : public CargaDeDemonstracoes<BalancoPatrimonialTest> {
 public:
     static constexpr const char* kScript = "tests/layouts/dados_balanco_patrimonial.sql";
+    static QStringList layouts() { return kBalancoPatrimonial; }
 
 protected:
-    Rodada contas(int entidade = 1) const
-    {
-        return {.carga = engine::IndiceCarga::ContasDeGoverno,
-                .entidade = entidade,
-                .layouts = kBalancoPatrimonial};
-    }
-
-    // A database of the fixture's tables only, with `dados` in it.
-    void bancoSo(const QByteArray& dados)
-    {
-        m_proprio = std::make_unique<testsupport::FixtureDb>(QStringList{});
-        conexao.close();
-        conexao.open(m_proprio->params());
-        db::runScript(conexao, QString::fromUtf8(dados));
-    }
-
-    Valores registros()
-    {
-        executar(contas());
-        Valores valores;
-        for (const QString& layout : kBalancoPatrimonial) {
-            if (layout == kDetalhe)
-                continue;
-            const data::ClientDataSet cds = data::loadPacket(pasta + layout + QStringLiteral(".XML"));
-            EXPECT_EQ(cds.recordCount(), 1) << qPrintable(layout);
-            if (cds.recordCount() != 1)
-                continue;
-            const data::RecordView r = cds.recordAt(0);
-            for (int c = 0; c < cds.fieldCount(); ++c)
-                valores[cds.field(c).name] = r.value(c).toString();
-        }
-        return valores;
-    }
+    Valores registros() { return CargaDeDemonstracoes::registros({kDetalhe}); }
 
     // The detail by source, one "group|source|balance" per record.
     QStringList detalhe() const
@@ -82,15 +44,8 @@ protected:
 TEST_F(BalancoPatrimonialTest, DiarioVazioDaRegistrosZeradosESemDetalhe)
 {
     bancoSo("");
-    const Valores valores = registros();
     // The value fields of the seven layouts and the two spellings of the row code.
-    EXPECT_EQ(valores.size(), 13u + 24u + 3u + 3u + 1u + 1u + 8u + 2u);
-    for (const auto& [campo, texto] : valores) {
-        if (campo.endsWith(QStringLiteral("_Codigo"), Qt::CaseInsensitive))
-            EXPECT_EQ(texto, QStringLiteral("1"));
-        else
-            EXPECT_EQ(texto, QStringLiteral("0.00")) << qPrintable(campo);
-    }
+    conferirZerados(registros(), 13u + 24u + 3u + 3u + 1u + 1u + 8u + 2u);
     EXPECT_FALSE(QFile::exists(pasta + kDetalhe + QStringLiteral(".XML")));
     EXPECT_EQ(cdsLog.recordCount(), 0);
 }
@@ -103,23 +58,8 @@ TEST_F(BalancoPatrimonialTest, PacotesDoBalancoPatrimonial)
     // Two sources of one group sharing their first two characters: two records, in the order
     // of the full codes; a line without group is read under group 1.
     EXPECT_EQ(detalhe(), QStringList({"1|00|5007.00", "2|01|-1200.00", "2|01|300.00", "2|01|40.00"}));
-
-    const QString primeira = pasta;
-    for (const int entidade : {2, 0}) {
-        SCOPED_TRACE(entidade);
-        executar(contas(entidade));
-        for (const QString& arquivo : comXml(kBalancoPatrimonial))
-            EXPECT_EQ(lerArquivo(pasta + arquivo), lerArquivo(primeira + arquivo));
-    }
+    conferirOutrasEntidades();
 }
-
-// One case: a small database and the fields of the single-record layouts that differ from
-// "0.00" (totals included).
-struct Caso {
-    const char* nome;
-    QByteArray dados;
-    Valores valores;
-};
 
 QByteArray conta(const char* balco, const char* marca)
 {
@@ -137,22 +77,9 @@ QByteArray linha(int seq, const char* balco, const char* debit, const char* cred
 
 class BalancoPatrimonialCasosTest : public BalancoPatrimonialTest {
 protected:
-    void conferirCasos(const std::vector<Caso>& casos)
+    void conferirCasos(const std::vector<CasoDemonstracao>& casos)
     {
-        for (const Caso& c : casos) {
-            SCOPED_TRACE(c.nome);
-            bancoSo(c.dados);
-            const Valores valores = registros();
-            for (const auto& [campo, texto] : valores) {
-                if (campo.endsWith(QStringLiteral("_Codigo"), Qt::CaseInsensitive))
-                    continue;
-                const auto esperado = c.valores.find(campo);
-                EXPECT_EQ(texto, esperado == c.valores.end() ? QStringLiteral("0.00") : esperado->second)
-                    << qPrintable(campo);
-            }
-            for (const auto& [campo, texto] : c.valores)
-                EXPECT_TRUE(valores.count(campo)) << "campo inexistente " << qPrintable(campo);
-        }
+        BalancoPatrimonialTest::conferirCasos(casos, {}, {}, {}, {kDetalhe});
     }
 };
 

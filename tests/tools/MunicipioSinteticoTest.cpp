@@ -138,8 +138,11 @@ TEST(MunicipioSinteticoTest, RowCountsFollowTheScale)
     const long bens = contar("SELECT COUNT(*) FROM CONDIA_TCE WHERE SEQUENCIA BETWEEN 9000001 AND 500000000");
     EXPECT_GT(bens, 0);
     EXPECT_LE(bens, 2L * t.entidades);
-    EXPECT_EQ(contar("SELECT COUNT(*) FROM CONDIA_TCE WHERE SEQUENCIA BETWEEN 500000001 AND 900000000"),
+    EXPECT_EQ(contar("SELECT COUNT(*) FROM CONDIA_TCE WHERE SEQUENCIA BETWEEN 500000001 AND 600000000"),
               t.lancamentos);
+    // The cash flow's expenditure and transfer lines, with their categories.
+    EXPECT_EQ(contar("SELECT COUNT(*) FROM CONDIA_TCE WHERE SEQUENCIA BETWEEN 600000001 AND 900000000"),
+              t.lancamentos / 10);
     EXPECT_EQ(contar("SELECT COUNT(*) FROM CONDIA_TCE WHERE SEQUENCIA BETWEEN 900000001 AND 950000000"),
               13L * 10 * t.entidades);
     // The stock and consignment lines: the opening balances and two of each a month.
@@ -157,12 +160,16 @@ TEST(MunicipioSinteticoTest, RowCountsFollowTheScale)
     EXPECT_EQ(contar("SELECT COUNT(*) FROM RECEIT WHERE NLANC > 50000000"), t.arrecadacoes);
     EXPECT_GT(linhas.at(QStringLiteral("RECEIT")), t.arrecadacoes);
     // The chart reaches its size with the last leaf and the accounts above it, beside the stock
-    // and consignment accounts.
+    // and consignment accounts and the cash flow's seven accounts with the levels above them
+    // it lacked.
     const long plano =
         contar("SELECT COUNT(*) FROM CONPLA_TCE WHERE NOT (BALCO LIKE '1156%' OR BALCO LIKE '2188%')");
     EXPECT_EQ(linhas.at(QStringLiteral("CONPLA_TCE")), plano + 4);
-    EXPECT_GE(plano, t.contasContabeis);
-    EXPECT_LT(plano, t.contasContabeis + 8);
+    EXPECT_EQ(contar("SELECT COUNT(*) FROM CONPLA_TCE WHERE BALCO IN ('62213040101', '63141010101', "
+                     "'63221010101', '35112010101', '35122010101', '45112010101', '45132010101')"),
+              7);
+    EXPECT_GE(plano, t.contasContabeis + 7);
+    EXPECT_LT(plano, t.contasContabeis + 8 + 7 * 7);
     // Every allocation opened in the year is opened by a change, and some budget lines change.
     EXPECT_GT(linhas.at(QStringLiteral("DESALD")), t.dotacoesNovas);
     // The sizes named for a small town and a large city.
@@ -218,6 +225,18 @@ TEST(MunicipioSinteticoTest, EveryWriterFindsRowsAndNoCheckFails)
                                                  QStringLiteral("CONTROLE_INTERNO_NORMAS"),
                                                  QStringLiteral("CONTROLE_INTERNO_PLANO"),
                                                  QStringLiteral("CONTROLE_INTERNO_SCI")};
+                                       QStringLiteral("DEM_VP_RESULTADO_PATRIMONIAL"),
+                                       QStringLiteral("DEM_FLUXO_CXA_DESEMBATIVFINANC"),
+                                       QStringLiteral("DEM_FLUXO_CXA_DESEMBATIVINVEST"),
+                                       QStringLiteral("DEM_FLUXO_CXA_DESEMBOLSO"),
+                                       QStringLiteral("DEM_FLUXO_CXA_GERLIQCXAEQCXA"),
+                                       QStringLiteral("DEM_FLUXO_CXA_INGRATIVFINANC"),
+                                       QStringLiteral("DEM_FLUXO_CXA_INGRATIVINVEST"),
+                                       QStringLiteral("DEM_FLUXO_CXA_INGRESSOS"),
+                                       QStringLiteral("DEM_FLUXO_CXA_LIQATIVFINANC"),
+                                       QStringLiteral("DEM_FLUXO_CXA_LIQATIVINVEST"),
+                                       QStringLiteral("DEM_FLUXO_CXA_LIQATIVOPER"),
+                                       QStringLiteral("DEM_FLUXO_CXA_SALDOCXAEQCXA")};
     const Caso casos[] = {
         {"planejamento", engine::IndiceCarga::Planejamento, 1, layouts::layoutsPlanejamento()},
         {"mensal de marco", engine::IndiceCarga::Mensal, 3, layouts::layoutsPlanejamento()},

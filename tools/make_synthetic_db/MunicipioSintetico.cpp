@@ -919,6 +919,7 @@ void povoar(db::Connection& conexao, const Tamanho& tamanho, std::uint32_t semen
     povoarConvenios(conexao, tamanho, semente);
     gravarDemonstracoes(conexao, tamanho, semente);
     povoarConciliacao(conexao, tamanho, semente);
+    gravarFluxoCaixa(conexao, tamanho, semente);
     gravarDemonstracoes2(conexao);
     povoarResponsaveis(conexao, tamanho, semente);
     povoarAdiantamentos(conexao, tamanho, semente);
@@ -939,6 +940,7 @@ std::vector<std::pair<QString, long>> contarLinhas(db::Connection& conexao)
         tabelas.append(QString::fromLatin1(tabela));
     tabelas += tabelasEmpenhos();
     tabelas += tabelasDemonstracoes2();
+    tabelas += tabelasFluxoCaixa();
     tabelas += tabelasPagamentos();
     tabelas += tabelasConvenios();
     tabelas += tabelasResponsaveis();

@@ -114,6 +114,12 @@ void gravarDemonstracoes(db::Connection& conexao, const Tamanho& tamanho, std::u
 // of the chart's asset and liability accounts (SinteticoDemonstracoes2.cpp). Called last.
 void gravarDemonstracoes2(db::Connection& conexao);
 QStringList tabelasDemonstracoes2();
+// What the cash-flow statement reads besides (SinteticoFluxoCaixa.cpp): the movement details of
+// the bank accounts and of most collections, the accounts of the extra-budgetary revenue
+// lines, and journal lines of expenditure paid and transfers, with their categories, on
+// accounts it adds to the chart. Called before gravarDemonstracoes2.
+void gravarFluxoCaixa(db::Connection& conexao, const Tamanho& tamanho, std::uint32_t semente);
+QStringList tabelasFluxoCaixa();
 
 // The warehouse and consignment lines of the journal with the consignment accounts and the
 // entities' extra-budgetary register, the reconciliation items of every bank account at every
