@@ -86,13 +86,11 @@ engine::TabelaEscritores escritoresConciliacaoBancaria();
 engine::TabelaEscritores escritoresTransferencias();
 engine::TabelaEscritores escritoresBalancoFinanceiro();  // financial balance statement
 engine::TabelaEscritores escritoresBalancoPatrimonial(); // balance sheet
+engine::TabelaEscritores escritoresFluxoCaixa();         // cash-flow statement
 
 // Responsibles: persons, activity periods and their status, debt balances, remuneration.
 engine::TabelaEscritores escritoresResponsaveis();
 // Councils and their members and meetings, consortia, internal control.
 engine::TabelaEscritores escritoresConselhos();
-engine::TabelaEscritores escritoresBalancoFinanceiro();     // financial balance statement
-engine::TabelaEscritores escritoresBalancoPatrimonial();    // balance sheet
-engine::TabelaEscritores escritoresFluxoCaixa();            // cash-flow statement
 
 } // namespace layouts

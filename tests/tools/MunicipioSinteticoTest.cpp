@@ -211,7 +211,18 @@ TEST(MunicipioSinteticoTest, EveryWriterFindsRowsAndNoCheckFails)
                                        QStringLiteral("DEM_BAL_ORCAMENT_SALDOEXERCANT"),
                                        QStringLiteral("DEM_VP_AUMENTATIVAS"),
                                        QStringLiteral("DEM_VP_DIMINUTIVAS"),
-                                       QStringLiteral("DEM_VP_RESULTADO_PATRIMONIAL")};
+                                       QStringLiteral("DEM_VP_RESULTADO_PATRIMONIAL"),
+                                       QStringLiteral("DEM_FLUXO_CXA_DESEMBATIVFINANC"),
+                                       QStringLiteral("DEM_FLUXO_CXA_DESEMBATIVINVEST"),
+                                       QStringLiteral("DEM_FLUXO_CXA_DESEMBOLSO"),
+                                       QStringLiteral("DEM_FLUXO_CXA_GERLIQCXAEQCXA"),
+                                       QStringLiteral("DEM_FLUXO_CXA_INGRATIVFINANC"),
+                                       QStringLiteral("DEM_FLUXO_CXA_INGRATIVINVEST"),
+                                       QStringLiteral("DEM_FLUXO_CXA_INGRESSOS"),
+                                       QStringLiteral("DEM_FLUXO_CXA_LIQATIVFINANC"),
+                                       QStringLiteral("DEM_FLUXO_CXA_LIQATIVINVEST"),
+                                       QStringLiteral("DEM_FLUXO_CXA_LIQATIVOPER"),
+                                       QStringLiteral("DEM_FLUXO_CXA_SALDOCXAEQCXA")};
     // Responsibles, councils, consortia and internal control.
     const QStringList registrosComplementares = {QStringLiteral("RESPONSAVEL"),
                                                  QStringLiteral("RESPONSAVEL_PERIODO_ATIVIDADE"),
@@ -225,18 +236,7 @@ TEST(MunicipioSinteticoTest, EveryWriterFindsRowsAndNoCheckFails)
                                                  QStringLiteral("CONTROLE_INTERNO_NORMAS"),
                                                  QStringLiteral("CONTROLE_INTERNO_PLANO"),
                                                  QStringLiteral("CONTROLE_INTERNO_SCI")};
-                                       QStringLiteral("DEM_VP_RESULTADO_PATRIMONIAL"),
-                                       QStringLiteral("DEM_FLUXO_CXA_DESEMBATIVFINANC"),
-                                       QStringLiteral("DEM_FLUXO_CXA_DESEMBATIVINVEST"),
-                                       QStringLiteral("DEM_FLUXO_CXA_DESEMBOLSO"),
-                                       QStringLiteral("DEM_FLUXO_CXA_GERLIQCXAEQCXA"),
-                                       QStringLiteral("DEM_FLUXO_CXA_INGRATIVFINANC"),
-                                       QStringLiteral("DEM_FLUXO_CXA_INGRATIVINVEST"),
-                                       QStringLiteral("DEM_FLUXO_CXA_INGRESSOS"),
-                                       QStringLiteral("DEM_FLUXO_CXA_LIQATIVFINANC"),
-                                       QStringLiteral("DEM_FLUXO_CXA_LIQATIVINVEST"),
-                                       QStringLiteral("DEM_FLUXO_CXA_LIQATIVOPER"),
-                                       QStringLiteral("DEM_FLUXO_CXA_SALDOCXAEQCXA")};
+
     const Caso casos[] = {
         {"planejamento", engine::IndiceCarga::Planejamento, 1, layouts::layoutsPlanejamento()},
         {"mensal de marco", engine::IndiceCarga::Mensal, 3, layouts::layoutsPlanejamento()},
