@@ -48,6 +48,7 @@ engine::RegistroEscritores registroEscritores()
     engine::registrar(registro, escritoresLiquidacoes());
     engine::registrar(registro, escritoresPagamentos());
     engine::registrar(registro, escritoresDescontos());
+    engine::registrar(registro, escritoresRestosPagar());
     engine::registrar(registro, escritoresNotasFiscais());
     engine::registrar(registro, escritoresBalancoOrcamentario());
     engine::registrar(registro, escritoresVariacoesPatrimoniais());

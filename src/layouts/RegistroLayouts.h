@@ -69,6 +69,7 @@ engine::TabelaEscritores escritoresEmpenhos();              // commitments and t
 engine::TabelaEscritores escritoresLiquidacoes();           // liquidations, items, annulments
 engine::TabelaEscritores escritoresPagamentos();            // payments and their documents
 engine::TabelaEscritores escritoresDescontos();             // withholdings and their reversals
+engine::TabelaEscritores escritoresRestosPagar();           // unpaid commitments and their movements
 engine::TabelaEscritores escritoresNotasFiscais();          // invoices and receipts
 engine::TabelaEscritores escritoresBalancoOrcamentario();   // budget balance statement
 engine::TabelaEscritores escritoresVariacoesPatrimoniais(); // changes in net assets
