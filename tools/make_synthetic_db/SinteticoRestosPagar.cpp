@@ -160,7 +160,7 @@ void povoarRestosPagar(db::Connection& c, const Tamanho& tamanho, std::uint32_t 
     std::vector<Linha> subentradas;
     const int quantos = std::max(20, tamanho.empenhos / 20);
     for (int k = 0; k < quantos; ++k) {
-        const std::size_t i = std::size_t(k) % entidades.size();
+        const std::size_t i = std::size_t(k / 2) % entidades.size();
         const Entidade& e = entidades[i];
         const bool processado = k % 2 == 0;
         const int ficha = kPrimeiraFicha + 2 * int(i) + (processado ? 0 : 1);
