@@ -17,11 +17,6 @@ using namespace engine;
 
 namespace {
 
-bool cargaInicial(const TdmArqs& e)
-{
-    return e.carga().TipoArq == u"CARGA INICIAL";
-}
-
 // The organ and unit of a carried-over commitment, from its old location text `coluna`
 // (organ in characters 3 and 4, unit in 5 and 6).
 QString sqlOrgaoAnterior(const QString& coluna)
@@ -68,8 +63,19 @@ constexpr Layout kInscricaoRestoPagar{
 // The exigibility date of a processed commitment: the date of its latest liquidation.
 constexpr auto kSqlDataExigibilidade = "(SELECT MAX(V.DATAE) FROM VIEWLIQ V WHERE V.PKEMP = A.PKEMP)";
 
-// Initial load, one branch: %1 IRP_TIPO, %2 the allocation's processed mark, %3 the
-// exigibility date, %4 the agreement's amendment columns, %5 and %6 the organ and unit.
+// The last columns of both loads' branches: %3 the exigibility date, the category from the
+// commitment's old classification, %1 IRP_TIPO.
+constexpr auto kSqlInscricaoColunasFinais = R"(
+       %3 AS IRP_DATAEXIGIBILIDADE,
+       SUBSTRING(A.CATEC_ANT FROM 1 FOR 1) AS CTEC_CODIGO,
+       SUBSTRING(A.CATEC_ANT FROM 3 FOR 1) AS NDESP_CODIGO,
+       SUBSTRING(A.CATEC_ANT FROM 5 FOR 2) AS MDAP_CODIGO,
+       SUBSTRING(A.CATEC_ANT FROM 8 FOR 2) AS ELDE_CODIGO,
+       '%1' AS IRP_TIPO)";
+
+// Initial load, one branch (its columns, the last ones and its source): %1 IRP_TIPO, %2 the allocation's
+// processed mark, %3 the exigibility date, %4 the agreement's amendment columns, %5 and %6 the organ and
+// unit.
 constexpr auto kSqlInscricaoInicialRamo = R"(
 SELECT DISTINCT
        C.EMPRESA,
@@ -90,13 +96,8 @@ SELECT DISTINCT
        A.FRG AS DRGRP_CODIGO,
        A.FRC AS DRESP_CODIGO,
        LPAD(COALESCE(A.FONRO, '0'), 6, '0') AS DESTREC_CODIGO,
-       CASE WHEN A.FONRO = '999999' THEN COALESCE(FO.DESCRICAO, 'OUTROS') ELSE '' END AS DESTREC_OUTRO,
-       %3 AS IRP_DATAEXIGIBILIDADE,
-       SUBSTRING(A.CATEC_ANT FROM 1 FOR 1) AS CTEC_CODIGO,
-       SUBSTRING(A.CATEC_ANT FROM 3 FOR 1) AS NDESP_CODIGO,
-       SUBSTRING(A.CATEC_ANT FROM 5 FOR 2) AS MDAP_CODIGO,
-       SUBSTRING(A.CATEC_ANT FROM 8 FOR 2) AS ELDE_CODIGO,
-       '%1' AS IRP_TIPO
+       CASE WHEN A.FONRO = '999999' THEN COALESCE(FO.DESCRICAO, 'OUTROS') ELSE '' END AS DESTREC_OUTRO,)";
+constexpr auto kSqlInscricaoInicialFonte = R"(
   FROM DESPES A
   JOIN DESFOR B ON B.CODIF = A.CODIF
   LEFT JOIN DESDIS C ON C.FICHA = A.FICHA
@@ -108,9 +109,9 @@ SELECT DISTINCT
    AND C.BALCO LIKE '3211%'
    AND %2)";
 
-// December, one branch: %1 IRP_TIPO, %2 the amount column, %3 the exigibility date, %4 the
-// agreement's amendment columns, %5 and %6 the organ and unit. The sources of resources and
-// the function come from the commitment's carried-over texts, else from its allocation.
+// December, one branch (its columns, the last ones and its source): %1 IRP_TIPO, %2 the amount column, %3 the
+// exigibility date, %4 the agreement's amendment columns, %5 and %6 the organ and unit. The sources of
+// resources and the function come from the commitment's carried-over texts, else from its allocation.
 constexpr auto kSqlInscricaoDezembroRamo = R"(
 SELECT DISTINCT
        A.EMPRESA,
@@ -131,13 +132,8 @@ SELECT DISTINCT
        COALESCE(C.FRC, DD.FONCODIGO) AS DRESP_CODIGO,
        LPAD(COALESCE(C.FONRO, DD.FONRO, '0'), 6, '0') AS DESTREC_CODIGO,
        CASE WHEN COALESCE(C.FONRO, DD.FONRO, '0') = '999999' THEN COALESCE(FO.DESCRICAO, 'OUTROS') ELSE ''
-       END AS DESTREC_OUTRO,
-       %3 AS IRP_DATAEXIGIBILIDADE,
-       SUBSTRING(A.CATEC_ANT FROM 1 FOR 1) AS CTEC_CODIGO,
-       SUBSTRING(A.CATEC_ANT FROM 3 FOR 1) AS NDESP_CODIGO,
-       SUBSTRING(A.CATEC_ANT FROM 5 FOR 2) AS MDAP_CODIGO,
-       SUBSTRING(A.CATEC_ANT FROM 8 FOR 2) AS ELDE_CODIGO,
-       '%1' AS IRP_TIPO
+       END AS DESTREC_OUTRO,)";
+constexpr auto kSqlInscricaoDezembroFonte = R"(
   FROM FRESPA A
   JOIN DESFOR B ON B.CODIF = A.CODIF
   JOIN DESPES C ON C.PKEMP = A.PKEMP
@@ -158,7 +154,9 @@ Consulta consultaInscricao(TdmArqs& e, bool inicial)
     const TrechoSelect convenio = e.PreparaSQL_CONV_NUMADITIVO();
     const QString orgao = sqlOrgaoAnterior(QStringLiteral("A.CODLO_ANT"));
     const QString unidade = sqlUnidadeAnterior(QStringLiteral("A.CODLO_ANT"));
-    const QString ramo = sql(inicial ? kSqlInscricaoInicialRamo : kSqlInscricaoDezembroRamo);
+    const QString ramo =
+        inicial ? sql(kSqlInscricaoInicialRamo, kSqlInscricaoColunasFinais, kSqlInscricaoInicialFonte)
+                : sql(kSqlInscricaoDezembroRamo, kSqlInscricaoColunasFinais, kSqlInscricaoDezembroFonte);
     const QString exigibilidade = sql(kSqlDataExigibilidade);
     const QString semData = QStringLiteral("CAST(NULL AS DATE)");
     const QString processado = inicial ? ramo.arg(QStringLiteral("2"), QStringLiteral("C.RPROC = 'S'"),
@@ -186,7 +184,7 @@ void INSCRICAO_RESTO_PAGAR(TdmArqs& e)
     Escrita w(e, kInscricaoRestoPagar);
     if (!w.selecionada())
         return;
-    const bool inicial = cargaInicial(e);
+    const bool inicial = e.carga().cargaInicial();
     const int mes = e.carga().Mes.toInt();
     // Only the initial load and December register anything: the file is saved empty otherwise.
     if (!inicial && !(e.carga().cargaMensal() && mes == 12)) {
@@ -315,8 +313,6 @@ constexpr auto kSqlRetencaoJuncoes = R"(VIEWLIQ A
 // A liquidation net of what was withheld from it.
 constexpr auto kSqlLiquidacaoLiquida = "(A.VADEM - COALESCE((SELECT SUM(X.VALOR) FROM DESCSUB X WHERE "
                                        "X.PKEMP = A.PKEMP AND X.NUMSUB = A.NUMSUB), 0))";
-// The parts of a payment that are paid, not withheld: a part without cheque text is paid.
-constexpr auto kSqlParteNaoRetida = "(A.CHEQN <> 'DESCONTO' OR A.CHEQN IS NULL)";
 
 // The movements grouped by day, with the first motive and justification (in ascending order,
 // no value first) of the commitment, type and modality over every day of the month.

@@ -217,6 +217,15 @@ TEST(MunicipioSinteticoTest, EveryWriterFindsRowsAndNoCheckFails)
         {"bens na carga inicial", engine::IndiceCarga::Inicial, 1, registroDeBens},
         {"bens no mensal de marco", engine::IndiceCarga::Mensal, 3, bensDoMes},
         {"contas de governo", engine::IndiceCarga::ContasDeGoverno, 1, demonstracoes},
+        // The commitments carried over and the withholdings: the initial and the year-end
+        // registrations, March's movements, items and withholdings.
+        {"restos a pagar na carga inicial", engine::IndiceCarga::Inicial, 1, {"INSCRICAO_RESTO_PAGAR"}},
+        {"restos a pagar e descontos de marco",
+         engine::IndiceCarga::Mensal,
+         3,
+         {"MOVIMENTO_RESTO_PAGAR", "ITEM_RESTO_PAGAR_NAO_PROCESSAD", "DESCONTO_LIQUIDADO",
+          "DESCONTO_LIQUIDADO_PAGO", "ANULACAO_ESTORNO_DESC_LIQUIDAD"}},
+        {"restos a pagar de dezembro", engine::IndiceCarga::Mensal, 12, {"INSCRICAO_RESTO_PAGAR"}},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nome);
@@ -306,44 +315,6 @@ TEST(MunicipioSinteticoTest, EmpenhosDeMarcoSemErros)
     for (const engine::ArquivoGerado& f : dm.arquivosGerados()) {
         SCOPED_TRACE(qPrintable(f.layout));
         EXPECT_GT(f.registros, 0);
-    }
-}
-
-// The commitments carried over and the withholdings: the initial registration, March's
-// movements, items and withholdings, and December's registration find rows and pass every check.
-TEST(MunicipioSinteticoTest, RestosAPagarEDescontosSemErros)
-{
-    Municipio m(2019);
-    struct Caso {
-        const char* nome;
-        engine::IndiceCarga carga;
-        int mes;
-        QStringList layouts;
-    };
-    const Caso casos[] = {
-        {"inicial", engine::IndiceCarga::Inicial, 1, {"INSCRICAO_RESTO_PAGAR"}},
-        {"mensal de marco",
-         engine::IndiceCarga::Mensal,
-         3,
-         {"MOVIMENTO_RESTO_PAGAR", "ITEM_RESTO_PAGAR_NAO_PROCESSAD", "DESCONTO_LIQUIDADO",
-          "DESCONTO_LIQUIDADO_PAGO", "ANULACAO_ESTORNO_DESC_LIQUIDAD"}},
-        {"mensal de dezembro", engine::IndiceCarga::Mensal, 12, {"INSCRICAO_RESTO_PAGAR"}},
-    };
-    for (const Caso& c : casos) {
-        SCOPED_TRACE(c.nome);
-        data::ClientDataSet cdsLog;
-        data::ClientDataSet cdsHash;
-        engine::ProgressoGeracao progresso;
-        engine::TdmArqs dm(m.conexao, cdsLog, cdsHash, progresso, QString());
-        const engine::ResultadoGeracao r = rodar(dm, c.carga, c.mes, 1, c.layouts);
-        ASSERT_TRUE(r.concluida) << qPrintable(r.mensagem.text);
-        EXPECT_EQ(r.erros, 0);
-        EXPECT_EQ(r.advertencias, 0);
-        ASSERT_EQ(dm.arquivosGerados().size(), std::size_t(c.layouts.size()));
-        for (const engine::ArquivoGerado& f : dm.arquivosGerados()) {
-            SCOPED_TRACE(qPrintable(f.layout));
-            EXPECT_GT(f.registros, 0);
-        }
     }
 }
 
