@@ -181,8 +181,9 @@ void povoarRestosPagar(db::Connection& c, const Tamanho& tamanho, std::uint32_t 
         if (processado)
             liquidacoes.push_back({db::Value(pkemp), db::Value(1), data.addDays(10), valor});
 
-        // March: a tenth cancelled, the non-processed ones liquidated (a tenth withheld, now
-        // and then partly annulled), most paid by bank or cash, some payments annulled.
+        // March: a tenth cancelled, the non-processed ones liquidated (a fifth of them with a
+        // tenth withheld, a third of those partly reversed; some liquidations partly annulled),
+        // most paid by bank or cash, some payments annulled.
         const QDate marco(2019, 3, s.entre(1, 20));
         if (s.chance(10)) {
             cancelamentos.push_back(
@@ -194,10 +195,10 @@ void povoarRestosPagar(db::Connection& c, const Tamanho& tamanho, std::uint32_t 
         if (!processado) {
             const port::Decimal liquidado = parte(valor, 2);
             liquidacoes.push_back({db::Value(pkemp), db::Value(kSubLiquidacao), marco, liquidado});
-            if (k % 3 == 1) {
+            if (k % 5 == 1) {
                 retencoes.push_back(
                     {db::Value(pkemp), db::Value(kSubLiquidacao), db::Value(), parte(liquidado, 10)});
-                if (k % 9 == 1)
+                if (k % 15 == 1)
                     retencoes.push_back(
                         {db::Value(pkemp), db::Value(kSubLiquidacao), db::Value(), -parte(liquidado, 20)});
             }
