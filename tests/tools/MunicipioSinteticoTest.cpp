@@ -224,7 +224,7 @@ TEST(MunicipioSinteticoTest, EveryWriterFindsRowsAndNoCheckFails)
          engine::IndiceCarga::Mensal,
          3,
          {"MOVIMENTO_RESTO_PAGAR", "ITEM_RESTO_PAGAR_NAO_PROCESSAD", "DESCONTO_LIQUIDADO",
-          "DESCONTO_LIQUIDADO_PAGO", "ANULACAO_ESTORNO_DESC_LIQUIDAD"}},
+          "DESCONTO_LIQUIDADO_PAGO", "ANULACAO_ESTORNO_DESC_LIQUIDAD", "ANULACAO_ESTORNO_DESC_LIQ_PAGO"}},
         {"restos a pagar de dezembro", engine::IndiceCarga::Mensal, 12, {"INSCRICAO_RESTO_PAGAR"}},
     };
     for (const Caso& c : casos) {

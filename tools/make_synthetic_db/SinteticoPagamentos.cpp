@@ -2,7 +2,8 @@
 // liquidation, paid by bank order, by cheque drawn on two accounts or in cash, some with a
 // withheld part, each with the sub-entry that ties it to its liquidation. The withheld parts
 // go to the entity's extra-budgetary revenue lines of withholdings (one with a court type, one
-// without), collected on the paying account; a quarter of them are partly reversed.
+// without), collected on the paying account; a quarter of them are partly reversed, another
+// quarter partly reversed by a settled order whose reversal is collected back.
 #include <algorithm>
 #include <map>
 #include <random>
@@ -28,6 +29,11 @@ constexpr int kSubPagamento = 100;
 // the revenue module's and the statements' numbers.
 constexpr int kPrimeiraFichaRetencao = 910000;
 constexpr int kPrimeiroLancamentoRetencao = 40000001;
+// A reversed withholding collected back: its settled order of a negative amount, past every
+// payment order, its sub-entry and the sub-entry that reverses it.
+constexpr int kPrimeiraOrdemEstorno = 1700000;
+constexpr int kSubEstorno = 300;
+constexpr int kSubReverso = 400;
 
 class Sorteio {
 public:
@@ -92,6 +98,7 @@ void povoarPagamentos(db::Connection& c, std::uint32_t semente)
     std::vector<Linha> dessub;
     std::vector<Linha> retencoes;
     std::vector<Linha> arrecadacoes;
+    std::vector<Linha> reversos;
     std::map<int, int> fichasRetencao; // entity: its first revenue line of withholdings
     int sequencia = 0;
     for (const Liquidacao& l : liquidacoes) {
@@ -129,6 +136,23 @@ void povoarPagamentos(db::Connection& c, std::uint32_t semente)
                                     db::Value(ficha), retido, data, db::Value(banco),
                                     QStringLiteral("Retenção do pagamento %1").arg(sequencia),
                                     db::Value(l.pkemp), db::Value(sub)});
+            // Every fourth other one is a quarter reversed by a settled order of its own, whose
+            // reversing sub-entry the collection of the reversal names.
+            if (sequencia % 4 == 2) {
+                const int ordemEstorno = kPrimeiraOrdemEstorno + sequencia;
+                const int subEstorno = kSubEstorno + l.numsub;
+                const int subReverso = kSubReverso + l.numsub;
+                const port::Decimal estornado = -retido.divided(port::Decimal::fromInt(4), 2);
+                ordens.push_back({db::Value(ordemEstorno), estornado, QStringLiteral("S"), db::Value(), data,
+                                  QStringLiteral("Estorno da retenção do pagamento %1").arg(sequencia)});
+                subordens.push_back({db::Value(l.pkemp), db::Value(subEstorno), db::Value(ordemEstorno)});
+                retencoes.push_back({db::Value(l.pkemp), db::Value(subEstorno), db::Value(ficha), estornado});
+                reversos.push_back({db::Value(l.pkemp), db::Value(subReverso), db::Value(subEstorno), data});
+                arrecadacoes.push_back({db::Value(kPrimeiroLancamentoRetencao + int(arrecadacoes.size())),
+                                        db::Value(ficha), estornado, data, db::Value(banco),
+                                        QStringLiteral("Estorno da retenção do pagamento %1").arg(sequencia),
+                                        db::Value(l.pkemp), db::Value(subReverso)});
+            }
         }
         const port::Decimal zero;
         if (sequencia % 8 == 0) {
@@ -175,6 +199,8 @@ void povoarPagamentos(db::Connection& c, std::uint32_t semente)
         fichas);
     executar(c, QStringLiteral("INSERT INTO DESCSUB (PKEMP, NUMSUB, FICHA, VALOR) VALUES (?, ?, ?, ?)"),
              retencoes);
+    executar(c, QStringLiteral("INSERT INTO DESSUB (PKEMP, NUMSUB, NUMSUBA, DATAE) VALUES (?, ?, ?, ?)"),
+             reversos);
     executar(
         c,
         QStringLiteral("INSERT INTO RECEIT (NLANC, FICHA, VAREC, DTLAN, CONTA, HISTO, PKEMP, NUMSUB, EXTRA) "
