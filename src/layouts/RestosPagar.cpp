@@ -296,12 +296,11 @@ SELECT %1.EMPRESA,
 constexpr auto kSqlCancelamentoJuncoes = R"(DESPES A
   JOIN DESDIS B ON B.FICHA = A.FICHA
   JOIN DESPES D ON D.PKEMP = A.PKEMPA)";
-// The payments (and their annulments) of a carried-over commitment; %1 the paying account's
-// join.
+// The payments (and their annulments) of a carried-over commitment, and the paying account.
 constexpr auto kSqlPagamentoJuncoes = R"(RATEIO_PAGAMENTO A
   JOIN DESSUB B ON B.PKEMP = A.PKEMP AND B.NUMSUB = A.NUMSUB
   JOIN DESPES C ON C.PKEMP = A.PKEMP
-  JOIN DESDIS D ON D.FICHA = C.FICHA%1)";
+  JOIN DESDIS D ON D.FICHA = C.FICHA)";
 constexpr auto kSqlContaPagadora = "\n  JOIN DESCON E ON E.CONTA = A.CONTA";
 constexpr auto kSqlLiquidacaoJuncoes = R"(VIEWLIQ A
   JOIN DESPES B ON B.PKEMP = A.PKEMP
@@ -313,6 +312,50 @@ constexpr auto kSqlRetencaoJuncoes = R"(VIEWLIQ A
 // A liquidation net of what was withheld from it.
 constexpr auto kSqlLiquidacaoLiquida = "(A.VADEM - COALESCE((SELECT SUM(X.VALOR) FROM DESCSUB X WHERE "
                                        "X.PKEMP = A.PKEMP AND X.NUMSUB = A.NUMSUB), 0))";
+constexpr auto kSemTexto = "CAST(NULL AS VARCHAR(255))";
+constexpr auto kDescricaoDoEmpenho = "SUBSTRING(C.PRODU FROM 1 FOR 255)";
+
+// One movement: its modality, the aliases of the allocation and the commitment, the
+// commitment's old location and date, the movement's date, its value (made positive for the
+// annulments and cancellations), motive and justification, its rows (with the paying account
+// or not) and their condition (on the paid parts only or not).
+struct Movimento {
+    const char* modalidade;
+    const char* alocacao;
+    const char* empenho;
+    const char* localizacao;
+    const char* dataEmpenho;
+    const char* data;
+    const char* valor;
+    bool positivo;
+    const char* motivo;
+    const char* justificativa;
+    const char* juncoes;
+    bool comConta;
+    const char* condicao;
+    bool soParteNaoRetida;
+};
+
+constexpr Movimento kMovimentos[] = {
+    {"1", "B", "A", "COALESCE(A.CODLO_ANT, D.CODLO_ANT)", "D.DATAE", "A.DATAE", "COALESCE(A.VADEM, 0)", true,
+     "SUBSTRING(A.PRODU FROM 1 FOR 255)", kSemTexto, kSqlCancelamentoJuncoes, false, "A.VADEM < 0", false},
+    {"2", "D", "C", "C.CODLO_ANT", "C.DATAE", "A.DTLAN", "COALESCE(A.VALOR, 0)", false, kSemTexto,
+     kDescricaoDoEmpenho, kSqlPagamentoJuncoes, true, "E.BALCO NOT LIKE '3111%' AND A.VALOR > 0", true},
+    {"3", "D", "C", "C.CODLO_ANT", "C.DATAE", "A.DTLAN", "COALESCE(A.VALOR, 0)", false, kSemTexto,
+     kDescricaoDoEmpenho, kSqlPagamentoJuncoes, true, "E.BALCO LIKE '3111%' AND A.VALOR > 0", true},
+    {"4", "C", "B", "B.CODLO_ANT", "B.DATAE", "A.DATAE", kSqlLiquidacaoLiquida, false, kSemTexto, kSemTexto,
+     kSqlLiquidacaoJuncoes, false, "A.VADEM > 0", false},
+    {"5", "D", "C", "C.CODLO_ANT", "C.DATAE", "A.DTLAN", "COALESCE(A.VALOR, 0)", true, kSemTexto,
+     kDescricaoDoEmpenho, kSqlPagamentoJuncoes, false, "A.VALOR < 0", true},
+    {"6", "C", "B", "B.CODLO_ANT", "B.DATAE", "A.DATAE", "COALESCE(D.VALOR, 0)", false, kSemTexto, kSemTexto,
+     kSqlRetencaoJuncoes, false, "D.VALOR > 0", false},
+    {"9", "C", "B", "B.CODLO_ANT", "B.DATAE", "A.DATAE", kSqlLiquidacaoLiquida, true, kSemTexto, kSemTexto,
+     kSqlLiquidacaoJuncoes, false, "A.VADEM < 0", false},
+    {"10", "C", "B", "B.CODLO_ANT", "B.DATAE", "A.DATAE", "COALESCE(D.VALOR, 0)", true, kSemTexto, kSemTexto,
+     kSqlRetencaoJuncoes, false, "D.VALOR < 0", false},
+    {"11", "D", "C", "C.CODLO_ANT", "C.DATAE", "A.DTLAN", "COALESCE(A.VALOR, 0)", true, kSemTexto,
+     kDescricaoDoEmpenho, kSqlPagamentoJuncoes, false, "A.VALOR < 0 AND A.CHEQN = 'DESCONTO'", false},
+};
 
 // The movements grouped by day, with the first motive and justification (in ascending order,
 // no value first) of the commitment, type and modality over every day of the month.
@@ -344,57 +387,23 @@ constexpr auto kSqlMovimentoParticao = "PARTITION BY EMPRESA, ORG_CODIGO, UNOR_C
 Consulta consultaMovimentoRestoPagar(TdmArqs& e)
 {
     const QString ramo = sql(kSqlMovimentoRamo);
-    Consulta consulta{.porEntidade = true};
+    Consulta consulta{.sql = QString(), .porEntidade = true};
     QStringList ramos;
-    // One movement per call, its placeholders after the previous ones'.
-    const auto movimento = [&](const char* alocacao, const char* empenho, const QString& localizacao,
-                               const QString& ano, const char* data, const char* modalidade,
-                               const QString& valor, const char* motivo, const char* justificativa,
-                               const QString& juncoes, const QString& condicao) {
-        const TrechoSelect mes = condicaoMesDaCarga(e, QString::fromLatin1(data));
-        ramos.append(ramo.arg(QString::fromLatin1(alocacao), QString::fromLatin1(empenho),
-                              sqlOrgaoAnterior(localizacao), sqlUnidadeAnterior(localizacao), ano,
-                              QString::fromLatin1(data), QString::fromLatin1(modalidade), valor,
-                              QString::fromLatin1(motivo))
-                         .arg(QString::fromLatin1(justificativa), juncoes, condicao, mes.texto));
+    // Each movement's placeholders after the previous ones'.
+    for (const Movimento& m : kMovimentos) {
+        const QString data = QString::fromLatin1(m.data);
+        const QString localizacao = sql(m.localizacao);
+        const TrechoSelect mes = condicaoMesDaCarga(e, data);
+        ramos.append(ramo.arg(sql(m.alocacao), sql(m.empenho), sqlOrgaoAnterior(localizacao),
+                              sqlUnidadeAnterior(localizacao),
+                              QStringLiteral("EXTRACT(YEAR FROM %1)").arg(sql(m.dataEmpenho)), data,
+                              sql(m.modalidade), sql(m.valor, m.positivo ? " * -1" : ""), sql(m.motivo))
+                         .arg(sql(m.justificativa), sql(m.juncoes, m.comConta ? kSqlContaPagadora : ""),
+                              sql(m.condicao, m.soParteNaoRetida ? " AND " : "",
+                                  m.soParteNaoRetida ? kSqlParteNaoRetida : ""),
+                              mes.texto));
         consulta.parametros.insert(consulta.parametros.end(), mes.parametros.begin(), mes.parametros.end());
-    };
-    const QString anoC = QStringLiteral("EXTRACT(YEAR FROM C.DATAE)");
-    const QString anoB = QStringLiteral("EXTRACT(YEAR FROM B.DATAE)");
-    const QString locC = QStringLiteral("C.CODLO_ANT");
-    const QString locB = QStringLiteral("B.CODLO_ANT");
-    const QString naoRetida = sql(kSqlParteNaoRetida);
-    const QString pagamentoConta = sql(kSqlPagamentoJuncoes).arg(sql(kSqlContaPagadora));
-    const QString pagamento = sql(kSqlPagamentoJuncoes).arg(QString());
-    const QString liquida = sql(kSqlLiquidacaoLiquida);
-
-    movimento("B", "A", QStringLiteral("COALESCE(A.CODLO_ANT, D.CODLO_ANT)"),
-              QStringLiteral("EXTRACT(YEAR FROM D.DATAE)"), "A.DATAE", "1",
-              QStringLiteral("COALESCE(A.VADEM, 0) * -1"), "SUBSTRING(A.PRODU FROM 1 FOR 255)",
-              "CAST(NULL AS VARCHAR(255))", sql(kSqlCancelamentoJuncoes), QStringLiteral("A.VADEM < 0"));
-    movimento("D", "C", locC, anoC, "A.DTLAN", "2", QStringLiteral("COALESCE(A.VALOR, 0)"),
-              "CAST(NULL AS VARCHAR(255))", "SUBSTRING(C.PRODU FROM 1 FOR 255)", pagamentoConta,
-              QStringLiteral("E.BALCO NOT LIKE '3111%' AND A.VALOR > 0 AND ") + naoRetida);
-    movimento("D", "C", locC, anoC, "A.DTLAN", "3", QStringLiteral("COALESCE(A.VALOR, 0)"),
-              "CAST(NULL AS VARCHAR(255))", "SUBSTRING(C.PRODU FROM 1 FOR 255)", pagamentoConta,
-              QStringLiteral("E.BALCO LIKE '3111%' AND A.VALOR > 0 AND ") + naoRetida);
-    movimento("C", "B", locB, anoB, "A.DATAE", "4", liquida, "CAST(NULL AS VARCHAR(255))",
-              "CAST(NULL AS VARCHAR(255))", sql(kSqlLiquidacaoJuncoes), QStringLiteral("A.VADEM > 0"));
-    movimento("D", "C", locC, anoC, "A.DTLAN", "5", QStringLiteral("COALESCE(A.VALOR, 0) * -1"),
-              "CAST(NULL AS VARCHAR(255))", "SUBSTRING(C.PRODU FROM 1 FOR 255)", pagamento,
-              QStringLiteral("A.VALOR < 0 AND ") + naoRetida);
-    movimento("C", "B", locB, anoB, "A.DATAE", "6", QStringLiteral("COALESCE(D.VALOR, 0)"),
-              "CAST(NULL AS VARCHAR(255))", "CAST(NULL AS VARCHAR(255))", sql(kSqlRetencaoJuncoes),
-              QStringLiteral("D.VALOR > 0"));
-    movimento("C", "B", locB, anoB, "A.DATAE", "9", liquida + QStringLiteral(" * -1"),
-              "CAST(NULL AS VARCHAR(255))", "CAST(NULL AS VARCHAR(255))", sql(kSqlLiquidacaoJuncoes),
-              QStringLiteral("A.VADEM < 0"));
-    movimento("C", "B", locB, anoB, "A.DATAE", "10", QStringLiteral("COALESCE(D.VALOR, 0) * -1"),
-              "CAST(NULL AS VARCHAR(255))", "CAST(NULL AS VARCHAR(255))", sql(kSqlRetencaoJuncoes),
-              QStringLiteral("D.VALOR < 0"));
-    movimento("D", "C", locC, anoC, "A.DTLAN", "11", QStringLiteral("COALESCE(A.VALOR, 0) * -1"),
-              "CAST(NULL AS VARCHAR(255))", "SUBSTRING(C.PRODU FROM 1 FOR 255)", pagamento,
-              QStringLiteral("A.VALOR < 0 AND A.CHEQN = 'DESCONTO'"));
+    }
     consulta.sql = sql(kSqlMovimentoRestoPagar)
                        .arg(ramos.join(QStringLiteral("\n UNION ALL")), sql(kSqlMovimentoParticao));
     return consulta;
