@@ -316,7 +316,7 @@ constexpr auto kSemTexto = "CAST(NULL AS VARCHAR(255))";
 constexpr auto kDescricaoDoEmpenho = "SUBSTRING(C.PRODU FROM 1 FOR 255)";
 
 // One movement: its modality, the aliases of the allocation and the commitment, the
-// commitment's old location and date, the movement's date, its value (made positive for the
+// commitment's old location and date, the movement's date, its value (its sign changed for the
 // annulments and cancellations), motive and justification, its rows (with the paying account
 // or not) and their condition (on the paid parts only or not).
 struct Movimento {
@@ -327,7 +327,7 @@ struct Movimento {
     const char* dataEmpenho;
     const char* data;
     const char* valor;
-    bool positivo;
+    bool trocaSinal; // annulments and cancellations are stored negative
     const char* motivo;
     const char* justificativa;
     const char* juncoes;
@@ -397,7 +397,7 @@ Consulta consultaMovimentoRestoPagar(TdmArqs& e)
         ramos.append(ramo.arg(sql(m.alocacao), sql(m.empenho), sqlOrgaoAnterior(localizacao),
                               sqlUnidadeAnterior(localizacao),
                               QStringLiteral("EXTRACT(YEAR FROM %1)").arg(sql(m.dataEmpenho)), data,
-                              sql(m.modalidade), sql(m.valor, m.positivo ? " * -1" : ""), sql(m.motivo))
+                              sql(m.modalidade), sql(m.valor, m.trocaSinal ? " * -1" : ""), sql(m.motivo))
                          .arg(sql(m.justificativa), sql(m.juncoes, m.comConta ? kSqlContaPagadora : ""),
                               sql(m.condicao, m.soParteNaoRetida ? " AND " : "",
                                   m.soParteNaoRetida ? kSqlParteNaoRetida : ""),
