@@ -37,6 +37,7 @@ struct OpcoesDaCarga {
     QString vsVUVAD_Contrato;     // CADCLI.VUVAD_CONTRATO, the contract numbering
 
     bool cargaMensal() const { return TipoArq == u"CARGA MENSAL"; }
+    bool cargaInicial() const { return TipoArq == u"CARGA INICIAL"; }
 
     // Everything but vsVUVAD_Contrato, which the run reads from the database.
     static OpcoesDaCarga de(const OpcoesGeracao& dados);

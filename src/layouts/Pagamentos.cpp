@@ -49,7 +49,6 @@ SELECT D.EMPRESA,
    AND %3
  GROUP BY 1, 2, 3, 4, 5, 6, CV.CONVENIO, CV.DTVENC)";
 
-constexpr auto kSqlPagamentoEmpenhoPagos = "(A.CHEQN <> 'DESCONTO' OR A.CHEQN IS NULL)";
 constexpr auto kSqlPagamentoEmpenhoRetidos = "A.DESCO = A.VALOR";
 
 // %1: the two branches. Ordered by year and sequence, as the payments are numbered.
@@ -70,7 +69,7 @@ Consulta consultaPagamentoEmpenho(TdmArqs& e)
     const QString ramo = sql(kSqlPagamentoEmpenhoRamo);
     Consulta consulta{.sql =
                           sql(kSqlPagamentoEmpenho)
-                              .arg(sql(ramo.arg(convenio.texto, mes.texto, sql(kSqlPagamentoEmpenhoPagos),
+                              .arg(sql(ramo.arg(convenio.texto, mes.texto, sql(kSqlParteNaoRetida),
                                                 QStringLiteral("SUM(A.VALOR)")),
                                        "\n UNION",
                                        ramo.arg(convenio.texto, mes.texto, sql(kSqlPagamentoEmpenhoRetidos),

@@ -53,6 +53,7 @@ engine::RegistroEscritores registroEscritores()
     engine::registrar(registro, escritoresAdiantamentos());
     engine::registrar(registro, escritoresPrestacaoContas());
     engine::registrar(registro, escritoresVeiculos());
+    engine::registrar(registro, escritoresRestosPagar());
     engine::registrar(registro, escritoresNotasFiscais());
     engine::registrar(registro, escritoresBalancoOrcamentario());
     engine::registrar(registro, escritoresVariacoesPatrimoniais());

@@ -75,6 +75,7 @@ engine::TabelaEscritores escritoresDescontos();             // withholdings and 
 engine::TabelaEscritores escritoresAdiantamentos();         // advances, per diems, their requests
 engine::TabelaEscritores escritoresPrestacaoContas();       // accountability of advances, per diems
 engine::TabelaEscritores escritoresVeiculos();              // vehicles, their use and insurance
+engine::TabelaEscritores escritoresRestosPagar();           // unpaid commitments and their movements
 engine::TabelaEscritores escritoresNotasFiscais();          // invoices and receipts
 engine::TabelaEscritores escritoresBalancoOrcamentario();   // budget balance statement
 engine::TabelaEscritores escritoresVariacoesPatrimoniais(); // changes in net assets

@@ -81,6 +81,10 @@ QString sqlTipoAdiantamento(const QString& alias);
 inline constexpr auto kSqlElementosComDocumento =
     "('30', '32', '35', '36', '37', '38', '39', '40', '51', '52', '62')";
 
+// The parts of a payment (RATEIO_PAGAMENTO as A) that were paid, not withheld: a withheld
+// part carries the cheque text "DESCONTO"; a part without cheque text is paid all the same.
+inline constexpr auto kSqlParteNaoRetida = "(A.CHEQN <> 'DESCONTO' OR A.CHEQN IS NULL)";
+
 // Dates in the run's month of the exercise year (CADCLI.MEXER; the run's year when the
 // installation record has none): "<coluna> BETWEEN ? AND ?" with the month's first and last
 // day, so an index on the date serves it.

@@ -112,7 +112,8 @@ TEST(MunicipioSinteticoTest, RowCountsFollowTheScale)
         {"PPA_CADASTRO", 2 + t.revisoesPpa}, // the plan, its revisions and the LDO
         {"TABPROJATIV", t.acoes + t.acoesNovas},
         {"DESORC", t.dotacoes},
-        {"DESDIS", t.dotacoes + t.dotacoesNovas},
+        // and the two allocations of each entity's carried-over commitments
+        {"DESDIS", t.dotacoes + t.dotacoesNovas + 2L * t.entidades},
         {"RECORC", t.receitas},
         {"PARAMORC", 1},
     };
@@ -264,6 +265,15 @@ TEST(MunicipioSinteticoTest, EveryWriterFindsRowsAndNoCheckFails)
          {QStringLiteral("VEICULO"), QStringLiteral("USO_MENSAL_VEICULO"),
           QStringLiteral("SEGURO_OBRIGATORIO_VEICULO")}},
         {"veiculos na carga inicial", engine::IndiceCarga::Inicial, 1, {QStringLiteral("VEICULO")}},
+        // The commitments carried over and the withholdings: the initial and the year-end
+        // registrations, March's movements, items and withholdings.
+        {"restos a pagar na carga inicial", engine::IndiceCarga::Inicial, 1, {"INSCRICAO_RESTO_PAGAR"}},
+        {"restos a pagar e descontos de marco",
+         engine::IndiceCarga::Mensal,
+         3,
+         {"MOVIMENTO_RESTO_PAGAR", "ITEM_RESTO_PAGAR_NAO_PROCESSAD", "DESCONTO_LIQUIDADO",
+          "DESCONTO_LIQUIDADO_PAGO", "ANULACAO_ESTORNO_DESC_LIQUIDAD", "ANULACAO_ESTORNO_DESC_LIQ_PAGO"}},
+        {"restos a pagar de dezembro", engine::IndiceCarga::Mensal, 12, {"INSCRICAO_RESTO_PAGAR"}},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nome);

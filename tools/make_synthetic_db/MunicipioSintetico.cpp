@@ -923,6 +923,7 @@ void povoar(db::Connection& conexao, const Tamanho& tamanho, std::uint32_t semen
     gravarDemonstracoes2(conexao);
     povoarResponsaveis(conexao, tamanho, semente);
     povoarAdiantamentos(conexao, tamanho, semente);
+    povoarRestosPagar(conexao, tamanho, semente);
     descreverLancamentos(conexao);
 }
 
@@ -945,6 +946,7 @@ std::vector<std::pair<QString, long>> contarLinhas(db::Connection& conexao)
     tabelas += tabelasConvenios();
     tabelas += tabelasResponsaveis();
     tabelas += tabelasAdiantamentos();
+    tabelas += tabelasRestosPagar();
     for (const QString& tabela : tabelas) {
         // Table names come from the lists of the generator, never from outside.
         db::Query q(t, QStringLiteral("SELECT COUNT(*) FROM %1").arg(tabela));

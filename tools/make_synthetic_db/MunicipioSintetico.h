@@ -105,6 +105,12 @@ QStringList tabelasConvenios();
 // (SinteticoAdiantamentos.cpp). Called by povoar after every commitment is written.
 void povoarAdiantamentos(db::Connection& conexao, const Tamanho& tamanho, std::uint32_t semente);
 QStringList tabelasAdiantamentos();
+// The commitments carried over from earlier exercises (SinteticoRestosPagar.cpp): their
+// extra-budgetary allocations, the commitments with their movements of March, and the
+// year-end registration of part of the year's commitments. Called by povoar after the
+// statements' data, so that their allocations keep their marks.
+void povoarRestosPagar(db::Connection& conexao, const Tamanho& tamanho, std::uint32_t semente);
+QStringList tabelasRestosPagar();
 // The part of povoar that the financial statements read: revenue lines, deductions, forecast
 // changes and collections, commitments with their liquidations and payments, and journal
 // lines on accounts of the chart povoarContabil wrote, in their own range of entry numbers

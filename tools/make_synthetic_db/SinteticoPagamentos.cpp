@@ -1,6 +1,9 @@
 // The payments of the synthetic municipality's March liquidations: one payment order per
 // liquidation, paid by bank order, by cheque drawn on two accounts or in cash, some with a
-// withheld part, each with the sub-entry that ties it to its liquidation.
+// withheld part, each with the sub-entry that ties it to its liquidation. The withheld parts
+// go to the entity's extra-budgetary revenue lines of withholdings (one with a court type, one
+// without), collected on the paying account; a quarter of them are partly reversed, another
+// quarter partly reversed by a settled order whose reversal is collected back.
 #include <algorithm>
 #include <map>
 #include <random>
@@ -22,6 +25,15 @@ namespace {
 // payment sub-entries are numbered from kSubPagamento on each commitment.
 constexpr int kPrimeiraOrdem = 700000;
 constexpr int kSubPagamento = 100;
+// The revenue lines of withholdings (two per entity) and their collection entries, apart from
+// the revenue module's and the statements' numbers.
+constexpr int kPrimeiraFichaRetencao = 910000;
+constexpr int kPrimeiroLancamentoRetencao = 40000001;
+// A reversed withholding collected back: its settled order of a negative amount, past every
+// payment order, its sub-entry and the sub-entry that reverses it.
+constexpr int kPrimeiraOrdemEstorno = 1700000;
+constexpr int kSubEstorno = 300;
+constexpr int kSubReverso = 400;
 
 class Sorteio {
 public:
@@ -50,7 +62,7 @@ struct Contas {
 
 QStringList tabelasPagamentos()
 {
-    return {"RATEIO_PAGAMENTO", "ORDPAG", "SUBORD"};
+    return {"RATEIO_PAGAMENTO", "ORDPAG", "SUBORD", "DESCSUB"};
 }
 
 void povoarPagamentos(db::Connection& c, std::uint32_t semente)
@@ -84,6 +96,10 @@ void povoarPagamentos(db::Connection& c, std::uint32_t semente)
     std::vector<Linha> ordens;
     std::vector<Linha> subordens;
     std::vector<Linha> dessub;
+    std::vector<Linha> retencoes;
+    std::vector<Linha> arrecadacoes;
+    std::vector<Linha> reversos;
+    std::map<int, int> fichasRetencao; // entity: its first revenue line of withholdings
     int sequencia = 0;
     for (const Liquidacao& l : liquidacoes) {
         const Contas& daEntidade = contas.count(l.empresa) ? contas[l.empresa] : contas.begin()->second;
@@ -106,6 +122,37 @@ void povoarPagamentos(db::Connection& c, std::uint32_t semente)
             const port::Decimal retido = l.valor.divided(port::Decimal::fromInt(10), 2);
             pago = l.valor - retido;
             parte(retido, retido, QStringLiteral("DESCONTO"), banco);
+            // Every third withholding has no court type; every fourth is half reversed.
+            if (!fichasRetencao.count(l.empresa)) {
+                const int proxima = kPrimeiraFichaRetencao + 2 * int(fichasRetencao.size());
+                fichasRetencao[l.empresa] = proxima;
+            }
+            const int ficha = fichasRetencao[l.empresa] + (sequencia % 3 == 0 ? 1 : 0);
+            retencoes.push_back({db::Value(l.pkemp), db::Value(sub), db::Value(ficha), retido});
+            if (sequencia % 4 == 0)
+                retencoes.push_back({db::Value(l.pkemp), db::Value(sub), db::Value(ficha),
+                                     -retido.divided(port::Decimal::fromInt(2), 2)});
+            arrecadacoes.push_back({db::Value(kPrimeiroLancamentoRetencao + int(arrecadacoes.size())),
+                                    db::Value(ficha), retido, data, db::Value(banco),
+                                    QStringLiteral("Retenção do pagamento %1").arg(sequencia),
+                                    db::Value(l.pkemp), db::Value(sub)});
+            // Every fourth other one is a quarter reversed by a settled order of its own, whose
+            // reversing sub-entry the collection of the reversal names.
+            if (sequencia % 4 == 2) {
+                const int ordemEstorno = kPrimeiraOrdemEstorno + sequencia;
+                const int subEstorno = kSubEstorno + l.numsub;
+                const int subReverso = kSubReverso + l.numsub;
+                const port::Decimal estornado = -retido.divided(port::Decimal::fromInt(4), 2);
+                ordens.push_back({db::Value(ordemEstorno), estornado, QStringLiteral("S"), db::Value(), data,
+                                  QStringLiteral("Estorno da retenção do pagamento %1").arg(sequencia)});
+                subordens.push_back({db::Value(l.pkemp), db::Value(subEstorno), db::Value(ordemEstorno)});
+                retencoes.push_back({db::Value(l.pkemp), db::Value(subEstorno), db::Value(ficha), estornado});
+                reversos.push_back({db::Value(l.pkemp), db::Value(subReverso), db::Value(subEstorno), data});
+                arrecadacoes.push_back({db::Value(kPrimeiroLancamentoRetencao + int(arrecadacoes.size())),
+                                        db::Value(ficha), estornado, data, db::Value(banco),
+                                        QStringLiteral("Estorno da retenção do pagamento %1").arg(sequencia),
+                                        db::Value(l.pkemp), db::Value(subReverso)});
+            }
         }
         const port::Decimal zero;
         if (sequencia % 8 == 0) {
@@ -136,6 +183,29 @@ void povoarPagamentos(db::Connection& c, std::uint32_t semente)
         ordens);
     executar(c, QStringLiteral("INSERT INTO SUBORD (PKEMP, NUMSUB, ORDPG) VALUES (?, ?, ?)"), subordens);
     executar(c, QStringLiteral("INSERT INTO DESSUB (PKEMP, NUMSUB, NUMLIQ) VALUES (?, ?, ?)"), dessub);
+
+    // The withholdings, their extra-budgetary revenue lines and their collection.
+    std::vector<Linha> fichas;
+    for (const auto& [empresa, ficha] : fichasRetencao) {
+        fichas.push_back({db::Value(ficha), db::Value(empresa), QStringLiteral("11130311"),
+                          QStringLiteral("S"), QStringLiteral("01")});
+        fichas.push_back({db::Value(ficha + 1), db::Value(empresa), QStringLiteral("11130312"),
+                          QStringLiteral("S"), db::Value()});
+    }
+    executar(
+        c,
+        QStringLiteral("INSERT INTO RECDIS (FICHA, EMPRESA, CODRE, EXTRA, TIPO_DESC_MT) VALUES (?, ?, ?, ?, "
+                       "?)"),
+        fichas);
+    executar(c, QStringLiteral("INSERT INTO DESCSUB (PKEMP, NUMSUB, FICHA, VALOR) VALUES (?, ?, ?, ?)"),
+             retencoes);
+    executar(c, QStringLiteral("INSERT INTO DESSUB (PKEMP, NUMSUB, NUMSUBA, DATAE) VALUES (?, ?, ?, ?)"),
+             reversos);
+    executar(
+        c,
+        QStringLiteral("INSERT INTO RECEIT (NLANC, FICHA, VAREC, DTLAN, CONTA, HISTO, PKEMP, NUMSUB, EXTRA) "
+                       "VALUES (?, ?, ?, ?, ?, ?, ?, ?, 'S')"),
+        arrecadacoes);
 }
 
 } // namespace sintetico
