@@ -308,6 +308,52 @@ TEST(MunicipioSinteticoTest, EmpenhosDeMarcoSemErros)
     }
 }
 
+// The daily accounting entries over the journal, whose chart carries the current-account
+// types: each load repairs and writes its lines, and no check fails, with the details' paths
+// (banks and transfers, persons, commitments of the year and of the previous one,
+// classifications, acts) on the lines of every month.
+TEST(MunicipioSinteticoTest, DailyEntriesWithTheirDetailsAndNoCheckFails)
+{
+    Municipio m(2019);
+    QTemporaryDir tabelas;
+    sintetico::gravarTabelasTribunal(m.conexao, tabelas.path());
+    {
+        db::Transaction t(m.conexao, db::Transaction::Mode::ReadOnly);
+        db::Query q(t, QStringLiteral("SELECT COUNT(DISTINCT C.TAG), COUNT(*) FROM CONDIA_TCE J "
+                                      "JOIN CONPLA_TCE C ON C.BALCO = J.BALCO "
+                                      "WHERE C.TAG IS NOT NULL AND J.UG = 1 AND J.DATAE BETWEEN "
+                                      "'2019-03-01' AND '2019-03-31'"));
+        q.execute();
+        ASSERT_TRUE(q.next());
+        EXPECT_GE(q.value(0).toInt(), 10);
+        EXPECT_GT(q.value(1).toInt(), 100);
+        t.commit();
+    }
+    struct Caso {
+        const char* nome;
+        engine::IndiceCarga carga;
+        int mes;
+    };
+    const Caso casos[] = {{"planejamento", engine::IndiceCarga::Planejamento, 1},
+                          {"inicial", engine::IndiceCarga::Inicial, 1},
+                          {"mensal de marco", engine::IndiceCarga::Mensal, 3},
+                          {"mensal de dezembro", engine::IndiceCarga::Mensal, 12}};
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        data::ClientDataSet cdsLog;
+        data::ClientDataSet cdsHash;
+        engine::ProgressoGeracao progresso;
+        engine::TdmArqs dm(m.conexao, cdsLog, cdsHash, progresso, tabelas.path());
+        const engine::ResultadoGeracao r =
+            rodar(dm, c.carga, c.mes, 1, QStringList{QStringLiteral("LANCAMENTO_CONTABIL_DIARIO_TCE")});
+        ASSERT_TRUE(r.concluida) << qPrintable(r.mensagem.text);
+        EXPECT_EQ(r.erros, 0);
+        EXPECT_EQ(r.advertencias, 0);
+        ASSERT_EQ(dm.arquivosGerados().size(), 1U);
+        EXPECT_GT(dm.arquivosGerados().front().registros, 0);
+    }
+}
+
 // Every writer of the planning and monthly loads, over the municipality and the court tables
 // written beside it: the folder holds every table the loads ask for, and no check fails.
 // (CONTRATO, which pauses a second after each document, has a test of its own.)

@@ -106,7 +106,8 @@ QStringList tabelasDemonstracoes2();
 // povoarTesouraria wrote. Called last by povoar. Throws db::DbError.
 void povoarConciliacao(db::Connection& conexao, const Tamanho& tamanho, std::uint32_t semente);
 // Gives every line of the court journal a description (the daily accounting entries require
-// one), after every generator that writes journal lines.
+// one), the chart's accounts their current-account types and the journal lines the columns
+// those types' details read; after every generator that writes journal lines.
 void descreverLancamentos(db::Connection& conexao);
 
 // The tables povoar fills and their row counts, in a fixed order.
