@@ -185,6 +185,21 @@ ReparoDiario::Sql ReparoDiario::condicaoEntidade(const char* coluna) const
                {QString::number(*m_opcoes.entidade)});
 }
 
+// The run month of the exercise year (CADCLI.MEXER) as a range of dates, beside the tests of
+// the month and the year that pick the same lines: with the entity, the journal's index by
+// entity and date finds them instead of a pass over the whole journal. Nothing without a
+// single exercise year (the tests beside it then decide alone).
+ReparoDiario::Sql ReparoDiario::mesDoExercicio(db::Transaction& t)
+{
+    const std::vector<Linha> exercicio = ler(t, sql(QStringLiteral("SELECT MEXER FROM CADCLI")));
+    if (exercicio.size() != 1 || exercicio.front().v.front().isNull())
+        return {};
+    const QDate inicio(int(exercicio.front().v.front().toInt()), m_opcoes.mes, 1);
+    if (!inicio.isValid())
+        return {};
+    return sql(QStringLiteral("   and a.datae between ? and ? "), {inicio, inicio.addMonths(1).addDays(-1)});
+}
+
 std::vector<ReparoDiario::Linha> ReparoDiario::ler(db::Transaction& t, const Sql& s)
 {
     db::Query q(t, s.texto);
@@ -446,23 +461,25 @@ void ReparoDiario::passoInscricao(const QString& tabela, int codigo)
         return;
     guardado(codigo, [&] {
         tiraTrava(t);
+        // The lines themselves rather than those whose key is among theirs (the key is
+        // unique): one pass over the month's lines, not one over the journal per line.
+        const Sql mes = mesDoExercicio(t);
         for (const Linha& l : inscricoes) {
             if (l.v[1].isNull())
                 continue;
             const QString ano = QString::number(l.v[1].toInt());
             const QString prefixo = core::OnlyDigit(l.v[0].toString()).left(8) + u'%';
-            escrever(
-                t, sql(QStringLiteral("update condia_tce set Ano_Doc = ? where Sequencia in ( "
-                                      "select a.Sequencia from condia_tce A "
-                                      "inner join conpla_tce B on B.balco = A.balco "
-                                      " where B.Tag in ( 51, 52, 53, 54 ) "
-                                      "   and EXTRACT(MONTH FROM A.DATAE) = ? "
-                                      "   and EXTRACT(YEAR FROM A.DATAE) = (SELECT CADCLI.MEXER FROM CADCLI) "
-                                      "   and (A.CODRE like ?) "
-                                      "   and ((A.Ano_Doc is null) or (A.Ano_Doc <> ?)) "
-                                      "   and A.IE > '2' "),
-                       {ano, m_opcoes.mes, prefixo, ano}) +
-                       condicaoEntidade("a.ug") + ") ");
+            escrever(t, sql(QStringLiteral(
+                                "update condia_tce A set A.Ano_Doc = ? "
+                                " where exists (select 1 from conpla_tce B "
+                                "                where B.balco = A.balco and B.Tag in ( 51, 52, 53, 54 )) "
+                                "   and EXTRACT(MONTH FROM A.DATAE) = ? "
+                                "   and EXTRACT(YEAR FROM A.DATAE) = (SELECT CADCLI.MEXER FROM CADCLI) "
+                                "   and (A.CODRE like ?) "
+                                "   and ((A.Ano_Doc is null) or (A.Ano_Doc <> ?)) "
+                                "   and A.IE > '2' "),
+                            {ano, m_opcoes.mes, prefixo, ano}) +
+                            mes + condicaoEntidade("a.ug"));
         }
         poeTrava(t);
         t.commit();
@@ -482,7 +499,7 @@ void ReparoDiario::passoTipoContrato()
                                     "   and EXTRACT(YEAR FROM a.DATAE) = (SELECT CADCLI.MEXER FROM CADCLI) "
                                     "   and a.contrato_tipo is null "),
                      {m_opcoes.mes}) +
-                     condicaoEntidade("a.ug"));
+                     mesDoExercicio(t) + condicaoEntidade("a.ug"));
         poeTrava(t);
         t.commit();
     });

@@ -121,6 +121,7 @@ private:
     void passoFontesIniciais();
 
     Sql condicaoEntidade(const char* coluna) const;
+    Sql mesDoExercicio(db::Transaction& t);
 
     db::Connection& m_conexao;
     OpcoesReparo m_opcoes;
