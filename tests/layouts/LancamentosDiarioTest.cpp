@@ -396,6 +396,36 @@ TEST_F(LancamentosDiarioTest, DetalhesDaReceitaEDoMovimentoFinanceiro)
     EXPECT_EQ(vazios, 2);
 }
 
+// Five lines of the types without a detail (28 and 34): one message for the run, and each line
+// written with an empty detail.
+TEST_F(LancamentosDiarioTest, TiposSemDetalheNumaMensagemSo)
+{
+    QString extra;
+    for (int i = 0; i < 3; ++i)
+        extra +=
+            QStringLiteral("INSERT INTO CONDIA_TCE (SEQUENCIA, UG, DATAE, IE, EVENTO, BALCO, DEBIT, CREDI, "
+                           "SEQ_SAGRES, DISCRI) VALUES (%1, 1, '2019-07-11', 5, '1.C.0001', '%2', 0, 0, "
+                           "1016, 'CONTROLE %3');\n")
+                .arg(500 + i)
+                .arg(i % 2 == 0 ? QStringLiteral("89999010000") : QStringLiteral("89999020000"))
+                .arg(i);
+    usarBanco(extra);
+    executar(rodada(IndiceCarga::Mensal, 7));
+    EXPECT_EQ(mensagensCom(QStringLiteral("Verificar formatação da ContaCorrente para a tag: ")), 1);
+    const std::map<QString, QString> detalhes = detalhesPorHistorico();
+    for (const char* historico : {"CONTROLE", "CONTROLE 0", "CONTROLE 1", "CONTROLE 2"}) {
+        SCOPED_TRACE(historico);
+        const auto achado = detalhes.find(QString::fromLatin1(historico));
+        ASSERT_NE(achado, detalhes.end());
+        EXPECT_EQ(achado->second, QString());
+    }
+    int registros = 0;
+    for (const QString& conta :
+         valoresDoCampo(pasta + kLancamentos + QStringLiteral(".XML"), QStringLiteral("ECTCE_Codigo")))
+        registros += conta.startsWith(u"89999") ? 1 : 0;
+    EXPECT_EQ(registros, 5);
+}
+
 // A document-year update that the database refuses stops the run after the numbering: the
 // numbers given stay, the lock comes back, and no file is written.
 TEST_F(LancamentosDiarioTest, FalhaNoAnoDaInscricaoParaAGeracao)

@@ -77,6 +77,26 @@ engine::ResultadoGeracao rodar(engine::TdmArqs& dm, engine::IndiceCarga carga, i
     return engine::executarGeracao(dm, opcoes, layouts::registroEscritores());
 }
 
+// Runs a load over the court tables in `tabelas`, which must end without errors or warnings;
+// the rows written per layout.
+std::map<QString, int> rodarSemFalhas(db::Connection& conexao, const QString& tabelas,
+                                      engine::IndiceCarga carga, int mes, int entidade,
+                                      const QStringList& layouts)
+{
+    data::ClientDataSet cdsLog;
+    data::ClientDataSet cdsHash;
+    engine::ProgressoGeracao progresso;
+    engine::TdmArqs dm(conexao, cdsLog, cdsHash, progresso, tabelas);
+    const engine::ResultadoGeracao r = rodar(dm, carga, mes, entidade, layouts);
+    EXPECT_TRUE(r.concluida) << qPrintable(r.mensagem.text);
+    EXPECT_EQ(r.erros, 0);
+    EXPECT_EQ(r.advertencias, 0);
+    std::map<QString, int> registros;
+    for (const engine::ArquivoGerado& f : dm.arquivosGerados())
+        registros[f.layout] = f.registros;
+    return registros;
+}
+
 TEST(MunicipioSinteticoTest, TheSameSeedGivesTheSameRowsAndAnotherSeedOtherRows)
 {
     Municipio a(7);
@@ -251,17 +271,8 @@ TEST(MunicipioSinteticoTest, TreasuryWritersFindRowsAndNoCheckFails)
                           {"mensal de junho", engine::IndiceCarga::Mensal, 6}};
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nome);
-        data::ClientDataSet cdsLog;
-        data::ClientDataSet cdsHash;
-        engine::ProgressoGeracao progresso;
-        engine::TdmArqs dm(m.conexao, cdsLog, cdsHash, progresso, tabelas.path());
-        const engine::ResultadoGeracao r = rodar(dm, c.carga, c.mes, 0, grupos::tesourariaDoMes());
-        ASSERT_TRUE(r.concluida) << qPrintable(r.mensagem.text);
-        EXPECT_EQ(r.erros, 0);
-        EXPECT_EQ(r.advertencias, 0);
-        std::map<QString, int> registros;
-        for (const engine::ArquivoGerado& f : dm.arquivosGerados())
-            registros[f.layout] = f.registros;
+        std::map<QString, int> registros =
+            rodarSemFalhas(m.conexao, tabelas.path(), c.carga, c.mes, 0, grupos::tesourariaDoMes());
         EXPECT_GT(registros[QStringLiteral("MOVIMENTO_BANCO")], 0);
         EXPECT_GT(registros[QStringLiteral("MOVIMENTO_CAIXA")], 0);
     }
@@ -338,19 +349,13 @@ TEST(MunicipioSinteticoTest, DailyEntriesWithTheirDetailsAndNoCheckFails)
                           {"inicial", engine::IndiceCarga::Inicial, 1},
                           {"mensal de marco", engine::IndiceCarga::Mensal, 3},
                           {"mensal de dezembro", engine::IndiceCarga::Mensal, 12}};
+    const QString lancamentos = QStringLiteral("LANCAMENTO_CONTABIL_DIARIO_TCE");
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nome);
-        data::ClientDataSet cdsLog;
-        data::ClientDataSet cdsHash;
-        engine::ProgressoGeracao progresso;
-        engine::TdmArqs dm(m.conexao, cdsLog, cdsHash, progresso, tabelas.path());
-        const engine::ResultadoGeracao r =
-            rodar(dm, c.carga, c.mes, 1, QStringList{QStringLiteral("LANCAMENTO_CONTABIL_DIARIO_TCE")});
-        ASSERT_TRUE(r.concluida) << qPrintable(r.mensagem.text);
-        EXPECT_EQ(r.erros, 0);
-        EXPECT_EQ(r.advertencias, 0);
-        ASSERT_EQ(dm.arquivosGerados().size(), 1U);
-        EXPECT_GT(dm.arquivosGerados().front().registros, 0);
+        const std::map<QString, int> registros =
+            rodarSemFalhas(m.conexao, tabelas.path(), c.carga, c.mes, 1, {lancamentos});
+        ASSERT_EQ(registros.size(), 1U);
+        EXPECT_GT(registros.at(lancamentos), 0);
     }
 }
 
