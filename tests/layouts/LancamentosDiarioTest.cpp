@@ -447,9 +447,12 @@ TEST_F(LancamentosDiarioTest, FalhaNoAnoDaInscricaoParaAGeracao)
         << qPrintable(resultado.mensagem.text);
     ASSERT_FALSE(mensagens.messages().isEmpty());
     const QString erro = mensagens.messages().front().text;
-    EXPECT_TRUE(erro.startsWith(
-        QStringLiteral("Erro(8) durante a geração do LANCAMENTO_CONTABIL_DIARIO_TCE ! Verifique!")))
-        << qPrintable(erro);
+    const QString abertura =
+        QStringLiteral("Erro(8) durante a geração do LANCAMENTO_CONTABIL_DIARIO_TCE ! Verifique!");
+    EXPECT_TRUE(erro.startsWith(abertura)) << qPrintable(erro);
+    // The database's message follows at once, without a separator.
+    ASSERT_GT(erro.size(), abertura.size());
+    EXPECT_FALSE(erro.at(abertura.size()).isSpace()) << qPrintable(erro);
     EXPECT_TRUE(erro.contains(QStringLiteral("Linha do diário marcada"))) << qPrintable(erro);
     EXPECT_FALSE(QFile::exists(pasta + QStringLiteral("LANCAMENTO_CONTABIL_DIARIO_TCE.XML")));
 
