@@ -322,7 +322,7 @@ TEST(MunicipioSinteticoTest, EmpenhosDeMarcoSemErros)
 // The daily accounting entries over the journal, whose chart carries the current-account
 // types: each load repairs and writes its lines, and no check fails, with the details' paths
 // (banks and transfers, persons, commitments of the year and of the previous one,
-// classifications, acts) on the lines of every month.
+// classifications, revenue codes, acts) on the lines of every month.
 TEST(MunicipioSinteticoTest, DailyEntriesWithTheirDetailsAndNoCheckFails)
 {
     Municipio m(2019);

@@ -13,9 +13,9 @@ namespace {
 
 // Current-account type by the leading digits of the account, the longer prefix first: cash
 // and banks by financial movement, receivables and suppliers by person and commitment,
-// transfers by the receiving body, variations by source, budget credit by classification,
-// budget control by source. Revenue accounts keep none here (their detail needs the court's
-// revenue codes), nor fixed assets, stock or consignments.
+// transfers by the receiving body, variations by source, the revenue of the augmentative
+// variations by revenue code and bimester, budget credit by classification, budget control by
+// source. Fixed assets, stock and consignments keep none.
 struct TipoContaCorrente {
     const char* prefixo;
     int tag;
@@ -25,6 +25,12 @@ constexpr TipoContaCorrente kTipos[] = {
     {"22", 29},   {"31", 8},   {"32", 22},   {"33", 50}, {"35", 6},   {"41", 47},
     {"42", 37},   {"45", 6},   {"52", 11},   {"72", 8},  {"82", 8},
 };
+
+// The revenue type goes to the accounts of the prefix whose lines carry no revenue code of
+// their own yet: each line then gets one of these (the digits of a code of the revenue table,
+// which the detail finds in its 23-character form below).
+constexpr const char* kPrefixoReceita = "43";
+constexpr int kTagReceita = 41;
 
 // The journal columns each type reads, by SEQUENCIA so that the same rows get the same
 // values: the supplier of the person types, the classification of the commitment types, and
@@ -55,6 +61,10 @@ constexpr const char* kColunas[] = {
     "UPDATE CONDIA_TCE SET NUMEROATO = (MOD(SEQUENCIA, 90) + 1) || '/2019' "
     "WHERE NUMEROATO IS NULL AND MOD(SEQUENCIA, 2) = 0 "
     "AND BALCO IN (SELECT BALCO FROM CONPLA_TCE WHERE TAG = 50)",
+    // The revenue lines: the code, the month of the line and the document type.
+    "UPDATE CONDIA_TCE SET CODRE = DECODE(MOD(SEQUENCIA, 4), 0, '1112500100000000', 1, '1113031100000000', "
+    "2, '1718012100000000', '1321001100000000'), MES = EXTRACT(MONTH FROM DATAE), NDOC_TIPO = '1' "
+    "WHERE CODRE IS NULL AND BALCO IN (SELECT BALCO FROM CONPLA_TCE WHERE TAG = 41)",
 };
 
 } // namespace
@@ -67,11 +77,25 @@ void descreverLancamentos(db::Connection& conexao)
                           "COALESCE(EVENTO, 'MANUAL') WHERE DISCRI IS NULL"));
     q.execute();
     db::Query tipo(t, QStringLiteral("UPDATE CONPLA_TCE SET TAG = ? WHERE TAG IS NULL AND BALCO LIKE ?"));
+    db::Query receita(
+        t, QStringLiteral(
+               "UPDATE CONPLA_TCE C SET C.TAG = ? WHERE C.TAG IS NULL AND C.BALCO LIKE ? "
+               "AND NOT EXISTS(SELECT 1 FROM CONDIA_TCE J WHERE J.BALCO = C.BALCO AND J.CODRE IS NOT NULL)"));
+    receita.bind(0, kTagReceita);
+    receita.bind(1, QString::fromLatin1(kPrefixoReceita) + u'%');
+    receita.execute();
     for (const TipoContaCorrente& c : kTipos) {
         tipo.bind(0, c.tag);
         tipo.bind(1, QString::fromLatin1(c.prefixo) + u'%');
         tipo.execute();
     }
+    // The revenue table's codes also in the 23-character form the daily entries look a line's
+    // code up by, with the code itself as their origin (no levels: the revenue writers'
+    // groupings do not see them).
+    db::Query codigos(t, QStringLiteral("INSERT INTO RECTAB (CODRE, NOMRE, CODRE_ORIGEM, TIPO, VALIDO) "
+                                        "SELECT R.CODRE || '.00', R.NOMRE, R.CODRE, 'A', 'S' FROM RECTAB R "
+                                        "WHERE CHAR_LENGTH(R.CODRE) = 20 AND R.CODRE STARTING WITH '1'"));
+    codigos.execute();
     for (const char* sql : kColunas) {
         db::Query coluna(t, QString::fromLatin1(sql));
         coluna.execute();
