@@ -185,6 +185,21 @@ ReparoDiario::Sql ReparoDiario::condicaoEntidade(const char* coluna) const
                {QString::number(*m_opcoes.entidade)});
 }
 
+// The run month of the exercise year (CADCLI.MEXER) as a range of dates, beside the tests of
+// the month and the year that pick the same lines: with the entity, the journal's index by
+// entity and date finds them instead of a pass over the whole journal. Nothing without a
+// single exercise year (the tests beside it then decide alone).
+ReparoDiario::Sql ReparoDiario::mesDoExercicio(db::Transaction& t)
+{
+    const std::vector<Linha> exercicio = ler(t, sql(QStringLiteral("SELECT MEXER FROM CADCLI")));
+    if (exercicio.size() != 1 || exercicio.front().v.front().isNull())
+        return {};
+    const QDate inicio(int(exercicio.front().v.front().toInt()), m_opcoes.mes, 1);
+    if (!inicio.isValid())
+        return {};
+    return sql(QStringLiteral("   and a.datae between ? and ? "), {inicio, inicio.addMonths(1).addDays(-1)});
+}
+
 std::vector<ReparoDiario::Linha> ReparoDiario::ler(db::Transaction& t, const Sql& s)
 {
     db::Query q(t, s.texto);
@@ -204,11 +219,16 @@ std::vector<ReparoDiario::Linha> ReparoDiario::ler(db::Transaction& t, const Sql
 long ReparoDiario::escrever(db::Transaction& t, const Sql& s)
 {
     db::Query q(t, s.texto);
-    for (int i = 0; i < int(s.valores.size()); ++i) {
-        if (s.valores[std::size_t(i)].isNull())
+    return executar(q, s.valores);
+}
+
+long ReparoDiario::executar(db::Query& q, const std::vector<db::Value>& valores)
+{
+    for (int i = 0; i < int(valores.size()); ++i) {
+        if (valores[std::size_t(i)].isNull())
             q.bindNull(i);
         else
-            q.bind(i, s.valores[std::size_t(i)]);
+            q.bind(i, valores[std::size_t(i)]);
     }
     q.execute();
     return q.rowsAffected();
@@ -216,12 +236,17 @@ long ReparoDiario::escrever(db::Transaction& t, const Sql& s)
 
 std::int64_t ReparoDiario::proximaSequencia(db::Transaction& t)
 {
-    // A generator is not rolled back with the step: numbers drawn are never given back.
     db::Query q(t, QString::fromLatin1(kSqlProximaSequencia));
-    q.execute();
-    if (!q.next())
-        throw db::DbError(QStringLiteral("GEN_CONPLA_SAGRES_ID"), q.sql());
-    return q.value(QStringLiteral("COD")).toInt();
+    return proximaSequencia(q);
+}
+
+std::int64_t ReparoDiario::proximaSequencia(db::Query& gerador)
+{
+    // A generator is not rolled back with the step: numbers drawn are never given back.
+    gerador.execute();
+    if (!gerador.next())
+        throw db::DbError(QStringLiteral("GEN_CONPLA_SAGRES_ID"), gerador.sql());
+    return gerador.value(QStringLiteral("COD")).toInt();
 }
 
 void ReparoDiario::tiraTrava(db::Transaction& t)
@@ -305,6 +330,16 @@ void ReparoDiario::passoFontes()
             continue;
         guardado(kErroFontes, [&] {
             tiraTrava(t);
+            // One statement for the pass, prepared once: the number, the lines' conditions,
+            // the date, then the old number and the group where the pass has them.
+            QString update = QStringLiteral("update condia_tce a set a.seq_sagres = ? where ") +
+                             linhas.texto + QStringLiteral("   and a.datae = ? ");
+            if (!p.naoNumerado)
+                update += QStringLiteral("   and a.seq_sagres is not distinct from ? ");
+            if (p.fonte)
+                update += QStringLiteral("   and a.fongrupo is not distinct from ? ");
+            db::Query renumeracao(t, update);
+            db::Query gerador(t, QString::fromLatin1(kSqlProximaSequencia));
             std::optional<db::Value> dataAnt, grupoAnt;
             std::int64_t numero = 0;
             for (const Linha& l : walk) {
@@ -312,19 +347,18 @@ void ReparoDiario::passoFontes()
                 const db::Value grupo = p.fonte ? l.v[1] : db::Value();
                 const db::Value& antigo = l.v.back();
                 if (data != dataAnt || grupo != grupoAnt) {
-                    numero = proximaSequencia(t);
+                    numero = proximaSequencia(gerador);
                     dataAnt = data;
                     grupoAnt = grupo;
                 }
-                Sql update =
-                    "update condia_tce a set a.seq_sagres = ? where " + linhas + "   and a.datae = ? ";
-                update.valores.insert(update.valores.begin(), numero);
-                update.valores.push_back(data);
+                std::vector<db::Value> valores{db::Value(numero)};
+                valores.insert(valores.end(), linhas.valores.begin(), linhas.valores.end());
+                valores.push_back(data);
                 if (!p.naoNumerado)
-                    update += sql(QStringLiteral("   and a.seq_sagres is not distinct from ? "), {antigo});
+                    valores.push_back(antigo);
                 if (p.fonte)
-                    update += sql(QStringLiteral("   and a.fongrupo is not distinct from ? "), {grupo});
-                escrever(t, update);
+                    valores.push_back(grupo);
+                executar(renumeracao, valores);
             }
             poeTrava(t);
             t.commit();
@@ -336,10 +370,13 @@ void ReparoDiario::passoEvento5R006()
 {
     db::Transaction t(m_conexao);
     const Sql linhas = m_periodo + condicaoEntidade("a.ug") + "   and a.evento = '5.R.006' ";
+    // Grouped by the number as an expression (here and in the month's merge), so that the
+    // entity's lines of the period are read by their date and sorted, not the whole journal
+    // walked in number order.
     port::Decimal debito, credito;
     for (const Linha& l :
-         ler(t, "select a.seq_sagres," + sql(QString::fromLatin1(kSomas)) + " from condia_tce a where " +
-                    linhas + " group by a.seq_sagres " + kDesbalanceado)) {
+         ler(t, "select a.seq_sagres + 0," + sql(QString::fromLatin1(kSomas)) + " from condia_tce a where " +
+                    linhas + " group by 1 " + kDesbalanceado)) {
         debito += decimal(l.v[1]);
         credito += decimal(l.v[2]);
     }
@@ -405,7 +442,7 @@ void ReparoDiario::passoDivergentes()
         sql(QStringLiteral(" where a.ug = ? "), {QString::number(*m_opcoes.entidade)}) + "  and " + m_mes;
     const std::vector<Linha> grupos = ler(
         t,
-        "select a.seq_sagres,cast( sum(a.debit) as decimal(18,2)) as debito, cast( sum(a.credi) as "
+        "select a.seq_sagres + 0,cast( sum(a.debit) as decimal(18,2)) as debito, cast( sum(a.credi) as "
         "decimal(18,2)) as credito from condia_tce a inner join conpla_tce b on b.balco = a.balco " +
             mes +
             "group by 1 having cast( sum(a.debit) as decimal(18,2)) <> cast( sum(a.credi) as decimal(18,2)) "
@@ -446,23 +483,25 @@ void ReparoDiario::passoInscricao(const QString& tabela, int codigo)
         return;
     guardado(codigo, [&] {
         tiraTrava(t);
+        // The lines themselves rather than those whose key is among theirs (the key is
+        // unique): one pass over the month's lines, not one over the journal per line.
+        const Sql mes = mesDoExercicio(t);
         for (const Linha& l : inscricoes) {
             if (l.v[1].isNull())
                 continue;
             const QString ano = QString::number(l.v[1].toInt());
             const QString prefixo = core::OnlyDigit(l.v[0].toString()).left(8) + u'%';
-            escrever(
-                t, sql(QStringLiteral("update condia_tce set Ano_Doc = ? where Sequencia in ( "
-                                      "select a.Sequencia from condia_tce A "
-                                      "inner join conpla_tce B on B.balco = A.balco "
-                                      " where B.Tag in ( 51, 52, 53, 54 ) "
-                                      "   and EXTRACT(MONTH FROM A.DATAE) = ? "
-                                      "   and EXTRACT(YEAR FROM A.DATAE) = (SELECT CADCLI.MEXER FROM CADCLI) "
-                                      "   and (A.CODRE like ?) "
-                                      "   and ((A.Ano_Doc is null) or (A.Ano_Doc <> ?)) "
-                                      "   and A.IE > '2' "),
-                       {ano, m_opcoes.mes, prefixo, ano}) +
-                       condicaoEntidade("a.ug") + ") ");
+            escrever(t, sql(QStringLiteral(
+                                "update condia_tce A set A.Ano_Doc = ? "
+                                " where exists (select 1 from conpla_tce B "
+                                "                where B.balco = A.balco and B.Tag in ( 51, 52, 53, 54 )) "
+                                "   and EXTRACT(MONTH FROM A.DATAE) = ? "
+                                "   and EXTRACT(YEAR FROM A.DATAE) = (SELECT CADCLI.MEXER FROM CADCLI) "
+                                "   and (A.CODRE like ?) "
+                                "   and ((A.Ano_Doc is null) or (A.Ano_Doc <> ?)) "
+                                "   and A.IE > '2' "),
+                            {ano, m_opcoes.mes, prefixo, ano}) +
+                            mes + condicaoEntidade("a.ug"));
         }
         poeTrava(t);
         t.commit();
@@ -482,7 +521,7 @@ void ReparoDiario::passoTipoContrato()
                                     "   and EXTRACT(YEAR FROM a.DATAE) = (SELECT CADCLI.MEXER FROM CADCLI) "
                                     "   and a.contrato_tipo is null "),
                      {m_opcoes.mes}) +
-                     condicaoEntidade("a.ug"));
+                     mesDoExercicio(t) + condicaoEntidade("a.ug"));
         poeTrava(t);
         t.commit();
     });

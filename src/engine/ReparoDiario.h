@@ -13,6 +13,7 @@
 
 namespace db {
 class Connection;
+class Query;
 class Transaction;
 } // namespace db
 
@@ -107,8 +108,10 @@ public:
 private:
     struct Linha;
     std::int64_t proximaSequencia(db::Transaction& t);
+    static std::int64_t proximaSequencia(db::Query& gerador);
     std::vector<Linha> ler(db::Transaction& t, const Sql& sql);
     long escrever(db::Transaction& t, const Sql& sql);
+    static long executar(db::Query& q, const std::vector<db::Value>& valores);
     void tiraTrava(db::Transaction& t);
     void poeTrava(db::Transaction& t);
 
@@ -121,6 +124,7 @@ private:
     void passoFontesIniciais();
 
     Sql condicaoEntidade(const char* coluna) const;
+    Sql mesDoExercicio(db::Transaction& t);
 
     db::Connection& m_conexao;
     OpcoesReparo m_opcoes;

@@ -77,6 +77,26 @@ engine::ResultadoGeracao rodar(engine::TdmArqs& dm, engine::IndiceCarga carga, i
     return engine::executarGeracao(dm, opcoes, layouts::registroEscritores());
 }
 
+// Runs a load over the court tables in `tabelas`, which must end without errors or warnings;
+// the rows written per layout.
+std::map<QString, int> rodarSemFalhas(db::Connection& conexao, const QString& tabelas,
+                                      engine::IndiceCarga carga, int mes, int entidade,
+                                      const QStringList& layouts)
+{
+    data::ClientDataSet cdsLog;
+    data::ClientDataSet cdsHash;
+    engine::ProgressoGeracao progresso;
+    engine::TdmArqs dm(conexao, cdsLog, cdsHash, progresso, tabelas);
+    const engine::ResultadoGeracao r = rodar(dm, carga, mes, entidade, layouts);
+    EXPECT_TRUE(r.concluida) << qPrintable(r.mensagem.text);
+    EXPECT_EQ(r.erros, 0);
+    EXPECT_EQ(r.advertencias, 0);
+    std::map<QString, int> registros;
+    for (const engine::ArquivoGerado& f : dm.arquivosGerados())
+        registros[f.layout] = f.registros;
+    return registros;
+}
+
 TEST(MunicipioSinteticoTest, TheSameSeedGivesTheSameRowsAndAnotherSeedOtherRows)
 {
     Municipio a(7);
@@ -309,17 +329,8 @@ TEST(MunicipioSinteticoTest, TreasuryWritersFindRowsAndNoCheckFails)
                           {"mensal de junho", engine::IndiceCarga::Mensal, 6}};
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nome);
-        data::ClientDataSet cdsLog;
-        data::ClientDataSet cdsHash;
-        engine::ProgressoGeracao progresso;
-        engine::TdmArqs dm(m.conexao, cdsLog, cdsHash, progresso, tabelas.path());
-        const engine::ResultadoGeracao r = rodar(dm, c.carga, c.mes, 0, grupos::tesourariaDoMes());
-        ASSERT_TRUE(r.concluida) << qPrintable(r.mensagem.text);
-        EXPECT_EQ(r.erros, 0);
-        EXPECT_EQ(r.advertencias, 0);
-        std::map<QString, int> registros;
-        for (const engine::ArquivoGerado& f : dm.arquivosGerados())
-            registros[f.layout] = f.registros;
+        std::map<QString, int> registros =
+            rodarSemFalhas(m.conexao, tabelas.path(), c.carga, c.mes, 0, grupos::tesourariaDoMes());
         EXPECT_GT(registros[QStringLiteral("MOVIMENTO_BANCO")], 0);
         EXPECT_GT(registros[QStringLiteral("MOVIMENTO_CAIXA")], 0);
     }
@@ -373,6 +384,46 @@ TEST(MunicipioSinteticoTest, ContratadosEConveniosSemErros)
     conferirMensalSemErros(6, {"CONTRATADO", "CONTRATADO_CERTIDAO", "PUBLICACAO_CONTRATO", "CONVENIO",
                                "PARTICIPANTE_CONVENIO", "PARTICIPANTE_CONVENIO_CERTIDAO",
                                "PRESTACAO_CONTAS_CONVENIO", "PUBLICACAO_CONVENIO"});
+}
+
+// The daily accounting entries over the journal, whose chart carries the current-account
+// types: each load repairs and writes its lines, and no check fails, with the details' paths
+// (banks and transfers, persons, commitments of the year and of the previous one,
+// classifications, revenue codes, acts) on the lines of every month.
+TEST(MunicipioSinteticoTest, DailyEntriesWithTheirDetailsAndNoCheckFails)
+{
+    Municipio m(2019);
+    QTemporaryDir tabelas;
+    sintetico::gravarTabelasTribunal(m.conexao, tabelas.path());
+    {
+        db::Transaction t(m.conexao, db::Transaction::Mode::ReadOnly);
+        db::Query q(t, QStringLiteral("SELECT COUNT(DISTINCT C.TAG), COUNT(*) FROM CONDIA_TCE J "
+                                      "JOIN CONPLA_TCE C ON C.BALCO = J.BALCO "
+                                      "WHERE C.TAG IS NOT NULL AND J.UG = 1 AND J.DATAE BETWEEN "
+                                      "'2019-03-01' AND '2019-03-31'"));
+        q.execute();
+        ASSERT_TRUE(q.next());
+        EXPECT_GE(q.value(0).toInt(), 10);
+        EXPECT_GT(q.value(1).toInt(), 100);
+        t.commit();
+    }
+    struct Caso {
+        const char* nome;
+        engine::IndiceCarga carga;
+        int mes;
+    };
+    const Caso casos[] = {{"planejamento", engine::IndiceCarga::Planejamento, 1},
+                          {"inicial", engine::IndiceCarga::Inicial, 1},
+                          {"mensal de marco", engine::IndiceCarga::Mensal, 3},
+                          {"mensal de dezembro", engine::IndiceCarga::Mensal, 12}};
+    const QString lancamentos = QStringLiteral("LANCAMENTO_CONTABIL_DIARIO_TCE");
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        const std::map<QString, int> registros =
+            rodarSemFalhas(m.conexao, tabelas.path(), c.carga, c.mes, 1, {lancamentos});
+        ASSERT_EQ(registros.size(), 1U);
+        EXPECT_GT(registros.at(lancamentos), 0);
+    }
 }
 
 // Every writer of the planning and monthly loads, over the municipality and the court tables

@@ -138,7 +138,8 @@ void povoarConciliacao(db::Connection& conexao, const Tamanho& tamanho, std::uin
 void povoarResponsaveis(db::Connection& conexao, const Tamanho& tamanho, std::uint32_t semente);
 QStringList tabelasResponsaveis();
 // Gives every line of the court journal a description (the daily accounting entries require
-// one), after every generator that writes journal lines.
+// one), the chart's accounts their current-account types and the journal lines the columns
+// those types' details read; after every generator that writes journal lines.
 void descreverLancamentos(db::Connection& conexao);
 
 // The tables povoar fills and their row counts, in a fixed order.
