@@ -341,30 +341,14 @@ TEST(MunicipioSinteticoTest, TreasuryWritersFindRowsAndNoCheckFails)
 void conferirMensalSemErros(int mes, const QStringList& layouts)
 {
     Municipio m(2019);
-    QTemporaryDir saida;
     QTemporaryDir tabelas;
     sintetico::gravarTabelasTribunal(m.conexao, tabelas.path());
-    engine::EscolhaGeracao escolha;
-    escolha.carga = engine::IndiceCarga::Mensal;
-    escolha.mes = mes;
-    escolha.entidade = 1;
-    escolha.pastaSaida = saida.path() + u'/';
-    escolha.layoutsMarcados = layouts;
-    escolha.gerarAssinatura = false;
-    const engine::OpcoesGeracao opcoes = engine::montarOpcoes(escolha);
-    QDir().mkpath(opcoes.PATHXML);
-    data::ClientDataSet cdsLog;
-    data::ClientDataSet cdsHash;
-    engine::ProgressoGeracao progresso;
-    engine::TdmArqs dm(m.conexao, cdsLog, cdsHash, progresso, tabelas.path());
-    const engine::ResultadoGeracao r = engine::executarGeracao(dm, opcoes, layouts::registroEscritores());
-    ASSERT_TRUE(r.concluida) << qPrintable(r.mensagem.text);
-    EXPECT_EQ(r.erros, 0);
-    EXPECT_EQ(r.advertencias, 0);
-    ASSERT_EQ(dm.arquivosGerados().size(), std::size_t(layouts.size()));
-    for (const engine::ArquivoGerado& f : dm.arquivosGerados()) {
-        SCOPED_TRACE(qPrintable(f.layout));
-        EXPECT_GT(f.registros, 0);
+    const std::map<QString, int> registros =
+        rodarSemFalhas(m.conexao, tabelas.path(), engine::IndiceCarga::Mensal, mes, 1, layouts);
+    ASSERT_EQ(registros.size(), std::size_t(layouts.size()));
+    for (const auto& [layout, linhas] : registros) {
+        SCOPED_TRACE(qPrintable(layout));
+        EXPECT_GT(linhas, 0);
     }
 }
 
