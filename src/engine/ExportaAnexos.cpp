@@ -37,7 +37,6 @@ constexpr const char* kSqlSacarMensal =
 constexpr const char* kSqlCriarMensal =
     "INSERT INTO PR_SEQGERENCIA ( IDPESSOA, ANO, TABELA, MES, ULTSEQ ) VALUES ( 1, ?, ?, ?, 1 )";
 
-// The dated counter: IDPESSOA is the day, read with MES and ANO as a date.
 // The dated counter's rows of one file. Day, month and year are compared as numbers here, so
 // that no row is cast to a date: a row of another counter, or a day that is no date, is passed
 // over instead of stopping the query.
