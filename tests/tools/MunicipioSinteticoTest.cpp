@@ -267,18 +267,19 @@ TEST(MunicipioSinteticoTest, TreasuryWritersFindRowsAndNoCheckFails)
     }
 }
 
-// A monthly load of `layouts` over the municipality and its court tables: it ends, passes every
-// check and writes a file with rows for each layout.
-void conferirMensalSemErros(int mes, const QStringList& layouts)
+// A load of `layouts` over the municipality and its court tables: it ends, passes every check
+// and writes a file with rows for each layout.
+void conferirSemErros(engine::IndiceCarga carga, int mes, const QDate& envio, const QStringList& layouts)
 {
     Municipio m(2019);
     QTemporaryDir saida;
     QTemporaryDir tabelas;
     sintetico::gravarTabelasTribunal(m.conexao, tabelas.path());
     engine::EscolhaGeracao escolha;
-    escolha.carga = engine::IndiceCarga::Mensal;
+    escolha.carga = carga;
     escolha.mes = mes;
     escolha.entidade = 1;
+    escolha.dataReferencia = envio;
     escolha.pastaSaida = saida.path() + u'/';
     escolha.layoutsMarcados = layouts;
     escolha.gerarAssinatura = false;
@@ -299,6 +300,11 @@ void conferirMensalSemErros(int mes, const QStringList& layouts)
     }
 }
 
+void conferirMensalSemErros(int mes, const QStringList& layouts)
+{
+    conferirSemErros(engine::IndiceCarga::Mensal, mes, {}, layouts);
+}
+
 // The budget execution of March: every commitment, liquidation and invoice writer finds rows
 // and the data passes their checks.
 TEST(MunicipioSinteticoTest, EmpenhosDeMarcoSemErros)
@@ -315,6 +321,17 @@ TEST(MunicipioSinteticoTest, ContratadosEConveniosSemErros)
     conferirMensalSemErros(6, {"CONTRATADO", "CONTRATADO_CERTIDAO", "PUBLICACAO_CONTRATO", "CONVENIO",
                                "PARTICIPANTE_CONVENIO", "PARTICIPANTE_CONVENIO_CERTIDAO",
                                "PRESTACAO_CONTAS_CONVENIO", "PUBLICACAO_CONVENIO"});
+}
+
+// The bidding processes sent on 16/12: each writer of the family finds rows and the data passes
+// their checks (the notices and letters are exported beside the files).
+TEST(MunicipioSinteticoTest, LicitacoesDoEnvioSemErros)
+{
+    conferirSemErros(
+        engine::IndiceCarga::EnvioImediato, 12, QDate(2019, 12, 16),
+        {"CADASTRO_GERAL", "COMISSAO_PROC_LICIT", "PROCESSO_LICITATORIO", "PROCESSO_LICITATORIO_DOTACAO",
+         "PROCESSO_LICITATORIO_SITUACAO", "PROC_LICIT_ABERTURA_RETIFIC", "PROC_LICIT_ORGAO_DEMANDANTE",
+         "PROCESSO_LICITATORIO_DOCUMENTO", "CONVIDADO_PROC_LICIT", "MEMBRO_COMISSAO_PROC_LICIT"});
 }
 
 // Every writer of the planning and monthly loads, over the municipality and the court tables

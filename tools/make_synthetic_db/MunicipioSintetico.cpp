@@ -916,6 +916,7 @@ void povoar(db::Connection& conexao, const Tamanho& tamanho, std::uint32_t semen
     povoarEmpenhos(conexao, tamanho, semente);
     povoarPagamentos(conexao, semente);
     povoarConvenios(conexao, tamanho, semente);
+    povoarLicitacoes(conexao, semente);
     gravarDemonstracoes(conexao, tamanho, semente);
     povoarConciliacao(conexao, tamanho, semente);
     gravarDemonstracoes2(conexao);
@@ -938,6 +939,7 @@ std::vector<std::pair<QString, long>> contarLinhas(db::Connection& conexao)
     tabelas += tabelasDemonstracoes2();
     tabelas += tabelasPagamentos();
     tabelas += tabelasConvenios();
+    tabelas += tabelasLicitacoes();
     for (const QString& tabela : tabelas) {
         // Table names come from the lists of the generator, never from outside.
         db::Query q(t, QStringLiteral("SELECT COUNT(*) FROM %1").arg(tabela));
