@@ -327,10 +327,9 @@ void PROCESSO_LICITATORIO_DOCUMENTO(TdmArqs& e)
         const QString codigo = modalidade(f);
         const QString modelo = f("CODIGO_KORV");
         if (f.vazio("PLIC_SITUACAO"))
-            logarEm(e, kDocumento00001,
-                    QStringLiteral("Parametrização dos Documentos para Licitação incompleto! Código: ") +
-                        modelo,
-                    QString::fromUtf16(kDocumento00001.solucao));
+            logar(e, kDocumento00001,
+                  QStringLiteral("Parametrização dos Documentos para Licitação incompleto! Código: ") +
+                      modelo);
         const bool rtf = f("TPARQDIGITAL") == u"RTF";
         const QString nome = f("NOME_ARQDIGITAL_TCE");
         QString situacao = f("PLIC_SITUACAO");
@@ -340,31 +339,27 @@ void PROCESSO_LICITATORIO_DOCUMENTO(TdmArqs& e)
             data = textoData(f.data("DTRETIF"));
         }
         if (!nome.isEmpty() && !arquivoNaPasta(e, nome))
-            logarEm(e, kDocumento00002,
-                    QStringLiteral("Arquivo ") + e.carga().PathXml + nome +
-                        QStringLiteral(
-                            " referente ao texto de Processo Licitatório não encontrado (Licitação n.º ") +
-                        f("PLIC_NUMERO") + u')',
-                    QString::fromUtf16(kDocumento00002.solucao));
+            logar(e, kDocumento00002,
+                  QStringLiteral("Arquivo ") + e.carga().PathXml + nome +
+                      QStringLiteral(
+                          " referente ao texto de Processo Licitatório não encontrado (Licitação n.º ") +
+                      f("PLIC_NUMERO") + u')');
         const QString tipo = f("PLICDOC_TIPODOCUMENTO").trimmed();
         QString veiculo;
         if (tipo.isEmpty() || tipo == u"0") {
-            logarEm(e, kDocumento00003,
-                    QStringLiteral(
-                        "Tipo de Documento do TCE não informado no código do Documento do KORV Nº.: ") +
-                        modelo + QStringLiteral(" e é necessário."),
-                    QString::fromUtf16(kDocumento00003.solucao));
+            logar(e, kDocumento00003,
+                  QStringLiteral(
+                      "Tipo de Documento do TCE não informado no código do Documento do KORV Nº.: ") +
+                      modelo + QStringLiteral(" e é necessário."));
         } else if (const auto tipoDoTribunal =
                        e.CdsVer.findRecord({QStringLiteral("PLICTDOC_CODIGO")}, {db::Value(tipo)})) {
             if (tipoDoTribunal->value(QStringLiteral("PLICTDOC_PUBLICACAOOBRIGATORIA")).toString() == u"S")
                 veiculo = f("PLICDOC_VEICCOMUNICACAO");
         } else {
-            logarEm(
-                e, kDocumento00004,
-                QStringLiteral("Código do Tipo de Documento não encontrado nas Tabela de Bancos do Aplic - "
-                               "Tipo do Documento: ") +
-                    tipo,
-                QString());
+            logar(e, kDocumento00004,
+                  QStringLiteral("Código do Tipo de Documento não encontrado nas Tabela de Bancos do Aplic - "
+                                 "Tipo do Documento: ") +
+                      tipo);
         }
         if (!numero.isEmpty() && !codigo.isEmpty() && !situacao.isEmpty()) {
             if (situacao == u"1" || situacao == u"2")
@@ -424,14 +419,11 @@ constexpr auto kConvitesColunas =
        A.NOME_ARQDIGITAL_TCE AS CVLIC_NOMEARQPDF,
        A.ID_DOC)";
 
-const Checagem kConvidado00001{"CONVIDADO_PROC_LICIT.00001", u"Sem Dados", u""};
-const Checagem kConvidado00002{"CONVIDADO_PROC_LICIT.00002", u"Informação", u"", u"A"};
-
-const QString solucaoConvidado()
-{
-    return QStringLiteral("Certifique do pdf relacionado na licitação, com os modelos de documento do tce: \r"
-                          "6-Abertura do Certame; ou\r7-Edital de Abertura;");
-}
+constexpr auto kSolucaoConvite =
+    u"Certifique do pdf relacionado na licitação, com os modelos de documento do "
+    u"tce: \r6-Abertura do Certame; ou\r7-Edital de Abertura;";
+const Checagem kConvidado00001{"CONVIDADO_PROC_LICIT.00001", u"Sem Dados", kSolucaoConvite};
+const Checagem kConvidado00002{"CONVIDADO_PROC_LICIT.00002", u"Informação", kSolucaoConvite, u"A"};
 
 void CONVIDADO_PROC_LICIT(TdmArqs& e)
 {
@@ -453,10 +445,8 @@ void CONVIDADO_PROC_LICIT(TdmArqs& e)
         const QString codigo = modalidade(f);
         const QString identificacao = MascaraCnpjCpfCei(f("CG_IDENTIFICACAO"));
         if (f.vazio("CVLIC_NOMEARQPDF"))
-            e.Log(QString::fromLatin1(kConvidado00001.erro), QString::fromUtf16(kConvidado00001.descricao),
-                  QString::fromUtf16(kConvidado00001.tipo), e.Arq,
-                  QStringLiteral("O conteúdo do campo CVLIC_NomeArqPDF é obrigatório"), solucaoConvidado(),
-                  0);
+            logarSemLinha(e, kConvidado00001,
+                          QStringLiteral("O conteúdo do campo CVLIC_NomeArqPDF é obrigatório"));
         if (!numero.isEmpty() && !codigo.isEmpty())
             checarPai(e, kPaiProcesso, {numero.left(16), codigo});
         if (!identificacao.isEmpty())
@@ -468,9 +458,7 @@ void CONVIDADO_PROC_LICIT(TdmArqs& e)
         s(u"CVLIC_NomeArqPDF", f("CVLIC_NOMEARQPDF"));
     });
     if (w.saida().registros() == 0)
-        e.Log(QString::fromLatin1(kConvidado00002.erro), QString::fromUtf16(kConvidado00002.descricao),
-              QString::fromUtf16(kConvidado00002.tipo), e.Arq, QStringLiteral("Arquivo gerado sem dados ! "),
-              solucaoConvidado(), 0);
+        logarSemLinha(e, kConvidado00002, QStringLiteral("Arquivo gerado sem dados ! "));
     w.fechar();
 }
 
