@@ -37,12 +37,11 @@ constexpr const char* kSqlSacarMensal =
 constexpr const char* kSqlCriarMensal =
     "INSERT INTO PR_SEQGERENCIA ( IDPESSOA, ANO, TABELA, MES, ULTSEQ ) VALUES ( 1, ?, ?, ?, 1 )";
 
-// The dated counter: IDPESSOA is the day, read with MES and ANO as a date.
+// The dated counter's rows of one file. Day, month and year are compared as numbers here, so
+// that no row is cast to a date: a row of another counter, or a day that is no date, is passed
+// over instead of stopping the query.
 constexpr const char* kSqlBaseDatada =
-    "SELECT FIRST 1 S.ULTSEQ FROM PR_SEQGERENCIA S "
-    "WHERE CAST((CAST(S.IDPESSOA AS VARCHAR(2)) || '.' || S.MES || '.' || S.ANO) AS DATE) < ? "
-    "AND S.TABELA = ? "
-    "ORDER BY CAST((CAST(S.IDPESSOA AS VARCHAR(2)) || '.' || S.MES || '.' || S.ANO) AS DATE) DESC";
+    "SELECT S.IDPESSOA, S.MES, S.ANO, S.ULTSEQ FROM PR_SEQGERENCIA S WHERE S.TABELA = ?";
 
 constexpr const char* kSqlApagarDatada =
     "DELETE FROM PR_SEQGERENCIA S WHERE S.IDPESSOA = ? AND S.ANO = ? AND S.TABELA = ? AND S.MES = ?";
@@ -190,10 +189,25 @@ int ExportaAnexos::sacarContadorMensal(const QString& tabela, const QString& mes
 
 int ExportaAnexos::baseNumeracaoDatada(const QDate& data, const QString& tabela)
 {
-    const data::ClientDataSet base = m_e.consultar(QString::fromLatin1(kSqlBaseDatada), {data, tabela});
-    if (base.isEmpty())
-        return 0;
-    return int(base.value(QStringLiteral("ULTSEQ")).toInt());
+    const data::ClientDataSet linhas = m_e.consultar(QString::fromLatin1(kSqlBaseDatada), {tabela});
+    QDate ultimo;
+    int contagem = 0;
+    for (int i = 0; i < linhas.recordCount(); ++i) {
+        const data::RecordView r = linhas.recordAt(i);
+        bool dia = false;
+        bool mes = false;
+        bool ano = false;
+        const QDate dataDaLinha(r.value(QStringLiteral("ANO")).toString().trimmed().toInt(&ano),
+                                r.value(QStringLiteral("MES")).toString().trimmed().toInt(&mes),
+                                r.value(QStringLiteral("IDPESSOA")).toString().trimmed().toInt(&dia));
+        if (!dia || !mes || !ano || !dataDaLinha.isValid() || dataDaLinha >= data)
+            continue;
+        if (!ultimo.isValid() || dataDaLinha > ultimo) {
+            ultimo = dataDaLinha;
+            contagem = int(r.value(QStringLiteral("ULTSEQ")).toInt());
+        }
+    }
+    return contagem;
 }
 
 int ExportaAnexos::numerarDocumentosDatados(data::ClientDataSet& fonte, int base)

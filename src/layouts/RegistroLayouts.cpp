@@ -41,6 +41,9 @@ engine::RegistroEscritores registroEscritores()
     engine::registrar(registro, escritoresCadastroGeral());
     engine::registrar(registro, escritoresContratos());
     engine::registrar(registro, escritoresContratados());
+    engine::registrar(registro, escritoresComissaoLicitacao());
+    engine::registrar(registro, escritoresLicitacoes());
+    engine::registrar(registro, escritoresAberturaLicitacao());
     engine::registrar(registro, escritoresConvenios());
     for (const TabelaDoArquivo arquivo : kArquivosReceita)
         engine::registrar(registro, arquivo());

@@ -59,6 +59,11 @@ engine::TabelaEscritores escritoresCadastroGeral();     // persons, partners, su
 engine::TabelaEscritores escritoresContratos();         // contracts and their documents
 // Contractors and their certificates, contract publications, follow-up and termination.
 engine::TabelaEscritores escritoresContratados();
+// Bidding processes: the process, its allocations, demanding organs, situation and limits.
+engine::TabelaEscritores escritoresLicitacoes();
+engine::TabelaEscritores escritoresComissaoLicitacao(); // bidding commissions and members
+// Bidding opening notices, published documents and invited suppliers.
+engine::TabelaEscritores escritoresAberturaLicitacao();
 engine::TabelaEscritores escritoresConvenios();             // agreements
 engine::TabelaEscritores escritoresReceitaArrecadada();     // revenue collected
 engine::TabelaEscritores escritoresReceitaAnulada();        // revenue annulments

@@ -211,6 +211,30 @@ TEST_F(ExportaAnexosTest, DatedNumberingStartsFromTheLastEarlierDate)
         "1");
 }
 
+TEST_F(ExportaAnexosTest, DatedNumberingPassesOverOtherCountersAndNonDates)
+{
+    // Rows of other counters (a yearly counter with the person 4711) and a row of the dated
+    // counter whose day is no date: none is cast, none stops the count.
+    for (const char* linha : {"INSERT INTO PR_SEQGERENCIA (IDPESSOA, ANO, TABELA, MES, ULTSEQ) "
+                              "VALUES (4711, '2019', 'Contrato.xml', NULL, 9)",
+                              "INSERT INTO PR_SEQGERENCIA (IDPESSOA, ANO, TABELA, MES, ULTSEQ) "
+                              "VALUES (31, '2019', 'PROCESSO_LICITATORIO_DOCUMENTO.XML', '02', 50)",
+                              "INSERT INTO PR_SEQGERENCIA (IDPESSOA, ANO, TABELA, MES, ULTSEQ) "
+                              "VALUES (3, '2019', 'PROCESSO_LICITATORIO_DOCUMENTO.XML', '05', 12)",
+                              "INSERT INTO PR_SEQGERENCIA (IDPESSOA, ANO, TABELA, MES, ULTSEQ) "
+                              "VALUES (25, '2018', 'PROCESSO_LICITATORIO_DOCUMENTO.XML', '12', 40)"}) {
+        db::Transaction t(conexao);
+        db::Query q(t, QString::fromLatin1(linha));
+        q.execute();
+        t.commit();
+    }
+    ExportaAnexos anexos(dm, QString());
+    const QString tabela = QStringLiteral("PROCESSO_LICITATORIO_DOCUMENTO.XML");
+    EXPECT_EQ(anexos.baseNumeracaoDatada(QDate(2019, 5, 20), tabela), 12);
+    EXPECT_EQ(anexos.baseNumeracaoDatada(QDate(2019, 5, 3), tabela), 40);
+    EXPECT_EQ(anexos.baseNumeracaoDatada(QDate(2018, 12, 25), tabela), 0);
+}
+
 TEST(NomesDeAnexos, NamesAndContractNumbers)
 {
     struct Caso {

@@ -62,13 +62,14 @@ std::map<QString, QByteArray> resumoDasTabelas(db::Connection& c)
 
 // Runs a load of the layouts the way the screen does, into a folder of its own.
 engine::ResultadoGeracao rodar(engine::TdmArqs& dm, engine::IndiceCarga carga, int mes, int entidade,
-                               const std::optional<QStringList>& marcados)
+                               const std::optional<QStringList>& marcados, const QDate& envio = {})
 {
     QTemporaryDir saida;
     engine::EscolhaGeracao escolha;
     escolha.carga = carga;
     escolha.mes = mes;
     escolha.entidade = entidade;
+    escolha.dataReferencia = envio;
     escolha.pastaSaida = saida.path() + u'/';
     escolha.layoutsMarcados = marcados;
     escolha.gerarAssinatura = false;
@@ -81,13 +82,13 @@ engine::ResultadoGeracao rodar(engine::TdmArqs& dm, engine::IndiceCarga carga, i
 // the rows written per layout.
 std::map<QString, int> rodarSemFalhas(db::Connection& conexao, const QString& tabelas,
                                       engine::IndiceCarga carga, int mes, int entidade,
-                                      const QStringList& layouts)
+                                      const QStringList& layouts, const QDate& envio = {})
 {
     data::ClientDataSet cdsLog;
     data::ClientDataSet cdsHash;
     engine::ProgressoGeracao progresso;
     engine::TdmArqs dm(conexao, cdsLog, cdsHash, progresso, tabelas);
-    const engine::ResultadoGeracao r = rodar(dm, carga, mes, entidade, layouts);
+    const engine::ResultadoGeracao r = rodar(dm, carga, mes, entidade, layouts, envio);
     EXPECT_TRUE(r.concluida) << qPrintable(r.mensagem.text);
     EXPECT_EQ(r.erros, 0);
     EXPECT_EQ(r.advertencias, 0);
@@ -336,20 +337,25 @@ TEST(MunicipioSinteticoTest, TreasuryWritersFindRowsAndNoCheckFails)
     }
 }
 
-// A monthly load of `layouts` over the municipality and its court tables: it ends, passes every
-// check and writes a file with rows for each layout.
-void conferirMensalSemErros(int mes, const QStringList& layouts)
+// A load of `layouts` over the municipality and its court tables: it ends, passes every check
+// and writes a file with rows for each layout.
+void conferirSemErros(engine::IndiceCarga carga, int mes, const QDate& envio, const QStringList& layouts)
 {
     Municipio m(2019);
     QTemporaryDir tabelas;
     sintetico::gravarTabelasTribunal(m.conexao, tabelas.path());
     const std::map<QString, int> registros =
-        rodarSemFalhas(m.conexao, tabelas.path(), engine::IndiceCarga::Mensal, mes, 1, layouts);
+        rodarSemFalhas(m.conexao, tabelas.path(), carga, mes, 1, layouts, envio);
     ASSERT_EQ(registros.size(), std::size_t(layouts.size()));
     for (const auto& [layout, linhas] : registros) {
         SCOPED_TRACE(qPrintable(layout));
         EXPECT_GT(linhas, 0);
     }
+}
+
+void conferirMensalSemErros(int mes, const QStringList& layouts)
+{
+    conferirSemErros(engine::IndiceCarga::Mensal, mes, {}, layouts);
 }
 
 // The budget execution of March: every commitment, liquidation and invoice writer finds rows
@@ -408,38 +414,47 @@ TEST(MunicipioSinteticoTest, DailyEntriesWithTheirDetailsAndNoCheckFails)
         ASSERT_EQ(registros.size(), 1U);
         EXPECT_GT(registros.at(lancamentos), 0);
     }
-}
-
-// Every writer of the planning and monthly loads, over the municipality and the court tables
-// written beside it: the folder holds every table the loads ask for, and no check fails.
-// (CONTRATO, which pauses a second after each document, has a test of its own.)
-TEST(MunicipioSinteticoTest, TheCourtTablesServeEveryWriterOfTheLoads)
-{
-    Municipio m(2019);
-    QTemporaryDir tabelas;
-    sintetico::gravarTabelasTribunal(m.conexao, tabelas.path());
-    QStringList escritores;
-    for (const auto& [nome, escritor] : layouts::registroEscritores())
-        if (nome != u"CONTRATO")
-            escritores.append(nome);
-    struct Caso {
-        const char* nome;
-        engine::IndiceCarga carga;
-        int mes;
-    };
-    const Caso casos[] = {{"planejamento", engine::IndiceCarga::Planejamento, 1},
-                          {"mensal de marco", engine::IndiceCarga::Mensal, 3}};
-    for (const Caso& c : casos) {
-        SCOPED_TRACE(c.nome);
-        data::ClientDataSet cdsLog;
-        data::ClientDataSet cdsHash;
-        engine::ProgressoGeracao progresso;
-        engine::TdmArqs dm(m.conexao, cdsLog, cdsHash, progresso, tabelas.path());
-        const engine::ResultadoGeracao r = rodar(dm, c.carga, c.mes, 1, escritores);
-        ASSERT_TRUE(r.concluida) << qPrintable(r.mensagem.text);
-        EXPECT_EQ(r.erros, 0);
-        EXPECT_FALSE(dm.arquivosGerados().empty());
+    // The bidding processes sent on 16/12: each writer of the family finds rows and the data passes
+    // their checks (the notices and letters are exported beside the files).
+    TEST(MunicipioSinteticoTest, LicitacoesDoEnvioSemErros)
+    {
+        conferirSemErros(
+            engine::IndiceCarga::EnvioImediato, 12, QDate(2019, 12, 16),
+            {"CADASTRO_GERAL", "COMISSAO_PROC_LICIT", "PROCESSO_LICITATORIO", "PROCESSO_LICITATORIO_DOTACAO",
+             "PROCESSO_LICITATORIO_SITUACAO", "PROC_LICIT_ABERTURA_RETIFIC", "PROC_LICIT_ORGAO_DEMANDANTE",
+             "PROCESSO_LICITATORIO_DOCUMENTO", "CONVIDADO_PROC_LICIT", "MEMBRO_COMISSAO_PROC_LICIT"});
     }
-}
+
+    // Every writer of the planning and monthly loads, over the municipality and the court tables
+    // written beside it: the folder holds every table the loads ask for, and no check fails.
+    // (CONTRATO, which pauses a second after each document, has a test of its own.)
+    TEST(MunicipioSinteticoTest, TheCourtTablesServeEveryWriterOfTheLoads)
+    {
+        Municipio m(2019);
+        QTemporaryDir tabelas;
+        sintetico::gravarTabelasTribunal(m.conexao, tabelas.path());
+        QStringList escritores;
+        for (const auto& [nome, escritor] : layouts::registroEscritores())
+            if (nome != u"CONTRATO")
+                escritores.append(nome);
+        struct Caso {
+            const char* nome;
+            engine::IndiceCarga carga;
+            int mes;
+        };
+        const Caso casos[] = {{"planejamento", engine::IndiceCarga::Planejamento, 1},
+                              {"mensal de marco", engine::IndiceCarga::Mensal, 3}};
+        for (const Caso& c : casos) {
+            SCOPED_TRACE(c.nome);
+            data::ClientDataSet cdsLog;
+            data::ClientDataSet cdsHash;
+            engine::ProgressoGeracao progresso;
+            engine::TdmArqs dm(m.conexao, cdsLog, cdsHash, progresso, tabelas.path());
+            const engine::ResultadoGeracao r = rodar(dm, c.carga, c.mes, 1, escritores);
+            ASSERT_TRUE(r.concluida) << qPrintable(r.mensagem.text);
+            EXPECT_EQ(r.erros, 0);
+            EXPECT_FALSE(dm.arquivosGerados().empty());
+        }
+    }
 
 } // namespace

@@ -917,6 +917,7 @@ void povoar(db::Connection& conexao, const Tamanho& tamanho, std::uint32_t semen
     povoarEmpenhos(conexao, tamanho, semente);
     povoarPagamentos(conexao, semente);
     povoarConvenios(conexao, tamanho, semente);
+    povoarLicitacoes(conexao, semente);
     gravarDemonstracoes(conexao, tamanho, semente);
     povoarConciliacao(conexao, tamanho, semente);
     gravarFluxoCaixa(conexao, tamanho, semente);
@@ -947,6 +948,7 @@ std::vector<std::pair<QString, long>> contarLinhas(db::Connection& conexao)
     tabelas += tabelasResponsaveis();
     tabelas += tabelasAdiantamentos();
     tabelas += tabelasRestosPagar();
+    tabelas += tabelasLicitacoes();
     for (const QString& tabela : tabelas) {
         // Table names come from the lists of the generator, never from outside.
         db::Query q(t, QStringLiteral("SELECT COUNT(*) FROM %1").arg(tabela));

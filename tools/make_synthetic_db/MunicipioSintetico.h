@@ -111,6 +111,12 @@ QStringList tabelasAdiantamentos();
 // statements' data, so that their allocations keep their marks.
 void povoarRestosPagar(db::Connection& conexao, const Tamanho& tamanho, std::uint32_t semente);
 QStringList tabelasRestosPagar();
+// The bidding processes of the contracts (SinteticoLicitacoes.cpp): their dates (half sent on
+// 16/12/2019), commissions with members, sessions, published notices and adjudications with
+// copies, invitation letters, items with their budget sheets. Called by povoar after the
+// contracts and the budget execution.
+void povoarLicitacoes(db::Connection& conexao, std::uint32_t semente);
+QStringList tabelasLicitacoes();
 // The part of povoar that the financial statements read: revenue lines, deductions, forecast
 // changes and collections, commitments with their liquidations and payments, and journal
 // lines on accounts of the chart povoarContabil wrote, in their own range of entry numbers

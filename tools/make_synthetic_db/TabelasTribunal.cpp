@@ -85,6 +85,15 @@ void gravarTabelasTribunal(db::Connection& conexao, const QString& pasta)
     for (int codigo = 1; codigo <= 8; ++codigo)
         sancao.appendRecord({db::Value(codigo), QStringLiteral("Sanção %1").arg(codigo)});
     data::savePacket(sancao, base + QStringLiteral("TIPO_SANCAO.XML"));
+
+    // The court's bidding document types; those of the notices must be published.
+    data::ClientDataSet tiposDocumento =
+        tabela({data::integerField(QStringLiteral("PLICTDOC_CODIGO")),
+                data::stringField(QStringLiteral("PLICTDOC_PUBLICACAOOBRIGATORIA"), 1)});
+    for (int codigo = 1; codigo <= 30; ++codigo)
+        tiposDocumento.appendRecord(
+            {db::Value(codigo), QString::fromLatin1(codigo >= 6 && codigo <= 12 ? "S" : "N")});
+    data::savePacket(tiposDocumento, base + QStringLiteral("PROC_LICIT_TIPO_DOCUMENTO.XML"));
 }
 
 } // namespace sintetico
