@@ -414,47 +414,49 @@ TEST(MunicipioSinteticoTest, DailyEntriesWithTheirDetailsAndNoCheckFails)
         ASSERT_EQ(registros.size(), 1U);
         EXPECT_GT(registros.at(lancamentos), 0);
     }
-    // The bidding processes sent on 16/12: each writer of the family finds rows and the data passes
-    // their checks (the notices and letters are exported beside the files).
-    TEST(MunicipioSinteticoTest, LicitacoesDoEnvioSemErros)
-    {
-        conferirSemErros(
-            engine::IndiceCarga::EnvioImediato, 12, QDate(2019, 12, 16),
-            {"CADASTRO_GERAL", "COMISSAO_PROC_LICIT", "PROCESSO_LICITATORIO", "PROCESSO_LICITATORIO_DOTACAO",
-             "PROCESSO_LICITATORIO_SITUACAO", "PROC_LICIT_ABERTURA_RETIFIC", "PROC_LICIT_ORGAO_DEMANDANTE",
-             "PROCESSO_LICITATORIO_DOCUMENTO", "CONVIDADO_PROC_LICIT", "MEMBRO_COMISSAO_PROC_LICIT"});
-    }
+}
 
-    // Every writer of the planning and monthly loads, over the municipality and the court tables
-    // written beside it: the folder holds every table the loads ask for, and no check fails.
-    // (CONTRATO, which pauses a second after each document, has a test of its own.)
-    TEST(MunicipioSinteticoTest, TheCourtTablesServeEveryWriterOfTheLoads)
-    {
-        Municipio m(2019);
-        QTemporaryDir tabelas;
-        sintetico::gravarTabelasTribunal(m.conexao, tabelas.path());
-        QStringList escritores;
-        for (const auto& [nome, escritor] : layouts::registroEscritores())
-            if (nome != u"CONTRATO")
-                escritores.append(nome);
-        struct Caso {
-            const char* nome;
-            engine::IndiceCarga carga;
-            int mes;
-        };
-        const Caso casos[] = {{"planejamento", engine::IndiceCarga::Planejamento, 1},
-                              {"mensal de marco", engine::IndiceCarga::Mensal, 3}};
-        for (const Caso& c : casos) {
-            SCOPED_TRACE(c.nome);
-            data::ClientDataSet cdsLog;
-            data::ClientDataSet cdsHash;
-            engine::ProgressoGeracao progresso;
-            engine::TdmArqs dm(m.conexao, cdsLog, cdsHash, progresso, tabelas.path());
-            const engine::ResultadoGeracao r = rodar(dm, c.carga, c.mes, 1, escritores);
-            ASSERT_TRUE(r.concluida) << qPrintable(r.mensagem.text);
-            EXPECT_EQ(r.erros, 0);
-            EXPECT_FALSE(dm.arquivosGerados().empty());
-        }
+// The bidding processes sent on 16/12: each writer of the family finds rows and the data passes
+// their checks (the notices and letters are exported beside the files).
+TEST(MunicipioSinteticoTest, LicitacoesDoEnvioSemErros)
+{
+    conferirSemErros(
+        engine::IndiceCarga::EnvioImediato, 12, QDate(2019, 12, 16),
+        {"CADASTRO_GERAL", "COMISSAO_PROC_LICIT", "PROCESSO_LICITATORIO", "PROCESSO_LICITATORIO_DOTACAO",
+         "PROCESSO_LICITATORIO_SITUACAO", "PROC_LICIT_ABERTURA_RETIFIC", "PROC_LICIT_ORGAO_DEMANDANTE",
+         "PROCESSO_LICITATORIO_DOCUMENTO", "CONVIDADO_PROC_LICIT", "MEMBRO_COMISSAO_PROC_LICIT"});
+}
+
+// Every writer of the planning and monthly loads, over the municipality and the court tables
+// written beside it: the folder holds every table the loads ask for, and no check fails.
+// (CONTRATO, which pauses a second after each document, has a test of its own.)
+TEST(MunicipioSinteticoTest, TheCourtTablesServeEveryWriterOfTheLoads)
+{
+    Municipio m(2019);
+    QTemporaryDir tabelas;
+    sintetico::gravarTabelasTribunal(m.conexao, tabelas.path());
+    QStringList escritores;
+    for (const auto& [nome, escritor] : layouts::registroEscritores())
+        if (nome != u"CONTRATO")
+            escritores.append(nome);
+    struct Caso {
+        const char* nome;
+        engine::IndiceCarga carga;
+        int mes;
+    };
+    const Caso casos[] = {{"planejamento", engine::IndiceCarga::Planejamento, 1},
+                          {"mensal de marco", engine::IndiceCarga::Mensal, 3}};
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        data::ClientDataSet cdsLog;
+        data::ClientDataSet cdsHash;
+        engine::ProgressoGeracao progresso;
+        engine::TdmArqs dm(m.conexao, cdsLog, cdsHash, progresso, tabelas.path());
+        const engine::ResultadoGeracao r = rodar(dm, c.carga, c.mes, 1, escritores);
+        ASSERT_TRUE(r.concluida) << qPrintable(r.mensagem.text);
+        EXPECT_EQ(r.erros, 0);
+        EXPECT_FALSE(dm.arquivosGerados().empty());
     }
+}
 
 } // namespace
