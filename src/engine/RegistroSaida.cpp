@@ -172,7 +172,8 @@ int Saida::campoParaGravar(const char16_t* campo)
 
 QString Saida::compartilhado(int i, const QString& texto)
 {
-    // An empty text holds no memory of its own; kept as it came (null or not).
+    // An empty text holds no memory of its own; kept as it came (null or not). A record that
+    // goes to the file at once is not kept either.
     if (texto.isEmpty() || !m_caminho.isEmpty())
         return texto;
     // A field of mostly distinct values (a full code, an amount) stops growing its set here.
