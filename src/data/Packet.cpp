@@ -66,6 +66,15 @@ public:
         m_ready.notify_one();
     }
 
+    // Waits until every chunk handed over is written.
+    void wait()
+    {
+        std::unique_lock lock(m_mutex);
+        m_written.wait(lock, [this] { return !m_busy; });
+        if (m_error)
+            std::rethrow_exception(m_error);
+    }
+
     // Waits until every chunk handed over is written and ends the thread.
     void finish()
     {
@@ -144,12 +153,14 @@ QByteArray packetBytes(const ClientDataSet& dataSet, PacketFormat format)
     return bytes;
 }
 
+// The file system takes a chunk while the next one is being encoded: a layout of a million
+// rows is written in about the time of its plain bytes.
+constexpr qsizetype kChunk = 1 << 20;
+
 void savePacket(const ClientDataSet& dataSet, const QString& path, PacketFormat format)
 {
-    // The file system takes a chunk while the next one is being encoded: a layout of a
-    // million rows is written in about the time of its plain bytes. On any failure the
-    // writer is stopped before the file is dropped, and the target stays as it was.
-    constexpr qsizetype kChunk = 1 << 20;
+    // On any failure the writer is stopped before the file is dropped, and the target stays
+    // as it was.
     port::AtomicFileWriter file(path);
     ChunkWriter writer(file);
     PacketSink sink([&writer](std::string& buffer, qsizetype used) { writer.handOver(buffer, used); },
@@ -157,6 +168,56 @@ void savePacket(const ClientDataSet& dataSet, const QString& path, PacketFormat 
     writePacket(dataSet, sink, format);
     writer.finish();
     file.commit();
+}
+
+// Destroyed in reverse: the encoder, its buffer, the writing thread (stopped before), the file.
+struct PacketFileWriter::Impl {
+    Impl(const std::vector<FieldDef>& fields, const QString& path, bool utf8)
+        : file(path), writer(file),
+          sink([this](std::string& buffer, qsizetype used) { writer.handOver(buffer, used); }, kChunk),
+          packet(fields, sink, utf8)
+    {
+    }
+
+    port::AtomicFileWriter file;
+    ChunkWriter writer;
+    PacketSink sink;
+    XmlPacketWriter packet;
+};
+
+PacketFileWriter::PacketFileWriter(const std::vector<FieldDef>& fields, const QString& path,
+                                   PacketFormat format)
+{
+    if (format == PacketFormat::Binary)
+        throw PacketError(QStringLiteral("The binary form is not written record by record"));
+    m_impl = std::make_unique<Impl>(fields, path, format == PacketFormat::Utf8Xml);
+}
+
+PacketFileWriter::~PacketFileWriter() = default;
+
+void PacketFileWriter::append(const std::vector<db::Value>& values)
+{
+    m_impl->packet.putRow(values);
+}
+
+ClientDataSet PacketFileWriter::readBack()
+{
+    m_impl->sink.flush();
+    m_impl->writer.wait();
+    return readXmlPacket(m_impl->file.writtenBytes() + kXmlPacketEnd);
+}
+
+void PacketFileWriter::commit()
+{
+    m_impl->packet.finish();
+    m_impl->sink.flush();
+    m_impl->writer.finish();
+    m_impl->file.commit();
+}
+
+const QString& PacketFileWriter::path() const
+{
+    return m_impl->file.path();
 }
 
 PacketFormat detectPacketFormat(const QByteArray& bytes)

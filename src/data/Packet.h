@@ -1,6 +1,8 @@
 #pragma once
 
+#include <memory>
 #include <stdexcept>
+#include <vector>
 
 #include <QByteArray>
 #include <QString>
@@ -40,6 +42,30 @@ QByteArray packetBytes(const ClientDataSet& dataSet, PacketFormat format = Packe
 // Written to a temporary file and renamed over path. Throws port::IoError.
 void savePacket(const ClientDataSet& dataSet, const QString& path,
                 PacketFormat format = PacketFormat::Utf8Xml);
+
+// A packet in an XML form written record by record: to a temporary file beside `path` as the
+// records come, renamed over path on commit(). The bytes are those savePacket writes for a
+// dataset with these fields and records (unchanged ones: no change log). Destroyed without
+// commit(), it leaves the target as it was. Throws port::IoError.
+class PacketFileWriter {
+public:
+    PacketFileWriter(const std::vector<FieldDef>& fields, const QString& path,
+                     PacketFormat format = PacketFormat::Utf8Xml);
+    ~PacketFileWriter();
+    PacketFileWriter(const PacketFileWriter&) = delete;
+    PacketFileWriter& operator=(const PacketFileWriter&) = delete;
+
+    // A record's values as the dataset stores them (normalizedValue).
+    void append(const std::vector<db::Value>& values);
+    // The packet of the records written so far, read back from the temporary file.
+    ClientDataSet readBack();
+    void commit();
+    const QString& path() const;
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> m_impl;
+};
 
 // Reads any of the three forms (told apart by their first bytes) into an active dataset
 // with the packet's fields. Throws PacketError.

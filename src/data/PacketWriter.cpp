@@ -470,14 +470,16 @@ void putFields(const std::vector<FieldDef>& fields, PacketSink& sink, bool utf8)
 
 void putNestedRows(const QString& attrName, const QByteArray& packet, PacketSink& sink, bool utf8);
 
+} // namespace
+
 // Writes the ROW elements of one dataset's records: the packet's own, or those of a nested
 // dataset (whose elements carry the nested field's name). What stays the same from row to
 // row is made once: each data field's attribute prefix ` name="`, escaped, and how its values
 // are written. Each row goes straight into the sink's buffer, reserved value by value.
-class RowWriter {
+class XmlRowWriter {
 public:
-    RowWriter(const std::vector<FieldDef>& fields, const std::vector<QString>& attrNames, PacketSink& sink,
-              bool utf8, const QByteArray& rowName)
+    XmlRowWriter(const std::vector<FieldDef>& fields, const std::vector<QString>& attrNames, PacketSink& sink,
+                 bool utf8, const QByteArray& rowName)
         : m_sink(sink), m_utf8(utf8), m_open("<ROW" + rowName), m_close("</ROW" + rowName + '>')
     {
         for (int i = 0; i < int(fields.size()); ++i) {
@@ -614,6 +616,8 @@ private:
     char* m_limit = nullptr; // end of the room of the current row
 };
 
+namespace {
+
 // A nested value (the nested dataset's binary packet) as <NAME><ROWNAME .../>...</NAME>,
 // NAME being the nested field's attribute name.
 void putNestedRows(const QString& attrName, const QByteArray& packet, PacketSink& sink, bool utf8)
@@ -630,7 +634,7 @@ void putNestedRows(const QString& attrName, const QByteArray& packet, PacketSink
     sink.put("<", 1);
     sink.put(name.constData(), name.size());
     sink.put(">", 1);
-    RowWriter rows(nested.fieldDefs(), attrNames, sink, utf8, name);
+    XmlRowWriter rows(nested.fieldDefs(), attrNames, sink, utf8, name);
     for (int r = 0; r < nested.physicalRowCount(); ++r)
         rows.put(nested.physicalRow(r).values, 0);
     sink.put("</", 2);
@@ -640,25 +644,42 @@ void putNestedRows(const QString& attrName, const QByteArray& packet, PacketSink
 
 } // namespace
 
-void writeXmlPacket(const ClientDataSet& dataSet, PacketSink& sink, bool utf8)
+XmlPacketWriter::XmlPacketWriter(const std::vector<FieldDef>& fields, PacketSink& sink, bool utf8)
+    : m_sink(sink)
 {
     auto putLiteral = [&](const char* text) { sink.put(text, qsizetype(std::strlen(text))); };
 
     putLiteral(utf8 ? "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>  "
                     : "<?xml version=\"1.0\" standalone=\"yes\"?>  ");
     putLiteral("<DATAPACKET Version=\"2.0\"><METADATA><FIELDS>");
-    const auto& fields = dataSet.fieldDefs();
     std::vector<QString> attrNames(fields.size());
     int number = 0;
     for (int i = 0; i < int(fields.size()); ++i)
         if (fields[i].isDataField())
             attrNames[i] = putFieldElement(fields[i], ++number, sink, utf8);
     putLiteral("</FIELDS><PARAMS/></METADATA><ROWDATA>");
+    m_rows = std::make_unique<XmlRowWriter>(fields, attrNames, sink, utf8, QByteArray());
+}
 
-    RowWriter rows(fields, attrNames, sink, utf8, QByteArray());
-    forEachPacketRow(
-        dataSet, [&rows](const std::vector<db::Value>& values, int rowState) { rows.put(values, rowState); });
-    putLiteral("</ROWDATA></DATAPACKET>");
+XmlPacketWriter::~XmlPacketWriter() = default;
+
+void XmlPacketWriter::putRow(const std::vector<db::Value>& values, int rowState)
+{
+    m_rows->put(values, rowState);
+}
+
+void XmlPacketWriter::finish()
+{
+    m_sink.put(kXmlPacketEnd, qsizetype(std::strlen(kXmlPacketEnd)));
+}
+
+void writeXmlPacket(const ClientDataSet& dataSet, PacketSink& sink, bool utf8)
+{
+    XmlPacketWriter packet(dataSet.fieldDefs(), sink, utf8);
+    forEachPacketRow(dataSet, [&packet](const std::vector<db::Value>& values, int rowState) {
+        packet.putRow(values, rowState);
+    });
+    packet.finish();
 }
 
 } // namespace data

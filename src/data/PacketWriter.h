@@ -2,7 +2,9 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include <QStringView>
 
@@ -45,6 +47,29 @@ private:
     qsizetype m_capacity;
     std::string m_buffer;
     qsizetype m_used = 0;
+};
+
+// The end of a packet in the XML forms, after its last ROW.
+inline constexpr char kXmlPacketEnd[] = "</ROWDATA></DATAPACKET>";
+
+class XmlRowWriter;
+
+// A packet in the XML forms written record by record: the declaration and the fields when
+// made, each record as it comes, the end on finish().
+class XmlPacketWriter {
+public:
+    XmlPacketWriter(const std::vector<FieldDef>& fields, PacketSink& sink, bool utf8);
+    ~XmlPacketWriter();
+    XmlPacketWriter(const XmlPacketWriter&) = delete;
+    XmlPacketWriter& operator=(const XmlPacketWriter&) = delete;
+
+    // A record's values as the dataset stores them, with its change state (0: unchanged).
+    void putRow(const std::vector<db::Value>& values, int rowState = 0);
+    void finish();
+
+private:
+    PacketSink& m_sink;
+    std::unique_ptr<XmlRowWriter> m_rows;
 };
 
 // The whole packet in the UTF-8 form (utf8) or the plain Windows-1252 form.

@@ -16,6 +16,18 @@ namespace {
 constexpr char kCharacterSet[] = "WIN1252";
 constexpr int kDialect = SQL_DIALECT_V6;
 constexpr int kPageSize = 8192;
+// The embedded engine's own page cache, as a per-database setting of the connection (the
+// Firebird 3 embedded engine does not take isc_dpb_num_buffers): 512 pages of 8 KiB instead
+// of the default 2,048. A large database is read from the system's file cache
+// anyway, and the program's memory no longer holds 16 MiB of it for the whole session
+// (bench/README.md). A server keeps its own setting.
+constexpr char kEmbeddedConfig[] = "DefaultDbCachePages = 512";
+
+// A plain file path, opened by the embedded engine ("host:path" goes through a server).
+bool isEmbedded(const QString& database)
+{
+    return !database.contains(u':');
+}
 
 // Database parameter block: tag, length, bytes.
 class ParameterBlock {
@@ -99,7 +111,9 @@ void Connection::open(const ConnectionParams& params)
     close();
     if (params.database.trimmed().isEmpty())
         throw DbError(QStringLiteral("No database name given"));
-    const ParameterBlock dpb = attachParameters(params);
+    ParameterBlock dpb = attachParameters(params);
+    if (isEmbedded(params.database))
+        dpb.addText(isc_dpb_config, kEmbeddedConfig);
     const QByteArray name = params.database.toUtf8();
     ISC_STATUS_ARRAY status;
     isc_db_handle handle = 0;

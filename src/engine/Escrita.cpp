@@ -18,8 +18,11 @@ void logarSemLinha(TdmArqs& e, const Checagem& c, const QString& problema)
 
 Escrita::Escrita(TdmArqs& e, const Layout& layout) : m_e(e)
 {
-    if (e.iniciarArquivo(QString::fromUtf16(layout.nome)))
-        m_saida.emplace(layout);
+    if (!e.iniciarArquivo(QString::fromUtf16(layout.nome)))
+        return;
+    m_saida.emplace(layout);
+    // Each record goes to the file as it is stored.
+    m_saida->gravarEmFluxo(e.caminhoDoArquivo());
 }
 
 void Escrita::SQL(const Consulta& consulta)
@@ -52,7 +55,7 @@ void Escrita::percorrerLinhas(const Passo& passo)
 
 void Escrita::fechar()
 {
-    m_e.Fecha_Arq(m_saida->registros(), m_saida->cds());
+    m_e.Fecha_Arq(*m_saida);
 }
 
 Consulta consultaPorCarga(const TdmArqs& e, const QString& anual, const QString& mensal)

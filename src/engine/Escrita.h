@@ -71,7 +71,8 @@ public:
     void SQL(const Consulta& consulta);
     [[nodiscard]] bool fonteVazia() const;
     // Runs `passo` (the row's checks and mapping) on every source row, storing what it filled
-    // and moving on, then saves the file (Fecha_Arq) with the records written.
+    // (straight into the file, see Saida) and moving on, then saves the file (Fecha_Arq) with
+    // the records written.
     void escreverLinhas(const Passo& passo);
     // The same loop without saving: for a layout that checks something after its last row
     // (a total) before the file is saved with fechar().

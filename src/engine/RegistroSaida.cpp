@@ -1,7 +1,10 @@
 #include "engine/RegistroSaida.h"
 
+#include <algorithm>
+
 #include "core/Funcoes.h"
 #include "data/DataSetError.h"
+#include "data/Packet.h"
 #include "engine/Formatacao.h"
 #include "engine/TdmArqs.h"
 
@@ -16,6 +19,34 @@ std::vector<data::FieldDef> camposDe(const Layout& layout)
         r.push_back(c.tipo == TipoCampo::Inteiro ? data::integerField(nome)
                                                  : data::stringField(nome, c.largura));
     }
+    return r;
+}
+
+namespace {
+
+// The text fields of a record's values that hold a character the file cannot carry.
+template <typename Achado>
+void procurarInvalidos(const data::ClientDataSet& cds, const std::vector<db::Value>& valores, Achado&& achado)
+{
+    for (int c = 0; c < cds.fieldCount(); ++c) {
+        if (!data::isTextType(cds.field(c).type))
+            continue;
+        const db::Value& valor = valores.at(std::size_t(c));
+        if (!valor.isNull() && data::hasXmlInvalidChars(valor.toString()))
+            achado(c);
+    }
+}
+
+} // namespace
+
+std::vector<CaractereInvalido> caracteresInvalidos(const data::ClientDataSet& cds, int primeiro)
+{
+    std::vector<CaractereInvalido> r;
+    for (int i = 0; i < cds.physicalRowCount(); ++i)
+        procurarInvalidos(cds, cds.physicalRow(i).values, [&](int c) {
+            r.push_back({.campo = c, .registro = primeiro + i, .nomeDoCampo = cds.field(c).name});
+        });
+    std::sort(r.begin(), r.end());
     return r;
 }
 
@@ -50,6 +81,73 @@ Saida::Saida(const Layout& layout) : m_campos(layout.campos), m_textos(m_campos.
     m_cds.setLogChanges(false);
 }
 
+// Not saved: the temporary file goes, the target stays as it was.
+Saida::~Saida() = default;
+
+void Saida::gravarEmFluxo(const QString& caminho)
+{
+    reterRegistros();
+    m_caminho = caminho;
+}
+
+data::ClientDataSet& Saida::cds()
+{
+    reterRegistros();
+    return m_cds;
+}
+
+const data::ClientDataSet& Saida::cds() const
+{
+    reterRegistros();
+    return m_cds;
+}
+
+void Saida::reterRegistros() const
+{
+    if (m_caminho.isEmpty())
+        return;
+    if (m_noArquivo > 0) {
+        // A record being filled stays the one being filled: it is stored after these.
+        const data::ClientDataSet lidos = m_salvo ? data::loadPacket(m_caminho) : m_arquivo->readBack();
+        for (int i = 0; i < lidos.physicalRowCount(); ++i) {
+            const auto original = m_originais.find(i + 1);
+            m_cds.appendStoredRow(original != m_originais.end() ? original->second
+                                                                : lidos.physicalRow(i).values);
+        }
+    }
+    m_arquivo.reset();
+    m_caminho.clear();
+    m_noArquivo = 0;
+    m_salvo = false;
+    // Those records are in the dataset as they were stored, characters and all.
+    m_originais.clear();
+    m_invalidos.clear();
+}
+
+std::vector<CaractereInvalido> Saida::caracteresInvalidos() const
+{
+    std::vector<CaractereInvalido> r = engine::caracteresInvalidos(m_cds, m_noArquivo + 1);
+    r.insert(r.end(), m_invalidos.begin(), m_invalidos.end());
+    std::sort(r.begin(), r.end());
+    return r;
+}
+
+void Saida::salvar(const QString& caminho)
+{
+    gravar();
+    if (m_caminho.isEmpty() || m_caminho != caminho || m_salvo) {
+        reterRegistros();
+        m_cds.mergeChangeLog();
+        data::savePacket(m_cds, caminho);
+        return;
+    }
+    if (!m_arquivo) // no record: the empty file
+        m_arquivo = std::make_unique<data::PacketFileWriter>(m_cds.fieldDefs(), m_caminho);
+    m_arquivo->commit();
+    m_arquivo.reset();
+    m_salvo = true;
+}
+
 int Saida::campoParaGravar(const char16_t* campo)
 {
     const int total = int(m_campos.size());
@@ -74,8 +172,9 @@ int Saida::campoParaGravar(const char16_t* campo)
 
 QString Saida::compartilhado(int i, const QString& texto)
 {
-    // An empty text holds no memory of its own; kept as it came (null or not).
-    if (texto.isEmpty())
+    // An empty text holds no memory of its own; kept as it came (null or not). A record that
+    // goes to the file at once is not kept either.
+    if (texto.isEmpty() || !m_caminho.isEmpty())
         return texto;
     // A field of mostly distinct values (a full code, an amount) stops growing its set here.
     constexpr qsizetype kMaximo = 512;
@@ -117,9 +216,27 @@ void Saida::gravar()
 {
     if (!m_preenchendo)
         return;
+    if (m_salvo) // more records after the file was saved: they join those in it
+        reterRegistros();
     m_cds.post();
     m_preenchendo = false;
     m_proximo = 0;
+    if (m_caminho.isEmpty())
+        return;
+    if (!m_arquivo)
+        m_arquivo = std::make_unique<data::PacketFileWriter>(m_cds.fieldDefs(), m_caminho);
+    const std::vector<db::Value>& valores = m_cds.physicalRow(0).values;
+    const int registro = m_noArquivo + 1;
+    bool invalido = false;
+    procurarInvalidos(m_cds, valores, [&](int c) {
+        m_invalidos.push_back({.campo = c, .registro = registro, .nomeDoCampo = m_cds.field(c).name});
+        invalido = true;
+    });
+    if (invalido)
+        m_originais.emplace(registro, valores);
+    m_arquivo->append(valores);
+    m_noArquivo = registro;
+    m_cds.emptyDataSet();
 }
 
 } // namespace engine

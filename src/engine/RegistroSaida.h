@@ -1,6 +1,7 @@
 #pragma once
 
 #include <initializer_list>
+#include <memory>
 #include <unordered_map>
 #include <vector>
 
@@ -9,6 +10,7 @@
 #include <QString>
 
 #include "data/ClientDataSet.h"
+#include "data/Packet.h"
 #include "db/Value.h"
 #include "engine/Formatacao.h"
 #include "port/Decimal.h"
@@ -90,13 +92,34 @@ private:
     mutable std::unordered_map<const void*, int> m_indices;
 };
 
+// A text value that the packet writes with a blank where XML has no character: the field's
+// position and name, and the record's number (from 1). In order of field, then record.
+struct CaractereInvalido {
+    int campo;
+    int registro;
+    QString nomeDoCampo;
+    bool operator<(const CaractereInvalido& o) const
+    {
+        return campo != o.campo ? campo < o.campo : registro < o.registro;
+    }
+    bool operator==(const CaractereInvalido&) const = default;
+};
+// Those of a dataset's records, numbered from `primeiro`, field by field.
+std::vector<CaractereInvalido> caracteresInvalidos(const data::ClientDataSet& cds, int primeiro = 1);
+
 // The output dataset of a layout, reset when made. A writer sets each field by name with its
 // raw value; the field's format shapes it (Ret_MT with the field's kind and size), so a value
 // can never disagree with its field. The first field set after gravar() starts a new record;
 // a source row whose step sets no field writes none.
+//
+// In the engine's frame (gravarEmFluxo) a stored record goes straight into the layout's file
+// (a temporary one until salvar()), so a large layout is never held whole. A writer that
+// reads or edits the records written through cds() makes its output keep them all from then
+// on: those already in the file are read back, and the file is written whole by salvar().
 class Saida {
 public:
     explicit Saida(const Layout& layout);
+    ~Saida();
     Saida(const Saida&) = delete;
     Saida& operator=(const Saida&) = delete;
 
@@ -105,9 +128,19 @@ public:
     void operator()(const char16_t* campo, const QDate& valor);
     // Stores the record being filled, if any.
     void gravar();
-    int registros() const { return m_cds.recordCount(); }
-    data::ClientDataSet& cds() { return m_cds; }
-    const data::ClientDataSet& cds() const { return m_cds; }
+    int registros() const { return m_noArquivo + m_cds.recordCount(); }
+    // Every record written so far (see above).
+    data::ClientDataSet& cds();
+    const data::ClientDataSet& cds() const;
+
+    // The records stored from now on go to the file at `caminho` as they are stored (opened
+    // with the first one).
+    void gravarEmFluxo(const QString& caminho);
+    // The records with characters the file cannot carry, by field and record.
+    std::vector<CaractereInvalido> caracteresInvalidos() const;
+    // Saves the records written at `caminho` (the temporary file renamed over it, or the
+    // dataset written whole). Throws port::IoError.
+    void salvar(const QString& caminho);
 
 private:
     // The field named `campo`, starting the record when none is being filled. Fields are
@@ -116,12 +149,24 @@ private:
     // The text to store for field i: the copy already stored when the field had the same text
     // before, so the many repeated codes of a large file share one string.
     QString compartilhado(int i, const QString& texto);
+    // Back to keeping every record in the dataset, those in the file read back first.
+    void reterRegistros() const;
 
     std::vector<Campo> m_campos;
-    data::ClientDataSet m_cds;
+    mutable data::ClientDataSet m_cds;
     std::vector<QSet<QString>> m_textos; // per field, the distinct texts seen (a bounded number)
     int m_proximo = 0;
     bool m_preenchendo = false;
+    // The frame's file: its target, the file being written (from the first record on), and
+    // the records in it; once saved, the records are read back from the target itself.
+    mutable QString m_caminho;
+    mutable std::unique_ptr<data::PacketFileWriter> m_arquivo;
+    mutable int m_noArquivo = 0;
+    mutable bool m_salvo = false;
+    mutable std::vector<CaractereInvalido> m_invalidos; // found in the records sent to the file
+    // The records sent to the file with such characters, as they were: the file has blanks
+    // in their place, which reading back would not give again.
+    mutable std::unordered_map<int, std::vector<db::Value>> m_originais;
 };
 
 } // namespace engine

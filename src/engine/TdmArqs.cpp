@@ -16,6 +16,7 @@
 #include "engine/Catalogo.h"
 #include "engine/ErroGeracao.h"
 #include "engine/Formatacao.h"
+#include "engine/RegistroSaida.h"
 #include "port/AtomicFile.h"
 #include "port/Decimal.h"
 #include "port/PtBr.h"
@@ -380,7 +381,29 @@ int TdmArqs::linhaAtual() const
     return CdsGeral.isActive() ? CdsGeral.recNo() : 0;
 }
 
+QString TdmArqs::caminhoDoArquivo() const
+{
+    return m_carga.PathXml + ArqXML;
+}
+
 void TdmArqs::Fecha_Arq(int size, data::ClientDataSet& cds)
+{
+    cds.mergeChangeLog();
+    fecharArquivo(size, cds.recordCount(), caracteresInvalidos(cds),
+                  [&cds](const QString& caminho) { data::savePacket(cds, caminho); });
+}
+
+void TdmArqs::Fecha_Arq(Saida& saida)
+{
+    const int size = saida.registros();
+    // A record still being filled is stored too.
+    saida.gravar();
+    fecharArquivo(size, saida.registros(), saida.caracteresInvalidos(),
+                  [&saida](const QString& caminho) { saida.salvar(caminho); });
+}
+
+void TdmArqs::fecharArquivo(int size, int registros, const std::vector<CaractereInvalido>& invalidos,
+                            const std::function<void(const QString&)>& salvar)
 {
     fecharFonte();
     for (data::ClientDataSet* ver : {&CdsVer, &CdsVer2, &CdsVer3}) {
@@ -388,15 +411,14 @@ void TdmArqs::Fecha_Arq(int size, data::ClientDataSet& cds)
             ver->setFilterText(QString());
     }
 
-    const QString caminho = m_carga.PathXml + ArqXML;
-    cds.mergeChangeLog();
-    avisarCaracteresInvalidos(cds);
+    const QString caminho = caminhoDoArquivo();
+    avisarCaracteresInvalidos(invalidos);
     // A layout whose source could not be read has no file, not even an empty one.
     const bool gravar = !m_fonteRecusada && (size > 0 || m_carga.CkReg);
     m_fonteRecusada = false;
     if (gravar) {
-        // Written whole under a temporary name and renamed over any older file.
-        data::savePacket(cds, caminho);
+        // Written under a temporary name and renamed over any older file.
+        salvar(caminho);
     } else {
         // No stale file of a layout that ran stays in the folder.
         removerArquivo(caminho);
@@ -409,7 +431,7 @@ void TdmArqs::Fecha_Arq(int size, data::ClientDataSet& cds)
         m_cdsHash.post();
     }
 
-    qint64 bytes = existe ? QFileInfo(caminho).size() : (cds.recordCount() > 0 ? 1 : 0);
+    qint64 bytes = existe ? QFileInfo(caminho).size() : (registros > 0 ? 1 : 0);
     const port::Decimal kb = port::Decimal::fromInt(bytes).divided(port::Decimal::fromInt(1024), 3);
     QString status;
     ImagemEstado imagem = ImagemEstado::Sucesso;
@@ -447,27 +469,18 @@ void TdmArqs::Fecha_Arq(int size, data::ClientDataSet& cds)
     m_progresso.processEvents();
 }
 
-void TdmArqs::avisarCaracteresInvalidos(const data::ClientDataSet& cds)
+void TdmArqs::avisarCaracteresInvalidos(const std::vector<CaractereInvalido>& invalidos)
 {
     // The packet writer turns characters that XML cannot carry into blanks, so the file stays
     // readable; the user learns where they were.
-    for (int c = 0; c < cds.fieldCount(); ++c) {
-        if (!data::isTextType(cds.field(c).type))
-            continue;
-        for (int r = 0; r < cds.physicalRowCount(); ++r) {
-            const db::Value& valor = cds.physicalRow(r).values.at(std::size_t(c));
-            if (valor.isNull() || !data::hasXmlInvalidChars(valor.toString()))
-                continue;
-            Log(QStringLiteral("CARACTERE.00001"), QStringLiteral("Caractere inválido"), QStringLiteral("A"),
-                Arq,
-                QStringLiteral("O campo ") + cds.field(c).name + QStringLiteral(" do registro ") +
-                    QString::number(r + 1) + QStringLiteral(" do arquivo ") + ArqXML +
-                    QStringLiteral(" tem um caractere de controle, gravado como espaço."),
-                QStringLiteral(
-                    "Corrija o texto no cadastro de origem (caracteres de controle costumam vir de "
-                    "textos copiados de outros programas)."),
-                r + 1);
-        }
+    for (const CaractereInvalido& i : invalidos) {
+        Log(QStringLiteral("CARACTERE.00001"), QStringLiteral("Caractere inválido"), QStringLiteral("A"), Arq,
+            QStringLiteral("O campo ") + i.nomeDoCampo + QStringLiteral(" do registro ") +
+                QString::number(i.registro) + QStringLiteral(" do arquivo ") + ArqXML +
+                QStringLiteral(" tem um caractere de controle, gravado como espaço."),
+            QStringLiteral("Corrija o texto no cadastro de origem (caracteres de controle costumam vir de "
+                           "textos copiados de outros programas)."),
+            i.registro);
     }
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -21,6 +22,9 @@ class Query;
 } // namespace db
 
 namespace engine {
+
+class Saida;
+struct CaractereInvalido;
 
 // One file of a run, as the headless run reports it.
 struct ArquivoGerado {
@@ -63,8 +67,9 @@ struct NumeroComAditivo {
 // writes through Fecha_Arq. Runs on the UI thread; progress goes to `progresso`, which may
 // let window messages run. Errors of writers and shared checks propagate out of
 // Gera_arquivos (db::DbError, data::DataSetError, data::PacketError, port::IoError,
-// ErroGeracao): the run stops, and nothing half-written stays behind, since files are only
-// written whole by Fecha_Arq. The one exception is a source query that fails on its values
+// ErroGeracao): the run stops, and nothing half-written stays behind, since a file is written
+// under a temporary name (record by record, in the common frame) and only Fecha_Arq renames it
+// over the target. The one exception is a source query that fails on its values
 // (a conversion error, an overflowing sum): that is bad source data, logged as FONTE.00001,
 // and the layout writes no file while the run goes on.
 class TdmArqs {
@@ -92,6 +97,11 @@ public:
     // abrirFonte do it for the source; a writer that runs other queries of its own does it too).
     void tracarConsulta(const QString& t);
     void Fecha_Arq(int size, data::ClientDataSet& cds);
+    // The same for a layout's output in the common frame, whose records may be in its file
+    // already (Saida::gravarEmFluxo).
+    void Fecha_Arq(Saida& saida);
+    // Where Fecha_Arq saves the current file (PathXml + ArqXML).
+    [[nodiscard]] QString caminhoDoArquivo() const;
     void ProcedureVazia();
     // Reset of an output dataset before a writer fills it.
     static void prepararSaida(data::ClientDataSet& cds, const std::vector<data::FieldDef>& campos);
@@ -184,7 +194,10 @@ private:
     void avancarFonte();
     void fecharFonte() noexcept;
     void esvaziarLog();
-    void avisarCaracteresInvalidos(const data::ClientDataSet& cds);
+    // Fecha_Arq's steps once the records are complete: `salvar` writes them at the path given.
+    void fecharArquivo(int size, int registros, const std::vector<CaractereInvalido>& invalidos,
+                       const std::function<void(const QString&)>& salvar);
+    void avisarCaracteresInvalidos(const std::vector<CaractereInvalido>& invalidos);
 
     db::Connection& m_conexao;
     data::ClientDataSet& m_cdsLog;

@@ -155,6 +155,20 @@ void AtomicFileWriter::startWriteBack()
     m_writeBack = m_written;
 }
 
+QByteArray AtomicFileWriter::writtenBytes()
+{
+    if (m_fd < 0)
+        throw IoError(m_path, QStringLiteral("Arquivo já gravado"));
+    flushBuffer();
+    QFile file(m_temporary);
+    if (!file.open(QIODevice::ReadOnly))
+        throw IoError(m_path, file.errorString());
+    QByteArray bytes = file.readAll();
+    if (bytes.size() != m_written)
+        throw IoError(m_path, file.errorString());
+    return bytes;
+}
+
 void AtomicFileWriter::commit()
 {
     if (m_fd < 0)

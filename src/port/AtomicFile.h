@@ -40,6 +40,8 @@ public:
     void write(const QByteArray& bytes) { write(bytes.constData(), bytes.size()); }
     void commit();
     const QString& path() const { return m_path; }
+    // Everything written so far, read back from the temporary file (before commit()).
+    QByteArray writtenBytes();
 
 private:
     void flushBuffer();

@@ -519,5 +519,25 @@ TEST(ConnectionTest, CreatesAWin1252DatabaseAndExecutesDdl)
     EXPECT_THROW(connection.executeImmediate(QStringLiteral("CREATE TABLE NOVA (X INTEGER)")), db::DbError);
 }
 
+TEST(ConnectionTest, EmbeddedEngineKeepsABoundedPageCache)
+{
+    // The embedded engine holds 512 pages of its own (4 MiB), not its default of 2,048.
+    testsupport::FixtureDb fixture; // only for its temporary folder
+    db::ConnectionParams params;
+    params.database = QDir(fixture.folder()).filePath(QStringLiteral("cache.fdb"));
+    params.forcedWrites = false;
+    {
+        db::Connection created;
+        created.create(params);
+    }
+    db::Connection connection;
+    connection.open(params);
+    db::Transaction transaction(connection, db::Transaction::Mode::ReadOnly);
+    db::Query query(transaction, QStringLiteral("SELECT MON$PAGE_BUFFERS FROM MON$DATABASE"));
+    query.execute();
+    ASSERT_TRUE(query.next());
+    EXPECT_EQ(query.value(0).toInt(), 512);
+}
+
 } // namespace
 } // namespace dbtest

@@ -293,7 +293,10 @@ TEST_F(GeracaoTest, BarraDoArquivoTerminaCheiaComFonteInteiraOuEmFluxo)
 TEST_F(GeracaoTest, FonteEmFluxoSeFechaQuandoOEscritorFalha)
 {
     // A writer that stops the run half way through a streamed source leaves no transaction
-    // open: the connection closes (which it refuses while one is open).
+    // open: the connection closes (which it refuses while one is open). The record it wrote
+    // before went to the temporary file, which goes: the older file stays as it was.
+    const QString pasta = pastaFevereiro();
+    gravarArquivo(pasta + QStringLiteral("AGENCIA.XML"), "agência da geração anterior");
     const FuncaoEscritor falhaNaSegunda = [](TdmArqs& e) {
         escrever(e, kAgencia,
                  {.sql = QStringLiteral("SELECT EMPRESA, NOME FROM TABEMPRESA ORDER BY EMPRESA")},
@@ -308,6 +311,8 @@ TEST_F(GeracaoTest, FonteEmFluxoSeFechaQuandoOEscritorFalha)
     EXPECT_FALSE(r.concluida);
     EXPECT_TRUE(r.mensagem.text.endsWith("'não é valor' is not a valid floating point value"));
     EXPECT_NO_THROW(conexao.close());
+    EXPECT_EQ(QDir(pasta).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("AGENCIA.XML")});
+    EXPECT_EQ(lerArquivo(pasta + QStringLiteral("AGENCIA.XML")), QByteArray("agência da geração anterior"));
 }
 
 TEST_F(GeracaoTest, FlagAusenteParaARodada)

@@ -1,9 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <variant>
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
 
 #include "data/ClientDataSet.h"
 #include "data/DataSetError.h"
+#include "data/Packet.h"
 #include "engine/ErroGeracao.h"
 #include "engine/RegistroSaida.h"
 
@@ -151,6 +157,148 @@ TEST(RegistroSaida, FonteVazioSoComBrancos)
         EXPECT_EQ(f.vazio("NOME"), vazio);
         cds.next();
     }
+}
+
+QByteArray lerArquivo(const QString& caminho)
+{
+    QFile f(caminho);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<ausente>");
+}
+
+// Record i of a test file: texts the packet escapes or writes in several bytes, an empty text,
+// fields left out, and now and then a control character at the end of a text, which the file
+// holds as a blank (a blank that reading the file back would drop).
+void preencher(Saida& s, int i)
+{
+    s(u"TEXTO", i % 5 == 0 ? QStringLiteral("a<&") : QStringLiteral("ção"));
+    s(u"VALOR", port::Decimal::fromUnscaled(i * 137 - 500, 2));
+    if (i % 3 != 0)
+        s(u"INTEIRO", QString::number(i));
+    if (i % 7 == 3)
+        s(u"LIVRE", QStringLiteral("x\x01"));
+    else if (i % 4 == 1)
+        s(u"LIVRE", QStringLiteral(""));
+    s(u"DATA", QDate(2019, 1 + i % 12, 1 + i % 28));
+}
+
+TEST(RegistroSaida, EmFluxoOArquivoTemOsMesmosBytesDoConjuntoInteiro)
+{
+    // The writer reads the records back through cds() after record `lidoApos` (-1: never); the
+    // file is the same whatever it does, and so are the characters reported.
+    QTemporaryDir pasta;
+    const QString esperado = pasta.path() + QStringLiteral("/ESPERADO.XML");
+    constexpr int kRegistros = 40;
+    Saida inteira(kExemplo);
+    for (int i = 0; i < kRegistros; ++i) {
+        preencher(inteira, i);
+        inteira.gravar();
+    }
+    inteira.salvar(esperado);
+    const std::vector<CaractereInvalido> invalidos = inteira.caracteresInvalidos();
+    ASSERT_EQ(invalidos.size(), 6u);
+
+    struct Caso {
+        const char* nome;
+        int lidoApos;
+        bool comecado = false;       // a record is being filled when the writer reads them
+        bool somaNoPrimeiro = false; // the writer edits the first record, as sums by key do
+    };
+    const Caso casos[] = {
+        {"nunca lido", -1},          {"lido antes do primeiro", 0},
+        {"lido no meio", 17},        {"lido no meio, com um registro começado", 17, true},
+        {"lido no fim", kRegistros}, {"somado no meio", 23, false, true},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        const QString caminho = pasta.path() + QStringLiteral("/FLUXO.XML");
+        Saida s(kExemplo);
+        s.gravarEmFluxo(caminho);
+        for (int i = 0; i < kRegistros; ++i) {
+            if (i == c.lidoApos) {
+                if (c.comecado)
+                    s(u"TEXTO", QStringLiteral("ção")); // the record being filled stays the last
+                data::ClientDataSet& cds = s.cds();
+                EXPECT_EQ(cds.recordCount(), i);
+                if (c.somaNoPrimeiro) {
+                    cds.setRecNo(1);
+                    cds.edit();
+                    cds.setValue(QStringLiteral("VALOR"), QStringLiteral("-5.00"));
+                    cds.post();
+                }
+            }
+            preencher(s, i);
+            s.gravar();
+        }
+        if (c.lidoApos == kRegistros) {
+            EXPECT_EQ(s.cds().recordCount(), kRegistros);
+        }
+        EXPECT_EQ(s.registros(), kRegistros);
+        EXPECT_EQ(s.caracteresInvalidos(), invalidos);
+        s.salvar(caminho);
+        if (c.somaNoPrimeiro) {
+            const data::ClientDataSet lido = data::loadPacket(caminho);
+            EXPECT_EQ(lido.physicalRow(0).values[1].toString(), "-5.00");
+            EXPECT_EQ(lido.physicalRowCount(), kRegistros);
+        } else {
+            EXPECT_EQ(lerArquivo(caminho), lerArquivo(esperado));
+        }
+        EXPECT_EQ(QDir(pasta.path()).entryList(QDir::Files | QDir::Hidden),
+                  (QStringList{QStringLiteral("ESPERADO.XML"), QStringLiteral("FLUXO.XML")}));
+    }
+}
+
+TEST(RegistroSaida, EmFluxoMaisRegistrosDepoisDeSalvarJuntamSeAosDoArquivo)
+{
+    QTemporaryDir pasta;
+    const QString caminho = pasta.path() + QStringLiteral("/FLUXO.XML");
+    Saida inteira(kExemplo);
+    Saida s(kExemplo);
+    s.gravarEmFluxo(caminho);
+    for (int i = 0; i < 10; ++i) {
+        preencher(inteira, i);
+        inteira.gravar();
+        preencher(s, i);
+        s.gravar();
+        if (i == 4)
+            s.salvar(caminho);
+    }
+    s.salvar(caminho);
+    inteira.salvar(pasta.path() + QStringLiteral("/ESPERADO.XML"));
+    EXPECT_EQ(s.registros(), 10);
+    EXPECT_EQ(lerArquivo(caminho), lerArquivo(pasta.path() + QStringLiteral("/ESPERADO.XML")));
+}
+
+TEST(RegistroSaida, EmFluxoOsRegistrosVaoAoArquivoEUmaFalhaDeixaOAntigo)
+{
+    // Records well past the writer's buffers are in the temporary file before the file is
+    // saved; a writer that stops there (an exception unwinding it) leaves the older file as
+    // it was and no temporary file.
+    QTemporaryDir pasta;
+    const QString caminho = pasta.path() + QStringLiteral("/FLUXO.XML");
+    {
+        QFile antigo(caminho);
+        ASSERT_TRUE(antigo.open(QIODevice::WriteOnly));
+        antigo.write("da geração anterior");
+    }
+    const auto temporarios = [&] {
+        return QDir(pasta.path())
+            .entryInfoList({QStringLiteral("FLUXO.XML.*.tmp")}, QDir::Files | QDir::Hidden);
+    };
+    {
+        Saida s(kExemplo);
+        s.gravarEmFluxo(caminho);
+        EXPECT_TRUE(temporarios().isEmpty()); // opened with the first record
+        for (int i = 0; i < 40000; ++i) {
+            preencher(s, i);
+            s.gravar();
+        }
+        const QFileInfoList emCurso = temporarios();
+        ASSERT_EQ(emCurso.size(), 1);
+        EXPECT_GT(emCurso.front().size(), 1 << 20);
+        EXPECT_EQ(lerArquivo(caminho), QByteArray("da geração anterior"));
+    }
+    EXPECT_TRUE(temporarios().isEmpty());
+    EXPECT_EQ(lerArquivo(caminho), QByteArray("da geração anterior"));
 }
 
 } // namespace
