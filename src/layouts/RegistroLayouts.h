@@ -70,6 +70,10 @@ engine::TabelaEscritores escritoresLiquidacoes();           // liquidations, ite
 engine::TabelaEscritores escritoresPagamentos();            // payments and their documents
 engine::TabelaEscritores escritoresDescontos();             // withholdings and their reversals
 engine::TabelaEscritores escritoresNotasFiscais();          // invoices and receipts
+engine::TabelaEscritores escritoresDividaPublica();         // public debt, balances, movements
+engine::TabelaEscritores escritoresDividaAtiva();           // active debt: inscriptions, executions, write-offs
+// Miscellaneous documents, their publications and the legislative decree.
+engine::TabelaEscritores escritoresDocumentosDiversos();
 engine::TabelaEscritores escritoresBalancoOrcamentario();   // budget balance statement
 engine::TabelaEscritores escritoresVariacoesPatrimoniais(); // changes in net assets
 // Warehouse balance and consignments.
