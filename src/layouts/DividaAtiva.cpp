@@ -1,6 +1,8 @@
 // Active-debt layouts, non-tax and tax: the inscriptions of the program's active-debt
 // registers, their judicial executions and their write-offs, each under the court revenue code
 // of the credit.
+#include <functional>
+
 #include <QHash>
 
 #include "core/Funcoes.h"
@@ -185,6 +187,24 @@ Consulta consultaDoMes(TdmArqs& e, const char* texto, const char* data)
     return {.sql = sql(texto).arg(mes.texto), .porEntidade = true, .parametros = mes.parametros};
 }
 
+// The frame of the six writers: the court's revenue table and the source, then per row the
+// court code (a record without one is skipped, the progress still advancing) and the mapping.
+using PassoComCodigo = std::function<void(const Fonte&, Saida&, const QString& codigo)>;
+void escreverComReceita(TdmArqs& e, const Layout& layout, const AvisosReceita& avisos,
+                        const std::function<Consulta()>& consulta, const PassoComCodigo& passo)
+{
+    Escrita w(e, layout);
+    if (!w.selecionada())
+        return;
+    ReceitaDividaAtiva receita(e, avisos);
+    w.SQL(consulta());
+    w.escreverLinhas([&](const Fonte& f, Saida& s) {
+        const QString codigo = receita.resolver(f("ESPRC_CODIGO"));
+        if (!codigo.isEmpty())
+            passo(f, s, codigo);
+    });
+}
+
 // ---------------------------------------------------------------------------------------
 // INSCRICAO_DIV_ATIVA_NAO_TRIBUT: one record per non-tax inscription of the period.
 
@@ -232,29 +252,24 @@ bool receitaComProcessoTce(const QString& codigo)
 
 void INSCRICAO_DIV_ATIVA_NAO_TRIBUT(TdmArqs& e)
 {
-    Escrita w(e, kInscricaoNaoTribut);
-    if (!w.selecionada())
-        return;
-    ReceitaDividaAtiva receita(e, kAvisosInscricaoNaoTribut);
-    w.SQL(consultaInscricoes(e, kSqlInscricaoNaoTribut));
-    w.escreverLinhas([&](const Fonte& f, Saida& s) {
-        const QString codigo = receita.resolver(f("ESPRC_CODIGO"));
-        if (codigo.isEmpty())
-            return;
-        const QString devedor = MascaraCnpjCpfCei(f("INSMF"));
-        if (devedor.isEmpty())
-            logar(e, kInscricaoNaoTribut0001,
-                  QStringLiteral("Código do Devedor não pode ser vazio (Código Cadastro:") + f("CODIGO") +
-                      u')');
-        s(u"CG_Identificacao", devedor);
-        mapearInscricao(s, f, kNaoTributaria, codigo);
-        s(u"IDVATN_NumSequencial", f("CODIGO"));
-        if (!f.vazio("DESCRICAO"))
-            s(u"IDVATN_Descricao", f("DESCRICAO"));
-        if (receitaComProcessoTce(codigo) && !f.vazio("PROCESSOTCE"))
-            s(u"IDVATN_NumProcessoTCE", f("PROCESSOTCE"));
-        s(u"IDVATN_Valor", f.decimal("VALOR"));
-    });
+    escreverComReceita(
+        e, kInscricaoNaoTribut, kAvisosInscricaoNaoTribut,
+        [&] { return consultaInscricoes(e, kSqlInscricaoNaoTribut); },
+        [&](const Fonte& f, Saida& s, const QString& codigo) {
+            const QString devedor = MascaraCnpjCpfCei(f("INSMF"));
+            if (devedor.isEmpty())
+                logar(e, kInscricaoNaoTribut0001,
+                      QStringLiteral("Código do Devedor não pode ser vazio (Código Cadastro:") + f("CODIGO") +
+                          u')');
+            s(u"CG_Identificacao", devedor);
+            mapearInscricao(s, f, kNaoTributaria, codigo);
+            s(u"IDVATN_NumSequencial", f("CODIGO"));
+            if (!f.vazio("DESCRICAO"))
+                s(u"IDVATN_Descricao", f("DESCRICAO"));
+            if (receitaComProcessoTce(codigo) && !f.vazio("PROCESSOTCE"))
+                s(u"IDVATN_NumProcessoTCE", f("PROCESSOTCE"));
+            s(u"IDVATN_Valor", f.decimal("VALOR"));
+        });
 }
 
 // ---------------------------------------------------------------------------------------
@@ -287,18 +302,13 @@ const AvisosReceita kAvisosInscricaoTribut{
 
 void INSCRICAO_DIV_ATIVA_TRIBUT(TdmArqs& e)
 {
-    Escrita w(e, kInscricaoTribut);
-    if (!w.selecionada())
-        return;
-    ReceitaDividaAtiva receita(e, kAvisosInscricaoTribut);
-    w.SQL(consultaInscricoes(e, kSqlInscricaoTribut));
-    w.escreverLinhas([&](const Fonte& f, Saida& s) {
-        const QString codigo = receita.resolver(f("ESPRC_CODIGO"));
-        if (codigo.isEmpty())
-            return;
-        mapearInscricao(s, f, kTributaria, codigo);
-        s(u"IDVAT_Valor", f.decimal("VALOR"));
-    });
+    escreverComReceita(
+        e, kInscricaoTribut, kAvisosInscricaoTribut,
+        [&] { return consultaInscricoes(e, kSqlInscricaoTribut); },
+        [&](const Fonte& f, Saida& s, const QString& codigo) {
+            mapearInscricao(s, f, kTributaria, codigo);
+            s(u"IDVAT_Valor", f.decimal("VALOR"));
+        });
 }
 
 // ---------------------------------------------------------------------------------------
@@ -340,23 +350,18 @@ const AvisosReceita kAvisosExecucaoNaoTribut{.erro = "EXECUCAO_DIV_ATIVA_NAO_TRI
 
 void EXECUCAO_DIV_ATIVA_NAO_TRIBUT(TdmArqs& e)
 {
-    Escrita w(e, kExecucaoNaoTribut);
-    if (!w.selecionada())
-        return;
-    ReceitaDividaAtiva receita(e, kAvisosExecucaoNaoTribut);
-    w.SQL(consultaDoMes(e, kSqlExecucaoNaoTribut, "A.DATAEXEC"));
-    w.escreverLinhas([&](const Fonte& f, Saida& s) {
-        const QString codigo = receita.resolver(f("ESPRC_CODIGO"));
-        if (codigo.isEmpty())
-            return;
-        s(u"CG_Identificacao", f("INSMF"));
-        mapearInscricao(s, f, kNaoTributaria, codigo);
-        s(u"IDVATN_NumSequencial", f("CODIGO"));
-        s(u"EDANT_NumProtocolo", f("NUMPROTOC"));
-        s(u"EDANT_Data", f.data("DATAEXEC"));
-        s(u"EDANT_Situacao", f("SITUACAO"));
-        s(u"EDANT_Valor", f.decimal("VALOR"));
-    });
+    escreverComReceita(
+        e, kExecucaoNaoTribut, kAvisosExecucaoNaoTribut,
+        [&] { return consultaDoMes(e, kSqlExecucaoNaoTribut, "A.DATAEXEC"); },
+        [&](const Fonte& f, Saida& s, const QString& codigo) {
+            s(u"CG_Identificacao", f("INSMF"));
+            mapearInscricao(s, f, kNaoTributaria, codigo);
+            s(u"IDVATN_NumSequencial", f("CODIGO"));
+            s(u"EDANT_NumProtocolo", f("NUMPROTOC"));
+            s(u"EDANT_Data", f.data("DATAEXEC"));
+            s(u"EDANT_Situacao", f("SITUACAO"));
+            s(u"EDANT_Valor", f.decimal("VALOR"));
+        });
 }
 
 // ---------------------------------------------------------------------------------------
@@ -400,22 +405,17 @@ const AvisosReceita kAvisosExecucaoTributaria{.erro = "EXECUCAO_DIV_ATIVA_TRIBUT
 
 void EXECUCAO_DIV_ATIVA_TRIBUTARIA(TdmArqs& e)
 {
-    Escrita w(e, kExecucaoTributaria);
-    if (!w.selecionada())
-        return;
-    ReceitaDividaAtiva receita(e, kAvisosExecucaoTributaria);
-    w.SQL(consultaDoMes(e, kSqlExecucaoTributaria, "A.DATAEXEC"));
-    w.escreverLinhas([&](const Fonte& f, Saida& s) {
-        const QString codigo = receita.resolver(f("ESPRC_CODIGO"));
-        if (codigo.isEmpty())
-            return;
-        mapearInscricao(s, f, kTributaria, codigo);
-        s(u"CG_Identificacao", f("INSMF"));
-        s(u"EDAT_NumProtocolo", f("NUMPROTOC"));
-        s(u"EDAT_Data", f.data("DATAEXEC"));
-        s(u"EDAT_Situacao", f("SITUACAO"));
-        s(u"EDAT_Valor", f.decimal("VALOR"));
-    });
+    escreverComReceita(
+        e, kExecucaoTributaria, kAvisosExecucaoTributaria,
+        [&] { return consultaDoMes(e, kSqlExecucaoTributaria, "A.DATAEXEC"); },
+        [&](const Fonte& f, Saida& s, const QString& codigo) {
+            mapearInscricao(s, f, kTributaria, codigo);
+            s(u"CG_Identificacao", f("INSMF"));
+            s(u"EDAT_NumProtocolo", f("NUMPROTOC"));
+            s(u"EDAT_Data", f.data("DATAEXEC"));
+            s(u"EDAT_Situacao", f("SITUACAO"));
+            s(u"EDAT_Valor", f.decimal("VALOR"));
+        });
 }
 
 // ---------------------------------------------------------------------------------------
@@ -494,28 +494,23 @@ const Checagem kBaixaNaoTribut00002{"BAIXA_DIV_ATIVA_NAO_TRIBUT.00002", u"Códig
 
 void BAIXA_DIV_ATIVA_NAO_TRIBUT(TdmArqs& e)
 {
-    Escrita w(e, kBaixaNaoTribut);
-    if (!w.selecionada())
-        return;
-    ReceitaDividaAtiva receita(e, kAvisosBaixaNaoTribut);
-    w.SQL(consultaDoMes(e, kSqlBaixaNaoTribut, "A.DTBAIXA"));
-    w.escreverLinhas([&](const Fonte& f, Saida& s) {
-        const QString codigo = receita.resolver(f("ESPRC_CODIGO"));
-        if (codigo.isEmpty())
-            return;
-        const QString devedor = MascaraCnpjCpfCei(f("INSMF"));
-        if (devedor.isEmpty())
-            logar(e, kBaixaNaoTribut00001, QStringLiteral("Código do Devedor não pode ser vazio"));
-        if (f.vazio("CODINSC"))
-            logar(e, kBaixaNaoTribut00002, QStringLiteral("Código da Inscrição não pode ser vazio"));
-        s(u"CG_Identificacao", devedor);
-        mapearInscricao(s, f, kNaoTributaria, codigo);
-        s(u"BXDVATN_Data", f.data("DTBAIXA"));
-        s(u"IDVATN_NumSequencial", f("CODINSC"));
-        campoInteiro(e, s, u"BXDVATN_ModalidadeBaixa", Ret_MT(Formato::S, f("MODALIDADE"), 2));
-        s(u"BXDVATN_ValorPrincipal", f.decimal("VLRPRINCIPAL"));
-        mapearBaixa(s, f, u"BXDVATN_ValorEncargos", u"BXDVATN_Motivo");
-    });
+    escreverComReceita(
+        e, kBaixaNaoTribut, kAvisosBaixaNaoTribut,
+        [&] { return consultaDoMes(e, kSqlBaixaNaoTribut, "A.DTBAIXA"); },
+        [&](const Fonte& f, Saida& s, const QString& codigo) {
+            const QString devedor = MascaraCnpjCpfCei(f("INSMF"));
+            if (devedor.isEmpty())
+                logar(e, kBaixaNaoTribut00001, QStringLiteral("Código do Devedor não pode ser vazio"));
+            if (f.vazio("CODINSC"))
+                logar(e, kBaixaNaoTribut00002, QStringLiteral("Código da Inscrição não pode ser vazio"));
+            s(u"CG_Identificacao", devedor);
+            mapearInscricao(s, f, kNaoTributaria, codigo);
+            s(u"BXDVATN_Data", f.data("DTBAIXA"));
+            s(u"IDVATN_NumSequencial", f("CODINSC"));
+            campoInteiro(e, s, u"BXDVATN_ModalidadeBaixa", Ret_MT(Formato::S, f("MODALIDADE"), 2));
+            s(u"BXDVATN_ValorPrincipal", f.decimal("VLRPRINCIPAL"));
+            mapearBaixa(s, f, u"BXDVATN_ValorEncargos", u"BXDVATN_Motivo");
+        });
 }
 
 // ---------------------------------------------------------------------------------------
@@ -563,23 +558,17 @@ const AvisosReceita kAvisosBaixaTribut{.erro = "BAIXA_DIV_ATIVA_TRIBUT",
 
 void BAIXA_DIV_ATIVA_TRIBUT(TdmArqs& e)
 {
-    Escrita w(e, kBaixaTribut);
-    if (!w.selecionada())
-        return;
-    ReceitaDividaAtiva receita(e, kAvisosBaixaTribut);
-    w.SQL(consultaDoMes(e, kSqlBaixaTribut, "A.DTBAIXA"));
-    w.escreverLinhas([&](const Fonte& f, Saida& s) {
-        const QString codigo = receita.resolver(f("ESPRC_CODIGO"));
-        if (codigo.isEmpty())
-            return;
-        mapearInscricao(s, f, kTributaria, codigo);
-        campoInteiro(e, s, u"BXDVAT_ModalidadeBaixa", Ret_MT(Formato::I, f("MODALIDADE"), 0));
-        s(u"BXDVAT_MesReferencia", core::STRZERO(f("MESBAIXA"), 2));
-        s(u"BXDVAT_Data", f.data("DTBAIXA"));
-        s(u"BXDVAT_NumSequencial", f("CODIGO"));
-        s(u"BXDVAT_ValorPrincipal", f.decimal("VLRPRINCIPAL"));
-        mapearBaixa(s, f, u"BXDVAT_ValorEncargos", u"BXDVAT_Motivo");
-    });
+    escreverComReceita(
+        e, kBaixaTribut, kAvisosBaixaTribut, [&] { return consultaDoMes(e, kSqlBaixaTribut, "A.DTBAIXA"); },
+        [&](const Fonte& f, Saida& s, const QString& codigo) {
+            mapearInscricao(s, f, kTributaria, codigo);
+            campoInteiro(e, s, u"BXDVAT_ModalidadeBaixa", Ret_MT(Formato::I, f("MODALIDADE"), 0));
+            s(u"BXDVAT_MesReferencia", core::STRZERO(f("MESBAIXA"), 2));
+            s(u"BXDVAT_Data", f.data("DTBAIXA"));
+            s(u"BXDVAT_NumSequencial", f("CODIGO"));
+            s(u"BXDVAT_ValorPrincipal", f.decimal("VLRPRINCIPAL"));
+            mapearBaixa(s, f, u"BXDVAT_ValorEncargos", u"BXDVAT_Motivo");
+        });
 }
 
 constexpr EntradaEscritor kEscritores[] = {

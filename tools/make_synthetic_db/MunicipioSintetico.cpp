@@ -899,6 +899,7 @@ void povoar(db::Connection& conexao, const Tamanho& tamanho, std::uint32_t semen
     povoarBens(conexao, tamanho, semente);
     povoarEmpenhos(conexao, tamanho, semente);
     povoarPagamentos(conexao, semente);
+    povoarDividas(conexao, tamanho, semente);
     gravarDemonstracoes(conexao, tamanho, semente);
     povoarConciliacao(conexao, tamanho, semente);
     gravarDemonstracoes2(conexao);
@@ -920,6 +921,7 @@ std::vector<std::pair<QString, long>> contarLinhas(db::Connection& conexao)
     tabelas += tabelasEmpenhos();
     tabelas += tabelasDemonstracoes2();
     tabelas += tabelasPagamentos();
+    tabelas += tabelasDividas();
     for (const QString& tabela : tabelas) {
         // Table names come from the lists of the generator, never from outside.
         db::Query q(t, QStringLiteral("SELECT COUNT(*) FROM %1").arg(tabela));

@@ -10,7 +10,8 @@ namespace sintetico {
 
 // Writes into `pasta` (made when missing) the court tables the writers read, agreeing with a
 // synthetic municipality filled by povoar: the banks (001 and 104 official; 237, 341 and 756
-// not), the revenue codes table of 2019 (every level code of RECTAB), the expense
+// not), the revenue codes table of 2019 (every level code of RECTAB, analytic when no other code
+// hangs under it), the expense
 // sub-elements, the municipalities and the sanction types. A run given this folder as the
 // court tables' folder finds every table it asks for. Throws db::DbError and port::IoError.
 void gravarTabelasTribunal(db::Connection& conexao, const QString& pasta);
