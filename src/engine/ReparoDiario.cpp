@@ -470,15 +470,15 @@ void ReparoDiario::passoDivergentes()
 void ReparoDiario::passoInscricao(const QString& tabela, int codigo)
 {
     db::Transaction t(m_conexao);
-    const std::vector<Linha> inscricoes = ler(
-        t,
-        sql(QStringLiteral("SELECT DISTINCT SUBSTRING( A.CODRE FROM 1 FOR 20 ) AS CODRE,"
-                           " (SELECT FIRST 1 EXTRACT(YEAR FROM B.DATAINSCRICAO) FROM %1 B"
-                           "   WHERE SUBSTRING( B.CODRE FROM 1 FOR 20 ) = SUBSTRING( A.CODRE FROM 1 FOR 20 )"
-                           "   ORDER BY 1 DESC) AS ANOINSCRICAO"
-                           " FROM %1 A WHERE A.DATAINSCRICAO <= ? ORDER BY 1")
-                .arg(tabela),
-            {m_fim}));
+    const std::vector<Linha> inscricoes =
+        ler(t,
+            // Each code inscribed by the period's end, with the latest year of all its inscriptions,
+            // in one pass: a subquery per inscription made the step quadratic in the register.
+            sql(QStringLiteral("SELECT SUBSTRING( A.CODRE FROM 1 FOR 20 ) AS CODRE,"
+                               " MAX(EXTRACT(YEAR FROM A.DATAINSCRICAO)) AS ANOINSCRICAO"
+                               " FROM %1 A GROUP BY 1 HAVING MIN(A.DATAINSCRICAO) <= ? ORDER BY 1")
+                    .arg(tabela),
+                {m_fim}));
     if (inscricoes.empty())
         return;
     guardado(codigo, [&] {
@@ -502,6 +502,19 @@ void ReparoDiario::passoInscricao(const QString& tabela, int codigo)
                                 "   and A.IE > '2' "),
                             {ano, m_opcoes.mes, prefixo, ano}) +
                             mes + condicaoEntidade("a.ug"));
+            // The lines themselves (SEQUENCIA is the line key), not "Sequencia in (select ...)"
+            // over the same table, which looked the whole journal up once per line.
+            escrever(
+                t, sql(QStringLiteral("update condia_tce A set A.Ano_Doc = ? "
+                                      " where exists (select 1 from conpla_tce B where B.balco = A.balco "
+                                      "                  and B.Tag in ( 51, 52, 53, 54 )) "
+                                      "   and EXTRACT(MONTH FROM A.DATAE) = ? "
+                                      "   and EXTRACT(YEAR FROM A.DATAE) = (SELECT CADCLI.MEXER FROM CADCLI) "
+                                      "   and (A.CODRE like ?) "
+                                      "   and ((A.Ano_Doc is null) or (A.Ano_Doc <> ?)) "
+                                      "   and A.IE > '2' "),
+                       {ano, m_opcoes.mes, prefixo, ano}) +
+                       condicaoEntidade("a.ug"));
         }
         poeTrava(t);
         t.commit();

@@ -58,6 +58,9 @@ engine::RegistroEscritores registroEscritores()
     engine::registrar(registro, escritoresVeiculos());
     engine::registrar(registro, escritoresRestosPagar());
     engine::registrar(registro, escritoresNotasFiscais());
+    engine::registrar(registro, escritoresDividaPublica());
+    engine::registrar(registro, escritoresDividaAtiva());
+    engine::registrar(registro, escritoresDocumentosDiversos());
     engine::registrar(registro, escritoresBalancoOrcamentario());
     engine::registrar(registro, escritoresVariacoesPatrimoniais());
     engine::registrar(registro, escritoresBalancoFinanceiro());

@@ -82,6 +82,10 @@ engine::TabelaEscritores escritoresPrestacaoContas();       // accountability of
 engine::TabelaEscritores escritoresVeiculos();              // vehicles, their use and insurance
 engine::TabelaEscritores escritoresRestosPagar();           // unpaid commitments and their movements
 engine::TabelaEscritores escritoresNotasFiscais();          // invoices and receipts
+engine::TabelaEscritores escritoresDividaPublica();         // public debt, balances, movements
+engine::TabelaEscritores escritoresDividaAtiva();           // active debt: inscriptions, executions, write-offs
+// Miscellaneous documents, their publications and the legislative decree.
+engine::TabelaEscritores escritoresDocumentosDiversos();
 engine::TabelaEscritores escritoresBalancoOrcamentario();   // budget balance statement
 engine::TabelaEscritores escritoresVariacoesPatrimoniais(); // changes in net assets
 // Warehouse balance and consignments.

@@ -5,6 +5,7 @@
 #include <QDate>
 
 #include "core/Funcoes.h"
+#include "engine/ErroGeracao.h"
 #include "engine/Escrita.h"
 
 namespace layouts {
@@ -215,6 +216,18 @@ void campoInteiro(engine::TdmArqs& e, engine::Saida& s, const char16_t* campo, c
                   QStringLiteral("O valor \"%1\" do campo %2 do layout %3 não é um número inteiro; o campo "
                                  "foi gerado sem valor.")
                       .arg(valor, QString::fromUtf16(campo), e.Arq));
+}
+
+void campoData(engine::TdmArqs& e, engine::Saida& s, const char16_t* campo, const QString& valor)
+{
+    try {
+        s(campo, valor);
+    } catch (const engine::ErroConversao&) {
+        engine::logar(e, kConversao00001,
+                      QStringLiteral("O valor \"%1\" do campo %2 do layout %3 não é uma data; o campo foi "
+                                     "gerado sem valor.")
+                          .arg(valor, QString::fromUtf16(campo), e.Arq));
+    }
 }
 
 } // namespace layouts

@@ -105,6 +105,10 @@ QString sqlTipoIdentificacao(const QString& tipo);
 // the integer range) logs "CONVERSAO.00001" naming the layout, the field and the value and
 // leaves the field null: the record and the run go on.
 void campoInteiro(engine::TdmArqs& e, engine::Saida& s, const char16_t* campo, const QString& valor);
+// A date field (kind D) filled from a register's text column: an empty text is the empty date
+// ("00/00/0000"), as Ret_MT writes it; a text that is no date (dd/mm/yyyy) logs
+// "CONVERSAO.00001" naming the layout, the field and the value and leaves the field null.
+void campoData(engine::TdmArqs& e, engine::Saida& s, const char16_t* campo, const QString& valor);
 
 // The record-format entry of such a field: an integer the writer shapes itself.
 constexpr engine::Campo Inteiro(const char16_t* nome)

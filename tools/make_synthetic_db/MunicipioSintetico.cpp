@@ -918,6 +918,7 @@ void povoar(db::Connection& conexao, const Tamanho& tamanho, std::uint32_t semen
     povoarPagamentos(conexao, semente);
     povoarConvenios(conexao, tamanho, semente);
     povoarLicitacoes(conexao, semente);
+    povoarDividas(conexao, tamanho, semente);
     gravarDemonstracoes(conexao, tamanho, semente);
     povoarConciliacao(conexao, tamanho, semente);
     gravarFluxoCaixa(conexao, tamanho, semente);
@@ -949,6 +950,7 @@ std::vector<std::pair<QString, long>> contarLinhas(db::Connection& conexao)
     tabelas += tabelasAdiantamentos();
     tabelas += tabelasRestosPagar();
     tabelas += tabelasLicitacoes();
+    tabelas += tabelasDividas();
     for (const QString& tabela : tabelas) {
         // Table names come from the lists of the generator, never from outside.
         db::Query q(t, QStringLiteral("SELECT COUNT(*) FROM %1").arg(tabela));

@@ -117,6 +117,12 @@ QStringList tabelasRestosPagar();
 // contracts and the budget execution.
 void povoarLicitacoes(db::Connection& conexao, std::uint32_t semente);
 QStringList tabelasLicitacoes();
+// The debt registers (SinteticoDividas.cpp): public debts and their balances, the active debt
+// of both kinds (inscriptions of March and of earlier years, March's executions and
+// write-offs, their debtors from person code 860001 on), the monthly load's miscellaneous
+// documents and the legislative decrees. Called by povoar after the revenue codes and laws.
+void povoarDividas(db::Connection& conexao, const Tamanho& tamanho, std::uint32_t semente);
+QStringList tabelasDividas();
 // The part of povoar that the financial statements read: revenue lines, deductions, forecast
 // changes and collections, commitments with their liquidations and payments, and journal
 // lines on accounts of the chart povoarContabil wrote, in their own range of entry numbers

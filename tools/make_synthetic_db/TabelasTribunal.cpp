@@ -21,8 +21,9 @@ data::ClientDataSet tabela(std::vector<data::FieldDef> campos)
 }
 
 // Every level code of the revenue table, in the court's form, as the revenue writers look
-// them up.
-QStringList codigosDeReceita(db::Connection& conexao)
+// them up; `sinteticos` receives the codes that are the ancestor of another (the others are
+// analytic).
+QStringList codigosDeReceita(db::Connection& conexao, QSet<QString>& sinteticos)
 {
     db::Transaction t(conexao, db::Transaction::Mode::ReadOnly);
     db::Query q(t, QStringLiteral("SELECT N1, N2, N3, N4, N5, N6, N7, N8, N9, N10, N11 FROM RECTAB"));
@@ -30,8 +31,11 @@ QStringList codigosDeReceita(db::Connection& conexao)
     QSet<QString> vistos;
     QStringList codigos;
     while (q.next()) {
+        const QString ultimo = q.value(10).toString().trimmed();
         for (int i = 0; i < 11; ++i) {
             const QString codigo = q.value(i).toString().trimmed();
+            if (!codigo.isEmpty() && codigo != ultimo)
+                sinteticos.insert(codigo);
             if (!codigo.isEmpty() && !vistos.contains(codigo)) {
                 vistos.insert(codigo);
                 codigos.append(codigo);
@@ -57,9 +61,12 @@ void gravarTabelasTribunal(db::Connection& conexao, const QString& pasta)
     data::savePacket(banco, base + QStringLiteral("banco.xml"));
 
     data::ClientDataSet receita = tabela({data::stringField(QStringLiteral("ESPRC_CODIGO"), 30),
-                                          data::stringField(QStringLiteral("ESPRC_DESCRICAO"), 100)});
-    for (const QString& codigo : codigosDeReceita(conexao))
-        receita.appendRecord({codigo, QStringLiteral("RECEITA ") + codigo});
+                                          data::stringField(QStringLiteral("ESPRC_DESCRICAO"), 100),
+                                          data::stringField(QStringLiteral("ESPRC_TIPO_CONTA"), 1)});
+    QSet<QString> sinteticos;
+    for (const QString& codigo : codigosDeReceita(conexao, sinteticos))
+        receita.appendRecord({codigo, QStringLiteral("RECEITA ") + codigo,
+                              sinteticos.contains(codigo) ? QStringLiteral("S") : QStringLiteral("A")});
     data::savePacket(receita, base + QStringLiteral("ESPECIFICACAO_RECEITA_2019.xml"),
                      data::PacketFormat::AnsiXml);
 

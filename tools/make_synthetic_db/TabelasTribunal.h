@@ -13,6 +13,9 @@ namespace sintetico {
 // not), the revenue codes table of 2019 (every level code of RECTAB), the expense
 // sub-elements, the municipalities, the sanction types and the positions
 // of the per diems. A run given this folder as the
+// not), the revenue codes table of 2019 (every level code of RECTAB, analytic when no other code
+// hangs under it), the expense
+// sub-elements, the municipalities and the sanction types. A run given this folder as the
 // court tables' folder finds every table it asks for. Throws db::DbError and port::IoError.
 void gravarTabelasTribunal(db::Connection& conexao, const QString& pasta);
 
