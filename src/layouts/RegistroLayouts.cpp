@@ -69,6 +69,8 @@ engine::RegistroEscritores registroEscritores()
     engine::registrar(registro, escritoresLancamentosDiario());
     engine::registrar(registro, escritoresResponsaveis());
     engine::registrar(registro, escritoresConselhos());
+    engine::registrar(registro, escritoresBensComodato());
+    engine::registrar(registro, escritoresMovimentosEstoque());
     return registro;
 }
 

@@ -102,5 +102,9 @@ engine::TabelaEscritores escritoresFluxoCaixa();         // cash-flow statement
 engine::TabelaEscritores escritoresResponsaveis();
 // Councils and their members and meetings, consortia, internal control.
 engine::TabelaEscritores escritoresConselhos();
+// Asset loans and their items, the yearly inventory, asset commissions and their members.
+engine::TabelaEscritores escritoresBensComodato();
+// Stock movements of the purchasing module's requisitions.
+engine::TabelaEscritores escritoresMovimentosEstoque();
 
 } // namespace layouts

@@ -259,6 +259,15 @@ TEST(MunicipioSinteticoTest, EveryWriterFindsRowsAndNoCheckFails)
                                                  QStringLiteral("CONTROLE_INTERNO_PLANO"),
                                                  QStringLiteral("CONTROLE_INTERNO_SCI")};
 
+    // Asset loans, commissions and their members, the inventory and the stock.
+    const QStringList comodatosEEstoque = {
+        QStringLiteral("COMODATO_BENS"), QStringLiteral("ITEM_COMODATO_BENS_IMOVEIS"),
+        QStringLiteral("ITEM_COMODATO_BENS_MOVEIS"), QStringLiteral("MOVIMENTO_MATERIAL")};
+    const QStringList comissoesEEstoqueDoMes = {
+        QStringLiteral("INVENTARIO_BENS_MOVEIS"),         QStringLiteral("COMISSAO_INV_BENS_MOVEIS"),
+        QStringLiteral("COMISSAO_REAVALIACAO_BENS"),      QStringLiteral("MEMBRO_COM_INV_BENS_MOVEIS"),
+        QStringLiteral("MEMBRO_COMISSAO_REAVALIAC_BENS"), QStringLiteral("MEMBRO_INVENTARIO_BENS_MOVEIS"),
+        QStringLiteral("MOVIMENTO_MATERIAL_REQUISICAO")};
     const Caso casos[] = {
         {"planejamento", engine::IndiceCarga::Planejamento, 1, layouts::layoutsPlanejamento()},
         {"mensal de marco", engine::IndiceCarga::Mensal, 3, layouts::layoutsPlanejamento()},
@@ -295,6 +304,9 @@ TEST(MunicipioSinteticoTest, EveryWriterFindsRowsAndNoCheckFails)
          {"MOVIMENTO_RESTO_PAGAR", "ITEM_RESTO_PAGAR_NAO_PROCESSAD", "DESCONTO_LIQUIDADO",
           "DESCONTO_LIQUIDADO_PAGO", "ANULACAO_ESTORNO_DESC_LIQUIDAD", "ANULACAO_ESTORNO_DESC_LIQ_PAGO"}},
         {"restos a pagar de dezembro", engine::IndiceCarga::Mensal, 12, {"INSCRICAO_RESTO_PAGAR"}},
+        {"comodatos e estoque inicial", engine::IndiceCarga::Inicial, 1, comodatosEEstoque},
+        {"comodatos, comissoes e estoque de marco", engine::IndiceCarga::Mensal, 3,
+         comodatosEEstoque + comissoesEEstoqueDoMes},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nome);

@@ -892,6 +892,7 @@ Tamanho tamanhoDaEscala(int n)
     t.empenhos = 4000 * n;
     t.arrecadacoes = 2000 * n;
     t.responsaveis = 200 * n;
+    t.itensRequisicao = 20000 * n;
     return t;
 }
 
@@ -914,6 +915,7 @@ void povoar(db::Connection& conexao, const Tamanho& tamanho, std::uint32_t semen
     povoarContratos(conexao, tamanho, semente);
     povoarReceitas(conexao, tamanho, semente);
     povoarBens(conexao, tamanho, semente);
+    povoarEstoque(conexao, tamanho, semente);
     povoarEmpenhos(conexao, tamanho, semente);
     povoarPagamentos(conexao, semente);
     povoarConvenios(conexao, tamanho, semente);
@@ -951,6 +953,7 @@ std::vector<std::pair<QString, long>> contarLinhas(db::Connection& conexao)
     tabelas += tabelasRestosPagar();
     tabelas += tabelasLicitacoes();
     tabelas += tabelasDividas();
+    tabelas += tabelasEstoque();
     for (const QString& tabela : tabelas) {
         // Table names come from the lists of the generator, never from outside.
         db::Query q(t, QStringLiteral("SELECT COUNT(*) FROM %1").arg(tabela));

@@ -42,6 +42,7 @@ struct Tamanho {
     int empenhos = 0;         // commitments, carried ones and cancellations included
     int arrecadacoes = 0;     // revenue collection entries
     int responsaveis = 0;     // persons of the responsibles register
+    int itensRequisicao = 0;  // items of March's stock requisitions
 };
 
 // The values of one row, bound in order.
@@ -149,6 +150,13 @@ void povoarConciliacao(db::Connection& conexao, const Tamanho& tamanho, std::uin
 // citing the laws already written. Called by povoar after the laws.
 void povoarResponsaveis(db::Connection& conexao, const Tamanho& tamanho, std::uint32_t semente);
 QStringList tabelasResponsaveis();
+// The loan terms of the assets brought in from other bodies, the commission members and the
+// stock (SinteticoEstoque.cpp): products, cost centres, orders paid by allocations, March's
+// requisitions and every entity's opening stock. Called by povoar after the assets.
+void povoarEstoque(db::Connection& conexao, const Tamanho& tamanho, std::uint32_t semente);
+QStringList tabelasEstoque();
+// A CPF with its check digits, masked as the registers keep it, from nine digits.
+QString cpfValido(std::int64_t base);
 // Gives every line of the court journal a description (the daily accounting entries require
 // one), the chart's accounts their current-account types and the journal lines the columns
 // those types' details read; after every generator that writes journal lines.

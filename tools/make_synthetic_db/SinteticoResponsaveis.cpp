@@ -36,19 +36,6 @@ private:
     std::mt19937 m_gerador;
 };
 
-// A CPF with its check digits, masked as the registers keep it, from nine digits.
-QString cpfValido(std::int64_t base)
-{
-    QString d = QString::number(base % 1000000000).rightJustified(9, u'0');
-    for (int n = 9; n <= 10; ++n) {
-        int soma = 0;
-        for (int i = 0; i < n; ++i)
-            soma += d.at(i).digitValue() * (n + 1 - i);
-        d += QString::number((soma * 10) % 11 % 10);
-    }
-    return d.mid(0, 3) + u'.' + d.mid(3, 3) + u'.' + d.mid(6, 3) + u'-' + d.mid(9, 2);
-}
-
 QDate diaDoMes(Sorteio& s, int mes)
 {
     return QDate(kAno, mes, s.entre(1, 28));
@@ -320,6 +307,18 @@ void gravarConsorciosEControle(db::Connection& c, Sorteio& s, const Tamanho& t,
 }
 
 } // namespace
+
+QString cpfValido(std::int64_t base)
+{
+    QString d = QString::number(base % 1000000000).rightJustified(9, u'0');
+    for (int n = 9; n <= 10; ++n) {
+        int soma = 0;
+        for (int i = 0; i < n; ++i)
+            soma += d.at(i).digitValue() * (n + 1 - i);
+        d += QString::number((soma * 10) % 11 % 10);
+    }
+    return d.mid(0, 3) + u'.' + d.mid(3, 3) + u'.' + d.mid(6, 3) + u'-' + d.mid(9, 2);
+}
 
 QStringList tabelasResponsaveis()
 {
