@@ -502,19 +502,6 @@ void ReparoDiario::passoInscricao(const QString& tabela, int codigo)
                                 "   and A.IE > '2' "),
                             {ano, m_opcoes.mes, prefixo, ano}) +
                             mes + condicaoEntidade("a.ug"));
-            // The lines themselves (SEQUENCIA is the line key), not "Sequencia in (select ...)"
-            // over the same table, which looked the whole journal up once per line.
-            escrever(
-                t, sql(QStringLiteral("update condia_tce A set A.Ano_Doc = ? "
-                                      " where exists (select 1 from conpla_tce B where B.balco = A.balco "
-                                      "                  and B.Tag in ( 51, 52, 53, 54 )) "
-                                      "   and EXTRACT(MONTH FROM A.DATAE) = ? "
-                                      "   and EXTRACT(YEAR FROM A.DATAE) = (SELECT CADCLI.MEXER FROM CADCLI) "
-                                      "   and (A.CODRE like ?) "
-                                      "   and ((A.Ano_Doc is null) or (A.Ano_Doc <> ?)) "
-                                      "   and A.IE > '2' "),
-                       {ano, m_opcoes.mes, prefixo, ano}) +
-                       condicaoEntidade("a.ug"));
         }
         poeTrava(t);
         t.commit();

@@ -77,15 +77,23 @@ void gravarComodatos(db::Connection& c, SorteioEstoque& s)
         const QDate prazo = k % 10 == 9 ? QDate(kAno - 1, 12, 31) : termo.addYears(2);
         termos.push_back({termo, prazo, bem[0]});
         if (bem[1].toString().startsWith(u"1231") && k % 3 == 0)
+            // A vehicle of the fleet register like any other: fuel, model, year, RENAVAM (apart
+            // from the fleet's own), odometer, consumption and type.
             veiculos.push_back({QStringLiteral("QBX%1").arg(k % 10000, 4, 10, QChar(u'0')),
                                 k % 2 == 0 ? db::Value(QStringLiteral("VEIC-%1").arg(k)) : db::Value(),
+                                QString(QChar(u"ADGF"[k % 4])), QStringLiteral("VEÍCULO CEDIDO %1").arg(k),
+                                QString::number(2008 + k % 11), QString::number(91000000000LL + k),
+                                QStringLiteral("S"), QStringLiteral("8.50"), QString::number(1 + k % 8),
                                 bem[0]});
         ++k;
     }
     executar(c,
              QStringLiteral("UPDATE PT_CADPAT SET DATA_LEI_PAT = ?, DTPRAZOCOM_PAT = ? WHERE CODIGO_PAT = ?"),
              termos);
-    executar(c, QStringLiteral("INSERT INTO VEICULO (PLACA, IDENTIFIC_TCE, CODIGO_BEM_PAR) VALUES (?, ?, ?)"),
+    executar(c,
+             QStringLiteral("INSERT INTO VEICULO (PLACA, IDENTIFIC_TCE, COMBUSTIVEL, MODELO, ANO, RENAVAM, "
+                            "HORIMETRO, CONSMAX, CODIGO_TIPO_VEI, CODIGO_BEM_PAR) "
+                            "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
              veiculos);
 }
 
