@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileDialog>
 #include <QFileInfo>
 #include <QStandardPaths>
 #include <QTemporaryFile>
@@ -9,9 +10,21 @@
 #include "core/Funcoes.h"
 #include "core/UVisualizarAnexo.h"
 #include "data/ClientDataSet.h"
+#include "port/FileDialogs.h"
 #include "registers/FrmRegistro.h"
 
 namespace registers {
+
+QString escolherArquivoAnexo(QWidget* dono, const QString& inicio)
+{
+    QFileDialog dialogo(dono, QStringLiteral("Abrir"), inicio);
+    port::prepareFileDialog(dialogo);
+    dialogo.setFileMode(QFileDialog::ExistingFile);
+    dialogo.setAcceptMode(QFileDialog::AcceptOpen);
+    if (dialogo.exec() != QDialog::Accepted || dialogo.selectedFiles().isEmpty())
+        return {};
+    return dialogo.selectedFiles().front();
+}
 
 QString nomeArquivoTce(const QString& prefixo, const QString& ano, const QString& mes, const QString& numero)
 {

@@ -10,7 +10,13 @@ namespace data {
 class ClientDataSet;
 }
 
+class QWidget;
+
 namespace registers {
+
+// The open-file dialog of the attach button, starting at the file held for the row; "" when
+// cancelled.
+QString escolherArquivoAnexo(QWidget* dono, const QString& inicio);
 
 // prefix + year (4) + month (2) + "_" + number (5) + ".PDF", each part padded on the left with
 // zeros and never shortened; an empty part gives only zeros.

@@ -9,6 +9,7 @@
 #include "core/ULocalizar.h"
 #include "data/Packet.h"
 #include "port/FileLookup.h"
+#include "registers/Anexos.h"
 
 namespace registers {
 
@@ -229,6 +230,42 @@ FrmLeiManual::FrmLeiManual(core::TDM& dm, QWidget* parent) : FrmRegistro(dm, des
     auto* anoAlt = qobject_cast<QLineEdit*>(campo(QStringLiteral("lei_anoalt")));
     connect(anoAlt, &QLineEdit::editingFinished, this, [this] { saidaAnoAlterado(); });
     connect(botao(QStringLiteral("Importar")), &QPushButton::clicked, this, [this] { importar(); });
+    adicionarBotaoCampo(QStringLiteral("LIMLIC_COD"), QStringLiteral("LocLimite"), QStringLiteral("..."),
+                        [this] { localizarLimite(); });
+    adicionarBotaoCampo(QStringLiteral("NOME_ARQDIGITAL_TCE"), QStringLiteral("BtnAnexar"),
+                        QStringLiteral("Anexar"), [this] {
+                            const QString escolhido = escolherArquivoAnexo(this, m_arquivoEscolhido);
+                            if (!escolhido.isEmpty())
+                                m_arquivoEscolhido = escolhido;
+                            anexar(escolhido);
+                        });
+    adicionarBotaoCampo(QStringLiteral("NOME_ARQDIGITAL_TCE"), QStringLiteral("BtnVisualizar"),
+                        QStringLiteral("Visualizar"), [this] { visualizar(); });
+}
+
+void FrmLeiManual::anexar(const QString& arquivo)
+{
+    // A cancelled file dialog ends the attach.
+    if (arquivo.isEmpty())
+        return;
+    QWidget* nome = campo(QStringLiteral("NOME_ARQDIGITAL_TCE"));
+    if (!nome->isEnabled())
+        return;
+    focar(QStringLiteral("NOME_ARQDIGITAL_TCE"));
+    // A law keeps the court name it already has.
+    if (!texto(QStringLiteral("NOME_ARQDIGITAL_TCE")).isEmpty() &&
+        !cds().isNull(QStringLiteral("NOME_ARQDIGITAL_TCE")))
+        return;
+    const QString tce =
+        nomeArquivoTce(QStringLiteral("LEI_"), texto(QStringLiteral("lei_ano")),
+                       texto(QStringLiteral("DATAAPROVACAO")).mid(3, 2), texto(QStringLiteral("LEI_NUMERO")));
+    setTexto(QStringLiteral("NOME_ARQDIGITAL_TCE"), tce);
+    anexarArquivo(cds(), arquivo, tce);
+}
+
+QString FrmLeiManual::visualizar()
+{
+    return visualizarAnexo(cds(), pastaVisualizacao(), abrirVisualizador);
 }
 
 void FrmLeiManual::preparar()

@@ -37,15 +37,21 @@ class FrmLeiManual : public FrmRegistro {
 public:
     explicit FrmLeiManual(core::TDM& dm, QWidget* parent = nullptr);
 
-    // The court reference folder ("" = the natures list is left as it is).
-    QString pastaTribunal;
-
     void saidaAnoAlterado();
     void localizarLimite();
     void importar();
+    // The attach and view buttons of the law's text.
+    void anexar(const QString& arquivo);
+    QString visualizar();
+
+    // Tests view without the viewer window.
+    bool abrirVisualizador = true;
 
 protected:
     void preparar() override;
+
+private:
+    QString m_arquivoEscolhido;
 };
 
 } // namespace registers

@@ -155,6 +155,7 @@ FrmRegistro::FrmRegistro(core::TDM& dm, DescritorRegistro descritor, QWidget* pa
             return std::nullopt;
         return picker.CdsLocEmpresa().value(QStringLiteral("EMPRESA")).toString();
     };
+    escolherConsulta = [this](const Consulta& c) { return escolherCodigo(m_dm, c, pastaTribunal, this); };
     montar();
 }
 
@@ -227,22 +228,26 @@ void FrmRegistro::montar()
         w->setProperty("DataField", c.coluna);
         if (c.somenteLeitura)
             w->setProperty("Tag", 99);
+        auto* linha = new QHBoxLayout;
+        linha->addWidget(w);
+        area->addRow(c.rotulo.isEmpty() ? c.coluna : c.rotulo, linha);
+        m_linhas.emplace_back(c.coluna, linha);
+        auto* e = qobject_cast<QLineEdit*>(w);
         if (c.coluna.compare(m_d.campoEntidade, Qt::CaseInsensitive) == 0 && !m_d.campoEntidade.isEmpty()) {
-            auto* linha = new QHBoxLayout;
-            linha->addWidget(w);
-            auto* lupa = new QToolButton(this);
-            lupa->setObjectName(QStringLiteral("LocEmpresa"));
-            lupa->setText(QStringLiteral("..."));
-            connect(lupa, &QToolButton::clicked, this, [this] { localizarEntidade(); });
-            linha->addWidget(lupa);
-            area->addRow(c.rotulo.isEmpty() ? c.coluna : c.rotulo, linha);
-            if (auto* e = qobject_cast<QLineEdit*>(w))
+            linha->addWidget(novoBotaoLupa(QStringLiteral("LocEmpresa"), [this] { localizarEntidade(); }));
+            if (e)
                 connect(e, &QLineEdit::editingFinished, this, [this] {
                     if (emEdicao())
                         saidaEntidade();
                 });
-        } else {
-            area->addRow(c.rotulo.isEmpty() ? c.coluna : c.rotulo, w);
+        } else if (consultaDe(c.coluna)) {
+            linha->addWidget(novoBotaoLupa(QStringLiteral("Loc") + c.coluna,
+                                           [this, col = c.coluna] { localizarConsulta(col); }));
+            if (e)
+                connect(e, &QLineEdit::editingFinished, this, [this, col = c.coluna] {
+                    if (emEdicao())
+                        saidaConsulta(col);
+                });
         }
         m_campos.emplace_back(c.coluna, w);
     }
@@ -292,6 +297,29 @@ void FrmRegistro::montar()
     core::instalarMovimentoTeclado(*this);
 }
 
+QToolButton* FrmRegistro::novoBotaoLupa(const QString& nome, std::function<void()> acao)
+{
+    auto* b = new QToolButton(this);
+    b->setObjectName(nome);
+    b->setText(QStringLiteral("..."));
+    b->setAutoRaise(true);
+    connect(b, &QToolButton::clicked, this, std::move(acao));
+    return b;
+}
+
+QToolButton* FrmRegistro::adicionarBotaoCampo(const QString& coluna, const QString& nome,
+                                              const QString& legenda, std::function<void()> acao)
+{
+    for (const auto& [col, linha] : m_linhas)
+        if (col.compare(coluna, Qt::CaseInsensitive) == 0) {
+            QToolButton* b = novoBotaoLupa(nome, std::move(acao));
+            b->setText(legenda);
+            linha->addWidget(b);
+            return b;
+        }
+    return nullptr;
+}
+
 QPushButton* FrmRegistro::botao(const QString& legenda) const
 {
     for (QPushButton* b : m_botoes)
@@ -314,6 +342,35 @@ const CampoRegistro* FrmRegistro::definicao(const QString& coluna) const
         if (c.coluna.compare(coluna, Qt::CaseInsensitive) == 0)
             return &c;
     return nullptr;
+}
+
+const Consulta* FrmRegistro::consultaDe(const QString& coluna) const
+{
+    for (const Consulta& c : m_d.consultas)
+        if (c.campo.compare(coluna, Qt::CaseInsensitive) == 0)
+            return &c;
+    return nullptr;
+}
+
+void FrmRegistro::saidaConsulta(const QString& coluna)
+{
+    const Consulta* c = consultaDe(coluna);
+    const QString t = texto(coluna).trimmed();
+    if (!c || t.isEmpty())
+        return;
+    if (!codigoExiste(m_dm, *c, pastaTribunal, t))
+        localizarConsulta(coluna);
+}
+
+void FrmRegistro::localizarConsulta(const QString& coluna)
+{
+    const Consulta* c = consultaDe(coluna);
+    if (!c || !escolherConsulta)
+        return;
+    const std::optional<QString> escolhido = escolherConsulta(*c);
+    if (escolhido)
+        setTexto(coluna, *escolhido);
+    focar(coluna);
 }
 
 QString FrmRegistro::texto(const QString& coluna) const

@@ -40,8 +40,11 @@
 
 #include "data/ClientDataSet.h"
 #include "db/Value.h"
+#include "registers/Consultas.h"
 
+class QHBoxLayout;
 class QLabel;
+class QToolButton;
 class QPushButton;
 class QTableView;
 class QWidget;
@@ -144,6 +147,7 @@ struct DescritorRegistro {
     QString focoIncluir;                // "" = first field
     QString focoAlterar;                // "" = first editable field
     QString campoEntidade;              // the entity column ("" = none)
+    std::vector<Consulta> consultas;    // court-table and query lookups of other fields
     bool entidadeFixaAoAlterar = false; // Alterar disables the entity field
 };
 
@@ -181,6 +185,9 @@ public:
     QString texto(const QString& coluna) const;
     void setTexto(const QString& coluna, const QString& texto);
     QPushButton* botao(const QString& legenda) const;
+    // A flat (speed) button beside a field, such as a register's own lookup or attach button.
+    QToolButton* adicionarBotaoCampo(const QString& coluna, const QString& nome, const QString& legenda,
+                                     std::function<void()> acao);
     QPushButton* BtnConfirma() const { return m_confirma; }
     QPushButton* BtnFechar() const { return m_fechar; }
     QTableView* grade() const { return m_grade; }
@@ -189,8 +196,17 @@ public:
     QString campoFocado() const { return m_focado; }
     void focar(const QString& coluna);
 
+    // The focus left a field with a lookup: a code not found opens its picker.
+    void saidaConsulta(const QString& coluna);
+    // The lookup button of a field.
+    void localizarConsulta(const QString& coluna);
+
     // The entity picker: answers the chosen code, or nothing when cancelled.
     std::function<std::optional<QString>()> escolherEntidade;
+    // The picker of a lookup (by default the court-table or query picker).
+    std::function<std::optional<QString>(const Consulta&)> escolherConsulta;
+    // The court reference folder, for the court-table lookups.
+    QString pastaTribunal;
 
     // Puts the current row's values into the fields.
     void carregarCampos();
@@ -205,6 +221,7 @@ protected:
 
 private:
     void montar();
+    QToolButton* novoBotaoLupa(const QString& nome, std::function<void()> acao);
     void lookNavegacao();
     void lookEdicao();
     void abrirCadeia();
@@ -212,6 +229,7 @@ private:
     bool checar();
     void linhaAtualMudou();
     const CampoRegistro* definicao(const QString& coluna) const;
+    const Consulta* consultaDe(const QString& coluna) const;
     Mensagens mensagens() const;
 
     core::TDM& m_dm;
@@ -223,6 +241,7 @@ private:
     QPushButton* m_confirma = nullptr;
     QPushButton* m_fechar = nullptr;
     std::vector<std::pair<QString, QWidget*>> m_campos;
+    std::vector<std::pair<QString, QHBoxLayout*>> m_linhas;
     std::vector<QPushButton*> m_botoes;
     QString m_focado;
     bool m_podeFechar = false;

@@ -5,6 +5,7 @@
 #include <QVBoxLayout>
 
 #include "port/MessageService.h"
+#include "registers/FrmLeiManual.h"
 #include "registers/FrmRegistro.h"
 
 namespace registers {
@@ -125,6 +126,17 @@ const AcaoLista* acaoDoCodigo(const QString& codigo)
         if (i.codigo == codigo && !i.grupo)
             return &i.acao;
     return nullptr;
+}
+
+std::map<QString, AbrirRegistro> registrosDoPrograma(core::TDM& dm, std::function<QString()> pastaTribunal)
+{
+    std::map<QString, AbrirRegistro> r;
+    r[QStringLiteral("01.00")] = [&dm, pastaTribunal](QWidget* dono) {
+        FrmLeiManual f(dm, dono);
+        f.pastaTribunal = pastaTribunal();
+        f.exec();
+    };
+    return r;
 }
 
 namespace {

@@ -41,6 +41,9 @@ const AcaoLista* acaoDoCodigo(const QString& codigo);
 // A register factory: creates the form owned by `dono`, shows it modally and frees it.
 using AbrirRegistro = std::function<void(QWidget* dono)>;
 
+// The registers built so far, by their code; each is given the court tables' folder.
+std::map<QString, AbrirRegistro> registrosDoPrograma(core::TDM& dm, std::function<QString()> pastaTribunal);
+
 class TFrmListaManual : public QWidget {
 public:
     // `pastaTribunal` answers the court tables' folder ("" after its own message).

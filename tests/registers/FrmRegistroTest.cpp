@@ -9,6 +9,8 @@
 #include "HarnessRegistro.h"
 #include "registers/FrmLeiManual.h"
 #include "registers/FrmRegistro.h"
+#include "data/Packet.h"
+#include <QTemporaryDir>
 
 using namespace registers;
 
@@ -26,6 +28,13 @@ protected:
             Checagem::vazio(QStringLiteral("EMPRESA"), QStringLiteral("Campo Entidade Obrigatório!!!")),
             Checagem::vazio(QStringLiteral("LEI_NUMERO"), QStringLiteral("Campo Lei Obrigatório!!!")),
             Checagem::data(QStringLiteral("DATACADASTRO"), QStringLiteral("Campo Data Obrigatório!!!"))};
+        d.consultas = {Consulta{Consulta::Tipo::Sql,
+                                QStringLiteral("LIMLIC_COD"),
+                                QStringLiteral("Limites"),
+                                {},
+                                QStringLiteral("COD"),
+                                QStringLiteral("SELECT COD FROM LIMLIC WHERE COD = ?"),
+                                QStringLiteral("SELECT * FROM LIMLIC")}};
         if (familia == Familia::C) {
             d.cadeia = nullptr;
             d.sqlPropria = QStringLiteral("SELECT * FROM VUVAD_LEI WHERE EMPRESA = ?");
@@ -166,6 +175,38 @@ TEST_F(Frame, UnknownEntityOpensThePickerAndCancellingKeepsTheCode)
     f.escolherEntidade = [] { return std::optional<QString>(QStringLiteral("2")); };
     f.localizarEntidade();
     EXPECT_EQ(f.texto(QStringLiteral("EMPRESA")), QStringLiteral("2"));
+}
+
+TEST_F(Frame, CourtTableCodeCheckOpensTheTIPickerForAMissingCode)
+{
+    QTemporaryDir pasta;
+    data::ClientDataSet tabela(
+        {data::FieldDef{QStringLiteral("TRESP_CODIGO"), data::FieldType::String, 2},
+         data::FieldDef{QStringLiteral("TRESP_DESCRICAO"), data::FieldType::String, 40}});
+    tabela.createDataSet();
+    tabela.appendRecord({db::Value("01"), db::Value("Prefeito")});
+    data::savePacket(tabela, pasta.filePath(QStringLiteral("TIPO_RESPONSAVEL.XML")));
+
+    DescritorRegistro d = teste(Familia::A);
+    d.consultas = {Consulta{Consulta::Tipo::Tribunal, QStringLiteral("LIMLIC_COD"),
+                            QStringLiteral("T.I. TIPO RESPONSÁVEL"), QStringLiteral("TIPO_RESPONSAVEL.XML"),
+                            QStringLiteral("TRESP_CODIGO")}};
+    FrmRegistro f(*m_dm, d);
+    f.pastaTribunal = pasta.path() + u'/';
+    QStringList titulos;
+    f.escolherConsulta = [&](const Consulta& c) -> std::optional<QString> {
+        titulos << c.titulo;
+        return QStringLiteral("01");
+    };
+    f.FormShow();
+    f.incluir();
+    f.setTexto(QStringLiteral("LIMLIC_COD"), QStringLiteral("01"));
+    f.saidaConsulta(QStringLiteral("LIMLIC_COD"));
+    EXPECT_TRUE(titulos.isEmpty());
+    f.setTexto(QStringLiteral("LIMLIC_COD"), QStringLiteral("07"));
+    f.saidaConsulta(QStringLiteral("LIMLIC_COD"));
+    EXPECT_EQ(titulos, QStringList{QStringLiteral("T.I. TIPO RESPONSÁVEL")});
+    EXPECT_EQ(f.texto(QStringLiteral("LIMLIC_COD")), QStringLiteral("01"));
 }
 
 TEST_F(Frame, HarnessPassesForTheTestForms)

@@ -85,6 +85,24 @@ inline void rodarHarness(registers::FrmRegistro& f, const Amostra& a)
         f.escolherEntidade = anterior;
     }
 
+    // Every other lookup fed a quote: "not found", its picker opens, cancelling keeps the text.
+    for (const Consulta& c : f.descritor().consultas) {
+        SCOPED_TRACE(c.campo.toStdString());
+        int chamadas = 0;
+        auto anterior = f.escolherConsulta;
+        f.escolherConsulta = [&chamadas](const Consulta&) -> std::optional<QString> {
+            ++chamadas;
+            return std::nullopt;
+        };
+        f.incluir();
+        f.setTexto(c.campo, QStringLiteral("1'"));
+        EXPECT_NO_THROW(f.saidaConsulta(c.campo));
+        EXPECT_EQ(chamadas, 1);
+        EXPECT_EQ(f.texto(c.campo), QStringLiteral("1'"));
+        f.fechar();
+        f.escolherConsulta = anterior;
+    }
+
     // Incluir: a good save, every field back from its column.
     msgs.clear();
     f.incluir();
