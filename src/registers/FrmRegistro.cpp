@@ -689,6 +689,8 @@ void FrmRegistro::excluir()
     }
     if (!perguntarExclusao())
         return;
+    if (m_d.podeExcluir && !m_d.podeExcluir(*this))
+        return;
     cds().remove();
     // The row alone: a register's delete never reaches its children.
     const int erros = m_d.familia == Familia::A && cds().changeCount() == 0
@@ -751,7 +753,8 @@ void FrmRegistro::closeEvent(QCloseEvent* event)
 void FrmRegistro::saidaEntidade()
 {
     const QString t = texto(m_d.campoEntidade);
-    if (m_d.familia == Familia::A ? t.trimmed().isEmpty() : t.isEmpty())
+    // Family A checks any text that is not empty, family B any that is not blank.
+    if (m_d.familia == Familia::A ? t.isEmpty() : t.trimmed().isEmpty())
         return;
     bool achou = false;
     const QString codigo = t.trimmed();

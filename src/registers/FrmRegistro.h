@@ -149,6 +149,9 @@ struct DescritorRegistro {
     QString campoEntidade;              // the entity column ("" = none)
     std::vector<Consulta> consultas;    // court-table and query lookups of other fields
     bool entidadeFixaAoAlterar = false; // Alterar disables the entity field
+    // A dependency check after Yes to the deletion question: false (after its own message)
+    // keeps the row. A delete removes that row only, never rows of other tables.
+    std::function<bool(FrmRegistro&)> podeExcluir;
 };
 
 // The frame. Families A and B: browse look on show, edit look from Incluir or Alterar until a

@@ -126,6 +126,63 @@ TEST_F(Leis, LawExistenceCheckBindsItsValues)
     EXPECT_FALSE(leiExiste(*m_dm, QStringLiteral("10' OR '1'='1"), QStringLiteral("2019")));
 }
 
+TEST_F(Leis, NaturesListHasTwoDigitCodesAndShortTexts)
+{
+    data::ClientDataSet t({data::FieldDef{QStringLiteral("NLEI_CODIGO"), data::FieldType::Integer},
+                           data::FieldDef{QStringLiteral("NLEI_DESCRICAO"), data::FieldType::String, 100}});
+    t.createDataSet();
+    t.appendRecord({db::Value(12), db::Value("Lei Complementar de Diretrizes Orçamentárias Anuais")});
+    t.appendRecord({db::Value(1), db::Value("Lei Ordinária")});
+    const QStringList itens = naturezasLei(t);
+    ASSERT_EQ(itens.size(), 2);
+    EXPECT_EQ(itens[0], QStringLiteral("01-Lei Ordinária"));
+    EXPECT_EQ(itens[1], QStringLiteral("12-Lei Complementar de Diretri"));
+    EXPECT_LE(itens[1].size(), 30);
+}
+
+TEST_F(Leis, AttachButtonBuildsTheCourtNameAndACancelledDialogChangesNothing)
+{
+    QTemporaryDir dir;
+    const QString arquivo = dir.filePath(QStringLiteral("texto.pdf"));
+    {
+        QFile f(arquivo);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("abc");
+    }
+    port::RecordingMessageService msgs;
+    FrmLeiManual f(*m_dm);
+    f.FormShow();
+    f.incluir();
+    f.setTexto(QStringLiteral("LEI_NUMERO"), QStringLiteral("123"));
+    f.setTexto(QStringLiteral("lei_ano"), QStringLiteral("2019"));
+    f.setTexto(QStringLiteral("DATAAPROVACAO"), QStringLiteral("20/04/2019"));
+    f.anexar(QString());
+    EXPECT_TRUE(f.texto(QStringLiteral("NOME_ARQDIGITAL_TCE")).isEmpty());
+    EXPECT_TRUE(f.cds().isNull(QStringLiteral("ARQDIGITAL")));
+    f.anexar(arquivo);
+    EXPECT_EQ(f.texto(QStringLiteral("NOME_ARQDIGITAL_TCE")), QStringLiteral("LEI_201904_00123.PDF"));
+    EXPECT_EQ(f.cds().value(QStringLiteral("TPARQDIGITAL")).toString(), QStringLiteral("PDF"));
+    EXPECT_EQ(f.cds().value(QStringLiteral("ARQDIGITAL")).toBytes(), QByteArray("abc"));
+}
+
+TEST_F(Leis, AlteredLawNotFoundClearsItsYear)
+{
+    executarSql("INSERT INTO VUVAD_LEI (EMPRESA, LEI_NUMERO, LEI_ANO, CODIGO) VALUES (1, 10, 2018, 0)");
+    port::RecordingMessageService msgs;
+    FrmLeiManual f(*m_dm);
+    f.FormShow();
+    f.incluir();
+    f.setTexto(QStringLiteral("LEI_NUMEROALT"), QStringLiteral("10"));
+    f.setTexto(QStringLiteral("lei_anoalt"), QStringLiteral("2018"));
+    f.saidaAnoAlterado();
+    EXPECT_TRUE(msgs.texts().isEmpty());
+    f.setTexto(QStringLiteral("lei_anoalt"), QStringLiteral("2017"));
+    f.saidaAnoAlterado();
+    EXPECT_EQ(msgs.texts(), QStringList{QStringLiteral("Nº e Ano da Lei não encontrado!")});
+    EXPECT_TRUE(f.texto(QStringLiteral("lei_anoalt")).isEmpty());
+    EXPECT_EQ(f.campoFocado(), QStringLiteral("LEI_NUMEROALT"));
+}
+
 TEST_F(Leis, HarnessPasses)
 {
     FrmLeiManual f(*m_dm);

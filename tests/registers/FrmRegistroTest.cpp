@@ -3,6 +3,7 @@
 #include <QKeyEvent>
 #include <QPushButton>
 #include <QTableView>
+#include <QToolButton>
 #include <QTest>
 
 #include "Base.h"
@@ -207,6 +208,36 @@ TEST_F(Frame, CourtTableCodeCheckOpensTheTIPickerForAMissingCode)
     f.saidaConsulta(QStringLiteral("LIMLIC_COD"));
     EXPECT_EQ(titulos, QStringList{QStringLiteral("T.I. TIPO RESPONSÁVEL")});
     EXPECT_EQ(f.texto(QStringLiteral("LIMLIC_COD")), QStringLiteral("01"));
+}
+
+TEST_F(Frame, LooksSwitchControlsAndADependencyCheckKeepsTheRow)
+{
+    executarSql("INSERT INTO VUVAD_LEI (EMPRESA, LEI_NUMERO, CODIGO) VALUES (1, 5, 0)");
+    port::RecordingMessageService msgs;
+    DescritorRegistro d = teste(Familia::A);
+    int consultas = 0;
+    d.podeExcluir = [&](FrmRegistro&) {
+        ++consultas;
+        return false;
+    };
+    FrmRegistro f(*m_dm, d);
+    f.FormShow();
+    EXPECT_FALSE(f.BtnConfirma()->isEnabled());
+    EXPECT_TRUE(f.botao(QStringLiteral("Incluir"))->isEnabled());
+    EXPECT_FALSE(f.campo(QStringLiteral("EMPRESA"))->isEnabled());
+    EXPECT_FALSE(f.findChild<QToolButton*>(QStringLiteral("LocEmpresa"))->isEnabled());
+    EXPECT_EQ(f.texto(QStringLiteral("LEI_NUMERO")), QStringLiteral("5")); // the current row is shown
+    f.alterar();
+    EXPECT_TRUE(f.BtnConfirma()->isEnabled());
+    EXPECT_FALSE(f.botao(QStringLiteral("Incluir"))->isEnabled());
+    EXPECT_FALSE(f.campo(QStringLiteral("EMPRESA"))->isEnabled()); // the entity of a row stays
+    EXPECT_TRUE(f.campo(QStringLiteral("LEI_NUMERO"))->isEnabled());
+    EXPECT_FALSE(f.grade()->isEnabled());
+    f.fechar();
+    msgs.queueAnswer(port::MsgButton::Yes);
+    f.excluir();
+    EXPECT_EQ(consultas, 1);
+    EXPECT_EQ(valor("SELECT COUNT(*) FROM VUVAD_LEI"), QStringLiteral("1"));
 }
 
 TEST_F(Frame, HarnessPassesForTheTestForms)
