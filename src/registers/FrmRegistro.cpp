@@ -21,6 +21,7 @@
 #include "core/CadeiasRegistro.h"
 #include "core/Funcoes.h"
 #include "core/ULocalizar.h"
+#include "core/UPesquisar.h"
 #include "data/DataSetModel.h"
 #include "port/MessageService.h"
 
@@ -148,6 +149,15 @@ FrmRegistro::FrmRegistro(core::TDM& dm, DescritorRegistro descritor, QWidget* pa
     setWindowTitle(QStringLiteral("TCE - MT"));
     setObjectName(QStringLiteral("FrmRegistro"));
     escolherEntidade = [this]() -> std::optional<QString> {
+        if (m_d.familia == Familia::B) {
+            core::TFrmPesquisar pesquisa(m_dm, this);
+            pesquisa.VarPesqSQL = QStringLiteral("SELECT EMPRESA, NOME FROM TABEMPRESA ORDER BY EMPRESA");
+            pesquisa.LabTitulo()->setText(QStringLiteral("Pesquisar Entidades"));
+            if (pesquisa.exec() != QDialog::Accepted || !pesquisa.CdsPesquisa.isActive() ||
+                pesquisa.CdsPesquisa.isEmpty())
+                return std::nullopt;
+            return pesquisa.CdsPesquisa.value(QStringLiteral("EMPRESA")).toString();
+        }
         core::TFrmLocEmpresa picker(m_dm, this);
         picker.setCommandText(QStringLiteral("SELECT EMPRESA,NOME FROM TABEMPRESA ORDER BY EMPRESA"));
         picker.abrir();
@@ -614,6 +624,9 @@ int FrmRegistro::aplicar(int maximoErros)
         if (m_dm.descritor(d))
             opcoes = m_dm.opcoesGravacao(d);
         opcoes.maxErrors = maximoErros;
+        // The grid-edited family passes each apply error to the translator of database errors.
+        if (m_d.familia == Familia::C && !opcoes.onError)
+            opcoes.onError = [this](const data::ApplyError& erro) { m_dm.Tratar_Erro(erro.message); };
         m_dm.Erros = d.applyUpdates(*t, opcoes).errorCount;
     }
     if (m_dm.Erros == 0)
