@@ -7,24 +7,32 @@
 //
 // How to add a register
 //  1. Chain: family A and B registers use their chain of TDM (core::cadeiasRegistro(), put the
-//     member pointer into DescritorRegistro::cadeia); family C passes its own client dataset and
-//     query in `cadeiaPropria` / `sqlPropria` (the filter values go to `parametros`, never into
-//     the text).
+//     member pointer into DescritorRegistro::cadeia); family C leaves `cadeia` empty and gives
+//     its filtered query in `sqlPropria`, which the frame opens in a dataset of its own (the
+//     filter values go to `parametros`, never into the text).
 //  2. Write one function returning a DescritorRegistro (see FrmLeiManual.cpp for a complete
 //     one): family, title, fields in tab order (CampoRegistro: column, kind, caption, mask that
 //     keeps its literals, capitals, Tag 99, combo items and whether the combo stores the item
 //     text or its position), the required checks in the register's order (Checagem::vazio /
 //     semDigito / data / condicao, each with its message, kind and focus), the Incluir presets, the
 //     extra toolbar buttons, the grid columns with their titles, double click and title sort,
-//     the message variants (Mensagens), the focus fields of Incluir and Alterar, and the entity
-//     column when the register has one.
+//     the message variants (Mensagens), the focus fields of Incluir and Alterar, the entity
+//     column when the register has one, its other lookups (Consulta: a court table's code with
+//     its "T.I. ..." picker, or a query with one bound "?" and its picker) and the dependency
+//     check of Excluir (podeExcluir).
+//     Family A and B messages, looks, save and delete protocols, focus keys, grid painting and
+//     title sort come from the frame; do not repeat them.
 //  3. When the register has more than fields (a combo filled on show, field exits, an import),
 //     derive from FrmRegistro, override preparar() and wire the exits in the constructor; keep
 //     the behaviour in free functions where it can be tested without a window.
-//  4. Run the descriptor through the harness (tests/registers/HarnessRegistro.h) with one good
+//  4. Run the descriptor through the harness (tests/registers/HarnessRegistro.h, suites on
+//     tests/registers/Base.h; test rows in a .sql beside the test) with one good
 //     value per column: Incluir, Alterar, Excluir with its question, the required checks in
 //     order, the lookups fed a quote and every field round-tripping to its column.
-//  5. Give the register its code in the manual-entry tree's table (ListaManual.cpp).
+//  5. Give the register its factory under its tree code in registrosDoPrograma (ListaManual.cpp);
+//     codes without one answer "Opção não disponível nesta versão.".
+//  Shared services for the registers: the law picker and existence check (FrmLeiManual.h,
+//  escolherLei in Consultas.h), the attachments (Anexos.h: court name, attach, view).
 //
 // Values typed by the user reach the database only as bound parameters. Messages go through
 // port::MessageService; pickers through replaceable functions, so tests run without dialogs.
