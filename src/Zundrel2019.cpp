@@ -22,15 +22,21 @@
 #include "engine/UAplic2019.h"
 #include "engine/ULRF2019.h"
 #include "layouts/RegistroLayouts.h"
+#include "registers/ListaManual.h"
 
 namespace {
 
 // The screens of the group bar. Each module fills its entry as its screens are built; an
 // item left out tells the user that it is not available in this version.
 core::TelasPrincipal telasDoPrograma(core::TDM& dm, core::TDMAplic2019& dmAplic,
-                                     const engine::RegistroEscritores& escritores)
+                                     const engine::RegistroEscritores& escritores,
+                                     core::TFrmPrincipalMT8* const& principal)
 {
     core::TelasPrincipal telas;
+    telas.filhas[core::ItemMenu::LancamentoManual] = [&dm, &principal]() -> QWidget* {
+        auto pasta = [&principal] { return principal ? principal->VerSeTemProgAplic() : QString(); };
+        return new registers::TFrmListaManual(registers::registrosDoPrograma(dm, pasta), pasta);
+    };
     telas.filhas[core::ItemMenu::GerarXml] = [&dm, &escritores] {
         return engine::criarTelaAplic2019(dm, escritores);
     };
@@ -75,8 +81,10 @@ int main(int argc, char* argv[])
     // so it is made first to be handed to the window.
     core::TDMAplic2019 dmAplic;
     const engine::RegistroEscritores escritores = layouts::registroEscritores();
-    core::TFrmPrincipalMT8 janela(dm, dmAplic, telasDoPrograma(dm, dmAplic, escritores),
+    core::TFrmPrincipalMT8* principal = nullptr;
+    core::TFrmPrincipalMT8 janela(dm, dmAplic, telasDoPrograma(dm, dmAplic, escritores, principal),
                                   QApplication::arguments());
+    principal = &janela;
     janela.setExecutavel(QCoreApplication::applicationFilePath());
     const core::SinaisEncerramento sinais([&janela] { janela.encerrar(); });
     // Stored report layouts: the connection and the layout folder are asked for only when a

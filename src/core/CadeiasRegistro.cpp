@@ -101,7 +101,7 @@ std::vector<DescritorCadeia> cadeiasRegistro()
                             txt("NATUREZA", 30), data("DATAAPROVACAO"), txt("LEI_ALTERA", 1),
                             inteiro("LEI_NUMEROALT"), txt("LEI_TIPOALTERA", 10), data("LEI_DATAPUBLICACAO"),
                             txt("LEI_VEICCOMUNICACAO", 255), data("DATACADASTRO"), txt("LIMLIC_COD", 5),
-                            inteiro("lei_ano"), inteiro("lei_anoalt"), memo("ARQDIGITAL"),
+                            inteiro("lei_ano"), inteiro("lei_anoalt"), blob("ARQDIGITAL"),
                             txt("TPARQDIGITAL", 4), txt("NOME_ARQDIGITAL_TCE", 50), inteiro("CODIGO").obr()},
                  .codigoZero = true});
     // VUVAD_LRF_ESTIMATIVA (LRF impact estimates).

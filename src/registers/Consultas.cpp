@@ -1,0 +1,80 @@
+#include "registers/Consultas.h"
+
+#include <QLabel>
+
+#include "core/BaseDados.h"
+#include "core/ULocalizar.h"
+#include "core/UPesquisar.h"
+#include "data/Packet.h"
+#include "db/DbError.h"
+#include "port/FileLookup.h"
+
+namespace registers {
+
+namespace {
+
+data::ClientDataSet lerTabela(const QString& caminho)
+{
+    const QString achado = port::findFile(caminho);
+    return data::loadPacket(achado.isEmpty() ? caminho : achado);
+}
+
+} // namespace
+
+bool codigoNoTribunal(const data::ClientDataSet& tabela, const QString& coluna, const QString& codigo)
+{
+    data::ClientDataSet t = tabela;
+    for (t.first(); !t.eof(); t.next())
+        if (t.value(coluna).toString() == codigo)
+            return true;
+    return false;
+}
+
+bool codigoExiste(core::TDM& dm, const Consulta& consulta, const QString& pastaTribunal,
+                  const QString& codigo)
+{
+    if (consulta.tipo == Consulta::Tipo::Tribunal) {
+        dm.CDSXML = lerTabela(pastaTribunal + consulta.arquivo);
+        const bool achou = codigoNoTribunal(dm.CDSXML, consulta.coluna, codigo);
+        dm.CDSXML.close();
+        return achou;
+    }
+    try {
+        dm.abrirAux(dm.CdsAux, consulta.sql, {db::Value(codigo)});
+    } catch (const db::DbError&) {
+        return false; // a text the column cannot take (a quote in a number) is not found
+    }
+    return !dm.CdsAux.isEmpty();
+}
+
+std::optional<QString> escolherCodigo(core::TDM& dm, const Consulta& consulta, const QString& pastaTribunal,
+                                      QWidget* dono)
+{
+    if (consulta.tipo == Consulta::Tipo::Tribunal) {
+        core::TFrmLocInterno picker(dono);
+        picker.titulo()->setText(consulta.titulo);
+        picker.carregar(pastaTribunal + consulta.arquivo);
+        if (picker.exec() != QDialog::Accepted || picker.CdsXml().isEmpty())
+            return std::nullopt;
+        return picker.CdsXml().value(consulta.coluna).toString();
+    }
+    core::TFrmLocConsulta picker(dm, consulta.titulo, QStringLiteral("CdsLoc"), consulta.sqlLista, dono);
+    picker.abrir();
+    if (picker.exec() != QDialog::Accepted || picker.dados().isEmpty())
+        return std::nullopt;
+    return picker.dados().value(consulta.coluna).toString();
+}
+
+std::optional<std::pair<QString, QString>> escolherLei(core::TDM& dm, QWidget* dono)
+{
+    core::TFrmPesquisar pesquisa(dm, dono);
+    pesquisa.VarPesqSQL = QStringLiteral("SELECT * FROM VUVAD_LEI ORDER BY EMPRESA, lei_ano,LEI_NUMERO");
+    pesquisa.LabTitulo()->setText(QStringLiteral("Pesquisar Leis"));
+    if (pesquisa.exec() != QDialog::Accepted || !pesquisa.CdsPesquisa.isActive() ||
+        pesquisa.CdsPesquisa.isEmpty())
+        return std::nullopt;
+    return std::make_pair(pesquisa.CdsPesquisa.value(QStringLiteral("LEI_NUMERO")).toString(),
+                          pesquisa.CdsPesquisa.value(QStringLiteral("lei_ano")).toString());
+}
+
+} // namespace registers

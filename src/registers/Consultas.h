@@ -1,0 +1,48 @@
+#pragma once
+
+// The lookups registers share: a court reference table's code check with its "T.I. ..." picker,
+// a query on the accounting database with its picker ("query, else picker"), and the law picker.
+// UI thread only.
+
+#include <optional>
+#include <utility>
+
+#include <QString>
+
+class QWidget;
+
+namespace data {
+class ClientDataSet;
+}
+
+namespace core {
+class TDM;
+}
+
+namespace registers {
+
+// One lookup of a register field, checked when the field is left with a text that is not blank.
+struct Consulta {
+    enum class Tipo { Tribunal, Sql };
+    Tipo tipo = Tipo::Tribunal;
+    QString campo;    // the register column that receives the code
+    QString titulo;   // the picker's title ("T.I. TIPO RESPONSÁVEL")
+    QString arquivo;  // Tribunal: the court table's file name, in the court folder
+    QString coluna;   // the code column of the court table or of the query
+    QString sql;      // Sql: the check's query, with one "?" for the typed text
+    QString sqlLista; // Sql: the picker's query
+};
+
+// The code is a row of the court table (exact match on `coluna`).
+bool codigoNoTribunal(const data::ClientDataSet& tabela, const QString& coluna, const QString& codigo);
+// Runs the check of a lookup; a text the query cannot compare is "not found".
+bool codigoExiste(core::TDM& dm, const Consulta& consulta, const QString& pastaTribunal,
+                  const QString& codigo);
+// The lookup's picker: the court-table picker or a query picker; the chosen code, or nothing.
+std::optional<QString> escolherCodigo(core::TDM& dm, const Consulta& consulta, const QString& pastaTribunal,
+                                      QWidget* dono);
+
+// The law picker "Pesquisar Leis": the chosen law's number and year.
+std::optional<std::pair<QString, QString>> escolherLei(core::TDM& dm, QWidget* dono);
+
+} // namespace registers

@@ -1,0 +1,794 @@
+#include "registers/FrmRegistro.h"
+
+#include <QCloseEvent>
+#include <QShowEvent>
+#include <QStyledItemDelegate>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTableView>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include "core/BaseDados.h"
+#include "core/CadeiasRegistro.h"
+#include "core/Funcoes.h"
+#include "core/ULocalizar.h"
+#include "core/UPesquisar.h"
+#include "data/DataSetModel.h"
+#include "port/MessageService.h"
+
+namespace registers {
+
+namespace {
+
+const QString kFormatoData = QStringLiteral("dd/MM/yyyy");
+
+// Family C grids edit cells only: the keys that would delete or add a row are swallowed.
+class GradeSemLinhasNovas : public QObject {
+public:
+    using QObject::QObject;
+    bool eventFilter(QObject* alvo, QEvent* evento) override
+    {
+        if (evento->type() != QEvent::KeyPress)
+            return false;
+        auto* tecla = static_cast<QKeyEvent*>(evento);
+        if (tecla->key() == Qt::Key_Delete && (tecla->modifiers() & Qt::ControlModifier))
+            return true;
+        if (tecla->key() == Qt::Key_Insert)
+            return true;
+        auto* grade = qobject_cast<QTableView*>(alvo);
+        if (grade && tecla->key() == Qt::Key_Down && grade->model() &&
+            grade->currentIndex().row() >= grade->model()->rowCount() - 1)
+            return true;
+        return false;
+    }
+};
+
+} // namespace
+
+void mostrar(TipoMensagem tipo, const QString& texto)
+{
+    using port::Message;
+    using port::MsgIcon;
+    auto& servico = port::MessageService::current();
+    switch (tipo) {
+    case TipoMensagem::AvisoDialogo:
+        servico.show(Message::of(QStringLiteral("Aviso"), texto, MsgIcon::Warning));
+        return;
+    case TipoMensagem::ErroDialogo:
+        servico.show(Message::of(QStringLiteral("Erro"), texto, MsgIcon::Error));
+        return;
+    case TipoMensagem::InformacaoDialogo:
+        servico.show(Message::of(QStringLiteral("Informação"), texto, MsgIcon::Information));
+        return;
+    case TipoMensagem::Simples:
+        servico.show(Message::of(QCoreApplication::applicationName(), texto, MsgIcon::None));
+        return;
+    case TipoMensagem::AvisoCaixa:
+        servico.show(Message::of(QStringLiteral("Atenção"), texto, MsgIcon::Warning));
+        return;
+    case TipoMensagem::ErroCaixa:
+        servico.show(Message::of(QStringLiteral("Erro"), texto, MsgIcon::Error));
+        return;
+    case TipoMensagem::InformacaoCaixa:
+        servico.show(Message::of(QStringLiteral("Informação"), texto, MsgIcon::Information));
+        return;
+    }
+}
+
+bool perguntarExclusao()
+{
+    using port::MsgButton;
+    const port::Message m =
+        port::Message::of(QStringLiteral("Atenção"), QStringLiteral("Deseja realmente Excluir o Registro?"),
+                          port::MsgIcon::None, MsgButton::Yes | MsgButton::No, MsgButton::No);
+    return port::MessageService::current().show(m) == MsgButton::Yes;
+}
+
+bool semDigito(const QString& texto)
+{
+    for (QChar c : texto)
+        if (c.isDigit())
+            return false;
+    return true;
+}
+
+bool dataVazia(const QString& texto)
+{
+    // Only the mask ("  /  /    ") or nothing: no digit typed.
+    return semDigito(texto);
+}
+
+Checagem Checagem::vazio(const QString& campo, const QString& mensagem, TipoMensagem tipo)
+{
+    return {Regra::Vazio, campo, mensagem, tipo, {}, {}};
+}
+
+Checagem Checagem::semDigito(const QString& campo, const QString& mensagem, TipoMensagem tipo)
+{
+    return {Regra::SemDigito, campo, mensagem, tipo, {}, {}};
+}
+
+Checagem Checagem::data(const QString& campo, const QString& mensagem, const QString& foco, TipoMensagem tipo)
+{
+    return {Regra::Data, campo, mensagem, tipo, foco, {}};
+}
+
+Checagem Checagem::condicao(std::function<bool(FrmRegistro&)> falha, const QString& mensagem,
+                            const QString& foco, TipoMensagem tipo)
+{
+    return {Regra::Funcao, {}, mensagem, tipo, foco, std::move(falha)};
+}
+
+Mensagens Mensagens::daFamilia(Familia familia)
+{
+    if (familia == Familia::A)
+        return {QStringLiteral("Não existem registros para alterar!!!"),
+                QStringLiteral("Não existem registros para excluir!!!"),
+                QStringLiteral("Erro ao Gravar o Regitro!!!"),
+                QStringLiteral("Registro Gravado com Sucesso!!!"),
+                QStringLiteral("Erro ao Excluir o Regitro!!!"),
+                QStringLiteral("Registro Excluído com Sucesso!!!")};
+    return {
+        QStringLiteral("Não há Registros para Alterar!"), QStringLiteral("Não há Registros para Excluir!"),
+        QStringLiteral("Erro ao Gravar o Registro!"),     {},
+        QStringLiteral("Erro ao Excluir o Registro!"),    {}};
+}
+
+FrmRegistro::FrmRegistro(core::TDM& dm, DescritorRegistro descritor, QWidget* parent)
+    : QDialog(parent), m_dm(dm), m_d(std::move(descritor))
+{
+    setWindowTitle(QStringLiteral("TCE - MT"));
+    setObjectName(QStringLiteral("FrmRegistro"));
+    escolherEntidade = [this]() -> std::optional<QString> {
+        if (m_d.familia == Familia::B) {
+            core::TFrmPesquisar pesquisa(m_dm, this);
+            pesquisa.VarPesqSQL = QStringLiteral("SELECT EMPRESA, NOME FROM TABEMPRESA ORDER BY EMPRESA");
+            pesquisa.LabTitulo()->setText(QStringLiteral("Pesquisar Entidades"));
+            if (pesquisa.exec() != QDialog::Accepted || !pesquisa.CdsPesquisa.isActive() ||
+                pesquisa.CdsPesquisa.isEmpty())
+                return std::nullopt;
+            return pesquisa.CdsPesquisa.value(QStringLiteral("EMPRESA")).toString();
+        }
+        core::TFrmLocEmpresa picker(m_dm, this);
+        picker.setCommandText(QStringLiteral("SELECT EMPRESA,NOME FROM TABEMPRESA ORDER BY EMPRESA"));
+        picker.abrir();
+        if (picker.exec() != QDialog::Accepted || picker.CdsLocEmpresa().isEmpty())
+            return std::nullopt;
+        return picker.CdsLocEmpresa().value(QStringLiteral("EMPRESA")).toString();
+    };
+    escolherConsulta = [this](const Consulta& c) { return escolherCodigo(m_dm, c, pastaTribunal, this); };
+    montar();
+}
+
+FrmRegistro::~FrmRegistro()
+{
+    if (m_grade)
+        m_grade->setModel(nullptr);
+}
+
+data::ClientDataSet& FrmRegistro::cds()
+{
+    return m_d.cadeia ? m_dm.*(m_d.cadeia) : m_propria;
+}
+
+Mensagens FrmRegistro::mensagens() const
+{
+    return m_d.mensagens ? *m_d.mensagens : Mensagens::daFamilia(m_d.familia);
+}
+
+void FrmRegistro::montar()
+{
+    auto* raiz = new QVBoxLayout(this);
+    m_titulo = new QLabel(m_d.titulo, this);
+    m_titulo->setObjectName(QStringLiteral("LTitulo"));
+    m_titulo->setStyleSheet(QStringLiteral("QLabel { color: white; font-weight: bold; font-size: 11pt;"
+                                           " background: qlineargradient(x1:0, y1:0, x2:0, y2:1,"
+                                           " stop:0 #53A6A7, stop:1 black); min-height: 25px; }"));
+    raiz->addWidget(m_titulo);
+
+    auto* barra = new QHBoxLayout;
+    QStringList botoes;
+    if (m_d.familia != Familia::C)
+        botoes << QStringLiteral("Incluir") << QStringLiteral("Alterar") << QStringLiteral("Excluir");
+    botoes << m_d.botoesExtras;
+    for (const QString& legenda : botoes) {
+        auto* b = new QPushButton(legenda, this);
+        b->setObjectName(QStringLiteral("Btn") + legenda);
+        b->setCursor(Qt::PointingHandCursor);
+        barra->addWidget(b);
+        m_botoes.push_back(b);
+    }
+    barra->addStretch();
+    raiz->addLayout(barra);
+
+    auto* area = new QFormLayout;
+    for (const CampoRegistro& c : m_d.campos) {
+        QWidget* w = nullptr;
+        switch (c.tipo) {
+        case TipoCampo::Combo: {
+            auto* combo = new QComboBox(this);
+            combo->addItems(c.itens);
+            combo->setCurrentIndex(-1);
+            w = combo;
+            break;
+        }
+        case TipoCampo::Memo:
+            w = new QPlainTextEdit(this);
+            break;
+        case TipoCampo::Data: {
+            auto* e = new QLineEdit(this);
+            e->setInputMask(QStringLiteral("99/99/9999"));
+            w = e;
+            break;
+        }
+        default:
+            w = new QLineEdit(this);
+            break;
+        }
+        w->setObjectName(c.coluna);
+        w->setProperty("DataField", c.coluna);
+        if (c.somenteLeitura)
+            w->setProperty("Tag", 99);
+        auto* linha = new QHBoxLayout;
+        linha->addWidget(w);
+        area->addRow(c.rotulo.isEmpty() ? c.coluna : c.rotulo, linha);
+        m_linhas.emplace_back(c.coluna, linha);
+        auto* e = qobject_cast<QLineEdit*>(w);
+        if (c.coluna.compare(m_d.campoEntidade, Qt::CaseInsensitive) == 0 && !m_d.campoEntidade.isEmpty()) {
+            linha->addWidget(novoBotaoLupa(QStringLiteral("LocEmpresa"), [this] { localizarEntidade(); }));
+            if (e)
+                connect(e, &QLineEdit::editingFinished, this, [this] {
+                    if (emEdicao())
+                        saidaEntidade();
+                });
+        } else if (consultaDe(c.coluna)) {
+            linha->addWidget(novoBotaoLupa(QStringLiteral("Loc") + c.coluna,
+                                           [this, col = c.coluna] { localizarConsulta(col); }));
+            if (e)
+                connect(e, &QLineEdit::editingFinished, this, [this, col = c.coluna] {
+                    if (emEdicao())
+                        saidaConsulta(col);
+                });
+        }
+        m_campos.emplace_back(c.coluna, w);
+    }
+    raiz->addLayout(area);
+
+    m_grade = new QTableView(this);
+    m_grade->setObjectName(QStringLiteral("DBGrid1"));
+    m_grade->setSelectionBehavior(QAbstractItemView::SelectRows);
+    m_grade->setItemDelegate(core::novoDelegadoLinhas(m_grade));
+    if (m_d.familia == Familia::C) {
+        m_grade->setProperty("Tag", 77);
+        m_grade->installEventFilter(new GradeSemLinhasNovas(m_grade));
+    } else {
+        m_grade->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    }
+    raiz->addWidget(m_grade, 1);
+
+    auto* rodape = new QHBoxLayout;
+    rodape->addStretch();
+    m_confirma = new QPushButton(
+        m_d.familia == Familia::C ? QStringLiteral("Gravar") : QStringLiteral("Confirmar"), this);
+    m_confirma->setObjectName(QStringLiteral("BtnConfirma"));
+    if (m_d.familia != Familia::C) {
+        m_confirma->setProperty("Tag", 2);
+        m_confirma->setEnabled(false);
+    }
+    m_fechar = new QPushButton(
+        m_d.familia == Familia::A ? QStringLiteral("Fecha&r") : QStringLiteral("Fechar"), this);
+    m_fechar->setObjectName(QStringLiteral("BtnFechar"));
+    if (m_d.familia != Familia::A)
+        m_fechar->setProperty("Tag", 2);
+    rodape->addWidget(m_confirma);
+    rodape->addWidget(m_fechar);
+    raiz->addLayout(rodape);
+
+    if (m_d.familia != Familia::C) {
+        connect(botao(QStringLiteral("Incluir")), &QPushButton::clicked, this, [this] { incluir(); });
+        connect(botao(QStringLiteral("Alterar")), &QPushButton::clicked, this, [this] { alterar(); });
+        connect(botao(QStringLiteral("Excluir")), &QPushButton::clicked, this, [this] { excluir(); });
+        connect(m_confirma, &QPushButton::clicked, this, [this] { confirmar(); });
+        if (m_d.duploCliqueAltera)
+            connect(m_grade, &QTableView::doubleClicked, this, [this] { alterar(); });
+    } else {
+        connect(m_confirma, &QPushButton::clicked, this, [this] { gravar(); });
+    }
+    connect(m_fechar, &QPushButton::clicked, this, [this] { fechar(); });
+    core::instalarMovimentoTeclado(*this);
+}
+
+QToolButton* FrmRegistro::novoBotaoLupa(const QString& nome, std::function<void()> acao)
+{
+    auto* b = new QToolButton(this);
+    b->setObjectName(nome);
+    b->setText(QStringLiteral("..."));
+    b->setAutoRaise(true);
+    connect(b, &QToolButton::clicked, this, std::move(acao));
+    return b;
+}
+
+QToolButton* FrmRegistro::adicionarBotaoCampo(const QString& coluna, const QString& nome,
+                                              const QString& legenda, std::function<void()> acao)
+{
+    for (const auto& [col, linha] : m_linhas)
+        if (col.compare(coluna, Qt::CaseInsensitive) == 0) {
+            QToolButton* b = novoBotaoLupa(nome, std::move(acao));
+            b->setText(legenda);
+            linha->addWidget(b);
+            return b;
+        }
+    return nullptr;
+}
+
+QPushButton* FrmRegistro::botao(const QString& legenda) const
+{
+    for (QPushButton* b : m_botoes)
+        if (b->text() == legenda)
+            return b;
+    return nullptr;
+}
+
+QWidget* FrmRegistro::campo(const QString& coluna) const
+{
+    for (const auto& [nome, w] : m_campos)
+        if (nome.compare(coluna, Qt::CaseInsensitive) == 0)
+            return w;
+    return nullptr;
+}
+
+const CampoRegistro* FrmRegistro::definicao(const QString& coluna) const
+{
+    for (const CampoRegistro& c : m_d.campos)
+        if (c.coluna.compare(coluna, Qt::CaseInsensitive) == 0)
+            return &c;
+    return nullptr;
+}
+
+const Consulta* FrmRegistro::consultaDe(const QString& coluna) const
+{
+    for (const Consulta& c : m_d.consultas)
+        if (c.campo.compare(coluna, Qt::CaseInsensitive) == 0)
+            return &c;
+    return nullptr;
+}
+
+void FrmRegistro::saidaConsulta(const QString& coluna)
+{
+    const Consulta* c = consultaDe(coluna);
+    const QString t = texto(coluna).trimmed();
+    if (!c || t.isEmpty())
+        return;
+    if (!codigoExiste(m_dm, *c, pastaTribunal, t))
+        localizarConsulta(coluna);
+}
+
+void FrmRegistro::localizarConsulta(const QString& coluna)
+{
+    const Consulta* c = consultaDe(coluna);
+    if (!c || !escolherConsulta)
+        return;
+    const std::optional<QString> escolhido = escolherConsulta(*c);
+    if (escolhido)
+        setTexto(coluna, *escolhido);
+    focar(coluna);
+}
+
+QString FrmRegistro::texto(const QString& coluna) const
+{
+    QWidget* w = campo(coluna);
+    if (auto* e = qobject_cast<QLineEdit*>(w))
+        return e->text();
+    if (auto* c = qobject_cast<QComboBox*>(w))
+        return c->currentIndex() < 0 ? QString() : c->currentText();
+    if (auto* m = qobject_cast<QPlainTextEdit*>(w))
+        return m->toPlainText();
+    return {};
+}
+
+void FrmRegistro::setTexto(const QString& coluna, const QString& valor)
+{
+    QWidget* w = campo(coluna);
+    if (auto* e = qobject_cast<QLineEdit*>(w))
+        e->setText(valor);
+    else if (auto* c = qobject_cast<QComboBox*>(w)) {
+        // A stored value the list lacks is shown as it is, so a save never loses it.
+        if (!valor.isEmpty() && c->findText(valor) < 0)
+            c->addItem(valor);
+        c->setCurrentIndex(valor.isEmpty() ? -1 : c->findText(valor));
+    } else if (auto* m = qobject_cast<QPlainTextEdit*>(w))
+        m->setPlainText(valor);
+}
+
+void FrmRegistro::focar(const QString& coluna)
+{
+    QWidget* w = campo(coluna);
+    if (!w || !w->isEnabled())
+        return;
+    w->setFocus();
+    m_focado = coluna;
+}
+
+bool FrmRegistro::emEdicao() const
+{
+    return m_confirma->isEnabled() && m_d.familia != Familia::C;
+}
+
+void FrmRegistro::carregarCampos()
+{
+    data::ClientDataSet& d = cds();
+    const bool temLinha = d.isActive() && d.recNo() > 0;
+    for (const CampoRegistro& c : m_d.campos) {
+        const db::Value v = temLinha ? d.value(c.coluna) : db::Value();
+        QString t;
+        if (!v.isNull()) {
+            if (c.tipo == TipoCampo::Data)
+                t = v.toDate().toString(kFormatoData);
+            else if (c.tipo == TipoCampo::Combo && c.comboPorPosicao) {
+                const qint64 n = v.toInt();
+                t = n >= 1 && n <= c.itens.size() ? c.itens.at(int(n - 1)) : QString();
+            } else
+                t = v.toString();
+        }
+        setTexto(c.coluna, t);
+    }
+}
+
+void FrmRegistro::gravarCampos()
+{
+    data::ClientDataSet& d = cds();
+    for (const CampoRegistro& c : m_d.campos) {
+        if (c.somenteLeitura)
+            continue;
+        QString t = texto(c.coluna);
+        db::Value v;
+        switch (c.tipo) {
+        case TipoCampo::Inteiro: {
+            bool ok = false;
+            const qint64 n = t.trimmed().toLongLong(&ok);
+            if (ok)
+                v = db::Value(std::int64_t(n));
+            break;
+        }
+        case TipoCampo::Data: {
+            const QDate data = QDate::fromString(t, kFormatoData);
+            if (!dataVazia(t) && data.isValid())
+                v = db::Value(data);
+            break;
+        }
+        case TipoCampo::Combo:
+            if (c.comboPorPosicao) {
+                auto* combo = qobject_cast<QComboBox*>(campo(c.coluna));
+                if (combo && combo->currentIndex() >= 0)
+                    v = db::Value(combo->currentIndex() + 1);
+            } else if (!t.isEmpty())
+                v = db::Value(t);
+            break;
+        default:
+            if (c.maiusculas)
+                t = t.toUpper();
+            if (!c.mascara.isEmpty() && !t.trimmed().isEmpty())
+                t = core::aplicarMascara(c.mascara, t);
+            if (!t.trimmed().isEmpty() || c.tipo == TipoCampo::Memo)
+                v = db::Value(t);
+            break;
+        }
+        d.setValue(c.coluna, v);
+    }
+}
+
+void FrmRegistro::abrirCadeia()
+{
+    if (m_grade->model() == nullptr) {
+        m_modelo = new data::DataSetModel(cds(), this);
+        m_grade->setModel(m_modelo);
+        connect(m_grade->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+                [this](const QModelIndex& atual) {
+                    if (atual.isValid() && !emEdicao()) {
+                        cds().setRecNo(atual.row() + 1);
+                        carregarCampos();
+                    }
+                });
+        if (m_d.ordenaTitulo)
+            connect(m_grade->horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int coluna) {
+                if (coluna < cds().fieldCount())
+                    core::ORDENA_GRID(&cds(), cds().field(coluna).name);
+            });
+    }
+    if (m_d.cadeia)
+        m_dm.abrirCadeia(cds());
+    else
+        m_dm.abrir(cds(), m_d.sqlPropria, m_d.parametros);
+    m_modelo->reload();
+    if (!m_d.colunas.empty()) {
+        for (int i = 0; i < cds().fieldCount(); ++i) {
+            bool mostra = false;
+            for (const ColunaGrade& c : m_d.colunas)
+                if (c.coluna.compare(cds().field(i).name, Qt::CaseInsensitive) == 0) {
+                    mostra = true;
+                    if (!c.titulo.isEmpty())
+                        m_modelo->setHeaderData(i, Qt::Horizontal, c.titulo);
+                }
+            m_grade->setColumnHidden(i, !mostra);
+        }
+    }
+    if (m_d.familia == Familia::C)
+        m_modelo->setReadOnly(false);
+    cds().first();
+    carregarCampos();
+}
+
+void FrmRegistro::linhaAtualMudou()
+{
+    if (!cds().isActive() || !m_grade->model())
+        return;
+    m_modelo->reload();
+    if (cds().recNo() > 0)
+        m_grade->selectRow(cds().recNo() - 1);
+}
+
+void FrmRegistro::lookNavegacao()
+{
+    core::Desabilita(*this);
+    if (m_d.familia == Familia::A)
+        m_fechar->setText(QStringLiteral("Fecha&r"));
+    else
+        m_fechar->setText(QStringLiteral("Fechar"));
+    m_fechar->setEnabled(true);
+    m_confirma->setEnabled(false);
+    for (QPushButton* b : m_botoes)
+        b->setEnabled(true);
+    m_grade->setEnabled(true);
+    carregarCampos();
+}
+
+void FrmRegistro::lookEdicao()
+{
+    core::Abilita(*this);
+    m_confirma->setEnabled(true);
+    for (QPushButton* b : m_botoes)
+        b->setEnabled(false);
+    m_fechar->setEnabled(true);
+    m_fechar->setText(m_d.familia == Familia::A ? QStringLiteral("Cancela&r") : QStringLiteral("Cancelar"));
+    m_grade->setEnabled(false);
+}
+
+void FrmRegistro::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    if (!event->spontaneous())
+        FormShow();
+}
+
+void FrmRegistro::FormShow()
+{
+    if (m_d.familia != Familia::C)
+        lookNavegacao();
+    preparar();
+    abrirCadeia();
+    linhaAtualMudou();
+    if (m_d.familia != Familia::C)
+        lookNavegacao();
+}
+
+void FrmRegistro::incluir()
+{
+    lookEdicao();
+    cds().append();
+    if (m_d.presets)
+        m_d.presets(*this);
+    carregarCampos();
+    linhaAtualMudou();
+    focar(m_d.focoIncluir.isEmpty() && !m_d.campos.empty() ? m_d.campos.front().coluna : m_d.focoIncluir);
+}
+
+void FrmRegistro::alterar()
+{
+    const Mensagens m = mensagens();
+    if (!cds().isActive() || cds().isEmpty()) {
+        mostrar(m_d.familia == Familia::A ? TipoMensagem::InformacaoCaixa : TipoMensagem::AvisoCaixa,
+                m.semRegistrosAlterar);
+        return;
+    }
+    lookEdicao();
+    cds().edit();
+    carregarCampos();
+    if (m_d.entidadeFixaAoAlterar && campo(m_d.campoEntidade))
+        campo(m_d.campoEntidade)->setEnabled(false);
+    QString foco = m_d.focoAlterar;
+    if (foco.isEmpty())
+        for (const CampoRegistro& c : m_d.campos)
+            if (!c.somenteLeitura && campo(c.coluna)->isEnabled()) {
+                foco = c.coluna;
+                break;
+            }
+    focar(foco);
+}
+
+int FrmRegistro::aplicar(int maximoErros)
+{
+    data::ClientDataSet& d = cds();
+    std::unique_ptr<db::Transaction> t = m_dm.iniciarTransacao();
+    m_dm.Erros = 0;
+    if (d.changeCount() > 0) {
+        data::ApplyOptions opcoes;
+        if (m_dm.descritor(d))
+            opcoes = m_dm.opcoesGravacao(d);
+        opcoes.maxErrors = maximoErros;
+        // The grid-edited family passes each apply error to the translator of database errors.
+        if (m_d.familia == Familia::C && !opcoes.onError)
+            opcoes.onError = [this](const data::ApplyError& erro) { m_dm.Tratar_Erro(erro.message); };
+        m_dm.Erros = d.applyUpdates(*t, opcoes).errorCount;
+    }
+    if (m_dm.Erros == 0)
+        t->commit();
+    else
+        t->rollback();
+    return m_dm.Erros;
+}
+
+bool FrmRegistro::checar()
+{
+    for (const Checagem& c : m_d.checagens) {
+        bool falhou = false;
+        switch (c.regra) {
+        case Checagem::Regra::Vazio:
+            falhou = texto(c.campo).trimmed().isEmpty();
+            break;
+        case Checagem::Regra::SemDigito:
+            falhou = semDigito(texto(c.campo));
+            break;
+        case Checagem::Regra::Data:
+            falhou = dataVazia(texto(c.campo));
+            break;
+        case Checagem::Regra::Funcao:
+            falhou = c.falha && c.falha(*this);
+            break;
+        }
+        if (falhou) {
+            mostrar(c.tipo, c.mensagem);
+            focar(c.foco.isEmpty() ? c.campo : c.foco);
+            return false;
+        }
+    }
+    return true;
+}
+
+bool FrmRegistro::confirmar()
+{
+    if (!emEdicao() || !checar())
+        return false;
+    data::ClientDataSet& d = cds();
+    // After a refused save the row is posted and pending: the correction edits it again.
+    if (d.state() == data::ClientDataSet::State::Browse && d.recNo() > 0)
+        d.edit();
+    gravarCampos();
+    if (d.state() == data::ClientDataSet::State::Edit || d.state() == data::ClientDataSet::State::Insert)
+        d.post();
+    const Mensagens m = mensagens();
+    if (aplicar(m_d.familia == Familia::A ? -1 : 1) != 0) {
+        mostrar(m_d.familia == Familia::A ? TipoMensagem::ErroDialogo : TipoMensagem::ErroCaixa,
+                m.erroGravar);
+        return false;
+    }
+    if (m_d.familia == Familia::A) {
+        mostrar(TipoMensagem::InformacaoDialogo, m.gravado);
+        fechar();
+    } else {
+        lookNavegacao();
+        abrirCadeia();
+        linhaAtualMudou();
+        lookNavegacao();
+    }
+    return true;
+}
+
+void FrmRegistro::excluir()
+{
+    const Mensagens m = mensagens();
+    if (!cds().isActive() || cds().isEmpty()) {
+        mostrar(m_d.familia == Familia::A ? TipoMensagem::InformacaoCaixa : TipoMensagem::AvisoCaixa,
+                m.semRegistrosExcluir);
+        return;
+    }
+    if (!perguntarExclusao())
+        return;
+    if (m_d.podeExcluir && !m_d.podeExcluir(*this))
+        return;
+    cds().remove();
+    // The row alone: a register's delete never reaches its children.
+    const int erros = m_d.familia == Familia::A && cds().changeCount() == 0
+                          ? 0
+                          : aplicar(m_d.familia == Familia::A ? -1 : 1);
+    if (erros != 0) {
+        mostrar(m_d.familia == Familia::A ? TipoMensagem::ErroDialogo : TipoMensagem::ErroCaixa,
+                m.erroExcluir);
+        cds().cancelUpdates();
+    } else if (m_d.familia == Familia::A) {
+        mostrar(TipoMensagem::InformacaoDialogo, m.excluido);
+    }
+    linhaAtualMudou();
+    carregarCampos();
+}
+
+bool FrmRegistro::gravar()
+{
+    data::ClientDataSet& d = cds();
+    // Moving off the row and back posts the cell edited in the grid.
+    if (d.state() == data::ClientDataSet::State::Edit)
+        d.post();
+    if (aplicar(0) != 0) {
+        mostrar(TipoMensagem::ErroCaixa, QStringLiteral("Erro ao Gravar o Registro!"));
+        return false;
+    }
+    m_fechar->setEnabled(true);
+    m_fechar->setText(QStringLiteral("Fechar"));
+    port::MessageService::current().show(
+        port::Message::of(QString(), QStringLiteral("Salvo com sucesso!"), port::MsgIcon::Information));
+    abrirCadeia();
+    return true;
+}
+
+void FrmRegistro::fechar()
+{
+    if (m_d.familia == Familia::C || !emEdicao()) {
+        m_podeFechar = true;
+        close();
+        return;
+    }
+    if (cds().state() != data::ClientDataSet::State::Browse)
+        cds().cancel();
+    lookNavegacao();
+    linhaAtualMudou();
+    carregarCampos();
+}
+
+void FrmRegistro::closeEvent(QCloseEvent* event)
+{
+    // In the edit look the window stays: Fechar cancels the edit first.
+    if (emEdicao() && !m_podeFechar) {
+        event->ignore();
+        return;
+    }
+    m_podeFechar = false;
+    QDialog::closeEvent(event);
+}
+
+void FrmRegistro::saidaEntidade()
+{
+    const QString t = texto(m_d.campoEntidade);
+    // Family A checks any text that is not empty, family B any that is not blank.
+    if (m_d.familia == Familia::A ? t.isEmpty() : t.trimmed().isEmpty())
+        return;
+    bool achou = false;
+    const QString codigo = t.trimmed();
+    // Only a number can be an entity code: anything else is looked up as not found, never run.
+    if (!codigo.isEmpty() && core::OnlyDigit(codigo) == codigo && codigo.size() <= 9) {
+        m_dm.abrirAux(m_dm.CdsAux, QStringLiteral("select empresa,nome from TABEMPRESA where empresa = ? "),
+                      {db::Value(codigo.toInt())});
+        achou = !m_dm.CdsAux.isEmpty();
+    }
+    if (!achou)
+        localizarEntidade();
+}
+
+void FrmRegistro::localizarEntidade()
+{
+    if (!escolherEntidade)
+        return;
+    const std::optional<QString> escolhida = escolherEntidade();
+    if (escolhida)
+        setTexto(m_d.campoEntidade, *escolhida);
+    focar(m_d.campoEntidade);
+}
+
+} // namespace registers

@@ -1,0 +1,265 @@
+#pragma once
+
+// The register form frame: one modal window over one table, with an edit area for the current
+// row, the record toolbar, the grid of all rows and the bottom bar (Confirmar / Fechar, or Gravar
+// / Fechar in the grid-edited family). Every register is a descriptor; only what a register
+// adds to the frame is code of its own.
+//
+// How to add a register
+//  1. Chain: family A and B registers use their chain of TDM (core::cadeiasRegistro(), put the
+//     member pointer into DescritorRegistro::cadeia); family C leaves `cadeia` empty and gives
+//     its filtered query in `sqlPropria`, which the frame opens in a dataset of its own (the
+//     filter values go to `parametros`, never into the text).
+//  2. Write one function returning a DescritorRegistro (see FrmLeiManual.cpp for a complete
+//     one): family, title, fields in tab order (CampoRegistro: column, kind, caption, mask that
+//     keeps its literals, capitals, Tag 99, combo items and whether the combo stores the item
+//     text or its position), the required checks in the register's order (Checagem::vazio /
+//     semDigito / data / condicao, each with its message, kind and focus), the Incluir presets, the
+//     extra toolbar buttons, the grid columns with their titles, double click and title sort,
+//     the message variants (Mensagens), the focus fields of Incluir and Alterar, the entity
+//     column when the register has one, its other lookups (Consulta: a court table's code with
+//     its "T.I. ..." picker, or a query with one bound "?" and its picker) and the dependency
+//     check of Excluir (podeExcluir).
+//     Family A and B messages, looks, save and delete protocols, focus keys, grid painting and
+//     title sort come from the frame; do not repeat them.
+//  3. When the register has more than fields (a combo filled on show, field exits, an import),
+//     derive from FrmRegistro, override preparar() and wire the exits in the constructor; keep
+//     the behaviour in free functions where it can be tested without a window.
+//  4. Run the descriptor through the harness (tests/registers/HarnessRegistro.h, suites on
+//     tests/registers/Base.h; test rows in a .sql beside the test) with one good
+//     value per column: Incluir, Alterar, Excluir with its question, the required checks in
+//     order, the lookups fed a quote and every field round-tripping to its column.
+//  5. Give the register its factory under its tree code in registrosDoPrograma (ListaManual.cpp);
+//     codes without one answer "Opção não disponível nesta versão.".
+//  Shared services for the registers: the law picker and existence check (FrmLeiManual.h,
+//  escolherLei in Consultas.h), the attachments (Anexos.h: court name, attach, view).
+//
+// Values typed by the user reach the database only as bound parameters. Messages go through
+// port::MessageService; pickers through replaceable functions, so tests run without dialogs.
+// UI thread only.
+
+#include <functional>
+#include <optional>
+#include <vector>
+
+#include <QDialog>
+#include <QString>
+#include <QStringList>
+
+#include "data/ClientDataSet.h"
+#include "db/Value.h"
+#include "registers/Consultas.h"
+
+class QHBoxLayout;
+class QLabel;
+class QToolButton;
+class QPushButton;
+class QTableView;
+class QWidget;
+
+namespace data {
+class DataSetModel;
+}
+
+namespace core {
+class TDM;
+}
+
+namespace registers {
+
+enum class Familia { A, B, C };
+
+// The message kinds of the registers.
+enum class TipoMensagem {
+    AvisoDialogo,
+    ErroDialogo,
+    InformacaoDialogo,
+    Simples,
+    AvisoCaixa,
+    ErroCaixa,
+    InformacaoCaixa,
+};
+
+// Shows one message of a kind through the installed message service.
+void mostrar(TipoMensagem tipo, const QString& texto);
+// The deletion question: "Deseja realmente Excluir o Registro?", Yes/No, No by default.
+bool perguntarExclusao();
+
+enum class TipoCampo { Texto, Inteiro, Data, Combo, Memo };
+
+// One field of the edit area, in tab order.
+struct CampoRegistro {
+    QString coluna;
+    TipoCampo tipo = TipoCampo::Texto;
+    QString rotulo;
+    QString mascara;              // an edit mask whose literals are stored with the text ("" = none)
+    bool maiusculas = false;      // the text is kept in capitals
+    bool somenteLeitura = false;  // Tag 99: read-only in the edit look too
+    QStringList itens;            // combo items
+    bool comboPorPosicao = false; // the combo stores its position (item n is code n), else the text
+};
+
+class FrmRegistro;
+
+// One required check of Confirmar.
+struct Checagem {
+    enum class Regra { Vazio, SemDigito, Data, Funcao };
+    Regra regra = Regra::Vazio;
+    QString campo; // the column checked (Vazio, SemDigito, Data)
+    QString mensagem;
+    TipoMensagem tipo = TipoMensagem::AvisoDialogo;
+    QString foco; // the field that receives the focus ("" = `campo`)
+    // Regra::Funcao: true when the check fails.
+    std::function<bool(FrmRegistro&)> falha;
+
+    static Checagem vazio(const QString& campo, const QString& mensagem,
+                          TipoMensagem tipo = TipoMensagem::AvisoDialogo);
+    static Checagem semDigito(const QString& campo, const QString& mensagem,
+                              TipoMensagem tipo = TipoMensagem::AvisoDialogo);
+    static Checagem data(const QString& campo, const QString& mensagem, const QString& foco = {},
+                         TipoMensagem tipo = TipoMensagem::AvisoDialogo);
+    static Checagem condicao(std::function<bool(FrmRegistro&)> falha, const QString& mensagem,
+                             const QString& foco, TipoMensagem tipo = TipoMensagem::AvisoDialogo);
+};
+
+struct ColunaGrade {
+    QString coluna;
+    QString titulo; // "" = the column's name
+};
+
+// The texts a register may change; the defaults are those of its family.
+struct Mensagens {
+    QString semRegistrosAlterar;
+    QString semRegistrosExcluir;
+    QString erroGravar;
+    QString gravado; // family A only
+    QString erroExcluir;
+    QString excluido; // family A only
+    static Mensagens daFamilia(Familia familia);
+};
+
+struct DescritorRegistro {
+    Familia familia = Familia::A;
+    QString titulo;
+    data::ClientDataSet core::TDM::*cadeia = nullptr; // families A and B
+    QString sqlPropria;                               // family C: the filtered query
+    std::vector<db::Value> parametros;                // its bound values
+    std::vector<CampoRegistro> campos;
+    std::vector<Checagem> checagens;
+    std::function<void(FrmRegistro&)> presets; // Incluir, after the append
+    QStringList botoesExtras;
+    std::vector<ColunaGrade> colunas;
+    bool duploCliqueAltera = true;
+    bool ordenaTitulo = true;
+    std::optional<Mensagens> mensagens; // empty: the family's
+    QString focoIncluir;                // "" = first field
+    QString focoAlterar;                // "" = first editable field
+    QString campoEntidade;              // the entity column ("" = none)
+    std::vector<Consulta> consultas;    // court-table and query lookups of other fields
+    bool entidadeFixaAoAlterar = false; // Alterar disables the entity field
+    // A dependency check after Yes to the deletion question: false (after its own message)
+    // keeps the row. A delete removes that row only, never rows of other tables.
+    std::function<bool(FrmRegistro&)> podeExcluir;
+};
+
+// The frame. Families A and B: browse look on show, edit look from Incluir or Alterar until a
+// good save or Cancelar. Family C: grid edits, "Gravar" posts the open cell and applies.
+class FrmRegistro : public QDialog {
+public:
+    FrmRegistro(core::TDM& dm, DescritorRegistro descritor, QWidget* parent = nullptr);
+    ~FrmRegistro() override;
+
+    const DescritorRegistro& descritor() const { return m_d; }
+    core::TDM& dm() { return m_dm; }
+    data::ClientDataSet& cds();
+
+    // --- operations (the handlers of the buttons) ---
+    // Show: browse look, the register's preparation, the chain closed and opened.
+    void FormShow();
+    void incluir();
+    void alterar();
+    void excluir();
+    // Checks and saves; true after a good save.
+    bool confirmar();
+    // Fechar / Cancela&r: closes in the browse look, cancels the edit in the edit look.
+    void fechar();
+    // Family C: "Gravar".
+    bool gravar();
+    // The focus left the entity field.
+    void saidaEntidade();
+    // The entity lookup button.
+    void localizarEntidade();
+
+    bool emEdicao() const;
+    // The widget of a column, its text and a way to set it.
+    QWidget* campo(const QString& coluna) const;
+    QString texto(const QString& coluna) const;
+    void setTexto(const QString& coluna, const QString& texto);
+    QPushButton* botao(const QString& legenda) const;
+    // A flat (speed) button beside a field, such as a register's own lookup or attach button.
+    QToolButton* adicionarBotaoCampo(const QString& coluna, const QString& nome, const QString& legenda,
+                                     std::function<void()> acao);
+    QPushButton* BtnConfirma() const { return m_confirma; }
+    QPushButton* BtnFechar() const { return m_fechar; }
+    QTableView* grade() const { return m_grade; }
+    QLabel* LTitulo() const { return m_titulo; }
+    // The field that took the focus last (the focus moves even when the window is hidden).
+    QString campoFocado() const { return m_focado; }
+    void focar(const QString& coluna);
+
+    // The focus left a field with a lookup: a code not found opens its picker.
+    void saidaConsulta(const QString& coluna);
+    // The lookup button of a field.
+    void localizarConsulta(const QString& coluna);
+
+    // The entity picker: answers the chosen code, or nothing when cancelled.
+    std::function<std::optional<QString>()> escolherEntidade;
+    // The picker of a lookup (by default the court-table or query picker).
+    std::function<std::optional<QString>(const Consulta&)> escolherConsulta;
+    // The court reference folder, for the court-table lookups.
+    QString pastaTribunal;
+
+    // Puts the current row's values into the fields.
+    void carregarCampos();
+    // Puts the fields' texts into the current row (edit or insert state).
+    void gravarCampos();
+
+protected:
+    // The register's own preparation on show (reference tables, combo items).
+    virtual void preparar() {}
+    void closeEvent(QCloseEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void montar();
+    QToolButton* novoBotaoLupa(const QString& nome, std::function<void()> acao);
+    void lookNavegacao();
+    void lookEdicao();
+    void abrirCadeia();
+    int aplicar(int maximoErros);
+    bool checar();
+    void linhaAtualMudou();
+    const CampoRegistro* definicao(const QString& coluna) const;
+    const Consulta* consultaDe(const QString& coluna) const;
+    Mensagens mensagens() const;
+
+    core::TDM& m_dm;
+    DescritorRegistro m_d;
+    data::ClientDataSet m_propria;
+    data::DataSetModel* m_modelo = nullptr;
+    QLabel* m_titulo = nullptr;
+    QTableView* m_grade = nullptr;
+    QPushButton* m_confirma = nullptr;
+    QPushButton* m_fechar = nullptr;
+    std::vector<std::pair<QString, QWidget*>> m_campos;
+    std::vector<std::pair<QString, QHBoxLayout*>> m_linhas;
+    std::vector<QPushButton*> m_botoes;
+    QString m_focado;
+    bool m_podeFechar = false;
+};
+
+// Text helpers of the checks: a text without a digit, a date showing only its mask.
+bool semDigito(const QString& texto);
+bool dataVazia(const QString& texto);
+
+} // namespace registers

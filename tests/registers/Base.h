@@ -1,0 +1,24 @@
+#pragma once
+
+#include "ModuloComBanco.h"
+#include "db/Query.h"
+#include "db/Transaction.h"
+
+namespace registrostest {
+
+// Each test on a fresh copy of the fixture database with the registers' test rows.
+class BaseRegistros : public coretest::ModuloComBanco<BaseRegistros> {
+public:
+    static constexpr const char* kScript = "tests/registers/registros_data.sql";
+
+protected:
+    void executarSql(const char* sql)
+    {
+        db::Transaction t(m_dm->Conexao());
+        db::Query q(t, QString::fromUtf8(sql));
+        q.execute();
+        t.commit();
+    }
+};
+
+} // namespace registrostest

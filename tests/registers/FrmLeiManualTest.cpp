@@ -1,0 +1,204 @@
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QTemporaryDir>
+
+#include "Base.h"
+#include "HarnessRegistro.h"
+#include "registers/Anexos.h"
+#include "registers/FrmLeiManual.h"
+
+using namespace registers;
+
+namespace {
+
+class Leis : public registrostest::BaseRegistros {};
+
+TEST_F(Leis, FieldExits)
+{
+    EXPECT_EQ(saidaNumeroLei(QStringLiteral("-12")), QStringLiteral("12"));
+    EXPECT_EQ(saidaAnoLei(QStringLiteral("19")), QStringLiteral("0019"));
+    EXPECT_EQ(saidaAnoLei(QStringLiteral("2019")), QStringLiteral("2019"));
+}
+
+TEST_F(Leis, CourtNameAndAttachmentBytesUnchanged)
+{
+    EXPECT_EQ(nomeArquivoTce(QStringLiteral("LEI_"), QStringLiteral("2019"), QStringLiteral("04"),
+                             QStringLiteral("123")),
+              QStringLiteral("LEI_201904_00123.PDF"));
+    EXPECT_EQ(nomeArquivoTce(QStringLiteral("LEI_"), QStringLiteral("2019"), QStringLiteral("04"),
+                             QStringLiteral("123456")),
+              QStringLiteral("LEI_201904_123456.PDF"));
+    EXPECT_EQ(nomeArquivoTce(QStringLiteral("RESPPA_"), {}, {}, {}),
+              QStringLiteral("RESPPA_000000_00000.PDF"));
+
+    QTemporaryDir dir;
+    const QString arquivo = dir.filePath(QStringLiteral("lei.pdf"));
+    QByteArray bytes("%PDF-1.4\x00\xff\x80\r\n fim", 20);
+    {
+        QFile f(arquivo);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+    }
+    port::RecordingMessageService msgs;
+    FrmLeiManual f(*m_dm);
+    f.FormShow();
+    f.incluir();
+    f.setTexto(QStringLiteral("EMPRESA"), QStringLiteral("1"));
+    f.setTexto(QStringLiteral("LEI_NUMERO"), QStringLiteral("123"));
+    f.setTexto(QStringLiteral("lei_ano"), QStringLiteral("2019"));
+    f.setTexto(QStringLiteral("ESFERA"), QStringLiteral("1-Federal"));
+    f.setTexto(QStringLiteral("NATUREZA"), QStringLiteral("01-Lei Ordinária"));
+    f.setTexto(QStringLiteral("DATAAPROVACAO"), QStringLiteral("20/04/2019"));
+    f.setTexto(QStringLiteral("LEI_ALTERA"), QStringLiteral("N"));
+    f.setTexto(QStringLiteral("LEI_DATAPUBLICACAO"), QStringLiteral("21/04/2019"));
+    f.setTexto(QStringLiteral("DATACADASTRO"), QStringLiteral("22/04/2019"));
+    EXPECT_FALSE(anexarArquivo(f.cds(), QString(), QStringLiteral("X"))); // a cancelled dialog ends it
+    EXPECT_TRUE(f.cds().isNull(QStringLiteral("TPARQDIGITAL")));
+    const QString nome = nomeArquivoTce(QStringLiteral("LEI_"), f.texto(QStringLiteral("lei_ano")),
+                                        f.texto(QStringLiteral("DATAAPROVACAO")).mid(3, 2),
+                                        f.texto(QStringLiteral("LEI_NUMERO")));
+    f.setTexto(QStringLiteral("NOME_ARQDIGITAL_TCE"), nome);
+    ASSERT_TRUE(anexarArquivo(f.cds(), arquivo, nome));
+    ASSERT_TRUE(f.confirmar()) << msgs.texts().join(u'|').toStdString(); // federal: no medium needed
+    f.FormShow();
+    ASSERT_EQ(f.cds().recordCount(), 1);
+    EXPECT_EQ(f.cds().value(QStringLiteral("ARQDIGITAL")).toBytes(), bytes);
+    EXPECT_EQ(f.cds().value(QStringLiteral("TPARQDIGITAL")).toString(), QStringLiteral("PDF"));
+    EXPECT_EQ(f.cds().value(QStringLiteral("NOME_ARQDIGITAL_TCE")).toString(),
+              QStringLiteral("LEI_201904_00123.PDF"));
+
+    QTemporaryDir pasta;
+    const QString vista = visualizarAnexo(f.cds(), pasta.path() + u'/', false);
+    ASSERT_FALSE(vista.isEmpty());
+    QFile lido(vista);
+    ASSERT_TRUE(lido.open(QIODevice::ReadOnly));
+    EXPECT_EQ(lido.readAll(), bytes);
+}
+
+TEST_F(Leis, ViewWithoutAttachment)
+{
+    port::RecordingMessageService msgs;
+    data::ClientDataSet cds(std::vector<data::FieldDef>{});
+    FrmLeiManual f(*m_dm);
+    f.FormShow();
+    f.incluir();
+    EXPECT_TRUE(visualizarAnexo(f.cds(), QDir::tempPath() + u'/', false).isEmpty());
+    EXPECT_EQ(msgs.texts(), QStringList{QStringLiteral("Não existe anexo para visualizar!")});
+}
+
+TEST_F(Leis, MunicipalNeedsPublicationMedium)
+{
+    port::RecordingMessageService msgs;
+    FrmLeiManual f(*m_dm);
+    f.FormShow();
+    f.incluir();
+    f.setTexto(QStringLiteral("DATACADASTRO"), QStringLiteral("22/04/2019"));
+    f.setTexto(QStringLiteral("EMPRESA"), QStringLiteral("1"));
+    f.setTexto(QStringLiteral("LEI_NUMERO"), QStringLiteral("9"));
+    f.setTexto(QStringLiteral("lei_ano"), QStringLiteral("2019"));
+    f.setTexto(QStringLiteral("ESFERA"), QStringLiteral("3-Municipal"));
+    EXPECT_FALSE(f.confirmar());
+    EXPECT_EQ(msgs.texts(), QStringList{QStringLiteral("Local de Publicação Obrigatório!!!")});
+    EXPECT_EQ(f.campoFocado(), QStringLiteral("LEI_VEICCOMUNICACAO"));
+}
+
+TEST_F(Leis, ImportTakesDigitLawsOnceAndSkipsBadOnes)
+{
+    port::RecordingMessageService msgs;
+    EXPECT_GE(importarLeis(*m_dm), 2);
+    EXPECT_EQ(msgs.texts().last(), QStringLiteral("Importação Efetuada com Sucesso!!!"));
+    EXPECT_EQ(
+        valor(
+            "SELECT LEI_ANO || ' ' || ESFERA || ' ' || NATUREZA || ' ' || LEI_ALTERA || ' ' || DATAAPROVACAO "
+            "FROM VUVAD_LEI WHERE LEI_NUMERO = 45"),
+        QStringLiteral("2019 3-Municipal 5-Outros N 2019-01-05"));
+    const QString total = valor("SELECT COUNT(*) FROM VUVAD_LEI");
+    EXPECT_EQ(importarLeis(*m_dm), 0);
+    EXPECT_EQ(valor("SELECT COUNT(*) FROM VUVAD_LEI"), total);
+}
+
+TEST_F(Leis, LawExistenceCheckBindsItsValues)
+{
+    executarSql("INSERT INTO VUVAD_LEI (EMPRESA, LEI_NUMERO, LEI_ANO, CODIGO) VALUES (2, 10, 2019, 0)");
+    EXPECT_TRUE(leiExiste(*m_dm, QStringLiteral("10"), QStringLiteral("2019")));
+    EXPECT_FALSE(leiExiste(*m_dm, QStringLiteral("10"), QStringLiteral("2018")));
+    EXPECT_FALSE(leiExiste(*m_dm, QStringLiteral("10' OR '1'='1"), QStringLiteral("2019")));
+}
+
+TEST_F(Leis, NaturesListHasTwoDigitCodesAndShortTexts)
+{
+    data::ClientDataSet t({data::FieldDef{QStringLiteral("NLEI_CODIGO"), data::FieldType::Integer},
+                           data::FieldDef{QStringLiteral("NLEI_DESCRICAO"), data::FieldType::String, 100}});
+    t.createDataSet();
+    t.appendRecord({db::Value(12), db::Value("Lei Complementar de Diretrizes Orçamentárias Anuais")});
+    t.appendRecord({db::Value(1), db::Value("Lei Ordinária")});
+    const QStringList itens = naturezasLei(t);
+    ASSERT_EQ(itens.size(), 2);
+    EXPECT_EQ(itens[0], QStringLiteral("01-Lei Ordinária"));
+    EXPECT_EQ(itens[1], QStringLiteral("12-Lei Complementar de Diretri"));
+    EXPECT_LE(itens[1].size(), 30);
+}
+
+TEST_F(Leis, AttachButtonBuildsTheCourtNameAndACancelledDialogChangesNothing)
+{
+    QTemporaryDir dir;
+    const QString arquivo = dir.filePath(QStringLiteral("texto.pdf"));
+    {
+        QFile f(arquivo);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("abc");
+    }
+    port::RecordingMessageService msgs;
+    FrmLeiManual f(*m_dm);
+    f.FormShow();
+    f.incluir();
+    f.setTexto(QStringLiteral("LEI_NUMERO"), QStringLiteral("123"));
+    f.setTexto(QStringLiteral("lei_ano"), QStringLiteral("2019"));
+    f.setTexto(QStringLiteral("DATAAPROVACAO"), QStringLiteral("20/04/2019"));
+    f.anexar(QString());
+    EXPECT_TRUE(f.texto(QStringLiteral("NOME_ARQDIGITAL_TCE")).isEmpty());
+    EXPECT_TRUE(f.cds().isNull(QStringLiteral("ARQDIGITAL")));
+    f.anexar(arquivo);
+    EXPECT_EQ(f.texto(QStringLiteral("NOME_ARQDIGITAL_TCE")), QStringLiteral("LEI_201904_00123.PDF"));
+    EXPECT_EQ(f.cds().value(QStringLiteral("TPARQDIGITAL")).toString(), QStringLiteral("PDF"));
+    EXPECT_EQ(f.cds().value(QStringLiteral("ARQDIGITAL")).toBytes(), QByteArray("abc"));
+}
+
+TEST_F(Leis, AlteredLawNotFoundClearsItsYear)
+{
+    executarSql("INSERT INTO VUVAD_LEI (EMPRESA, LEI_NUMERO, LEI_ANO, CODIGO) VALUES (1, 10, 2018, 0)");
+    port::RecordingMessageService msgs;
+    FrmLeiManual f(*m_dm);
+    f.FormShow();
+    f.incluir();
+    f.setTexto(QStringLiteral("LEI_NUMEROALT"), QStringLiteral("10"));
+    f.setTexto(QStringLiteral("lei_anoalt"), QStringLiteral("2018"));
+    f.saidaAnoAlterado();
+    EXPECT_TRUE(msgs.texts().isEmpty());
+    f.setTexto(QStringLiteral("lei_anoalt"), QStringLiteral("2017"));
+    f.saidaAnoAlterado();
+    EXPECT_EQ(msgs.texts(), QStringList{QStringLiteral("Nº e Ano da Lei não encontrado!")});
+    EXPECT_TRUE(f.texto(QStringLiteral("lei_anoalt")).isEmpty());
+    EXPECT_EQ(f.campoFocado(), QStringLiteral("LEI_NUMEROALT"));
+}
+
+TEST_F(Leis, HarnessPasses)
+{
+    FrmLeiManual f(*m_dm);
+    registrostest::rodarHarness(
+        f, {{QStringLiteral("LEI_NUMERO"), QStringLiteral("123")},
+            {QStringLiteral("EMPRESA"), QStringLiteral("1")},
+            {QStringLiteral("lei_ano"), QStringLiteral("2019")},
+            {QStringLiteral("ESFERA"), QStringLiteral("3-Municipal")},
+            {QStringLiteral("NATUREZA"), QStringLiteral("05-Outros")},
+            {QStringLiteral("DATAAPROVACAO"), QStringLiteral("20/04/2019")},
+            {QStringLiteral("LEI_ALTERA"), QStringLiteral("N")},
+            {QStringLiteral("LEI_DATAPUBLICACAO"), QStringLiteral("21/04/2019")},
+            {QStringLiteral("LEI_VEICCOMUNICACAO"), QStringLiteral("DIARIO OFICIAL")},
+            {QStringLiteral("DATACADASTRO"), QStringLiteral("22/04/2019")},
+            {QStringLiteral("LIMLIC_COD"), QStringLiteral("01")},
+            {QStringLiteral("NOME_ARQDIGITAL_TCE"), QStringLiteral("LEI_201904_00123.PDF")}});
+}
+
+} // namespace

@@ -1,0 +1,141 @@
+#pragma once
+
+// The run every register descriptor goes through: Incluir and Confirmar with one good value per
+// field (every field round-trips to its column), the required checks in order (each reported
+// alone, focus on its field), the entity lookup fed a quote, Alterar and Confirmar, and
+// Excluir with its question (No keeps the row, Yes removes it).
+
+#include <utility>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include <QString>
+
+#include "core/BaseDados.h"
+#include "port/MessageService.h"
+#include "registers/FrmRegistro.h"
+
+namespace registrostest {
+
+// Good values, as typed, per column; the first one must single out the row.
+using Amostra = std::vector<std::pair<QString, QString>>;
+
+inline void preencher(registers::FrmRegistro& f, const Amostra& a)
+{
+    for (const auto& [coluna, texto] : a)
+        f.setTexto(coluna, texto);
+}
+
+inline bool acharLinha(registers::FrmRegistro& f, const Amostra& a)
+{
+    f.FormShow();
+    for (f.cds().first(); !f.cds().eof(); f.cds().next()) {
+        f.carregarCampos();
+        if (f.texto(a.front().first) == a.front().second)
+            return true;
+    }
+    return false;
+}
+
+inline void rodarHarness(registers::FrmRegistro& f, const Amostra& a)
+{
+    using namespace registers;
+    const Mensagens m =
+        f.descritor().mensagens ? *f.descritor().mensagens : Mensagens::daFamilia(f.descritor().familia);
+    port::RecordingMessageService msgs;
+    f.FormShow();
+    const int antes = f.cds().recordCount();
+
+    // Required checks in order: with this field and every later one empty, only this one speaks.
+    const auto& checagens = f.descritor().checagens;
+    for (size_t i = 0; i < checagens.size(); ++i) {
+        if (checagens[i].regra == Checagem::Regra::Funcao)
+            continue;
+        SCOPED_TRACE(checagens[i].mensagem.toStdString());
+        f.incluir();
+        preencher(f, a);
+        for (size_t j = i; j < checagens.size(); ++j)
+            if (!checagens[j].campo.isEmpty())
+                f.setTexto(checagens[j].campo, {});
+        msgs.clear();
+        EXPECT_FALSE(f.confirmar());
+        ASSERT_EQ(msgs.texts(), QStringList{checagens[i].mensagem});
+        EXPECT_EQ(f.campoFocado().toUpper(),
+                  (checagens[i].foco.isEmpty() ? checagens[i].campo : checagens[i].foco).toUpper());
+        f.fechar();
+        EXPECT_FALSE(f.emEdicao());
+    }
+    EXPECT_EQ(f.cds().recordCount(), antes);
+
+    // The entity lookup fed a quote: no query error, the picker opens, cancelling keeps the text.
+    if (!f.descritor().campoEntidade.isEmpty()) {
+        int chamadas = 0;
+        auto anterior = f.escolherEntidade;
+        f.escolherEntidade = [&chamadas]() -> std::optional<QString> {
+            ++chamadas;
+            return std::nullopt;
+        };
+        f.incluir();
+        f.setTexto(f.descritor().campoEntidade, QStringLiteral("1'"));
+        EXPECT_NO_THROW(f.saidaEntidade());
+        EXPECT_EQ(chamadas, 1);
+        EXPECT_EQ(f.texto(f.descritor().campoEntidade), QStringLiteral("1'"));
+        f.fechar();
+        f.escolherEntidade = anterior;
+    }
+
+    // Every other lookup fed a quote: "not found", its picker opens, cancelling keeps the text.
+    for (const Consulta& c : f.descritor().consultas) {
+        SCOPED_TRACE(c.campo.toStdString());
+        int chamadas = 0;
+        auto anterior = f.escolherConsulta;
+        f.escolherConsulta = [&chamadas](const Consulta&) -> std::optional<QString> {
+            ++chamadas;
+            return std::nullopt;
+        };
+        f.incluir();
+        f.setTexto(c.campo, QStringLiteral("1'"));
+        EXPECT_NO_THROW(f.saidaConsulta(c.campo));
+        EXPECT_EQ(chamadas, 1);
+        EXPECT_EQ(f.texto(c.campo), QStringLiteral("1'"));
+        f.fechar();
+        f.escolherConsulta = anterior;
+    }
+
+    // Incluir: a good save, every field back from its column.
+    msgs.clear();
+    f.incluir();
+    preencher(f, a);
+    ASSERT_TRUE(f.confirmar()) << msgs.texts().join(u'|').toStdString();
+    if (f.descritor().familia == Familia::A)
+        EXPECT_EQ(msgs.texts(), QStringList{m.gravado});
+    EXPECT_FALSE(f.emEdicao());
+    ASSERT_TRUE(acharLinha(f, a));
+    EXPECT_EQ(f.cds().recordCount(), antes + 1);
+    for (const auto& [coluna, texto] : a)
+        if (!texto.isEmpty())
+            EXPECT_EQ(f.texto(coluna), texto) << coluna.toStdString();
+
+    // Alterar and Confirmar without changes.
+    msgs.clear();
+    f.alterar();
+    EXPECT_TRUE(f.emEdicao());
+    EXPECT_TRUE(f.confirmar()) << msgs.texts().join(u'|').toStdString();
+
+    // Excluir: No keeps the row, Yes removes it.
+    ASSERT_TRUE(acharLinha(f, a));
+    msgs.clear();
+    msgs.queueAnswer(port::MsgButton::No);
+    f.excluir();
+    ASSERT_FALSE(msgs.messages().isEmpty());
+    EXPECT_EQ(msgs.messages().front().text, QStringLiteral("Deseja realmente Excluir o Registro?"));
+    EXPECT_EQ(msgs.messages().front().defaultButton, port::MsgButton::No);
+    EXPECT_TRUE(acharLinha(f, a));
+    msgs.queueAnswer(port::MsgButton::Yes);
+    f.excluir();
+    EXPECT_FALSE(acharLinha(f, a));
+    EXPECT_EQ(f.cds().recordCount(), antes);
+}
+
+} // namespace registrostest
