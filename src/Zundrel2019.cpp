@@ -2,6 +2,8 @@
 // and the settings data module of the court tables; then the message loop.
 #include <QApplication>
 
+#include "annexes/UFrmAnexos.h"
+#include "annexes/UdmAnexos.h"
 #include "annexes/UdmRelatorios.h"
 #include "controls/EXPStyle.h"
 #include "core/BaseDados.h"
@@ -28,9 +30,13 @@ namespace {
 // The screens of the group bar. Each module fills its entry as its screens are built; an
 // item left out tells the user that it is not available in this version.
 core::TelasPrincipal telasDoPrograma(core::TDM& dm, core::TDMAplic2019& dmAplic,
-                                     const engine::RegistroEscritores& escritores)
+                                     const engine::RegistroEscritores& escritores,
+                                     annexes::TdmAnexos& dmAnexos)
 {
     core::TelasPrincipal telas;
+    telas.filhas[core::ItemMenu::Anexos] = [&dm, &dmAnexos]() -> QWidget* {
+        return new annexes::TFrmAnexos(dm, dmAnexos);
+    };
     telas.filhas[core::ItemMenu::GerarXml] = [&dm, &escritores] {
         return engine::criarTelaAplic2019(dm, escritores);
     };
@@ -75,16 +81,18 @@ int main(int argc, char* argv[])
     // so it is made first to be handed to the window.
     core::TDMAplic2019 dmAplic;
     const engine::RegistroEscritores escritores = layouts::registroEscritores();
-    core::TFrmPrincipalMT8 janela(dm, dmAplic, telasDoPrograma(dm, dmAplic, escritores),
-                                  QApplication::arguments());
-    janela.setExecutavel(QCoreApplication::applicationFilePath());
-    const core::SinaisEncerramento sinais([&janela] { janela.encerrar(); });
     // Stored report layouts: the connection and the layout folder are asked for only when a
     // report needs them, after start-up has connected.
     annexes::TdmRelatorios dmRelatorios(
         [&dm]() -> db::Connection& { return dm.Conexao(); },
         [&dm] { return core::CaminhoDB(QStringLiteral("RTM"), dm.ambiente()); });
     dmRelatorios.setTratarErro([&dm](const QString& mensagem) { (void)dm.Tratar_Erro(mensagem); });
+    // The annex data module, kept until the end; the annex form prints through it.
+    annexes::TdmAnexos dmAnexos(dm, dmRelatorios);
+    core::TFrmPrincipalMT8 janela(dm, dmAplic, telasDoPrograma(dm, dmAplic, escritores, dmAnexos),
+                                  QApplication::arguments());
+    janela.setExecutavel(QCoreApplication::applicationFilePath());
+    const core::SinaisEncerramento sinais([&janela] { janela.encerrar(); });
     janela.showMaximized();
     return app.exec();
 }
