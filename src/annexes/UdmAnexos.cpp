@@ -221,7 +221,8 @@ void TdmAnexos::imprimir(const DescritorAnexo& anexo, const QString& mes, const 
     auto passos = [&] {
         Cadeia& c = cadeia(anexo);
         // 1. A stored default layout replaces the built-in one.
-        m_relatorios.CarregarLayoutPadrao(QStringLiteral("FrmAnexos"), c.rel);
+        if (anexo.layoutGuardado)
+            m_relatorios.CarregarLayoutPadrao(QStringLiteral("FrmAnexos"), c.rel);
         // 2. Signature regions, where the layout has them.
         c.rel.setVisible(QStringLiteral("ppRegionESQ_") + anexo.arabico, MostraAssinaturaESQ);
         c.rel.setVisible(QStringLiteral("ppRegionCEN_") + anexo.arabico, MostraAssinaturaCEN);
@@ -238,6 +239,8 @@ void TdmAnexos::imprimir(const DescritorAnexo& anexo, const QString& mes, const 
         anexo.sql(sql);
         c.cds.close();
         m_dm.abrirAux(c.cds, sql.texto(), sql.parametros());
+        if (anexo.aposDados)
+            anexo.aposDados(c.cds);
         // 7. Header of the entity ("0": the installation's).
         m_dm.Retorna_Entidade(entidade.toInt());
         // 8. Output.

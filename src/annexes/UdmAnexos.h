@@ -14,9 +14,13 @@
 //     `s.valor(v)` any other value. The year stays the sub-select of CADCLI. Where the SQL
 //     gives no order, end it with an ORDER BY over its grouped or key columns.
 //  3. Totals of the summary: `rotuloTotal` and `camposTotal` (sums under their columns).
-//  4. Add the print method (a one-liner calling imprimir with the descriptor) and, in the
-//     annex form, point its item at it (TFrmAnexos::acaoDoItem).
-//  5. Test it through the PDF seam (setSaida(TdmAnexos::saidaPdf(folder))): the PDF's text
+//  4. Where the annex differs from the frame: `layoutGuardado` false skips the stored layout
+//     (step 1), `aposDados` runs between the data and the header (per-source tables and the
+//     like), `comPrazo` gives the SQL the last day of the month (SqlAnexo::prazo).
+//  5. Add the print method (a one-liner calling imprimir with the descriptor) and, in the
+//     annex form, point its item at it (the item table at the head of UFrmAnexos.cpp); an
+//     item without a method answers "Opção não disponível nesta versão.".
+//  6. Test it through the PDF seam (setSaida(TdmAnexos::saidaPdf(folder))): the PDF's text
 //     (pdftotext) shows "ANEXO N", the title, "Mês/Ano: MM/AAAA", the rows and totals.
 //
 // The common layout (layoutComum): A4 landscape; page header with the region holding
@@ -100,6 +104,9 @@ struct DescritorAnexo {
     // A layout that is not a table (Anexo I): fills the detail band and the column titles.
     std::function<void(report::ReportLayout&, double topoTitulos)> corpo;
     QString nomePipeline; // empty: "Anexo" + romano
+    bool layoutGuardado = true;
+    // Runs with the annex's dataset open, before the header is filled.
+    std::function<void(data::ClientDataSet&)> aposDados;
 
     QString relatorio() const { return QStringLiteral("RelAnexo") + romano; }
     QString pipeline() const

@@ -4,6 +4,9 @@
 #include "ModuloAnexos.h"
 
 #include "core/Excecoes.h"
+#include "db/Query.h"
+#include "db/Transaction.h"
+#include "report/ReportSerializer.h"
 
 using annexes::TdmAnexos;
 
@@ -173,6 +176,44 @@ TEST_F(TdmAnexosTest, EntidadeEntraComoValorLigadoNuncaColadaNoSql)
     annexes::SqlAnexo consolidado(QStringLiteral("06"), QStringLiteral("0"), QStringLiteral("B.EMPRESA"));
     consolidado.filtro();
     EXPECT_TRUE(consolidado.texto().isEmpty());
+}
+
+TEST_F(TdmAnexosTest, LayoutGuardadoSubstituiOEmbutidoESemRegiaoDeAssinaturaNaoFalha)
+{
+    // A stored default layout of Anexo IV with another title and no signature regions.
+    report::ReportLayout guardado = TdmAnexos::layoutComum(annexes::anexoIV());
+    guardado.findElement(QStringLiteral("lblTitulo4"))->text =
+        QStringLiteral("REPASSES (LAYOUT DA ENTIDADE)");
+    guardado.summary.elements.resize(1);
+    {
+        db::Transaction tr(m_dm->Conexao());
+        db::Query q(
+            tr, QStringLiteral("INSERT INTO RB_RELATORIOS (PASTA, CODIGO, NOME, TIPO, MODIFICADO, LAYOUT, "
+                               "FORMULARIO, PADRAO, COMPONENTE) VALUES (0, 0, 'Entidade', 1, 43555.5, ?, "
+                               "'FRMANEXOS', 'S', 'RELANEXOIV')"));
+        q.bind(0, report::ReportSerializer::save(guardado));
+        q.execute();
+        tr.commit();
+    }
+    gravarAssinaturas(QStringLiteral("2"));
+    m_anexos->MostraAssinaturaESQ = true;
+    m_anexos->ImprimirAnexoIV(QStringLiteral("06"), QStringLiteral("2"));
+    QString t = texto(QStringLiteral("IV"));
+    EXPECT_TRUE(t.contains(QStringLiteral("REPASSES (LAYOUT DA ENTIDADE)")));
+    EXPECT_TRUE(t.contains(QStringLiteral("Mês/Ano: 06/2019")));
+    EXPECT_FALSE(t.contains(QStringLiteral("ANA ESQUERDA")));
+
+    // Without the stored-layout step, and with a step between data and header.
+    annexes::DescritorAnexo semGuardado = annexes::anexoIV();
+    semGuardado.romano = QStringLiteral("IVB");
+    semGuardado.layoutGuardado = false;
+    int linhas = -1;
+    semGuardado.aposDados = [&](data::ClientDataSet& cds) { linhas = cds.recordCount(); };
+    m_anexos->imprimir(semGuardado, QStringLiteral("06"), QStringLiteral("2"));
+    t = texto(QStringLiteral("IVB"));
+    EXPECT_TRUE(t.contains(QStringLiteral("Repasses Concedidos")));
+    EXPECT_TRUE(t.contains(QStringLiteral("ANA ESQUERDA")));
+    EXPECT_EQ(linhas, 2);
 }
 
 TEST(CadeiasDeDigitacao, NovaLinhaRecebeCodigoZeroMenosNoXLII)
