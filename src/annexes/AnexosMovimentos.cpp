@@ -265,37 +265,38 @@ DescritorAnexo fazerAnexoX()
     return a;
 }
 
+// Each descriptor is built once, on first use.
+template <DescritorAnexo (*Fazer)()> const DescritorAnexo& unico()
+{
+    static const DescritorAnexo a = Fazer();
+    return a;
+}
+
 } // namespace
 
 const DescritorAnexo& anexoI()
 {
-    static const DescritorAnexo a = fazerAnexoI();
-    return a;
+    return unico<fazerAnexoI>();
 }
 const DescritorAnexo& anexoIV()
 {
-    static const DescritorAnexo a = fazerAnexoIV();
-    return a;
+    return unico<fazerAnexoIV>();
 }
 const DescritorAnexo& anexoV()
 {
-    static const DescritorAnexo a = fazerAnexoV();
-    return a;
+    return unico<fazerAnexoV>();
 }
 const DescritorAnexo& anexoVI()
 {
-    static const DescritorAnexo a = fazerAnexoVI();
-    return a;
+    return unico<fazerAnexoVI>();
 }
 const DescritorAnexo& anexoIX()
 {
-    static const DescritorAnexo a = fazerAnexoIX();
-    return a;
+    return unico<fazerAnexoIX>();
 }
 const DescritorAnexo& anexoX()
 {
-    static const DescritorAnexo a = fazerAnexoX();
-    return a;
+    return unico<fazerAnexoX>();
 }
 
 } // namespace annexes
