@@ -2,6 +2,8 @@
 // and the settings data module of the court tables; then the message loop.
 #include <QApplication>
 
+#include "annexes/UFrmAnexos.h"
+#include "annexes/UdmAnexos.h"
 #include "annexes/UdmRelatorios.h"
 #include "controls/EXPStyle.h"
 #include "core/BaseDados.h"
@@ -36,6 +38,11 @@ core::TelasPrincipal telasDoPrograma(core::TDM& dm, core::TDMAplic2019& dmAplic,
     telas.filhas[core::ItemMenu::LancamentoManual] = [&dm, &principal]() -> QWidget* {
         auto pasta = [&principal] { return principal ? principal->VerSeTemProgAplic() : QString(); };
         return new registers::TFrmListaManual(registers::registrosDoPrograma(dm, pasta), pasta);
+                                     annexes::TdmAnexos& dmAnexos)
+{
+    core::TelasPrincipal telas;
+    telas.filhas[core::ItemMenu::Anexos] = [&dm, &dmAnexos]() -> QWidget* {
+        return new annexes::TFrmAnexos(dm, dmAnexos);
     };
     telas.filhas[core::ItemMenu::GerarXml] = [&dm, &escritores] {
         return engine::criarTelaAplic2019(dm, escritores);
@@ -93,6 +100,12 @@ int main(int argc, char* argv[])
         [&dm]() -> db::Connection& { return dm.Conexao(); },
         [&dm] { return core::CaminhoDB(QStringLiteral("RTM"), dm.ambiente()); });
     dmRelatorios.setTratarErro([&dm](const QString& mensagem) { (void)dm.Tratar_Erro(mensagem); });
+    // The annex data module, kept until the end; the annex form prints through it.
+    annexes::TdmAnexos dmAnexos(dm, dmRelatorios);
+    core::TFrmPrincipalMT8 janela(dm, dmAplic, telasDoPrograma(dm, dmAplic, escritores, dmAnexos),
+                                  QApplication::arguments());
+    janela.setExecutavel(QCoreApplication::applicationFilePath());
+    const core::SinaisEncerramento sinais([&janela] { janela.encerrar(); });
     janela.showMaximized();
     return app.exec();
 }

@@ -3,6 +3,7 @@
 #include <functional>
 #include <map>
 #include <optional>
+#include <stdexcept>
 
 #include <QDateTime>
 #include <QString>
@@ -20,6 +21,12 @@ class Pipeline;
 // report with its bands but no detail line; the other way, only a blank page, with the
 // no-data message shown before the preview opens.
 enum class NoDataBehavior { BlankReport, MessageAndBlankPage };
+
+// Thrown by prepare() when the progress callback asks to stop.
+class PreparationCancelled : public std::runtime_error {
+public:
+    PreparationCancelled() : std::runtime_error("Report preparation cancelled") {}
+};
 
 // The no-data message of MessageAndBlankPage.
 inline constexpr auto kNoDataMessage = "Não há dados para imprimir.";
@@ -71,6 +78,12 @@ public:
     void setNoDataBehavior(NoDataBehavior behavior) { m_noData = behavior; }
     NoDataBehavior noDataBehavior() const { return m_noData; }
 
+    // Called before each band is laid out with the bands laid out so far and the pages begun;
+    // answering false stops the preparation (PreparationCancelled) before that band.
+    using Progress = std::function<bool(int bands, int pages)>;
+    void setProgress(Progress progress) { m_progress = std::move(progress); }
+    const Progress& progress() const { return m_progress; }
+
     // The moment printed by the date and time variables; now when not set.
     void setPrintDateTime(const QDateTime& when) { m_printDateTime = when; }
     QDateTime printDateTime() const;
@@ -89,6 +102,7 @@ private:
     std::map<QString, Handler> m_bandHandlers;
     std::map<QString, Handler> m_subHandlers;
     Handler m_beforePrint;
+    Progress m_progress;
     std::optional<QDateTime> m_printDateTime;
     NoDataBehavior m_noData = NoDataBehavior::BlankReport;
 };

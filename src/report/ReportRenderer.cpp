@@ -183,6 +183,10 @@ void ReportRenderer::runLayout(const ReportLayout& layout, double x0)
 
 void ReportRenderer::placeBand(const Band& band, const ReportLayout& scope, double x0, bool detailRow)
 {
+    if (const Report::Progress& progress = m_report.progress();
+        progress && !progress(m_bandsPlaced, int(m_out.pages.size())))
+        throw PreparationCancelled();
+    ++m_bandsPlaced;
     fire(band.name);
     bool accumulated = false;
     if (band.present()) {

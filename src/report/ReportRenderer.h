@@ -79,6 +79,7 @@ private:
     double m_y = 0;
     double m_contentBottom = 0;
     bool m_pageHasBody = false;
+    int m_bandsPlaced = 0;
 
     struct CalcInfo {
         const Element* element;

@@ -153,6 +153,36 @@ TEST_F(RenderTest, ListingOfThreePagesCarriesPageNumbersRunningSumsAndGrandTotal
     EXPECT_FALSE(probe.text(1).contains(QStringLiteral("TOTAL GERAL")));
 }
 
+TEST_F(RenderTest, ProgressSeesEveryBandAndCanStopBetweenBands)
+{
+    MemoryPipeline rows = listingRows(120);
+    Report report(listing());
+    report.setPipeline(QStringLiteral("Itens"), &rows);
+    int calls = 0;
+    int lastPages = 0;
+    report.setProgress([&](int bands, int pages) {
+        EXPECT_EQ(bands, calls);
+        EXPECT_GE(pages, lastPages);
+        lastPages = pages;
+        ++calls;
+        return true;
+    });
+    const PreparedReport full = report.prepare();
+    EXPECT_GT(calls, 120); // every detail row, plus the other bands
+    EXPECT_EQ(lastPages, full.pageCount());
+
+    int seen = 0;
+    report.setProgress([&](int bands, int) {
+        seen = bands;
+        return bands < 50;
+    });
+    EXPECT_THROW((void)report.prepare(), PreparationCancelled);
+    EXPECT_EQ(seen, 50);
+    // The pipeline and the report stay usable: a new run without the callback completes.
+    report.setProgress({});
+    EXPECT_EQ(report.prepare().pageCount(), full.pageCount());
+}
+
 TEST_F(RenderTest, EmptyPipelinePrintsOneBlankReportWithZeroTotal)
 {
     MemoryPipeline rows = listingRows(0);
