@@ -32,15 +32,13 @@ namespace {
 // item left out tells the user that it is not available in this version.
 core::TelasPrincipal telasDoPrograma(core::TDM& dm, core::TDMAplic2019& dmAplic,
                                      const engine::RegistroEscritores& escritores,
-                                     core::TFrmPrincipalMT8* const& principal)
+                                     core::TFrmPrincipalMT8* const& principal, annexes::TdmAnexos& dmAnexos)
 {
     core::TelasPrincipal telas;
     telas.filhas[core::ItemMenu::LancamentoManual] = [&dm, &principal]() -> QWidget* {
         auto pasta = [&principal] { return principal ? principal->VerSeTemProgAplic() : QString(); };
         return new registers::TFrmListaManual(registers::registrosDoPrograma(dm, pasta), pasta);
-                                     annexes::TdmAnexos& dmAnexos)
-{
-    core::TelasPrincipal telas;
+    };
     telas.filhas[core::ItemMenu::Anexos] = [&dm, &dmAnexos]() -> QWidget* {
         return new annexes::TFrmAnexos(dm, dmAnexos);
     };
@@ -88,12 +86,6 @@ int main(int argc, char* argv[])
     // so it is made first to be handed to the window.
     core::TDMAplic2019 dmAplic;
     const engine::RegistroEscritores escritores = layouts::registroEscritores();
-    core::TFrmPrincipalMT8* principal = nullptr;
-    core::TFrmPrincipalMT8 janela(dm, dmAplic, telasDoPrograma(dm, dmAplic, escritores, principal),
-                                  QApplication::arguments());
-    principal = &janela;
-    janela.setExecutavel(QCoreApplication::applicationFilePath());
-    const core::SinaisEncerramento sinais([&janela] { janela.encerrar(); });
     // Stored report layouts: the connection and the layout folder are asked for only when a
     // report needs them, after start-up has connected.
     annexes::TdmRelatorios dmRelatorios(
@@ -102,8 +94,10 @@ int main(int argc, char* argv[])
     dmRelatorios.setTratarErro([&dm](const QString& mensagem) { (void)dm.Tratar_Erro(mensagem); });
     // The annex data module, kept until the end; the annex form prints through it.
     annexes::TdmAnexos dmAnexos(dm, dmRelatorios);
-    core::TFrmPrincipalMT8 janela(dm, dmAplic, telasDoPrograma(dm, dmAplic, escritores, dmAnexos),
+    core::TFrmPrincipalMT8* principal = nullptr;
+    core::TFrmPrincipalMT8 janela(dm, dmAplic, telasDoPrograma(dm, dmAplic, escritores, principal, dmAnexos),
                                   QApplication::arguments());
+    principal = &janela;
     janela.setExecutavel(QCoreApplication::applicationFilePath());
     const core::SinaisEncerramento sinais([&janela] { janela.encerrar(); });
     janela.showMaximized();
