@@ -63,6 +63,8 @@ engine::RegistroEscritores registroEscritores()
     engine::registrar(registro, escritoresLancamentosDiario());
     engine::registrar(registro, escritoresResponsaveis());
     engine::registrar(registro, escritoresConselhos());
+    engine::registrar(registro, escritoresPrevidencia());
+    engine::registrar(registro, escritoresPrevidenciaBeneficios());
     return registro;
 }
 

@@ -93,5 +93,9 @@ engine::TabelaEscritores escritoresFluxoCaixa();         // cash-flow statement
 engine::TabelaEscritores escritoresResponsaveis();
 // Councils and their members and meetings, consortia, internal control.
 engine::TabelaEscritores escritoresConselhos();
+// The pension regime: investments, bonds, contributions, plans, reserves, actuarial data.
+engine::TabelaEscritores escritoresPrevidencia();
+// Social security: benefits, contributions, payroll of the insured, resources.
+engine::TabelaEscritores escritoresPrevidenciaBeneficios();
 
 } // namespace layouts
