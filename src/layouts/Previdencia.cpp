@@ -659,6 +659,7 @@ void RPPS_PLANO_AMORTIZACAO(TdmArqs& e)
     w.fechar();
     // The detail file has no selection of its own; its log rows keep the plan's layout name.
     e.ArqXML = QString::fromUtf16(kPlanoDetalhe.nome) + QStringLiteral(".XML");
+    e.progresso().adicionarLinha(e.ArqXML, e.carga().TipoArq, ImagemEstado::Preenchendo);
     Saida detalhe(kPlanoDetalhe);
     e.abrirFonte(sql(kRegPlanoDetalhe.sql), true, parametrosDoRegistro(e, kRegPlanoDetalhe));
     escreverLinhasDoRegistro(e, kRegPlanoDetalhe, detalhe);
