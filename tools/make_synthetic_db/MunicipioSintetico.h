@@ -137,6 +137,11 @@ void povoarConciliacao(db::Connection& conexao, const Tamanho& tamanho, std::uin
 // citing the laws already written. Called by povoar after the laws.
 void povoarResponsaveis(db::Connection& conexao, const Tamanho& tamanho, std::uint32_t semente);
 QStringList tabelasResponsaveis();
+// The pension-regime registers (SinteticoPrevidencia.cpp): investments, bonds, policy,
+// contributions, plans, social-security kinds, payroll and resources of every entity, citing
+// the laws already written. Called by povoar after the laws.
+void povoarPrevidencia(db::Connection& conexao, const Tamanho& tamanho, std::uint32_t semente);
+QStringList tabelasPrevidencia();
 // Gives every line of the court journal a description (the daily accounting entries require
 // one), the chart's accounts their current-account types and the journal lines the columns
 // those types' details read; after every generator that writes journal lines.
