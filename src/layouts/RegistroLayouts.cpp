@@ -71,6 +71,8 @@ engine::RegistroEscritores registroEscritores()
     engine::registrar(registro, escritoresConselhos());
     engine::registrar(registro, escritoresBensComodato());
     engine::registrar(registro, escritoresMovimentosEstoque());
+    engine::registrar(registro, escritoresPrevidencia());
+    engine::registrar(registro, escritoresPrevidenciaBeneficios());
     return registro;
 }
 

@@ -106,5 +106,9 @@ engine::TabelaEscritores escritoresConselhos();
 engine::TabelaEscritores escritoresBensComodato();
 // Stock movements of the purchasing module's requisitions.
 engine::TabelaEscritores escritoresMovimentosEstoque();
+// The pension regime: investments, bonds, contributions, plans, reserves, actuarial data.
+engine::TabelaEscritores escritoresPrevidencia();
+// Social security: benefits, contributions, payroll of the insured, resources.
+engine::TabelaEscritores escritoresPrevidenciaBeneficios();
 
 } // namespace layouts

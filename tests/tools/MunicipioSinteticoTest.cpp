@@ -307,6 +307,20 @@ TEST(MunicipioSinteticoTest, EveryWriterFindsRowsAndNoCheckFails)
         {"comodatos e estoque inicial", engine::IndiceCarga::Inicial, 1, comodatosEEstoque},
         {"comodatos, comissoes e estoque de marco", engine::IndiceCarga::Mensal, 3,
          comodatosEEstoque + comissoesEEstoqueDoMes},
+        // The pension regime's registers: the initial load and January's benefits with their laws.
+        {"previdencia na carga inicial",
+         engine::IndiceCarga::Inicial,
+         1,
+         {"RPPS_INVESTIMENTO_DOCUMENTO", "RPPS_INVESTIMENTO_RENTABILIDAD", "RPPS_INVESTIMENTO_RENTABTOTAL",
+          "RPPS_TITULOS_PUBLICOS", "RPPS_POLITICA_ANUAL_INVEST", "RPPS_DESPESAS_ADMINISTRATIVAS"}},
+        {"previdencia de janeiro",
+         engine::IndiceCarga::Mensal,
+         1,
+         {"RPPS_INVESTIMENTO", "RPPS_INVESTIMENTO_MOVIMENTACAO", "RPPS_TITULOS_PUBL_MOVIMENTACAO",
+          "RPPS_TITULOS_PUBL_CUSTODIANTE", "RPPS_REL_AVALIACAO_INVEST", "RPPS_RESPONSAVEL_INVESTIMENTO",
+          "RPPS_RESERVAS_CONSTITUIDAS", "RPPS_RESULTADO_ATUARIAL", "RPPS_PLANO_AMORTIZACAO",
+          "PREVIDENCIA_BENEFICIO", "PREVIDENCIA_CONTRIBUICAO", "PREVIDENCIA_FOLHA_SEGURADO",
+          "PREVIDENCIA_ORIGEM_RECURSO"}},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nome);

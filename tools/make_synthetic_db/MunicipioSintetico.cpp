@@ -926,6 +926,7 @@ void povoar(db::Connection& conexao, const Tamanho& tamanho, std::uint32_t semen
     gravarFluxoCaixa(conexao, tamanho, semente);
     gravarDemonstracoes2(conexao);
     povoarResponsaveis(conexao, tamanho, semente);
+    povoarPrevidencia(conexao, tamanho, semente);
     povoarAdiantamentos(conexao, tamanho, semente);
     povoarRestosPagar(conexao, tamanho, semente);
     descreverLancamentos(conexao);
@@ -949,6 +950,7 @@ std::vector<std::pair<QString, long>> contarLinhas(db::Connection& conexao)
     tabelas += tabelasPagamentos();
     tabelas += tabelasConvenios();
     tabelas += tabelasResponsaveis();
+    tabelas += tabelasPrevidencia();
     tabelas += tabelasAdiantamentos();
     tabelas += tabelasRestosPagar();
     tabelas += tabelasLicitacoes();

@@ -157,6 +157,11 @@ void povoarEstoque(db::Connection& conexao, const Tamanho& tamanho, std::uint32_
 QStringList tabelasEstoque();
 // A CPF with its check digits, masked as the registers keep it, from nine digits.
 QString cpfValido(std::int64_t base);
+// The pension-regime registers (SinteticoPrevidencia.cpp): investments, bonds, policy,
+// contributions, plans, social-security kinds, payroll and resources of every entity, citing
+// the laws already written. Called by povoar after the laws.
+void povoarPrevidencia(db::Connection& conexao, const Tamanho& tamanho, std::uint32_t semente);
+QStringList tabelasPrevidencia();
 // Gives every line of the court journal a description (the daily accounting entries require
 // one), the chart's accounts their current-account types and the journal lines the columns
 // those types' details read; after every generator that writes journal lines.
