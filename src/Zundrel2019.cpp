@@ -2,6 +2,7 @@
 // and the settings data module of the court tables; then the message loop.
 #include <QApplication>
 
+#include "annexes/URelatorio.h"
 #include "annexes/UdmRelatorios.h"
 #include "controls/EXPStyle.h"
 #include "core/BaseDados.h"
@@ -85,6 +86,14 @@ int main(int argc, char* argv[])
         [&dm]() -> db::Connection& { return dm.Conexao(); },
         [&dm] { return core::CaminhoDB(QStringLiteral("RTM"), dm.ambiente()); });
     dmRelatorios.setTratarErro([&dm](const QString& mensagem) { (void)dm.Tratar_Erro(mensagem); });
+    // The layout manager: no menu opens it; a caller of AbrirGerenciadorLayout does.
+    dmRelatorios.setGerenciador([&dm, &dmRelatorios](const QString& formulario, const QString&,
+                                                     report::Report& relatorio, report::Report& relOriginal) {
+        annexes::TFRelatorio gerenciador(dm.Conexao(), formulario, relatorio, relOriginal,
+                                         dmRelatorios.pastaLayouts(), QApplication::activeWindow());
+        gerenciador.itens().setTratarErro([&dm](const QString& mensagem) { (void)dm.Tratar_Erro(mensagem); });
+        gerenciador.exec();
+    });
     janela.showMaximized();
     return app.exec();
 }
