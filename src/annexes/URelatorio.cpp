@@ -22,6 +22,7 @@
 #include "port/FileDialogs.h"
 #include "port/MessageService.h"
 #include "report/Report.h"
+#include "report/ReportDesigner.h"
 #include "report/ReportPreview.h"
 #include "report/ReportSerializer.h"
 
@@ -80,6 +81,11 @@ TFRelatorio::TFRelatorio(db::Connection& conexao, const QString& formulario, rep
     };
     m_escolhaAbrir = [this](const QString& caption, const QString& inicio, const QString& filtro) {
         return escolherAbrir(this, caption, inicio, filtro);
+    };
+    m_designer = [](report::Report& rel, QWidget* pai) {
+        report::ReportDesigner designer(rel, pai);
+        designer.setWindowState(Qt::WindowMaximized);
+        designer.exec();
     };
     m_abrirAjuda = [](const QString& caminho) {
         return QDesktopServices::openUrl(QUrl::fromLocalFile(caminho));

@@ -3,6 +3,7 @@
 #include <functional>
 #include <map>
 #include <optional>
+#include <set>
 
 #include <QDateTime>
 #include <QString>
@@ -67,6 +68,9 @@ public:
     // in use has no such element or band: a stored layout may lack a region.
     bool setText(const QString& elementName, const QString& text);
     bool setVisible(const QString& name, bool visible);
+    // Every name the code has reached (texts, visibility, band and sub-report events), in
+    // lower case: the designer marks them, since renaming one cuts the code off from it.
+    const std::set<QString>& codeNames() const { return m_codeNames; }
 
     void setNoDataBehavior(NoDataBehavior behavior) { m_noData = behavior; }
     NoDataBehavior noDataBehavior() const { return m_noData; }
@@ -88,6 +92,7 @@ private:
     std::map<QString, Pipeline*> m_pipelines; // keys in lower case
     std::map<QString, Handler> m_bandHandlers;
     std::map<QString, Handler> m_subHandlers;
+    std::set<QString> m_codeNames;
     Handler m_beforePrint;
     std::optional<QDateTime> m_printDateTime;
     NoDataBehavior m_noData = NoDataBehavior::BlankReport;

@@ -2,7 +2,9 @@
 
 #include <QDir>
 #include <QFile>
+#include <QApplication>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QTreeWidget>
 
 #include <gtest/gtest.h>
@@ -15,6 +17,7 @@
 #include "port/MessageService.h"
 #include "report/Pipeline.h"
 #include "report/Report.h"
+#include "report/ReportDesigner.h"
 #include "report/ReportPreview.h"
 #include "report/ReportSerializer.h"
 #include "../report/PdfProbe.h"
@@ -441,6 +444,28 @@ TEST_F(TFRelatorioTest, TheDataModuleOpensTheManagerItWasGiven)
                               m_relatorio);
     EXPECT_EQ(vistos, QStringList({"FRMANEXOS"}));
     EXPECT_EQ(ReportSerializer::load(layoutDe(codigo)).title.height, 20);
+}
+
+TEST_F(TFRelatorioTest, AlterarOpensOurDesignerAndYesStoresWhatWasMoved)
+{
+    const int codigo = insere(QStringLiteral("Anexo XX"), QStringLiteral("guardado"));
+    m_form = std::make_unique<TFRelatorio>(m_conexao, QStringLiteral("FrmAnexos"), m_relatorio, m_relOriginal,
+                                           m_pasta.path());
+    ASSERT_TRUE(m_form->selecionar(codigo));
+    bool maximizado = false;
+    QTimer::singleShot(0, [&] {
+        auto* d = qobject_cast<ReportDesigner*>(QApplication::activeModalWidget());
+        ASSERT_NE(d, nullptr);
+        maximizado = d->windowState().testFlag(Qt::WindowMaximized);
+        EXPECT_TRUE(d->select(QStringLiteral("lblTitulo")));
+        EXPECT_TRUE(d->setProperty(QStringLiteral("x"), 33.0));
+        d->accept();
+    });
+    m_msg.queueAnswer(port::MsgButton::Yes);
+    m_form->Alterar();
+    EXPECT_TRUE(maximizado);
+    EXPECT_EQ(ReportSerializer::load(layoutDe(codigo)).findElement(QStringLiteral("lblTitulo"))->rect.left(),
+              33);
 }
 
 } // namespace
