@@ -122,31 +122,45 @@ std::vector<ItemRelatorio> ItensRelatorio::listar() const
 std::optional<ItemRelatorio> ItensRelatorio::item(int codigo) const
 {
     std::optional<ItemRelatorio> out;
-    db::Transaction tr(m_conexao, db::Transaction::Mode::ReadOnly);
-    db::Query q(tr, QString::fromLatin1(kSqlItem));
-    q.bind(0, m_formulario);
-    q.bind(1, m_componente);
-    q.bind(2, codigo);
-    q.execute();
-    if (q.next())
-        out = lerItem(q);
-    tr.commit();
+    lerLinha(kSqlItem, codigo, [&](const db::Query& q) { out = lerItem(q); });
     return out;
 }
 
 std::optional<QByteArray> ItensRelatorio::layout(int codigo) const
 {
     std::optional<QByteArray> out;
+    lerLinha(kSqlLayout, codigo,
+             [&](const db::Query& q) { out = q.value(0).isNull() ? QByteArray() : q.value(0).toBytes(); });
+    return out;
+}
+
+void ItensRelatorio::lerLinha(const char* sql, int codigo,
+                              const std::function<void(const db::Query&)>& ler) const
+{
     db::Transaction tr(m_conexao, db::Transaction::Mode::ReadOnly);
-    db::Query q(tr, QString::fromLatin1(kSqlLayout));
+    db::Query q(tr, QString::fromLatin1(sql));
     q.bind(0, m_formulario);
     q.bind(1, m_componente);
     q.bind(2, codigo);
     q.execute();
     if (q.next())
-        out = q.value(0).isNull() ? QByteArray() : q.value(0).toBytes();
+        ler(q);
     tr.commit();
-    return out;
+}
+
+long ItensRelatorio::executarNaLinha(db::Transaction& tr, const char* sql,
+                                     const std::vector<db::Value>& valores, std::optional<int> codigo) const
+{
+    db::Query q(tr, QString::fromLatin1(sql));
+    int i = 0;
+    for (const db::Value& v : valores)
+        q.bind(i++, v);
+    q.bind(i++, m_formulario);
+    q.bind(i++, m_componente);
+    if (codigo)
+        q.bind(i, *codigo);
+    q.execute();
+    return q.rowsAffected();
 }
 
 bool ItensRelatorio::gravar(const std::function<void(db::Transaction&)>& passos)
@@ -161,6 +175,13 @@ bool ItensRelatorio::gravar(const std::function<void(db::Transaction&)>& passos)
             m_tratarErro(e.message());
         return false;
     }
+}
+
+bool ItensRelatorio::gravarNaLinha(const char* sql, const std::vector<db::Value>& valores, int codigo)
+{
+    long linhas = 0;
+    return gravar([&](db::Transaction& tr) { linhas = executarNaLinha(tr, sql, valores, codigo); }) &&
+           linhas == 1;
 }
 
 int ItensRelatorio::incluir(const QString& nome, const QByteArray& layout)
@@ -182,76 +203,40 @@ int ItensRelatorio::incluir(const QString& nome, const QByteArray& layout)
 
 bool ItensRelatorio::gravarLayout(int codigo, const QByteArray& layout)
 {
-    long linhas = 0;
-    return gravar([&](db::Transaction& tr) {
-               db::Query q(tr, QString::fromLatin1(kSqlGravaLayout));
-               q.bind(0, layout);
-               q.bind(1, m_formulario);
-               q.bind(2, m_componente);
-               q.bind(3, codigo);
-               q.execute();
-               linhas = q.rowsAffected();
-           }) &&
-           linhas == 1;
+    return gravarNaLinha(kSqlGravaLayout, {layout}, codigo);
 }
 
 bool ItensRelatorio::renomear(int codigo, const QString& nome)
 {
-    long linhas = 0;
-    return gravar([&](db::Transaction& tr) {
-               db::Query q(tr, QString::fromLatin1(kSqlRenomeia));
-               q.bind(0, nome.trimmed().left(kLarguraNome));
-               q.bind(1, m_formulario);
-               q.bind(2, m_componente);
-               q.bind(3, codigo);
-               q.execute();
-               linhas = q.rowsAffected();
-           }) &&
-           linhas == 1;
+    return gravarNaLinha(kSqlRenomeia, {nome.trimmed().left(kLarguraNome)}, codigo);
 }
 
 bool ItensRelatorio::excluir(int codigo)
 {
-    long linhas = 0;
-    return gravar([&](db::Transaction& tr) {
-               db::Query q(tr, QString::fromLatin1(kSqlExclui));
-               q.bind(0, m_formulario);
-               q.bind(1, m_componente);
-               q.bind(2, codigo);
-               q.execute();
-               linhas = q.rowsAffected();
-           }) &&
-           linhas == 1;
+    return gravarNaLinha(kSqlExclui, {}, codigo);
 }
 
 bool ItensRelatorio::tornarPadrao(int codigo)
 {
     return gravar([&](db::Transaction& tr) {
-        {
-            db::Query limpa(tr, QString::fromLatin1(kSqlLimpaPadrao));
-            limpa.bind(0, m_formulario);
-            limpa.bind(1, m_componente);
-            limpa.execute();
-        }
-        db::Query marca(tr, QString::fromLatin1(kSqlMarcaPadrao));
-        marca.bind(0, m_formulario);
-        marca.bind(1, m_componente);
-        marca.bind(2, codigo);
-        marca.execute();
+        executarNaLinha(tr, kSqlLimpaPadrao, {}, std::nullopt);
         // A row deleted meanwhile: keep the default the pair had.
-        if (marca.rowsAffected() != 1)
+        if (executarNaLinha(tr, kSqlMarcaPadrao, {}, codigo) != 1)
             throw db::DbError(QStringLiteral("Relatório não encontrado"));
     });
 }
 
 bool ItensRelatorio::restaurarOriginal()
 {
-    return gravar([&](db::Transaction& tr) {
-        db::Query limpa(tr, QString::fromLatin1(kSqlLimpaPadrao));
-        limpa.bind(0, m_formulario);
-        limpa.bind(1, m_componente);
-        limpa.execute();
-    });
+    return gravar([&](db::Transaction& tr) { executarNaLinha(tr, kSqlLimpaPadrao, {}, std::nullopt); });
+}
+
+void ItensRelatorio::limparPadrao(db::Transaction& tr, const QString& formulario, const QString& componente)
+{
+    db::Query q(tr, QString::fromLatin1(kSqlLimpaPadrao));
+    q.bind(0, formulario.toUpper());
+    q.bind(1, componente.toUpper());
+    q.execute();
 }
 
 } // namespace annexes

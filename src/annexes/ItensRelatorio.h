@@ -8,8 +8,11 @@
 #include <QDateTime>
 #include <QString>
 
+#include "db/Value.h"
+
 namespace db {
 class Connection;
+class Query;
 class Transaction;
 } // namespace db
 
@@ -56,11 +59,19 @@ public:
     // No default row: the built-in layout prints again.
     bool restaurarOriginal();
 
+    // Clears the default mark of the pair inside the caller's transaction.
+    static void limparPadrao(db::Transaction& tr, const QString& formulario, const QString& componente);
+
     // MODIFICADO back from days since 30/12/1899, to the millisecond.
     static QDateTime deDataHora(double dias);
 
 private:
     bool gravar(const std::function<void(db::Transaction&)>& passos);
+    // Binds the values, then the pair and (when given) the row's key.
+    long executarNaLinha(db::Transaction& tr, const char* sql, const std::vector<db::Value>& valores,
+                         std::optional<int> codigo) const;
+    bool gravarNaLinha(const char* sql, const std::vector<db::Value>& valores, int codigo);
+    void lerLinha(const char* sql, int codigo, const std::function<void(const db::Query&)>& ler) const;
 
     db::Connection& m_conexao;
     QString m_formulario;

@@ -6,6 +6,7 @@
 #include "db/Connection.h"
 #include "db/Query.h"
 #include "db/Transaction.h"
+#include "annexes/LinhasDoBanco.h"
 #include "support/FixtureDb.h"
 
 using annexes::ItemRelatorio;
@@ -34,40 +35,9 @@ protected:
     int insere(const QString& nome, const QString& padrao, const QByteArray& layout,
                const QString& componente = QStringLiteral("RELANEXOXX"), bool protegido = false)
     {
-        db::Transaction tr(m_conexao);
-        db::Query q(tr,
-                    QStringLiteral("INSERT INTO RB_RELATORIOS (PASTA, CODIGO, NOME, TIPO, MODIFICADO, "
-                                   "LAYOUT, FORMULARIO, PADRAO, COMPONENTE, CHAVE_QUORVANE) "
-                                   "VALUES (0, 0, ?, 1, 43555.5, ?, 'FRMANEXOS', ?, ?, ?) RETURNING CODIGO"));
-        q.bind(0, nome);
-        q.bind(1, layout);
-        q.bind(2, padrao);
-        q.bind(3, componente);
-        if (protegido)
-            q.bind(4, 7);
-        else
-            q.bindNull(4);
-        q.execute();
-        EXPECT_TRUE(q.next());
-        const int codigo = int(q.value(0).toInt());
-        tr.commit();
-        return codigo;
+        return annexestest::insereLayout(m_conexao, nome, padrao, layout, componente, protegido);
     }
-    QStringList linhas(const QString& sql)
-    {
-        QStringList out;
-        db::Transaction tr(m_conexao, db::Transaction::Mode::ReadOnly);
-        db::Query q(tr, sql);
-        q.execute();
-        while (q.next()) {
-            QStringList cols;
-            for (int i = 0; i < int(q.columns().size()); ++i)
-                cols << q.value(i).toString();
-            out << cols.join(QLatin1Char('|'));
-        }
-        tr.commit();
-        return out;
-    }
+    QStringList linhas(const QString& sql) { return annexestest::linhasDe(m_conexao, sql); }
     QStringList tabela()
     {
         return linhas(

@@ -21,6 +21,7 @@
 #include "report/ReportPreview.h"
 #include "report/ReportSerializer.h"
 #include "../report/PdfProbe.h"
+#include "annexes/LinhasDoBanco.h"
 #include "support/FixtureDb.h"
 
 using annexes::TdmRelatorios;
@@ -69,43 +70,14 @@ protected:
 
     int insere(const QString& nome, const QString& padrao, const QByteArray& layout, bool protegido = false)
     {
-        db::Transaction tr(m_conexao);
-        db::Query q(tr, QStringLiteral("INSERT INTO RB_RELATORIOS (PASTA, CODIGO, NOME, TIPO, MODIFICADO, "
-                                       "LAYOUT, FORMULARIO, PADRAO, COMPONENTE, CHAVE_QUORVANE) "
-                                       "VALUES (0, 0, ?, 1, 43555.5, ?, 'FRMANEXOS', ?, 'RELANEXOXX', ?) "
-                                       "RETURNING CODIGO"));
-        q.bind(0, nome);
-        q.bind(1, layout);
-        q.bind(2, padrao);
-        if (protegido)
-            q.bind(3, 1);
-        else
-            q.bindNull(3);
-        q.execute();
-        EXPECT_TRUE(q.next());
-        const int codigo = int(q.value(0).toInt());
-        tr.commit();
-        return codigo;
+        return annexestest::insereLayout(m_conexao, nome, padrao, layout, QStringLiteral("RELANEXOXX"),
+                                         protegido);
     }
     int insere(const QString& nome, const QString& titulo, bool protegido = false)
     {
         return insere(nome, QStringLiteral("N"), ReportSerializer::save(anexoXX(titulo)), protegido);
     }
-    QStringList linhas(const QString& sql)
-    {
-        QStringList out;
-        db::Transaction tr(m_conexao, db::Transaction::Mode::ReadOnly);
-        db::Query q(tr, sql);
-        q.execute();
-        while (q.next()) {
-            QStringList cols;
-            for (int i = 0; i < int(q.columns().size()); ++i)
-                cols << q.value(i).toString();
-            out << cols.join(QLatin1Char('|'));
-        }
-        tr.commit();
-        return out;
-    }
+    QStringList linhas(const QString& sql) { return annexestest::linhasDe(m_conexao, sql); }
     QStringList tabela()
     {
         return linhas(QStringLiteral("SELECT CODIGO, NOME, PADRAO FROM RB_RELATORIOS ORDER BY CODIGO"));
