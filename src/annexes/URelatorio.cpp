@@ -281,9 +281,21 @@ void TFRelatorio::mostrar(int codigo)
 void TFRelatorio::visualizar()
 {
     setStatus(QString());
+    m_cancelado = false;
+    // "Cancelar" is read between rows: the window stays painted while a long report prepares.
+    m_relatorio.setCancelCheck([this] {
+        QCoreApplication::processEvents();
+        return m_cancelado;
+    });
     try {
         m_preview->setReport(m_relatorio.prepare());
+        m_relatorio.setCancelCheck({});
+    } catch (const report::PreparationCancelled&) {
+        m_relatorio.setCancelCheck({});
+        m_preview->setReport(report::PreparedReport());
+        setStatus(QStringLiteral("Visualização Cancelada"));
     } catch (const std::exception& e) {
+        m_relatorio.setCancelCheck({});
         m_preview->setReport(report::PreparedReport());
         setStatus(QString::fromUtf8(e.what()));
     }
@@ -533,6 +545,7 @@ void TFRelatorio::zoomMenos()
 
 void TFRelatorio::CancelarVisualizacao()
 {
+    m_cancelado = true;
     m_preview->setReport(report::PreparedReport());
     setStatus(QStringLiteral("Visualização Cancelada"));
 }

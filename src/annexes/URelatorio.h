@@ -110,6 +110,7 @@ private:
     QPushButton* m_ok = nullptr;
     QToolButton* m_opcoes = nullptr;
     QMenu* m_menuOpcoes = nullptr;
+    bool m_cancelado = false;
 };
 
 } // namespace annexes

@@ -4,6 +4,7 @@
 #include <map>
 #include <optional>
 #include <set>
+#include <stdexcept>
 
 #include <QDateTime>
 #include <QString>
@@ -24,6 +25,12 @@ enum class NoDataBehavior { BlankReport, MessageAndBlankPage };
 
 // The no-data message of MessageAndBlankPage.
 inline constexpr auto kNoDataMessage = "Não há dados para imprimir.";
+
+// Thrown by Report::prepare() when the report's cancel check asks to stop.
+class PreparationCancelled : public std::runtime_error {
+public:
+    PreparationCancelled() : std::runtime_error("Visualização Cancelada") {}
+};
 
 // A printable report: its layout (built in code, or a stored one loaded over it), the
 // named pipelines it reads, and its before-print events, bound by band and sub-report
@@ -79,6 +86,11 @@ public:
     void setPrintDateTime(const QDateTime& when) { m_printDateTime = when; }
     QDateTime printDateTime() const;
 
+    // Asked before every detail row of a preparation; true stops it with PreparationCancelled.
+    // The check may process pending events (a window's "Cancelar" button).
+    void setCancelCheck(std::function<bool()> check) { m_cancelCheck = std::move(check); }
+    bool cancelRequested() const { return m_cancelCheck && m_cancelCheck(); }
+
     // Runs the report over its pipelines into pages.
     [[nodiscard]] PreparedReport prepare();
     // Prepares and writes a PDF (temporary name, then renamed). Throws port::IoError.
@@ -94,6 +106,7 @@ private:
     std::map<QString, Handler> m_subHandlers;
     std::set<QString> m_codeNames;
     Handler m_beforePrint;
+    std::function<bool()> m_cancelCheck;
     std::optional<QDateTime> m_printDateTime;
     NoDataBehavior m_noData = NoDataBehavior::BlankReport;
 };

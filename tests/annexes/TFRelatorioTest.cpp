@@ -418,6 +418,42 @@ TEST_F(TFRelatorioTest, TheDataModuleOpensTheManagerItWasGiven)
     EXPECT_EQ(ReportSerializer::load(layoutDe(codigo)).title.height, 20);
 }
 
+// Rows that press "Cancelar" while the preview reads them, as a user would during a long preview.
+class LinhasLentas : public MemoryPipeline {
+public:
+    LinhasLentas() : MemoryPipeline({QStringLiteral("NUMERO")})
+    {
+        for (int i = 0; i < 500; ++i)
+            addRow({db::Value(QString::number(i))});
+    }
+    void next() override
+    {
+        MemoryPipeline::next();
+        if (++lidas == 100 && aoLer)
+            aoLer();
+    }
+    int lidas = 0;
+    std::function<void()> aoLer;
+};
+
+TEST_F(TFRelatorioTest, CancelarDuringALongPreviewStopsItWithItsStatus)
+{
+    const int codigo = insere(QStringLiteral("Anexo XX"), QStringLiteral("longo"));
+    LinhasLentas linhas;
+    m_relatorio.setPipeline(QStringLiteral("Convenios"), &linhas);
+    TFRelatorio& f = abrir();
+    linhas.aoLer = [&f] { f.CancelarVisualizacao(); };
+    ASSERT_TRUE(f.selecionar(codigo));
+    EXPECT_EQ(f.status(), QStringLiteral("Visualização Cancelada"));
+    EXPECT_LT(linhas.lidas, 110) << "the preparation stopped at the next row";
+    EXPECT_EQ(f.visualizacao()->report().pageCount(), 0);
+
+    linhas.aoLer = nullptr;
+    ASSERT_TRUE(f.selecionar(codigo));
+    EXPECT_EQ(f.status(), QString());
+    EXPECT_GT(f.visualizacao()->report().pageCount(), 1) << "the next preview runs to the end";
+}
+
 TEST_F(TFRelatorioTest, AlterarOpensOurDesignerAndYesStoresWhatWasMoved)
 {
     const int codigo = insere(QStringLiteral("Anexo XX"), QStringLiteral("guardado"));
