@@ -4,6 +4,7 @@
 
 #include "annexes/UFrmAnexos.h"
 #include "annexes/UdmAnexos.h"
+#include "annexes/URelatorio.h"
 #include "annexes/UdmRelatorios.h"
 #include "controls/EXPStyle.h"
 #include "core/BaseDados.h"
@@ -100,6 +101,14 @@ int main(int argc, char* argv[])
     principal = &janela;
     janela.setExecutavel(QCoreApplication::applicationFilePath());
     const core::SinaisEncerramento sinais([&janela] { janela.encerrar(); });
+    // The layout manager: no menu opens it; a caller of AbrirGerenciadorLayout does.
+    dmRelatorios.setGerenciador([&dm, &dmRelatorios](const QString& formulario, const QString&,
+                                                     report::Report& relatorio, report::Report& relOriginal) {
+        annexes::TFRelatorio gerenciador(dm.Conexao(), formulario, relatorio, relOriginal,
+                                         dmRelatorios.pastaLayouts(), QApplication::activeWindow());
+        gerenciador.itens().setTratarErro([&dm](const QString& mensagem) { (void)dm.Tratar_Erro(mensagem); });
+        gerenciador.exec();
+    });
     janela.showMaximized();
     return app.exec();
 }

@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include "annexes/ItensRelatorio.h"
 #include "db/DbError.h"
 #include "db/Query.h"
 #include "db/Transaction.h"
@@ -26,13 +27,6 @@ SELECT LAYOUT
    AND COMPONENTE = ?
    AND PADRAO = 'S'
  ORDER BY CODIGO DESC)";
-
-constexpr auto kSqlLimpaPadrao = R"(
-UPDATE RB_RELATORIOS
-   SET PADRAO = 'N'
- WHERE PASTA = 0
-   AND FORMULARIO = ?
-   AND COMPONENTE = ?)";
 
 // CODIGO 0: the database gives the row its number.
 constexpr auto kSqlInsere = R"(
@@ -127,12 +121,7 @@ TdmRelatorios::Importacao TdmRelatorios::ImportarArquivoLayout(const QString& fo
         // Clearing the old default and adding the new one commit together: a failed insert
         // leaves the pair with the default it had.
         db::Transaction tr(m_conexao());
-        {
-            db::Query limpa(tr, QString::fromLatin1(kSqlLimpaPadrao));
-            limpa.bind(0, form);
-            limpa.bind(1, componente);
-            limpa.execute();
-        }
+        ItensRelatorio::limparPadrao(tr, form, componente);
         {
             db::Query insere(tr, QString::fromLatin1(kSqlInsere));
             insere.bind(0, nome.left(kLarguraNome));

@@ -33,11 +33,13 @@ Pipeline* Report::pipeline(const QString& name) const
 
 void Report::setBandBeforePrint(const QString& bandName, Handler handler)
 {
+    m_codeNames.insert(bandName.toLower());
     m_bandHandlers[bandName.toLower()] = std::move(handler);
 }
 
 void Report::setSubReportBeforePrint(const QString& subReportName, Handler handler)
 {
+    m_codeNames.insert(subReportName.toLower());
     m_subHandlers[subReportName.toLower()] = std::move(handler);
 }
 
@@ -59,6 +61,7 @@ const Report::Handler* Report::subReportHandler(const QString& subReportName) co
 
 bool Report::setText(const QString& elementName, const QString& text)
 {
+    m_codeNames.insert(elementName.toLower());
     Element* e = m_layout.findElement(elementName);
     if (!e)
         return false;
@@ -68,6 +71,7 @@ bool Report::setText(const QString& elementName, const QString& text)
 
 bool Report::setVisible(const QString& name, bool visible)
 {
+    m_codeNames.insert(name.toLower());
     if (Element* e = m_layout.findElement(name)) {
         e->visible = visible;
         return true;

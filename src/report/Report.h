@@ -3,6 +3,7 @@
 #include <functional>
 #include <map>
 #include <optional>
+#include <set>
 #include <stdexcept>
 
 #include <QDateTime>
@@ -30,6 +31,12 @@ public:
 
 // The no-data message of MessageAndBlankPage.
 inline constexpr auto kNoDataMessage = "Não há dados para imprimir.";
+
+// Thrown by Report::prepare() when the report's cancel check asks to stop.
+class PreparationCancelled : public std::runtime_error {
+public:
+    PreparationCancelled() : std::runtime_error("Visualização Cancelada") {}
+};
 
 // A printable report: its layout (built in code, or a stored one loaded over it), the
 // named pipelines it reads, and its before-print events, bound by band and sub-report
@@ -74,6 +81,9 @@ public:
     // in use has no such element or band: a stored layout may lack a region.
     bool setText(const QString& elementName, const QString& text);
     bool setVisible(const QString& name, bool visible);
+    // Every name the code has reached (texts, visibility, band and sub-report events), in
+    // lower case: the designer marks them, since renaming one cuts the code off from it.
+    const std::set<QString>& codeNames() const { return m_codeNames; }
 
     void setNoDataBehavior(NoDataBehavior behavior) { m_noData = behavior; }
     NoDataBehavior noDataBehavior() const { return m_noData; }
@@ -88,6 +98,11 @@ public:
     void setPrintDateTime(const QDateTime& when) { m_printDateTime = when; }
     QDateTime printDateTime() const;
 
+    // Asked before every detail row of a preparation; true stops it with PreparationCancelled.
+    // The check may process pending events (a window's "Cancelar" button).
+    void setCancelCheck(std::function<bool()> check) { m_cancelCheck = std::move(check); }
+    bool cancelRequested() const { return m_cancelCheck && m_cancelCheck(); }
+
     // Runs the report over its pipelines into pages.
     [[nodiscard]] PreparedReport prepare();
     // Prepares and writes a PDF (temporary name, then renamed). Throws port::IoError.
@@ -101,8 +116,10 @@ private:
     std::map<QString, Pipeline*> m_pipelines; // keys in lower case
     std::map<QString, Handler> m_bandHandlers;
     std::map<QString, Handler> m_subHandlers;
+    std::set<QString> m_codeNames;
     Handler m_beforePrint;
     Progress m_progress;
+    std::function<bool()> m_cancelCheck;
     std::optional<QDateTime> m_printDateTime;
     NoDataBehavior m_noData = NoDataBehavior::BlankReport;
 };

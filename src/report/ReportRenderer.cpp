@@ -132,6 +132,8 @@ void ReportRenderer::runLayout(const ReportLayout& layout, double x0)
         p->first();
         for (;;) {
             while (!p->eof()) {
+                if (m_report.cancelRequested())
+                    throw PreparationCancelled();
                 int level = groupCount;
                 if (resumeLevel >= 0) {
                     level = resumeLevel;

@@ -12,6 +12,7 @@
 #include "db/Transaction.h"
 #include "report/Report.h"
 #include "report/ReportSerializer.h"
+#include "annexes/LinhasDoBanco.h"
 #include "support/FixtureDb.h"
 
 using annexes::TdmRelatorios;
@@ -69,21 +70,7 @@ protected:
         tr.commit();
     }
     void executa(const QString& sql) { m_conexao.executeImmediate(sql); }
-    QStringList linhas(const QString& sql)
-    {
-        QStringList out;
-        db::Transaction tr(m_conexao, db::Transaction::Mode::ReadOnly);
-        db::Query q(tr, sql);
-        q.execute();
-        while (q.next()) {
-            QStringList cols;
-            for (int i = 0; i < int(q.columns().size()); ++i)
-                cols << q.value(i).toString();
-            out << cols.join(QLatin1Char('|'));
-        }
-        tr.commit();
-        return out;
-    }
+    QStringList linhas(const QString& sql) { return annexestest::linhasDe(m_conexao, sql); }
     QString escreveArquivo(const QString& nome, const QByteArray& bytes)
     {
         QFile f(QDir(m_pasta.path()).filePath(nome));
