@@ -23,20 +23,14 @@ class Pipeline;
 // no-data message shown before the preview opens.
 enum class NoDataBehavior { BlankReport, MessageAndBlankPage };
 
-// Thrown by prepare() when the progress callback asks to stop.
-class PreparationCancelled : public std::runtime_error {
-public:
-    PreparationCancelled() : std::runtime_error("Report preparation cancelled") {}
-};
-
-// The no-data message of MessageAndBlankPage.
-inline constexpr auto kNoDataMessage = "Não há dados para imprimir.";
-
-// Thrown by Report::prepare() when the report's cancel check asks to stop.
+// Thrown by prepare() when the progress callback or the cancel check asks to stop.
 class PreparationCancelled : public std::runtime_error {
 public:
     PreparationCancelled() : std::runtime_error("Visualização Cancelada") {}
 };
+
+// The no-data message of MessageAndBlankPage.
+inline constexpr auto kNoDataMessage = "Não há dados para imprimir.";
 
 // A printable report: its layout (built in code, or a stored one loaded over it), the
 // named pipelines it reads, and its before-print events, bound by band and sub-report
