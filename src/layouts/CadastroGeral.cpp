@@ -81,14 +81,12 @@ SELECT A.CODIF,
 constexpr auto kSqlCadastroGeralMensal = R"(EXTRACT(YEAR FROM A.DTCAD) = (SELECT CADCLI.MEXER FROM CADCLI)
    AND EXTRACT(MONTH FROM A.DTCAD) = ?)";
 
-// Persons of a bidding sent on the load's date: participants, participants with a document
-// of their own, and the adhering body.
+// Persons of a bidding sent on the load's date: participants (those with a document of their
+// own among them) and the adhering body. A test of "participant with a document" beside the
+// participant test would select no other person, and hashed every document once per person.
 constexpr auto kSqlCadastroGeralImediato =
     R"((EXISTS(SELECT 1 FROM CADLIC Y JOIN PROLIC P ON P.NUMLIC = Y.NUMLIC
                 WHERE Y.DTENVIO_TCE = ? AND P.CODIF = A.CODIF)
-    OR EXISTS(SELECT 1 FROM CADLIC Y JOIN PROLIC P ON P.NUMLIC = Y.NUMLIC
-                JOIN DOCUMENTOS_RTF D ON D.NUMERO = P.CODIF
-               WHERE Y.DTENVIO_TCE = ? AND P.CODIF = A.CODIF)
     OR EXISTS(SELECT 1 FROM CADLIC Y WHERE Y.DTENVIO_TCE = ? AND Y.CODIF_ORGAO_CARONA = A.CODIF)))";
 
 constexpr auto kSqlCadastroGeralFim = R"(
@@ -269,7 +267,7 @@ Consulta consultaCadastroGeral(const TdmArqs& e)
     if (envioImediato(e)) {
         const db::Value data(e.carga().DTemp);
         return {.sql = sql(kSqlCadastroGeral, kSqlCadastroGeralImediato, kSqlCadastroGeralFim),
-                .parametros = {data, data, data}};
+                .parametros = {data, data}};
     }
     return {.sql = sql(kSqlCadastroGeral, kSqlCadastroGeralMensal, kSqlCadastroGeralFim),
             .parametros = {e.carga().Mes}};
@@ -312,12 +310,10 @@ SELECT A.CODIF,
   JOIN DESFOR C ON C.CODIF = A.CODIF_SOCIO
  WHERE )";
 
-// Companies taking part in a bidding sent on the load's date (also through a document).
+// Companies taking part in a bidding sent on the load's date (those with a document among
+// them: the participant test alone selects them all).
 constexpr auto kSqlSocioImediato = R"((EXISTS(SELECT 1 FROM CADLIC Y JOIN PROLIC P ON P.NUMLIC = Y.NUMLIC
-                WHERE Y.DTENVIO_TCE = ? AND P.CODIF = B.CODIF)
-    OR EXISTS(SELECT 1 FROM CADLIC Y JOIN PROLIC P ON P.NUMLIC = Y.NUMLIC
-                JOIN DOCUMENTOS_RTF D ON D.NUMERO = P.CODIF
-               WHERE Y.DTENVIO_TCE = ? AND P.CODIF = B.CODIF)))";
+                WHERE Y.DTENVIO_TCE = ? AND P.CODIF = B.CODIF)))";
 
 // Companies registered in the run's month of the database's year.
 constexpr auto kSqlSocioMensal = R"(EXTRACT(YEAR FROM B.DTCAD) = (SELECT CADCLI.MEXER FROM CADCLI)
@@ -345,7 +341,7 @@ void CADASTRO_GERAL_SOCIO(TdmArqs& e)
     const auto consulta = [&e]() -> Consulta {
         if (envioImediato(e)) {
             const db::Value data(e.carga().DTemp);
-            return {.sql = sql(kSqlSocio, kSqlSocioImediato, kSqlSocioFim), .parametros = {data, data}};
+            return {.sql = sql(kSqlSocio, kSqlSocioImediato, kSqlSocioFim), .parametros = {data}};
         }
         return {.sql = sql(kSqlSocio, kSqlSocioMensal, kSqlSocioFim), .parametros = {e.carga().Mes}};
     };
