@@ -31,6 +31,7 @@ struct Consulta {
     QString coluna;   // the code column of the court table or of the query
     QString sql;      // Sql: the check's query, with one "?" for the typed text
     QString sqlLista; // Sql: the picker's query
+    QString focoApos; // the field that takes the focus after a choice ("" = `campo`)
 };
 
 // The code is a row of the court table (exact match on `coluna`).
