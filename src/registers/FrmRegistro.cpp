@@ -251,9 +251,15 @@ void FrmRegistro::montar()
                     if (emEdicao())
                         saidaEntidade();
                 });
-        } else if (consultaDe(c.coluna)) {
+        } else if (const Consulta* consulta = consultaDe(c.coluna)) {
             linha->addWidget(novoBotaoLupa(QStringLiteral("Loc") + c.coluna,
                                            [this, col = c.coluna] { localizarConsulta(col); }));
+            if (!consulta->descricao.isEmpty()) {
+                auto* rotulo = new QLabel(this);
+                rotulo->setObjectName(QStringLiteral("L") + c.coluna);
+                rotulo->setStyleSheet(QStringLiteral("QLabel { color: green; font-style: italic; }"));
+                linha->addWidget(rotulo, 1);
+            }
             if (e)
                 connect(e, &QLineEdit::editingFinished, this, [this, col = c.coluna] {
                     if (emEdicao())
@@ -367,10 +373,13 @@ void FrmRegistro::saidaConsulta(const QString& coluna)
 {
     const Consulta* c = consultaDe(coluna);
     const QString t = texto(coluna).trimmed();
-    if (!c || t.isEmpty())
+    if (!c || t.isEmpty()) {
+        atualizarRotulos();
         return;
+    }
     if (!codigoExiste(m_dm, *c, pastaTribunal, t))
         localizarConsulta(coluna);
+    atualizarRotulos();
 }
 
 void FrmRegistro::localizarConsulta(const QString& coluna)
@@ -381,6 +390,7 @@ void FrmRegistro::localizarConsulta(const QString& coluna)
     const std::optional<QString> escolhido = escolherConsulta(*c);
     if (escolhido)
         setTexto(coluna, *escolhido);
+    atualizarRotulos();
     focar(escolhido && !c->focoApos.isEmpty() ? c->focoApos : coluna);
 }
 
@@ -457,6 +467,19 @@ void FrmRegistro::carregarCampos()
         }
         setTexto(c.coluna, t);
     }
+    atualizarRotulos();
+}
+
+QLabel* FrmRegistro::rotuloConsulta(const QString& coluna) const
+{
+    return findChild<QLabel*>(QStringLiteral("L") + coluna, Qt::FindDirectChildrenOnly);
+}
+
+void FrmRegistro::atualizarRotulos()
+{
+    for (const Consulta& c : m_d.consultas)
+        if (QLabel* rotulo = rotuloConsulta(c.campo))
+            rotulo->setText(descricaoDoCodigo(m_dm, c, pastaTribunal, texto(c.campo)));
 }
 
 void FrmRegistro::gravarCampos()

@@ -217,6 +217,10 @@ public:
     void saidaConsulta(const QString& coluna);
     // The lookup button of a field.
     void localizarConsulta(const QString& coluna);
+    // The description label beside a lookup field (nullptr when its lookup has none); it follows
+    // the field's code.
+    QLabel* rotuloConsulta(const QString& coluna) const;
+    void atualizarRotulos();
 
     // The entity picker: answers the chosen code, or nothing when cancelled.
     std::function<std::optional<QString>()> escolherEntidade;

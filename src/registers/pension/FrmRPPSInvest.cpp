@@ -119,7 +119,8 @@ DescritorRegistro descritorRPPSInvest()
                  QStringLiteral("TINV_CODIGO"),
                  {},
                  {},
-                 QStringLiteral("CODIF_FUNDO")},
+                 QStringLiteral("CODIF_FUNDO"),
+                 QStringLiteral("TINV_DESCRICAO")},
         Consulta{Consulta::Tipo::Sql,
                  QStringLiteral("CODIF_FUNDO"),
                  QStringLiteral("Pesquisar Fornecedor "),
@@ -127,7 +128,8 @@ DescritorRegistro descritorRPPSInvest()
                  QStringLiteral("CODIF"),
                  fornecedor,
                  fornecedores,
-                 {}},
+                 {},
+                 QStringLiteral("NOME")},
         Consulta{Consulta::Tipo::Sql,
                  QStringLiteral("CODIF_FINAN"),
                  QStringLiteral("Pesquisar Fornecedor "),
@@ -135,7 +137,8 @@ DescritorRegistro descritorRPPSInvest()
                  QStringLiteral("CODIF"),
                  fornecedor,
                  fornecedores,
-                 {}},
+                 {},
+                 QStringLiteral("NOME")},
     };
     return d;
 }

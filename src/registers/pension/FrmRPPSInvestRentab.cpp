@@ -23,6 +23,11 @@ DescritorRegistro descritorRPPSInvestRentab()
                  {QStringLiteral("NUM_INVEST"), QStringLiteral("NUM_INVEST")},
                  {QStringLiteral("TIPO"), QStringLiteral("TIPO")}};
     Consulta investimento = consultaInvestimento(QStringLiteral("CODIGO"));
+    // The label reads the investment's number and type.
+    investimento.sql =
+        QStringLiteral("select codigo, num_invest || ' - Tipo: ' || COALESCE(CAST(tipo AS VARCHAR(11)), '')"
+                       " AS DESCRICAO from VUVAD_INVEST where codigo = ?");
+    investimento.descricao = QStringLiteral("DESCRICAO");
     investimento.sqlLista =
         QStringLiteral("SELECT Codigo, Num_Invest, Tipo FROM VUVAD_INVEST ORDER BY Num_Invest");
     d.consultas = {investimento};

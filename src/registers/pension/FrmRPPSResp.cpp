@@ -90,19 +90,21 @@ DescritorRegistro descritorRPPSResp()
                  QStringLiteral("Pesquisar Responsável "),
                  {},
                  QStringLiteral("PESS_MATRICULA"),
-                 QStringLiteral("select PESS_MATRICULA from VUVAD_RESP where PESS_MATRICULA = ?"),
+                 QStringLiteral("select PESS_MATRICULA, NOME from VUVAD_RESP where PESS_MATRICULA = ?"),
                  QStringLiteral("SELECT PESS_MATRICULA ,NOME FROM VUVAD_RESP ORDER BY PESS_MATRICULA"),
-                 {}},
+                 {},
+                 QStringLiteral("NOME")},
         Consulta{
             Consulta::Tipo::Sql,
             QStringLiteral("CODIF"),
             QStringLiteral("Pesquisar Fornecedor "),
             {},
             QStringLiteral("CODIGO"),
-            QStringLiteral("select codif from desfor where codif = ? and codtip = '01'"),
+            QStringLiteral("select codif, nome from desfor where codif = ? and codtip = '01'"),
             QStringLiteral("select d.codif as codigo, d.nome, d.insmf as CNPJ, d.ender as endereco, d.cep, "
                            "d.cepci as cidade, d.uf  from desfor d where codtip = '01' ORDER BY 1"),
-            {}},
+            {},
+            QStringLiteral("NOME")},
     };
     return d;
 }

@@ -73,7 +73,8 @@ DescritorRegistro descritorRPPSAdm()
                             QStringLiteral("BCDA_CODIGO"),
                             {},
                             {},
-                            {}}};
+                            {},
+                            QStringLiteral("BCDA_DESCRICAO")}};
     return d;
 }
 

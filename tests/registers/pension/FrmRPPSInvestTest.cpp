@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
+#include <QLabel>
 
 #include "BasePrevidencia.h"
 #include "HarnessRegistro.h"
@@ -281,6 +282,39 @@ TEST_F(Anexar, NotasThatIsAPlainFileWarnsAndKeepsTheName)
     EXPECT_EQ(msgs.texts(),
               QStringList{QStringLiteral("Não foi possível copiar o arquivo para a pasta NOTAS!")});
     EXPECT_EQ(f.texto(QStringLiteral("NOMEARQ")), QStringLiteral("ANTIGO.PDF"));
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(Investimentos, LabelsFollowTheCurrentRowWithoutOpeningASearch)
+{
+    executarSql(
+        QStringLiteral("INSERT INTO VUVAD_INVEST (CODIGO, ENTIDADE, MES, NUM_INVEST, TIPO, CODIF_FUNDO, "
+                       "CODIF_FINAN) VALUES (1, 1, '03', '00001/2019', 1, 501, 503)"));
+    executarSql(
+        QStringLiteral("INSERT INTO VUVAD_INVEST (CODIGO, ENTIDADE, MES, NUM_INVEST, TIPO, CODIF_FUNDO) "
+                       "VALUES (2, 1, '03', '00002/2019', 9, 999)"));
+    port::RecordingMessageService msgs;
+    TFrmRPPSInvest f(*m_dm);
+    f.pastaTribunal = pastaTribunal();
+    int buscas = 0;
+    f.escolherConsulta = [&buscas](const Consulta&) -> std::optional<QString> {
+        ++buscas;
+        return std::nullopt;
+    };
+    ASSERT_TRUE(registrostest::acharLinha(f, {{QStringLiteral("NUM_INVEST"), QStringLiteral("00001/2019")}}));
+    EXPECT_EQ(f.rotuloConsulta(QStringLiteral("TIPO"))->text(), QStringLiteral("FUNDO DE RENDA FIXA"));
+    EXPECT_EQ(f.rotuloConsulta(QStringLiteral("CODIF_FUNDO"))->text(), QStringLiteral("BANCO DO FUNDO SA"));
+    EXPECT_EQ(f.rotuloConsulta(QStringLiteral("CODIF_FINAN"))->text(), QStringLiteral("PAPELARIA CENTRAL"));
+    // A row whose codes the tables lack: empty labels, no search.
+    ASSERT_TRUE(registrostest::acharLinha(f, {{QStringLiteral("NUM_INVEST"), QStringLiteral("00002/2019")}}));
+    EXPECT_TRUE(f.rotuloConsulta(QStringLiteral("TIPO"))->text().isEmpty());
+    EXPECT_TRUE(f.rotuloConsulta(QStringLiteral("CODIF_FUNDO"))->text().isEmpty());
+    EXPECT_TRUE(f.rotuloConsulta(QStringLiteral("CODIF_FINAN"))->text().isEmpty());
+    EXPECT_EQ(buscas, 0);
+    EXPECT_TRUE(msgs.texts().isEmpty());
 }
 
 } // namespace
