@@ -174,6 +174,42 @@ std::optional<QString> textoCota(const QString& texto)
     return d->rescaled(10).toString(u',');
 }
 
+DescritorRegistro descritorEntidadeMesAno(const QString& titulo, data::ClientDataSet core::TDM::*cadeia)
+{
+    DescritorRegistro d;
+    d.familia = Familia::B;
+    d.titulo = titulo;
+    d.cadeia = cadeia;
+    d.campoEntidade = QStringLiteral("ENTIDADE");
+    d.focoIncluir = QStringLiteral("ENTIDADE");
+    d.focoAlterar = QStringLiteral("ENTIDADE");
+    CampoRegistro mes{QStringLiteral("MES"), TipoCampo::Combo, QStringLiteral("Mês")};
+    QStringList meses{QStringLiteral("00"), QStringLiteral("99")};
+    for (int m = 1; m <= 12; ++m)
+        meses << QStringLiteral("%1").arg(m, 2, 10, QChar(u'0'));
+    mes.itens = meses;
+    d.campos = {CampoRegistro{QStringLiteral("ENTIDADE"), TipoCampo::Inteiro, QStringLiteral("Entidade")},
+                mes, CampoRegistro{QStringLiteral("ANO"), TipoCampo::Texto, QStringLiteral("Ano")}};
+    const auto caixa = TipoMensagem::AvisoCaixa;
+    d.checagens = {
+        Checagem::vazio(QStringLiteral("ENTIDADE"), QStringLiteral("Campo Entidade Obrigatório!"), caixa),
+        Checagem::vazio(QStringLiteral("MES"), QStringLiteral("Campo Mês Obrigatório!"), caixa),
+        Checagem::vazio(QStringLiteral("ANO"), QStringLiteral("Campo Ano Obrigatório!"), caixa),
+    };
+    return d;
+}
+
+PassoAnexar anexoPorData(const QString& prefixo)
+{
+    return PassoAnexar{.prefixo = prefixo,
+                       .campoNumero = QStringLiteral("NUMDOC"),
+                       .campoNome = QStringLiteral("NOMEARQ"),
+                       .campoData = QStringLiteral("DATADOC"),
+                       .campoExigido = QStringLiteral("DATADOC"),
+                       .mensagemFalta =
+                           QStringLiteral("Necessário informar a Data do Documento primeiramente.")};
+}
+
 int exercicioAberto(core::TDM& dm)
 {
     dm.abrirAux(dm.CdsAux, QStringLiteral("select * from cadcli"));

@@ -11,15 +11,9 @@
 #include <QString>
 #include <QStringList>
 
-#include "registers/Consultas.h"
-
-namespace core {
-class TDM;
-}
+#include "registers/FrmRegistro.h"
 
 namespace registers {
-
-class FrmRegistro;
 
 // The number-and-year check of a field masked as five places, a slash and four places.
 // `valido` false: the number is refused; otherwise `texto` is what the field shows (an empty
@@ -85,6 +79,13 @@ std::vector<ItemCodigo> itensDoTribunal(const QString& arquivo, const QString& c
 // ("1234,5" gives "1234,5000000000"), whatever the process locale; nothing for a text that is
 // not a number.
 std::optional<QString> textoCota(const QString& texto);
+
+// The head of the registers of an entity, a load and a year (family B): the fields "Entidade",
+// "Mês" (the load list) and "Ano" with their three checks, the focus on the entity.
+DescritorRegistro descritorEntidadeMesAno(const QString& titulo, data::ClientDataSet core::TDM::*cadeia);
+
+// The attach step of a document named after its date `DATADOC` (required before the copy).
+PassoAnexar anexoPorData(const QString& prefixo);
 
 // The exercise of the open database (CADCLI.MEXER); 0 when unreadable.
 int exercicioAberto(core::TDM& dm);

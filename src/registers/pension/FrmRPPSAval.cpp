@@ -3,7 +3,6 @@
 #include <QComboBox>
 
 #include "core/BaseDados.h"
-#include "registers/pension/FrmRPPSInvest.h"
 
 namespace registers {
 
@@ -17,15 +16,9 @@ QStringList periodosDoTipo(const QString& tipo)
 
 DescritorRegistro descritorRPPSAval()
 {
-    DescritorRegistro d;
-    d.familia = Familia::B;
-    d.titulo = QStringLiteral("Digitação do RPPS Avaliação Trimestral e Semestral dos Investimentos");
-    d.cadeia = &core::TDM::CDSRPPSAval;
-    d.campoEntidade = QStringLiteral("ENTIDADE");
-    d.focoIncluir = QStringLiteral("ENTIDADE");
-    d.focoAlterar = QStringLiteral("ENTIDADE");
-    CampoRegistro mes{QStringLiteral("MES"), TipoCampo::Combo, QStringLiteral("Mês")};
-    mes.itens = mesesPrevidencia();
+    DescritorRegistro d = descritorEntidadeMesAno(
+        QStringLiteral("Digitação do RPPS Avaliação Trimestral e Semestral dos Investimentos"),
+        &core::TDM::CDSRPPSAval);
     CampoRegistro tipo{QStringLiteral("TIPOPER"), TipoCampo::Combo, QStringLiteral("Tipo de Período")};
     tipo.itens = {QStringLiteral("1 - Trimestral"), QStringLiteral("2 - Semestral")};
     tipo.codigos = {QStringLiteral("1"), QStringLiteral("2")};
@@ -33,21 +26,11 @@ DescritorRegistro descritorRPPSAval()
                           QStringLiteral("Período de Referência")};
     periodo.itens = periodosDoTipo(QStringLiteral("1"));
     periodo.codigos = {QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3"), QStringLiteral("4")};
-    d.campos = {
-        CampoRegistro{QStringLiteral("ENTIDADE"), TipoCampo::Inteiro, QStringLiteral("Entidade")},
-        mes,
-        CampoRegistro{QStringLiteral("ANO"), TipoCampo::Texto, QStringLiteral("Ano")},
-        tipo,
-        CampoRegistro{QStringLiteral("NUMDOC"), TipoCampo::Texto, QStringLiteral("Nro.Doc.")},
-        CampoRegistro{QStringLiteral("NOMEARQ"), TipoCampo::Texto, QStringLiteral("Nome do Documento")},
-        periodo,
-    };
-    const auto caixa = TipoMensagem::AvisoCaixa;
-    d.checagens = {
-        Checagem::vazio(QStringLiteral("ENTIDADE"), QStringLiteral("Campo Entidade Obrigatório!"), caixa),
-        Checagem::vazio(QStringLiteral("MES"), QStringLiteral("Campo Mês Obrigatório!"), caixa),
-        Checagem::vazio(QStringLiteral("ANO"), QStringLiteral("Campo Ano Obrigatório!"), caixa),
-    };
+    d.campos.insert(
+        d.campos.end(),
+        {tipo, CampoRegistro{QStringLiteral("NUMDOC"), TipoCampo::Texto, QStringLiteral("Nro.Doc.")},
+         CampoRegistro{QStringLiteral("NOMEARQ"), TipoCampo::Texto, QStringLiteral("Nome do Documento")},
+         periodo});
     d.colunas = {{QStringLiteral("CODIGO"), QStringLiteral("Código")},
                  {QStringLiteral("ENTIDADE"), QStringLiteral("Entidade")},
                  {QStringLiteral("MES"), QStringLiteral("Mês")},

@@ -44,10 +44,7 @@ C campo(const char* coluna, T tipo, const char* rotulo)
 
 QStringList mesesPrevidencia()
 {
-    QStringList meses{QStringLiteral("00"), QStringLiteral("99")};
-    for (int m = 1; m <= 12; ++m)
-        meses << QStringLiteral("%1").arg(m, 2, 10, QChar(u'0'));
-    return meses;
+    return descritorEntidadeMesAno({}, nullptr).campos.at(1).itens;
 }
 
 DescritorRegistro descritorRPPSInvest()

@@ -51,13 +51,7 @@ DescritorRegistro descritorRPPSInvestDoc()
 
 PassoAnexar anexoRPPSInvestDoc()
 {
-    return PassoAnexar{.prefixo = QStringLiteral("INVDOC_"),
-                       .campoNumero = QStringLiteral("NUMDOC"),
-                       .campoNome = QStringLiteral("NOMEARQ"),
-                       .campoData = QStringLiteral("DATADOC"),
-                       .campoExigido = QStringLiteral("DATADOC"),
-                       .mensagemFalta =
-                           QStringLiteral("Necessário informar a Data do Documento primeiramente.")};
+    return anexoPorData(QStringLiteral("INVDOC_"));
 }
 
 TFrmRPPSInvestDoc::TFrmRPPSInvestDoc(core::TDM& dm, QWidget* parent)

@@ -4,45 +4,31 @@
 #include <QRegularExpressionValidator>
 
 #include "core/BaseDados.h"
-#include "registers/pension/FrmRPPSInvest.h"
 
 namespace registers {
 
 DescritorRegistro descritorRPPSReserva()
 {
-    DescritorRegistro d;
-    d.familia = Familia::B;
-    d.titulo = QStringLiteral("Reservas constituídas para custear o RPPS");
-    d.cadeia = &core::TDM::cdsrppsReserva;
-    d.campoEntidade = QStringLiteral("ENTIDADE");
-    d.focoIncluir = QStringLiteral("ENTIDADE");
-    d.focoAlterar = QStringLiteral("ENTIDADE");
-    CampoRegistro mes{QStringLiteral("MES"), TipoCampo::Combo, QStringLiteral("Mês")};
-    mes.itens = mesesPrevidencia();
-    d.campos = {
-        CampoRegistro{QStringLiteral("ENTIDADE"), TipoCampo::Inteiro, QStringLiteral("Entidade")},
-        mes,
-        CampoRegistro{QStringLiteral("ANO"), TipoCampo::Texto, QStringLiteral("Ano")},
-        CampoRegistro{QStringLiteral("NUMATA"), TipoCampo::Texto, QStringLiteral("Número da Reserva/Ata")},
-        CampoRegistro{QStringLiteral("ANORESERVA"), TipoCampo::Texto, QStringLiteral("Ano da Reserva")},
-        CampoRegistro{QStringLiteral("VALORRESERVA"), TipoCampo::Texto, QStringLiteral("Valor da Reserva")},
-        CampoRegistro{QStringLiteral("NUMDOC"), TipoCampo::Texto, QStringLiteral("Nº Documento")},
-        CampoRegistro{QStringLiteral("NOMEARQ"), TipoCampo::Texto, QStringLiteral("Nome do Documento")},
+    DescritorRegistro d = descritorEntidadeMesAno(QStringLiteral("Reservas constituídas para custear o RPPS"),
+                                                  &core::TDM::cdsrppsReserva);
+    d.campos.insert(
+        d.campos.end(),
+        {CampoRegistro{QStringLiteral("NUMATA"), TipoCampo::Texto, QStringLiteral("Número da Reserva/Ata")},
+         CampoRegistro{QStringLiteral("ANORESERVA"), TipoCampo::Texto, QStringLiteral("Ano da Reserva")},
+         CampoRegistro{QStringLiteral("VALORRESERVA"), TipoCampo::Texto, QStringLiteral("Valor da Reserva")},
+         CampoRegistro{QStringLiteral("NUMDOC"), TipoCampo::Texto, QStringLiteral("Nº Documento")},
+         CampoRegistro{QStringLiteral("NOMEARQ"), TipoCampo::Texto, QStringLiteral("Nome do Documento")}});
+    auto vazio = [](const char* coluna, const char* mensagem) {
+        return Checagem::vazio(QString::fromLatin1(coluna), QString::fromUtf8(mensagem),
+                               TipoMensagem::AvisoCaixa);
     };
-    const auto caixa = TipoMensagem::AvisoCaixa;
-    auto vazio = [caixa](const char* coluna, const char* mensagem) {
-        return Checagem::vazio(QString::fromLatin1(coluna), QString::fromUtf8(mensagem), caixa);
-    };
-    d.checagens = {
-        vazio("ENTIDADE", "Campo Entidade Obrigatório!"),
-        vazio("MES", "Campo Mês Obrigatório!"),
-        vazio("ANO", "Campo Ano Obrigatório!"),
-        vazio("NUMATA", "Campo Nº da Reserva Obrigatório!"),
-        vazio("ANORESERVA", "Campo Ano da Reserva Obrigatório!"),
-        vazio("VALORRESERVA", "Campo Valor da Reserva Obrigatório!"),
-        vazio("NUMDOC", "Campo Nº do Documumento Obrigatório!"),
-        vazio("NOMEARQ", "Campo Nome do Documento Obrigatório!"),
-    };
+    d.checagens.insert(d.checagens.end(), {
+                                              vazio("NUMATA", "Campo Nº da Reserva Obrigatório!"),
+                                              vazio("ANORESERVA", "Campo Ano da Reserva Obrigatório!"),
+                                              vazio("VALORRESERVA", "Campo Valor da Reserva Obrigatório!"),
+                                              vazio("NUMDOC", "Campo Nº do Documumento Obrigatório!"),
+                                              vazio("NOMEARQ", "Campo Nome do Documento Obrigatório!"),
+                                          });
     d.colunas = {{QStringLiteral("CODIGO"), QStringLiteral("Código")},
                  {QStringLiteral("ENTIDADE"), QStringLiteral("Entidade")},
                  {QStringLiteral("MES"), QStringLiteral("Mês")},
