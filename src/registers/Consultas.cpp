@@ -47,6 +47,26 @@ bool codigoExiste(core::TDM& dm, const Consulta& consulta, const QString& pastaT
     return !dm.CdsAux.isEmpty();
 }
 
+QString descricaoDoCodigo(core::TDM& dm, const Consulta& consulta, const QString& pastaTribunal,
+                          const QString& codigo)
+{
+    if (consulta.descricao.isEmpty() || codigo.trimmed().isEmpty())
+        return {};
+    try {
+        if (consulta.tipo == Consulta::Tipo::Tribunal) {
+            data::ClientDataSet t = lerTabela(pastaTribunal + consulta.arquivo);
+            for (t.first(); !t.eof(); t.next())
+                if (t.value(consulta.coluna).toString() == codigo.trimmed())
+                    return t.value(consulta.descricao).toString();
+            return {};
+        }
+        dm.abrirAux(dm.CdsAux, consulta.sql, {db::Value(codigo.trimmed())});
+        return dm.CdsAux.isEmpty() ? QString() : dm.CdsAux.value(consulta.descricao).toString();
+    } catch (const std::exception&) {
+        return {}; // a missing table or a text the column cannot take: no description
+    }
+}
+
 std::optional<QString> escolherCodigo(core::TDM& dm, const Consulta& consulta, const QString& pastaTribunal,
                                       QWidget* dono)
 {

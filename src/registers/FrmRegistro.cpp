@@ -216,7 +216,8 @@ void FrmRegistro::montar()
         switch (c.tipo) {
         case TipoCampo::Combo: {
             auto* combo = new QComboBox(this);
-            combo->addItems(c.itens);
+            for (qsizetype i = 0; i < c.itens.size(); ++i)
+                combo->addItem(c.itens.at(i), i < c.codigos.size() ? QVariant(c.codigos.at(i)) : QVariant());
             combo->setCurrentIndex(-1);
             w = combo;
             break;
@@ -250,9 +251,15 @@ void FrmRegistro::montar()
                     if (emEdicao())
                         saidaEntidade();
                 });
-        } else if (consultaDe(c.coluna)) {
+        } else if (const Consulta* consulta = consultaDe(c.coluna)) {
             linha->addWidget(novoBotaoLupa(QStringLiteral("Loc") + c.coluna,
                                            [this, col = c.coluna] { localizarConsulta(col); }));
+            if (!consulta->descricao.isEmpty()) {
+                auto* rotulo = new QLabel(this);
+                rotulo->setObjectName(QStringLiteral("L") + c.coluna);
+                rotulo->setStyleSheet(QStringLiteral("QLabel { color: green; font-style: italic; }"));
+                linha->addWidget(rotulo, 1);
+            }
             if (e)
                 connect(e, &QLineEdit::editingFinished, this, [this, col = c.coluna] {
                     if (emEdicao())
@@ -366,10 +373,13 @@ void FrmRegistro::saidaConsulta(const QString& coluna)
 {
     const Consulta* c = consultaDe(coluna);
     const QString t = texto(coluna).trimmed();
-    if (!c || t.isEmpty())
+    if (!c || t.isEmpty()) {
+        atualizarRotulos();
         return;
+    }
     if (!codigoExiste(m_dm, *c, pastaTribunal, t))
         localizarConsulta(coluna);
+    atualizarRotulos();
 }
 
 void FrmRegistro::localizarConsulta(const QString& coluna)
@@ -380,7 +390,8 @@ void FrmRegistro::localizarConsulta(const QString& coluna)
     const std::optional<QString> escolhido = escolherConsulta(*c);
     if (escolhido)
         setTexto(coluna, *escolhido);
-    focar(coluna);
+    atualizarRotulos();
+    focar(escolhido && !c->focoApos.isEmpty() ? c->focoApos : coluna);
 }
 
 QString FrmRegistro::texto(const QString& coluna) const
@@ -423,10 +434,22 @@ bool FrmRegistro::emEdicao() const
     return m_confirma->isEnabled() && m_d.familia != Familia::C;
 }
 
+namespace {
+
+// A list whose items carry the codes stored in the column (as item data).
+QComboBox* comboComCodigos(QWidget* w)
+{
+    auto* combo = qobject_cast<QComboBox*>(w);
+    return combo && combo->count() > 0 && combo->itemData(0).isValid() ? combo : nullptr;
+}
+
+} // namespace
+
 void FrmRegistro::carregarCampos()
 {
     data::ClientDataSet& d = cds();
-    const bool temLinha = d.isActive() && d.recNo() > 0;
+    // A new row shows its presets.
+    const bool temLinha = d.isActive() && (d.recNo() > 0 || d.state() == data::ClientDataSet::State::Insert);
     for (const CampoRegistro& c : m_d.campos) {
         const db::Value v = temLinha ? d.value(c.coluna) : db::Value();
         QString t;
@@ -436,11 +459,27 @@ void FrmRegistro::carregarCampos()
             else if (c.tipo == TipoCampo::Combo && c.comboPorPosicao) {
                 const qint64 n = v.toInt();
                 t = n >= 1 && n <= c.itens.size() ? c.itens.at(int(n - 1)) : QString();
+            } else if (auto* combo = comboComCodigos(campo(c.coluna))) {
+                const int i = combo->findData(v.toString());
+                t = i >= 0 ? combo->itemText(i) : v.toString();
             } else
                 t = v.toString();
         }
         setTexto(c.coluna, t);
     }
+    atualizarRotulos();
+}
+
+QLabel* FrmRegistro::rotuloConsulta(const QString& coluna) const
+{
+    return findChild<QLabel*>(QStringLiteral("L") + coluna, Qt::FindDirectChildrenOnly);
+}
+
+void FrmRegistro::atualizarRotulos()
+{
+    for (const Consulta& c : m_d.consultas)
+        if (QLabel* rotulo = rotuloConsulta(c.campo))
+            rotulo->setText(descricaoDoCodigo(m_dm, c, pastaTribunal, texto(c.campo)));
 }
 
 void FrmRegistro::gravarCampos()
@@ -470,6 +509,9 @@ void FrmRegistro::gravarCampos()
                 auto* combo = qobject_cast<QComboBox*>(campo(c.coluna));
                 if (combo && combo->currentIndex() >= 0)
                     v = db::Value(combo->currentIndex() + 1);
+            } else if (auto* combo = comboComCodigos(campo(c.coluna)); combo && !t.isEmpty()) {
+                const QVariant codigo = combo->currentData();
+                v = db::Value(codigo.isValid() ? codigo.toString() : t);
             } else if (!t.isEmpty())
                 v = db::Value(t);
             break;
@@ -672,10 +714,12 @@ bool FrmRegistro::confirmar()
     if (d.state() == data::ClientDataSet::State::Browse && d.recNo() > 0)
         d.edit();
     gravarCampos();
+    if (m_d.antesDePostar)
+        m_d.antesDePostar(*this);
     if (d.state() == data::ClientDataSet::State::Edit || d.state() == data::ClientDataSet::State::Insert)
         d.post();
     const Mensagens m = mensagens();
-    if (aplicar(m_d.familia == Familia::A ? -1 : 1) != 0) {
+    if (aplicar(m_d.maximoErros.value_or(m_d.familia == Familia::A ? -1 : 1)) != 0) {
         mostrar(m_d.familia == Familia::A ? TipoMensagem::ErroDialogo : TipoMensagem::ErroCaixa,
                 m.erroGravar);
         return false;

@@ -97,6 +97,8 @@ struct CampoRegistro {
     bool somenteLeitura = false;  // Tag 99: read-only in the edit look too
     QStringList itens;            // combo items
     bool comboPorPosicao = false; // the combo stores its position (item n is code n), else the text
+    QStringList codigos; // when given: the combo stores the code of its item ("Sim" 'S'), kept as item data;
+                         // a register filling its list on show sets the codes as item data too
 };
 
 class FrmRegistro;
@@ -160,6 +162,10 @@ struct DescritorRegistro {
     // A dependency check after Yes to the deletion question: false (after its own message)
     // keeps the row. A delete removes that row only, never rows of other tables.
     std::function<bool(FrmRegistro&)> podeExcluir;
+    // Confirmar, after the fields went into the row and before it is posted (a stamp column).
+    std::function<void(FrmRegistro&)> antesDePostar;
+    // The error limit of the save's apply (empty: the family's).
+    std::optional<int> maximoErros;
 };
 
 // The frame. Families A and B: browse look on show, edit look from Incluir or Alterar until a
@@ -211,6 +217,10 @@ public:
     void saidaConsulta(const QString& coluna);
     // The lookup button of a field.
     void localizarConsulta(const QString& coluna);
+    // The description label beside a lookup field (nullptr when its lookup has none); it follows
+    // the field's code.
+    QLabel* rotuloConsulta(const QString& coluna) const;
+    void atualizarRotulos();
 
     // The entity picker: answers the chosen code, or nothing when cancelled.
     std::function<std::optional<QString>()> escolherEntidade;

@@ -6,6 +6,7 @@
 
 #include "port/MessageService.h"
 #include "registers/FrmLeiManual.h"
+#include "registers/pension/RegistrosPrevidencia.h"
 #include "registers/FrmRegistro.h"
 
 namespace registers {
@@ -136,6 +137,7 @@ std::map<QString, AbrirRegistro> registrosDoPrograma(core::TDM& dm, std::functio
         f.pastaTribunal = pastaTribunal();
         f.exec();
     };
+    registrosPrevidencia(r, dm, pastaTribunal);
     return r;
 }
 

@@ -1,0 +1,38 @@
+#include "registers/pension/FrmRPPSPol.h"
+
+#include "core/BaseDados.h"
+
+namespace registers {
+
+DescritorRegistro descritorRPPSPol()
+{
+    DescritorRegistro d = descritorEntidadeMesAno(
+        QStringLiteral("Digitação do RPPS Política Anual de Investimento"), &core::TDM::CDSRPPSPol);
+    CampoRegistro tipo{QStringLiteral("TIPODOC"), TipoCampo::Combo, QStringLiteral("Tipo Doc")};
+    tipo.itens = {QStringLiteral("1 - Política Anual"), QStringLiteral("2 - Revisão da Política Anual")};
+    tipo.codigos = {QStringLiteral("1"), QStringLiteral("2")};
+    d.campos.insert(
+        d.campos.end(),
+        {tipo, CampoRegistro{QStringLiteral("DATADOC"), TipoCampo::Data, QStringLiteral("Data Documento")},
+         CampoRegistro{QStringLiteral("NUMDOC"), TipoCampo::Texto, QStringLiteral("Nro.Doc.")},
+         CampoRegistro{QStringLiteral("NOMEARQ"), TipoCampo::Texto, QStringLiteral("Nome do Documento")}});
+    d.colunas = {{QStringLiteral("CODIGO"), QStringLiteral("Código")},
+                 {QStringLiteral("ENTIDADE"), QStringLiteral("Entidade")},
+                 {QStringLiteral("MES"), QStringLiteral("Mês")},
+                 {QStringLiteral("ANO"), QStringLiteral("Ano")},
+                 {QStringLiteral("TIPODOC"), QStringLiteral("Tipo Doc")},
+                 {QStringLiteral("NOMEARQ"), QStringLiteral("Nome do Arquivo")}};
+    return d;
+}
+
+PassoAnexar anexoRPPSPol()
+{
+    return anexoPorData(QStringLiteral("PAINV_"));
+}
+
+TFrmRPPSPol::TFrmRPPSPol(core::TDM& dm, QWidget* parent)
+    : FrmPrevidencia(dm, descritorRPPSPol(), anexoRPPSPol(), parent)
+{
+}
+
+} // namespace registers

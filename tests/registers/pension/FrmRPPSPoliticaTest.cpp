@@ -1,0 +1,154 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include <QComboBox>
+#include <QFile>
+
+#include "BasePrevidencia.h"
+#include "HarnessRegistro.h"
+#include "port/MessageService.h"
+#include "registers/pension/FrmRPPSAval.h"
+#include "registers/pension/FrmRPPSPol.h"
+#include "registers/pension/FrmRPPSReserva.h"
+
+using namespace registers;
+
+namespace {
+
+class Documentos : public previdenciatest::BasePrevidencia {
+protected:
+    template <class Form> std::unique_ptr<Form> abrir()
+    {
+        auto f = std::make_unique<Form>(*m_dm);
+        f->pastaTribunal = pastaTribunal();
+        f->pastaDados = [this] { return m_dados.path(); };
+        f->FormShow();
+        return f;
+    }
+    QString pdf()
+    {
+        const QString caminho = m_dados.filePath(QStringLiteral("origem.pdf"));
+        QFile f(caminho);
+        f.open(QIODevice::WriteOnly);
+        f.write("%PDF-1.4");
+        return caminho;
+    }
+};
+
+const registrostest::Amostra kPolitica = {
+    {QStringLiteral("NUMDOC"), QStringLiteral("7")},
+    {QStringLiteral("ENTIDADE"), QStringLiteral("1")},
+    {QStringLiteral("MES"), QStringLiteral("04")},
+    {QStringLiteral("ANO"), QStringLiteral("2019")},
+    {QStringLiteral("TIPODOC"), QStringLiteral("2 - Revisão da Política Anual")},
+    {QStringLiteral("DATADOC"), QStringLiteral("10/04/2019")},
+    {QStringLiteral("NOMEARQ"), QStringLiteral("PAINV_201904_00007.PDF")},
+};
+
+const registrostest::Amostra kAvaliacao = {
+    {QStringLiteral("NUMDOC"), QStringLiteral("7")},
+    {QStringLiteral("ENTIDADE"), QStringLiteral("1")},
+    {QStringLiteral("MES"), QStringLiteral("06")},
+    {QStringLiteral("ANO"), QStringLiteral("2019")},
+    {QStringLiteral("TIPOPER"), QStringLiteral("2 - Semestral")},
+    {QStringLiteral("NOMEARQ"), QStringLiteral("RAINV_201906_00007.PDF")},
+    {QStringLiteral("PERREF"), QStringLiteral("2 - Semestre")},
+};
+
+const registrostest::Amostra kReserva = {
+    {QStringLiteral("NUMATA"), QStringLiteral("00000000005/2019")},
+    {QStringLiteral("ENTIDADE"), QStringLiteral("1")},
+    {QStringLiteral("MES"), QStringLiteral("06")},
+    {QStringLiteral("ANO"), QStringLiteral("2019")},
+    {QStringLiteral("ANORESERVA"), QStringLiteral("2018")},
+    {QStringLiteral("VALORRESERVA"), QStringLiteral("1500.50")},
+    {QStringLiteral("NUMDOC"), QStringLiteral("7")},
+    {QStringLiteral("NOMEARQ"), QStringLiteral("RESC_201806_00007.PDF")},
+};
+
+TEST_F(Documentos, PolicyPassesTheHarnessAndStoresTheTypeCode)
+{
+    auto f = abrir<TFrmRPPSPol>();
+    registrostest::rodarHarness(*f, kPolitica);
+    port::RecordingMessageService msgs;
+    f->incluir();
+    registrostest::preencher(*f, kPolitica);
+    ASSERT_TRUE(f->confirmar()) << msgs.texts().join(u'|').toStdString();
+    EXPECT_EQ(valor(QStringLiteral("SELECT TIPODOC FROM VUVAD_RPPS_POL")), QStringLiteral("2"));
+}
+
+TEST_F(Documentos, EvaluationPassesTheHarness)
+{
+    auto f = abrir<TFrmRPPSAval>();
+    registrostest::rodarHarness(*f, kAvaliacao);
+}
+
+TEST_F(Documentos, ReservesPassTheHarness)
+{
+    auto f = abrir<TFrmRPPSReserva>();
+    registrostest::rodarHarness(*f, kReserva);
+}
+
+TEST_F(Documentos, PeriodTypeRebuildsAndClearsTheReference)
+{
+    port::RecordingMessageService msgs;
+    auto f = abrir<TFrmRPPSAval>();
+    f->incluir();
+    registrostest::preencher(*f, kAvaliacao);
+    f->setTexto(QStringLiteral("TIPOPER"), QStringLiteral("1 - Trimestral"));
+    auto* periodo = qobject_cast<QComboBox*>(f->campo(QStringLiteral("PERREF")));
+    EXPECT_EQ(periodo->count(), 4);
+    f->setTexto(QStringLiteral("PERREF"), QStringLiteral("3 - Trimestre"));
+    ASSERT_TRUE(f->confirmar()) << msgs.texts().join(u'|').toStdString();
+    EXPECT_EQ(valor(QStringLiteral("SELECT TIPOPER || PERREF FROM VUVAD_RPPS_AVAL")), QStringLiteral("13"));
+    ASSERT_TRUE(registrostest::acharLinha(*f, kAvaliacao));
+    EXPECT_EQ(f->texto(QStringLiteral("PERREF")), QStringLiteral("3 - Trimestre"));
+    f->alterar();
+    f->setTexto(QStringLiteral("TIPOPER"), QStringLiteral("2 - Semestral"));
+    EXPECT_EQ(periodo->count(), 2);
+    EXPECT_EQ(periodo->itemText(1), QStringLiteral("2 - Semestre"));
+    EXPECT_TRUE(f->texto(QStringLiteral("PERREF")).isEmpty());
+    // The reference is required again: the post is refused (the application's handler reports
+    // the column) and nothing reaches the table.
+    EXPECT_ANY_THROW(f->confirmar());
+    EXPECT_EQ(valor(QStringLiteral("SELECT TIPOPER || PERREF FROM VUVAD_RPPS_AVAL")), QStringLiteral("13"));
+}
+
+TEST_F(Documentos, AttachNamesOfTheThreeRegisters)
+{
+    port::RecordingMessageService msgs;
+    auto pol = abrir<TFrmRPPSPol>();
+    pol->incluir();
+    pol->setTexto(QStringLiteral("NUMDOC"), QStringLiteral("7"));
+    pol->setTexto(QStringLiteral("DATADOC"), QStringLiteral("10/04/2019"));
+    ASSERT_TRUE(pol->anexarArquivo(pdf()));
+    EXPECT_EQ(pol->texto(QStringLiteral("NOMEARQ")), QStringLiteral("PAINV_201904_00007.PDF"));
+
+    auto aval = abrir<TFrmRPPSAval>();
+    aval->incluir();
+    aval->setTexto(QStringLiteral("NUMDOC"), QStringLiteral("7"));
+    aval->setTexto(QStringLiteral("MES"), QStringLiteral("06"));
+    EXPECT_FALSE(aval->anexarArquivo(pdf()));
+    EXPECT_EQ(msgs.texts(), QStringList{QStringLiteral("Necessário informar o Ano primeiramente.")});
+    EXPECT_EQ(aval->campoFocado(), QStringLiteral("ANO"));
+    aval->setTexto(QStringLiteral("ANO"), QStringLiteral("2019"));
+    ASSERT_TRUE(aval->anexarArquivo(pdf()));
+    EXPECT_EQ(aval->texto(QStringLiteral("NOMEARQ")), QStringLiteral("RAINV_201906_00007.PDF"));
+
+    auto res = abrir<TFrmRPPSReserva>();
+    res->incluir();
+    res->setTexto(QStringLiteral("NUMDOC"), QStringLiteral("7"));
+    res->setTexto(QStringLiteral("MES"), QStringLiteral("06"));
+    res->setTexto(QStringLiteral("ANORESERVA"), QStringLiteral("2018"));
+    ASSERT_TRUE(res->anexarArquivo(pdf()));
+    EXPECT_EQ(res->texto(QStringLiteral("NOMEARQ")), QStringLiteral("RESC_201806_00007.PDF"));
+    EXPECT_TRUE(QFile::exists(pastaNotas() + QStringLiteral("RESC_201806_00007.PDF")));
+
+    // The minutes number filled with zeros on leaving.
+    res->setTexto(QStringLiteral("NUMATA"), QStringLiteral("5/2019"));
+    res->saidaAta();
+    EXPECT_EQ(res->texto(QStringLiteral("NUMATA")), QStringLiteral("00000000005/2019"));
+}
+
+} // namespace
