@@ -20,6 +20,7 @@
 #include "core/BaseDados.h"
 #include "core/CadeiasRegistro.h"
 #include "core/Funcoes.h"
+#include "port/Decimal.h"
 #include "core/ULocalizar.h"
 #include "core/UPesquisar.h"
 #include "data/DataSetModel.h"
@@ -330,6 +331,27 @@ QToolButton* FrmRegistro::adicionarBotaoCampo(const QString& coluna, const QStri
     return nullptr;
 }
 
+QLabel* FrmRegistro::legenda(const QString& coluna) const
+{
+    for (const auto& [col, linha] : m_linhas)
+        if (col.compare(coluna, Qt::CaseInsensitive) == 0)
+            if (auto* form = qobject_cast<QFormLayout*>(linha->parent()))
+                return qobject_cast<QLabel*>(form->labelForField(linha));
+    return nullptr;
+}
+
+QLabel* FrmRegistro::adicionarRotuloCampo(const QString& coluna, const QString& nome)
+{
+    for (const auto& [col, linha] : m_linhas)
+        if (col.compare(coluna, Qt::CaseInsensitive) == 0) {
+            auto* rotulo = new QLabel(this);
+            rotulo->setObjectName(nome);
+            linha->addWidget(rotulo, 1);
+            return rotulo;
+        }
+    return nullptr;
+}
+
 QPushButton* FrmRegistro::botao(const QString& legenda) const
 {
     for (QPushButton* b : m_botoes)
@@ -426,13 +448,16 @@ bool FrmRegistro::emEdicao() const
 void FrmRegistro::carregarCampos()
 {
     data::ClientDataSet& d = cds();
-    const bool temLinha = d.isActive() && d.recNo() > 0;
+    // The row being inserted counts too: its presets are shown.
+    const bool temLinha = d.isActive() && (d.recNo() > 0 || d.state() == data::ClientDataSet::State::Insert);
     for (const CampoRegistro& c : m_d.campos) {
         const db::Value v = temLinha ? d.value(c.coluna) : db::Value();
         QString t;
         if (!v.isNull()) {
             if (c.tipo == TipoCampo::Data)
                 t = v.toDate().toString(kFormatoData);
+            else if (c.tipo == TipoCampo::Valor)
+                t = v.toDecimal().toString(u',');
             else if (c.tipo == TipoCampo::Combo && c.comboPorPosicao) {
                 const qint64 n = v.toInt();
                 t = n >= 1 && n <= c.itens.size() ? c.itens.at(int(n - 1)) : QString();
@@ -441,6 +466,7 @@ void FrmRegistro::carregarCampos()
         }
         setTexto(c.coluna, t);
     }
+    camposCarregados();
 }
 
 void FrmRegistro::gravarCampos()
@@ -463,6 +489,13 @@ void FrmRegistro::gravarCampos()
             const QDate data = QDate::fromString(t, kFormatoData);
             if (!dataVazia(t) && data.isValid())
                 v = db::Value(data);
+            break;
+        }
+        case TipoCampo::Valor: {
+            // Brazilian form ("1.234,56"); a text that is no amount stays empty.
+            const auto valor = port::Decimal::parse(t.trimmed(), u',', u'.');
+            if (valor)
+                v = db::Value(*valor);
             break;
         }
         case TipoCampo::Combo:
