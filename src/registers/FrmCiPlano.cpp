@@ -24,19 +24,12 @@ DescritorRegistro descritorCiPlano()
         C{QStringLiteral("ANO"), T::Texto, QStringLiteral("Ano"), QStringLiteral("9999;1;_")},
         C{QStringLiteral("PERC"), T::Valor, QStringLiteral("Perc. Conclusão")},
     };
-    auto semTexto = [](const char* coluna) {
-        return [c = QString::fromLatin1(coluna)](FrmRegistro& f) {
-            return f.texto(c).remove(u'_').trimmed().isEmpty();
-        };
-    };
     d.checagens = {
         Checagem::vazio(QStringLiteral("EMPRESA"), QStringLiteral("Campo Entidade Obrigatório!!!")),
         Checagem::vazio(QStringLiteral("SADM"),
                         QStringLiteral("Campo Sistema Administrativo Obrigatório!!!")),
-        Checagem::condicao(semTexto("MES"), QStringLiteral("Campo Mês Obrigatório!!!"),
-                           QStringLiteral("MES")),
-        Checagem::condicao(semTexto("ANO"), QStringLiteral("Campo Ano Obrigatório!!!"),
-                           QStringLiteral("ANO")),
+        Checagem::semDigito(QStringLiteral("MES"), QStringLiteral("Campo Mês Obrigatório!!!")),
+        Checagem::semDigito(QStringLiteral("ANO"), QStringLiteral("Campo Ano Obrigatório!!!")),
         Checagem::vazio(QStringLiteral("PERC"), QStringLiteral("Campo Percentual Conclusão Obrigatório!!!")),
     };
     d.consultas = {consultaSistemaAdministrativo()};

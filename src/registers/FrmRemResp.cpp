@@ -26,19 +26,11 @@ DescritorRegistro descritorRemResp()
         C{QStringLiteral("DTVIG"), T::Data, QStringLiteral("Vig.Subsidio")},
         C{QStringLiteral("VALOR"), T::Valor, QStringLiteral("Valor")},
     };
-    // A masked month or year that shows only its mask is empty.
-    auto semTexto = [](const char* coluna) {
-        return [c = QString::fromLatin1(coluna)](FrmRegistro& f) {
-            return f.texto(c).remove(u'_').trimmed().isEmpty();
-        };
-    };
     d.checagens = {
         Checagem::vazio(QStringLiteral("EMPRESA"), QStringLiteral("Campo Entidade Obrigatório!!!")),
         Checagem::vazio(QStringLiteral("TIPO"), QStringLiteral("Campo Tipo do Responsável Obrigatório!!!")),
-        Checagem::condicao(semTexto("MES"), QStringLiteral("Campo Mês Obrigatório!!!"),
-                           QStringLiteral("MES")),
-        Checagem::condicao(semTexto("ANO"), QStringLiteral("Campo Ano Obrigatório!!!"),
-                           QStringLiteral("ANO")),
+        Checagem::semDigito(QStringLiteral("MES"), QStringLiteral("Campo Mês Obrigatório!!!")),
+        Checagem::semDigito(QStringLiteral("ANO"), QStringLiteral("Campo Ano Obrigatório!!!")),
         Checagem::vazio(QStringLiteral("LEI"), QStringLiteral("Campo Lei Obrigatório!!!")),
         Checagem::data(QStringLiteral("DTLEI"), QStringLiteral("Campo Data da Lei Obrigatório!!!")),
         Checagem::data(QStringLiteral("DTVIG"), QStringLiteral("Campo Data da Vigência Obrigatório!!!")),

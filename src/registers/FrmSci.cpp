@@ -78,17 +78,10 @@ DescritorRegistro descritorSci()
            QStringLiteral("3 - Poder Legislativo (com subordinação às normas)")},
           true},
     };
-    auto semTexto = [](const char* coluna) {
-        return [c = QString::fromLatin1(coluna)](FrmRegistro& f) {
-            return f.texto(c).remove(u'_').trimmed().isEmpty();
-        };
-    };
     d.checagens = {
         Checagem::vazio(QStringLiteral("EMPRESA"), QStringLiteral("Campo Entidade Obrigatório!!!")),
-        Checagem::condicao(semTexto("MES"), QStringLiteral("Campo Mês Obrigatório!!!"),
-                           QStringLiteral("MES")),
-        Checagem::condicao(semTexto("ANO"), QStringLiteral("Campo Ano Obrigatório!!!"),
-                           QStringLiteral("ANO")),
+        Checagem::semDigito(QStringLiteral("MES"), QStringLiteral("Campo Mês Obrigatório!!!")),
+        Checagem::semDigito(QStringLiteral("ANO"), QStringLiteral("Campo Ano Obrigatório!!!")),
         Checagem::vazio(kImplantado, QStringLiteral("Campo Implantado Obrigatório!!!")),
         Checagem::condicao(
             [](FrmRegistro& f) {

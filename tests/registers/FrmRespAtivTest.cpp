@@ -140,6 +140,20 @@ TEST_F(Periodos, PeriodNamedByDebtBalancesIsNotDeleted)
               QStringLiteral("0"));
 }
 
+TEST_F(Periodos, DeleteRefusedByTheDatabaseIsReportedAndKeepsTheRow)
+{
+    port::RecordingMessageService msgs;
+    FrmRespAtiv f(*m_dm);
+    f.pastaTribunal = pastaTribunal();
+    ASSERT_TRUE(irPara(f, 3));
+    msgs.queueAnswer(port::MsgButton::Yes);
+    f.excluir();
+    EXPECT_EQ(msgs.texts().last(), QStringLiteral("Erro ao Excluir o Registro!!!"));
+    EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM VUVAD_RESPATIV WHERE CODIGO = 3")),
+              QStringLiteral("1"));
+    EXPECT_TRUE(f.cds().locate(QStringLiteral("CODIGO"), db::Value(3)));
+}
+
 TEST_F(Periodos, HarnessPassesAndTreeCodeOpensIt)
 {
     FrmRespAtiv f(*m_dm);
