@@ -6,7 +6,6 @@
 
 #include "core/BaseDados.h"
 #include "core/Funcoes.h"
-#include "port/MessageService.h"
 #include "registers/Anexos.h"
 #include "registers/FrmConselhomembro.h"
 
@@ -106,18 +105,8 @@ void FrmConselhoReuniao::anexar(const QString& arquivo)
     if (arquivo.isEmpty() || !campo(kNomeTce)->isEnabled())
         return;
     focar(kNomeTce);
-    // A row that already has a court name asks before it is named again.
-    if (!texto(kNomeTce).trimmed().isEmpty()) {
-        port::Message m =
-            port::Message::of(QStringLiteral("Confirmação"),
-                              QStringLiteral("Atualizar Nome do Arquivo!\rJá existe um nome de arquivo "
-                                             "definido! Refazer o processo ?"),
-                              port::MsgIcon::Question);
-        m.buttons = port::MsgButton::Yes | port::MsgButton::No;
-        m.defaultButton = port::MsgButton::No;
-        if (port::MessageService::current().show(m) != port::MsgButton::Yes)
-            return;
-    }
+    if (!refazerNomeAnexo(cds(), texto(kNomeTce)))
+        return;
     const QString data = texto(QStringLiteral("DATAREUNIAO"));
     const QString tce = nomeArquivoTce(QStringLiteral("RCMUNIC_"), core::OnlyDigit(data.mid(6, 4)),
                                        core::OnlyDigit(data.mid(3, 2)), texto(kNumero).trimmed());

@@ -188,6 +188,8 @@ void FrmRespAtiv::anexar(const QString& arquivo)
     if (arquivo.isEmpty() || !campo(kNomeTce)->isEnabled())
         return;
     focar(kNomeTce);
+    if (!refazerNomeAnexo(cds(), texto(kNomeTce)))
+        return;
     const QString tce = nomeAtoResponsavel(texto(kData));
     setTexto(kNomeTce, tce);
     anexarArquivo(cds(), arquivo, tce);

@@ -232,6 +232,19 @@ TEST_F(Conselhos, MeetingNumberRequiredAndMinutesNamedByDateAndNumber)
     EXPECT_EQ(f.cds().value(QStringLiteral("TPARQDIGITAL")).toString(), QStringLiteral("JPG"));
     EXPECT_EQ(f.cds().value(QStringLiteral("NOME_ARQDIGITAL_TCE")).toString(),
               QStringLiteral("RCMUNIC_201903_00007.PDF"));
+
+    // A stored court name asks before it is made again: No keeps name and file.
+    f.alterar();
+    f.setTexto(QStringLiteral("NUMSEQUENCIAL"), QStringLiteral("8"));
+    msgs.clear();
+    msgs.queueAnswer(port::MsgButton::No);
+    f.anexar(dir.filePath(QStringLiteral("outro.pdf")));
+    ASSERT_EQ(msgs.messages().size(), 1);
+    EXPECT_EQ(msgs.messages().front().text,
+              QStringLiteral(
+                  "Atualizar Nome do Arquivo!\rJá existe um nome de arquivo definido! Refazer o processo ?"));
+    EXPECT_EQ(f.texto(QStringLiteral("NOME_ARQDIGITAL_TCE")), QStringLiteral("RCMUNIC_201903_00007.PDF"));
+    EXPECT_EQ(f.cds().value(QStringLiteral("ARQDIGITAL")).toBytes(), bytes);
 }
 
 TEST_F(Conselhos, HarnessesPassAndTreeCodesOpenThem)
