@@ -161,6 +161,9 @@ FrmCadResp::FrmCadResp(core::TDM& dm, QWidget* parent) : FrmRegistro(dm, descrit
 {
     auto* cpf = qobject_cast<QLineEdit*>(campo(QStringLiteral("CPF")));
     connect(cpf, &QLineEdit::editingFinished, this, [this] { saidaCpf(); });
+    campo(QStringLiteral("RG"))
+        ->setToolTip(QStringLiteral(
+            "RG no formato (999999999/AAA-AA)\nou seja, nº do RG + barra + órgão emissor + traço + UF"));
     auto* email = qobject_cast<QLineEdit*>(campo(QStringLiteral("EMAIL")));
     connect(email, &QLineEdit::textEdited, email, [email](const QString& t) {
         if (t != t.toLower()) {
