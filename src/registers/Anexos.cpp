@@ -11,6 +11,7 @@
 #include "core/UVisualizarAnexo.h"
 #include "data/ClientDataSet.h"
 #include "port/FileDialogs.h"
+#include "port/MessageService.h"
 #include "registers/FrmRegistro.h"
 
 namespace registers {
@@ -24,6 +25,20 @@ QString escolherArquivoAnexo(QWidget* dono, const QString& inicio)
     if (dialogo.exec() != QDialog::Accepted || dialogo.selectedFiles().isEmpty())
         return {};
     return dialogo.selectedFiles().front();
+}
+
+bool refazerNomeAnexo(const data::ClientDataSet& cds, const QString& textoNome)
+{
+    if (textoNome.isEmpty() || cds.isNull(QStringLiteral("NOME_ARQDIGITAL_TCE")))
+        return true;
+    port::Message m = port::Message::of(
+        QStringLiteral("Confirmação"),
+        QStringLiteral(
+            "Atualizar Nome do Arquivo!\rJá existe um nome de arquivo definido! Refazer o processo ?"),
+        port::MsgIcon::Question);
+    m.buttons = port::MsgButton::Yes | port::MsgButton::No;
+    m.defaultButton = port::MsgButton::No;
+    return port::MessageService::current().show(m) == port::MsgButton::Yes;
 }
 
 QString nomeArquivoTce(const QString& prefixo, const QString& ano, const QString& mes, const QString& numero)

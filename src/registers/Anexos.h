@@ -24,6 +24,10 @@ QString nomeArquivoTce(const QString& prefixo, const QString& ano, const QString
 // The file's extension trimmed, in capitals, without points ("PDF").
 QString tipoDoArquivo(const QString& caminho);
 
+// Before a row's court name is made again (periods and meetings): true when the edit is empty or
+// the row has no stored name, else the question "Atualizar Nome do Arquivo!" ... with Yes/No.
+bool refazerNomeAnexo(const data::ClientDataSet& cds, const QString& textoNome);
+
 // Fills the three columns of the current row (in edit or insert state) from `arquivo`.
 // An empty file name (a cancelled file dialog) ends the attach and changes nothing; a file that
 // cannot be read shows an error dialog and changes nothing. True when attached.

@@ -20,6 +20,7 @@
 #include "core/BaseDados.h"
 #include "core/CadeiasRegistro.h"
 #include "core/Funcoes.h"
+#include "port/Decimal.h"
 #include "core/ULocalizar.h"
 #include "core/UPesquisar.h"
 #include "data/DataSetModel.h"
@@ -337,6 +338,27 @@ QToolButton* FrmRegistro::adicionarBotaoCampo(const QString& coluna, const QStri
     return nullptr;
 }
 
+QLabel* FrmRegistro::legenda(const QString& coluna) const
+{
+    for (const auto& [col, linha] : m_linhas)
+        if (col.compare(coluna, Qt::CaseInsensitive) == 0)
+            if (auto* form = qobject_cast<QFormLayout*>(linha->parent()))
+                return qobject_cast<QLabel*>(form->labelForField(linha));
+    return nullptr;
+}
+
+QLabel* FrmRegistro::adicionarRotuloCampo(const QString& coluna, const QString& nome)
+{
+    for (const auto& [col, linha] : m_linhas)
+        if (col.compare(coluna, Qt::CaseInsensitive) == 0) {
+            auto* rotulo = new QLabel(this);
+            rotulo->setObjectName(nome);
+            linha->addWidget(rotulo, 1);
+            return rotulo;
+        }
+    return nullptr;
+}
+
 QPushButton* FrmRegistro::botao(const QString& legenda) const
 {
     for (QPushButton* b : m_botoes)
@@ -449,6 +471,7 @@ void FrmRegistro::carregarCampos()
 {
     data::ClientDataSet& d = cds();
     // A new row shows its presets.
+    // The row being inserted counts too: its presets are shown.
     const bool temLinha = d.isActive() && (d.recNo() > 0 || d.state() == data::ClientDataSet::State::Insert);
     for (const CampoRegistro& c : m_d.campos) {
         const db::Value v = temLinha ? d.value(c.coluna) : db::Value();
@@ -456,6 +479,8 @@ void FrmRegistro::carregarCampos()
         if (!v.isNull()) {
             if (c.tipo == TipoCampo::Data)
                 t = v.toDate().toString(kFormatoData);
+            else if (c.tipo == TipoCampo::Valor)
+                t = v.toDecimal().toString(u',');
             else if (c.tipo == TipoCampo::Combo && c.comboPorPosicao) {
                 const qint64 n = v.toInt();
                 t = n >= 1 && n <= c.itens.size() ? c.itens.at(int(n - 1)) : QString();
@@ -480,6 +505,7 @@ void FrmRegistro::atualizarRotulos()
     for (const Consulta& c : m_d.consultas)
         if (QLabel* rotulo = rotuloConsulta(c.campo))
             rotulo->setText(descricaoDoCodigo(m_dm, c, pastaTribunal, texto(c.campo)));
+    camposCarregados();
 }
 
 void FrmRegistro::gravarCampos()
@@ -502,6 +528,13 @@ void FrmRegistro::gravarCampos()
             const QDate data = QDate::fromString(t, kFormatoData);
             if (!dataVazia(t) && data.isValid())
                 v = db::Value(data);
+            break;
+        }
+        case TipoCampo::Valor: {
+            // Brazilian form ("1.234,56"); a text that is no amount stays empty.
+            const auto valor = port::Decimal::parse(t.trimmed(), u',', u'.');
+            if (valor)
+                v = db::Value(*valor);
             break;
         }
         case TipoCampo::Combo:

@@ -85,7 +85,8 @@ void mostrar(TipoMensagem tipo, const QString& texto);
 // The deletion question: "Deseja realmente Excluir o Registro?", Yes/No, No by default.
 bool perguntarExclusao();
 
-enum class TipoCampo { Texto, Inteiro, Data, Combo, Memo };
+// Valor: an amount typed and shown in the Brazilian form ("1234,56").
+enum class TipoCampo { Texto, Inteiro, Data, Combo, Memo, Valor };
 
 // One field of the edit area, in tab order.
 struct CampoRegistro {
@@ -205,6 +206,10 @@ public:
     // A flat (speed) button beside a field, such as a register's own lookup or attach button.
     QToolButton* adicionarBotaoCampo(const QString& coluna, const QString& nome, const QString& legenda,
                                      std::function<void()> acao);
+    // The caption of a field in the edit area.
+    QLabel* legenda(const QString& coluna) const;
+    // An information label to the right of a field (a looked-up name or description).
+    QLabel* adicionarRotuloCampo(const QString& coluna, const QString& nome);
     QPushButton* BtnConfirma() const { return m_confirma; }
     QPushButton* BtnFechar() const { return m_fechar; }
     QTableView* grade() const { return m_grade; }
@@ -237,6 +242,8 @@ public:
 protected:
     // The register's own preparation on show (reference tables, combo items).
     virtual void preparar() {}
+    // After the fields show a row (or none): information labels that follow the row.
+    virtual void camposCarregados() {}
     void closeEvent(QCloseEvent* event) override;
     void showEvent(QShowEvent* event) override;
 

@@ -5,8 +5,18 @@
 #include <QVBoxLayout>
 
 #include "port/MessageService.h"
+#include "registers/FrmCadResp.h"
+#include "registers/FrmCiNormas.h"
+#include "registers/FrmCiPlano.h"
+#include "registers/FrmSci.h"
+#include "registers/FrmConselho.h"
+#include "registers/FrmConselhoReuniao.h"
+#include "registers/FrmConselhomembro.h"
 #include "registers/FrmLeiManual.h"
 #include "registers/pension/RegistrosPrevidencia.h"
+#include "registers/FrmRemResp.h"
+#include "registers/FrmRespAtiv.h"
+#include "registers/FrmRespDiv.h"
 #include "registers/FrmRegistro.h"
 
 namespace registers {
@@ -138,6 +148,51 @@ std::map<QString, AbrirRegistro> registrosDoPrograma(core::TDM& dm, std::functio
         f.exec();
     };
     registrosPrevidencia(r, dm, pastaTribunal);
+    r[QStringLiteral("05.01")] = [&dm, pastaTribunal](QWidget* dono) {
+        FrmConselho f(dm, dono);
+        f.pastaTribunal = pastaTribunal();
+        f.exec();
+    };
+    r[QStringLiteral("05.02")] = [&dm](QWidget* dono) {
+        FrmConselhomembro f(dm, dono);
+        f.exec();
+    };
+    r[QStringLiteral("05.03")] = [&dm](QWidget* dono) {
+        FrmConselhoReuniao f(dm, dono);
+        f.exec();
+    };
+    r[QStringLiteral("10.01")] = [&dm](QWidget* dono) {
+        FrmSci f(dm, dono);
+        f.exec();
+    };
+    r[QStringLiteral("10.02")] = [&dm, pastaTribunal](QWidget* dono) {
+        FrmRegistro f(dm, descritorCiNormas(), dono);
+        f.pastaTribunal = pastaTribunal();
+        f.exec();
+    };
+    r[QStringLiteral("10.03")] = [&dm, pastaTribunal](QWidget* dono) {
+        FrmRegistro f(dm, descritorCiPlano(), dono);
+        f.pastaTribunal = pastaTribunal();
+        f.exec();
+    };
+    r[QStringLiteral("11.01")] = [&dm](QWidget* dono) {
+        FrmCadResp f(dm, dono);
+        f.exec();
+    };
+    r[QStringLiteral("11.02")] = [&dm, pastaTribunal](QWidget* dono) {
+        FrmRegistro f(dm, descritorRemResp(), dono);
+        f.pastaTribunal = pastaTribunal();
+        f.exec();
+    };
+    r[QStringLiteral("11.03")] = [&dm, pastaTribunal](QWidget* dono) {
+        FrmRespAtiv f(dm, dono);
+        f.pastaTribunal = pastaTribunal();
+        f.exec();
+    };
+    r[QStringLiteral("11.05")] = [&dm](QWidget* dono) {
+        FrmRegistro f(dm, descritorRespDiv(), dono);
+        f.exec();
+    };
     return r;
 }
 
