@@ -99,7 +99,7 @@ const std::vector<ItemAnexo>& tabela()
         {"Anexo XXVII - Demonstrativo Analítico das Ocorrências Mensais relativas a Bens Móveis e Imóveis "
          "Baixados",
          nullptr, "ME"},
-        {"Anexo XXVIII - Demonstrativo Analítico das Contas Bancárias", nullptr, "ME"},
+        {"Anexo XXVIII - Demonstrativo Analítico das Contas Bancárias", &A::ImprimirAnexoXXVIII, "ME"},
         {"Anexo XXIX - Demonstrativo dos Processos de Tomadas de Contas Especiais Iniciados no Mês", nullptr,
          "MED"},
         {"Anexo XXX - Demonstrativo dos Processos de Tomadas de Contas Especiais Concluídos do Mês", nullptr,
@@ -111,9 +111,9 @@ const std::vector<ItemAnexo>& tabela()
         {"Anexo XXXIV - Demonstrativo das Alíquotas de Contribuição ao RPPS", nullptr, "MED"},
         {"Anexo XLI - Demosntrativo das Despesas com Manutenção do RPPS no Exercício", nullptr, "MED"},
         {"Anexo XLII - Justificativas para o não-envio dos Documentos/Informações", nullptr, "MED"},
-        {"Anexo XXXX - Termo de Verificação de Saldo", nullptr, "ME", true},
-        {"Anexo XXXI - Comparativo da Receita Orçada e a Receita Arrecadada - Por Bimestre", nullptr, "",
-         false, true},
+        {"Anexo XXXX - Termo de Verificação de Saldo", &A::ImprimirTermo, "ME", true},
+        {"Anexo XXXI - Comparativo da Receita Orçada e a Receita Arrecadada - Por Bimestre",
+         &A::ImprimirAnexo10, "", false, true},
         {"Detalhamento da Conta Corrente", nullptr, "", true},
     };
     return t;

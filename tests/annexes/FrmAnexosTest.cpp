@@ -158,6 +158,16 @@ TEST_F(FrmAnexosTest, EntidadeDoTextoDigitado)
     EXPECT_EQ(janelasDeEspera(), 0);
 }
 
+TEST_F(FrmAnexosTest, AnexoXXXIConsolidadoImprime)
+{
+    escolher(31);
+    mes(8);
+    m_form->BtnImprimirClick();
+    EXPECT_TRUE(QFile::exists(m_dir.filePath(QStringLiteral("relatorio10.pdf"))));
+    EXPECT_FALSE(m_mensagens.texts().contains(QStringLiteral("Opção não disponível nesta versão.")));
+    EXPECT_EQ(janelasDeEspera(), 0);
+}
+
 TEST_F(FrmAnexosTest, EntidadeEmBrancoAvisaENaoImprime)
 {
     escolher(3);
