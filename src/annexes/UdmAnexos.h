@@ -168,6 +168,9 @@ public:
     void ImprimirAnexo10(const QString& MesAtual, const QString& Entidade);
     void ImprimirAnexoXXVIII(const QString& MesAtual, const QString& Entidade);
     void ImprimirTermo(const QString& MesAtual, const QString& Entidade);
+    // The current-account detail of the court accounts ContaDe .. ContaAte of one entity.
+    void ImprimirDetalhamento(const QString& TipoCarga, const QString& MesAtual, const QString& Entidade,
+                              const QString& ContaDe, const QString& ContaAte);
 
     // The print frame: layout, signatures, year, period, entity filter, data, header, output.
     void imprimir(const DescritorAnexo& anexo, const QString& mes, const QString& entidade);
@@ -213,6 +216,8 @@ const DescritorAnexo& anexoX();
 const DescritorAnexo& anexoXXXI();
 // Anexo XXVIII, the bank accounts by resource source.
 const DescritorAnexo& anexoXXVIII();
+// The current-account detail (its SQL is given per print).
+const DescritorAnexo& detalhamento();
 // The cash verification statement ("Anexo XXXX").
 const DescritorAnexo& termo();
 
