@@ -1,4 +1,5 @@
 #include "annexes/UFrmAnexos.h"
+#include "annexes/UFrmRelDetalha.h"
 
 #include <algorithm>
 #include <memory>
@@ -121,6 +122,7 @@ const std::vector<ItemAnexo>& tabela()
 
 constexpr int kItemAnexoX = 9;
 constexpr int kItemAnexoXXXI = 31;
+constexpr int kItemDetalhamento = 32;
 
 void mensagemSimples(const QString& texto)
 {
@@ -431,6 +433,14 @@ void TFrmAnexos::imprimirItem(int indice)
         return;
     if (indice == kItemAnexoXXXI && CodEMP != u"0") {
         mensagemSimples(QStringLiteral("Emissão desse Anexo somente CONSOLIDADO !"));
+        return;
+    }
+    if (indice == kItemDetalhamento) {
+        TFrmRelDetalha form(m_dm, m_anexos, this);
+        if (m_mostrarDetalha)
+            m_mostrarDetalha(form);
+        else
+            form.exec();
         return;
     }
     const ItemAnexo& item = tabela()[size_t(indice)];
