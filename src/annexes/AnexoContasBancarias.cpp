@@ -17,7 +17,6 @@ namespace annexes {
 
 using port::Decimal;
 using report::Element;
-using report::FontSpec;
 using report::HAlign;
 
 namespace {
@@ -34,14 +33,6 @@ const QStringList kValores = {QStringLiteral("DISPONIVEL"), QStringLiteral("APLI
 constexpr double kXDenominacao = 85;
 constexpr double kXValores = 164;
 constexpr double kLarguraValor = 40;
-
-FontSpec fonte(double pontos, bool negrito = false)
-{
-    FontSpec f;
-    f.pointSize = pontos;
-    f.bold = negrito;
-    return f;
-}
 
 ColunaAnexo coluna(const char* titulo, const char* campo, double largura, bool valor = false)
 {
@@ -249,11 +240,11 @@ std::shared_ptr<report::ReportLayout> linhasPorFonte(const QString& pipeline, co
     for (int i = 0; i < kFonte.size(); ++i)
         sub->detail.elements.push_back(Element::dataField(kFonte[i] + sufixo,
                                                           {kXDenominacao + i * largura, 0, largura, 4}, {},
-                                                          kFonte[i], {}, HAlign::Center, fonte(7)));
+                                                          kFonte[i], {}, HAlign::Center, fonteAnexo(7)));
     for (int i = 0; i < kValores.size(); ++i)
         sub->detail.elements.push_back(Element::dataField(
             kValores[i] + sufixo, {kXValores + i * kLarguraValor + 0.5, 0, kLarguraValor - 1, 4}, {},
-            kValores[i], kValor, HAlign::Right, fonte(7)));
+            kValores[i], kValor, HAlign::Right, fonteAnexo(7)));
     return sub;
 }
 
@@ -269,24 +260,25 @@ void retoque(report::ReportLayout& l)
     auto tot = linhasPorFonte(QStringLiteral("ppFR_TOT"), QStringLiteral("2"));
     tot->title.height = 7;
     tot->title.elements = {Element::label(QStringLiteral("lblTotalizacao"), {0, 1, 284, 5},
-                                          QStringLiteral("TOTALIZAÇÃO POR FONTE DE RECURSO"), fonte(9, true),
-                                          HAlign::Center)};
+                                          QStringLiteral("TOTALIZAÇÃO POR FONTE DE RECURSO"),
+                                          fonteAnexo(9, true), HAlign::Center)};
     tot->summary.height = 6;
     tot->summary.elements = {Element::label(QStringLiteral("lblTotaisFonte"), {kXValores - 40, 1, 40, 4.5},
-                                            QStringLiteral("Totais: "), fonte(8, true), HAlign::Right)};
+                                            QStringLiteral("Totais: "), fonteAnexo(8, true), HAlign::Right)};
     for (int i = 0; i < kValores.size(); ++i)
         tot->summary.elements.push_back(
             Element::calc(QStringLiteral("ppDBCalcFonte") + QString::number(i + 1),
                           {kXValores + i * kLarguraValor + 0.5, 1, kLarguraValor - 1, 4.5}, {}, kValores[i],
-                          kValor, report::CalcReset::Report, {}, fonte(8, true)));
+                          kValor, report::CalcReset::Report, {}, fonteAnexo(8, true)));
     // The totals of the accounts, summed in montar.
     l.summary.elements.push_back(Element::label(QStringLiteral("lblTotal"), {kXValores - 40, 1, 40, 5},
-                                                QStringLiteral("Totais: "), fonte(8, true), HAlign::Right));
+                                                QStringLiteral("Totais: "), fonteAnexo(8, true),
+                                                HAlign::Right));
     for (int i = 0; i < kValores.size(); ++i)
         l.summary.elements.push_back(
             Element::label(QStringLiteral("ppLabTotal") + QString::number(i + 1),
-                           {kXValores + i * kLarguraValor + 0.5, 1, kLarguraValor - 1, 5}, {}, fonte(8, true),
-                           HAlign::Right));
+                           {kXValores + i * kLarguraValor + 0.5, 1, kLarguraValor - 1, 5}, {},
+                           fonteAnexo(8, true), HAlign::Right));
     l.summary.elements.push_back(Element::line(QStringLiteral("ppLineTotal"), {0, 0.5, 284, 0}));
     constexpr double kDesce = 28;
     for (Element& e : l.summary.elements)

@@ -14,7 +14,6 @@ namespace annexes {
 
 using port::Decimal;
 using report::Element;
-using report::FontSpec;
 using report::HAlign;
 
 namespace {
@@ -22,14 +21,6 @@ namespace {
 const QString kValor = QStringLiteral("#,0.00;-#,0.00");
 const QString kMascaraTotal = QStringLiteral("###.###.###.##0,00");
 constexpr int kNiveis = 6;
-
-FontSpec fonte(double pontos, bool negrito = false)
-{
-    FontSpec f;
-    f.pointSize = pontos;
-    f.bold = negrito;
-    return f;
-}
 
 ColunaAnexo coluna(const char* titulo, const char* campo, double largura, bool valor = true)
 {
@@ -198,7 +189,7 @@ void retoque(report::ReportLayout& l)
     const QString p = QStringLiteral("Dados_Cabecalho");
     std::vector<Element> cabecalho = {
         Element::dataField(QStringLiteral("ppNomeEntidade"), {0, 0, 200, 5}, p,
-                           QStringLiteral("NOME_ENTIDADE"), {}, HAlign::Left, fonte(9, true)),
+                           QStringLiteral("NOME_ENTIDADE"), {}, HAlign::Left, fonteAnexo(9, true)),
         Element::dataField(QStringLiteral("ppEndereco"), {0, 5, 200, 4}, p,
                            QStringLiteral("ENDERECO_ENTIDADE")),
         Element::dataField(QStringLiteral("ppCnpj"), {0, 9, 200, 4}, p, QStringLiteral("CNPJ_ENTIDADE")),
@@ -207,12 +198,12 @@ void retoque(report::ReportLayout& l)
         Element::system(QStringLiteral("ppPaginaAnx10"), {244, 0, 40, 5}, report::SystemVarKind::PageNumber,
                         {}, HAlign::Right),
         Element::label(QStringLiteral("lblAnexoAnx10"), {0, 13, 284, 5}, QStringLiteral("A N E X O   XXXI"),
-                       fonte(11, true), HAlign::Center),
+                       fonteAnexo(11, true), HAlign::Center),
         Element::label(QStringLiteral("lblTituloAnx10"), {0, 18, 284, 4},
-                       QStringLiteral("COMPARATIVO DA RECEITA ORCADA COM A ARRECADADA"), fonte(9, true),
+                       QStringLiteral("COMPARATIVO DA RECEITA ORCADA COM A ARRECADADA"), fonteAnexo(9, true),
                        HAlign::Center),
         Element::label(QStringLiteral("PPTIP1"), {0, 22.5, 284, 4}, QStringLiteral("RESUMO GERAL DA RECEITA"),
-                       fonte(9, true), HAlign::Center),
+                       fonteAnexo(9, true), HAlign::Center),
     };
     // The frame's region (annex number, entity, title, period) gives way to this header.
     auto& e = l.pageHeader.elements;
@@ -224,13 +215,13 @@ void retoque(report::ReportLayout& l)
         s.rect.translate(0, 7);
     l.summary.height += 7;
     l.summary.elements.push_back(Element::label(QStringLiteral("lblTotalGeral"), {0, 1, 104, 5},
-                                                QStringLiteral("T O T A L  G E R A L"), fonte(8, true)));
+                                                QStringLiteral("T O T A L  G E R A L"), fonteAnexo(8, true)));
     const char* nomes[] = {"ppLabOrc1", "ppLabArr1", "ppLabDifMais1", "ppLabDifMenos1",
                            "ppLabOrc2", "ppLabArr2", "ppLabDifMais2", "ppLabDifMenos2"};
     double x = 104;
     for (const char* nome : nomes) {
-        l.summary.elements.push_back(
-            Element::label(QString::fromLatin1(nome), {x, 1, 22.5, 5}, {}, fonte(7, true), HAlign::Right));
+        l.summary.elements.push_back(Element::label(QString::fromLatin1(nome), {x, 1, 22.5, 5}, {},
+                                                    fonteAnexo(7, true), HAlign::Right));
         x += 22.5;
     }
 }

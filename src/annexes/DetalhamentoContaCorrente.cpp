@@ -12,20 +12,11 @@
 namespace annexes {
 
 using report::Element;
-using report::FontSpec;
 using report::HAlign;
 
 namespace {
 
 const QString kValor = QStringLiteral("#,0.00;-#,0.00");
-
-FontSpec fonte(double pontos, bool negrito = false)
-{
-    FontSpec f;
-    f.pointSize = pontos;
-    f.bold = negrito;
-    return f;
-}
 
 // A journal column as text, its default when missing.
 QString texto(const QString& coluna, const QString& padrao)
@@ -297,7 +288,7 @@ void retoque(report::ReportLayout& l)
     const QString p = QStringLiteral("Dados_Cabecalho");
     l.pageHeader.elements = {
         Element::dataField(QStringLiteral("ppNomeEntidadeDet"), {0, 0, 200, 5}, p,
-                           QStringLiteral("NOME_ENTIDADE"), {}, HAlign::Left, fonte(9, true)),
+                           QStringLiteral("NOME_ENTIDADE"), {}, HAlign::Left, fonteAnexo(9, true)),
         Element::dataField(QStringLiteral("ppEnderecoDet"), {0, 5, 200, 4}, p,
                            QStringLiteral("ENDERECO_ENTIDADE")),
         Element::dataField(QStringLiteral("ppCnpjDet"), {0, 9, 200, 4}, p, QStringLiteral("CNPJ_ENTIDADE")),
@@ -306,8 +297,10 @@ void retoque(report::ReportLayout& l)
         Element::system(QStringLiteral("ppPaginaDet"), {240, 0, 38, 5}, report::SystemVarKind::PageNumber, {},
                         HAlign::Right),
         Element::label(QStringLiteral("lblTituloDet"), {0, 14, 278, 5},
-                       QStringLiteral("DETALHAMENTO DA CONTA CONTABIL "), fonte(11, true), HAlign::Center),
-        Element::label(QStringLiteral("ppPeriodo"), {0, 19.5, 278, 5}, {}, fonte(9, true), HAlign::Center),
+                       QStringLiteral("DETALHAMENTO DA CONTA CONTABIL "), fonteAnexo(11, true),
+                       HAlign::Center),
+        Element::label(QStringLiteral("ppPeriodo"), {0, 19.5, 278, 5}, {}, fonteAnexo(9, true),
+                       HAlign::Center),
     };
     const char* titulos[] = {"Conta Contábil", "Conta Corrente", "Inicial", "Débito", "Crédito", "Final"};
     const char* campos[] = {"BALCO", "CONTACORRENTE", "INICIAL", "DEBITO", "CREDITO", "FINAL"};
@@ -318,11 +311,11 @@ void retoque(report::ReportLayout& l)
         const bool valor = i >= 2;
         l.pageHeader.elements.push_back(Element::label(
             QStringLiteral("lblColunaDet") + QString::number(i + 1), {xs[i], 27, ls[i], 5},
-            QString::fromUtf8(titulos[i]), fonte(8, true), valor ? HAlign::Right : HAlign::Left));
+            QString::fromUtf8(titulos[i]), fonteAnexo(8, true), valor ? HAlign::Right : HAlign::Left));
         l.detail.elements.push_back(
             Element::dataField(QStringLiteral("ppDBTextDet") + QString::number(i + 1), {xs[i], 0, ls[i], 4.5},
                                {}, QString::fromLatin1(campos[i]), valor ? kValor : QString(),
-                               valor ? HAlign::Right : HAlign::Left, fonte(7)));
+                               valor ? HAlign::Right : HAlign::Left, fonteAnexo(7)));
     }
     l.pageHeader.height = 33;
     l.detail.height = 5;
@@ -333,12 +326,12 @@ void retoque(report::ReportLayout& l)
     g.header.height = 6;
     g.header.elements = {
         Element::dataField(QStringLiteral("ppBalcoGrupo"), {0, 1, 30, 4.5}, {}, QStringLiteral("BALCO"), {},
-                           HAlign::Left, fonte(8, true)),
+                           HAlign::Left, fonteAnexo(8, true)),
         Element::dataField(QStringLiteral("ppTitcoGrupo"), {30, 1, 160, 4.5}, {}, QStringLiteral("TITCO"), {},
-                           HAlign::Left, fonte(8, true)),
-        Element::label(QStringLiteral("lblDC"), {195, 1, 10, 4.5}, QStringLiteral("D/C: "), fonte(8)),
+                           HAlign::Left, fonteAnexo(8, true)),
+        Element::label(QStringLiteral("lblDC"), {195, 1, 10, 4.5}, QStringLiteral("D/C: "), fonteAnexo(8)),
         Element::dataField(QStringLiteral("ppDC"), {205, 1, 8, 4.5}, {}, QStringLiteral("D_C")),
-        Element::label(QStringLiteral("lblFP"), {215, 1, 10, 4.5}, QStringLiteral("F/P: "), fonte(8)),
+        Element::label(QStringLiteral("lblFP"), {215, 1, 10, 4.5}, QStringLiteral("F/P: "), fonteAnexo(8)),
         Element::dataField(QStringLiteral("ppFP"), {225, 1, 8, 4.5}, {},
                            QStringLiteral("IDENTIFICADOR_SUP_FINAN")),
     };
@@ -346,7 +339,7 @@ void retoque(report::ReportLayout& l)
     for (int i = 2; i < 6; ++i)
         g.footer.elements.push_back(Element::calc(
             QStringLiteral("ppSomaGrupo") + QString::number(i - 1), {xs[i], 0.5, ls[i], 4.5}, {},
-            QString::fromLatin1(campos[i]), kValor, report::CalcReset::Group, g.name, fonte(7, true)));
+            QString::fromLatin1(campos[i]), kValor, report::CalcReset::Group, g.name, fonteAnexo(7, true)));
     l.groups = {g};
 
     // The summary keeps only the signature regions, named as this report names them.

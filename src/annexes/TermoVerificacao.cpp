@@ -13,7 +13,6 @@ namespace annexes {
 
 using port::Decimal;
 using report::Element;
-using report::FontSpec;
 using report::HAlign;
 
 namespace {
@@ -23,17 +22,9 @@ constexpr double kLargura = 197.0;
 // The paragraphs begin with a tab, printed as blanks that justification keeps.
 const QString kTab = QString(8, QChar(0x00A0));
 
-FontSpec fonte(double pontos, bool negrito = false)
-{
-    FontSpec f;
-    f.pointSize = pontos;
-    f.bold = negrito;
-    return f;
-}
-
 Element paragrafo(const QString& nome, double y, double altura, const QString& texto)
 {
-    Element e = Element::label(nome, {0, y, kLargura, altura}, texto, fonte(11), HAlign::Justify);
+    Element e = Element::label(nome, {0, y, kLargura, altura}, texto, fonteAnexo(11), HAlign::Justify);
     e.wordWrap = true;
     return e;
 }
@@ -115,11 +106,12 @@ void retoque(report::ReportLayout& l)
         QStringLiteral("ppRegionCabecalhoTermo"), {0, 0, kLargura, 26},
         {Element::dataField(QStringLiteral("ppEntidadeTermo"), {0, 2, kLargura, 6},
                             QStringLiteral("Dados_Cabecalho"), QStringLiteral("NOME_ENTIDADE"), {},
-                            HAlign::Center, fonte(11, true)),
+                            HAlign::Center, fonteAnexo(11, true)),
          Element::label(QStringLiteral("lblTituloTermo"), {0, 10, kLargura, 7},
-                        QStringLiteral("Termo de Verificação de Saldo"), fonte(13, true), HAlign::Center),
+                        QStringLiteral("Termo de Verificação de Saldo"), fonteAnexo(13, true),
+                        HAlign::Center),
          Element::label(QStringLiteral("MesAnoTermo"), {0, 18, kLargura, 6}, QStringLiteral("Mês/Ano: "),
-                        fonte(10), HAlign::Center)})};
+                        fonteAnexo(10), HAlign::Center)})};
     l.detail.height = 62;
     l.detail.elements = {paragrafo(QStringLiteral("ppTextoTermo"), 4, 56, {})};
     l.pageFooter.height = 0;
@@ -144,9 +136,11 @@ void retoque(report::ReportLayout& l)
             kTab + QStringLiteral("O Valor constante em Caixa foi contado por mim Tesoureiro, conferido pelo "
                                   "servidor responsável pela apuração dos saldos e visado pelo Chefe deste "
                                   "poder.")),
-        Element::label(QStringLiteral("ppCidadeData"), {0, 24, kLargura, 6}, {}, fonte(11), HAlign::Right),
+        Element::label(QStringLiteral("ppCidadeData"), {0, 24, kLargura, 6}, {}, fonteAnexo(11),
+                       HAlign::Right),
         Element::label(QStringLiteral("lblVerdadeTermo"), {0, 36, kLargura, 6},
-                       QStringLiteral("Por ser verdade, firmamos o presente."), fonte(11), HAlign::Center),
+                       QStringLiteral("Por ser verdade, firmamos o presente."), fonteAnexo(11),
+                       HAlign::Center),
     };
     l.summary.elements.insert(l.summary.elements.end(), regioes.begin(), regioes.end());
     l.summary.height = 80;

@@ -24,10 +24,7 @@ constexpr double kAlturaTitulos = 9.0;
 
 FontSpec fonte(double pontos, bool negrito = false)
 {
-    FontSpec f;
-    f.pointSize = pontos;
-    f.bold = negrito;
-    return f;
+    return fonteAnexo(pontos, negrito);
 }
 
 // One signature block: a line, then name, position and CPF of the slot.
@@ -120,6 +117,14 @@ double totais(const DescritorAnexo& a, report::ReportLayout& l)
 }
 
 } // namespace
+
+FontSpec fonteAnexo(double pontos, bool negrito)
+{
+    FontSpec f;
+    f.pointSize = pontos;
+    f.bold = negrito;
+    return f;
+}
 
 // --- SqlAnexo ---
 

@@ -205,6 +205,9 @@ private:
     std::map<QString, std::unique_ptr<Cadeia>> m_cadeias;
 };
 
+// The font of an annex report's texts.
+report::FontSpec fonteAnexo(double pontos, bool negrito = false);
+
 // The descriptors of the annexes of responsibles and financial movements.
 const DescritorAnexo& anexoI();
 const DescritorAnexo& anexoIV();
