@@ -1,4 +1,5 @@
 #include "annexes/UFrmAnexos.h"
+#include "annexes/UFrmRelDetalha.h"
 
 #include <algorithm>
 #include <memory>
@@ -99,7 +100,7 @@ const std::vector<ItemAnexo>& tabela()
         {"Anexo XXVII - Demonstrativo Analítico das Ocorrências Mensais relativas a Bens Móveis e Imóveis "
          "Baixados",
          nullptr, "ME"},
-        {"Anexo XXVIII - Demonstrativo Analítico das Contas Bancárias", nullptr, "ME"},
+        {"Anexo XXVIII - Demonstrativo Analítico das Contas Bancárias", &A::ImprimirAnexoXXVIII, "ME"},
         {"Anexo XXIX - Demonstrativo dos Processos de Tomadas de Contas Especiais Iniciados no Mês", nullptr,
          "MED"},
         {"Anexo XXX - Demonstrativo dos Processos de Tomadas de Contas Especiais Concluídos do Mês", nullptr,
@@ -111,9 +112,9 @@ const std::vector<ItemAnexo>& tabela()
         {"Anexo XXXIV - Demonstrativo das Alíquotas de Contribuição ao RPPS", nullptr, "MED"},
         {"Anexo XLI - Demosntrativo das Despesas com Manutenção do RPPS no Exercício", nullptr, "MED"},
         {"Anexo XLII - Justificativas para o não-envio dos Documentos/Informações", nullptr, "MED"},
-        {"Anexo XXXX - Termo de Verificação de Saldo", nullptr, "ME", true},
-        {"Anexo XXXI - Comparativo da Receita Orçada e a Receita Arrecadada - Por Bimestre", nullptr, "",
-         false, true},
+        {"Anexo XXXX - Termo de Verificação de Saldo", &A::ImprimirTermo, "ME", true},
+        {"Anexo XXXI - Comparativo da Receita Orçada e a Receita Arrecadada - Por Bimestre",
+         &A::ImprimirAnexo10, "", false, true},
         {"Detalhamento da Conta Corrente", nullptr, "", true},
     };
     return t;
@@ -121,6 +122,7 @@ const std::vector<ItemAnexo>& tabela()
 
 constexpr int kItemAnexoX = 9;
 constexpr int kItemAnexoXXXI = 31;
+constexpr int kItemDetalhamento = 32;
 
 void mensagemSimples(const QString& texto)
 {
@@ -431,6 +433,14 @@ void TFrmAnexos::imprimirItem(int indice)
         return;
     if (indice == kItemAnexoXXXI && CodEMP != u"0") {
         mensagemSimples(QStringLiteral("Emissão desse Anexo somente CONSOLIDADO !"));
+        return;
+    }
+    if (indice == kItemDetalhamento) {
+        TFrmRelDetalha form(m_dm, m_anexos, this);
+        if (m_mostrarDetalha)
+            m_mostrarDetalha(form);
+        else
+            form.exec();
         return;
     }
     const ItemAnexo& item = tabela()[size_t(indice)];

@@ -23,6 +23,7 @@ namespace annexes {
 
 class TdmAnexos;
 class TFDefineAssina;
+class TFrmRelDetalha;
 
 // The annex form: the list of the court's 33 monthly annexes, the reference month and the
 // entity (consolidated "0" or one entity), "Imprimir" handing both to the annex data module,
@@ -45,6 +46,11 @@ public:
     void setMostrarAssinaturas(std::function<void(TFDefineAssina&)> mostrar)
     {
         m_mostrarAssinaturas = std::move(mostrar);
+    }
+    // How the current-account detail options form is shown (modal by default; tests replace it).
+    void setMostrarDetalha(std::function<void(TFrmRelDetalha&)> mostrar)
+    {
+        m_mostrarDetalha = std::move(mostrar);
     }
     void setLocalizarEmpresa(std::function<bool(QString& empresa, QString& nome)> localizar)
     {
@@ -89,6 +95,7 @@ private:
     TdmAnexos& m_anexos;
     std::function<void(TFDefineAssina&)> m_mostrarAssinaturas;
     std::function<bool(QString&, QString&)> m_localizar;
+    std::function<void(TFrmRelDetalha&)> m_mostrarDetalha;
 
     QGroupBox* m_groupMes = nullptr;
     QComboBox* m_edtMes = nullptr;

@@ -24,10 +24,7 @@ constexpr double kAlturaTitulos = 9.0;
 
 FontSpec fonte(double pontos, bool negrito = false)
 {
-    FontSpec f;
-    f.pointSize = pontos;
-    f.bold = negrito;
-    return f;
+    return fonteAnexo(pontos, negrito);
 }
 
 // One signature block: a line, then name, position and CPF of the slot.
@@ -121,6 +118,14 @@ double totais(const DescritorAnexo& a, report::ReportLayout& l)
 
 } // namespace
 
+FontSpec fonteAnexo(double pontos, bool negrito)
+{
+    FontSpec f;
+    f.pointSize = pontos;
+    f.bold = negrito;
+    return f;
+}
+
 // --- SqlAnexo ---
 
 SqlAnexo::SqlAnexo(QString mes, QString entidade, QString colunaEntidade, QString prazo)
@@ -162,6 +167,23 @@ struct TdmAnexos::Cadeia {
     data::ClientDataSet cds;
     report::DataSetPipeline pipeline;
     report::Report rel;
+    struct Tabela {
+        data::ClientDataSet cds;
+        std::unique_ptr<report::DataSetPipeline> pipeline;
+    };
+    std::map<QString, std::unique_ptr<Tabela>> tabelas;
+
+    data::ClientDataSet& tabela(const QString& nome, const QString& nomePipeline)
+    {
+        auto& t = tabelas[nome];
+        if (!t) {
+            t = std::make_unique<Tabela>();
+            t->cds.setName(nome);
+            t->pipeline = std::make_unique<report::DataSetPipeline>(t->cds);
+            rel.setPipeline(nomePipeline, t->pipeline.get());
+        }
+        return t->cds;
+    }
 };
 
 TdmAnexos::TdmAnexos(core::TDM& dm, TdmRelatorios& relatorios)
@@ -197,6 +219,15 @@ data::ClientDataSet* TdmAnexos::dados(const QString& romano)
     return it == m_cadeias.end() ? nullptr : &it->second->cds;
 }
 
+data::ClientDataSet* TdmAnexos::tabela(const QString& romano, const QString& nome)
+{
+    auto it = m_cadeias.find(romano);
+    if (it == m_cadeias.end())
+        return nullptr;
+    auto t = it->second->tabelas.find(nome);
+    return t == it->second->tabelas.end() ? nullptr : &t->second->cds;
+}
+
 report::Report* TdmAnexos::relatorio(const QString& romano)
 {
     auto it = m_cadeias.find(romano);
@@ -205,8 +236,22 @@ report::Report* TdmAnexos::relatorio(const QString& romano)
 
 QString TdmAnexos::mensagemErro(const QString& romano, const QString& erro)
 {
-    return QStringLiteral("Ocorreu um erro durante a impressão do Anexo ") + romano + u'.' + kCr +
+    return mensagemErroDe(QStringLiteral("Anexo ") + romano, erro);
+}
+
+QString TdmAnexos::mensagemErroDe(const QString& relatorio, const QString& erro)
+{
+    return QStringLiteral("Ocorreu um erro durante a impressão do ") + relatorio + u'.' + kCr +
            QStringLiteral("Erro: ") + erro;
+}
+
+QString TdmAnexos::MesExtenso(const QString& Mes)
+{
+    static const char* const kNomes[] = {"Janeiro",  "Fevereiro", "Marco",    "Abril",
+                                         "Maio",     "Junho",     "Julho",    "Agosto",
+                                         "Setembro", "Outubro",   "Novembro", "Dezembro"};
+    const int m = Mes.trimmed().toInt();
+    return m >= 1 && m <= 12 ? QString::fromLatin1(kNomes[m - 1]) : QString();
 }
 
 void TdmAnexos::ligarNovoRegistro(data::ClientDataSet& cds)
@@ -241,6 +286,19 @@ void TdmAnexos::imprimir(const DescritorAnexo& anexo, const QString& mes, const 
         m_dm.abrirAux(c.cds, sql.texto(), sql.parametros());
         if (anexo.aposDados)
             anexo.aposDados(c.cds);
+        if (anexo.montar) {
+            ContextoAnexo contexto{
+                m_dm,
+                c.rel,
+                c.cds,
+                mes,
+                ano,
+                entidade,
+                [&c](const QString& nome, const QString& pipeline) -> data::ClientDataSet& {
+                    return c.tabela(nome, pipeline);
+                }};
+            anexo.montar(contexto);
+        }
         // 7. Header of the entity ("0": the installation's).
         m_dm.Retorna_Entidade(entidade.toInt());
         // 8. Output.
@@ -253,7 +311,8 @@ void TdmAnexos::imprimir(const DescritorAnexo& anexo, const QString& mes, const 
     try {
         passos();
     } catch (const std::exception& e) {
-        throw core::Erro(mensagemErro(anexo.romano, core::mensagemDe(e)));
+        throw core::Erro(anexo.rotuloErro.isEmpty() ? mensagemErro(anexo.romano, core::mensagemDe(e))
+                                                    : mensagemErroDe(anexo.rotuloErro, core::mensagemDe(e)));
     }
 }
 
@@ -310,6 +369,8 @@ report::ReportLayout TdmAnexos::layoutComum(const DescritorAnexo& a)
     l.summary.elements.push_back(regiaoAssinatura(QStringLiteral("CEN"), a.arabico, (kLargura - 90) / 2, ya));
     l.summary.elements.push_back(regiaoAssinatura(QStringLiteral("DIR"), a.arabico, kLargura - 90, ya));
     l.summary.height = ya + 19;
+    if (a.retoque)
+        a.retoque(l);
     return l;
 }
 
@@ -336,6 +397,18 @@ void TdmAnexos::ImprimirAnexoIX(const QString& MesAtual, const QString& Entidade
 void TdmAnexos::ImprimirAnexoX(const QString& MesAtual, const QString& Entidade)
 {
     imprimir(anexoX(), MesAtual, Entidade);
+}
+void TdmAnexos::ImprimirAnexo10(const QString& MesAtual, const QString& Entidade)
+{
+    imprimir(anexoXXXI(), MesAtual, Entidade);
+}
+void TdmAnexos::ImprimirAnexoXXVIII(const QString& MesAtual, const QString& Entidade)
+{
+    imprimir(anexoXXVIII(), MesAtual, Entidade);
+}
+void TdmAnexos::ImprimirTermo(const QString& MesAtual, const QString& Entidade)
+{
+    imprimir(termo(), MesAtual, Entidade);
 }
 
 } // namespace annexes

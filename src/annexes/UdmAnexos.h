@@ -16,7 +16,10 @@
 //  3. Totals of the summary: `rotuloTotal` and `camposTotal` (sums under their columns).
 //  4. Where the annex differs from the frame: `layoutGuardado` false skips the stored layout
 //     (step 1), `aposDados` runs between the data and the header (per-source tables and the
-//     like), `comPrazo` gives the SQL the last day of the month (SqlAnexo::prazo).
+//     like), `comPrazo` gives the SQL the last day of the month (SqlAnexo::prazo). An annex
+//     that builds its own in-memory table from further queries and sets labels of its own
+//     does it in `montar` (ContextoAnexo: the module, the report, the dataset, month, year and
+//     entity); `retoque` changes the built-in layout (header, summary) after it is made.
 //  5. Add the print method (a one-liner calling imprimir with the descriptor) and, in the
 //     annex form, point its item at it (the item table at the head of UFrmAnexos.cpp); an
 //     item without a method answers "Opção não disponível nesta versão.".
@@ -89,6 +92,21 @@ struct ColunaAnexo {
     QString ligacao;
 };
 
+class TdmAnexos;
+
+// What an annex's own step (`montar`) works on.
+struct ContextoAnexo {
+    core::TDM& dm;
+    report::Report& rel;
+    data::ClientDataSet& cds;
+    QString mes;
+    QString ano;
+    QString entidade;
+    // A further in-memory table of the annex (cdsFR), made on first use with its pipeline
+    // bound to the report under `pipeline`; it lives as long as the module.
+    std::function<data::ClientDataSet&(const QString& nome, const QString& pipeline)> tabela;
+};
+
 struct DescritorAnexo {
     QString romano;  // "IV"
     QString arabico; // "4"
@@ -103,12 +121,21 @@ struct DescritorAnexo {
     QString formatoTotal = QStringLiteral("#,0.00;-#,0.00");
     // A layout that is not a table (Anexo I): fills the detail band and the column titles.
     std::function<void(report::ReportLayout&, double topoTitulos)> corpo;
-    QString nomePipeline; // empty: "Anexo" + romano
+    QString nomePipeline;  // empty: "Anexo" + romano
+    QString nomeRelatorio; // empty: "RelAnexo" + romano
+    QString rotuloErro;    // the wrapper's name of the report; empty: "Anexo " + romano
     bool layoutGuardado = true;
     // Runs with the annex's dataset open, before the header is filled.
     std::function<void(data::ClientDataSet&)> aposDados;
+    // Runs after aposDados, before the header: the annex's own tables and labels.
+    std::function<void(ContextoAnexo&)> montar;
+    // Changes the built-in layout once made.
+    std::function<void(report::ReportLayout&)> retoque;
 
-    QString relatorio() const { return QStringLiteral("RelAnexo") + romano; }
+    QString relatorio() const
+    {
+        return nomeRelatorio.isEmpty() ? QStringLiteral("RelAnexo") + romano : nomeRelatorio;
+    }
     QString pipeline() const
     {
         return nomePipeline.isEmpty() ? QStringLiteral("Anexo") + romano : nomePipeline;
@@ -138,6 +165,12 @@ public:
     void ImprimirAnexoVI(const QString& MesAtual, const QString& Entidade);
     void ImprimirAnexoIX(const QString& MesAtual, const QString& Entidade);
     void ImprimirAnexoX(const QString& MesAtual, const QString& Entidade);
+    void ImprimirAnexo10(const QString& MesAtual, const QString& Entidade);
+    void ImprimirAnexoXXVIII(const QString& MesAtual, const QString& Entidade);
+    void ImprimirTermo(const QString& MesAtual, const QString& Entidade);
+    // The current-account detail of the court accounts ContaDe .. ContaAte of one entity.
+    void ImprimirDetalhamento(const QString& TipoCarga, const QString& MesAtual, const QString& Entidade,
+                              const QString& ContaDe, const QString& ContaAte);
 
     // The print frame: layout, signatures, year, period, entity filter, data, header, output.
     void imprimir(const DescritorAnexo& anexo, const QString& mes, const QString& entidade);
@@ -146,12 +179,18 @@ public:
     static report::ReportLayout layoutComum(const DescritorAnexo& anexo);
     // The wrapper's text: "Ocorreu um erro durante a impressão do Anexo IV." CR "Erro: " + erro.
     static QString mensagemErro(const QString& romano, const QString& erro);
+    // The same for a report named otherwise ("Relatório do Termo").
+    static QString mensagemErroDe(const QString& relatorio, const QString& erro);
+    // The month's name ("Marco" without cedilla), for 1 .. 12.
+    static QString MesExtenso(const QString& Mes);
     // The data-entry chains: a new row gets CODIGO 0 (the database gives the key), except in
     // CdsXLII, whose table has no CODIGO.
     static void ligarNovoRegistro(data::ClientDataSet& cds);
 
     // The client dataset of an annex's report (cdsAnexoIV), made on first print.
     data::ClientDataSet* dados(const QString& romano);
+    // A further table of an annex (ContextoAnexo::tabela), after its first print.
+    data::ClientDataSet* tabela(const QString& romano, const QString& nome);
     report::Report* relatorio(const QString& romano);
 
 private:
@@ -166,6 +205,9 @@ private:
     std::map<QString, std::unique_ptr<Cadeia>> m_cadeias;
 };
 
+// The font of an annex report's texts.
+report::FontSpec fonteAnexo(double pontos, bool negrito = false);
+
 // The descriptors of the annexes of responsibles and financial movements.
 const DescritorAnexo& anexoI();
 const DescritorAnexo& anexoIV();
@@ -173,5 +215,13 @@ const DescritorAnexo& anexoV();
 const DescritorAnexo& anexoVI();
 const DescritorAnexo& anexoIX();
 const DescritorAnexo& anexoX();
+// Anexo XXXI, the bimester revenue comparison.
+const DescritorAnexo& anexoXXXI();
+// Anexo XXVIII, the bank accounts by resource source.
+const DescritorAnexo& anexoXXVIII();
+// The current-account detail (its SQL is given per print).
+const DescritorAnexo& detalhamento();
+// The cash verification statement ("Anexo XXXX").
+const DescritorAnexo& termo();
 
 } // namespace annexes

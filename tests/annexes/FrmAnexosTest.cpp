@@ -12,6 +12,8 @@
 #include <QRadioButton>
 #include <QTimer>
 
+#include "annexes/UFrmRelDetalha.h"
+
 #include "ModuloAnexos.h"
 
 #include "annexes/UDefineAssina.h"
@@ -156,6 +158,29 @@ TEST_F(FrmAnexosTest, EntidadeDoTextoDigitado)
         EXPECT_EQ(m_mensagens.texts().last(), QStringLiteral("Opção não disponível nesta versão."));
     }
     EXPECT_EQ(janelasDeEspera(), 0);
+}
+
+TEST_F(FrmAnexosTest, AnexoXXXIConsolidadoImprime)
+{
+    escolher(31);
+    mes(8);
+    m_form->BtnImprimirClick();
+    EXPECT_TRUE(QFile::exists(m_dir.filePath(QStringLiteral("relatorio10.pdf"))));
+    EXPECT_FALSE(m_mensagens.texts().contains(QStringLiteral("Opção não disponível nesta versão.")));
+    EXPECT_EQ(janelasDeEspera(), 0);
+}
+
+TEST_F(FrmAnexosTest, DetalhamentoAbreOFormularioDeOpcoes)
+{
+    int abertos = 0;
+    m_form->setMostrarDetalha([&](annexes::TFrmRelDetalha& form) {
+        ++abertos;
+        EXPECT_EQ(form.windowTitle(), QStringLiteral("Detalhamento da Conta Corrente"));
+    });
+    escolher(32);
+    m_form->BtnImprimirClick();
+    EXPECT_EQ(abertos, 1);
+    EXPECT_FALSE(m_mensagens.texts().contains(QStringLiteral("Opção não disponível nesta versão.")));
 }
 
 TEST_F(FrmAnexosTest, EntidadeEmBrancoAvisaENaoImprime)
