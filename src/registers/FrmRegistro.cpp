@@ -470,7 +470,6 @@ QComboBox* comboComCodigos(QWidget* w)
 void FrmRegistro::carregarCampos()
 {
     data::ClientDataSet& d = cds();
-    // A new row shows its presets.
     // The row being inserted counts too: its presets are shown.
     const bool temLinha = d.isActive() && (d.recNo() > 0 || d.state() == data::ClientDataSet::State::Insert);
     for (const CampoRegistro& c : m_d.campos) {
@@ -493,6 +492,7 @@ void FrmRegistro::carregarCampos()
         setTexto(c.coluna, t);
     }
     atualizarRotulos();
+    camposCarregados();
 }
 
 QLabel* FrmRegistro::rotuloConsulta(const QString& coluna) const
@@ -505,7 +505,6 @@ void FrmRegistro::atualizarRotulos()
     for (const Consulta& c : m_d.consultas)
         if (QLabel* rotulo = rotuloConsulta(c.campo))
             rotulo->setText(descricaoDoCodigo(m_dm, c, pastaTribunal, texto(c.campo)));
-    camposCarregados();
 }
 
 void FrmRegistro::gravarCampos()
