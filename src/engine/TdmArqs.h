@@ -204,6 +204,7 @@ private:
     data::ClientDataSet& m_cdsHash;
     ProgressoGeracao& m_progresso;
     QString m_pathAplic;
+    QString m_paiAberto; // the parent layout held in CdsVer2 for the writer's key checks
     OpcoesGeracao m_opcoes;
     OpcoesDaCarga m_carga;
     std::vector<ArquivoGerado> m_arquivos;

@@ -121,6 +121,7 @@ void TdmArqs::ArqAplic(const QString& arquivo, data::ClientDataSet& cdsTemp)
 
 void TdmArqs::AbreXML(const QString& arquivo)
 {
+    m_paiAberto.clear();
     CdsVer2.setFiltered(false);
     CdsVer2.setFilter(nullptr);
     CdsVer2.close();
@@ -146,7 +147,12 @@ void TdmArqs::ValidaChaveEstrangeira(const QString& tabelaXml, const QString& ch
             linhaAtual());
         return;
     }
-    AbreXML(tabelaXml);
+    // The parent file does not change while a writer checks its rows against it: it is read
+    // once per writer, not once per row.
+    if (m_paiAberto != tabelaXml) {
+        AbreXML(tabelaXml);
+        m_paiAberto = tabelaXml;
+    }
 
     const QStringList partes = valores.split(u'|');
     const QStringList campos = chaveTab.split(u';');

@@ -44,6 +44,8 @@ engine::RegistroEscritores registroEscritores()
     engine::registrar(registro, escritoresComissaoLicitacao());
     engine::registrar(registro, escritoresLicitacoes());
     engine::registrar(registro, escritoresAberturaLicitacao());
+    engine::registrar(registro, escritoresLicitacaoItens());
+    engine::registrar(registro, escritoresLicitacaoParticipantes());
     engine::registrar(registro, escritoresConvenios());
     for (const TabelaDoArquivo arquivo : kArquivosReceita)
         engine::registrar(registro, arquivo());

@@ -64,6 +64,9 @@ engine::TabelaEscritores escritoresLicitacoes();
 engine::TabelaEscritores escritoresComissaoLicitacao(); // bidding commissions and members
 // Bidding opening notices, published documents and invited suppliers.
 engine::TabelaEscritores escritoresAberturaLicitacao();
+// Bidding lots and items, items bought by adhesion; participants and their certificates.
+engine::TabelaEscritores escritoresLicitacaoItens();
+engine::TabelaEscritores escritoresLicitacaoParticipantes();
 engine::TabelaEscritores escritoresConvenios();             // agreements
 engine::TabelaEscritores escritoresReceitaArrecadada();     // revenue collected
 engine::TabelaEscritores escritoresReceitaAnulada();        // revenue annulments

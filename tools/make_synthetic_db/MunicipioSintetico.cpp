@@ -920,6 +920,7 @@ void povoar(db::Connection& conexao, const Tamanho& tamanho, std::uint32_t semen
     povoarPagamentos(conexao, semente);
     povoarConvenios(conexao, tamanho, semente);
     povoarLicitacoes(conexao, semente);
+    povoarLicitacoesItens(conexao, semente);
     povoarDividas(conexao, tamanho, semente);
     gravarDemonstracoes(conexao, tamanho, semente);
     povoarConciliacao(conexao, tamanho, semente);
@@ -954,6 +955,7 @@ std::vector<std::pair<QString, long>> contarLinhas(db::Connection& conexao)
     tabelas += tabelasAdiantamentos();
     tabelas += tabelasRestosPagar();
     tabelas += tabelasLicitacoes();
+    tabelas += tabelasLicitacoesItens();
     tabelas += tabelasDividas();
     tabelas += tabelasEstoque();
     for (const QString& tabela : tabelas) {

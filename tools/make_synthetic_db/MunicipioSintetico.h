@@ -118,6 +118,11 @@ QStringList tabelasRestosPagar();
 // contracts and the budget execution.
 void povoarLicitacoes(db::Connection& conexao, std::uint32_t semente);
 QStringList tabelasLicitacoes();
+// The status of the processes' items in their session, the participants of each process and
+// the registration certificates they showed (SinteticoLicitacoesItens.cpp, certificate keys
+// from 960001). Called by povoar after the bidding processes.
+void povoarLicitacoesItens(db::Connection& conexao, std::uint32_t semente);
+QStringList tabelasLicitacoesItens();
 // The debt registers (SinteticoDividas.cpp): public debts and their balances, the active debt
 // of both kinds (inscriptions of March and of earlier years, March's executions and
 // write-offs, their debtors from person code 860001 on), the monthly load's miscellaneous
