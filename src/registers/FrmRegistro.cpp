@@ -109,23 +109,23 @@ bool dataVazia(const QString& texto)
 
 Checagem Checagem::vazio(const QString& campo, const QString& mensagem, TipoMensagem tipo)
 {
-    return {Regra::Vazio, campo, mensagem, tipo, {}, {}};
+    return {Regra::Vazio, campo, mensagem, tipo, {}, {}, {}};
 }
 
 Checagem Checagem::semDigito(const QString& campo, const QString& mensagem, TipoMensagem tipo)
 {
-    return {Regra::SemDigito, campo, mensagem, tipo, {}, {}};
+    return {Regra::SemDigito, campo, mensagem, tipo, {}, {}, {}};
 }
 
 Checagem Checagem::data(const QString& campo, const QString& mensagem, const QString& foco, TipoMensagem tipo)
 {
-    return {Regra::Data, campo, mensagem, tipo, foco, {}};
+    return {Regra::Data, campo, mensagem, tipo, foco, {}, {}};
 }
 
 Checagem Checagem::condicao(std::function<bool(FrmRegistro&)> falha, const QString& mensagem,
                             const QString& foco, TipoMensagem tipo)
 {
-    return {Regra::Funcao, {}, mensagem, tipo, foco, std::move(falha)};
+    return {Regra::Funcao, {}, mensagem, tipo, foco, std::move(falha), {}};
 }
 
 Mensagens Mensagens::daFamilia(Familia familia)
@@ -655,7 +655,7 @@ bool FrmRegistro::checar()
             break;
         }
         if (falhou) {
-            mostrar(c.tipo, c.mensagem);
+            mostrar(c.tipo, c.mensagemDe ? c.mensagemDe(*this) : c.mensagem);
             focar(c.foco.isEmpty() ? c.campo : c.foco);
             return false;
         }

@@ -5,6 +5,8 @@
 #include <QVBoxLayout>
 
 #include "port/MessageService.h"
+#include "registers/FrmDividaPublica.h"
+#include "registers/FrmDividaSaldo.h"
 #include "registers/FrmLeiManual.h"
 #include "registers/FrmRegistro.h"
 
@@ -134,6 +136,15 @@ std::map<QString, AbrirRegistro> registrosDoPrograma(core::TDM& dm, std::functio
     r[QStringLiteral("01.00")] = [&dm, pastaTribunal](QWidget* dono) {
         FrmLeiManual f(dm, dono);
         f.pastaTribunal = pastaTribunal();
+        f.exec();
+    };
+    r[QStringLiteral("12.01")] = [&dm, pastaTribunal](QWidget* dono) {
+        FrmDividaPublica f(dm, dono);
+        f.pastaTribunal = pastaTribunal();
+        f.exec();
+    };
+    r[QStringLiteral("12.02")] = [&dm](QWidget* dono) {
+        FrmDividaSaldo f(dm, dono);
         f.exec();
     };
     return r;
