@@ -1,6 +1,8 @@
 #include "registers/ImportarBaixas.h"
 
 #include "core/BaseDados.h"
+#include "core/UClasseAuxiliar.h"
+#include "data/Packet.h"
 #include "db/DbError.h"
 #include "db/Query.h"
 #include "db/Transaction.h"
@@ -79,8 +81,15 @@ std::optional<std::vector<EntradaBaixa>> pesquisarBaixadas(core::TDM& dm, const 
     if (comPeriodo)
         parametros = {db::Value(*periodo->de), db::Value(*periodo->ate)};
     dm.abrirAux(dm.CdsAux, sqlBaixadas(destino, comPeriodo), parametros);
+    return entradasDe(dm.CdsAux);
+}
+
+std::vector<EntradaBaixa> entradasDe(const data::ClientDataSet& dados)
+{
     std::vector<EntradaBaixa> linhas;
-    data::ClientDataSet& c = dm.CdsAux;
+    data::ClientDataSet c = dados;
+    if (!c.isActive())
+        return linhas;
     for (c.first(); !c.eof(); c.next()) {
         EntradaBaixa e;
         e.dataMovim = c.value(QStringLiteral("DATAMOVIM")).toDate();
@@ -95,6 +104,22 @@ std::optional<std::vector<EntradaBaixa>> pesquisarBaixadas(core::TDM& dm, const 
         linhas.push_back(std::move(e));
     }
     return linhas;
+}
+
+std::optional<std::vector<EntradaBaixa>> pesquisarCanceladas(core::CanalDataSnap& canal,
+                                                             const Destino& destino, const QString& empresa,
+                                                             const QString& de, const QString& ate,
+                                                             data::ClientDataSet& cdsVis)
+{
+    if (!lerPeriodo(de, ate))
+        return std::nullopt;
+    core::TdtmFinanceiroClient dmFIN(&canal);
+    cdsVis.close();
+    const QVariant pacote = dmFIN._ConsultaDividaAtivaManual(
+        empresa, QString(), QString(), QString(), de, ate,
+        destino.tributaria ? QStringLiteral("TRIB") : QStringLiteral("NTRIB"), QStringLiteral("C"));
+    cdsVis = data::packetFromBytes(pacote.toByteArray());
+    return entradasDe(cdsVis);
 }
 
 MarcacaoBaixas::MarcacaoBaixas(std::vector<EntradaBaixa> linhas) : m_linhas(std::move(linhas))

@@ -14,7 +14,12 @@
 #include "port/Decimal.h"
 
 namespace core {
+class CanalDataSnap;
 class TDM;
+} // namespace core
+
+namespace data {
+class ClientDataSet;
 }
 
 namespace registers {
@@ -54,6 +59,18 @@ std::optional<Periodo> lerPeriodo(const QString& de, const QString& ate);
 // The "Baixada" search; nothing (after its message) for a period that is no date.
 std::optional<std::vector<EntradaBaixa>> pesquisarBaixadas(core::TDM& dm, const Destino& destino,
                                                            const QString& de, const QString& ate);
+
+// The "Cancelada" search: a new TdtmFinanceiroClient over the open channel for each search,
+// asked with the entity, three empty texts, the two dates as typed, 'TRIB' or 'NTRIB' and 'C';
+// its packet is loaded into `cdsVis` and its rows answered. A typed date that is no date is
+// refused first ("Data de Movimento inválida!!!") and nothing is asked.
+std::optional<std::vector<EntradaBaixa>> pesquisarCanceladas(core::CanalDataSnap& canal,
+                                                             const Destino& destino, const QString& empresa,
+                                                             const QString& de, const QString& ate,
+                                                             data::ClientDataSet& cdsVis);
+
+// The rows of a search result dataset (the fields of CdsGrade).
+std::vector<EntradaBaixa> entradasDe(const data::ClientDataSet& dados);
 
 // The marks and their totals: a revenue code beginning "1913" counts as charges, any other as
 // gross; the last marked row gives the write-off's date (and, non-tax, its year and revenue).

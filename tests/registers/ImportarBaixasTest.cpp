@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
 #include "Base.h"
+#include "core/CanalDataSnap.h"
+#include "data/Packet.h"
+#include "port/MessageService.h"
 #include "registers/ImportarBaixas.h"
 
 using namespace registers;
@@ -192,6 +195,98 @@ TEST_F(ImportarBaixas, NonTaxWriteOffCarriesEntityYearAndRevenue)
         valor("SELECT CODINSC || ' ' || EMPRESA || ' ' || ANOREF || ' ' || CODRE || ' ' || DTINSC || ' ' || "
               "DTBAIXA || ' ' || VLRPRINCIPAL FROM VUVAD_BXDIVNTRIB WHERE CODINSC = 77"),
         QStringLiteral("77 2 2018 1922.99.004 2018-12-28 2018-12-28 30.00"));
+}
+
+} // namespace
+
+namespace {
+
+// A channel to the tax-collection server that records the calls and answers a set packet.
+class CanalFalso : public core::CanalDataSnap {
+public:
+    std::unique_ptr<core::ComandoDataSnap> preparar(const QString& texto, qsizetype entradas) override
+    {
+        ++preparados;
+        return std::make_unique<Comando>(*this, texto, entradas);
+    }
+
+    int preparados = 0;
+    std::vector<QList<QVariant>> chamadas;
+    QByteArray resposta;
+
+private:
+    class Comando : public core::ComandoDataSnap {
+    public:
+        Comando(CanalFalso& canal, const QString& texto, qsizetype entradas)
+            : ComandoDataSnap(texto, entradas), m_canal(canal)
+        {
+        }
+
+    protected:
+        QVariant executarMetodo(const QList<QVariant>& entradas) override
+        {
+            m_canal.chamadas.push_back(entradas);
+            return m_canal.resposta;
+        }
+
+    private:
+        CanalFalso& m_canal;
+    };
+};
+
+QByteArray pacoteCanceladas()
+{
+    using data::FieldDef;
+    using data::FieldType;
+    data::ClientDataSet t({FieldDef{QStringLiteral("FICHA"), FieldType::Integer},
+                           FieldDef{QStringLiteral("CODREC"), FieldType::String, 20},
+                           FieldDef{QStringLiteral("DATAMOVIM"), FieldType::Date},
+                           FieldDef{QStringLiteral("CONTA"), FieldType::String, 20},
+                           FieldDef{QStringLiteral("NOMEREC"), FieldType::String, 50},
+                           FieldDef{QStringLiteral("TOTALBRUTO"), FieldType::Float},
+                           FieldDef{QStringLiteral("ANODIVIDA"), FieldType::Integer},
+                           FieldDef{QStringLiteral("INSCRICAO_DIV"), FieldType::Integer}});
+    t.createDataSet();
+    t.appendRecord({db::Value(7), db::Value("1112.02.003"), db::Value(QDate(2019, 3, 10)), db::Value("11"),
+                    db::Value("IPTU"), db::Value(80.0), db::Value(2017), db::Value(31)});
+    t.appendRecord({db::Value(7), db::Value("1913.11.003"), db::Value(QDate(2019, 3, 12)), db::Value("11"),
+                    db::Value("MULTA IPTU"), db::Value(4.0), db::Value(2017), db::Value(31)});
+    return data::packetBytes(t);
+}
+
+TEST(ImportarCanceladas, EightTextsInOrderANewProxyPerSearchAndTheRowsInTheGrid)
+{
+    CanalFalso canal;
+    canal.resposta = pacoteCanceladas();
+    data::ClientDataSet cdsVis;
+    const auto linhas =
+        pesquisarCanceladas(canal, Destino::tributario(), QStringLiteral("1"), QStringLiteral("01/03/2019"),
+                            QStringLiteral("31/03/2019"), cdsVis);
+    ASSERT_TRUE(linhas);
+    ASSERT_EQ(canal.chamadas.size(), 1u);
+    EXPECT_EQ(canal.chamadas[0], (QList<QVariant>{"1", QString(), QString(), QString(), "01/03/2019",
+                                                  "31/03/2019", "TRIB", "C"}));
+    ASSERT_EQ(linhas->size(), 2u);
+    EXPECT_EQ(cdsVis.recordCount(), 2);
+    EXPECT_EQ((*linhas)[1].codRec, QStringLiteral("1913.11.003"));
+    EXPECT_EQ((*linhas)[0].inscricaoDiv, 31);
+    MarcacaoBaixas m(*linhas);
+    m.marcarFicha(QStringLiteral("7"), true);
+    EXPECT_EQ(textoTotal(m.totalBruto()), QStringLiteral("80,00"));
+    EXPECT_EQ(textoTotal(m.totalEncargos()), QStringLiteral("4,00"));
+
+    pesquisarCanceladas(canal, Destino::naoTributario(), QStringLiteral("2"), QStringLiteral("  /  /    "),
+                        QStringLiteral("  /  /    "), cdsVis);
+    EXPECT_EQ(canal.preparados, 2); // each search builds its own proxy
+    ASSERT_EQ(canal.chamadas.size(), 2u);
+    EXPECT_EQ(canal.chamadas[1].at(4), QVariant(QStringLiteral("  /  /    ")));
+    EXPECT_EQ(canal.chamadas[1].at(6), QVariant(QStringLiteral("NTRIB")));
+
+    port::RecordingMessageService msgs;
+    EXPECT_FALSE(pesquisarCanceladas(canal, Destino::tributario(), QStringLiteral("1"),
+                                     QStringLiteral("31/02/2019"), QStringLiteral("31/03/2019"), cdsVis));
+    EXPECT_EQ(canal.chamadas.size(), 2u);
+    EXPECT_EQ(msgs.texts(), QStringList{QStringLiteral("Data de Movimento inválida!!!")});
 }
 
 } // namespace
