@@ -426,7 +426,8 @@ bool FrmRegistro::emEdicao() const
 void FrmRegistro::carregarCampos()
 {
     data::ClientDataSet& d = cds();
-    const bool temLinha = d.isActive() && d.recNo() > 0;
+    // A row being inserted counts, so the Incluir presets show on an empty table too.
+    const bool temLinha = d.isActive() && (d.recNo() > 0 || d.state() == data::ClientDataSet::State::Insert);
     for (const CampoRegistro& c : m_d.campos) {
         const db::Value v = temLinha ? d.value(c.coluna) : db::Value();
         QString t;
