@@ -110,23 +110,23 @@ bool dataVazia(const QString& texto)
 
 Checagem Checagem::vazio(const QString& campo, const QString& mensagem, TipoMensagem tipo)
 {
-    return {Regra::Vazio, campo, mensagem, tipo, {}, {}};
+    return {Regra::Vazio, campo, mensagem, tipo, {}, {}, {}};
 }
 
 Checagem Checagem::semDigito(const QString& campo, const QString& mensagem, TipoMensagem tipo)
 {
-    return {Regra::SemDigito, campo, mensagem, tipo, {}, {}};
+    return {Regra::SemDigito, campo, mensagem, tipo, {}, {}, {}};
 }
 
 Checagem Checagem::data(const QString& campo, const QString& mensagem, const QString& foco, TipoMensagem tipo)
 {
-    return {Regra::Data, campo, mensagem, tipo, foco, {}};
+    return {Regra::Data, campo, mensagem, tipo, foco, {}, {}};
 }
 
 Checagem Checagem::condicao(std::function<bool(FrmRegistro&)> falha, const QString& mensagem,
                             const QString& foco, TipoMensagem tipo)
 {
-    return {Regra::Funcao, {}, mensagem, tipo, foco, std::move(falha)};
+    return {Regra::Funcao, {}, mensagem, tipo, foco, std::move(falha), {}};
 }
 
 Mensagens Mensagens::daFamilia(Familia familia)
@@ -471,6 +471,7 @@ void FrmRegistro::carregarCampos()
 {
     data::ClientDataSet& d = cds();
     // The row being inserted counts too: its presets are shown.
+    // A row being inserted counts, so the Incluir presets show on an empty table too.
     const bool temLinha = d.isActive() && (d.recNo() > 0 || d.state() == data::ClientDataSet::State::Insert);
     for (const CampoRegistro& c : m_d.campos) {
         const db::Value v = temLinha ? d.value(c.coluna) : db::Value();
@@ -729,7 +730,7 @@ bool FrmRegistro::checar()
             break;
         }
         if (falhou) {
-            mostrar(c.tipo, c.mensagem);
+            mostrar(c.tipo, c.mensagemDe ? c.mensagemDe(*this) : c.mensagem);
             focar(c.foco.isEmpty() ? c.campo : c.foco);
             return false;
         }

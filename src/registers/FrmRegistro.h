@@ -114,6 +114,8 @@ struct Checagem {
     QString foco; // the field that receives the focus ("" = `campo`)
     // Regra::Funcao: true when the check fails.
     std::function<bool(FrmRegistro&)> falha;
+    // A message built from the fields when it shows them (empty: `mensagem`).
+    std::function<QString(FrmRegistro&)> mensagemDe;
 
     static Checagem vazio(const QString& campo, const QString& mensagem,
                           TipoMensagem tipo = TipoMensagem::AvisoDialogo);

@@ -12,6 +12,8 @@
 #include "registers/FrmConselho.h"
 #include "registers/FrmConselhoReuniao.h"
 #include "registers/FrmConselhomembro.h"
+#include "registers/FrmDividaPublica.h"
+#include "registers/FrmDividaSaldo.h"
 #include "registers/FrmLeiManual.h"
 #include "registers/pension/RegistrosPrevidencia.h"
 #include "registers/FrmRemResp.h"
@@ -191,6 +193,13 @@ std::map<QString, AbrirRegistro> registrosDoPrograma(core::TDM& dm, std::functio
     };
     r[QStringLiteral("11.05")] = [&dm](QWidget* dono) {
         FrmRegistro f(dm, descritorRespDiv(), dono);
+    r[QStringLiteral("12.01")] = [&dm, pastaTribunal](QWidget* dono) {
+        FrmDividaPublica f(dm, dono);
+        f.pastaTribunal = pastaTribunal();
+        f.exec();
+    };
+    r[QStringLiteral("12.02")] = [&dm](QWidget* dono) {
+        FrmDividaSaldo f(dm, dono);
         f.exec();
     };
     return r;
