@@ -17,6 +17,7 @@
 #include <QRegularExpression>
 #include <QVBoxLayout>
 
+#include "annexes/AnexosVIIVIII.h"
 #include "annexes/UDefineAssina.h"
 #include "annexes/UdmAnexos.h"
 #include "core/BaseDados.h"
@@ -24,6 +25,8 @@
 #include "core/UAguardeVista.h"
 #include "core/ULocalizar.h"
 #include "core/uAppException.h"
+#include "db/DbError.h"
+#include "db/Transaction.h"
 #include "port/MessageService.h"
 
 namespace annexes {
@@ -454,6 +457,33 @@ void TFrmAnexos::BtnDigitaClick()
     static const std::vector<int> kDigitacao = {6, 7, 17, 18, 19, 23, 24, 25, 26, 27, 28, 29};
     if (std::find(kDigitacao.begin(), kDigitacao.end(), indice) != kDigitacao.end())
         mensagemSimples(kNaoDisponivel);
+}
+
+bool TFrmAnexos::MontaDadosAnexos(const QString& anexo, const QString& entidade, const QString& mes)
+{
+    const AnexoPrevidencia qual = anexoPrevidencia(anexo);
+    m_dm.abrirCliente();
+    const QString ano = m_dm.CdsCliente.value(QStringLiteral("MEXER")).toString();
+    std::unique_ptr<db::Transaction> t = m_dm.iniciarTransacao();
+    try {
+        annexes::MontaDadosAnexos(*t, qual, entidade, mes, ano);
+        t->commit();
+    } catch (const db::DbError& e) {
+        t->rollback();
+        port::MessageService::current().error(
+            QStringLiteral("Erro no Preenchimento Automático da Entidade/Periodo: ") + entidade + u'/' + mes +
+            QStringLiteral(". Nada foi gravado.") + u'\r' + e.message());
+        return false;
+    }
+    mensagemSimples(QStringLiteral("Preenchimento Automático da Entidade/Periodo: ") + entidade + u'/' + mes +
+                    QStringLiteral(" Efetuado com Sucesso!"));
+    return true;
+}
+
+void TFrmAnexos::AtualizarSaldoAnterior_Atual(db::Transaction& t, const QString& anexo,
+                                              const QString& entidade, const QString& ano)
+{
+    annexes::AtualizarSaldoAnterior_Atual(t, anexoPrevidencia(anexo), entidade, ano);
 }
 
 } // namespace annexes

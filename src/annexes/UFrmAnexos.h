@@ -18,6 +18,9 @@ class QRadioButton;
 namespace core {
 class TDM;
 }
+namespace db {
+class Transaction;
+}
 
 namespace annexes {
 
@@ -77,6 +80,17 @@ public:
     void btnAssinaturasClick();
     void BtnImprimirClick();
     void BtnDigitaClick();
+
+    // The automatic fill of annex "VII" or "VIII" for one entity and month (one or two
+    // digits) of the exercise year, all of it in one transaction: on success the message
+    // "Preenchimento Automático da Entidade/Periodo: <entity>/<month> Efetuado com Sucesso!";
+    // when the database refuses a row, nothing is written and an error box says so. Answers
+    // whether the fill was written.
+    bool MontaDadosAnexos(const QString& anexo, const QString& entidade, const QString& mes);
+    // Carries the balances of `entidade` through the months of `ano` inside the caller's
+    // transaction, which applies or rolls them back (a refusal throws db::DbError).
+    void AtualizarSaldoAnterior_Atual(db::Transaction& t, const QString& anexo, const QString& entidade,
+                                      const QString& ano);
 
 protected:
     bool eventFilter(QObject* objeto, QEvent* evento) override;
