@@ -19,6 +19,7 @@
 
 #include "annexes/AnexosVIIVIII.h"
 #include "annexes/UDefineAssina.h"
+#include "annexes/UFrmDigVII.h"
 #include "annexes/UdmAnexos.h"
 #include "core/BaseDados.h"
 #include "core/Funcoes.h"
@@ -453,7 +454,16 @@ void TFrmAnexos::BtnDigitaClick()
             "Diaria."));
         return;
     }
-    // The data-entry forms of the annex tables.
+    // Annexes VII and VIII.
+    if (indice == 6 || indice == 7) {
+        TFrmDigVII f(m_dm, *this, indice == 6 ? AnexoPrevidencia::VII : AnexoPrevidencia::VIII, this);
+        if (m_mostrarDigitacao)
+            m_mostrarDigitacao(f);
+        else
+            f.exec();
+        return;
+    }
+    // The data-entry forms of the other annex tables.
     static const std::vector<int> kDigitacao = {6, 7, 17, 18, 19, 23, 24, 25, 26, 27, 28, 29};
     if (std::find(kDigitacao.begin(), kDigitacao.end(), indice) != kDigitacao.end())
         mensagemSimples(kNaoDisponivel);

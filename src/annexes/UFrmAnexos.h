@@ -7,6 +7,7 @@
 #include <QWidget>
 
 class QCheckBox;
+class QDialog;
 class QComboBox;
 class QGroupBox;
 class QLabel;
@@ -48,6 +49,11 @@ public:
     void setMostrarAssinaturas(std::function<void(TFDefineAssina&)> mostrar)
     {
         m_mostrarAssinaturas = std::move(mostrar);
+    }
+    // How a data-entry form is shown (modally unless replaced).
+    void setMostrarDigitacao(std::function<void(QDialog&)> mostrar)
+    {
+        m_mostrarDigitacao = std::move(mostrar);
     }
     void setLocalizarEmpresa(std::function<bool(QString& empresa, QString& nome)> localizar)
     {
@@ -103,6 +109,7 @@ private:
     TdmAnexos& m_anexos;
     std::function<void(TFDefineAssina&)> m_mostrarAssinaturas;
     std::function<bool(QString&, QString&)> m_localizar;
+    std::function<void(QDialog&)> m_mostrarDigitacao;
 
     QGroupBox* m_groupMes = nullptr;
     QComboBox* m_edtMes = nullptr;

@@ -7,6 +7,12 @@
 
 #include "annexes/AnexosVIIVIII.h"
 #include "annexes/UFrmAnexos.h"
+#include "annexes/UFrmDigVII.h"
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTableWidget>
 #include "db/Query.h"
 #include "db/Transaction.h"
 
@@ -227,6 +233,159 @@ TEST_F(AnexosVIIVIIITest, TransporteLevaOSaldoDeJaneiroPelosMeses)
     // Exact decimals: 0,10 + 0,20 is 0,30.
     const auto jan = linhas(QStringLiteral("VUVAD_ANX_VIII"), 51, QStringLiteral("01"));
     EXPECT_EQ(jan[0].at(QStringLiteral("DE_VALOR8")), QStringLiteral("0.30"));
+}
+
+class FrmDigVIITest : public AnexosVIIVIIITest {
+protected:
+    std::unique_ptr<annexes::TFrmDigVII> abrir(annexes::AnexoPrevidencia a)
+    {
+        auto f = std::make_unique<annexes::TFrmDigVII>(*m_dm, *m_form, a);
+        f->FormShow();
+        return f;
+    }
+};
+
+struct CasoSaldoDevedor {
+    annexes::AnexoPrevidencia anexo;
+    bool editando;
+    const char* saida;
+    std::vector<std::pair<const char*, const char*>> digitados;
+    const char* alvo;
+    const char* esperado;
+};
+
+TEST_F(FrmDigVIITest, SaldoDevedorSegueOsValoresAoSair)
+{
+    using annexes::AnexoPrevidencia;
+    const std::vector<CasoSaldoDevedor> casos = {
+        {AnexoPrevidencia::VII,
+         true,
+         "SA_VALOR3",
+         {{"SA_VALOR1", "2.500,00"}, {"SA_VALOR2", "730,15"}, {"SA_VALOR3", "1.000,00"}},
+         "SA_VALOR4",
+         "2.230,15"},
+        {AnexoPrevidencia::VII,
+         true,
+         "ED_VALOR6",
+         {{"ED_VALOR5", "10"}, {"ED_VALOR6", "0,3"}, {"ED_VALOR7", ""}},
+         "ED_VALOR8",
+         "10,30"},
+        {AnexoPrevidencia::VIII,
+         true,
+         "DE_VALOR4",
+         {{"DE_VALOR1", "1,10"}, {"DE_VALOR2", "2,20"}, {"DE_VALOR3", "0,30"}, {"DE_VALOR4", "99,00"}},
+         "DE_VALOR4",
+         "3,00"},
+        {AnexoPrevidencia::VII,
+         true,
+         "DE_VALOR4",
+         {{"DE_VALOR1", "1,10"}, {"DE_VALOR2", "2,20"}, {"DE_VALOR3", "0,30"}, {"DE_VALOR4", "99,00"}},
+         "DE_VALOR4",
+         "99,00"},
+        {AnexoPrevidencia::VII,
+         false,
+         "ED_VALOR3",
+         {{"ED_VALOR1", "5,00"}, {"ED_VALOR4", "7,00"}},
+         "ED_VALOR4",
+         "7,00"},
+    };
+    for (const CasoSaldoDevedor& c : casos) {
+        auto f = abrir(c.anexo);
+        if (c.editando)
+            f->incluir();
+        for (const auto& [coluna, texto] : c.digitados)
+            f->valor(QString::fromLatin1(coluna))->setText(QString::fromUtf8(texto));
+        f->valorExit(QString::fromLatin1(c.saida));
+        EXPECT_EQ(f->valor(QString::fromLatin1(c.alvo))->text(), QString::fromUtf8(c.esperado)) << c.saida;
+    }
+}
+
+TEST_F(FrmDigVIITest, SaldosAnterioresSoEmJaneiro)
+{
+    auto f = abrir(annexes::AnexoPrevidencia::VII);
+    f->incluir();
+    for (const char* mes : {"03", "01", "1", "12"}) {
+        f->DBMES()->setText(QString::fromLatin1(mes));
+        f->DBMESExit();
+        const bool janeiro = f->DBMES()->text().toInt() == 1;
+        for (const char* c : {"ED_VALOR1", "ED_VALOR5", "SA_VALOR1", "SA_VALOR5", "FU_VALOR1", "FU_VALOR5",
+                              "DE_VALOR1", "DE_VALOR5"})
+            EXPECT_EQ(f->valor(QString::fromLatin1(c))->isEnabled(), janeiro) << mes << " " << c;
+        EXPECT_TRUE(f->valor(QStringLiteral("ED_VALOR2"))->isEnabled());
+    }
+}
+
+TEST_F(FrmDigVIITest, PreencherSemMesRecusaEIncluiUmaLinha)
+{
+    for (auto a : {annexes::AnexoPrevidencia::VII, annexes::AnexoPrevidencia::VIII}) {
+        m_mensagens.clear();
+        auto f = abrir(a);
+        f->BtnPreencheAutoClick();
+        EXPECT_EQ(m_mensagens.texts(),
+                  QStringList{
+                      a == annexes::AnexoPrevidencia::VII
+                          ? QStringLiteral("É Necessário informar Empresa e Período antes de Prosseguir!")
+                          : QStringLiteral("É Necessário informar Empresa e Periodo antes de Prosseguir!")});
+        EXPECT_TRUE(f->emEdicao());
+        EXPECT_FALSE(f->BtnIncluir()->isEnabled());
+    }
+}
+
+TEST_F(FrmDigVIITest, PreencherPeloBotaoGravaEListaALinha)
+{
+    auto f = abrir(annexes::AnexoPrevidencia::VII);
+    f->incluir();
+    f->DBMES()->setText(QStringLiteral("05"));
+    f->DBEdit2()->setText(QStringLiteral("2"));
+    f->BtnPreencheAutoClick();
+    EXPECT_EQ(m_mensagens.texts(),
+              QStringList{QStringLiteral(
+                  "Preenchimento Automático da Entidade/Periodo: 2/05 Efetuado com Sucesso!")});
+    EXPECT_FALSE(f->emEdicao());
+    EXPECT_EQ(f->DBMES()->text(), QStringLiteral("05"));
+    EXPECT_EQ(f->valor(QStringLiteral("SA_VALOR2"))->text(), QStringLiteral("200,00"));
+}
+
+TEST_F(FrmDigVIITest, ConfirmarGravaOMesComDoisDigitosELevaOsSaldos)
+{
+    auto f = abrir(annexes::AnexoPrevidencia::VIII);
+    f->incluir();
+    f->confirmar();
+    EXPECT_EQ(m_mensagens.texts(), QStringList{QStringLiteral("Campo Mês Obrigatório!")});
+    f->DBMES()->setText(QStringLiteral("2"));
+    f->valor(QStringLiteral("FU_VALOR1"))->setText(QStringLiteral("999,00"));
+    ASSERT_TRUE(f->confirmar() == false);
+    EXPECT_EQ(m_mensagens.texts().last(), QStringLiteral("Campo Entidade Obrigatório!"));
+    f->DBEdit2()->setText(QStringLiteral("71"));
+    ASSERT_TRUE(f->confirmar());
+    f->incluir();
+    f->DBMES()->setText(QStringLiteral("1"));
+    f->DBEdit2()->setText(QStringLiteral("71"));
+    f->valor(QStringLiteral("FU_VALOR1"))->setText(QStringLiteral("40,00"));
+    f->valor(QStringLiteral("FU_VALOR2"))->setText(QStringLiteral("10,00"));
+    f->valor(QStringLiteral("FU_VALOR3"))->setText(QStringLiteral("25,00"));
+    ASSERT_TRUE(f->confirmar());
+    const auto jan = linhas(QStringLiteral("VUVAD_ANX_VIII"), 71, QStringLiteral("01"));
+    const auto fev = linhas(QStringLiteral("VUVAD_ANX_VIII"), 71, QStringLiteral("02"));
+    ASSERT_EQ(jan.size(), 1u);
+    ASSERT_EQ(fev.size(), 1u);
+    EXPECT_EQ(jan[0].at(QStringLiteral("FU_VALOR4")), QStringLiteral("25.00"));
+    EXPECT_EQ(fev[0].at(QStringLiteral("FU_VALOR1")), QStringLiteral("25.00"));
+    EXPECT_EQ(fev[0].at(QStringLiteral("ANO")), QStringLiteral("2019"));
+}
+
+TEST_F(FrmDigVIITest, DigitacaoDoFormularioDeAnexosAbreVIIEVIII)
+{
+    QStringList titulos;
+    m_form->setMostrarDigitacao(
+        [&](QDialog& d) { titulos << static_cast<annexes::TFrmDigVII&>(d).LTitulo()->text(); });
+    for (int item : {6, 7}) {
+        m_form->CheckAnexos()->setCurrentRow(item);
+        m_form->BtnDigitaClick();
+    }
+    EXPECT_EQ(titulos, (QStringList{QStringLiteral("Digitação do Anexo VII - RPPS"),
+                                    QStringLiteral("Digitação do Anexo VIII - RGPS INSS")}));
+    EXPECT_TRUE(m_mensagens.texts().isEmpty());
 }
 
 } // namespace
