@@ -16,6 +16,7 @@
 #include <QVBoxLayout>
 
 #include "annexes/UFrmAnexos.h"
+#include "annexes/UFrmDigVIIConfig.h"
 #include "core/BaseDados.h"
 #include "core/Funcoes.h"
 #include "core/UAguardeVista.h"
@@ -195,8 +196,12 @@ void TFrmDigVII::montar()
     connect(m_criterios, &QPushButton::clicked, this, [this] { RzBitBtn1Click(); });
     if (m_config)
         connect(m_config, &QPushButton::clicked, this, [this] {
-            if (mostrarConfiguracao)
+            if (mostrarConfiguracao) {
                 mostrarConfiguracao();
+                return;
+            }
+            TFrmDigVIIConfig f(m_dm, this);
+            f.exec();
         });
     connect(m_grade, &QTableWidget::cellDoubleClicked, this, [this] { alterar(); });
     lookNavegacao();

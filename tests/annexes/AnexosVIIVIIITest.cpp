@@ -8,6 +8,8 @@
 #include "annexes/AnexosVIIVIII.h"
 #include "annexes/UFrmAnexos.h"
 #include "annexes/UFrmDigVII.h"
+#include "annexes/UFrmDigVIIConfig.h"
+#include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -386,6 +388,55 @@ TEST_F(FrmDigVIITest, DigitacaoDoFormularioDeAnexosAbreVIIEVIII)
     EXPECT_EQ(titulos, (QStringList{QStringLiteral("Digitação do Anexo VII - RPPS"),
                                     QStringLiteral("Digitação do Anexo VIII - RGPS INSS")}));
     EXPECT_TRUE(m_mensagens.texts().isEmpty());
+}
+
+class FrmDigVIIConfigTest : public AnexosVIIVIIITest {};
+
+TEST_F(FrmDigVIIConfigTest, ConfirmarAcrescentaAConfiguracao)
+{
+    annexes::TFrmDigVIIConfig f(*m_dm);
+    f.FormShow();
+    const int antes = f.grade()->rowCount();
+    f.confirmar();
+    EXPECT_EQ(m_mensagens.texts(), QStringList{QStringLiteral("Informe a Entidade para Gravação !")});
+    f.EdEntidade()->setText(QStringLiteral("3"));
+    f.confirmar();
+    EXPECT_EQ(m_mensagens.texts().last(), QStringLiteral("Informe a Ficha Extra para Gravação !"));
+    f.EdExtra()->setText(QStringLiteral("9210"));
+    f.CbTipo()->setCurrentIndex(3);
+    ASSERT_TRUE(f.confirmar());
+    EXPECT_EQ(f.grade()->rowCount(), antes + 1);
+    EXPECT_EQ(contar(QStringLiteral(
+                  "SELECT COUNT(*) FROM VUVAD_ANX_VII_CONFIG WHERE EXERCICIO = '2019' AND EMPRESA "
+                  "= 3 AND TIPO = 4 AND FICHA = 9210")),
+              1);
+    // A quote in the texts is a value like any other: nothing is stored, the table stays whole.
+    f.EdEntidade()->setText(QStringLiteral("3' OR '1'='1"));
+    EXPECT_FALSE(f.confirmar());
+    EXPECT_EQ(contar(QStringLiteral("SELECT COUNT(*) FROM VUVAD_ANX_VII_CONFIG")), antes + 1);
+}
+
+TEST_F(FrmDigVIIConfigTest, PesquisaListaSoAsFichasDaEntidadeEntre9000E9999)
+{
+    annexes::TFrmDigVIIConfig f(*m_dm);
+    f.FormShow();
+    std::vector<std::pair<QString, QString>> oferecidas;
+    f.pesquisarExtra = [&](const std::vector<std::pair<QString, QString>>& l) -> std::optional<QString> {
+        oferecidas = l;
+        return QStringLiteral("9102");
+    };
+    f.LocExtraClick();
+    EXPECT_EQ(m_mensagens.texts(), QStringList{QStringLiteral("Informe a Entidade para Pesquisa!")});
+    f.EdEntidade()->setText(QStringLiteral("2"));
+    f.EdEntidadeExit();
+    EXPECT_FALSE(f.LbEntidade()->text().isEmpty());
+    f.LocExtraClick();
+    ASSERT_EQ(oferecidas.size(), 3u);
+    EXPECT_EQ(oferecidas[0].first, QStringLiteral("9101"));
+    EXPECT_EQ(oferecidas[2].first, QStringLiteral("9104"));
+    EXPECT_EQ(f.EdExtra()->text(), QStringLiteral("9102"));
+    f.EdExtraExit();
+    EXPECT_EQ(f.LbExtra()->text(), QStringLiteral("RPPS RETIDO EDUC. II"));
 }
 
 } // namespace
