@@ -64,18 +64,12 @@ Decimal decimal(const db::Value& v)
     return v.isNull() ? Decimal() : v.toDecimal();
 }
 
-bool numerico(const QString& texto)
-{
-    static const QRegularExpression kNumero(QStringLiteral("^\\s*[0-9]{1,9}\\s*$"));
-    return kNumero.match(texto).hasMatch();
-}
-
 // The entities of the run: the one given, or all of them.
 std::vector<qint64> entidades(db::Transaction& t, const QString& entidade)
 {
     std::vector<qint64> r;
     if (!entidade.trimmed().isEmpty()) {
-        if (!numerico(entidade))
+        if (!codigoNumerico(entidade))
             return r;
         db::Query q(t, QStringLiteral("SELECT EMPRESA FROM TABEMPRESA WHERE EMPRESA = ? ORDER BY EMPRESA"));
         q.bind(0, entidade.trimmed());
@@ -201,6 +195,12 @@ void levarSaldos(db::Transaction& t, AnexoPrevidencia a, const std::vector<Movim
 
 } // namespace
 
+bool codigoNumerico(const QString& texto)
+{
+    static const QRegularExpression kNumero(QStringLiteral("^\\s*[0-9]{1,9}\\s*$"));
+    return kNumero.match(texto).hasMatch();
+}
+
 AnexoPrevidencia anexoPrevidencia(const QString& anexo)
 {
     if (anexo == QLatin1String("VII"))
@@ -286,7 +286,7 @@ void MontaDadosAnexos(db::Transaction& t, AnexoPrevidencia anexo, const QString&
 void AtualizarSaldoAnterior_Atual(db::Transaction& t, AnexoPrevidencia anexo, const QString& entidade,
                                   const QString& ano)
 {
-    if (!numerico(entidade))
+    if (!codigoNumerico(entidade))
         return;
     levarSaldos(t, anexo, movimentos(t, anexo, entidade.trimmed().toLongLong(), ano),
                 [](std::size_t, const Movimento& m) { return m.mes == QLatin1String("01"); });

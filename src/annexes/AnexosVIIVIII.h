@@ -22,6 +22,10 @@ namespace annexes {
 // The annex a routine serves.
 enum class AnexoPrevidencia { VII, VIII };
 
+// A code typed by the user that can name an entity or an account: digits only (blanks
+// around allowed). Anything else finds nothing.
+bool codigoNumerico(const QString& texto);
+
 // "VII" or "VIII"; anything else throws std::invalid_argument.
 AnexoPrevidencia anexoPrevidencia(const QString& anexo);
 

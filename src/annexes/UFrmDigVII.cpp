@@ -138,6 +138,19 @@ void TFrmDigVII::montar()
     m_entidade = new QLineEdit(this);
     m_entidade->setObjectName(QStringLiteral("DBEdit2"));
     chave->addWidget(m_entidade);
+    auto* locEmpresa = new QPushButton(QStringLiteral("..."), this);
+    locEmpresa->setObjectName(QStringLiteral("LocEmpresa"));
+    chave->addWidget(locEmpresa);
+    connect(locEmpresa, &QPushButton::clicked, this, [this] {
+        if (!emEdicao() || !escolherEntidade)
+            return;
+        if (const std::optional<QString> e = escolherEntidade()) {
+            m_entidade->setText(*e);
+            DBEdit2Exit();
+            m_entidade->setFocus();
+        }
+    });
+    escolherEntidade = [this] { return escolherEmpresa(m_dm, this); };
     m_nomeEmpresa = new QLabel(QStringLiteral("???"), this);
     m_nomeEmpresa->setObjectName(QStringLiteral("LABELEMPRESA"));
     chave->addWidget(m_nomeEmpresa, 1);
@@ -388,9 +401,8 @@ void TFrmDigVII::DBEdit2Exit()
         return;
     db::Transaction t(m_dm.Conexao());
     db::Query q(t, QStringLiteral("SELECT EMPRESA, NOME FROM TABEMPRESA WHERE EMPRESA = ?"));
-    static const QRegularExpression kNumero(QStringLiteral("^\\s*[0-9]{1,9}\\s*$"));
     bool achou = false;
-    if (kNumero.match(texto).hasMatch()) {
+    if (codigoNumerico(texto)) {
         q.bind(0, texto.trimmed());
         q.execute();
         if (q.next()) {
@@ -441,8 +453,7 @@ bool TFrmDigVII::confirmar()
         m_entidade->setFocus();
         return false;
     }
-    static const QRegularExpression kNumero(QStringLiteral("^\\s*[0-9]{1,9}\\s*$"));
-    if (!kNumero.match(m_entidade->text()).hasMatch()) {
+    if (!codigoNumerico(m_entidade->text())) {
         aviso(QStringLiteral("Entidade inválida!"));
         m_entidade->setFocus();
         return false;

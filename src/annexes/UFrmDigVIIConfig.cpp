@@ -11,7 +11,9 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
+#include "annexes/AnexosVIIVIII.h"
 #include "core/BaseDados.h"
+#include "core/ULocalizar.h"
 #include "db/DbError.h"
 #include "db/Query.h"
 #include "db/Transaction.h"
@@ -27,17 +29,21 @@ void simples(const QString& texto)
         port::Message::of(QCoreApplication::applicationName(), texto, port::MsgIcon::None));
 }
 
-// A code typed by the user: digits only, else it finds nothing.
-bool numerico(const QString& texto)
-{
-    static const QRegularExpression kNumero(QStringLiteral("^\\s*[0-9]{1,9}\\s*$"));
-    return kNumero.match(texto).hasMatch();
-}
-
 } // namespace
+
+std::optional<QString> escolherEmpresa(core::TDM& dm, QWidget* parent)
+{
+    core::TFrmLocEmpresa loc(dm, parent);
+    loc.setCommandText(QStringLiteral("SELECT EMPRESA,NOME FROM TABEMPRESA ORDER BY EMPRESA"));
+    loc.abrir();
+    if (loc.exec() != QDialog::Accepted || loc.dados().isEmpty())
+        return std::nullopt;
+    return loc.dados().value(QStringLiteral("EMPRESA")).toString();
+}
 
 TFrmDigVIIConfig::TFrmDigVIIConfig(core::TDM& dm, QWidget* parent) : QDialog(parent), m_dm(dm)
 {
+    escolherEntidade = [this] { return escolherEmpresa(m_dm, this); };
     setWindowTitle(QStringLiteral("TCE - MT - Config"));
     setModal(true);
     auto* raiz = new QVBoxLayout(this);
@@ -136,7 +142,7 @@ void TFrmDigVIIConfig::EdEntidadeExit()
     if (m_entidade->text().isEmpty())
         return;
     bool achou = false;
-    if (numerico(m_entidade->text())) {
+    if (codigoNumerico(m_entidade->text())) {
         db::Transaction t(m_dm.Conexao());
         db::Query q(t, QStringLiteral("select empresa,nome from TABEMPRESA where empresa = ? "));
         q.bind(0, m_entidade->text().trimmed());
@@ -171,7 +177,7 @@ void TFrmDigVIIConfig::EdExtraExit()
     if (m_extra->text().isEmpty())
         return;
     bool achou = false;
-    if (numerico(m_extra->text()) && numerico(m_entidade->text())) {
+    if (codigoNumerico(m_extra->text()) && codigoNumerico(m_entidade->text())) {
         db::Transaction t(m_dm.Conexao());
         db::Query q(t,
                     QStringLiteral("SELECT EMPRESA,EXTRA,BALCO_TCE,DESCRICAO FROM EXTRA WHERE EXTRA = ? AND "
@@ -192,7 +198,7 @@ void TFrmDigVIIConfig::EdExtraExit()
 std::vector<std::pair<QString, QString>> TFrmDigVIIConfig::fichasDaPesquisa() const
 {
     std::vector<std::pair<QString, QString>> r;
-    if (!numerico(m_entidade->text()))
+    if (!codigoNumerico(m_entidade->text()))
         return r;
     db::Transaction t(m_dm.Conexao());
     db::Query q(
@@ -245,7 +251,7 @@ bool TFrmDigVIIConfig::confirmar()
         m_extra->setFocus();
         return false;
     }
-    if (!numerico(m_entidade->text()) || !numerico(m_extra->text())) {
+    if (!codigoNumerico(m_entidade->text()) || !codigoNumerico(m_extra->text())) {
         simples(QStringLiteral("Erro ao Gravar o Registro!"));
         return false;
     }

@@ -242,6 +242,7 @@ protected:
     std::unique_ptr<annexes::TFrmDigVII> abrir(annexes::AnexoPrevidencia a)
     {
         auto f = std::make_unique<annexes::TFrmDigVII>(*m_dm, *m_form, a);
+        f->escolherEntidade = [] { return std::optional<QString>(); };
         f->FormShow();
         return f;
     }
@@ -395,6 +396,7 @@ class FrmDigVIIConfigTest : public AnexosVIIVIIITest {};
 TEST_F(FrmDigVIIConfigTest, ConfirmarAcrescentaAConfiguracao)
 {
     annexes::TFrmDigVIIConfig f(*m_dm);
+    f.escolherEntidade = [] { return std::optional<QString>(); };
     f.FormShow();
     const int antes = f.grade()->rowCount();
     f.confirmar();
@@ -419,6 +421,7 @@ TEST_F(FrmDigVIIConfigTest, ConfirmarAcrescentaAConfiguracao)
 TEST_F(FrmDigVIIConfigTest, PesquisaListaSoAsFichasDaEntidadeEntre9000E9999)
 {
     annexes::TFrmDigVIIConfig f(*m_dm);
+    f.escolherEntidade = [] { return std::optional<QString>(); };
     f.FormShow();
     std::vector<std::pair<QString, QString>> oferecidas;
     f.pesquisarExtra = [&](const std::vector<std::pair<QString, QString>>& l) -> std::optional<QString> {
