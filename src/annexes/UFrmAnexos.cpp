@@ -18,13 +18,17 @@
 #include <QRegularExpression>
 #include <QVBoxLayout>
 
+#include "annexes/AnexosVIIVIII.h"
 #include "annexes/UDefineAssina.h"
+#include "annexes/UFrmDigVII.h"
 #include "annexes/UdmAnexos.h"
 #include "core/BaseDados.h"
 #include "core/Funcoes.h"
 #include "core/UAguardeVista.h"
 #include "core/ULocalizar.h"
 #include "core/uAppException.h"
+#include "db/DbError.h"
+#include "db/Transaction.h"
 #include "port/MessageService.h"
 
 namespace annexes {
@@ -460,10 +464,46 @@ void TFrmAnexos::BtnDigitaClick()
             "Diaria."));
         return;
     }
-    // The data-entry forms of the annex tables.
+    // Annexes VII and VIII.
+    if (indice == 6 || indice == 7) {
+        TFrmDigVII f(m_dm, *this, indice == 6 ? AnexoPrevidencia::VII : AnexoPrevidencia::VIII, this);
+        if (m_mostrarDigitacao)
+            m_mostrarDigitacao(f);
+        else
+            f.exec();
+        return;
+    }
+    // The data-entry forms of the other annex tables.
     static const std::vector<int> kDigitacao = {6, 7, 17, 18, 19, 23, 24, 25, 26, 27, 28, 29};
     if (std::find(kDigitacao.begin(), kDigitacao.end(), indice) != kDigitacao.end())
         mensagemSimples(kNaoDisponivel);
+}
+
+bool TFrmAnexos::MontaDadosAnexos(const QString& anexo, const QString& entidade, const QString& mes)
+{
+    const AnexoPrevidencia qual = anexoPrevidencia(anexo);
+    m_dm.abrirCliente();
+    const QString ano = m_dm.CdsCliente.value(QStringLiteral("MEXER")).toString();
+    std::unique_ptr<db::Transaction> t = m_dm.iniciarTransacao();
+    try {
+        annexes::MontaDadosAnexos(*t, qual, entidade, mes, ano);
+        t->commit();
+    } catch (const db::DbError& e) {
+        t->rollback();
+        port::MessageService::current().error(
+            QStringLiteral("Erro no Preenchimento Automático da Entidade/Periodo: ") + entidade + u'/' + mes +
+            QStringLiteral(". Nada foi gravado.") + u'\r' + e.message());
+        return false;
+    }
+    mensagemSimples(QStringLiteral("Preenchimento Automático da Entidade/Periodo: ") + entidade + u'/' + mes +
+                    QStringLiteral(" Efetuado com Sucesso!"));
+    return true;
+}
+
+void TFrmAnexos::AtualizarSaldoAnterior_Atual(db::Transaction& t, const QString& anexo,
+                                              const QString& entidade, const QString& ano)
+{
+    annexes::AtualizarSaldoAnterior_Atual(t, anexoPrevidencia(anexo), entidade, ano);
 }
 
 } // namespace annexes

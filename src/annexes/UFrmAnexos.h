@@ -7,6 +7,7 @@
 #include <QWidget>
 
 class QCheckBox;
+class QDialog;
 class QComboBox;
 class QGroupBox;
 class QLabel;
@@ -17,6 +18,9 @@ class QRadioButton;
 
 namespace core {
 class TDM;
+}
+namespace db {
+class Transaction;
 }
 
 namespace annexes {
@@ -51,6 +55,10 @@ public:
     void setMostrarDetalha(std::function<void(TFrmRelDetalha&)> mostrar)
     {
         m_mostrarDetalha = std::move(mostrar);
+    // How a data-entry form is shown (modally unless replaced).
+    void setMostrarDigitacao(std::function<void(QDialog&)> mostrar)
+    {
+        m_mostrarDigitacao = std::move(mostrar);
     }
     void setLocalizarEmpresa(std::function<bool(QString& empresa, QString& nome)> localizar)
     {
@@ -84,6 +92,17 @@ public:
     void BtnImprimirClick();
     void BtnDigitaClick();
 
+    // The automatic fill of annex "VII" or "VIII" for one entity and month (one or two
+    // digits) of the exercise year, all of it in one transaction: on success the message
+    // "Preenchimento Automático da Entidade/Periodo: <entity>/<month> Efetuado com Sucesso!";
+    // when the database refuses a row, nothing is written and an error box says so. Answers
+    // whether the fill was written.
+    bool MontaDadosAnexos(const QString& anexo, const QString& entidade, const QString& mes);
+    // Carries the balances of `entidade` through the months of `ano` inside the caller's
+    // transaction, which applies or rolls them back (a refusal throws db::DbError).
+    void AtualizarSaldoAnterior_Atual(db::Transaction& t, const QString& anexo, const QString& entidade,
+                                      const QString& ano);
+
 protected:
     bool eventFilter(QObject* objeto, QEvent* evento) override;
     void showEvent(QShowEvent* event) override;
@@ -96,6 +115,7 @@ private:
     std::function<void(TFDefineAssina&)> m_mostrarAssinaturas;
     std::function<bool(QString&, QString&)> m_localizar;
     std::function<void(TFrmRelDetalha&)> m_mostrarDetalha;
+    std::function<void(QDialog&)> m_mostrarDigitacao;
 
     QGroupBox* m_groupMes = nullptr;
     QComboBox* m_edtMes = nullptr;

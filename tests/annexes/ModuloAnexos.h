@@ -26,7 +26,8 @@ class ModuloAnexos : public ::testing::Test {
 protected:
     static void SetUpTestSuite()
     {
-        s_banco = new testsupport::FixtureDb({QStringLiteral("tests/annexes/anexos_data.sql")});
+        s_banco = new testsupport::FixtureDb({QStringLiteral("tests/annexes/anexos_data.sql"),
+                                              QStringLiteral("tests/annexes/anexos_vii_viii.sql")});
     }
     static void TearDownTestSuite()
     {
