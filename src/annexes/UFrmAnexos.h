@@ -55,6 +55,7 @@ public:
     void setMostrarDetalha(std::function<void(TFrmRelDetalha&)> mostrar)
     {
         m_mostrarDetalha = std::move(mostrar);
+    }
     // How a data-entry form is shown (modally unless replaced).
     void setMostrarDigitacao(std::function<void(QDialog&)> mostrar)
     {

@@ -470,7 +470,6 @@ QComboBox* comboComCodigos(QWidget* w)
 void FrmRegistro::carregarCampos()
 {
     data::ClientDataSet& d = cds();
-    // The row being inserted counts too: its presets are shown.
     // A row being inserted counts, so the Incluir presets show on an empty table too.
     const bool temLinha = d.isActive() && (d.recNo() > 0 || d.state() == data::ClientDataSet::State::Insert);
     for (const CampoRegistro& c : m_d.campos) {

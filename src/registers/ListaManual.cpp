@@ -193,6 +193,8 @@ std::map<QString, AbrirRegistro> registrosDoPrograma(core::TDM& dm, std::functio
     };
     r[QStringLiteral("11.05")] = [&dm](QWidget* dono) {
         FrmRegistro f(dm, descritorRespDiv(), dono);
+        f.exec();
+    };
     r[QStringLiteral("12.01")] = [&dm, pastaTribunal](QWidget* dono) {
         FrmDividaPublica f(dm, dono);
         f.pastaTribunal = pastaTribunal();
