@@ -232,7 +232,7 @@ TEST_F(DividaPublica, HarnessPasses)
     registrostest::rodarHarness(f, amostra());
 }
 
-class SaldoDivida : public registrostest::BaseRegistros {
+class SaldoDividaPublica : public registrostest::BaseRegistros {
 protected:
     void SetUp() override
     {
@@ -252,7 +252,7 @@ protected:
     int linhas() { return valor("SELECT COUNT(*) FROM VUVAD_DIVIDASALDO").toInt(); }
 };
 
-TEST_F(SaldoDivida, DebtRequiredFirstAndOneBalancePerDebtAndDate)
+TEST_F(SaldoDividaPublica, DebtRequiredFirstAndOneBalancePerDebtAndDate)
 {
     port::RecordingMessageService msgs;
     FrmDividaSaldo f(*m_dm);
@@ -292,7 +292,7 @@ TEST_F(SaldoDivida, DebtRequiredFirstAndOneBalancePerDebtAndDate)
     }
 }
 
-TEST_F(SaldoDivida, AlteringKeepsItsOwnDateAndRefusesAnotherTaken)
+TEST_F(SaldoDividaPublica, AlteringKeepsItsOwnDateAndRefusesAnotherTaken)
 {
     port::RecordingMessageService msgs;
     FrmDividaSaldo f(*m_dm);
@@ -317,7 +317,7 @@ TEST_F(SaldoDivida, AlteringKeepsItsOwnDateAndRefusesAnotherTaken)
     EXPECT_EQ(f.campoFocado(), QStringLiteral("CODDIVIDA"));
 }
 
-TEST_F(SaldoDivida, UnknownDebtOpensTheDebtSearch)
+TEST_F(SaldoDividaPublica, UnknownDebtOpensTheDebtSearch)
 {
     executarSql("INSERT INTO VUVAD_DIVIDAPUBLICA (CODIGO, TIPO) VALUES (3, '01')");
     FrmDividaSaldo f(*m_dm);
@@ -337,7 +337,7 @@ TEST_F(SaldoDivida, UnknownDebtOpensTheDebtSearch)
     EXPECT_EQ(f.texto(QStringLiteral("CODDIVIDA")), QStringLiteral("3"));
 }
 
-TEST_F(SaldoDivida, HarnessPassesAndBothFormsAreInTheTree)
+TEST_F(SaldoDividaPublica, HarnessPassesAndBothFormsAreInTheTree)
 {
     FrmDividaSaldo f(*m_dm);
     registrostest::rodarHarness(f, {{QStringLiteral("DATAREF"), QStringLiteral("31/12/2019")},
