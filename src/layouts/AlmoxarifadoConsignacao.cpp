@@ -14,11 +14,6 @@ using namespace engine;
 
 namespace {
 
-bool cargaInicial(const TdmArqs& e)
-{
-    return e.carga().TipoArq == u"CARGA INICIAL";
-}
-
 // ---------------------------------------------------------------------------------------
 // ALMOXARIFADO: always one record, the balance of the stock accounts (beginning 1156).
 
@@ -55,7 +50,7 @@ Consulta consultaAlmoxarifado(const TdmArqs& e)
         condicao += QString::fromLatin1(kDaEntidade);
         parametros.emplace_back(QString::number(e.carga().Entidade));
     }
-    if (cargaInicial(e)) {
+    if (e.carga().cargaInicial()) {
         condicao += QString::fromLatin1(kDoDiaDeAbertura);
         parametros.emplace_back(QDate(e.carga().Ano.toInt(), 1, 1));
     } else {
@@ -74,7 +69,7 @@ void ALMOXARIFADO(TdmArqs& e)
     const Fonte& f = w.fonte();
     Saida& s = w.saida();
     s(u"ALMO_Exercicio", e.carga().Ano);
-    s(u"ALMO_MesReferencia", cargaInicial(e) ? QStringLiteral("99") : e.carga().Mes);
+    s(u"ALMO_MesReferencia", e.carga().cargaInicial() ? QStringLiteral("99") : e.carga().Mes);
     s(u"ALMO_Saldo", w.fonteVazia() ? port::Decimal() : f.decimal("SALDO"));
     s.gravar();
     w.fechar();

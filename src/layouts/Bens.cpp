@@ -23,17 +23,12 @@ void logarComSolucao(TdmArqs& e, const Checagem& c, const QString& problema, con
           problema, solucao, e.linhaAtual());
 }
 
-bool cargaInicial(const TdmArqs& e)
-{
-    return e.carga().TipoArq == u"CARGA INICIAL";
-}
-
 // The day the register is valued at: 31 December of the previous year in the initial load,
 // the last day of the run's month otherwise.
 QDate dataDeCorte(const TdmArqs& e)
 {
     const int ano = e.carga().Ano.toInt();
-    if (cargaInicial(e))
+    if (e.carga().cargaInicial())
         return QDate(ano - 1, 12, 31);
     return core::Retorna_ultimo_dia_mes(quint16(e.carga().Mes.toInt()), quint16(ano));
 }
@@ -46,12 +41,12 @@ constexpr auto kPeriodoMensal = R"(EXTRACT(MONTH FROM A.DATAE_PAT) = ?
 
 QString periodo(const TdmArqs& e)
 {
-    return QString::fromLatin1(cargaInicial(e) ? kPeriodoInicial : kPeriodoMensal);
+    return QString::fromLatin1(e.carga().cargaInicial() ? kPeriodoInicial : kPeriodoMensal);
 }
 
 db::Value parametroPeriodo(const TdmArqs& e)
 {
-    return cargaInicial(e) ? db::Value(dataDeCorte(e)) : db::Value(e.carga().Mes);
+    return e.carga().cargaInicial() ? db::Value(dataDeCorte(e)) : db::Value(e.carga().Mes);
 }
 
 // Real estate received from another entity (origin 'O', kind "Recebido" in any case) stays out
@@ -304,7 +299,7 @@ void BENS_IMOVEIS(TdmArqs& e)
         checarBemImovel(e, f);
         mapearBemImovel(s, f, varLeiNumero, d);
     });
-    if (cargaInicial(e))
+    if (e.carga().cargaInicial())
         conciliar(e, kConciliacaoImoveis, totalDasLinhas);
     w.fechar();
 }
@@ -431,7 +426,7 @@ void BENS_MOVEIS(TdmArqs& e)
     Escrita w(e, kBensMoveis);
     if (!w.selecionada())
         return;
-    const bool mensal = !cargaInicial(e);
+    const bool mensal = !e.carga().cargaInicial();
     const QString texto =
         sql(kSqlBensMoveis)
             .arg(sqlTipoAquisicao(ClasseBens::Moveis, QStringLiteral("A.ORIG_PAT")),
@@ -446,7 +441,7 @@ void BENS_MOVEIS(TdmArqs& e)
         const DadosBemMovel d = checarBemMovel(e, f);
         mapearBemMovel(s, f, numeroBemMovel(f("MOV_NUMRP"), f("CODIGO_TIP_PAT"), diferenciado), d);
     });
-    if (cargaInicial(e))
+    if (e.carga().cargaInicial())
         conciliar(e, kConciliacaoMoveis, totalDasLinhas);
     w.fechar();
 }

@@ -16,16 +16,11 @@ using namespace engine;
 
 namespace {
 
-bool cargaInicial(const TdmArqs& e)
-{
-    return e.carga().TipoArq == u"CARGA INICIAL";
-}
-
 // The loans of the load: in the initial load those still running on 1 January of the
 // exercise (a loan without an end date is none), otherwise the terms dated in the run month.
 TrechoSelect periodoDosComodatos(TdmArqs& e)
 {
-    if (cargaInicial(e))
+    if (e.carga().cargaInicial())
         return {.texto = QStringLiteral("A.DTPRAZOCOM_PAT >= ?"),
                 .parametros = {db::Value(QDate(e.carga().Ano.toInt(), 1, 1))}};
     return condicaoMesDaCarga(e, QStringLiteral("A.DATA_LEI_PAT"));

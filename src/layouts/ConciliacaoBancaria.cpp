@@ -15,11 +15,6 @@ using namespace engine;
 
 namespace {
 
-bool cargaInicial(const TdmArqs& e)
-{
-    return e.carga().TipoArq == u"CARGA INICIAL";
-}
-
 // ---------------------------------------------------------------------------------------
 // CONCILIACAO_BANCARIA: one record per reconciliation item; a balance row that also carries
 // a movement gives two.
@@ -89,7 +84,7 @@ const Checagem kConciliacao0002{"CONCILIACAO_BANCARIA.0002", u"Número do Docume
 QDate dataDaConciliacao(const TdmArqs& e)
 {
     const int ano = e.carga().Ano.toInt();
-    if (cargaInicial(e))
+    if (e.carga().cargaInicial())
         return QDate(ano, 1, 1);
     return QDate(ano, e.carga().Mes.toInt(), e.carga().Dia.toInt());
 }
@@ -99,7 +94,7 @@ Consulta consultaConciliacao(const TdmArqs& e)
     const QDate data = dataDaConciliacao(e);
     const QString mes = e.carga().Mes;
     const int ano = e.carga().Ano.toInt();
-    const QDate dataDoSaldoAnterior = cargaInicial(e) ? QDate(ano, 1, 1) : QDate(ano - 1, 1, 31);
+    const QDate dataDoSaldoAnterior = e.carga().cargaInicial() ? QDate(ano, 1, 1) : QDate(ano - 1, 1, 31);
     const QString tipo = sqlTipoContaBancaria(QStringLiteral("B"));
     const auto selecao = [&](const char* dataCol, const char* ocorrencia, const char* documento,
                              const char* numero, const char* valor, const QString& condicao) {
@@ -136,9 +131,10 @@ QDate dataDaOcorrencia(const TdmArqs& e, const QString& ocorrencia, const QDate&
     const int ano = e.carga().Ano.toInt();
     const int mes = e.carga().Mes.toInt();
     if (ocorrencia == u"1" || ocorrencia == u"6")
-        return cargaInicial(e) ? QDate(ano, 1, 1)
-                               : QDate(ano, mes, core::PegaDia(e.carga().Mes, e.carga().Ano).toInt());
-    if (cargaInicial(e))
+        return e.carga().cargaInicial()
+                   ? QDate(ano, 1, 1)
+                   : QDate(ano, mes, core::PegaDia(e.carga().Mes, e.carga().Ano).toInt());
+    if (e.carga().cargaInicial())
         return data;
     if (data.isValid() && data.year() < ano)
         return QDate(ano, mes, 1);

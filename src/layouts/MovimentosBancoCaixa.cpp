@@ -14,15 +14,10 @@ using namespace engine;
 
 namespace {
 
-bool cargaInicial(const TdmArqs& e)
-{
-    return e.carga().TipoArq == u"CARGA INICIAL";
-}
-
 // The reference month of both files: the run month, "99" in the initial load.
 QString mesReferencia(const TdmArqs& e)
 {
-    return cargaInicial(e) ? QStringLiteral("99") : e.carga().Mes;
+    return e.carga().cargaInicial() ? QStringLiteral("99") : e.carga().Mes;
 }
 
 // ---------------------------------------------------------------------------------------
@@ -102,7 +97,7 @@ const Checagem kMovimentoBanco00003{"MOVIMENTO_BANCO.00003", u"Código da Agênc
 Consulta consultaMovimentoBanco(const TdmArqs& e)
 {
     const QString ano = e.carga().Ano;
-    if (cargaInicial(e)) {
+    if (e.carga().cargaInicial()) {
         const QString periodo = ano + QStringLiteral("01");
         const QDate abertura(ano.toInt(), 1, 1);
         return {.sql =
@@ -209,7 +204,7 @@ SELECT B.EMPRESA,
 
 Consulta consultaMovimentoCaixa(const TdmArqs& e)
 {
-    if (cargaInicial(e))
+    if (e.carga().cargaInicial())
         return {.sql = sql(kSqlMovimentoCaixaInicial), .porEntidade = true};
     const int mes = e.carga().Mes.toInt();
     if (mes == 1)

@@ -16,11 +16,6 @@ using namespace engine;
 
 namespace {
 
-bool cargaInicial(const TdmArqs& e)
-{
-    return e.carga().TipoArq == u"CARGA INICIAL";
-}
-
 // ---------------------------------------------------------------------------------------
 // MOVIMENTO_MATERIAL: one record per allocation, day and direction.
 
@@ -171,7 +166,7 @@ void MOVIMENTO_MATERIAL(TdmArqs& e)
     Escrita w(e, kMovimento);
     if (!w.selecionada())
         return;
-    if (cargaInicial(e)) {
+    if (e.carga().cargaInicial()) {
         // Every entity's opening stock, whatever entity the run is for.
         w.SQL({.sql = sql(kSqlSaldoInicial)});
     } else {
