@@ -46,6 +46,8 @@ engine::RegistroEscritores registroEscritores()
     engine::registrar(registro, escritoresAberturaLicitacao());
     engine::registrar(registro, escritoresLicitacaoItens());
     engine::registrar(registro, escritoresLicitacaoParticipantes());
+    engine::registrar(registro, escritoresLicitacaoPropostas());
+    engine::registrar(registro, escritoresLicitacaoAtas());
     engine::registrar(registro, escritoresConvenios());
     for (const TabelaDoArquivo arquivo : kArquivosReceita)
         engine::registrar(registro, arquivo());

@@ -67,6 +67,8 @@ engine::TabelaEscritores escritoresAberturaLicitacao();
 // Bidding lots and items, items bought by adhesion; participants and their certificates.
 engine::TabelaEscritores escritoresLicitacaoItens();
 engine::TabelaEscritores escritoresLicitacaoParticipantes();
+engine::TabelaEscritores escritoresLicitacaoPropostas();
+engine::TabelaEscritores escritoresLicitacaoAtas();
 engine::TabelaEscritores escritoresConvenios();             // agreements
 engine::TabelaEscritores escritoresReceitaArrecadada();     // revenue collected
 engine::TabelaEscritores escritoresReceitaAnulada();        // revenue annulments
