@@ -406,7 +406,7 @@ void TdmArqs::fecharArquivo(int size, int registros, const std::vector<Caractere
                             const std::function<void(const QString&)>& salvar)
 {
     fecharFonte();
-    m_paiAberto.clear();
+    m_pais.clear();
     for (data::ClientDataSet* ver : {&CdsVer, &CdsVer2, &CdsVer3}) {
         if (!ver->filterText().isEmpty())
             ver->setFilterText(QString());

@@ -1,10 +1,12 @@
 #pragma once
 
 #include <functional>
+#include <map>
 #include <memory>
 #include <vector>
 
 #include <QElapsedTimer>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 
@@ -204,7 +206,14 @@ private:
     data::ClientDataSet& m_cdsHash;
     ProgressoGeracao& m_progresso;
     QString m_pathAplic;
-    QString m_paiAberto; // the parent layout held in CdsVer2 for the writer's key checks
+    // The parent layouts read for the writer's key checks (ValidaChaveEstrangeira), each with
+    // the keys of its records by the fields checked: read once per writer, however its checks
+    // alternate between parents.
+    struct PaiDasChaves {
+        data::ClientDataSet cds;
+        std::map<QString, QSet<QString>> chaves; // by the fields and the number of values
+    };
+    std::map<QString, PaiDasChaves> m_pais;
     OpcoesGeracao m_opcoes;
     OpcoesDaCarga m_carga;
     std::vector<ArquivoGerado> m_arquivos;

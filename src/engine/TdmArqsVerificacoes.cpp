@@ -121,7 +121,6 @@ void TdmArqs::ArqAplic(const QString& arquivo, data::ClientDataSet& cdsTemp)
 
 void TdmArqs::AbreXML(const QString& arquivo)
 {
-    m_paiAberto.clear();
     CdsVer2.setFiltered(false);
     CdsVer2.setFilter(nullptr);
     CdsVer2.close();
@@ -137,47 +136,58 @@ void TdmArqs::AbreXML(const QString& arquivo)
 void TdmArqs::ValidaChaveEstrangeira(const QString& tabelaXml, const QString& chaveTab,
                                      const QString& valores)
 {
-    if (port::findFile(m_carga.PathXml + tabelaXml + QStringLiteral(".XML")).isEmpty()) {
-        Log(QStringLiteral("VALIDA_CHAVE.00001"), QStringLiteral("Arquivo XML"), QStringLiteral("A"), Arq,
-            QStringLiteral("Arquivo XML ") + entreAspas(tabelaXml) +
-                QStringLiteral(
-                    " não encontrado e é necessário para validar a integridade dos dados deste XML Filho ") +
-                entreAspas(ArqXML),
-            QStringLiteral("Execute a rotina por completo para gerar os xmls necessários para validação."),
-            linhaAtual());
-        return;
-    }
     // The parent file does not change while a writer checks its rows against it: it is read
-    // once per writer, not once per row.
-    if (m_paiAberto != tabelaXml) {
+    // once per writer, not once per row, and its keys are gathered once per set of fields.
+    auto pai = m_pais.find(tabelaXml);
+    if (pai == m_pais.end()) {
+        if (port::findFile(m_carga.PathXml + tabelaXml + QStringLiteral(".XML")).isEmpty()) {
+            Log(QStringLiteral("VALIDA_CHAVE.00001"), QStringLiteral("Arquivo XML"), QStringLiteral("A"), Arq,
+                QStringLiteral("Arquivo XML ") + entreAspas(tabelaXml) +
+                    QStringLiteral(" não encontrado e é necessário para validar a integridade dos dados "
+                                   "deste XML Filho ") +
+                    entreAspas(ArqXML),
+                QStringLiteral(
+                    "Execute a rotina por completo para gerar os xmls necessários para validação."),
+                linhaAtual());
+            return;
+        }
         AbreXML(tabelaXml);
-        m_paiAberto = tabelaXml;
+        pai = m_pais.emplace(tabelaXml, PaiDasChaves{CdsVer2, {}}).first;
     }
 
     const QStringList partes = valores.split(u'|');
-    const QStringList campos = chaveTab.split(u';');
     QString exibicao = valores;
     exibicao.replace(u'|', u';');
     if (partes.size() > 10)
         return;
 
-    std::vector<int> indices;
-    for (int i = 0; i < partes.size(); ++i) {
-        const QString campo = i < campos.size() ? campos.at(i).trimmed() : QString();
-        const int indice = CdsVer2.fieldIndex(campo);
-        if (indice < 0)
-            throw data::DataSetError::fieldNotFound(CdsVer2.name(), campo);
-        indices.push_back(indice);
-    }
     // Whole values, compared as texts and with their letter case.
-    for (int r = 0; r < CdsVer2.recordCount(); ++r) {
-        const data::RecordView registro = CdsVer2.recordAt(r);
-        bool igual = true;
-        for (int i = 0; i < partes.size() && igual; ++i)
-            igual = registro.value(indices[std::size_t(i)]).toString() == partes.at(i);
-        if (igual)
-            return;
+    const QChar separador(0x1F);
+    const QString grupo = chaveTab + u'#' + QString::number(partes.size());
+    auto chaves = pai->second.chaves.find(grupo);
+    if (chaves == pai->second.chaves.end()) {
+        const data::ClientDataSet& cds = pai->second.cds;
+        const QStringList campos = chaveTab.split(u';');
+        std::vector<int> indices;
+        for (int i = 0; i < partes.size(); ++i) {
+            const QString campo = i < campos.size() ? campos.at(i).trimmed() : QString();
+            const int indice = cds.fieldIndex(campo);
+            if (indice < 0)
+                throw data::DataSetError::fieldNotFound(CdsVer2.name(), campo);
+            indices.push_back(indice);
+        }
+        QSet<QString> conjunto;
+        for (int r = 0; r < cds.recordCount(); ++r) {
+            const data::RecordView registro = cds.recordAt(r);
+            QStringList chave;
+            for (const int indice : indices)
+                chave.append(registro.value(indice).toString());
+            conjunto.insert(chave.join(separador));
+        }
+        chaves = pai->second.chaves.emplace(grupo, std::move(conjunto)).first;
     }
+    if (chaves->second.contains(partes.join(separador)))
+        return;
     Log(QStringLiteral("VALIDA_CHAVE.00002"), QStringLiteral("Arquivo XML"), QStringLiteral("A"), Arq,
         QStringLiteral("Advertência de Integridade Referencial - Lançamento feito no XML ") +
             entreAspas(ArqXML) + QStringLiteral(" não encontrado no XML Pai ") + entreAspas(tabelaXml) +

@@ -251,21 +251,13 @@ SELECT NUMLIC, PROCLIC, IPLIC_NUMEROITEM, EMPRESA, PLIC_NUMERO, ANOLICITACAO, ML
           PLICATA_NUMATA, MAXADESOES
  ORDER BY NUMLIC, PROCLIC, IPLIC_NUMEROITEM)";
 
-// The newest situation "1" or "2" of the process A.
-constexpr auto kSituacaoItem = R"((SELECT FIRST 1 SC.SITUACAOTCE
-          FROM DOCUMENTOS_RTF SB JOIN MODELO_RTF SC ON SC.CODIGO = SB.TIPO
-         WHERE SB.NUMLIC = A.NUMLIC AND SC.SITUACAOTCE IN ('1', '2')
-         ORDER BY SB.DATADOC DESC, SB.ID_DOC DESC) AS PLIC_SITUACAOITEM)";
-
-constexpr auto kUltimaSessao = "(SELECT MAX(S2.SESSAO) FROM CADLIC_SESSAO S2 WHERE S2.NUMLIC = A.NUMLIC)";
-
 Consulta consultaAtaItem(const TdmArqs& e, QStringView escritor, bool porLote)
 {
     const QString item = numeroItemSql(e, escritor, porLote);
     const auto ramo = [&](const QString& ata, const char* juncoes, const QString& condicao) {
         return sql(kSqlAtaItemRamo)
             .arg(ata, QString::fromLatin1(juncoes), condicao, item, numeroProcessoSql(), modalidadeSql(),
-                 sql(kUltimaSessao));
+                 sql(kUltimaSessaoSql));
     };
     const QString ramos =
         ramo(QStringLiteral("A.CONTROLE_ATA_RP"), "", ataPresente("A.CONTROLE_ATA_RP")) +
@@ -275,7 +267,8 @@ Consulta consultaAtaItem(const TdmArqs& e, QStringView escritor, bool porLote)
              ataAusente("A.CONTROLE_ATA_RP") +
                  QStringLiteral(" AND M.CODIGO_TCE = '20' AND B.CODIF IS NOT NULL AND ") +
                  ataPresente("B.CONTROLE_ATA_RP"));
-    return {.sql = sql(kSqlAtaItem).arg(situacaoAtualSql("A.NUMLIC"), sql(kSituacaoItem), ramos),
+    return {.sql = sql(kSqlAtaItem)
+                       .arg(situacaoAtualSql("A.NUMLIC"), situacaoAberturaSql("PLIC_SITUACAOITEM"), ramos),
             .porEntidade = true,
             .parametros = {dataEnvio(e)}};
 }
@@ -288,12 +281,12 @@ const Checagem kParticipacao00001{"PARTICIP_ATA_REG_PRECO_ITEM.00001", u"Número
                                   u"Compras > 04 - Licitações", u"A"};
 
 // The fields both item layouts share; false for an item deserted or failed in the last session.
-bool camposDoItem(TdmArqs& e, const Fonte& f, Saida& s, const QString& ata)
+bool camposDoItem(LotesDaLicitacao& lotes, const Fonte& f, Saida& s, const QString& ata)
 {
     const QString aceito = f("ACEITO");
     if (aceito == u"D" || aceito == u"F")
         return false;
-    const LoteLicitacao lote = e.BuscaLoteLicitacao(f("NUMLIC"), f("PROCLIC"), f("PLICLOTE_NUMEROLOTE"));
+    const LoteLicitacao lote = lotes(f("NUMLIC"), f("PROCLIC"), f("PLICLOTE_NUMEROLOTE"));
     const QString situacaoItem = f("PLIC_SITUACAOITEM").trimmed();
     s(u"PLIC_Numero", numeroProcesso(f));
     s(u"MLIC_Codigo", modalidade(f));
@@ -309,12 +302,13 @@ bool camposDoItem(TdmArqs& e, const Fonte& f, Saida& s, const QString& ata)
 
 void PROC_LICIT_ATA_REG_PRECO_ITEM(TdmArqs& e)
 {
+    LotesDaLicitacao lotes(e);
     escrever(
         e, kAtaItem,
         [&] { return consultaAtaItem(e, u"PROC_LICIT_ATA_REG_PRECO_ITEM", e.FazAgrupamentoItens()); },
         [&](const Fonte& f, Saida& s) {
             const QString ata = f("PLICATA_NUMATA").trimmed();
-            if (!camposDoItem(e, f, s, ata))
+            if (!camposDoItem(lotes, f, s, ata))
                 return;
             if (ata.isEmpty())
                 logarSemLinha(e, kAtaItem00001, kSemAta + numeroProcesso(f));
@@ -328,6 +322,7 @@ void PROC_LICIT_ATA_REG_PRECO_ITEM(TdmArqs& e)
 
 void PARTICIP_ATA_REG_PRECO_ITEM(TdmArqs& e)
 {
+    LotesDaLicitacao lotes(e);
     QString cnpj;
     escrever(
         e, kAtaParticipacao,
@@ -343,7 +338,7 @@ void PARTICIP_ATA_REG_PRECO_ITEM(TdmArqs& e)
             QString ata = QStringLiteral("00000");
             if (!lida.isEmpty())
                 ata = core::STRZERO(lida, 5);
-            if (!camposDoItem(e, f, s, ata))
+            if (!camposDoItem(lotes, f, s, ata))
                 return;
             if (lida.isEmpty())
                 logarSemLinha(e, kParticipacao00001, kSemAta + numeroProcesso(f));

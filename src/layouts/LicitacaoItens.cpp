@@ -27,27 +27,9 @@ constexpr ChavePai kPaiLote{u"PROC_LICIT_LOTE",
 constexpr ChavePai kPaiItem{u"ITEM_PROC_LICIT", u"PLIC_Numero;MLIC_Codigo;PLIC_Data;PLIC_Situacao;"
                                                 u"IPLIC_NumeroItem;PLICLOTE_NumeroLote"};
 
-// Select-list pieces shared by the queries over CADLIC A: the process columns and the entity
-// (the cost centre's, else the database's).
-QString colunasProcesso()
-{
-    return sql("A.NUMLIC, A.PROCLIC,\n"
-               "       COALESCE(D.EMPRESA, (SELECT FIRST 1 CADCLI.EMPRESA FROM CADCLI)) AS EMPRESA,\n       ",
-               numeroProcessoSql(), ",\n       ", modalidadeSql(), ",\n       A.DATAE AS PLIC_DATA");
-}
-
 // The cancellation motive of a process that did not end normally (CADLIC.COMP).
 constexpr auto kMotivoCancelamento = R"(CASE A.COMP WHEN 4 THEN 'ANULADA' WHEN 5 THEN 'DESERTA'
             WHEN 6 THEN 'FRACASSADA' WHEN 7 THEN 'REVOGADA' ELSE '' END)";
-
-// The newest published situation "1" or "2" of the process A (PLIC_SITUACAO).
-constexpr auto kSituacaoAbertura = R"((SELECT FIRST 1 SC.SITUACAOTCE
-          FROM DOCUMENTOS_RTF SB JOIN MODELO_RTF SC ON SC.CODIGO = SB.TIPO
-         WHERE SB.NUMLIC = A.NUMLIC AND SC.SITUACAOTCE IN ('1', '2')
-         ORDER BY SB.DATADOC DESC, SB.ID_DOC DESC) AS PLIC_SITUACAO)";
-
-// The last session of the process A.
-constexpr auto kUltimaSessao = "(SELECT MAX(S2.SESSAO) FROM CADLIC_SESSAO S2 WHERE S2.NUMLIC = A.NUMLIC)";
 
 QString dataTexto(const QDate& data)
 {
@@ -120,7 +102,8 @@ void PROC_LICIT_LOTE(TdmArqs& e)
     Escrita w(e, kLote);
     if (!w.selecionada())
         return;
-    w.SQL({.sql = sql(kSqlLote).arg(colunasProcesso()), .porEntidade = true, .parametros = {dataEnvio(e)}});
+    w.SQL(
+        {.sql = sql(kSqlLote).arg(colunasProcessoSql()), .porEntidade = true, .parametros = {dataEnvio(e)}});
     if (w.fonteVazia())
         logarSemLinha(e, kLote00001, QStringLiteral("Não há Licitações por Lote."));
     w.escreverLinhas([&](const Fonte& f, Saida& s) {
@@ -175,7 +158,7 @@ SELECT DISTINCT %1,
 void CANCELAMENTO_PROC_LICIT_LOTE(TdmArqs& e)
 {
     escrever(e, kCancelamentoLote,
-             Consulta{.sql = sql(kSqlCancelamentoLote).arg(colunasProcesso(), sql(kMotivoCancelamento)),
+             Consulta{.sql = sql(kSqlCancelamentoLote).arg(colunasProcessoSql(), sql(kMotivoCancelamento)),
                       .porEntidade = true,
                       .parametros = {dataEnvio(e)}},
              [&](const Fonte& f, Saida& s) {
@@ -285,7 +268,8 @@ void ITEM_PROC_LICIT(TdmArqs& e)
 {
     escrever(
         e, kItem,
-        Consulta{.sql = sql(kSqlItem).arg(colunasProcesso(), sql(kSituacaoAbertura), sql(kUltimaSessao)),
+        Consulta{.sql = sql(kSqlItem).arg(colunasProcessoSql(), situacaoAberturaSql("PLIC_SITUACAO"),
+                                          sql(kUltimaSessaoSql)),
                  .porEntidade = true,
                  .parametros = {dataEnvio(e)}},
         [&](const Fonte& f, Saida& s) {
@@ -391,8 +375,8 @@ QString sqlItemSituacao(const TdmArqs& e, bool porLote)
     const QString item = numeroItemSql(e, u"ITEM_PROC_LICIT_SITUACAO", porLote);
     const auto ramo = [&](const char* tipo, const char* condicao) {
         return sql(kSqlItemSituacaoRamo)
-            .arg(QString::fromLatin1(tipo), colunasProcesso(), sql(kSituacaoAbertura), item,
-                 sql(kUltimaSessao), sql(condicao));
+            .arg(QString::fromLatin1(tipo), colunasProcessoSql(), situacaoAberturaSql("PLIC_SITUACAO"), item,
+                 sql(kUltimaSessaoSql), sql(condicao));
     };
     return ramo("GLOBAL", "UPPER(COALESCE(A.DISCR7, '')) LIKE '%GLOBAL%' AND COALESCE(S.ITEM, -1) = -1 "
                           "AND COALESCE(S.LOTELIC, '') = ''") +
@@ -460,7 +444,7 @@ void CANCELAMENTO_ITEM_PROC_LICIT(TdmArqs& e)
         return;
     const QString item = numeroItemSql(e, u"CANCELAMENTO_ITEM_PROC_LICIT", e.FazAgrupamentoItens());
     w.SQL({.sql = sql(kSqlCancelamentoItem)
-                      .arg(colunasProcesso(), item, sql(kMotivoCancelamento), sql(kUltimaSessao)),
+                      .arg(colunasProcessoSql(), item, sql(kMotivoCancelamento), sql(kUltimaSessaoSql)),
            .porEntidade = true,
            .parametros = {dataEnvio(e)}});
     w.escreverLinhas([&](const Fonte& f, Saida& s) {

@@ -2,6 +2,8 @@
 // the bid of each participant for each item of the processes judged item by item, the bid for
 // each lot of the processes judged globally, the awarded items of the lots and the
 // subcontracting declared by the winners. All filter their source by entity.
+#include <optional>
+
 #include "core/Funcoes.h"
 #include "engine/Escrita.h"
 #include "engine/Formatacao.h"
@@ -21,14 +23,6 @@ constexpr ChavePai kPaiLote{u"PROC_LICIT_LOTE",
 
 const QString kSim = QStringLiteral("S");
 const QString kNao = QStringLiteral("N");
-
-// The process columns of CADLIC A (entity of the cost centre D, else the database's).
-QString colunasProcesso()
-{
-    return sql("A.NUMLIC, A.PROCLIC,\n"
-               "       COALESCE(D.EMPRESA, (SELECT FIRST 1 CADCLI.EMPRESA FROM CADCLI)) AS EMPRESA,\n       ",
-               numeroProcessoSql(), ",\n       ", modalidadeSql(), ",\n       A.DATAE AS PLIC_DATA");
-}
 
 // The bid columns every bid query shares, over CADLIC A.
 constexpr auto kColunasLance = R"(A.DTHOM AS PLIC_DATASITUACAOPLS,
@@ -145,13 +139,14 @@ void PARTICIPACAO_PROC_LICIT_ITEM(TdmArqs& e)
     if (!w.selecionada())
         return;
     const QString item = numeroItemSql(e, u"PARTICIPACAO_PROC_LICIT_ITEM", e.FazAgrupamentoItens());
-    w.SQL({.sql = sql(kSqlItem).arg(sql(kColunasAgrupadas), colunasProcesso(), sql(kColunasLance), item,
+    w.SQL({.sql = sql(kSqlItem).arg(sql(kColunasAgrupadas), colunasProcessoSql(), sql(kColunasLance), item,
                                     sql(kServicoDoLote).arg(QStringLiteral("PP.LOTELIC")), sql(kGlobal),
                                     sql(kFontePropostas)),
            .porEntidade = true,
            .parametros = {dataEnvio(e)}});
+    LotesDaLicitacao lotes(e);
     w.escreverLinhas([&](const Fonte& f, Saida& s) {
-        const LoteLicitacao lote = e.BuscaLoteLicitacao(f("NUMLIC"), f("PROCLIC"), f("PLICLOTE_NUMEROLOTE"));
+        const LoteLicitacao lote = lotes(f("NUMLIC"), f("PROCLIC"), f("PLICLOTE_NUMEROLOTE"));
         const QString identificacao = MascaraCnpjCpfCei(f("CG_IDENTIFICACAO"));
         const QString vencedor = f("CHAMADAPUBLICA") == kSim ? kSim : f("VENCEDOR");
         QString habilitado = f("HABILITADO");
@@ -190,11 +185,9 @@ void PARTICIPACAO_PROC_LICIT_ITEM(TdmArqs& e)
         s(u"PCPLIC_TipoValor", tipo);
         if (porValor && (vencedor == kSim || habilitado == kSim)) {
             // The unit price from the texts written: the value over the quantity.
-            const port::Decimal q =
-                quantidade.isEmpty() ? port::Decimal() : f.decimal("QUANTIDADECOTADA").rescaled(2);
-            const port::Decimal v = cotado.isEmpty() ? port::Decimal() : f.decimal("VALORCOTADO").rescaled(2);
-            s(u"PCPLIC_ValorUnitarioCotado",
-              q.isZero() || cotado.isEmpty() ? port::Decimal() : v.divided(q, 4));
+            const port::Decimal q = port::Decimal::parse(quantidade).value_or(port::Decimal());
+            const std::optional<port::Decimal> v = port::Decimal::parse(cotado);
+            s(u"PCPLIC_ValorUnitarioCotado", q.isZero() || !v ? port::Decimal() : v->divided(q, 4));
         }
         s(u"PCPLIC_ValorCotado", cotado);
         s(u"PCPLIC_ValorPropostaOriginal", original);
@@ -249,16 +242,16 @@ SELECT DISTINCT %2,
 
 void PARTICIPACAO_PROC_LICIT_LOTE(TdmArqs& e)
 {
+    LotesDaLicitacao lotes(e);
     escrever(
         e, kLote,
-        Consulta{.sql = sql(kSqlLote).arg(sql(kColunasAgrupadas), colunasProcesso(), sql(kColunasLance),
+        Consulta{.sql = sql(kSqlLote).arg(sql(kColunasAgrupadas), colunasProcessoSql(), sql(kColunasLance),
                                           sql(kServicoDoLote).arg(QStringLiteral("PP.LOTELIC")), sql(kGlobal),
                                           sql(kFontePropostas)),
                  .porEntidade = true,
                  .parametros = {dataEnvio(e)}},
         [&](const Fonte& f, Saida& s) {
-            const LoteLicitacao lote =
-                e.BuscaLoteLicitacao(f("NUMLIC"), f("PROCLIC"), f("PLICLOTE_NUMEROLOTE"));
+            const LoteLicitacao lote = lotes(f("NUMLIC"), f("PROCLIC"), f("PLICLOTE_NUMEROLOTE"));
             const QString identificacao = MascaraCnpjCpfCei(f("CG_IDENTIFICACAO"));
             const QString vencedor = f("VENCEDOR");
             const QString tipo = f("TIPOVALOR");
@@ -373,8 +366,9 @@ void PROC_LICIT_LOTE_ITEM_HOMOLOG(TdmArqs& e)
                                          : sql(kSqlHomologacaoAgrupada).arg(linhas),
            .porEntidade = true,
            .parametros = {dataEnvio(e)}});
+    LotesDaLicitacao lotes(e);
     w.escreverLinhas([&](const Fonte& f, Saida& s) {
-        const LoteLicitacao lote = e.BuscaLoteLicitacao(f("NUMLIC"), f("PROCLIC"), f("PLICLOTE_NUMEROLOTE"));
+        const LoteLicitacao lote = lotes(f("NUMLIC"), f("PROCLIC"), f("PLICLOTE_NUMEROLOTE"));
         const port::Decimal quantidade = f.decimal("QUANTIDADE").rescaled(2);
         const port::Decimal total = f.decimal("VALORTOTAL").rescaled(2);
         s(u"PLIC_Numero", numeroProcesso(f));
@@ -433,12 +427,13 @@ void SUBCONTRATACAO_PROC_LICIT(TdmArqs& e)
     if (!w.selecionada())
         return;
     const QString item = numeroItemSql(e, u"SUBCONTRATACAO_PROC_LICIT", e.FazAgrupamentoItens());
-    w.SQL({.sql = sql(kSqlSubcontratacao).arg(colunasProcesso(), item, sql(kFontePropostas)),
+    w.SQL({.sql = sql(kSqlSubcontratacao).arg(colunasProcessoSql(), item, sql(kFontePropostas)),
            .porEntidade = true,
            .parametros = {dataEnvio(e)}});
     const port::Decimal minimo = *port::Decimal::parse(u"0.01");
+    LotesDaLicitacao lotes(e);
     w.escreverLinhas([&](const Fonte& f, Saida& s) {
-        const LoteLicitacao lote = e.BuscaLoteLicitacao(f("NUMLIC"), f("PROCLIC"), f("PLICLOTE_NUMEROLOTE"));
+        const LoteLicitacao lote = lotes(f("NUMLIC"), f("PROCLIC"), f("PLICLOTE_NUMEROLOTE"));
         const QString identificacao = MascaraCnpjCpfCei(f("CG_IDENTIFICACAO"));
         const QString situacao = e.AchaSituacaoPublic(f("NUMLIC"), f("PLIC_NUMERO"));
         if (!identificacao.isEmpty())

@@ -43,6 +43,25 @@ QString modalidadeSql(const char* a)
         .arg(QString::fromLatin1(a));
 }
 
+QString colunasProcessoSql()
+{
+    return QStringLiteral(
+               "A.NUMLIC, A.PROCLIC,\n"
+               "       COALESCE(D.EMPRESA, (SELECT FIRST 1 CADCLI.EMPRESA FROM CADCLI)) AS EMPRESA,\n"
+               "       ") +
+           numeroProcessoSql() + QStringLiteral(",\n       ") + modalidadeSql() +
+           QStringLiteral(",\n       A.DATAE AS PLIC_DATA");
+}
+
+QString situacaoAberturaSql(const char* coluna)
+{
+    return QString::fromUtf8(R"((SELECT FIRST 1 SC.SITUACAOTCE
+          FROM DOCUMENTOS_RTF SB JOIN MODELO_RTF SC ON SC.CODIGO = SB.TIPO
+         WHERE SB.NUMLIC = A.NUMLIC AND SC.SITUACAOTCE IN ('1', '2')
+         ORDER BY SB.DATADOC DESC, SB.ID_DOC DESC) AS %1)")
+        .arg(QString::fromLatin1(coluna));
+}
+
 QString situacaoAtualSql(const char* numlic)
 {
     // One document decides both columns: the same order in both subqueries.
@@ -80,6 +99,14 @@ QString numeroItemSql(const TdmArqs& e, QStringView escritor, bool porLote)
         return QString::fromLatin1(e.carga().CkNovaClassificacaoItem ? n.porLoteNova : n.porLote);
     }
     throw std::out_of_range("writer without item number: " + escritor.toString().toStdString());
+}
+
+LoteLicitacao LotesDaLicitacao::operator()(const QString& numlic, const QString& proclic, const QString& lote)
+{
+    const auto chave = std::make_pair(numlic, lote);
+    if (const auto it = m_lotes.find(chave); it != m_lotes.end())
+        return it->second;
+    return m_lotes.emplace(chave, m_e.BuscaLoteLicitacao(numlic, proclic, lote)).first->second;
 }
 
 void checarPai(TdmArqs& e, const ChavePai& pai, std::initializer_list<QString> valores)

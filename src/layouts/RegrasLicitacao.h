@@ -1,16 +1,15 @@
 #pragma once
 
 #include <initializer_list>
+#include <map>
+#include <utility>
 
 #include <QString>
 #include <QStringList>
 
 #include "db/Value.h"
 #include "engine/Escrita.h"
-
-namespace engine {
-class TdmArqs;
-}
+#include "engine/TdmArqs.h"
 
 namespace layouts {
 
@@ -26,6 +25,17 @@ db::Value dataEnvio(const engine::TdmArqs& e);
 // year (ANOLICITACAO) and the modality code (MLIC_CODIGO). No placeholders.
 QString numeroProcessoSql(const char* a = "A");
 QString modalidadeSql(const char* a = "A");
+
+// The process columns of the queries over CADLIC A with its cost centre D: NUMLIC, PROCLIC,
+// the entity (the cost centre's, else the database's), the number and year, the modality and
+// the process date (PLIC_DATA). No placeholders.
+QString colunasProcessoSql();
+// The last session of the process A. No placeholders.
+inline constexpr auto kUltimaSessaoSql =
+    "(SELECT MAX(S2.SESSAO) FROM CADLIC_SESSAO S2 WHERE S2.NUMLIC = A.NUMLIC)";
+// The newest published situation "1" or "2" of the process A, as the column `coluna`. No
+// placeholders.
+QString situacaoAberturaSql(const char* coluna);
 
 // The current situation of the process whose NUMLIC is `numlic` (PLIC_SITUACAO) and the
 // publication date of that document (PLIC_DATASITUACAO): the newest document with a court
@@ -70,6 +80,18 @@ inline constexpr NumeroItem kNumerosItem[] = {
 // The item-number column of `escritor` for the run; throws std::out_of_range for a writer
 // that reports no items.
 QString numeroItemSql(const engine::TdmArqs& e, QStringView escritor, bool porLote);
+
+// The lot of a process's rows (TdmArqs::BuscaLoteLicitacao), asked of the database once per
+// process and lot text for a writer whose thousands of rows repeat them.
+class LotesDaLicitacao {
+public:
+    explicit LotesDaLicitacao(engine::TdmArqs& e) : m_e(e) {}
+    engine::LoteLicitacao operator()(const QString& numlic, const QString& proclic, const QString& lote);
+
+private:
+    engine::TdmArqs& m_e;
+    std::map<std::pair<QString, QString>, engine::LoteLicitacao> m_lotes;
+};
 
 // A parent file of the family and the fields its key is checked on.
 struct ChavePai {

@@ -50,6 +50,15 @@ TEST_F(LicitacaoItensTest, LotesEItensDoDia)
                     "PROC_LICIT_LOTE.XML"});
 }
 
+// The items do not follow the run's lot answer: grouping by item in the purchases settings
+// writes the same file.
+TEST_F(LicitacaoItensTest, ItensComAgrupamentoPorItem)
+{
+    usarBanco(QStringLiteral("INSERT INTO PARAMCOPRAS (ID, AGRUPACAO) VALUES (1, '2');"));
+    executarDia({"ITEM_PROC_LICIT"});
+    conferirGolden(QStringLiteral("licitacao_itens"), {"ITEM_PROC_LICIT.XML"});
+}
+
 TEST_F(LicitacaoItensTest, LotesComSeusItens)
 {
     executarDia({"PROC_LICIT_LOTE"});

@@ -453,6 +453,42 @@ TEST(MunicipioSinteticoTest, LicitacoesDoEnvioSemErros)
          "PROCESSO_LICITATORIO_DOCUMENTO", "CONVIDADO_PROC_LICIT", "MEMBRO_COMISSAO_PROC_LICIT"});
 }
 
+// The processes with bids sent on 20/12 (40 items and 8 bidders each): every bid, award and
+// price-record writer finds rows and logs nothing. Their parents run before them; what the
+// parents log of their own parents (not part of this run) is not looked at.
+TEST(MunicipioSinteticoTest, LancesDoEnvioSemErros)
+{
+    Municipio m(2019);
+    QTemporaryDir tabelas;
+    sintetico::gravarTabelasTribunal(m.conexao, tabelas.path());
+    const QStringList pais = {"CADASTRO_GERAL", "PARTICIPANTE_PROC_LICIT", "PROC_LICIT_LOTE"};
+    const QStringList lances = {"PROC_LICIT_ATA_REGISTRO_PRECO", "PROC_LICIT_ATA_REG_PRECO_ITEM",
+                                "PARTICIP_ATA_REG_PRECO_ITEM",   "PARTICIPACAO_PROC_LICIT_ITEM",
+                                "PARTICIPACAO_PROC_LICIT_LOTE",  "PROC_LICIT_LOTE_ITEM_HOMOLOG",
+                                "SUBCONTRATACAO_PROC_LICIT"};
+    data::ClientDataSet cdsLog;
+    data::ClientDataSet cdsHash;
+    engine::ProgressoGeracao progresso;
+    engine::TdmArqs dm(m.conexao, cdsLog, cdsHash, progresso, tabelas.path());
+    const engine::ResultadoGeracao r =
+        rodar(dm, engine::IndiceCarga::EnvioImediato, 12, 1, pais + lances, QDate(2019, 12, 20));
+    EXPECT_TRUE(r.concluida) << qPrintable(r.mensagem.text);
+    for (int i = 0; i < cdsLog.recordCount(); ++i) {
+        const data::RecordView l = cdsLog.recordAt(i);
+        if (lances.contains(l.value(QStringLiteral("Arquivo")).toString()))
+            ADD_FAILURE() << qPrintable(l.value(QStringLiteral("Arquivo")).toString()) << ": "
+                          << qPrintable(l.value(QStringLiteral("erro")).toString()) << " "
+                          << qPrintable(l.value(QStringLiteral("problema")).toString());
+    }
+    std::map<QString, int> registros;
+    for (const engine::ArquivoGerado& f : dm.arquivosGerados())
+        registros[f.layout] = f.registros;
+    for (const QString& layout : lances) {
+        SCOPED_TRACE(qPrintable(layout));
+        EXPECT_GT(registros[layout], 0);
+    }
+}
+
 // Every writer of the planning and monthly loads, over the municipality and the court tables
 // written beside it: the folder holds every table the loads ask for, and no check fails.
 // (CONTRATO, which pauses a second after each document, has a test of its own.)

@@ -893,6 +893,7 @@ Tamanho tamanhoDaEscala(int n)
     t.arrecadacoes = 2000 * n;
     t.responsaveis = 200 * n;
     t.itensRequisicao = 20000 * n;
+    t.processosLances = 10 * n;
     return t;
 }
 
@@ -920,7 +921,7 @@ void povoar(db::Connection& conexao, const Tamanho& tamanho, std::uint32_t semen
     povoarPagamentos(conexao, semente);
     povoarConvenios(conexao, tamanho, semente);
     povoarLicitacoes(conexao, semente);
-    povoarLicitacoesItens(conexao, semente);
+    povoarLicitacoesItens(conexao, tamanho, semente);
     povoarDividas(conexao, tamanho, semente);
     gravarDemonstracoes(conexao, tamanho, semente);
     povoarConciliacao(conexao, tamanho, semente);

@@ -43,6 +43,7 @@ struct Tamanho {
     int arrecadacoes = 0;     // revenue collection entries
     int responsaveis = 0;     // persons of the responsibles register
     int itensRequisicao = 0;  // items of March's stock requisitions
+    int processosLances = 0;  // processes of 40 items and 8 bidders sent on 20/12
 };
 
 // The values of one row, bound in order.
@@ -120,8 +121,10 @@ void povoarLicitacoes(db::Connection& conexao, std::uint32_t semente);
 QStringList tabelasLicitacoes();
 // The status of the processes' items in their session, the participants of each process and
 // the registration certificates they showed (SinteticoLicitacoesItens.cpp, certificate keys
-// from 960001). Called by povoar after the bidding processes.
-void povoarLicitacoesItens(db::Connection& conexao, std::uint32_t semente);
+// from 960001); and the processes sent on 20/12/2019 with 40 items and 8 bidders each (keys
+// "L" and 960001 on): the final and first proposals, the awards of the lots, the price
+// records. Called by povoar after the bidding processes.
+void povoarLicitacoesItens(db::Connection& conexao, const Tamanho& tamanho, std::uint32_t semente);
 QStringList tabelasLicitacoesItens();
 // The debt registers (SinteticoDividas.cpp): public debts and their balances, the active debt
 // of both kinds (inscriptions of March and of earlier years, March's executions and
