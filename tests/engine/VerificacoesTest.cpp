@@ -224,6 +224,35 @@ TEST_F(VerificacoesTest, ChaveEstrangeiraPresenteOuAusenteNoPai)
               "\"ABC;2019\"");
 }
 
+// A writer whose rows check two parents in turn, on one field or on two: each answer is the
+// parent's own, however the checks alternate.
+TEST_F(VerificacoesTest, ChaveEstrangeiraEmDoisPaisAlternados)
+{
+    gravarPacote(dm.carga().PathXml + QStringLiteral("PROCESSO_LICITATORIO.XML"),
+                 {{db::Value(QStringLiteral("001/2019")), db::Value(2019)}});
+    gravarPacote(dm.carga().PathXml + QStringLiteral("PROC_LICIT_LOTE.XML"),
+                 {{db::Value(QStringLiteral("Abc")), db::Value(2018)}});
+    const QString processo = QStringLiteral("PROCESSO_LICITATORIO");
+    const QString lote = QStringLiteral("PROC_LICIT_LOTE");
+    const QString doisCampos = QStringLiteral("PLIC_Numero;PLIC_Ano");
+    struct Caso {
+        const QString& pai;
+        const char* valores;
+    };
+    const Caso casos[] = {{processo, "001/2019|2019"}, {lote, "Abc|2018"},
+                          {processo, "Abc"},           {lote, "Abc"},
+                          {lote, "Abc|2019"},          {processo, "001/2019|2019"}};
+    for (const Caso& c : casos)
+        dm.ValidaChaveEstrangeira(c.pai, doisCampos, QString::fromLatin1(c.valores));
+    const auto linhas = log();
+    ASSERT_EQ(linhas.size(), 2u);
+    EXPECT_TRUE(
+        linhas[0].problema.endsWith("Pai \"PROCESSO_LICITATORIO\". Campos: \"PLIC_Numero;PLIC_Ano\" - "
+                                    "Resultado Procurado: \"Abc\""));
+    EXPECT_TRUE(linhas[1].problema.endsWith("Pai \"PROC_LICIT_LOTE\". Campos: \"PLIC_Numero;PLIC_Ano\" - "
+                                            "Resultado Procurado: \"Abc;2019\""));
+}
+
 TEST_F(VerificacoesTest, TabelaDoTribunalQualquerQueSejaACaixaDoXml)
 {
     data::ClientDataSet banco({data::stringField(QStringLiteral("BCO_CODIGO"), 3)});
