@@ -13,6 +13,8 @@
 #include "registers/FrmEstimativa.h"
 #include "registers/FrmLdoRisco.h"
 #include "registers/ListaManual.h"
+#include "registers/ListaTribunal.h"
+#include "support/FixtureDb.h"
 
 using namespace registers;
 
@@ -236,6 +238,36 @@ TEST_F(RegistrosSimples, DecreeListsStoreOneAndTwo)
     EXPECT_EQ(
         valor(QStringLiteral("SELECT COD_DECISAO || '|' || COD_JULGAMENTO FROM VUVAD_DECRETO_LEGISLATIVO")),
         QStringLiteral("1|2"));
+}
+
+TEST(ListaTribunal, DemoCourtTablesFillTheListsByCode)
+{
+    coretest::aplicacao();
+    const QString demo = testsupport::FixtureDb::sourceDir() + QStringLiteral("/scripts/demo/");
+    struct Caso {
+        const char* arquivo;
+        const char* coluna;
+        const char* codigo;
+    };
+    const Caso casos[] = {{"TIPO_IMPACTO_LRF.XML", "TIMPLRF_CODIGO", "3"},
+                          {"TIPO_PASSIVO_CONTINGENTE.XML", "TPC_CODIGO", "4"},
+                          {"TIPO_DOCUMENTO_DIVERSO.XML", "TDD_CODIGO", "107"},
+                          {"LOCAL_PUBLICACAO.XML", "LCPUBL_CODIGO", "2"},
+                          {"PROC_LICIT_TIPO_DOCUMENTO.XML", "PLICTDOC_CODIGO", "13"}};
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.arquivo);
+        QComboBox lista;
+        ASSERT_TRUE(
+            preencherListaTribunal(lista, demo, QString::fromLatin1(c.arquivo), QString::fromLatin1(c.coluna),
+                                   [](const data::ClientDataSet&) { return QStringLiteral("item"); }));
+        EXPECT_GE(itemDoCodigo(lista, QString::fromLatin1(c.codigo)), 0);
+    }
+    // A missing table leaves the list empty.
+    QComboBox lista;
+    lista.addItem(QStringLiteral("antigo"));
+    EXPECT_FALSE(preencherListaTribunal(lista, demo, QStringLiteral("NAO_EXISTE.XML"), QStringLiteral("X"),
+                                        [](const data::ClientDataSet&) { return QString(); }));
+    EXPECT_EQ(lista.count(), 0);
 }
 
 TEST_F(RegistrosSimples, TreeCodesOpenTheRegisters)
