@@ -42,13 +42,7 @@ DescritorRegistro descritorBcoNOficial()
                         aviso),
         Checagem::vazio(QStringLiteral("LEI_NUMERO"), QStringLiteral("Informe o número da Lei!!!"), aviso),
         Checagem::vazio(QStringLiteral("ANOLEI"), QStringLiteral("Informe o Ano da Lei!!!"), aviso),
-        Checagem::condicao(
-            [](FrmRegistro& f) {
-                return !leiExiste(f.dm(), f.texto(QStringLiteral("LEI_NUMERO")),
-                                  f.texto(QStringLiteral("ANOLEI")));
-            },
-            QStringLiteral("Campo de LEI e Ano da Lei não existem no cadastro de LEIS!!!"),
-            QStringLiteral("LEI_NUMERO"), TipoMensagem::ErroDialogo),
+        checagemLei(QStringLiteral("LEI_NUMERO"), QStringLiteral("ANOLEI")),
         Checagem::vazio(QStringLiteral("EMPRESA"), QStringLiteral("Informe a Entidade!!!"), aviso),
     };
     d.mensagens = Mensagens{QStringLiteral("Não existem registros para alterar!!!"),
