@@ -134,7 +134,8 @@ DescritorRegistro descritorDocumentosDiversos()
                         QStringLiteral("CARGA ESPECIAL DA LOA"),
                         kEnvioImediato};
     C periodo{kTipoPeriodo, T::Combo, QStringLiteral("Tipo de Período")};
-    periodo.itens = {QStringLiteral("Bim"), QStringLiteral("Qua"), QStringLiteral("Sem")};
+    // A blank first item lets a period type chosen by mistake be taken back.
+    periodo.itens = {QString(), QStringLiteral("Bim"), QStringLiteral("Qua"), QStringLiteral("Sem")};
     C publicacao{kTipoPublicacao, T::Combo, QStringLiteral("Tipo de Publicação")};
     publicacao.itens = {QStringLiteral("1 - DOC - Diário Oficial de Contas"),
                         QStringLiteral("2 - DOE – Diário Oficial do MT"),

@@ -139,8 +139,16 @@ TEST_F(Documentos, PublicationFieldsAndTimelinessDateFollowTheirLists)
             << tipo.toStdString();
     }
     f.setTexto(QStringLiteral("DDP_TIPOPUBLICACAO"), QStringLiteral("5 - Outros"));
+    // A period type chosen by mistake is taken back with the blank item.
+    lista(f, "TIPO_PERIODO")->setCurrentIndex(lista(f, "TIPO_PERIODO")->findText(QStringLiteral("Sem")));
+    msgs.clear();
+    EXPECT_FALSE(f.confirmar());
+    lista(f, "TIPO_PERIODO")->setCurrentIndex(0);
     msgs.clear();
     ASSERT_TRUE(f.confirmar()) << msgs.texts().join(u'|').toStdString();
+    EXPECT_EQ(valor(QStringLiteral(
+                  "SELECT COALESCE(TIPO_PERIODO, 'nulo') FROM VUVAD_DOCDIVERSOS WHERE CODIGO = 8")),
+              QStringLiteral("nulo"));
 
     // Alterar: the load type of a row never changes.
     f.alterar();
