@@ -69,13 +69,7 @@ DescritorRegistro descritorConselho()
         Checagem::data(QStringLiteral("DATAINICIO"), QStringLiteral("Campo Data Início Obrigatório!!!")),
         Checagem::vazio(QStringLiteral("LEI_NUMERO"), QStringLiteral("Campo Lei Número Obrigatório!!!")),
         Checagem::vazio(QStringLiteral("ANOLEI"), QStringLiteral("Campo Ano Lei Obrigatório!!!")),
-        Checagem::condicao(
-            [](FrmRegistro& f) {
-                return !leiExiste(f.dm(), f.texto(QStringLiteral("LEI_NUMERO")),
-                                  f.texto(QStringLiteral("ANOLEI")));
-            },
-            QStringLiteral("Campo de LEI e Ano da Lei não existem no cadastro de LEIS!!!"),
-            QStringLiteral("LEI_NUMERO"), TipoMensagem::ErroDialogo),
+        checagemLei(QStringLiteral("LEI_NUMERO"), QStringLiteral("ANOLEI")),
         // Not a check: after them all, a new council receives its code.
         Checagem::condicao(
             [](FrmRegistro& f) {

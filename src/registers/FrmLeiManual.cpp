@@ -177,6 +177,16 @@ bool leiExiste(core::TDM& dm, const QString& numero, const QString& ano)
     return !dm.CdsAux.isEmpty();
 }
 
+Checagem checagemLei(const QString& colunaNumero, const QString& colunaAno)
+{
+    return Checagem::condicao(
+        [colunaNumero, colunaAno](FrmRegistro& f) {
+            return !leiExiste(f.dm(), f.texto(colunaNumero), f.texto(colunaAno));
+        },
+        QStringLiteral("Campo de LEI e Ano da Lei não existem no cadastro de LEIS!!!"), colunaNumero,
+        TipoMensagem::ErroDialogo);
+}
+
 int importarLeis(core::TDM& dm)
 {
     dm.abrirAux(dm.CdsAux, kSqlImportacao);

@@ -28,6 +28,10 @@ QString saidaAnoLei(const QString& texto);
 // The law existence check: a law of any entity with that number and year. Texts that are not
 // numbers are not found.
 bool leiExiste(core::TDM& dm, const QString& numero, const QString& ano);
+// The check of Confirmar built on it: the law of the fields `colunaNumero` and `colunaAno`
+// must exist; else the error dialog "Campo de LEI e Ano da Lei não existem no cadastro de
+// LEIS!!!", focus to the number.
+Checagem checagemLei(const QString& colunaNumero, const QString& colunaAno);
 
 // The import of the accounting product's laws into TDM.CdsLei; answers how many were added, or
 // -1 after a failed apply (rolled back). Shows the register's messages.

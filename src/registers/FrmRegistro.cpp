@@ -752,12 +752,21 @@ bool FrmRegistro::confirmar()
         d.post();
     const Mensagens m = mensagens();
     if (aplicar(m_d.maximoErros.value_or(m_d.familia == Familia::A ? -1 : 1)) != 0) {
-        mostrar(m_d.familia == Familia::A ? TipoMensagem::ErroDialogo : TipoMensagem::ErroCaixa,
+        mostrar(m_d.familia == Familia::A ? m_d.tipoResultado.value_or(TipoMensagem::ErroDialogo)
+                                          : TipoMensagem::ErroCaixa,
                 m.erroGravar);
         return false;
     }
     if (m_d.familia == Familia::A) {
-        mostrar(TipoMensagem::InformacaoDialogo, m.gravado);
+        mostrar(m_d.tipoResultado.value_or(TipoMensagem::InformacaoDialogo), m.gravado);
+        if (m_d.releAposGravar) {
+            const bool temCodigo = d.fieldIndex(QStringLiteral("CODIGO")) >= 0;
+            const db::Value codigo = temCodigo ? d.value(QStringLiteral("CODIGO")) : db::Value();
+            abrirCadeia();
+            if (!codigo.isNull())
+                d.locate(QStringLiteral("CODIGO"), codigo);
+            carregarCampos();
+        }
         fechar();
     } else {
         lookNavegacao();
@@ -786,11 +795,12 @@ void FrmRegistro::excluir()
                           ? 0
                           : aplicar(m_d.familia == Familia::A ? -1 : 1);
     if (erros != 0) {
-        mostrar(m_d.familia == Familia::A ? TipoMensagem::ErroDialogo : TipoMensagem::ErroCaixa,
+        mostrar(m_d.familia == Familia::A ? m_d.tipoResultado.value_or(TipoMensagem::ErroDialogo)
+                                          : TipoMensagem::ErroCaixa,
                 m.erroExcluir);
         cds().cancelUpdates();
     } else if (m_d.familia == Familia::A) {
-        mostrar(TipoMensagem::InformacaoDialogo, m.excluido);
+        mostrar(m_d.tipoResultado.value_or(TipoMensagem::InformacaoDialogo), m.excluido);
     }
     linhaAtualMudou();
     carregarCampos();

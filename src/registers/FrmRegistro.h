@@ -169,6 +169,11 @@ struct DescritorRegistro {
     std::function<void(FrmRegistro&)> antesDePostar;
     // The error limit of the save's apply (empty: the family's).
     std::optional<int> maximoErros;
+    // Family A: after a good save the chain is read again from the database before the window
+    // goes back to the browse look; the saved row (found by its CODIGO) stays current.
+    bool releAposGravar = false;
+    // Family A: the kind of the save and delete outcomes (empty: error and information dialogs).
+    std::optional<TipoMensagem> tipoResultado;
 };
 
 // The frame. Families A and B: browse look on show, edit look from Incluir or Alterar until a

@@ -20,6 +20,13 @@
 #include "registers/FrmRespAtiv.h"
 #include "registers/FrmRespDiv.h"
 #include "registers/FrmRegistro.h"
+#include "registers/FrmBcoNOficial.h"
+#include "registers/FrmConsorcio.h"
+#include "registers/FrmDecretoLegislativo.h"
+#include "registers/FrmDocumentosDiversos.h"
+#include "registers/FrmEstimativa.h"
+#include "registers/FrmLdoRisco.h"
+#include "registers/FrmParamDocumento.h"
 
 namespace registers {
 
@@ -202,6 +209,43 @@ std::map<QString, AbrirRegistro> registrosDoPrograma(core::TDM& dm, std::functio
     };
     r[QStringLiteral("12.02")] = [&dm](QWidget* dono) {
         FrmDividaSaldo f(dm, dono);
+        f.exec();
+    };
+    r[QStringLiteral("02.03")] = [&dm, pastaTribunal](QWidget* dono) {
+        FrmEstimativa f(dm, dono);
+        f.pastaTribunal = pastaTribunal();
+        f.exec();
+    };
+    r[QStringLiteral("03.00")] = [&dm](QWidget* dono) {
+        FrmBcoNOficial f(dm, dono);
+        f.exec();
+    };
+    // Reached only through its code: no node of the tree carries it.
+    r[QStringLiteral("04.00")] = [&dm](QWidget* dono) {
+        FrmConsorcio f(dm, dono);
+        f.exec();
+    };
+    r[QStringLiteral("13.00")] = [&dm, pastaTribunal](QWidget* dono) {
+        FrmLdoRisco f(dm, dono);
+        f.pastaTribunal = pastaTribunal();
+        f.exec();
+    };
+    r[QStringLiteral("15.01")] = [&dm, pastaTribunal](QWidget* dono) {
+        FrmParamDocumento f(dm, false, dono);
+        f.pastaTribunal = pastaTribunal();
+        f.exec();
+    };
+    r[QStringLiteral("15.02")] = [&dm](QWidget* dono) {
+        FrmParamDocumento f(dm, true, dono);
+        f.exec();
+    };
+    r[QStringLiteral("15.03")] = [&dm, pastaTribunal](QWidget* dono) {
+        FrmDocumentosDiversos f(dm, dono);
+        f.pastaTribunal = pastaTribunal();
+        f.exec();
+    };
+    r[QStringLiteral("22.00")] = [&dm](QWidget* dono) {
+        FrmRegistro f(dm, descritorDecretoLegislativo(), dono);
         f.exec();
     };
     return r;
