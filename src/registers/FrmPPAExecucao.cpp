@@ -100,8 +100,8 @@ std::vector<data::FieldDef> camposPPAExecucao()
 QString sqlCalculoPPAExecucao()
 {
     // The target of the exercise (CADCLI.MEXER is text) is the plan year column of its position
-    // in the plan; only new
-    // ('NV') entries carry targets, included ('IN') ones only list the action.
+    // in the plan; only new ('NV') entries carry targets, included ('IN') ones only list the
+    // action.
     return QStringLiteral(R"(
 WITH TABPPA AS (
   SELECT A.EMPRESA, A.FUNCAO AS FN_CODIGO, A.SUBFUNCAO AS SFN_CODIGO, B.PROGRAMA AS PRG_CODIGO,
