@@ -10,18 +10,19 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QShowEvent>
+#include <QStyledItemDelegate>
 #include <QTableView>
 #include <QVBoxLayout>
 
 #include "core/BaseDados.h"
 #include "core/Funcoes.h"
 #include "core/TrataErros.h"
-#include "core/ULocalizar.h"
 #include "data/DataSetModel.h"
 #include "data/Packet.h"
 #include "port/AtomicFile.h"
 #include "port/MessageService.h"
 #include "port/PtBr.h"
+#include "registers/Consultas.h"
 #include "registers/FrmRegistro.h"
 
 namespace registers {
@@ -70,9 +71,31 @@ data::FieldDef tipo(const char* nome, data::FieldType t)
     return f;
 }
 
+// The code columns of the grid in the platform's money green.
+class DelegadoCodigo : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+protected:
+    void initStyleOption(QStyleOptionViewItem* opcao, const QModelIndex& indice) const override
+    {
+        QStyledItemDelegate::initStyleOption(opcao, indice);
+        opcao->backgroundBrush = QColor(0xC0, 0xDC, 0xC0);
+    }
+};
+
 bool soDigitos(const QString& t)
 {
     return !t.isEmpty() && t.size() <= 9 && core::OnlyDigit(t) == t;
+}
+
+// A question with the buttons "&Sim" and "&Não"; true for Sim.
+bool perguntar(const QString& texto, port::MsgButton padrao)
+{
+    return core::ShowMessageEspecial(texto, core::TipoDialogo::Confirmacao,
+                                     port::MsgButton::Yes | port::MsgButton::No, padrao, 0,
+                                     {QStringLiteral("&Sim"), QStringLiteral("&Não")},
+                                     QStringLiteral("Atenção")) == port::MsgButton::Yes;
 }
 
 void mensagemSimples(const QString& texto)
@@ -219,15 +242,18 @@ TFrmPPAExecucao::TFrmPPAExecucao(core::TDM& dm, QWidget* parent)
     m_modelo = new data::DataSetModel(m_cds, this);
     m_modelo->setReadOnly(true);
     m_grade->setModel(m_modelo);
+    recarregarGrade();
+    m_grade->setItemDelegate(core::novoDelegadoLinhas(m_grade));
+    auto* codigo = new DelegadoCodigo(m_grade);
+    for (int c = 1; c <= 4; ++c)
+        m_grade->setItemDelegateForColumn(c, codigo);
+    QFont negrito = m_grade->horizontalHeader()->font();
+    negrito.setBold(true);
+    m_grade->horizontalHeader()->setFont(negrito);
+    m_grade->horizontalHeader()->setDefaultAlignment(Qt::AlignCenter);
+    core::instalarMovimentoTeclado(*this);
 
-    escolherEntidade = [this]() -> std::optional<QString> {
-        core::TFrmLocEmpresa picker(m_dm, this);
-        picker.setCommandText(QStringLiteral("SELECT EMPRESA,NOME FROM TABEMPRESA ORDER BY EMPRESA"));
-        picker.abrir();
-        if (picker.exec() != QDialog::Accepted || picker.CdsLocEmpresa().isEmpty())
-            return std::nullopt;
-        return picker.CdsLocEmpresa().value(QStringLiteral("EMPRESA")).toString();
-    };
+    escolherEntidade = [this] { return escolherEmpresa(m_dm, this); };
 
     connect(m_entidade, &QLineEdit::editingFinished, this, [this] { saidaEntidade(); });
     connect(m_locEmpresa, &QPushButton::clicked, this, [this] { localizarEntidade(); });
@@ -302,8 +328,7 @@ void TFrmPPAExecucao::criarArquivo()
     rotular();
     gravarArquivo();
     m_cds.emptyDataSet();
-    if (m_modelo)
-        m_modelo->reload();
+    recarregarGrade();
 }
 
 bool TFrmPPAExecucao::gravarArquivo()
@@ -323,32 +348,36 @@ bool TFrmPPAExecucao::gravarArquivo()
     return gravou;
 }
 
-void TFrmPPAExecucao::carregarArquivo()
+bool TFrmPPAExecucao::carregarArquivo()
 {
-    m_cds.setFiltered(false);
+    data::ClientDataSet lido;
     try {
-        data::ClientDataSet lido = data::loadPacket(arquivo());
-        m_cds.close();
-        m_cds.clearFields();
-        for (const data::FieldDef& f : camposPPAExecucao())
-            m_cds.addField(f);
-        m_cds.createDataSet();
-        m_cds.setLogChanges(false);
-        for (int i = 0; i < lido.recordCount(); ++i) {
-            const data::RecordView r = lido.recordAt(i);
-            m_cds.append();
-            for (const data::FieldDef& f : camposPPAExecucao())
-                if (lido.fieldIndex(f.name) >= 0)
-                    m_cds.setValue(f.name, r.value(f.name));
-            m_cds.post();
-        }
+        lido = data::loadPacket(arquivo());
     } catch (const data::PacketError&) {
+        // A file that is no packet is left as it is: no period is computed over it.
         mostrar(TipoMensagem::ErroDialogo, QStringLiteral("O arquivo ") + arquivo() +
                                                QStringLiteral(" não é um pacote de dados válido."));
+        return false;
+    }
+    m_cds.setFiltered(false);
+    m_cds.close();
+    m_cds.clearFields();
+    for (const data::FieldDef& f : camposPPAExecucao())
+        m_cds.addField(f);
+    m_cds.createDataSet();
+    m_cds.setLogChanges(false);
+    for (int i = 0; i < lido.recordCount(); ++i) {
+        const data::RecordView r = lido.recordAt(i);
+        m_cds.append();
+        for (const data::FieldDef& f : camposPPAExecucao())
+            if (lido.fieldIndex(f.name) >= 0)
+                m_cds.setValue(f.name, r.value(f.name));
+        m_cds.post();
     }
     rotular();
     m_cds.setIndexFieldNames(kOrdem);
     filtrar();
+    return true;
 }
 
 void TFrmPPAExecucao::filtrar()
@@ -364,14 +393,8 @@ void TFrmPPAExecucao::filtrar()
     });
     m_cds.setFiltered(true);
     m_cds.first();
-    if (m_modelo)
-        m_modelo->reload();
+    recarregarGrade();
     carregarCampos();
-}
-
-QString TFrmPPAExecucao::periodo() const
-{
-    return m_periodo->currentIndex() < 0 ? QString() : m_periodo->currentText().left(2);
 }
 
 void TFrmPPAExecucao::saidaEntidade()
@@ -406,11 +429,8 @@ void TFrmPPAExecucao::mudarPeriodo(int indice)
         return;
     }
     if (m_refazer->isChecked()) {
-        const port::MsgButton r = core::ShowMessageEspecial(
-            QStringLiteral("Deseja Realmente Eliminar \"TODOS\" os Registros deste XML?"),
-            core::TipoDialogo::Confirmacao, port::MsgButton::Yes | port::MsgButton::No, port::MsgButton::No,
-            0, {QStringLiteral("&Sim"), QStringLiteral("&Não")}, QStringLiteral("Atenção"));
-        if (r == port::MsgButton::Yes) {
+        if (perguntar(QStringLiteral("Deseja Realmente Eliminar \"TODOS\" os Registros deste XML?"),
+                      port::MsgButton::No)) {
             QFile::remove(arquivo());
             criarArquivo();
         }
@@ -424,7 +444,9 @@ void TFrmPPAExecucao::mudarPeriodo(int indice)
     const QDate corte(ano, mes.toInt(), core::PegaDia(mes, QString::number(ano)).toInt());
     m_filtroEntidade = m_entidade->text().trimmed();
     m_filtroPeriodo = mes;
-    carregarArquivo();
+    criarArquivo();
+    if (!carregarArquivo())
+        return;
     if (m_cds.isEmpty()) {
         calcular(mes, corte);
         gravarArquivo();
@@ -457,6 +479,16 @@ void TFrmPPAExecucao::calcular(const QString& periodo, const QDate& corte)
         m_cds.setValue(QStringLiteral("PPAEX_PercMetaFisica"), 0.0);
         m_cds.post();
     }
+}
+
+void TFrmPPAExecucao::recarregarGrade()
+{
+    if (!m_modelo)
+        return;
+    m_modelo->reload();
+    // The grid shows one entity and period: the codes, then the values.
+    for (const int c : {0, 5, 6})
+        m_grade->setColumnHidden(c, true);
 }
 
 void TFrmPPAExecucao::carregarCampos()
@@ -528,16 +560,11 @@ void TFrmPPAExecucao::excluir()
         mostrar(TipoMensagem::InformacaoDialogo, QStringLiteral("Não existem registros para excluir!!!"));
         return;
     }
-    const port::MsgButton r = core::ShowMessageEspecial(
-        QStringLiteral("Confirma Excluir registro indicado ?"), core::TipoDialogo::Confirmacao,
-        port::MsgButton::Yes | port::MsgButton::No, port::MsgButton::Yes, 0,
-        {QStringLiteral("&Sim"), QStringLiteral("&Não")}, QStringLiteral("Atenção"));
-    if (r != port::MsgButton::Yes)
+    if (!perguntar(QStringLiteral("Confirma Excluir registro indicado ?"), port::MsgButton::Yes))
         return;
     m_cds.remove();
     gravarArquivo();
-    if (m_modelo)
-        m_modelo->reload();
+    recarregarGrade();
     carregarCampos();
 }
 
@@ -561,8 +588,7 @@ void TFrmPPAExecucao::travar()
     m_periodo->setCurrentIndex(indice);
     m_fechar->setEnabled(true);
     m_fechar->setText(QStringLiteral("Fecha&r"));
-    if (m_modelo)
-        m_modelo->reload();
+    recarregarGrade();
 }
 
 void TFrmPPAExecucao::ordenar(int coluna)
@@ -571,8 +597,7 @@ void TFrmPPAExecucao::ordenar(int coluna)
         return;
     m_cds.setIndexFieldNames(m_cds.field(coluna).name);
     m_cds.first();
-    if (m_modelo)
-        m_modelo->reload();
+    recarregarGrade();
     carregarCampos();
 }
 

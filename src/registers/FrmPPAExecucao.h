@@ -85,14 +85,14 @@ protected:
 private:
     void criarArquivo();
     bool gravarArquivo();
-    void carregarArquivo();
+    bool carregarArquivo();
     void filtrar();
     void calcular(const QString& periodo, const QDate& corte);
     void rotular();
     void carregarCampos();
+    void recarregarGrade();
     void aparencia(bool edicao);
     void travar();
-    QString periodo() const;
 
     core::TDM& m_dm;
     data::ClientDataSet m_cds;

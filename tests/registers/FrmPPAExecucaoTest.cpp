@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTableView>
 
 #include "ModuloComBanco.h"
 #include "data/Packet.h"
@@ -88,6 +89,8 @@ TEST_F(PPAExecucao, AprilComputesUpToItsLastDayOnceAndKeepsTheStoredRows)
     EXPECT_EQ(linhas(f.arquivo()),
               (QStringList{QStringLiteral("1 04 2001 25 0"), QStringLiteral("1 04 2002 0 0")}));
     EXPECT_EQ(f.CdsPPA().recordCount(), 2);
+    EXPECT_TRUE(f.Grade()->isColumnHidden(0)); // one entity and period at a time
+    EXPECT_FALSE(f.Grade()->isColumnHidden(1));
     EXPECT_EQ(f.campo(QStringLiteral("PPA_VALOR"))->text(), QStringLiteral("10.000,00"));
     EXPECT_EQ(f.campo(QStringLiteral("PPA_META"))->text(), QStringLiteral("40,00"));
     const QByteArray abril = bytes(f.arquivo());
@@ -187,6 +190,27 @@ TEST_F(PPAExecucao, AFileThatCannotBeWrittenIsReportedAndTheEditStaysInMemory)
                                                    f.arquivo()));
     EXPECT_EQ(f.CdsPPA().value(QStringLiteral("PPAEX_PercMetaFisica")).toDouble(), 10.0);
     EXPECT_TRUE(QFileInfo(f.arquivo()).isDir());
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(PPAExecucao, AFileThatIsNoPacketIsLeftAsItIsAndNothingIsComputed)
+{
+    port::RecordingMessageService msgs;
+    TFrmPPAExecucao f(*m_dm);
+    f.FormShow();
+    QFile arquivo(f.arquivo());
+    ASSERT_TRUE(arquivo.open(QIODevice::WriteOnly));
+    arquivo.write("não é um pacote");
+    arquivo.close();
+    escolher(f, QStringLiteral("1"), 0);
+    ASSERT_EQ(msgs.messages().size(), 1);
+    EXPECT_EQ(msgs.messages()[0].text, QStringLiteral("O arquivo ") + f.arquivo() +
+                                           QStringLiteral(" não é um pacote de dados válido."));
+    EXPECT_EQ(bytes(f.arquivo()), QByteArray("não é um pacote"));
+    EXPECT_EQ(f.CdsPPA().recordCount(), 0);
 }
 
 } // namespace
