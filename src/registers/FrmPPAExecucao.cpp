@@ -234,11 +234,7 @@ TFrmPPAExecucao::TFrmPPAExecucao(core::TDM& dm, QWidget* parent)
     raiz->addLayout(base);
 
     m_cds.setName(QStringLiteral("CdsPPA"));
-    for (const data::FieldDef& f : camposPPAExecucao())
-        m_cds.addField(f);
-    m_cds.createDataSet();
-    m_cds.setLogChanges(false);
-    rotular();
+    recriar();
     m_modelo = new data::DataSetModel(m_cds, this);
     m_modelo->setReadOnly(true);
     m_grade->setModel(m_modelo);
@@ -315,10 +311,9 @@ void TFrmPPAExecucao::FormShow()
     criarArquivo();
 }
 
-void TFrmPPAExecucao::criarArquivo()
+void TFrmPPAExecucao::recriar()
 {
-    if (QFile::exists(arquivo()))
-        return;
+    // The file keeps the rows as they are: no change log.
     m_cds.close();
     m_cds.clearFields();
     for (const data::FieldDef& f : camposPPAExecucao())
@@ -326,6 +321,13 @@ void TFrmPPAExecucao::criarArquivo()
     m_cds.createDataSet();
     m_cds.setLogChanges(false);
     rotular();
+}
+
+void TFrmPPAExecucao::criarArquivo()
+{
+    if (QFile::exists(arquivo()))
+        return;
+    recriar();
     gravarArquivo();
     m_cds.emptyDataSet();
     recarregarGrade();
@@ -360,12 +362,7 @@ bool TFrmPPAExecucao::carregarArquivo()
         return false;
     }
     m_cds.setFiltered(false);
-    m_cds.close();
-    m_cds.clearFields();
-    for (const data::FieldDef& f : camposPPAExecucao())
-        m_cds.addField(f);
-    m_cds.createDataSet();
-    m_cds.setLogChanges(false);
+    recriar();
     for (int i = 0; i < lido.recordCount(); ++i) {
         const data::RecordView r = lido.recordAt(i);
         m_cds.append();
@@ -374,7 +371,6 @@ bool TFrmPPAExecucao::carregarArquivo()
                 m_cds.setValue(f.name, r.value(f.name));
         m_cds.post();
     }
-    rotular();
     m_cds.setIndexFieldNames(kOrdem);
     filtrar();
     return true;

@@ -83,6 +83,7 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
+    void recriar();
     void criarArquivo();
     bool gravarArquivo();
     bool carregarArquivo();
