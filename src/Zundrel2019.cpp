@@ -25,6 +25,7 @@
 #include "engine/UAplic2019.h"
 #include "engine/ULRF2019.h"
 #include "layouts/RegistroLayouts.h"
+#include "registers/FrmConfigReceita.h"
 #include "registers/ListaManual.h"
 
 namespace {
@@ -64,6 +65,11 @@ core::TelasPrincipal telasDoPrograma(core::TDM& dm, core::TDMAplic2019& dmAplic,
     telas.dialogos[core::ItemMenu::Atualizacoes] = [&dm](core::TFrmPrincipalMT8& janela) {
         engine::TFrmAjustes ajustes(dm, &janela);
         ajustes.exec();
+    };
+    telas.dialogos[core::ItemMenu::Receitas] = [&dm](core::TFrmPrincipalMT8& janela) {
+        registers::TFrmConfigReceita receitas(dm, &janela);
+        receitas.pastaTribunal = janela.VerSeTemProgAplic();
+        receitas.exec();
     };
     return telas;
 }

@@ -85,6 +85,16 @@ std::optional<QString> escolherCodigo(core::TDM& dm, const Consulta& consulta, c
     return picker.dados().value(consulta.coluna).toString();
 }
 
+std::optional<QString> escolherEmpresa(core::TDM& dm, QWidget* dono)
+{
+    core::TFrmLocEmpresa picker(dm, dono);
+    picker.setCommandText(QStringLiteral("SELECT EMPRESA,NOME FROM TABEMPRESA ORDER BY EMPRESA"));
+    picker.abrir();
+    if (picker.exec() != QDialog::Accepted || picker.CdsLocEmpresa().isEmpty())
+        return std::nullopt;
+    return picker.CdsLocEmpresa().value(QStringLiteral("EMPRESA")).toString();
+}
+
 std::optional<std::pair<QString, QString>> escolherLei(core::TDM& dm, QWidget* dono)
 {
     core::TFrmPesquisar pesquisa(dm, dono);

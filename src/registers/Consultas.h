@@ -48,6 +48,9 @@ QString descricaoDoCodigo(core::TDM& dm, const Consulta& consulta, const QString
 std::optional<QString> escolherCodigo(core::TDM& dm, const Consulta& consulta, const QString& pastaTribunal,
                                       QWidget* dono);
 
+// The entity picker TFrmLocEmpresa over TABEMPRESA: the chosen entity's code.
+std::optional<QString> escolherEmpresa(core::TDM& dm, QWidget* dono);
+
 // The law picker "Pesquisar Leis": the chosen law's number and year.
 std::optional<std::pair<QString, QString>> escolherLei(core::TDM& dm, QWidget* dono);
 

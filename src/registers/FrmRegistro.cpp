@@ -159,12 +159,7 @@ FrmRegistro::FrmRegistro(core::TDM& dm, DescritorRegistro descritor, QWidget* pa
                 return std::nullopt;
             return pesquisa.CdsPesquisa.value(QStringLiteral("EMPRESA")).toString();
         }
-        core::TFrmLocEmpresa picker(m_dm, this);
-        picker.setCommandText(QStringLiteral("SELECT EMPRESA,NOME FROM TABEMPRESA ORDER BY EMPRESA"));
-        picker.abrir();
-        if (picker.exec() != QDialog::Accepted || picker.CdsLocEmpresa().isEmpty())
-            return std::nullopt;
-        return picker.CdsLocEmpresa().value(QStringLiteral("EMPRESA")).toString();
+        return escolherEmpresa(m_dm, this);
     };
     escolherConsulta = [this](const Consulta& c) { return escolherCodigo(m_dm, c, pastaTribunal, this); };
     montar();

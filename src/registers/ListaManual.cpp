@@ -18,6 +18,8 @@
 #include "registers/pension/RegistrosPrevidencia.h"
 #include "registers/FrmRemResp.h"
 #include "registers/FrmRespAtiv.h"
+#include "registers/FrmPPAExecucao.h"
+#include "registers/FrmValidaChaveNFe.h"
 #include "registers/FrmRespDiv.h"
 #include "registers/FrmRegistro.h"
 #include "registers/FrmBcoNOficial.h"
@@ -246,6 +248,14 @@ std::map<QString, AbrirRegistro> registrosDoPrograma(core::TDM& dm, std::functio
     };
     r[QStringLiteral("22.00")] = [&dm](QWidget* dono) {
         FrmRegistro f(dm, descritorDecretoLegislativo(), dono);
+        f.exec();
+    };
+    r[QStringLiteral("17.01")] = [&dm](QWidget* dono) {
+        TFrmPPAExecucao f(dm, dono);
+        f.exec();
+    };
+    r[QStringLiteral("21.00")] = [](QWidget* dono) {
+        TFrmValidaChaveNFe f(dono);
         f.exec();
     };
     return r;
