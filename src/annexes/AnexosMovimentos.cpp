@@ -14,19 +14,6 @@ namespace {
 const QString kValor = QStringLiteral("#,0.00;-#,0.00");
 const QString kEmpenho = QStringLiteral("#000000");
 
-ColunaAnexo coluna(const char* titulo, const char* campo, double largura, QString formato = {},
-                   HAlign alinhamento = HAlign::Left, bool memo = false)
-{
-    ColunaAnexo c;
-    c.titulo = QString::fromUtf8(titulo);
-    c.campo = QString::fromUtf8(campo);
-    c.largura = largura;
-    c.formato = std::move(formato);
-    c.alinhamento = alinhamento;
-    c.memo = memo;
-    return c;
-}
-
 // One responsible role of TABEMPRESA: its column suffix and the expression of its position.
 struct Papel {
     const char* sufixo;

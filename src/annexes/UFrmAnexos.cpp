@@ -18,6 +18,7 @@
 #include <QVBoxLayout>
 
 #include "annexes/UDefineAssina.h"
+#include "annexes/UFrmAnexoXXVI.h"
 #include "annexes/UdmAnexos.h"
 #include "core/BaseDados.h"
 #include "core/Funcoes.h"
@@ -49,7 +50,7 @@ const std::vector<ItemAnexo>& tabela()
     static const std::vector<ItemAnexo> t = {
         {"Anexo I - Cadastro dos Responsáveis", &A::ImprimirAnexoI, "ME"},
         {"Anexo II - Balancete de Verificação do Sistema Financeiro", nullptr, "MESA"},
-        {"Anexo III - Balancete de Verificação do Sistema Orçamentário", nullptr, "MES"},
+        {"Anexo III - Balancete de Verificação do Sistema Orçamentário", &A::ImprimirAnexoIII, "MES"},
         {"Anexo IV - Identificação das Ocorrências Mensais Relativas aos Repasses Concedidos",
          &A::ImprimirAnexoIV, "ME"},
         {"Anexo V - Demonstrativo Analítico dos Repasses Recebidos", &A::ImprimirAnexoV, "ME"},
@@ -69,23 +70,24 @@ const std::vector<ItemAnexo>& tabela()
         {"Anexo XVI - Demonstrativo Analítico das Ocorrências Mensais relativas aos Procedimentos "
          "Licitatórios "
          "Abertos",
-         nullptr, "M"},
+         &A::ImprimirAnexoXVI, "M"},
         {"Anexo XVII - Demonstrativo Analítico das Ocorrências Mensais relativas aos Procedimentos "
          "Licitatórios "
          "Homologados",
-         nullptr, "ME"},
+         &A::ImprimirAnexoXVII, "ME"},
         {"Anexo XVIII - Demonstrativo Analítico das Ocorrências Mensais relativas a Contratos e Instrumentos "
          "Congêneres",
-         nullptr, "ME"},
+         &A::ImprimirAnexoXVIII, "ME"},
         {"Anexo XIX - Demonstrativo Analítico das Ocorrências Mensais relativas a Alterações Contratuais",
-         nullptr, "ME"},
-        {"Anexo XX - Demonstrativo Analítico das Ocorrências Mensais Relativas a Convênios", nullptr, "ME"},
+         &A::ImprimirAnexoXIX, "ME"},
+        {"Anexo XX - Demonstrativo Analítico das Ocorrências Mensais Relativas a Convênios",
+         &A::ImprimirAnexoXX, "ME"},
         {"Anexo XXI - Demonstrativo Analítico das Ocorrências Mensais Relativas a Alterações de Convênios",
-         nullptr, "ME"},
+         &A::ImprimirAnexoXXI, "ME"},
         {"Anexo XXII - Demonstrativo Analítico das Ocorrências Mensais relativas a Transferências de "
          "Convênios - "
          "Recebidas e Concedidas",
-         nullptr, "ME"},
+         &A::ImprimirAnexoXXII, "ME"},
         {"Anexo XXIII - Demonstrativo Analítico das Execuções Fiscais Iniciadas no Exercício", nullptr,
          "MED"},
         {"Anexo XXIV - Demonstrativo Analítico das Ocorrências Mensais relativas a Benefícios Fiscais "
@@ -98,7 +100,7 @@ const std::vector<ItemAnexo>& tabela()
          nullptr, "ME"},
         {"Anexo XXVII - Demonstrativo Analítico das Ocorrências Mensais relativas a Bens Móveis e Imóveis "
          "Baixados",
-         nullptr, "ME"},
+         &A::ImprimirAnexoXXVII, "ME"},
         {"Anexo XXVIII - Demonstrativo Analítico das Contas Bancárias", nullptr, "ME"},
         {"Anexo XXIX - Demonstrativo dos Processos de Tomadas de Contas Especiais Iniciados no Mês", nullptr,
          "MED"},
@@ -119,7 +121,9 @@ const std::vector<ItemAnexo>& tabela()
     return t;
 }
 
+constexpr int kItemAnexoII = 1;
 constexpr int kItemAnexoX = 9;
+constexpr int kItemAnexoXXVI = 20;
 constexpr int kItemAnexoXXXI = 31;
 
 void mensagemSimples(const QString& texto)
@@ -431,6 +435,19 @@ void TFrmAnexos::imprimirItem(int indice)
         return;
     if (indice == kItemAnexoXXXI && CodEMP != u"0") {
         mensagemSimples(QStringLiteral("Emissão desse Anexo somente CONSOLIDADO !"));
+        return;
+    }
+    if (indice == kItemAnexoII) {
+        m_anexos.ImprimirAnexoII(MesATU, CodEMP, m_checkSoAnalitica->isChecked());
+        return;
+    }
+    if (indice == kItemAnexoXXVI) {
+        TFrmAnexoXXVI form(m_anexos, CodEMP, this);
+        form.MesATU = MesATU;
+        if (m_mostrarAnexoXXVI)
+            m_mostrarAnexoXXVI(form);
+        else
+            form.exec();
         return;
     }
     const ItemAnexo& item = tabela()[size_t(indice)];

@@ -23,6 +23,7 @@ namespace annexes {
 
 class TdmAnexos;
 class TFDefineAssina;
+class TFrmAnexoXXVI;
 
 // The annex form: the list of the court's 33 monthly annexes, the reference month and the
 // entity (consolidated "0" or one entity), "Imprimir" handing both to the annex data module,
@@ -45,6 +46,11 @@ public:
     void setMostrarAssinaturas(std::function<void(TFDefineAssina&)> mostrar)
     {
         m_mostrarAssinaturas = std::move(mostrar);
+    }
+    // How the options form of Anexo XXVI is shown (modally unless a test replaces it).
+    void setMostrarAnexoXXVI(std::function<void(TFrmAnexoXXVI&)> mostrar)
+    {
+        m_mostrarAnexoXXVI = std::move(mostrar);
     }
     void setLocalizarEmpresa(std::function<bool(QString& empresa, QString& nome)> localizar)
     {
@@ -88,6 +94,7 @@ private:
     core::TDM& m_dm;
     TdmAnexos& m_anexos;
     std::function<void(TFDefineAssina&)> m_mostrarAssinaturas;
+    std::function<void(TFrmAnexoXXVI&)> m_mostrarAnexoXXVI;
     std::function<bool(QString&, QString&)> m_localizar;
 
     QGroupBox* m_groupMes = nullptr;

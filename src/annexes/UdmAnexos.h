@@ -40,6 +40,7 @@
 
 #include "data/ClientDataSet.h"
 #include "db/Value.h"
+#include "port/Decimal.h"
 #include "report/DataSetPipeline.h"
 #include "report/Report.h"
 
@@ -65,6 +66,8 @@ public:
     SqlAnexo& valor(const db::Value& v);
 
     const QString& prazo() const { return m_prazo; }
+    const QString& entidade() const { return m_entidade; }
+    const QString& mesTexto() const { return m_mes; }
     const QString& texto() const { return m_texto; }
     const std::vector<db::Value>& parametros() const { return m_parametros; }
 
@@ -87,7 +90,21 @@ struct ColunaAnexo {
     bool memo = false;
     QString campoFim;
     QString ligacao;
+    QString campoAbaixo; // a second field printed under the first, on a second line
 };
+
+inline ColunaAnexo coluna(const char* titulo, const char* campo, double largura, QString formato = {},
+                          report::HAlign alinhamento = report::HAlign::Left, bool memo = false)
+{
+    ColunaAnexo c;
+    c.titulo = QString::fromUtf8(titulo);
+    c.campo = QString::fromUtf8(campo);
+    c.largura = largura;
+    c.formato = std::move(formato);
+    c.alinhamento = alinhamento;
+    c.memo = memo;
+    return c;
+}
 
 struct DescritorAnexo {
     QString romano;  // "IV"
@@ -107,6 +124,10 @@ struct DescritorAnexo {
     bool layoutGuardado = true;
     // Runs with the annex's dataset open, before the header is filled.
     std::function<void(data::ClientDataSet&)> aposDados;
+    // Persistent fields of the annex's dataset (lookups among them); empty: the query's.
+    std::vector<data::FieldDef> campos;
+    // Completes the built-in layout after the frame's footer and summary.
+    std::function<void(report::ReportLayout&)> completarLayout;
 
     QString relatorio() const { return QStringLiteral("RelAnexo") + romano; }
     QString pipeline() const
@@ -138,6 +159,21 @@ public:
     void ImprimirAnexoVI(const QString& MesAtual, const QString& Entidade);
     void ImprimirAnexoIX(const QString& MesAtual, const QString& Entidade);
     void ImprimirAnexoX(const QString& MesAtual, const QString& Entidade);
+    // The trial balances of the financial (II) and budget (III) systems; outside the error
+    // wrapper. `Analiticas`: only the financial system's analytic rows.
+    void ImprimirAnexoII(const QString& MesAtual, const QString& Entidade, bool Analiticas);
+    void ImprimirAnexoIII(const QString& MesAtual, const QString& Entidade);
+    void ImprimirAnexoXVI(const QString& MesAtual, const QString& Entidade);
+    void ImprimirAnexoXVII(const QString& MesAtual, const QString& Entidade);
+    void ImprimirAnexoXVIII(const QString& MesAtual, const QString& Entidade);
+    void ImprimirAnexoXIX(const QString& MesAtual, const QString& Entidade);
+    void ImprimirAnexoXX(const QString& MesAtual, const QString& Entidade);
+    void ImprimirAnexoXXI(const QString& MesAtual, const QString& Entidade);
+    void ImprimirAnexoXXII(const QString& MesAtual, const QString& Entidade);
+    // FiltroSQL is appended to the statement as it comes (the options form builds it from fixed
+    // texts); the annex adds no entity filter of its own.
+    void ImprimirAnexoXXVI(const QString& MesAtual, const QString& Entidade, const QString& FiltroSQL);
+    void ImprimirAnexoXXVII(const QString& MesAtual, const QString& Entidade);
 
     // The print frame: layout, signatures, year, period, entity filter, data, header, output.
     void imprimir(const DescritorAnexo& anexo, const QString& mes, const QString& entidade);
@@ -150,12 +186,25 @@ public:
     // CdsXLII, whose table has no CODIGO.
     static void ligarNovoRegistro(data::ClientDataSet& cds);
 
+    // The balances up to the month per court account, read by both trial balances' lookups.
+    data::ClientDataSet CdsSaldoAte;
+    // Anexo II's running totals (exact sums) and the account classes already counted.
+    port::Decimal TotAntDeb, TotAntCre, TotMovDebMes, TotMovDebAte, TotMovCreAte, TotMovCreMes, TotSalCre,
+        TotSalDeb;
+    QString Balco;
+    bool vbControleBalco[8] = {};
+
     // The client dataset of an annex's report (cdsAnexoIV), made on first print.
     data::ClientDataSet* dados(const QString& romano);
     report::Report* relatorio(const QString& romano);
 
 private:
     struct Cadeia;
+    void abrirSaldoAte(const QString& mes, const QString& entidade);
+    DescritorAnexo anexoBalancete(bool financeiro, bool analiticas);
+    void RelAnexoIIBeforePrint();
+    void ppDetailBand2BeforePrint();
+
     Cadeia& cadeia(const DescritorAnexo& anexo);
 
     core::TDM& m_dm;
@@ -173,5 +222,19 @@ const DescritorAnexo& anexoV();
 const DescritorAnexo& anexoVI();
 const DescritorAnexo& anexoIX();
 const DescritorAnexo& anexoX();
+
+// The descriptors of the annexes of bidding, contracts, agreements and assets.
+const DescritorAnexo& anexoXVI();
+const DescritorAnexo& anexoXVII();
+const DescritorAnexo& anexoXVIII();
+const DescritorAnexo& anexoXIX();
+const DescritorAnexo& anexoXX();
+const DescritorAnexo& anexoXXI();
+const DescritorAnexo& anexoXXII();
+// Anexo XXVI with the options form's filter appended to its statement.
+DescritorAnexo anexoXXVI(const QString& filtroSql);
+const DescritorAnexo& anexoXXVII();
+// The court's text of a bidding modality code; empty for an unknown code.
+QString textoModalidade(int codigo);
 
 } // namespace annexes

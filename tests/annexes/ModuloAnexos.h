@@ -1,8 +1,8 @@
 #pragma once
 
 // An installation over a copy of the fixture database with the annex cases
-// (anexos_data.sql): <tmp>/ARQ2019/KORV2019.FDB, KORV.INI in <tmp>/prog/, and the annex data
-// module writing its reports as PDF files into <tmp>.
+// (anexos_data.sql, anexos_licitacoes_data.sql): <tmp>/ARQ2019/KORV2019.FDB, KORV.INI in <tmp>/prog/, and the
+// annex data module writing its reports as PDF files into <tmp>.
 
 #include <memory>
 
@@ -26,7 +26,8 @@ class ModuloAnexos : public ::testing::Test {
 protected:
     static void SetUpTestSuite()
     {
-        s_banco = new testsupport::FixtureDb({QStringLiteral("tests/annexes/anexos_data.sql")});
+        s_banco = new testsupport::FixtureDb({QStringLiteral("tests/annexes/anexos_data.sql"),
+                                              QStringLiteral("tests/annexes/anexos_licitacoes_data.sql")});
     }
     static void TearDownTestSuite()
     {
