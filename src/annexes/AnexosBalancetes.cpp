@@ -5,6 +5,8 @@
 
 #include "annexes/UdmAnexos.h"
 
+#include <functional>
+
 #include "core/BaseDados.h"
 #include "core/Funcoes.h"
 
@@ -105,8 +107,10 @@ void descerRodape(report::ReportLayout& l, double dy)
     l.pageFooter.height += dy;
 }
 
-// The "SOMA:" and "TOTAL GERAL:" lines of Anexo II: labels that the code fills.
-void totaisAnexoII(report::ReportLayout& l)
+// The "SOMA:" line of the page footer and the "TOTAL GERAL:" line at the top of the summary,
+// each with one element per amount column made by `elemento(column, line, rectangle)`.
+void linhasDeTotais(report::ReportLayout& l,
+                    const std::function<Element(int, bool pagina, const QRectF&)>& elemento)
 {
     descerRodape(l, 6);
     descerResumo(l, 7);
@@ -116,38 +120,31 @@ void totaisAnexoII(report::ReportLayout& l)
     l.summary.elements.push_back(Element::label(QStringLiteral("lblTotalGeral"),
                                                 {0, 1, kLarguraConta - 2, 4.5},
                                                 QStringLiteral("TOTAL GERAL:"), negrito(), HAlign::Right));
-    const QString zero = QStringLiteral("0,00");
     for (int i = 0; i < 8; ++i) {
-        l.pageFooter.elements.push_back(Element::label(QString::fromLatin1(kValores[i].rotuloPagina),
-                                                       {xValor(i) + 0.3, 0.5, kLarguraValor - 0.6, 4.5}, zero,
-                                                       negrito(), HAlign::Right));
-        l.summary.elements.push_back(Element::label(QString::fromLatin1(kValores[i].rotuloTotal),
-                                                    {xValor(i) + 0.3, 1, kLarguraValor - 0.6, 4.5}, zero,
-                                                    negrito(), HAlign::Right));
+        l.pageFooter.elements.push_back(elemento(i, true, {xValor(i) + 0.3, 0.5, kLarguraValor - 0.6, 4.5}));
+        l.summary.elements.push_back(elemento(i, false, {xValor(i) + 0.3, 1, kLarguraValor - 0.6, 4.5}));
     }
+}
+
+// Anexo II: labels that the code fills as the class accounts print.
+void totaisAnexoII(report::ReportLayout& l)
+{
+    linhasDeTotais(l, [](int i, bool pagina, const QRectF& r) {
+        return Element::label(
+            QString::fromLatin1(pagina ? kValores[i].rotuloPagina : kValores[i].rotuloTotal), r,
+            QStringLiteral("0,00"), negrito(), HAlign::Right);
+    });
 }
 
 // Anexo III: sums of every line printed so far, on each page and at the end.
 void totaisAnexoIII(report::ReportLayout& l)
 {
-    descerRodape(l, 6);
-    descerResumo(l, 7);
-    l.pageFooter.elements.push_back(Element::label(QStringLiteral("lblSoma"),
-                                                   {0, 0.5, kLarguraConta - 2, 4.5}, QStringLiteral("SOMA:"),
-                                                   negrito(), HAlign::Right));
-    l.summary.elements.push_back(Element::label(QStringLiteral("lblTotalGeral"),
-                                                {0, 1, kLarguraConta - 2, 4.5},
-                                                QStringLiteral("TOTAL GERAL:"), negrito(), HAlign::Right));
-    for (int i = 0; i < 8; ++i) {
-        const QString campo = QString::fromLatin1(kValores[i].campo);
-        l.pageFooter.elements.push_back(Element::calc(QStringLiteral("ppDBCalcSoma") + QString::number(i + 1),
-                                                      {xValor(i) + 0.3, 0.5, kLarguraValor - 0.6, 4.5}, {},
-                                                      campo, kValor, report::CalcReset::Report, {},
-                                                      negrito()));
-        l.summary.elements.push_back(Element::calc(QStringLiteral("ppDBCalcTotal") + QString::number(i + 1),
-                                                   {xValor(i) + 0.3, 1, kLarguraValor - 0.6, 4.5}, {}, campo,
-                                                   kValor, report::CalcReset::Report, {}, negrito()));
-    }
+    linhasDeTotais(l, [](int i, bool pagina, const QRectF& r) {
+        return Element::calc((pagina ? QStringLiteral("ppDBCalcSoma") : QStringLiteral("ppDBCalcTotal")) +
+                                 QString::number(i + 1),
+                             r, {}, QString::fromLatin1(kValores[i].campo), kValor, report::CalcReset::Report,
+                             {}, negrito());
+    });
 }
 
 // " AND A.UG = ? " with the entity as text; nothing for the consolidated view.

@@ -422,12 +422,6 @@ DescritorAnexo fazerAnexoXXVII()
     return a;
 }
 
-template <DescritorAnexo (*Fazer)()> const DescritorAnexo& unico()
-{
-    static const DescritorAnexo a = Fazer();
-    return a;
-}
-
 } // namespace
 
 QString textoModalidade(int codigo)
@@ -440,36 +434,36 @@ QString textoModalidade(int codigo)
 
 const DescritorAnexo& anexoXVI()
 {
-    return unico<fazerAnexoXVI>();
+    return descritorUnico<fazerAnexoXVI>();
 }
 const DescritorAnexo& anexoXVII()
 {
-    return unico<fazerAnexoXVII>();
+    return descritorUnico<fazerAnexoXVII>();
 }
 const DescritorAnexo& anexoXVIII()
 {
-    return unico<fazerAnexoXVIII>();
+    return descritorUnico<fazerAnexoXVIII>();
 }
 const DescritorAnexo& anexoXIX()
 {
-    return unico<fazerAnexoXIX>();
+    return descritorUnico<fazerAnexoXIX>();
 }
 const DescritorAnexo& anexoXX()
 {
-    return unico<fazerAnexoXX>();
+    return descritorUnico<fazerAnexoXX>();
 }
 const DescritorAnexo& anexoXXI()
 {
-    return unico<fazerAnexoXXI>();
+    return descritorUnico<fazerAnexoXXI>();
 }
 const DescritorAnexo& anexoXXII()
 {
-    return unico<fazerAnexoXXII>();
+    return descritorUnico<fazerAnexoXXII>();
 }
 
 DescritorAnexo anexoXXVI(const QString& filtroSql)
 {
-    DescritorAnexo a = unico<fazerAnexoXXVI>();
+    DescritorAnexo a = descritorUnico<fazerAnexoXXVI>();
     a.sql = [filtroSql](SqlAnexo& s) {
         s << "select DISTINCT " << caseOrigem()
           << ", b.codigo_gru_pat||'/'||b.chapa_pat as reg, b.discr_pat, e.vadem_pte as valor_mov, "
@@ -487,7 +481,7 @@ DescritorAnexo anexoXXVI(const QString& filtroSql)
 
 const DescritorAnexo& anexoXXVII()
 {
-    return unico<fazerAnexoXXVII>();
+    return descritorUnico<fazerAnexoXXVII>();
 }
 
 } // namespace annexes

@@ -252,38 +252,31 @@ DescritorAnexo fazerAnexoX()
     return a;
 }
 
-// Each descriptor is built once, on first use.
-template <DescritorAnexo (*Fazer)()> const DescritorAnexo& unico()
-{
-    static const DescritorAnexo a = Fazer();
-    return a;
-}
-
 } // namespace
 
 const DescritorAnexo& anexoI()
 {
-    return unico<fazerAnexoI>();
+    return descritorUnico<fazerAnexoI>();
 }
 const DescritorAnexo& anexoIV()
 {
-    return unico<fazerAnexoIV>();
+    return descritorUnico<fazerAnexoIV>();
 }
 const DescritorAnexo& anexoV()
 {
-    return unico<fazerAnexoV>();
+    return descritorUnico<fazerAnexoV>();
 }
 const DescritorAnexo& anexoVI()
 {
-    return unico<fazerAnexoVI>();
+    return descritorUnico<fazerAnexoVI>();
 }
 const DescritorAnexo& anexoIX()
 {
-    return unico<fazerAnexoIX>();
+    return descritorUnico<fazerAnexoIX>();
 }
 const DescritorAnexo& anexoX()
 {
-    return unico<fazerAnexoX>();
+    return descritorUnico<fazerAnexoX>();
 }
 
 } // namespace annexes

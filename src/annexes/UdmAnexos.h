@@ -136,6 +136,13 @@ struct DescritorAnexo {
     }
 };
 
+// One descriptor per annex, built on first use.
+template <DescritorAnexo (*Fazer)()> const DescritorAnexo& descritorUnico()
+{
+    static const DescritorAnexo a = Fazer();
+    return a;
+}
+
 class TdmAnexos {
 public:
     // How a prepared report leaves the module: the modal preview, or a file in tests.

@@ -29,18 +29,9 @@ protected:
     }
 };
 
-struct Caso {
-    const char* nome;
-    void (TdmAnexos::*imprimir)(const QString&, const QString&);
-    const char* romano;
-    const char* entidade;
-    std::vector<const char*> presentes;
-    std::vector<const char*> ausentes;
-};
-
 TEST_F(AnexosLicitacoesTest, CadaAnexoMostraSuasLinhas)
 {
-    const std::vector<Caso> casos = {
+    const std::vector<anexostest::CasoTexto> casos = {
         {"XVII da entidade 2: vencedor, item sem dotação, chamamento com todos os classificados",
          &TdmAnexos::ImprimirAnexoXVII,
          "XVII",
@@ -90,15 +81,7 @@ TEST_F(AnexosLicitacoesTest, CadaAnexoMostraSuasLinhas)
           "ARMARIO VELHO", "$1.000,00", "$234,56", "Lotação", "Procedimento Licitatório", "Total: $1.234,56"},
          {"BAIXA DA PREFEITURA"}},
     };
-    for (const Caso& caso : casos) {
-        SCOPED_TRACE(caso.nome);
-        (m_anexos.get()->*caso.imprimir)(QStringLiteral("06"), QString::fromLatin1(caso.entidade));
-        const QString t = texto(QString::fromLatin1(caso.romano));
-        for (const char* p : caso.presentes)
-            EXPECT_TRUE(t.contains(QString::fromUtf8(p))) << p << "\n" << t.toStdString();
-        for (const char* a : caso.ausentes)
-            EXPECT_FALSE(t.contains(QString::fromUtf8(a))) << a;
-    }
+    conferirTextos(casos);
 }
 
 TEST_F(AnexosLicitacoesTest, AnexoXVIComNumeracaoManualMostraONumeroDoTribunal)
