@@ -271,4 +271,20 @@ TEST_F(FrmAnexosTest, OItem20AbreAsOpcoesDoAnexoXXVIQueImprimemEFecham)
     EXPECT_FALSE(QFile::exists(pdf(QStringLiteral("XXVI"))));
 }
 
+TEST_F(FrmAnexosTest, AsBalancetesDoItem1E2ComACaixaDasAnaliticas)
+{
+    mes(6);
+    for (bool analiticas : {true, false}) {
+        escolher(1);
+        m_form->CheckSoAnalitica()->setChecked(analiticas);
+        m_form->BtnImprimirClick(); // consolidated; no signatories: the default answer, No
+        ASSERT_NE(m_anexos->dados(QStringLiteral("II")), nullptr);
+        EXPECT_EQ(m_anexos->dados(QStringLiteral("II"))->recordCount(), analiticas ? 3 : 67) << analiticas;
+    }
+    escolher(2);
+    m_form->BtnImprimirClick();
+    EXPECT_TRUE(texto(QStringLiteral("III")).contains(QStringLiteral("Mês/Ano: 07/2019")));
+    EXPECT_EQ(janelasDeEspera(), 0);
+}
+
 } // namespace
