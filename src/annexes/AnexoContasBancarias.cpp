@@ -34,19 +34,6 @@ constexpr double kXDenominacao = 85;
 constexpr double kXValores = 164;
 constexpr double kLarguraValor = 40;
 
-ColunaAnexo coluna(const char* titulo, const char* campo, double largura, bool valor = false)
-{
-    ColunaAnexo c;
-    c.titulo = QString::fromUtf8(titulo);
-    c.campo = QString::fromLatin1(campo);
-    c.largura = largura;
-    if (valor) {
-        c.formato = kValor;
-        c.alinhamento = HAlign::Right;
-    }
-    return c;
-}
-
 QDate dataDe(const SqlAnexo& s)
 {
     return QDate::fromString(s.prazo(), QStringLiteral("dd/MM/yyyy"));
@@ -298,13 +285,14 @@ DescritorAnexo fazerAnexoXXVIII()
     a.comPrazo = true;
     a.nomePipeline = QStringLiteral("ppDBPipeline23");
     a.sql = sqlContas;
-    a.colunas = {coluna("Banco", "BANCO", 20),
-                 coluna("Agência", "AGENCIA", 25),
-                 coluna("Conta Corrente", "CONTA", 40),
-                 coluna("Denominação", "DENOMINACAO", 79),
-                 coluna("Saldo Final R$ Disponível", "DISPONIVEL", kLarguraValor, true),
-                 coluna("Saldo Final R$ Aplicação Financeira", "APLICACAO", kLarguraValor, true),
-                 coluna("Conciliado", "CONCILIADO", kLarguraValor, true)};
+    a.colunas = {
+        coluna("Banco", "BANCO", 20),
+        coluna("Agência", "AGENCIA", 25),
+        coluna("Conta Corrente", "CONTA", 40),
+        coluna("Denominação", "DENOMINACAO", 79),
+        coluna("Saldo Final R$ Disponível", "DISPONIVEL", kLarguraValor, kValor, HAlign::Right),
+        coluna("Saldo Final R$ Aplicação Financeira", "APLICACAO", kLarguraValor, kValor, HAlign::Right),
+        coluna("Conciliado", "CONCILIADO", kLarguraValor, kValor, HAlign::Right)};
     a.montar = montar;
     a.retoque = retoque;
     return a;

@@ -21,6 +21,7 @@
 #include "annexes/AnexosVIIVIII.h"
 #include "annexes/UDefineAssina.h"
 #include "annexes/UFrmDigVII.h"
+#include "annexes/UFrmAnexoXXVI.h"
 #include "annexes/UdmAnexos.h"
 #include "core/BaseDados.h"
 #include "core/Funcoes.h"
@@ -54,7 +55,7 @@ const std::vector<ItemAnexo>& tabela()
     static const std::vector<ItemAnexo> t = {
         {"Anexo I - Cadastro dos Responsáveis", &A::ImprimirAnexoI, "ME"},
         {"Anexo II - Balancete de Verificação do Sistema Financeiro", nullptr, "MESA"},
-        {"Anexo III - Balancete de Verificação do Sistema Orçamentário", nullptr, "MES"},
+        {"Anexo III - Balancete de Verificação do Sistema Orçamentário", &A::ImprimirAnexoIII, "MES"},
         {"Anexo IV - Identificação das Ocorrências Mensais Relativas aos Repasses Concedidos",
          &A::ImprimirAnexoIV, "ME"},
         {"Anexo V - Demonstrativo Analítico dos Repasses Recebidos", &A::ImprimirAnexoV, "ME"},
@@ -74,23 +75,24 @@ const std::vector<ItemAnexo>& tabela()
         {"Anexo XVI - Demonstrativo Analítico das Ocorrências Mensais relativas aos Procedimentos "
          "Licitatórios "
          "Abertos",
-         nullptr, "M"},
+         &A::ImprimirAnexoXVI, "M"},
         {"Anexo XVII - Demonstrativo Analítico das Ocorrências Mensais relativas aos Procedimentos "
          "Licitatórios "
          "Homologados",
-         nullptr, "ME"},
+         &A::ImprimirAnexoXVII, "ME"},
         {"Anexo XVIII - Demonstrativo Analítico das Ocorrências Mensais relativas a Contratos e Instrumentos "
          "Congêneres",
-         nullptr, "ME"},
+         &A::ImprimirAnexoXVIII, "ME"},
         {"Anexo XIX - Demonstrativo Analítico das Ocorrências Mensais relativas a Alterações Contratuais",
-         nullptr, "ME"},
-        {"Anexo XX - Demonstrativo Analítico das Ocorrências Mensais Relativas a Convênios", nullptr, "ME"},
+         &A::ImprimirAnexoXIX, "ME"},
+        {"Anexo XX - Demonstrativo Analítico das Ocorrências Mensais Relativas a Convênios",
+         &A::ImprimirAnexoXX, "ME"},
         {"Anexo XXI - Demonstrativo Analítico das Ocorrências Mensais Relativas a Alterações de Convênios",
-         nullptr, "ME"},
+         &A::ImprimirAnexoXXI, "ME"},
         {"Anexo XXII - Demonstrativo Analítico das Ocorrências Mensais relativas a Transferências de "
          "Convênios - "
          "Recebidas e Concedidas",
-         nullptr, "ME"},
+         &A::ImprimirAnexoXXII, "ME"},
         {"Anexo XXIII - Demonstrativo Analítico das Execuções Fiscais Iniciadas no Exercício", nullptr,
          "MED"},
         {"Anexo XXIV - Demonstrativo Analítico das Ocorrências Mensais relativas a Benefícios Fiscais "
@@ -103,7 +105,7 @@ const std::vector<ItemAnexo>& tabela()
          nullptr, "ME"},
         {"Anexo XXVII - Demonstrativo Analítico das Ocorrências Mensais relativas a Bens Móveis e Imóveis "
          "Baixados",
-         nullptr, "ME"},
+         &A::ImprimirAnexoXXVII, "ME"},
         {"Anexo XXVIII - Demonstrativo Analítico das Contas Bancárias", &A::ImprimirAnexoXXVIII, "ME"},
         {"Anexo XXIX - Demonstrativo dos Processos de Tomadas de Contas Especiais Iniciados no Mês", nullptr,
          "MED"},
@@ -124,7 +126,9 @@ const std::vector<ItemAnexo>& tabela()
     return t;
 }
 
+constexpr int kItemAnexoII = 1;
 constexpr int kItemAnexoX = 9;
+constexpr int kItemAnexoXXVI = 20;
 constexpr int kItemAnexoXXXI = 31;
 constexpr int kItemDetalhamento = 32;
 
@@ -439,10 +443,23 @@ void TFrmAnexos::imprimirItem(int indice)
         mensagemSimples(QStringLiteral("Emissão desse Anexo somente CONSOLIDADO !"));
         return;
     }
+    if (indice == kItemAnexoII) {
+        m_anexos.ImprimirAnexoII(MesATU, CodEMP, m_checkSoAnalitica->isChecked());
+        return;
+    }
     if (indice == kItemDetalhamento) {
         TFrmRelDetalha form(m_dm, m_anexos, this);
         if (m_mostrarDetalha)
             m_mostrarDetalha(form);
+        else
+            form.exec();
+        return;
+    }
+    if (indice == kItemAnexoXXVI) {
+        TFrmAnexoXXVI form(m_anexos, CodEMP, this);
+        form.MesATU = MesATU;
+        if (m_mostrarAnexoXXVI)
+            m_mostrarAnexoXXVI(form);
         else
             form.exec();
         return;
