@@ -18,6 +18,7 @@
 #include <QVBoxLayout>
 
 #include "annexes/UDefineAssina.h"
+#include "annexes/FrmDigAnexos.h"
 #include "annexes/UdmAnexos.h"
 #include "core/BaseDados.h"
 #include "core/Funcoes.h"
@@ -450,9 +451,23 @@ void TFrmAnexos::BtnDigitaClick()
             "Diaria."));
         return;
     }
-    // The data-entry forms of the annex tables.
-    static const std::vector<int> kDigitacao = {6, 7, 17, 18, 19, 23, 24, 25, 26, 27, 28, 29};
-    if (std::find(kDigitacao.begin(), kDigitacao.end(), indice) != kDigitacao.end())
+    // The data-entry forms of the annex tables, by their list item.
+    static const std::vector<std::pair<int, QString>> kDigitacao = {
+        {17, QStringLiteral("XXIII")},  {18, QStringLiteral("XXIV")},  {19, QStringLiteral("XXV")},
+        {23, QStringLiteral("XXIX")},   {24, QStringLiteral("XXX")},   {25, QStringLiteral("XXXII")},
+        {26, QStringLiteral("XXXIII")}, {27, QStringLiteral("XXXIV")}, {28, QStringLiteral("XLI")},
+        {29, QStringLiteral("XLII")}};
+    for (const auto& [item, romano] : kDigitacao)
+        if (item == indice) {
+            TFrmDig form(m_dm, m_anexos, romano, this);
+            if (m_mostrarDigitacao)
+                m_mostrarDigitacao(form);
+            else
+                form.exec();
+            return;
+        }
+    // Anexos VII and VIII have forms of their own.
+    if (indice == 6 || indice == 7)
         mensagemSimples(kNaoDisponivel);
 }
 

@@ -23,6 +23,7 @@ namespace annexes {
 
 class TdmAnexos;
 class TFDefineAssina;
+class TFrmDig;
 
 // The annex form: the list of the court's 33 monthly annexes, the reference month and the
 // entity (consolidated "0" or one entity), "Imprimir" handing both to the annex data module,
@@ -49,6 +50,11 @@ public:
     void setLocalizarEmpresa(std::function<bool(QString& empresa, QString& nome)> localizar)
     {
         m_localizar = std::move(localizar);
+    }
+    // How a data-entry form of an annex table is shown (modally by default).
+    void setMostrarDigitacao(std::function<void(TFrmDig&)> mostrar)
+    {
+        m_mostrarDigitacao = std::move(mostrar);
     }
 
     // The 33 captions of the list, in order.
@@ -89,6 +95,7 @@ private:
     TdmAnexos& m_anexos;
     std::function<void(TFDefineAssina&)> m_mostrarAssinaturas;
     std::function<bool(QString&, QString&)> m_localizar;
+    std::function<void(TFrmDig&)> m_mostrarDigitacao;
 
     QGroupBox* m_groupMes = nullptr;
     QComboBox* m_edtMes = nullptr;

@@ -216,6 +216,30 @@ void TdmAnexos::ligarNovoRegistro(data::ClientDataSet& cds)
     cds.setOnNewRecord([](data::ClientDataSet& d) { d.setValue(QStringLiteral("CODIGO"), 0); });
 }
 
+data::ClientDataSet& TdmAnexos::digitacao(const QString& romano)
+{
+    auto& c = m_digitacao[romano];
+    if (!c) {
+        c = std::make_unique<data::ClientDataSet>();
+        c->setName(QStringLiteral("Cds") + romano);
+        ligarNovoRegistro(*c);
+    }
+    return *c;
+}
+
+QString TdmAnexos::sqlDigitacao(const QString& romano)
+{
+    const QString tabela = QStringLiteral("VUVAD_ANX_") + romano;
+    if (romano == u"XLII")
+        return QStringLiteral("SELECT * FROM ") + tabela +
+               QStringLiteral(" ORDER BY MES,ANO,ENTIDADE ASCENDING");
+    static const QStringList kAsc = {QStringLiteral("VII"), QStringLiteral("VIII"), QStringLiteral("XXIII"),
+                                     QStringLiteral("XXIV"), QStringLiteral("XXV")};
+    return QStringLiteral("SELECT * FROM ") + tabela +
+           (kAsc.contains(romano) ? QStringLiteral(" ORDER BY CODIGO ASC")
+                                  : QStringLiteral(" ORDER BY CODIGO ASCENDING"));
+}
+
 void TdmAnexos::imprimir(const DescritorAnexo& anexo, const QString& mes, const QString& entidade)
 {
     auto passos = [&] {

@@ -149,6 +149,12 @@ public:
     // The data-entry chains: a new row gets CODIGO 0 (the database gives the key), except in
     // CdsXLII, whose table has no CODIGO.
     static void ligarNovoRegistro(data::ClientDataSet& cds);
+    // The data-entry chain of an annex table (CdsXXIII ...), made on first use with its new-row
+    // rule; its select is sqlDigitacao.
+    data::ClientDataSet& digitacao(const QString& romano);
+    // "SELECT * FROM VUVAD_ANX_XXIII ORDER BY CODIGO ASC" and the like; XLII by month, year and
+    // entity.
+    static QString sqlDigitacao(const QString& romano);
 
     // The client dataset of an annex's report (cdsAnexoIV), made on first print.
     data::ClientDataSet* dados(const QString& romano);
@@ -164,6 +170,7 @@ private:
     report::DataSetPipeline m_cabecalho;
     report::DataSetPipeline m_assinatura;
     std::map<QString, std::unique_ptr<Cadeia>> m_cadeias;
+    std::map<QString, std::unique_ptr<data::ClientDataSet>> m_digitacao;
 };
 
 // The descriptors of the annexes of responsibles and financial movements.

@@ -149,7 +149,7 @@ FrmRegistro::FrmRegistro(core::TDM& dm, DescritorRegistro descritor, QWidget* pa
     setWindowTitle(QStringLiteral("TCE - MT"));
     setObjectName(QStringLiteral("FrmRegistro"));
     escolherEntidade = [this]() -> std::optional<QString> {
-        if (m_d.familia == Familia::B) {
+        if (m_d.familia == Familia::B && !m_d.entidadePorLocEmpresa) {
             core::TFrmPesquisar pesquisa(m_dm, this);
             pesquisa.VarPesqSQL = QStringLiteral("SELECT EMPRESA, NOME FROM TABEMPRESA ORDER BY EMPRESA");
             pesquisa.LabTitulo()->setText(QStringLiteral("Pesquisar Entidades"));
@@ -177,6 +177,8 @@ FrmRegistro::~FrmRegistro()
 
 data::ClientDataSet& FrmRegistro::cds()
 {
+    if (m_d.externa && m_d.externa->cds)
+        return *m_d.externa->cds;
     return m_d.cadeia ? m_dm.*(m_d.cadeia) : m_propria;
 }
 
@@ -504,7 +506,9 @@ void FrmRegistro::abrirCadeia()
                     core::ORDENA_GRID(&cds(), cds().field(coluna).name);
             });
     }
-    if (m_d.cadeia)
+    if (m_d.externa && m_d.externa->cds)
+        m_dm.abrir(cds(), m_d.externa->sql);
+    else if (m_d.cadeia)
         m_dm.abrirCadeia(cds());
     else
         m_dm.abrir(cds(), m_d.sqlPropria, m_d.parametros);
@@ -621,7 +625,9 @@ int FrmRegistro::aplicar(int maximoErros)
     m_dm.Erros = 0;
     if (d.changeCount() > 0) {
         data::ApplyOptions opcoes;
-        if (m_dm.descritor(d))
+        if (m_d.externa && m_d.externa->cds)
+            opcoes = m_d.externa->gravacao;
+        else if (m_dm.descritor(d))
             opcoes = m_dm.opcoesGravacao(d);
         opcoes.maxErrors = maximoErros;
         // The grid-edited family passes each apply error to the translator of database errors.
@@ -672,6 +678,8 @@ bool FrmRegistro::confirmar()
     if (d.state() == data::ClientDataSet::State::Browse && d.recNo() > 0)
         d.edit();
     gravarCampos();
+    if (m_d.antesDePostar)
+        m_d.antesDePostar(*this);
     if (d.state() == data::ClientDataSet::State::Edit || d.state() == data::ClientDataSet::State::Insert)
         d.post();
     const Mensagens m = mensagens();
@@ -685,7 +693,8 @@ bool FrmRegistro::confirmar()
         fechar();
     } else {
         lookNavegacao();
-        abrirCadeia();
+        if (m_d.reabrirAposGravar)
+            abrirCadeia();
         linhaAtualMudou();
         lookNavegacao();
     }
