@@ -362,4 +362,64 @@ void TdmAnexos::ImprimirAnexoX(const QString& MesAtual, const QString& Entidade)
     imprimir(anexoX(), MesAtual, Entidade);
 }
 
+void TdmAnexos::ImprimirAnexoVII(const QString& MesAtual, const QString& Entidade)
+{
+    imprimir(anexoVII(), MesAtual, Entidade);
+}
+
+void TdmAnexos::ImprimirAnexoVIII(const QString& MesAtual, const QString& Entidade)
+{
+    imprimir(anexoVIII(), MesAtual, Entidade);
+}
+
+void TdmAnexos::ImprimirAnexoXXIII(const QString& MesAtual, const QString& Entidade)
+{
+    imprimir(anexoXXIII(), MesAtual, Entidade);
+}
+
+void TdmAnexos::ImprimirAnexoXXIV(const QString& MesAtual, const QString& Entidade)
+{
+    imprimir(anexoXXIV(), MesAtual, Entidade);
+}
+
+void TdmAnexos::ImprimirAnexoXXV(const QString& MesAtual, const QString& Entidade)
+{
+    imprimir(anexoXXV(), MesAtual, Entidade);
+}
+
+void TdmAnexos::ImprimirAnexoXXIX(const QString& MesAtual, const QString& Entidade)
+{
+    imprimir(anexoXXIX(), MesAtual, Entidade);
+}
+
+void TdmAnexos::ImprimirAnexoXXX(const QString& MesAtual, const QString& Entidade)
+{
+    imprimir(anexoXXX(), MesAtual, Entidade);
+}
+
+void TdmAnexos::ImprimirAnexoXXXII(const QString& MesAtual, const QString& Entidade)
+{
+    imprimir(anexoXXXII(), MesAtual, Entidade);
+}
+
+void TdmAnexos::ImprimirAnexoXXXIII(const QString& MesAtual, const QString& Entidade)
+{
+    imprimir(anexoXXXIII(), MesAtual, Entidade);
+}
+
+void TdmAnexos::ImprimirAnexoXXXIV(const QString& MesAtual, const QString& Entidade)
+{
+    imprimir(anexoXXXIV(), MesAtual, Entidade);
+}
+
+void TdmAnexos::ImprimirAnexoXLI(const QString& MesAtual, const QString& Entidade)
+{
+    imprimir(anexoXLI(), MesAtual, Entidade);
+}
+
+void TdmAnexos::ImprimirAnexoXLII(const QString& MesAtual, const QString& Entidade)
+{
+    imprimir(anexoXLII(), MesAtual, Entidade);
+}
+
 } // namespace annexes

@@ -138,6 +138,19 @@ public:
     void ImprimirAnexoVI(const QString& MesAtual, const QString& Entidade);
     void ImprimirAnexoIX(const QString& MesAtual, const QString& Entidade);
     void ImprimirAnexoX(const QString& MesAtual, const QString& Entidade);
+    // The annexes over the annex tables.
+    void ImprimirAnexoVII(const QString& MesAtual, const QString& Entidade);
+    void ImprimirAnexoVIII(const QString& MesAtual, const QString& Entidade);
+    void ImprimirAnexoXXIII(const QString& MesAtual, const QString& Entidade);
+    void ImprimirAnexoXXIV(const QString& MesAtual, const QString& Entidade);
+    void ImprimirAnexoXXV(const QString& MesAtual, const QString& Entidade);
+    void ImprimirAnexoXXIX(const QString& MesAtual, const QString& Entidade);
+    void ImprimirAnexoXXX(const QString& MesAtual, const QString& Entidade);
+    void ImprimirAnexoXXXII(const QString& MesAtual, const QString& Entidade);
+    void ImprimirAnexoXXXIII(const QString& MesAtual, const QString& Entidade);
+    void ImprimirAnexoXXXIV(const QString& MesAtual, const QString& Entidade);
+    void ImprimirAnexoXLI(const QString& MesAtual, const QString& Entidade);
+    void ImprimirAnexoXLII(const QString& MesAtual, const QString& Entidade);
 
     // The print frame: layout, signatures, year, period, entity filter, data, header, output.
     void imprimir(const DescritorAnexo& anexo, const QString& mes, const QString& entidade);
@@ -180,5 +193,19 @@ const DescritorAnexo& anexoV();
 const DescritorAnexo& anexoVI();
 const DescritorAnexo& anexoIX();
 const DescritorAnexo& anexoX();
+
+// The descriptors of the annexes over the annex tables.
+const DescritorAnexo& anexoVII();
+const DescritorAnexo& anexoVIII();
+const DescritorAnexo& anexoXXIII();
+const DescritorAnexo& anexoXXIV();
+const DescritorAnexo& anexoXXV();
+const DescritorAnexo& anexoXXIX();
+const DescritorAnexo& anexoXXX();
+const DescritorAnexo& anexoXXXII();
+const DescritorAnexo& anexoXXXIII();
+const DescritorAnexo& anexoXXXIV();
+const DescritorAnexo& anexoXLI();
+const DescritorAnexo& anexoXLII();
 
 } // namespace annexes
