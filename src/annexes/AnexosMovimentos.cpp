@@ -14,19 +14,6 @@ namespace {
 const QString kValor = QStringLiteral("#,0.00;-#,0.00");
 const QString kEmpenho = QStringLiteral("#000000");
 
-ColunaAnexo coluna(const char* titulo, const char* campo, double largura, QString formato = {},
-                   HAlign alinhamento = HAlign::Left, bool memo = false)
-{
-    ColunaAnexo c;
-    c.titulo = QString::fromUtf8(titulo);
-    c.campo = QString::fromUtf8(campo);
-    c.largura = largura;
-    c.formato = std::move(formato);
-    c.alinhamento = alinhamento;
-    c.memo = memo;
-    return c;
-}
-
 // One responsible role of TABEMPRESA: its column suffix and the expression of its position.
 struct Papel {
     const char* sufixo;
@@ -124,10 +111,11 @@ DescritorAnexo fazerAnexoIV()
         s.filtro();
         s << "group by a.datae, e.nome, d.titco,a.pkemp order by a.datae, e.nome, d.titco, a.pkemp";
     };
-    a.colunas = {coluna("Data", "DATAE", 22, {}, HAlign::Center),
-                 coluna("Entidade Beneficiária", "ENTIDADE", 80),
-                 coluna("Valor", "VALOR", 30, kValor, HAlign::Right), coluna("Finalidade", "FINALIDADE", 60),
-                 coluna("Fundamento Legal", "FUNDAMENTO", 92, {}, HAlign::Left, true)};
+    a.colunas = {colunaAnexo("Data", "DATAE", 22, {}, HAlign::Center),
+                 colunaAnexo("Entidade Beneficiária", "ENTIDADE", 80),
+                 colunaAnexo("Valor", "VALOR", 30, kValor, HAlign::Right),
+                 colunaAnexo("Finalidade", "FINALIDADE", 60),
+                 colunaAnexo("Fundamento Legal", "FUNDAMENTO", 92, {}, HAlign::Left, true)};
     a.rotuloTotal = QStringLiteral("Total: ");
     a.camposTotal = {QStringLiteral("VALOR")};
     a.formatoTotal = kValor;
@@ -154,10 +142,11 @@ DescritorAnexo fazerAnexoV()
         s.filtro();
         s << "group by a.dtlan, c.nome, d.titco, a.histo order by a.dtlan, c.nome, d.titco, a.histo";
     };
-    a.colunas = {coluna("Data", "DTLAN", 22, {}, HAlign::Center),
-                 coluna("Entidade Beneficiária", "ENTIDADE", 80),
-                 coluna("Valor", "VALOR", 30, kValor, HAlign::Right), coluna("Finalidade", "FINALIDADE", 60),
-                 coluna("Fundamento Legal", "FUNDAMENTO", 92, {}, HAlign::Left, true)};
+    a.colunas = {colunaAnexo("Data", "DTLAN", 22, {}, HAlign::Center),
+                 colunaAnexo("Entidade Beneficiária", "ENTIDADE", 80),
+                 colunaAnexo("Valor", "VALOR", 30, kValor, HAlign::Right),
+                 colunaAnexo("Finalidade", "FINALIDADE", 60),
+                 colunaAnexo("Fundamento Legal", "FUNDAMENTO", 92, {}, HAlign::Left, true)};
     return a;
 }
 
@@ -182,11 +171,11 @@ DescritorAnexo fazerAnexoVI()
         s << "and (exists(select extra.balco_tce from extra where extra.balco_tce = a.balco)) "
              "order by a.balco, a.ug";
     };
-    a.colunas = {coluna("Identificação Individualizada", "IDENTIFICACAO", 124, {}, HAlign::Left, true),
-                 coluna("Saldo Mês Anterior (R$)", "SALDO_INICIAL", 40, kValor, HAlign::Right),
-                 coluna("Retenções no Mês (R$)", "RETENCOES", 40, kValor, HAlign::Right),
-                 coluna("Recolhimento no Mês (R$)", "RECOLHIMENTOS", 40, kValor, HAlign::Right),
-                 coluna("Saldo até o Mês (R$)", "SALDO_FINAL", 40, kValor, HAlign::Right)};
+    a.colunas = {colunaAnexo("Identificação Individualizada", "IDENTIFICACAO", 124, {}, HAlign::Left, true),
+                 colunaAnexo("Saldo Mês Anterior (R$)", "SALDO_INICIAL", 40, kValor, HAlign::Right),
+                 colunaAnexo("Retenções no Mês (R$)", "RETENCOES", 40, kValor, HAlign::Right),
+                 colunaAnexo("Recolhimento no Mês (R$)", "RECOLHIMENTOS", 40, kValor, HAlign::Right),
+                 colunaAnexo("Saldo até o Mês (R$)", "SALDO_FINAL", 40, kValor, HAlign::Right)};
     a.rotuloTotal = QStringLiteral("TOTAIS: ");
     a.camposTotal = {QStringLiteral("SALDO_INICIAL"), QStringLiteral("RETENCOES"),
                      QStringLiteral("RECOLHIMENTOS"), QStringLiteral("SALDO_FINAL")};
@@ -218,14 +207,14 @@ DescritorAnexo fazerAnexoIX()
         s.mes();
         s << " ORDER BY A.NEMPG, A.DATAE, D.NUMSUB";
     };
-    a.colunas = {coluna("Nº Empenho", "NEMPG", 20, kEmpenho, HAlign::Center),
-                 coluna("Data", "DATA_EMPENHO", 20, {}, HAlign::Center),
-                 coluna("Beneficiário", "BENEFICIARIO", 55),
-                 coluna("Elemento Despesa", "ELEMENTO_DESPESA", 25, {}, HAlign::Center),
-                 coluna("Motivo", "MOTIVO", 74, {}, HAlign::Left, true),
-                 coluna("Valor R$", "VALOR", 28, kValor, HAlign::Right),
-                 coluna("Dt. Receb.", "DATA_RECEBIMENTO", 22, {}, HAlign::Center),
-                 coluna("Prazo Prest. Contas", "PRAZO", 40, {}, HAlign::Center)};
+    a.colunas = {colunaAnexo("Nº Empenho", "NEMPG", 20, kEmpenho, HAlign::Center),
+                 colunaAnexo("Data", "DATA_EMPENHO", 20, {}, HAlign::Center),
+                 colunaAnexo("Beneficiário", "BENEFICIARIO", 55),
+                 colunaAnexo("Elemento Despesa", "ELEMENTO_DESPESA", 25, {}, HAlign::Center),
+                 colunaAnexo("Motivo", "MOTIVO", 74, {}, HAlign::Left, true),
+                 colunaAnexo("Valor R$", "VALOR", 28, kValor, HAlign::Right),
+                 colunaAnexo("Dt. Receb.", "DATA_RECEBIMENTO", 22, {}, HAlign::Center),
+                 colunaAnexo("Prazo Prest. Contas", "PRAZO", 40, {}, HAlign::Center)};
     return a;
 }
 
@@ -251,24 +240,17 @@ DescritorAnexo fazerAnexoX()
         s.filtro();
         s << "ORDER BY A.nempg, T.numsub, T.item";
     };
-    ColunaAnexo periodo = coluna("Período Viagem", "DATASAIDA", 38);
+    ColunaAnexo periodo = colunaAnexo("Período Viagem", "DATASAIDA", 38);
     periodo.campoFim = QStringLiteral("DATARETORNO");
     periodo.ligacao = QStringLiteral("à");
-    a.colunas = {coluna("Nº Empenho", "NEMPG", 20, kEmpenho, HAlign::Center),
-                 coluna("Data", "DATA_EMPENHO", 20, {}, HAlign::Center),
-                 coluna("Valor R$", "VALOR", 28, kValor, HAlign::Right),
-                 coluna("Beneficiário", "BENEFICIARIO", 55),
-                 coluna("Localidade/Destino", "DESTINO", 45),
-                 coluna("Motivo Viagem", "MOTIVO", 60, {}, HAlign::Left, true),
+    a.colunas = {colunaAnexo("Nº Empenho", "NEMPG", 20, kEmpenho, HAlign::Center),
+                 colunaAnexo("Data", "DATA_EMPENHO", 20, {}, HAlign::Center),
+                 colunaAnexo("Valor R$", "VALOR", 28, kValor, HAlign::Right),
+                 colunaAnexo("Beneficiário", "BENEFICIARIO", 55),
+                 colunaAnexo("Localidade/Destino", "DESTINO", 45),
+                 colunaAnexo("Motivo Viagem", "MOTIVO", 60, {}, HAlign::Left, true),
                  periodo,
-                 coluna("Qtde. Diárias", "DIARIAS", 18, QStringLiteral("#,0.00"), HAlign::Right)};
-    return a;
-}
-
-// Each descriptor is built once, on first use.
-template <DescritorAnexo (*Fazer)()> const DescritorAnexo& unico()
-{
-    static const DescritorAnexo a = Fazer();
+                 colunaAnexo("Qtde. Diárias", "DIARIAS", 18, QStringLiteral("#,0.00"), HAlign::Right)};
     return a;
 }
 
@@ -276,27 +258,27 @@ template <DescritorAnexo (*Fazer)()> const DescritorAnexo& unico()
 
 const DescritorAnexo& anexoI()
 {
-    return unico<fazerAnexoI>();
+    return descritorUnico<fazerAnexoI>();
 }
 const DescritorAnexo& anexoIV()
 {
-    return unico<fazerAnexoIV>();
+    return descritorUnico<fazerAnexoIV>();
 }
 const DescritorAnexo& anexoV()
 {
-    return unico<fazerAnexoV>();
+    return descritorUnico<fazerAnexoV>();
 }
 const DescritorAnexo& anexoVI()
 {
-    return unico<fazerAnexoVI>();
+    return descritorUnico<fazerAnexoVI>();
 }
 const DescritorAnexo& anexoIX()
 {
-    return unico<fazerAnexoIX>();
+    return descritorUnico<fazerAnexoIX>();
 }
 const DescritorAnexo& anexoX()
 {
-    return unico<fazerAnexoX>();
+    return descritorUnico<fazerAnexoX>();
 }
 
 } // namespace annexes

@@ -13,19 +13,6 @@ namespace {
 
 const QString kValor = QStringLiteral("#,0.00;-#,0.00");
 
-ColunaAnexo coluna(const char* titulo, const char* campo, double largura, QString formato = {},
-                   HAlign alinhamento = HAlign::Left, bool memo = false)
-{
-    ColunaAnexo c;
-    c.titulo = QString::fromUtf8(titulo);
-    c.campo = QString::fromUtf8(campo);
-    c.largura = largura;
-    c.formato = std::move(formato);
-    c.alinhamento = alinhamento;
-    c.memo = memo;
-    return c;
-}
-
 report::FontSpec negrito()
 {
     report::FontSpec f;
@@ -226,10 +213,10 @@ DescritorAnexo fazerAnexoXXIII()
     DescritorAnexo a =
         base("XXIII", "23", "Demonstrativo Analítico das Execuções Fiscais Iniciadas no Exercício");
     a.sql = porMes(QStringLiteral("VUVAD_ANX_XXIII"));
-    a.colunas = {coluna("Número Processo", "PROCESSO", 40),
-                 coluna("Nome do Executado", "EXCECUTADO", 110, {}, HAlign::Left, true),
-                 coluna("Valor R$", "VALOR", 34, kValor, HAlign::Right),
-                 coluna("Situação (Judicial ou ExtraJudicial)", "SITUACAO", 100)};
+    a.colunas = {colunaAnexo("Número Processo", "PROCESSO", 40),
+                 colunaAnexo("Nome do Executado", "EXCECUTADO", 110, {}, HAlign::Left, true),
+                 colunaAnexo("Valor R$", "VALOR", 34, kValor, HAlign::Right),
+                 colunaAnexo("Situação (Judicial ou ExtraJudicial)", "SITUACAO", 100)};
     return a;
 }
 
@@ -239,15 +226,15 @@ DescritorAnexo fazerAnexoXXIV()
         base("XXIV", "24",
              "Demonstrativo Analítico das Ocorrências Mensais Relativas a Benefícios Fiscais Concedidos");
     a.sql = porData(QStringLiteral("VUVAD_ANX_XXIV"));
-    ColunaAnexo lei = coluna("Nº Lei/Data", "LEI", 44);
+    ColunaAnexo lei = colunaAnexo("Nº Lei/Data", "LEI", 44);
     lei.campoFim = QStringLiteral("DATA");
     lei.ligacao = QStringLiteral("/");
     a.colunas = {lei,
-                 coluna("Segmento", "SEGMENTO", 50),
-                 coluna("Vigência", "VIGENCIA", 24, {}, HAlign::Center),
-                 coluna("Valor", "VALOR", 32, kValor, HAlign::Right),
-                 coluna("Tipo Benefício", "TIPOBENEFICIO", 44),
-                 coluna("Finalidade", "FINALIDADE", 90)};
+                 colunaAnexo("Segmento", "SEGMENTO", 50),
+                 colunaAnexo("Vigência", "VIGENCIA", 24, {}, HAlign::Center),
+                 colunaAnexo("Valor", "VALOR", 32, kValor, HAlign::Right),
+                 colunaAnexo("Tipo Benefício", "TIPOBENEFICIO", 44),
+                 colunaAnexo("Finalidade", "FINALIDADE", 90)};
     return a;
 }
 
@@ -256,12 +243,12 @@ DescritorAnexo fazerAnexoXXV()
     DescritorAnexo a =
         base("XXV", "25", "Demonstrativo Analítico do Cadastro de Beneficiários de Benefícios Fiscais");
     a.sql = porData(QStringLiteral("VUVAD_ANX_XXV"));
-    ColunaAnexo lei = coluna("N.º Lei/Data", "LEI", 50);
+    ColunaAnexo lei = colunaAnexo("N.º Lei/Data", "LEI", 50);
     lei.campoFim = QStringLiteral("DATA");
     lei.ligacao = QStringLiteral("/");
     // The validity date prints under "Motivo da Ausência", as the court's model has it.
-    a.colunas = {lei, coluna("Empresa Cadastrada", "EMPRESA", 150),
-                 coluna("Motivo da Ausência", "VIGENCIA", 84)};
+    a.colunas = {lei, colunaAnexo("Empresa Cadastrada", "EMPRESA", 150),
+                 colunaAnexo("Motivo da Ausência", "VIGENCIA", 84)};
     return a;
 }
 
@@ -270,10 +257,10 @@ DescritorAnexo fazerAnexoXXIX()
     DescritorAnexo a =
         base("XXIX", "29", "Demonstrativo dos Processos de Tomadas de Contas Especiais Iniciados no Mês");
     a.sql = porData(QStringLiteral("VUVAD_ANX_XXIX"));
-    a.colunas = {coluna("Data de Abertura do Processo", "DATA", 34, {}, HAlign::Center),
-                 coluna("N.º Processo na UG", "PROCESSO", 40),
-                 coluna("Motivo", "MOTIVO", 110, {}, HAlign::Left, true),
-                 coluna("Responsável pelas contas Tomadas", "RESPONSAVEL", 100, {}, HAlign::Left, true)};
+    a.colunas = {colunaAnexo("Data de Abertura do Processo", "DATA", 34, {}, HAlign::Center),
+                 colunaAnexo("N.º Processo na UG", "PROCESSO", 40),
+                 colunaAnexo("Motivo", "MOTIVO", 110, {}, HAlign::Left, true),
+                 colunaAnexo("Responsável pelas contas Tomadas", "RESPONSAVEL", 100, {}, HAlign::Left, true)};
     return a;
 }
 
@@ -344,8 +331,8 @@ DescritorAnexo fazerAnexoXLI()
     DescritorAnexo a = base("XLI", "41", "Demonstrativo das Despesas com Manutenção do RPPS no Exercício");
     a.titulo += QStringLiteral("\n(nos termos do art. 17, caput e parágrafos, da Portaria n.º 4.992/99");
     a.sql = porMes(QStringLiteral("VUVAD_ANX_XLI"));
-    a.colunas = {coluna("Identificação da Despesas", "DESCRICAO", 200),
-                 coluna("Valor R$", "VALOR", 40, kValor, HAlign::Right)};
+    a.colunas = {colunaAnexo("Identificação da Despesas", "DESCRICAO", 200),
+                 colunaAnexo("Valor R$", "VALOR", 40, kValor, HAlign::Right)};
     return a;
 }
 
@@ -353,15 +340,9 @@ DescritorAnexo fazerAnexoXLII()
 {
     DescritorAnexo a = base("XLII", "42", "Justificativas para o não-envio dos Documentos/Informações");
     a.sql = porMes(QStringLiteral("VUVAD_ANX_XLII"), QStringLiteral("N_ITEM"));
-    a.colunas = {coluna("N.º do Item", "N_ITEM", 24, QStringLiteral("#000000"), HAlign::Center),
-                 coluna("Documento/Informação Ausente", "DOCUMENTO", 100),
-                 coluna("Motivo da Ausência", "MOTIVO", 160, {}, HAlign::Left, true)};
-    return a;
-}
-
-template <DescritorAnexo (*Fazer)()> const DescritorAnexo& unico()
-{
-    static const DescritorAnexo a = Fazer();
+    a.colunas = {colunaAnexo("N.º do Item", "N_ITEM", 24, QStringLiteral("#000000"), HAlign::Center),
+                 colunaAnexo("Documento/Informação Ausente", "DOCUMENTO", 100),
+                 colunaAnexo("Motivo da Ausência", "MOTIVO", 160, {}, HAlign::Left, true)};
     return a;
 }
 
@@ -369,51 +350,51 @@ template <DescritorAnexo (*Fazer)()> const DescritorAnexo& unico()
 
 const DescritorAnexo& anexoVII()
 {
-    return unico<fazerAnexoVII>();
+    return descritorUnico<fazerAnexoVII>();
 }
 const DescritorAnexo& anexoVIII()
 {
-    return unico<fazerAnexoVIII>();
+    return descritorUnico<fazerAnexoVIII>();
 }
 const DescritorAnexo& anexoXXIII()
 {
-    return unico<fazerAnexoXXIII>();
+    return descritorUnico<fazerAnexoXXIII>();
 }
 const DescritorAnexo& anexoXXIV()
 {
-    return unico<fazerAnexoXXIV>();
+    return descritorUnico<fazerAnexoXXIV>();
 }
 const DescritorAnexo& anexoXXV()
 {
-    return unico<fazerAnexoXXV>();
+    return descritorUnico<fazerAnexoXXV>();
 }
 const DescritorAnexo& anexoXXIX()
 {
-    return unico<fazerAnexoXXIX>();
+    return descritorUnico<fazerAnexoXXIX>();
 }
 const DescritorAnexo& anexoXXX()
 {
-    return unico<fazerAnexoXXX>();
+    return descritorUnico<fazerAnexoXXX>();
 }
 const DescritorAnexo& anexoXXXII()
 {
-    return unico<fazerAnexoXXXII>();
+    return descritorUnico<fazerAnexoXXXII>();
 }
 const DescritorAnexo& anexoXXXIII()
 {
-    return unico<fazerAnexoXXXIII>();
+    return descritorUnico<fazerAnexoXXXIII>();
 }
 const DescritorAnexo& anexoXXXIV()
 {
-    return unico<fazerAnexoXXXIV>();
+    return descritorUnico<fazerAnexoXXXIV>();
 }
 const DescritorAnexo& anexoXLI()
 {
-    return unico<fazerAnexoXLI>();
+    return descritorUnico<fazerAnexoXLI>();
 }
 const DescritorAnexo& anexoXLII()
 {
-    return unico<fazerAnexoXLII>();
+    return descritorUnico<fazerAnexoXLII>();
 }
 
 } // namespace annexes

@@ -121,6 +121,19 @@ double totais(const DescritorAnexo& a, report::ReportLayout& l)
 
 } // namespace
 
+ColunaAnexo colunaAnexo(const char* titulo, const char* campo, double largura, QString formato,
+                        HAlign alinhamento, bool memo)
+{
+    ColunaAnexo c;
+    c.titulo = QString::fromUtf8(titulo);
+    c.campo = QString::fromUtf8(campo);
+    c.largura = largura;
+    c.formato = std::move(formato);
+    c.alinhamento = alinhamento;
+    c.memo = memo;
+    return c;
+}
+
 // --- SqlAnexo ---
 
 SqlAnexo::SqlAnexo(QString mes, QString entidade, QString colunaEntidade, QString prazo)

@@ -89,6 +89,10 @@ struct ColunaAnexo {
     QString ligacao;
 };
 
+// A column from its caption, field, width (mm), display format, alignment and memo flag.
+ColunaAnexo colunaAnexo(const char* titulo, const char* campo, double largura, QString formato = {},
+                        report::HAlign alinhamento = report::HAlign::Left, bool memo = false);
+
 struct DescritorAnexo {
     QString romano;  // "IV"
     QString arabico; // "4"
@@ -114,6 +118,13 @@ struct DescritorAnexo {
         return nomePipeline.isEmpty() ? QStringLiteral("Anexo") + romano : nomePipeline;
     }
 };
+
+// A descriptor built once, on first use.
+template <DescritorAnexo (*Fazer)()> const DescritorAnexo& descritorUnico()
+{
+    static const DescritorAnexo a = Fazer();
+    return a;
+}
 
 class TdmAnexos {
 public:

@@ -24,6 +24,7 @@
 #include "core/UPesquisar.h"
 #include "data/DataSetModel.h"
 #include "port/MessageService.h"
+#include "port/PtBr.h"
 
 namespace registers {
 
@@ -482,6 +483,15 @@ void FrmRegistro::gravarCampos()
                 t = core::aplicarMascara(c.mascara, t);
             if (!t.trimmed().isEmpty() || c.tipo == TipoCampo::Memo)
                 v = db::Value(t);
+            // An amount typed the Brazilian way ("1.500,50") is read as such.
+            if (t.contains(port::PtBr::kDecimalSeparator) && d.fieldIndex(c.coluna) >= 0) {
+                const data::FieldType tipo = d.fieldDef(c.coluna).type;
+                if (tipo == data::FieldType::Fixed || tipo == data::FieldType::FixedFmt ||
+                    tipo == data::FieldType::Float) {
+                    if (const auto n = port::PtBr::parseNumber(t.trimmed()))
+                        v = tipo == data::FieldType::Float ? db::Value(n->toDouble()) : db::Value(*n);
+                }
+            }
             break;
         }
         d.setValue(c.coluna, v);

@@ -55,17 +55,17 @@ TEST_F(FrmDigAnexosTest, IncluirGravaMesAnoEChaveDoBancoSemReabrir)
                    {"ENTIDADE", "2"},
                    {"PROCESSO", "0099/2019"},
                    {"EXCECUTADO", "PEDRO ALVES"},
-                   {"VALOR", "10.50"},
+                   {"VALOR", "1.500,50"},
                    {"SITUACAO", "Judicial"}});
     ASSERT_TRUE(f->confirmar()) << m_mensagens.texts().join(u'|').toStdString();
     EXPECT_TRUE(m_mensagens.texts().isEmpty());
-    const QStringList gravada = linhas(QStringLiteral(
-        "SELECT CODIGO, ENTIDADE, MES, ANO, EXCECUTADO FROM VUVAD_ANX_XXIII WHERE PROCESSO = '0099/2019'"));
+    const QStringList gravada = linhas(QStringLiteral("SELECT CODIGO, ENTIDADE, MES, ANO, EXCECUTADO, VALOR "
+                                                      "FROM VUVAD_ANX_XXIII WHERE PROCESSO = '0099/2019'"));
     ASSERT_EQ(gravada.size(), 1);
     const QString codigo = gravada[0].section(u'|', 0, 0);
     EXPECT_NE(codigo, QStringLiteral("0"));
     EXPECT_EQ(gravada[0].section(u'|', 1),
-              QStringLiteral("2|07|") + mexer() + QStringLiteral("|PEDRO ALVES"));
+              QStringLiteral("2|07|") + mexer() + QStringLiteral("|PEDRO ALVES|1500.50"));
     // The grid shows the row as posted, with the database's key, without a reopen.
     EXPECT_EQ(f->grade()->model()->rowCount(), antes + 1);
     EXPECT_EQ(f->cds().value(QStringLiteral("CODIGO")).toString(), codigo);
