@@ -22,6 +22,7 @@
 #include "annexes/UDefineAssina.h"
 #include "annexes/UFrmDigVII.h"
 #include "annexes/UFrmAnexoXXVI.h"
+#include "annexes/FrmDigAnexos.h"
 #include "annexes/UdmAnexos.h"
 #include "core/BaseDados.h"
 #include "core/Funcoes.h"
@@ -64,10 +65,10 @@ const std::vector<ItemAnexo>& tabela()
          &A::ImprimirAnexoVI, "ME"},
         {"Anexo VII - Demonstrativo Analítico das Ocorrências Mensais relativas às Contribuições "
          "Previdenciárias ao RPPS",
-         nullptr, "MED"},
+         &A::ImprimirAnexoVII, "MED"},
         {"Anexo VIII - Demonstrativo Analítico das Ocorrências Mensais relativas às Contribuições "
          "Previdenciárias ao RGPS - INSS",
-         nullptr, "MED"},
+         &A::ImprimirAnexoVIII, "MED"},
         {"Anexo IX - Demonstrativo Analítico das Ocorrências Mensais relativas a Adiantamentos Concedidos",
          &A::ImprimirAnexoIX, "MEO"},
         {"Anexo X - Demonstrativo Analítico das Ocorrências Mensais Relativas a Diárias Concedidas",
@@ -93,13 +94,13 @@ const std::vector<ItemAnexo>& tabela()
          "Convênios - "
          "Recebidas e Concedidas",
          &A::ImprimirAnexoXXII, "ME"},
-        {"Anexo XXIII - Demonstrativo Analítico das Execuções Fiscais Iniciadas no Exercício", nullptr,
-         "MED"},
+        {"Anexo XXIII - Demonstrativo Analítico das Execuções Fiscais Iniciadas no Exercício",
+         &A::ImprimirAnexoXXIII, "MED"},
         {"Anexo XXIV - Demonstrativo Analítico das Ocorrências Mensais relativas a Benefícios Fiscais "
          "Concedidos",
-         nullptr, "MED"},
-        {"Anexo XXV - Demonstrativo Analítico do Cadastro de Beneficiários de Benefícios Fiscais", nullptr,
-         "MED"},
+         &A::ImprimirAnexoXXIV, "MED"},
+        {"Anexo XXV - Demonstrativo Analítico do Cadastro de Beneficiários de Benefícios Fiscais",
+         &A::ImprimirAnexoXXV, "MED"},
         {"Anexo XXVI - Demonstrativo Analítico das Ocorrências Mensais relativas a Bens Móveis e Imóveis "
          "Adquiridos",
          nullptr, "ME"},
@@ -107,17 +108,19 @@ const std::vector<ItemAnexo>& tabela()
          "Baixados",
          &A::ImprimirAnexoXXVII, "ME"},
         {"Anexo XXVIII - Demonstrativo Analítico das Contas Bancárias", &A::ImprimirAnexoXXVIII, "ME"},
-        {"Anexo XXIX - Demonstrativo dos Processos de Tomadas de Contas Especiais Iniciados no Mês", nullptr,
-         "MED"},
-        {"Anexo XXX - Demonstrativo dos Processos de Tomadas de Contas Especiais Concluídos do Mês", nullptr,
-         "MED"},
-        {"Anexo XXXII - Demonstrativo Analítico da Utilização dos Recursos", nullptr, "MED"},
+        {"Anexo XXIX - Demonstrativo dos Processos de Tomadas de Contas Especiais Iniciados no Mês",
+         &A::ImprimirAnexoXXIX, "MED"},
+        {"Anexo XXX - Demonstrativo dos Processos de Tomadas de Contas Especiais Concluídos do Mês",
+         &A::ImprimirAnexoXXX, "MED"},
+        {"Anexo XXXII - Demonstrativo Analítico da Utilização dos Recursos", &A::ImprimirAnexoXXXII, "MED"},
         {"Anexo XXXIII - Demonstrativo do Valor Total da Remuneração Utilizada como Base de Cálculo da "
          "Contribuição Previdenciária",
-         nullptr, "MED"},
-        {"Anexo XXXIV - Demonstrativo das Alíquotas de Contribuição ao RPPS", nullptr, "MED"},
-        {"Anexo XLI - Demosntrativo das Despesas com Manutenção do RPPS no Exercício", nullptr, "MED"},
-        {"Anexo XLII - Justificativas para o não-envio dos Documentos/Informações", nullptr, "MED"},
+         &A::ImprimirAnexoXXXIII, "MED"},
+        {"Anexo XXXIV - Demonstrativo das Alíquotas de Contribuição ao RPPS", &A::ImprimirAnexoXXXIV, "MED"},
+        {"Anexo XLI - Demosntrativo das Despesas com Manutenção do RPPS no Exercício", &A::ImprimirAnexoXLI,
+         "MED"},
+        {"Anexo XLII - Justificativas para o não-envio dos Documentos/Informações", &A::ImprimirAnexoXLII,
+         "MED"},
         {"Anexo XXXX - Termo de Verificação de Saldo", &A::ImprimirTermo, "ME", true},
         {"Anexo XXXI - Comparativo da Receita Orçada e a Receita Arrecadada - Por Bimestre",
          &A::ImprimirAnexo10, "", false, true},
@@ -490,10 +493,21 @@ void TFrmAnexos::BtnDigitaClick()
             f.exec();
         return;
     }
-    // The data-entry forms of the other annex tables.
-    static const std::vector<int> kDigitacao = {6, 7, 17, 18, 19, 23, 24, 25, 26, 27, 28, 29};
-    if (std::find(kDigitacao.begin(), kDigitacao.end(), indice) != kDigitacao.end())
-        mensagemSimples(kNaoDisponivel);
+    // The data-entry forms of the other annex tables, by their list item.
+    static const std::vector<std::pair<int, QString>> kDigitacao = {
+        {17, QStringLiteral("XXIII")},  {18, QStringLiteral("XXIV")},  {19, QStringLiteral("XXV")},
+        {23, QStringLiteral("XXIX")},   {24, QStringLiteral("XXX")},   {25, QStringLiteral("XXXII")},
+        {26, QStringLiteral("XXXIII")}, {27, QStringLiteral("XXXIV")}, {28, QStringLiteral("XLI")},
+        {29, QStringLiteral("XLII")}};
+    for (const auto& [item, romano] : kDigitacao)
+        if (item == indice) {
+            TFrmDig form(m_dm, m_anexos, romano, this);
+            if (m_mostrarDigitacao)
+                m_mostrarDigitacao(form);
+            else
+                form.exec();
+            return;
+        }
 }
 
 bool TFrmAnexos::MontaDadosAnexos(const QString& anexo, const QString& entidade, const QString& mes)

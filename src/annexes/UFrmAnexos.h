@@ -57,7 +57,8 @@ public:
     {
         m_mostrarDetalha = std::move(mostrar);
     }
-    // How a data-entry form is shown (modally unless replaced).
+    // How a data-entry form is shown (modally unless replaced): the Annex VII/VIII form or the
+    // register form of another annex table.
     void setMostrarDigitacao(std::function<void(QDialog&)> mostrar)
     {
         m_mostrarDigitacao = std::move(mostrar);

@@ -269,6 +269,30 @@ void TdmAnexos::ligarNovoRegistro(data::ClientDataSet& cds)
     cds.setOnNewRecord([](data::ClientDataSet& d) { d.setValue(QStringLiteral("CODIGO"), 0); });
 }
 
+data::ClientDataSet& TdmAnexos::digitacao(const QString& romano)
+{
+    auto& c = m_digitacao[romano];
+    if (!c) {
+        c = std::make_unique<data::ClientDataSet>();
+        c->setName(QStringLiteral("Cds") + romano);
+        ligarNovoRegistro(*c);
+    }
+    return *c;
+}
+
+QString TdmAnexos::sqlDigitacao(const QString& romano)
+{
+    const QString tabela = QStringLiteral("VUVAD_ANX_") + romano;
+    if (romano == u"XLII")
+        return QStringLiteral("SELECT * FROM ") + tabela +
+               QStringLiteral(" ORDER BY MES,ANO,ENTIDADE ASCENDING");
+    static const QStringList kAsc = {QStringLiteral("VII"), QStringLiteral("VIII"), QStringLiteral("XXIII"),
+                                     QStringLiteral("XXIV"), QStringLiteral("XXV")};
+    return QStringLiteral("SELECT * FROM ") + tabela +
+           (kAsc.contains(romano) ? QStringLiteral(" ORDER BY CODIGO ASC")
+                                  : QStringLiteral(" ORDER BY CODIGO ASCENDING"));
+}
+
 void TdmAnexos::imprimir(const DescritorAnexo& anexo, const QString& mes, const QString& entidade)
 {
     auto passos = [&] {
@@ -460,6 +484,66 @@ void TdmAnexos::ImprimirAnexoXXVI(const QString& MesAtual, const QString& Entida
 void TdmAnexos::ImprimirAnexoXXVII(const QString& MesAtual, const QString& Entidade)
 {
     imprimir(anexoXXVII(), MesAtual, Entidade);
+}
+
+void TdmAnexos::ImprimirAnexoVII(const QString& MesAtual, const QString& Entidade)
+{
+    imprimir(anexoVII(), MesAtual, Entidade);
+}
+
+void TdmAnexos::ImprimirAnexoVIII(const QString& MesAtual, const QString& Entidade)
+{
+    imprimir(anexoVIII(), MesAtual, Entidade);
+}
+
+void TdmAnexos::ImprimirAnexoXXIII(const QString& MesAtual, const QString& Entidade)
+{
+    imprimir(anexoXXIII(), MesAtual, Entidade);
+}
+
+void TdmAnexos::ImprimirAnexoXXIV(const QString& MesAtual, const QString& Entidade)
+{
+    imprimir(anexoXXIV(), MesAtual, Entidade);
+}
+
+void TdmAnexos::ImprimirAnexoXXV(const QString& MesAtual, const QString& Entidade)
+{
+    imprimir(anexoXXV(), MesAtual, Entidade);
+}
+
+void TdmAnexos::ImprimirAnexoXXIX(const QString& MesAtual, const QString& Entidade)
+{
+    imprimir(anexoXXIX(), MesAtual, Entidade);
+}
+
+void TdmAnexos::ImprimirAnexoXXX(const QString& MesAtual, const QString& Entidade)
+{
+    imprimir(anexoXXX(), MesAtual, Entidade);
+}
+
+void TdmAnexos::ImprimirAnexoXXXII(const QString& MesAtual, const QString& Entidade)
+{
+    imprimir(anexoXXXII(), MesAtual, Entidade);
+}
+
+void TdmAnexos::ImprimirAnexoXXXIII(const QString& MesAtual, const QString& Entidade)
+{
+    imprimir(anexoXXXIII(), MesAtual, Entidade);
+}
+
+void TdmAnexos::ImprimirAnexoXXXIV(const QString& MesAtual, const QString& Entidade)
+{
+    imprimir(anexoXXXIV(), MesAtual, Entidade);
+}
+
+void TdmAnexos::ImprimirAnexoXLI(const QString& MesAtual, const QString& Entidade)
+{
+    imprimir(anexoXLI(), MesAtual, Entidade);
+}
+
+void TdmAnexos::ImprimirAnexoXLII(const QString& MesAtual, const QString& Entidade)
+{
+    imprimir(anexoXLII(), MesAtual, Entidade);
 }
 
 } // namespace annexes

@@ -214,6 +214,19 @@ public:
     // texts); the annex adds no entity filter of its own.
     void ImprimirAnexoXXVI(const QString& MesAtual, const QString& Entidade, const QString& FiltroSQL);
     void ImprimirAnexoXXVII(const QString& MesAtual, const QString& Entidade);
+    // The annexes over the annex tables.
+    void ImprimirAnexoVII(const QString& MesAtual, const QString& Entidade);
+    void ImprimirAnexoVIII(const QString& MesAtual, const QString& Entidade);
+    void ImprimirAnexoXXIII(const QString& MesAtual, const QString& Entidade);
+    void ImprimirAnexoXXIV(const QString& MesAtual, const QString& Entidade);
+    void ImprimirAnexoXXV(const QString& MesAtual, const QString& Entidade);
+    void ImprimirAnexoXXIX(const QString& MesAtual, const QString& Entidade);
+    void ImprimirAnexoXXX(const QString& MesAtual, const QString& Entidade);
+    void ImprimirAnexoXXXII(const QString& MesAtual, const QString& Entidade);
+    void ImprimirAnexoXXXIII(const QString& MesAtual, const QString& Entidade);
+    void ImprimirAnexoXXXIV(const QString& MesAtual, const QString& Entidade);
+    void ImprimirAnexoXLI(const QString& MesAtual, const QString& Entidade);
+    void ImprimirAnexoXLII(const QString& MesAtual, const QString& Entidade);
 
     // The print frame: layout, signatures, year, period, entity filter, data, header, output.
     void imprimir(const DescritorAnexo& anexo, const QString& mes, const QString& entidade);
@@ -229,6 +242,12 @@ public:
     // The data-entry chains: a new row gets CODIGO 0 (the database gives the key), except in
     // CdsXLII, whose table has no CODIGO.
     static void ligarNovoRegistro(data::ClientDataSet& cds);
+    // The data-entry chain of an annex table (CdsXXIII ...), made on first use with its new-row
+    // rule; its select is sqlDigitacao.
+    data::ClientDataSet& digitacao(const QString& romano);
+    // "SELECT * FROM VUVAD_ANX_XXIII ORDER BY CODIGO ASC" and the like; XLII by month, year and
+    // entity.
+    static QString sqlDigitacao(const QString& romano);
 
     // The balances up to the month per court account, read by both trial balances' lookups.
     data::ClientDataSet CdsSaldoAte;
@@ -259,6 +278,7 @@ private:
     report::DataSetPipeline m_cabecalho;
     report::DataSetPipeline m_assinatura;
     std::map<QString, std::unique_ptr<Cadeia>> m_cadeias;
+    std::map<QString, std::unique_ptr<data::ClientDataSet>> m_digitacao;
 };
 
 // The font of an annex report's texts.
@@ -293,5 +313,19 @@ DescritorAnexo anexoXXVI(const QString& filtroSql);
 const DescritorAnexo& anexoXXVII();
 // The court's text of a bidding modality code; empty for an unknown code.
 QString textoModalidade(int codigo);
+
+// The descriptors of the annexes over the annex tables.
+const DescritorAnexo& anexoVII();
+const DescritorAnexo& anexoVIII();
+const DescritorAnexo& anexoXXIII();
+const DescritorAnexo& anexoXXIV();
+const DescritorAnexo& anexoXXV();
+const DescritorAnexo& anexoXXIX();
+const DescritorAnexo& anexoXXX();
+const DescritorAnexo& anexoXXXII();
+const DescritorAnexo& anexoXXXIII();
+const DescritorAnexo& anexoXXXIV();
+const DescritorAnexo& anexoXLI();
+const DescritorAnexo& anexoXLII();
 
 } // namespace annexes

@@ -150,13 +150,13 @@ TEST_F(FrmAnexosTest, EntidadeDoTextoDigitado)
         m_form->BtnImprimirClick();
         EXPECT_EQ(m_form->CodEMP, QStringLiteral("0"));
     }
-    escolher(17); // a report this version does not print
+    escolher(17); // XXIII filters by the entity
     for (const auto& [digitado, codigo] : casos) {
         m_mensagens.clear();
         entidade(digitado);
         m_form->BtnImprimirClick();
         EXPECT_EQ(m_form->CodEMP, codigo);
-        EXPECT_EQ(m_mensagens.texts().last(), QStringLiteral("Opção não disponível nesta versão."));
+        EXPECT_FALSE(m_mensagens.texts().contains(QStringLiteral("Opção não disponível nesta versão.")));
     }
     EXPECT_EQ(janelasDeEspera(), 0);
 }
