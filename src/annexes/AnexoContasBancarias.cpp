@@ -21,7 +21,6 @@ using report::HAlign;
 
 namespace {
 
-const QString kValor = QStringLiteral("#,0.00;-#,0.00");
 const QString kFR = QStringLiteral("cdsFR");
 const QString kFRTot = QStringLiteral("cdsFR_TOT");
 const QStringList kFonte = {QStringLiteral("FONINDUSO"), QStringLiteral("FONGRUPO"),

@@ -18,7 +18,6 @@ using report::HAlign;
 
 namespace {
 
-const QString kValor = QStringLiteral("#,0.00;-#,0.00");
 const QString kMascaraTotal = QStringLiteral("###.###.###.##0,00");
 constexpr int kNiveis = 6;
 

@@ -17,7 +17,6 @@ using report::HAlign;
 
 namespace {
 
-const QString kValor = QStringLiteral("#,0.00;-#,0.00");
 const QString kMascaraTotal = QStringLiteral("###.###.###.##0,00");
 constexpr double kLargura = 284.0;
 constexpr double kLarguraConta = 76.0;

@@ -13,7 +13,6 @@ using report::HAlign;
 
 namespace {
 
-const QString kValor = QStringLiteral("#,0.00;-#,0.00");
 const QString kEmpenho = QStringLiteral("#000000");
 
 // The court's bidding modalities (CADLIC.ESPECIETCE) and their texts.

@@ -11,7 +11,6 @@ using report::HAlign;
 
 namespace {
 
-const QString kValor = QStringLiteral("#,0.00;-#,0.00");
 const QString kEmpenho = QStringLiteral("#000000");
 
 // One responsible role of TABEMPRESA: its column suffix and the expression of its position.

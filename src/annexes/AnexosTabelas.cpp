@@ -11,8 +11,6 @@ using report::HAlign;
 
 namespace {
 
-const QString kValor = QStringLiteral("#,0.00;-#,0.00");
-
 report::FontSpec negrito()
 {
     report::FontSpec f;

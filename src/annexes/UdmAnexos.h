@@ -113,6 +113,9 @@ struct ContextoAnexo {
     std::function<data::ClientDataSet&(const QString& nome, const QString& pipeline)> tabela;
 };
 
+// The display format of the annexes' amounts: "1.234,50", "-1.234,50".
+inline const QString kValor = QStringLiteral("#,0.00;-#,0.00");
+
 inline ColunaAnexo coluna(const char* titulo, const char* campo, double largura, QString formato = {},
                           report::HAlign alinhamento = report::HAlign::Left, bool memo = false)
 {
@@ -137,7 +140,7 @@ struct DescritorAnexo {
     std::vector<ColunaAnexo> colunas;
     QString rotuloTotal;
     QStringList camposTotal;
-    QString formatoTotal = QStringLiteral("#,0.00;-#,0.00");
+    QString formatoTotal = kValor;
     // A layout that is not a table (Anexo I): fills the detail band and the column titles.
     std::function<void(report::ReportLayout&, double topoTitulos)> corpo;
     QString nomePipeline;  // empty: "Anexo" + romano
