@@ -21,7 +21,6 @@ using report::HAlign;
 
 namespace {
 
-const QString kValor = QStringLiteral("#,0.00;-#,0.00");
 const QString kFR = QStringLiteral("cdsFR");
 const QString kFRTot = QStringLiteral("cdsFR_TOT");
 const QStringList kFonte = {QStringLiteral("FONINDUSO"), QStringLiteral("FONGRUPO"),
@@ -33,19 +32,6 @@ const QStringList kValores = {QStringLiteral("DISPONIVEL"), QStringLiteral("APLI
 constexpr double kXDenominacao = 85;
 constexpr double kXValores = 164;
 constexpr double kLarguraValor = 40;
-
-ColunaAnexo coluna(const char* titulo, const char* campo, double largura, bool valor = false)
-{
-    ColunaAnexo c;
-    c.titulo = QString::fromUtf8(titulo);
-    c.campo = QString::fromLatin1(campo);
-    c.largura = largura;
-    if (valor) {
-        c.formato = kValor;
-        c.alinhamento = HAlign::Right;
-    }
-    return c;
-}
 
 QDate dataDe(const SqlAnexo& s)
 {
@@ -298,13 +284,14 @@ DescritorAnexo fazerAnexoXXVIII()
     a.comPrazo = true;
     a.nomePipeline = QStringLiteral("ppDBPipeline23");
     a.sql = sqlContas;
-    a.colunas = {coluna("Banco", "BANCO", 20),
-                 coluna("Agência", "AGENCIA", 25),
-                 coluna("Conta Corrente", "CONTA", 40),
-                 coluna("Denominação", "DENOMINACAO", 79),
-                 coluna("Saldo Final R$ Disponível", "DISPONIVEL", kLarguraValor, true),
-                 coluna("Saldo Final R$ Aplicação Financeira", "APLICACAO", kLarguraValor, true),
-                 coluna("Conciliado", "CONCILIADO", kLarguraValor, true)};
+    a.colunas = {
+        coluna("Banco", "BANCO", 20),
+        coluna("Agência", "AGENCIA", 25),
+        coluna("Conta Corrente", "CONTA", 40),
+        coluna("Denominação", "DENOMINACAO", 79),
+        coluna("Saldo Final R$ Disponível", "DISPONIVEL", kLarguraValor, kValor, HAlign::Right),
+        coluna("Saldo Final R$ Aplicação Financeira", "APLICACAO", kLarguraValor, kValor, HAlign::Right),
+        coluna("Conciliado", "CONCILIADO", kLarguraValor, kValor, HAlign::Right)};
     a.montar = montar;
     a.retoque = retoque;
     return a;

@@ -18,22 +18,8 @@ using report::HAlign;
 
 namespace {
 
-const QString kValor = QStringLiteral("#,0.00;-#,0.00");
 const QString kMascaraTotal = QStringLiteral("###.###.###.##0,00");
 constexpr int kNiveis = 6;
-
-ColunaAnexo coluna(const char* titulo, const char* campo, double largura, bool valor = true)
-{
-    ColunaAnexo c;
-    c.titulo = QString::fromUtf8(titulo);
-    c.campo = QString::fromLatin1(campo);
-    c.largura = largura;
-    if (valor) {
-        c.formato = kValor;
-        c.alinhamento = HAlign::Right;
-    }
-    return c;
-}
 
 // The amounts of one title, in the order of the table's fields.
 struct Valores {
@@ -240,20 +226,20 @@ DescritorAnexo fazerAnexoXXXI()
         s << "select CodRe, cast(substring(NomRe from 1 for 100) as varchar(100)) as NomRe from recTab "
              "where (CodRe not like '9999%') order by CodRe desc";
     };
-    a.colunas = {coluna("T I T U L O S", "CODRE", 30, false),
+    a.colunas = {coluna("T I T U L O S", "CODRE", 30),
                  [] {
-                     ColunaAnexo c = coluna("", "NOME", 74, false);
+                     ColunaAnexo c = coluna("", "NOME", 74);
                      c.memo = true;
                      return c;
                  }(),
-                 coluna("Orçada no Bim", "ORC1", 22.5),
-                 coluna("Arrecadada no Bim", "ARR1", 22.5),
-                 coluna("Diferença para Mais", "DIFMAIS1", 22.5),
-                 coluna("Diferença para Menos", "DIFMENOS1", 22.5),
-                 coluna("Orçada no Exerc", "ORC2", 22.5),
-                 coluna("Arrecadada no Exerc", "ARR2", 22.5),
-                 coluna("Diferença para Mais", "DIFMAIS2", 22.5),
-                 coluna("Diferença para Menos", "DIFMENOS2", 22.5)};
+                 coluna("Orçada no Bim", "ORC1", 22.5, kValor, HAlign::Right),
+                 coluna("Arrecadada no Bim", "ARR1", 22.5, kValor, HAlign::Right),
+                 coluna("Diferença para Mais", "DIFMAIS1", 22.5, kValor, HAlign::Right),
+                 coluna("Diferença para Menos", "DIFMENOS1", 22.5, kValor, HAlign::Right),
+                 coluna("Orçada no Exerc", "ORC2", 22.5, kValor, HAlign::Right),
+                 coluna("Arrecadada no Exerc", "ARR2", 22.5, kValor, HAlign::Right),
+                 coluna("Diferença para Mais", "DIFMAIS2", 22.5, kValor, HAlign::Right),
+                 coluna("Diferença para Menos", "DIFMENOS2", 22.5, kValor, HAlign::Right)};
     a.montar = montar;
     a.retoque = retoque;
     return a;

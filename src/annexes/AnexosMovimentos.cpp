@@ -11,21 +11,7 @@ using report::HAlign;
 
 namespace {
 
-const QString kValor = QStringLiteral("#,0.00;-#,0.00");
 const QString kEmpenho = QStringLiteral("#000000");
-
-ColunaAnexo coluna(const char* titulo, const char* campo, double largura, QString formato = {},
-                   HAlign alinhamento = HAlign::Left, bool memo = false)
-{
-    ColunaAnexo c;
-    c.titulo = QString::fromUtf8(titulo);
-    c.campo = QString::fromUtf8(campo);
-    c.largura = largura;
-    c.formato = std::move(formato);
-    c.alinhamento = alinhamento;
-    c.memo = memo;
-    return c;
-}
 
 // One responsible role of TABEMPRESA: its column suffix and the expression of its position.
 struct Papel {
@@ -265,38 +251,31 @@ DescritorAnexo fazerAnexoX()
     return a;
 }
 
-// Each descriptor is built once, on first use.
-template <DescritorAnexo (*Fazer)()> const DescritorAnexo& unico()
-{
-    static const DescritorAnexo a = Fazer();
-    return a;
-}
-
 } // namespace
 
 const DescritorAnexo& anexoI()
 {
-    return unico<fazerAnexoI>();
+    return descritorUnico<fazerAnexoI>();
 }
 const DescritorAnexo& anexoIV()
 {
-    return unico<fazerAnexoIV>();
+    return descritorUnico<fazerAnexoIV>();
 }
 const DescritorAnexo& anexoV()
 {
-    return unico<fazerAnexoV>();
+    return descritorUnico<fazerAnexoV>();
 }
 const DescritorAnexo& anexoVI()
 {
-    return unico<fazerAnexoVI>();
+    return descritorUnico<fazerAnexoVI>();
 }
 const DescritorAnexo& anexoIX()
 {
-    return unico<fazerAnexoIX>();
+    return descritorUnico<fazerAnexoIX>();
 }
 const DescritorAnexo& anexoX()
 {
-    return unico<fazerAnexoX>();
+    return descritorUnico<fazerAnexoX>();
 }
 
 } // namespace annexes

@@ -16,8 +16,6 @@ using report::HAlign;
 
 namespace {
 
-const QString kValor = QStringLiteral("#,0.00;-#,0.00");
-
 // A journal column as text, its default when missing.
 QString texto(const QString& coluna, const QString& padrao)
 {

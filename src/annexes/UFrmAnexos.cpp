@@ -21,6 +21,8 @@
 #include "annexes/AnexosVIIVIII.h"
 #include "annexes/UDefineAssina.h"
 #include "annexes/UFrmDigVII.h"
+#include "annexes/UFrmAnexoXXVI.h"
+#include "annexes/FrmDigAnexos.h"
 #include "annexes/UdmAnexos.h"
 #include "core/BaseDados.h"
 #include "core/Funcoes.h"
@@ -54,7 +56,7 @@ const std::vector<ItemAnexo>& tabela()
     static const std::vector<ItemAnexo> t = {
         {"Anexo I - Cadastro dos Responsáveis", &A::ImprimirAnexoI, "ME"},
         {"Anexo II - Balancete de Verificação do Sistema Financeiro", nullptr, "MESA"},
-        {"Anexo III - Balancete de Verificação do Sistema Orçamentário", nullptr, "MES"},
+        {"Anexo III - Balancete de Verificação do Sistema Orçamentário", &A::ImprimirAnexoIII, "MES"},
         {"Anexo IV - Identificação das Ocorrências Mensais Relativas aos Repasses Concedidos",
          &A::ImprimirAnexoIV, "ME"},
         {"Anexo V - Demonstrativo Analítico dos Repasses Recebidos", &A::ImprimirAnexoV, "ME"},
@@ -63,10 +65,10 @@ const std::vector<ItemAnexo>& tabela()
          &A::ImprimirAnexoVI, "ME"},
         {"Anexo VII - Demonstrativo Analítico das Ocorrências Mensais relativas às Contribuições "
          "Previdenciárias ao RPPS",
-         nullptr, "MED"},
+         &A::ImprimirAnexoVII, "MED"},
         {"Anexo VIII - Demonstrativo Analítico das Ocorrências Mensais relativas às Contribuições "
          "Previdenciárias ao RGPS - INSS",
-         nullptr, "MED"},
+         &A::ImprimirAnexoVIII, "MED"},
         {"Anexo IX - Demonstrativo Analítico das Ocorrências Mensais relativas a Adiantamentos Concedidos",
          &A::ImprimirAnexoIX, "MEO"},
         {"Anexo X - Demonstrativo Analítico das Ocorrências Mensais Relativas a Diárias Concedidas",
@@ -74,48 +76,51 @@ const std::vector<ItemAnexo>& tabela()
         {"Anexo XVI - Demonstrativo Analítico das Ocorrências Mensais relativas aos Procedimentos "
          "Licitatórios "
          "Abertos",
-         nullptr, "M"},
+         &A::ImprimirAnexoXVI, "M"},
         {"Anexo XVII - Demonstrativo Analítico das Ocorrências Mensais relativas aos Procedimentos "
          "Licitatórios "
          "Homologados",
-         nullptr, "ME"},
+         &A::ImprimirAnexoXVII, "ME"},
         {"Anexo XVIII - Demonstrativo Analítico das Ocorrências Mensais relativas a Contratos e Instrumentos "
          "Congêneres",
-         nullptr, "ME"},
+         &A::ImprimirAnexoXVIII, "ME"},
         {"Anexo XIX - Demonstrativo Analítico das Ocorrências Mensais relativas a Alterações Contratuais",
-         nullptr, "ME"},
-        {"Anexo XX - Demonstrativo Analítico das Ocorrências Mensais Relativas a Convênios", nullptr, "ME"},
+         &A::ImprimirAnexoXIX, "ME"},
+        {"Anexo XX - Demonstrativo Analítico das Ocorrências Mensais Relativas a Convênios",
+         &A::ImprimirAnexoXX, "ME"},
         {"Anexo XXI - Demonstrativo Analítico das Ocorrências Mensais Relativas a Alterações de Convênios",
-         nullptr, "ME"},
+         &A::ImprimirAnexoXXI, "ME"},
         {"Anexo XXII - Demonstrativo Analítico das Ocorrências Mensais relativas a Transferências de "
          "Convênios - "
          "Recebidas e Concedidas",
-         nullptr, "ME"},
-        {"Anexo XXIII - Demonstrativo Analítico das Execuções Fiscais Iniciadas no Exercício", nullptr,
-         "MED"},
+         &A::ImprimirAnexoXXII, "ME"},
+        {"Anexo XXIII - Demonstrativo Analítico das Execuções Fiscais Iniciadas no Exercício",
+         &A::ImprimirAnexoXXIII, "MED"},
         {"Anexo XXIV - Demonstrativo Analítico das Ocorrências Mensais relativas a Benefícios Fiscais "
          "Concedidos",
-         nullptr, "MED"},
-        {"Anexo XXV - Demonstrativo Analítico do Cadastro de Beneficiários de Benefícios Fiscais", nullptr,
-         "MED"},
+         &A::ImprimirAnexoXXIV, "MED"},
+        {"Anexo XXV - Demonstrativo Analítico do Cadastro de Beneficiários de Benefícios Fiscais",
+         &A::ImprimirAnexoXXV, "MED"},
         {"Anexo XXVI - Demonstrativo Analítico das Ocorrências Mensais relativas a Bens Móveis e Imóveis "
          "Adquiridos",
          nullptr, "ME"},
         {"Anexo XXVII - Demonstrativo Analítico das Ocorrências Mensais relativas a Bens Móveis e Imóveis "
          "Baixados",
-         nullptr, "ME"},
+         &A::ImprimirAnexoXXVII, "ME"},
         {"Anexo XXVIII - Demonstrativo Analítico das Contas Bancárias", &A::ImprimirAnexoXXVIII, "ME"},
-        {"Anexo XXIX - Demonstrativo dos Processos de Tomadas de Contas Especiais Iniciados no Mês", nullptr,
-         "MED"},
-        {"Anexo XXX - Demonstrativo dos Processos de Tomadas de Contas Especiais Concluídos do Mês", nullptr,
-         "MED"},
-        {"Anexo XXXII - Demonstrativo Analítico da Utilização dos Recursos", nullptr, "MED"},
+        {"Anexo XXIX - Demonstrativo dos Processos de Tomadas de Contas Especiais Iniciados no Mês",
+         &A::ImprimirAnexoXXIX, "MED"},
+        {"Anexo XXX - Demonstrativo dos Processos de Tomadas de Contas Especiais Concluídos do Mês",
+         &A::ImprimirAnexoXXX, "MED"},
+        {"Anexo XXXII - Demonstrativo Analítico da Utilização dos Recursos", &A::ImprimirAnexoXXXII, "MED"},
         {"Anexo XXXIII - Demonstrativo do Valor Total da Remuneração Utilizada como Base de Cálculo da "
          "Contribuição Previdenciária",
-         nullptr, "MED"},
-        {"Anexo XXXIV - Demonstrativo das Alíquotas de Contribuição ao RPPS", nullptr, "MED"},
-        {"Anexo XLI - Demosntrativo das Despesas com Manutenção do RPPS no Exercício", nullptr, "MED"},
-        {"Anexo XLII - Justificativas para o não-envio dos Documentos/Informações", nullptr, "MED"},
+         &A::ImprimirAnexoXXXIII, "MED"},
+        {"Anexo XXXIV - Demonstrativo das Alíquotas de Contribuição ao RPPS", &A::ImprimirAnexoXXXIV, "MED"},
+        {"Anexo XLI - Demosntrativo das Despesas com Manutenção do RPPS no Exercício", &A::ImprimirAnexoXLI,
+         "MED"},
+        {"Anexo XLII - Justificativas para o não-envio dos Documentos/Informações", &A::ImprimirAnexoXLII,
+         "MED"},
         {"Anexo XXXX - Termo de Verificação de Saldo", &A::ImprimirTermo, "ME", true},
         {"Anexo XXXI - Comparativo da Receita Orçada e a Receita Arrecadada - Por Bimestre",
          &A::ImprimirAnexo10, "", false, true},
@@ -124,7 +129,9 @@ const std::vector<ItemAnexo>& tabela()
     return t;
 }
 
+constexpr int kItemAnexoII = 1;
 constexpr int kItemAnexoX = 9;
+constexpr int kItemAnexoXXVI = 20;
 constexpr int kItemAnexoXXXI = 31;
 constexpr int kItemDetalhamento = 32;
 
@@ -439,10 +446,23 @@ void TFrmAnexos::imprimirItem(int indice)
         mensagemSimples(QStringLiteral("Emissão desse Anexo somente CONSOLIDADO !"));
         return;
     }
+    if (indice == kItemAnexoII) {
+        m_anexos.ImprimirAnexoII(MesATU, CodEMP, m_checkSoAnalitica->isChecked());
+        return;
+    }
     if (indice == kItemDetalhamento) {
         TFrmRelDetalha form(m_dm, m_anexos, this);
         if (m_mostrarDetalha)
             m_mostrarDetalha(form);
+        else
+            form.exec();
+        return;
+    }
+    if (indice == kItemAnexoXXVI) {
+        TFrmAnexoXXVI form(m_anexos, CodEMP, this);
+        form.MesATU = MesATU;
+        if (m_mostrarAnexoXXVI)
+            m_mostrarAnexoXXVI(form);
         else
             form.exec();
         return;
@@ -473,10 +493,21 @@ void TFrmAnexos::BtnDigitaClick()
             f.exec();
         return;
     }
-    // The data-entry forms of the other annex tables.
-    static const std::vector<int> kDigitacao = {6, 7, 17, 18, 19, 23, 24, 25, 26, 27, 28, 29};
-    if (std::find(kDigitacao.begin(), kDigitacao.end(), indice) != kDigitacao.end())
-        mensagemSimples(kNaoDisponivel);
+    // The data-entry forms of the other annex tables, by their list item.
+    static const std::vector<std::pair<int, QString>> kDigitacao = {
+        {17, QStringLiteral("XXIII")},  {18, QStringLiteral("XXIV")},  {19, QStringLiteral("XXV")},
+        {23, QStringLiteral("XXIX")},   {24, QStringLiteral("XXX")},   {25, QStringLiteral("XXXII")},
+        {26, QStringLiteral("XXXIII")}, {27, QStringLiteral("XXXIV")}, {28, QStringLiteral("XLI")},
+        {29, QStringLiteral("XLII")}};
+    for (const auto& [item, romano] : kDigitacao)
+        if (item == indice) {
+            TFrmDig form(m_dm, m_anexos, romano, this);
+            if (m_mostrarDigitacao)
+                m_mostrarDigitacao(form);
+            else
+                form.exec();
+            return;
+        }
 }
 
 bool TFrmAnexos::MontaDadosAnexos(const QString& anexo, const QString& entidade, const QString& mes)

@@ -28,6 +28,7 @@ namespace annexes {
 class TdmAnexos;
 class TFDefineAssina;
 class TFrmRelDetalha;
+class TFrmAnexoXXVI;
 
 // The annex form: the list of the court's 33 monthly annexes, the reference month and the
 // entity (consolidated "0" or one entity), "Imprimir" handing both to the annex data module,
@@ -56,10 +57,16 @@ public:
     {
         m_mostrarDetalha = std::move(mostrar);
     }
-    // How a data-entry form is shown (modally unless replaced).
+    // How a data-entry form is shown (modally unless replaced): the Annex VII/VIII form or the
+    // register form of another annex table.
     void setMostrarDigitacao(std::function<void(QDialog&)> mostrar)
     {
         m_mostrarDigitacao = std::move(mostrar);
+    }
+    // How the options form of Anexo XXVI is shown (modally unless a test replaces it).
+    void setMostrarAnexoXXVI(std::function<void(TFrmAnexoXXVI&)> mostrar)
+    {
+        m_mostrarAnexoXXVI = std::move(mostrar);
     }
     void setLocalizarEmpresa(std::function<bool(QString& empresa, QString& nome)> localizar)
     {
@@ -114,6 +121,7 @@ private:
     core::TDM& m_dm;
     TdmAnexos& m_anexos;
     std::function<void(TFDefineAssina&)> m_mostrarAssinaturas;
+    std::function<void(TFrmAnexoXXVI&)> m_mostrarAnexoXXVI;
     std::function<bool(QString&, QString&)> m_localizar;
     std::function<void(TFrmRelDetalha&)> m_mostrarDetalha;
     std::function<void(QDialog&)> m_mostrarDigitacao;

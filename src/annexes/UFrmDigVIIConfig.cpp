@@ -14,6 +14,7 @@
 #include "annexes/AnexosVIIVIII.h"
 #include "core/BaseDados.h"
 #include "core/ULocalizar.h"
+#include "core/UPesquisar.h"
 #include "db/DbError.h"
 #include "db/Query.h"
 #include "db/Transaction.h"
@@ -195,37 +196,26 @@ void TFrmDigVIIConfig::EdExtraExit()
         LocExtraClick();
 }
 
-std::vector<std::pair<QString, QString>> TFrmDigVIIConfig::fichasDaPesquisa() const
-{
-    std::vector<std::pair<QString, QString>> r;
-    if (!codigoNumerico(m_entidade->text()))
-        return r;
-    db::Transaction t(m_dm.Conexao());
-    db::Query q(
-        t, QStringLiteral("SELECT EMPRESA,EXTRA,BALCO_TCE,DESCRICAO FROM EXTRA WHERE EXTRA BETWEEN '9000' "
-                          "AND '9999' AND EMPRESA = ? ORDER BY EXTRA"));
-    q.bind(0, m_entidade->text().trimmed());
-    q.execute();
-    while (q.next())
-        r.emplace_back(q.value(1).toString(), q.value(3).toString());
-    t.commit();
-    return r;
-}
-
 void TFrmDigVIIConfig::LocExtraClick()
 {
-    if (m_entidade->text().isEmpty()) {
+    // An entity that is no code has no accounts to offer: asked for again, like an empty one.
+    if (!codigoNumerico(m_entidade->text())) {
         simples(QStringLiteral("Informe a Entidade para Pesquisa!"));
         m_entidade->setFocus();
         return;
     }
-    if (!pesquisarExtra)
+    core::TFrmPesquisar pesquisa(m_dm, this);
+    pesquisa.LabTitulo()->setText(QStringLiteral("Pesquisar Ficha Extra"));
+    pesquisa.VarPesqSQL = QStringLiteral(
+        "SELECT EMPRESA,EXTRA,BALCO_TCE,DESCRICAO FROM EXTRA WHERE EXTRA BETWEEN '9000' AND '9999' AND "
+        "EMPRESA = ? ORDER BY EXTRA");
+    pesquisa.VarPesqParametros = {db::Value(std::int64_t(m_entidade->text().trimmed().toLongLong()))};
+    const bool escolheu = mostrarPesquisa ? mostrarPesquisa(pesquisa) : pesquisa.exec() == QDialog::Accepted;
+    if (!escolheu || !pesquisa.CdsPesquisa.isActive() || pesquisa.CdsPesquisa.isEmpty())
         return;
-    if (const std::optional<QString> e = pesquisarExtra(fichasDaPesquisa())) {
-        m_extra->setText(*e);
-        if (m_extra->isEnabled())
-            m_extra->setFocus();
-    }
+    m_extra->setText(pesquisa.CdsPesquisa.value(QStringLiteral("EXTRA")).toString());
+    if (m_extra->isEnabled())
+        m_extra->setFocus();
 }
 
 void TFrmDigVIIConfig::gradeDuploClique(int linha)

@@ -7,8 +7,6 @@
 
 #include <functional>
 #include <optional>
-#include <utility>
-#include <vector>
 
 #include <QDialog>
 
@@ -20,7 +18,8 @@ class QTableWidget;
 
 namespace core {
 class TDM;
-}
+class TFrmPesquisar;
+} // namespace core
 
 namespace annexes {
 
@@ -40,9 +39,6 @@ public:
     void gradeDuploClique(int linha);
     bool confirmar();
 
-    // The accounts the search offers for the entity: (EXTRA, DESCRICAO), 9000 to 9999.
-    std::vector<std::pair<QString, QString>> fichasDaPesquisa() const;
-
     QLineEdit* EdEntidade() const { return m_entidade; }
     QLabel* LbEntidade() const { return m_nomeEntidade; }
     QLineEdit* EdExtra() const { return m_extra; }
@@ -50,10 +46,11 @@ public:
     QComboBox* CbTipo() const { return m_tipo; }
     QTableWidget* grade() const { return m_grade; }
 
-    // The entity picker (code) and the account search (given its rows, the chosen EXTRA);
-    // nothing when cancelled. Tests replace them.
+    // The entity picker (code; nothing when cancelled) and how the account search dialog
+    // ("Pesquisar Ficha Extra", the entity's accounts 9000 to 9999) is shown: true on OK with
+    // the chosen row current (modally by default). Tests replace them.
     std::function<std::optional<QString>()> escolherEntidade;
-    std::function<std::optional<QString>(const std::vector<std::pair<QString, QString>>&)> pesquisarExtra;
+    std::function<bool(core::TFrmPesquisar&)> mostrarPesquisa;
 
 protected:
     void showEvent(QShowEvent* event) override;

@@ -63,7 +63,9 @@ void corpoTabular(const DescritorAnexo& a, report::ReportLayout& l)
         l.pageHeader.elements.push_back(titulo);
 
         const QRectF r{x + 0.5, 0.5, c.largura - 1, 4.5};
-        if (c.memo) {
+        if (c.campo.isEmpty()) {
+            // A column without a field prints empty.
+        } else if (c.memo) {
             Element m = Element::memo(QStringLiteral("ppDBMemo") + n, r, {}, c.campo, {}, c.alinhamento);
             m.stretch = true;
             l.detail.elements.push_back(m);
@@ -81,6 +83,12 @@ void corpoTabular(const DescritorAnexo& a, report::ReportLayout& l)
         } else {
             l.detail.elements.push_back(
                 Element::dataField(QStringLiteral("ppDBText") + n, r, {}, c.campo, c.formato, c.alinhamento));
+        }
+        if (!c.campoAbaixo.isEmpty()) {
+            l.detail.elements.push_back(Element::dataField(QStringLiteral("ppDBTextAbaixo") + n,
+                                                           {r.x(), r.y() + 5, r.width(), 4.5}, {},
+                                                           c.campoAbaixo, c.formato, c.alinhamento));
+            alturaDetalhe = 10;
         }
         x += c.largura;
     }
@@ -261,6 +269,30 @@ void TdmAnexos::ligarNovoRegistro(data::ClientDataSet& cds)
     cds.setOnNewRecord([](data::ClientDataSet& d) { d.setValue(QStringLiteral("CODIGO"), 0); });
 }
 
+data::ClientDataSet& TdmAnexos::digitacao(const QString& romano)
+{
+    auto& c = m_digitacao[romano];
+    if (!c) {
+        c = std::make_unique<data::ClientDataSet>();
+        c->setName(QStringLiteral("Cds") + romano);
+        ligarNovoRegistro(*c);
+    }
+    return *c;
+}
+
+QString TdmAnexos::sqlDigitacao(const QString& romano)
+{
+    const QString tabela = QStringLiteral("VUVAD_ANX_") + romano;
+    if (romano == u"XLII")
+        return QStringLiteral("SELECT * FROM ") + tabela +
+               QStringLiteral(" ORDER BY MES,ANO,ENTIDADE ASCENDING");
+    static const QStringList kAsc = {QStringLiteral("VII"), QStringLiteral("VIII"), QStringLiteral("XXIII"),
+                                     QStringLiteral("XXIV"), QStringLiteral("XXV")};
+    return QStringLiteral("SELECT * FROM ") + tabela +
+           (kAsc.contains(romano) ? QStringLiteral(" ORDER BY CODIGO ASC")
+                                  : QStringLiteral(" ORDER BY CODIGO ASCENDING"));
+}
+
 void TdmAnexos::imprimir(const DescritorAnexo& anexo, const QString& mes, const QString& entidade)
 {
     auto passos = [&] {
@@ -283,7 +315,14 @@ void TdmAnexos::imprimir(const DescritorAnexo& anexo, const QString& mes, const 
         SqlAnexo sql(mes, entidade, anexo.colunaEntidade, prazo);
         anexo.sql(sql);
         c.cds.close();
-        m_dm.abrirAux(c.cds, sql.texto(), sql.parametros());
+        if (anexo.campos.empty()) {
+            m_dm.abrirAux(c.cds, sql.texto(), sql.parametros());
+        } else {
+            if (c.cds.fieldCount() == 0)
+                for (const data::FieldDef& f : anexo.campos)
+                    c.cds.addField(f);
+            m_dm.abrir(c.cds, sql.texto(), sql.parametros());
+        }
         if (anexo.aposDados)
             anexo.aposDados(c.cds);
         if (anexo.montar) {
@@ -409,6 +448,102 @@ void TdmAnexos::ImprimirAnexoXXVIII(const QString& MesAtual, const QString& Enti
 void TdmAnexos::ImprimirTermo(const QString& MesAtual, const QString& Entidade)
 {
     imprimir(termo(), MesAtual, Entidade);
+}
+void TdmAnexos::ImprimirAnexoXVI(const QString& MesAtual, const QString& Entidade)
+{
+    imprimir(anexoXVI(), MesAtual, Entidade);
+}
+void TdmAnexos::ImprimirAnexoXVII(const QString& MesAtual, const QString& Entidade)
+{
+    imprimir(anexoXVII(), MesAtual, Entidade);
+}
+void TdmAnexos::ImprimirAnexoXVIII(const QString& MesAtual, const QString& Entidade)
+{
+    imprimir(anexoXVIII(), MesAtual, Entidade);
+}
+void TdmAnexos::ImprimirAnexoXIX(const QString& MesAtual, const QString& Entidade)
+{
+    imprimir(anexoXIX(), MesAtual, Entidade);
+}
+void TdmAnexos::ImprimirAnexoXX(const QString& MesAtual, const QString& Entidade)
+{
+    imprimir(anexoXX(), MesAtual, Entidade);
+}
+void TdmAnexos::ImprimirAnexoXXI(const QString& MesAtual, const QString& Entidade)
+{
+    imprimir(anexoXXI(), MesAtual, Entidade);
+}
+void TdmAnexos::ImprimirAnexoXXII(const QString& MesAtual, const QString& Entidade)
+{
+    imprimir(anexoXXII(), MesAtual, Entidade);
+}
+void TdmAnexos::ImprimirAnexoXXVI(const QString& MesAtual, const QString& Entidade, const QString& FiltroSQL)
+{
+    imprimir(anexoXXVI(FiltroSQL), MesAtual, Entidade);
+}
+void TdmAnexos::ImprimirAnexoXXVII(const QString& MesAtual, const QString& Entidade)
+{
+    imprimir(anexoXXVII(), MesAtual, Entidade);
+}
+
+void TdmAnexos::ImprimirAnexoVII(const QString& MesAtual, const QString& Entidade)
+{
+    imprimir(anexoVII(), MesAtual, Entidade);
+}
+
+void TdmAnexos::ImprimirAnexoVIII(const QString& MesAtual, const QString& Entidade)
+{
+    imprimir(anexoVIII(), MesAtual, Entidade);
+}
+
+void TdmAnexos::ImprimirAnexoXXIII(const QString& MesAtual, const QString& Entidade)
+{
+    imprimir(anexoXXIII(), MesAtual, Entidade);
+}
+
+void TdmAnexos::ImprimirAnexoXXIV(const QString& MesAtual, const QString& Entidade)
+{
+    imprimir(anexoXXIV(), MesAtual, Entidade);
+}
+
+void TdmAnexos::ImprimirAnexoXXV(const QString& MesAtual, const QString& Entidade)
+{
+    imprimir(anexoXXV(), MesAtual, Entidade);
+}
+
+void TdmAnexos::ImprimirAnexoXXIX(const QString& MesAtual, const QString& Entidade)
+{
+    imprimir(anexoXXIX(), MesAtual, Entidade);
+}
+
+void TdmAnexos::ImprimirAnexoXXX(const QString& MesAtual, const QString& Entidade)
+{
+    imprimir(anexoXXX(), MesAtual, Entidade);
+}
+
+void TdmAnexos::ImprimirAnexoXXXII(const QString& MesAtual, const QString& Entidade)
+{
+    imprimir(anexoXXXII(), MesAtual, Entidade);
+}
+
+void TdmAnexos::ImprimirAnexoXXXIII(const QString& MesAtual, const QString& Entidade)
+{
+    imprimir(anexoXXXIII(), MesAtual, Entidade);
+}
+
+void TdmAnexos::ImprimirAnexoXXXIV(const QString& MesAtual, const QString& Entidade)
+{
+    imprimir(anexoXXXIV(), MesAtual, Entidade);
+}
+
+void TdmAnexos::ImprimirAnexoXLI(const QString& MesAtual, const QString& Entidade)
+{
+    imprimir(anexoXLI(), MesAtual, Entidade);
+}
+
+void TdmAnexos::ImprimirAnexoXLII(const QString& MesAtual, const QString& Entidade)
+{
+    imprimir(anexoXLII(), MesAtual, Entidade);
 }
 
 } // namespace annexes

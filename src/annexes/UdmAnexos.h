@@ -7,7 +7,9 @@
 //     holds I, IV, V, VI, IX and X): Roman and Arabic number, title, the entity-filter column
 //     ("B.EMPRESA"; empty when the annex has no such filter), whether its method runs inside
 //     the error wrapper, the SQL, and its columns (ColunaAnexo: caption, field, width in mm,
-//     display format, alignment, memo) or, for a layout that is not a table, `corpo`.
+//     display format, alignment, memo; built with `coluna`) or, for a layout that is not a
+//     table, `corpo`. `campos` gives the dataset persistent fields (lookups) instead of the
+//     query's own.
 //  2. The SQL is written with SqlAnexo, which binds instead of quoting: `s << "text"` joins
 //     text, `s.mes()` puts the month (a bound text, as the quoted '03' it replaces),
 //     `s.filtro()` the entity clause ("AND <column> = ? " or nothing for "0"),
@@ -43,6 +45,7 @@
 
 #include "data/ClientDataSet.h"
 #include "db/Value.h"
+#include "port/Decimal.h"
 #include "report/DataSetPipeline.h"
 #include "report/Report.h"
 
@@ -68,6 +71,8 @@ public:
     SqlAnexo& valor(const db::Value& v);
 
     const QString& prazo() const { return m_prazo; }
+    const QString& entidade() const { return m_entidade; }
+    const QString& mesTexto() const { return m_mes; }
     const QString& texto() const { return m_texto; }
     const std::vector<db::Value>& parametros() const { return m_parametros; }
 
@@ -90,6 +95,7 @@ struct ColunaAnexo {
     bool memo = false;
     QString campoFim;
     QString ligacao;
+    QString campoAbaixo; // a second field printed under the first, on a second line
 };
 
 class TdmAnexos;
@@ -107,6 +113,22 @@ struct ContextoAnexo {
     std::function<data::ClientDataSet&(const QString& nome, const QString& pipeline)> tabela;
 };
 
+// The display format of the annexes' amounts: "1.234,50", "-1.234,50".
+inline const QString kValor = QStringLiteral("#,0.00;-#,0.00");
+
+inline ColunaAnexo coluna(const char* titulo, const char* campo, double largura, QString formato = {},
+                          report::HAlign alinhamento = report::HAlign::Left, bool memo = false)
+{
+    ColunaAnexo c;
+    c.titulo = QString::fromUtf8(titulo);
+    c.campo = QString::fromUtf8(campo);
+    c.largura = largura;
+    c.formato = std::move(formato);
+    c.alinhamento = alinhamento;
+    c.memo = memo;
+    return c;
+}
+
 struct DescritorAnexo {
     QString romano;  // "IV"
     QString arabico; // "4"
@@ -118,7 +140,7 @@ struct DescritorAnexo {
     std::vector<ColunaAnexo> colunas;
     QString rotuloTotal;
     QStringList camposTotal;
-    QString formatoTotal = QStringLiteral("#,0.00;-#,0.00");
+    QString formatoTotal = kValor;
     // A layout that is not a table (Anexo I): fills the detail band and the column titles.
     std::function<void(report::ReportLayout&, double topoTitulos)> corpo;
     QString nomePipeline;  // empty: "Anexo" + romano
@@ -131,6 +153,8 @@ struct DescritorAnexo {
     std::function<void(ContextoAnexo&)> montar;
     // Changes the built-in layout once made.
     std::function<void(report::ReportLayout&)> retoque;
+    // Persistent fields of the annex's dataset (lookups among them); empty: the query's.
+    std::vector<data::FieldDef> campos;
 
     QString relatorio() const
     {
@@ -141,6 +165,13 @@ struct DescritorAnexo {
         return nomePipeline.isEmpty() ? QStringLiteral("Anexo") + romano : nomePipeline;
     }
 };
+
+// One descriptor per annex, built on first use.
+template <DescritorAnexo (*Fazer)()> const DescritorAnexo& descritorUnico()
+{
+    static const DescritorAnexo a = Fazer();
+    return a;
+}
 
 class TdmAnexos {
 public:
@@ -171,6 +202,34 @@ public:
     // The current-account detail of the court accounts ContaDe .. ContaAte of one entity.
     void ImprimirDetalhamento(const QString& TipoCarga, const QString& MesAtual, const QString& Entidade,
                               const QString& ContaDe, const QString& ContaAte);
+    // The trial balances of the financial (II) and budget (III) systems; outside the error
+    // wrapper. `Analiticas`: only the financial system's analytic rows.
+    void ImprimirAnexoII(const QString& MesAtual, const QString& Entidade, bool Analiticas);
+    void ImprimirAnexoIII(const QString& MesAtual, const QString& Entidade);
+    void ImprimirAnexoXVI(const QString& MesAtual, const QString& Entidade);
+    void ImprimirAnexoXVII(const QString& MesAtual, const QString& Entidade);
+    void ImprimirAnexoXVIII(const QString& MesAtual, const QString& Entidade);
+    void ImprimirAnexoXIX(const QString& MesAtual, const QString& Entidade);
+    void ImprimirAnexoXX(const QString& MesAtual, const QString& Entidade);
+    void ImprimirAnexoXXI(const QString& MesAtual, const QString& Entidade);
+    void ImprimirAnexoXXII(const QString& MesAtual, const QString& Entidade);
+    // FiltroSQL is appended to the statement as it comes (the options form builds it from fixed
+    // texts); the annex adds no entity filter of its own.
+    void ImprimirAnexoXXVI(const QString& MesAtual, const QString& Entidade, const QString& FiltroSQL);
+    void ImprimirAnexoXXVII(const QString& MesAtual, const QString& Entidade);
+    // The annexes over the annex tables.
+    void ImprimirAnexoVII(const QString& MesAtual, const QString& Entidade);
+    void ImprimirAnexoVIII(const QString& MesAtual, const QString& Entidade);
+    void ImprimirAnexoXXIII(const QString& MesAtual, const QString& Entidade);
+    void ImprimirAnexoXXIV(const QString& MesAtual, const QString& Entidade);
+    void ImprimirAnexoXXV(const QString& MesAtual, const QString& Entidade);
+    void ImprimirAnexoXXIX(const QString& MesAtual, const QString& Entidade);
+    void ImprimirAnexoXXX(const QString& MesAtual, const QString& Entidade);
+    void ImprimirAnexoXXXII(const QString& MesAtual, const QString& Entidade);
+    void ImprimirAnexoXXXIII(const QString& MesAtual, const QString& Entidade);
+    void ImprimirAnexoXXXIV(const QString& MesAtual, const QString& Entidade);
+    void ImprimirAnexoXLI(const QString& MesAtual, const QString& Entidade);
+    void ImprimirAnexoXLII(const QString& MesAtual, const QString& Entidade);
 
     // The print frame: layout, signatures, year, period, entity filter, data, header, output.
     void imprimir(const DescritorAnexo& anexo, const QString& mes, const QString& entidade);
@@ -186,6 +245,20 @@ public:
     // The data-entry chains: a new row gets CODIGO 0 (the database gives the key), except in
     // CdsXLII, whose table has no CODIGO.
     static void ligarNovoRegistro(data::ClientDataSet& cds);
+    // The data-entry chain of an annex table (CdsXXIII ...), made on first use with its new-row
+    // rule; its select is sqlDigitacao.
+    data::ClientDataSet& digitacao(const QString& romano);
+    // "SELECT * FROM VUVAD_ANX_XXIII ORDER BY CODIGO ASC" and the like; XLII by month, year and
+    // entity.
+    static QString sqlDigitacao(const QString& romano);
+
+    // The balances up to the month per court account, read by both trial balances' lookups.
+    data::ClientDataSet CdsSaldoAte;
+    // Anexo II's running totals (exact sums) and the account classes already counted.
+    port::Decimal TotAntDeb, TotAntCre, TotMovDebMes, TotMovDebAte, TotMovCreAte, TotMovCreMes, TotSalCre,
+        TotSalDeb;
+    QString Balco;
+    bool vbControleBalco[8] = {};
 
     // The client dataset of an annex's report (cdsAnexoIV), made on first print.
     data::ClientDataSet* dados(const QString& romano);
@@ -195,6 +268,11 @@ public:
 
 private:
     struct Cadeia;
+    void abrirSaldoAte(const QString& mes, const QString& entidade);
+    DescritorAnexo anexoBalancete(bool financeiro, bool analiticas);
+    void RelAnexoIIBeforePrint();
+    void ppDetailBand2BeforePrint();
+
     Cadeia& cadeia(const DescritorAnexo& anexo);
 
     core::TDM& m_dm;
@@ -203,6 +281,7 @@ private:
     report::DataSetPipeline m_cabecalho;
     report::DataSetPipeline m_assinatura;
     std::map<QString, std::unique_ptr<Cadeia>> m_cadeias;
+    std::map<QString, std::unique_ptr<data::ClientDataSet>> m_digitacao;
 };
 
 // The font of an annex report's texts.
@@ -223,5 +302,33 @@ const DescritorAnexo& anexoXXVIII();
 const DescritorAnexo& detalhamento();
 // The cash verification statement ("Anexo XXXX").
 const DescritorAnexo& termo();
+
+// The descriptors of the annexes of bidding, contracts, agreements and assets.
+const DescritorAnexo& anexoXVI();
+const DescritorAnexo& anexoXVII();
+const DescritorAnexo& anexoXVIII();
+const DescritorAnexo& anexoXIX();
+const DescritorAnexo& anexoXX();
+const DescritorAnexo& anexoXXI();
+const DescritorAnexo& anexoXXII();
+// Anexo XXVI with the options form's filter appended to its statement.
+DescritorAnexo anexoXXVI(const QString& filtroSql);
+const DescritorAnexo& anexoXXVII();
+// The court's text of a bidding modality code; empty for an unknown code.
+QString textoModalidade(int codigo);
+
+// The descriptors of the annexes over the annex tables.
+const DescritorAnexo& anexoVII();
+const DescritorAnexo& anexoVIII();
+const DescritorAnexo& anexoXXIII();
+const DescritorAnexo& anexoXXIV();
+const DescritorAnexo& anexoXXV();
+const DescritorAnexo& anexoXXIX();
+const DescritorAnexo& anexoXXX();
+const DescritorAnexo& anexoXXXII();
+const DescritorAnexo& anexoXXXIII();
+const DescritorAnexo& anexoXXXIV();
+const DescritorAnexo& anexoXLI();
+const DescritorAnexo& anexoXLII();
 
 } // namespace annexes

@@ -111,7 +111,7 @@ TFrmPesquisar::~TFrmPesquisar() = default;
 
 void TFrmPesquisar::abrir()
 {
-    m_dm.abrirAux(CdsPesquisa, VarPesqSQL);
+    m_dm.abrirAux(CdsPesquisa, VarPesqSQL, VarPesqParametros);
     m_modelo->reload();
     if (CdsPesquisa.recordCount() > 0)
         m_grade->setCurrentIndex(m_modelo->index(0, 0));

@@ -3,7 +3,10 @@
 #include <QDialog>
 #include <QString>
 
+#include <vector>
+
 #include "data/ClientDataSet.h"
+#include "db/Value.h"
 
 class QLabel;
 class QLineEdit;
@@ -23,15 +26,18 @@ class TDM;
 // The text is compared as a value, never made part of an expression.
 data::ClientDataSet::FilterFunction filtroPesquisa(const QString& campo, QChar tipo, const QString& texto);
 
-// The generic search dialog over any query: the caller sets VarPesqSQL and the heading,
-// shows it modally and, on OK, reads the chosen row from CdsPesquisa by column name. Typing
-// filters the column of the focused cell. UI thread only; opening throws db::DbError.
+// The generic search dialog over any query: the caller sets VarPesqSQL (with the values of
+// its "?" marks in VarPesqParametros) and the heading, shows it modally and, on OK, reads the
+// chosen row from CdsPesquisa by column name. Typing filters the column of the focused cell. UI thread only;
+// opening throws db::DbError.
 class TFrmPesquisar : public QDialog {
 public:
     explicit TFrmPesquisar(TDM& dm, QWidget* parent = nullptr);
     ~TFrmPesquisar() override;
 
     QString VarPesqSQL;
+    // The values of VarPesqSQL's "?" marks, in order (bound, never joined into the text).
+    std::vector<db::Value> VarPesqParametros;
     data::ClientDataSet CdsPesquisa;
 
     QLabel* LabTitulo() const { return m_titulo; }

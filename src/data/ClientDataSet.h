@@ -54,6 +54,7 @@ struct IndexDef {
 // How applyUpdates finds a changed or deleted row in the table.
 enum class UpdateMode {
     WhereAll,     // every data column with its original value (NULL-aware); blobs and memos left out
+                  //   (memos kept with ApplyOptions::matchMemos)
     WhereChanged, // the key columns and the changed columns with their original values
     WhereKeyOnly, // the key columns only
 };
@@ -82,6 +83,10 @@ struct ApplyOptions {
     // Columns an insert reads back (INSERT ... RETURNING) into its record once the whole
     // apply succeeds: a key the database assigns, so the row can be found again later.
     QStringList returningFields;
+    // WhereAll also matches the text memos (a table whose rows differ only in a memo).
+    bool matchMemos = false;
+    // An update or delete that reaches more than one row fails (and the caller rolls back).
+    bool singleRow = false;
 };
 
 // An in-memory table with a cursor: the client dataset and its provider.

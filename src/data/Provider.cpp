@@ -236,7 +236,8 @@ ApplyResult ClientDataSet::applyUpdates(db::Transaction& transaction, const Appl
         QStringList terms;
         for (size_t i = 0; i < fields.size(); ++i) {
             const FieldDef& f = fields[i];
-            if (!ofTable[i] || isBlobType(f.type))
+            const bool memo = f.type == FieldType::Memo || f.type == FieldType::WideMemo;
+            if (!ofTable[i] || (isBlobType(f.type) && !(options.matchMemos && memo)))
                 continue;
             bool use = false;
             switch (options.mode) {
@@ -282,6 +283,8 @@ ApplyResult ClientDataSet::applyUpdates(db::Transaction& transaction, const Appl
         query.execute();
         if (mustFindRow && query.rowsAffected() == 0)
             throw DataSetError::recordChanged();
+        if (mustFindRow && options.singleRow && query.rowsAffected() > 1)
+            throw DataSetError(QStringLiteral("More than one record matched the changed record"));
         if (returned && query.next()) {
             for (int i = 0; i < int(returning.size()); ++i)
                 returned->push_back(normalizedValue(returning[i], query.value(i)));

@@ -30,6 +30,12 @@ namespace registers {
 
 namespace {
 
+// An amount typed the Brazilian way ("1.500,50"); nothing when the text is no amount.
+std::optional<port::Decimal> valorDigitado(const QString& texto)
+{
+    return port::Decimal::parse(texto.trimmed(), u',', u'.');
+}
+
 const QString kFormatoData = QStringLiteral("dd/MM/yyyy");
 
 // Family C grids edit cells only: the keys that would delete or add a row are swallowed.
@@ -150,7 +156,7 @@ FrmRegistro::FrmRegistro(core::TDM& dm, DescritorRegistro descritor, QWidget* pa
     setWindowTitle(QStringLiteral("TCE - MT"));
     setObjectName(QStringLiteral("FrmRegistro"));
     escolherEntidade = [this]() -> std::optional<QString> {
-        if (m_d.familia == Familia::B) {
+        if (m_d.familia == Familia::B && !m_d.entidadePorLocEmpresa) {
             core::TFrmPesquisar pesquisa(m_dm, this);
             pesquisa.VarPesqSQL = QStringLiteral("SELECT EMPRESA, NOME FROM TABEMPRESA ORDER BY EMPRESA");
             pesquisa.LabTitulo()->setText(QStringLiteral("Pesquisar Entidades"));
@@ -173,6 +179,8 @@ FrmRegistro::~FrmRegistro()
 
 data::ClientDataSet& FrmRegistro::cds()
 {
+    if (m_d.externa && m_d.externa->cds)
+        return *m_d.externa->cds;
     return m_d.cadeia ? m_dm.*(m_d.cadeia) : m_propria;
 }
 
@@ -524,13 +532,11 @@ void FrmRegistro::gravarCampos()
                 v = db::Value(data);
             break;
         }
-        case TipoCampo::Valor: {
-            // Brazilian form ("1.234,56"); a text that is no amount stays empty.
-            const auto valor = port::Decimal::parse(t.trimmed(), u',', u'.');
-            if (valor)
+        case TipoCampo::Valor:
+            // A text that is no amount stays empty.
+            if (const auto valor = valorDigitado(t))
                 v = db::Value(*valor);
             break;
-        }
         case TipoCampo::Combo:
             if (c.comboPorPosicao) {
                 auto* combo = qobject_cast<QComboBox*>(campo(c.coluna));
@@ -549,6 +555,15 @@ void FrmRegistro::gravarCampos()
                 t = core::aplicarMascara(c.mascara, t);
             if (!t.trimmed().isEmpty() || c.tipo == TipoCampo::Memo)
                 v = db::Value(t);
+            // A text edit over a numeric column reads an amount typed the Brazilian way too.
+            if (t.contains(u',') && d.fieldIndex(c.coluna) >= 0) {
+                const data::FieldType tipo = d.fieldDef(c.coluna).type;
+                if (tipo == data::FieldType::Fixed || tipo == data::FieldType::FixedFmt ||
+                    tipo == data::FieldType::Float) {
+                    if (const auto n = valorDigitado(t))
+                        v = tipo == data::FieldType::Float ? db::Value(n->toDouble()) : db::Value(*n);
+                }
+            }
             break;
         }
         d.setValue(c.coluna, v);
@@ -573,7 +588,9 @@ void FrmRegistro::abrirCadeia()
                     core::ORDENA_GRID(&cds(), cds().field(coluna).name);
             });
     }
-    if (m_d.cadeia)
+    if (m_d.externa && m_d.externa->cds)
+        m_dm.abrir(cds(), m_d.externa->sql);
+    else if (m_d.cadeia)
         m_dm.abrirCadeia(cds());
     else
         m_dm.abrir(cds(), m_d.sqlPropria, m_d.parametros);
@@ -690,7 +707,9 @@ int FrmRegistro::aplicar(int maximoErros)
     m_dm.Erros = 0;
     if (d.changeCount() > 0) {
         data::ApplyOptions opcoes;
-        if (m_dm.descritor(d))
+        if (m_d.externa && m_d.externa->cds)
+            opcoes = m_d.externa->gravacao;
+        else if (m_dm.descritor(d))
             opcoes = m_dm.opcoesGravacao(d);
         opcoes.maxErrors = maximoErros;
         // The grid-edited family passes each apply error to the translator of database errors.
@@ -765,7 +784,8 @@ bool FrmRegistro::confirmar()
         fechar();
     } else {
         lookNavegacao();
-        abrirCadeia();
+        if (m_d.reabrirAposGravar)
+            abrirCadeia();
         linhaAtualMudou();
         lookNavegacao();
     }

@@ -143,6 +143,14 @@ struct Mensagens {
     static Mensagens daFamilia(Familia familia);
 };
 
+// A chain hosted outside TDM (the annex data module): its dataset, its select and how its rows
+// are written back.
+struct CadeiaExterna {
+    data::ClientDataSet* cds = nullptr;
+    QString sql;
+    data::ApplyOptions gravacao;
+};
+
 struct DescritorRegistro {
     Familia familia = Familia::A;
     QString titulo;
@@ -165,6 +173,12 @@ struct DescritorRegistro {
     // A dependency check after Yes to the deletion question: false (after its own message)
     // keeps the row. A delete removes that row only, never rows of other tables.
     std::function<bool(FrmRegistro&)> podeExcluir;
+    // Family B over a chain of another module (instead of `cadeia`).
+    std::optional<CadeiaExterna> externa;
+    // Family B: the entity lookup is the entity picker of family A.
+    bool entidadePorLocEmpresa = false;
+    // Family B: a good save reopens the chain (else the grid keeps the rows as posted).
+    bool reabrirAposGravar = true;
     // Confirmar, after the fields went into the row and before it is posted (a stamp column).
     std::function<void(FrmRegistro&)> antesDePostar;
     // The error limit of the save's apply (empty: the family's).

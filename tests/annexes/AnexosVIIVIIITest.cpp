@@ -9,6 +9,7 @@
 #include "annexes/UFrmAnexos.h"
 #include "annexes/UFrmDigVII.h"
 #include "annexes/UFrmDigVIIConfig.h"
+#include "core/UPesquisar.h"
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -423,23 +424,45 @@ TEST_F(FrmDigVIIConfigTest, PesquisaListaSoAsFichasDaEntidadeEntre9000E9999)
     annexes::TFrmDigVIIConfig f(*m_dm);
     f.escolherEntidade = [] { return std::optional<QString>(); };
     f.FormShow();
-    std::vector<std::pair<QString, QString>> oferecidas;
-    f.pesquisarExtra = [&](const std::vector<std::pair<QString, QString>>& l) -> std::optional<QString> {
-        oferecidas = l;
-        return QStringLiteral("9102");
+    QStringList oferecidas;
+    QString titulo;
+    // The search dialog as shown: its rows are read and the row of account 9102 is chosen.
+    f.mostrarPesquisa = [&](core::TFrmPesquisar& p) {
+        titulo = p.LabTitulo()->text();
+        p.abrir();
+        data::ClientDataSet& c = p.CdsPesquisa;
+        for (c.first(); !c.eof(); c.next())
+            oferecidas << c.value(QStringLiteral("EXTRA")).toString();
+        for (c.first(); !c.eof(); c.next())
+            if (c.value(QStringLiteral("EXTRA")).toString() == u"9102")
+                return true;
+        return false;
     };
-    f.LocExtraClick();
-    EXPECT_EQ(m_mensagens.texts(), QStringList{QStringLiteral("Informe a Entidade para Pesquisa!")});
+    // No entity, or one that is no code: asked for, no search.
+    for (const char* entidade : {"", "2' OR '1'='1"}) {
+        m_mensagens.clear();
+        f.EdEntidade()->setText(QString::fromLatin1(entidade));
+        f.LocExtraClick();
+        EXPECT_EQ(m_mensagens.texts(), QStringList{QStringLiteral("Informe a Entidade para Pesquisa!")})
+            << entidade;
+        EXPECT_TRUE(oferecidas.isEmpty()) << entidade;
+    }
     f.EdEntidade()->setText(QStringLiteral("2"));
     f.EdEntidadeExit();
     EXPECT_FALSE(f.LbEntidade()->text().isEmpty());
     f.LocExtraClick();
-    ASSERT_EQ(oferecidas.size(), 3u);
-    EXPECT_EQ(oferecidas[0].first, QStringLiteral("9101"));
-    EXPECT_EQ(oferecidas[2].first, QStringLiteral("9104"));
+    EXPECT_EQ(titulo, QStringLiteral("Pesquisar Ficha Extra"));
+    ASSERT_EQ(oferecidas.size(), 3);
+    EXPECT_EQ(oferecidas[0], QStringLiteral("9101"));
+    EXPECT_EQ(oferecidas[2], QStringLiteral("9104"));
     EXPECT_EQ(f.EdExtra()->text(), QStringLiteral("9102"));
     f.EdExtraExit();
     EXPECT_EQ(f.LbExtra()->text(), QStringLiteral("RPPS RETIDO EDUC. II"));
+
+    // Cancelling the search leaves the account as it was.
+    f.mostrarPesquisa = [](core::TFrmPesquisar&) { return false; };
+    f.LocExtraClick();
+    EXPECT_EQ(f.EdExtra()->text(), QStringLiteral("9102"));
 }
 
 } // namespace

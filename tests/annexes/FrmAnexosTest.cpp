@@ -17,6 +17,7 @@
 #include "ModuloAnexos.h"
 
 #include "annexes/UDefineAssina.h"
+#include "annexes/UFrmAnexoXXVI.h"
 #include "annexes/UFrmAnexos.h"
 #include "core/UAguardeVista.h"
 #include "data/Packet.h"
@@ -149,13 +150,13 @@ TEST_F(FrmAnexosTest, EntidadeDoTextoDigitado)
         m_form->BtnImprimirClick();
         EXPECT_EQ(m_form->CodEMP, QStringLiteral("0"));
     }
-    escolher(1); // a report this version does not print
+    escolher(17); // XXIII filters by the entity
     for (const auto& [digitado, codigo] : casos) {
         m_mensagens.clear();
         entidade(digitado);
         m_form->BtnImprimirClick();
         EXPECT_EQ(m_form->CodEMP, codigo);
-        EXPECT_EQ(m_mensagens.texts().last(), QStringLiteral("Opção não disponível nesta versão."));
+        EXPECT_FALSE(m_mensagens.texts().contains(QStringLiteral("Opção não disponível nesta versão.")));
     }
     EXPECT_EQ(janelasDeEspera(), 0);
 }
@@ -256,6 +257,59 @@ TEST_F(FrmAnexosTest, APreviaVerdadeiraAbreEFecha)
     m_form->BtnImprimirClick();
     EXPECT_EQ(janelasDeEspera(), 0);
     EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+}
+
+TEST_F(FrmAnexosTest, OItem20AbreAsOpcoesDoAnexoXXVIQueImprimemEFecham)
+{
+    assinaturaSoEsquerda(QStringLiteral("2"));
+    escolher(20);
+    entidade(QStringLiteral("2"));
+    mes(5);
+    QString filtro;
+    m_form->setMostrarAnexoXXVI([&](annexes::TFrmAnexoXXVI& f) {
+        EXPECT_EQ(f.windowTitle(), QStringLiteral("TCE - MT"));
+        EXPECT_EQ(f.MesATU, QStringLiteral("06"));
+        f.check('C')->setChecked(false);
+        for (char c : {'P', 'O', 'I'})
+            f.check(c)->setChecked(true);
+        filtro = f.FiltroSQL();
+        f.btnImprimir()->click();
+        EXPECT_FALSE(f.isVisible());
+    });
+    m_form->BtnImprimirClick();
+    EXPECT_EQ(filtro, QStringLiteral("AND d.empresa_des = '2' ") + QStringLiteral(" AND (") +
+                          QStringLiteral(" ( UPPER(B.ORIG_PAT) = 'P' ) ") +
+                          QStringLiteral(" OR ( UPPER(B.ORIG_PAT) = 'O' ) ") +
+                          QStringLiteral(" OR ( UPPER(B.ORIG_PAT) = 'I' ) ") + QStringLiteral(") "));
+    const QString t = texto(QStringLiteral("XXVI"));
+    for (const char* p : {"ANEXO XXVI", "Bens Móveis e Imóveis Adquiridos", "PERMUTA", "COMODATO",
+                          "OUTRAS INCORPORAÇÕES", "VEICULO PERMUTADO", "000911", "000902", "TOTAL: 600,60"})
+        EXPECT_TRUE(t.contains(QString::fromUtf8(p))) << p << "\n" << t.toStdString();
+    for (const char* a : {"COMPRA", "DOAÇÃO", "PERMUTA SEM EMPENHO", "PERMUTA DA PREFEITURA"})
+        EXPECT_FALSE(t.contains(QString::fromUtf8(a))) << a;
+    EXPECT_EQ(janelasDeEspera(), 0);
+
+    // Closing the options window prints nothing.
+    QFile::remove(pdf(QStringLiteral("XXVI")));
+    m_form->setMostrarAnexoXXVI([](annexes::TFrmAnexoXXVI& f) { f.reject(); });
+    m_form->BtnImprimirClick();
+    EXPECT_FALSE(QFile::exists(pdf(QStringLiteral("XXVI"))));
+}
+
+TEST_F(FrmAnexosTest, AsBalancetesDoItem1E2ComACaixaDasAnaliticas)
+{
+    mes(6);
+    for (bool analiticas : {true, false}) {
+        escolher(1);
+        m_form->CheckSoAnalitica()->setChecked(analiticas);
+        m_form->BtnImprimirClick(); // consolidated; no signatories: the default answer, No
+        ASSERT_NE(m_anexos->dados(QStringLiteral("II")), nullptr);
+        EXPECT_EQ(m_anexos->dados(QStringLiteral("II"))->recordCount(), analiticas ? 3 : 67) << analiticas;
+    }
+    escolher(2);
+    m_form->BtnImprimirClick();
+    EXPECT_TRUE(texto(QStringLiteral("III")).contains(QStringLiteral("Mês/Ano: 07/2019")));
+    EXPECT_EQ(janelasDeEspera(), 0);
 }
 
 } // namespace

@@ -1,8 +1,8 @@
 #pragma once
 
 // An installation over a copy of the fixture database with the annex cases
-// (anexos_data.sql): <tmp>/ARQ2019/KORV2019.FDB, KORV.INI in <tmp>/prog/, and the annex data
-// module writing its reports as PDF files into <tmp>.
+// (anexos_data.sql, anexos_licitacoes_data.sql): <tmp>/ARQ2019/KORV2019.FDB, KORV.INI in <tmp>/prog/, and the
+// annex data module writing its reports as PDF files into <tmp>.
 
 #include <memory>
 
@@ -22,12 +22,23 @@
 
 namespace anexostest {
 
+// One print of a table of cases: the texts its PDF must and must not show.
+struct CasoTexto {
+    const char* nome;
+    void (annexes::TdmAnexos::*imprimir)(const QString&, const QString&);
+    const char* romano;
+    const char* entidade;
+    std::vector<const char*> presentes;
+    std::vector<const char*> ausentes;
+};
+
 class ModuloAnexos : public ::testing::Test {
 protected:
     static void SetUpTestSuite()
     {
         s_banco = new testsupport::FixtureDb({QStringLiteral("tests/annexes/anexos_data.sql"),
-                                              QStringLiteral("tests/annexes/anexos_vii_viii.sql")});
+                                              QStringLiteral("tests/annexes/anexos_vii_viii.sql"),
+                                              QStringLiteral("tests/annexes/anexos_licitacoes_data.sql")});
     }
     static void TearDownTestSuite()
     {
@@ -69,6 +80,19 @@ protected:
     QString texto(const QString& romano) const
     {
         return reporttest::PdfProbe(pdf(romano)).text().simplified();
+    }
+    // Prints each case for June and checks its PDF's text.
+    void conferirTextos(const std::vector<CasoTexto>& casos)
+    {
+        for (const CasoTexto& caso : casos) {
+            SCOPED_TRACE(caso.nome);
+            (m_anexos.get()->*caso.imprimir)(QStringLiteral("06"), QString::fromLatin1(caso.entidade));
+            const QString t = texto(QString::fromLatin1(caso.romano));
+            for (const char* p : caso.presentes)
+                EXPECT_TRUE(t.contains(QString::fromUtf8(p))) << p << "\n" << t.toStdString();
+            for (const char* a : caso.ausentes)
+                EXPECT_FALSE(t.contains(QString::fromUtf8(a))) << a;
+        }
     }
     // One signatory row per slot, named after it, for entity `codigo`.
     void gravarAssinaturas(const QString& codigo)

@@ -14,18 +14,9 @@ namespace {
 
 class TdmAnexosTest : public anexostest::ModuloAnexos {};
 
-struct CasoTexto {
-    const char* nome;
-    void (TdmAnexos::*imprimir)(const QString&, const QString&);
-    const char* romano;
-    const char* entidade;
-    std::vector<const char*> presentes;
-    std::vector<const char*> ausentes;
-};
-
 TEST_F(TdmAnexosTest, CadaAnexoMostraCabecalhoLinhasETotais)
 {
-    const std::vector<CasoTexto> casos = {
+    const std::vector<anexostest::CasoTexto> casos = {
         {"IV da entidade 2: só as suas linhas, o total é a soma",
          &TdmAnexos::ImprimirAnexoIV,
          "IV",
@@ -76,15 +67,7 @@ TEST_F(TdmAnexosTest, CadaAnexoMostraCabecalhoLinhasETotais)
           "Mandato 2017/2020", "PERÍODO CARGO/MANDATO"},
          {"PREFEITO SEM NOME"}},
     };
-    for (const CasoTexto& caso : casos) {
-        SCOPED_TRACE(caso.nome);
-        (m_anexos.get()->*caso.imprimir)(QStringLiteral("06"), QString::fromLatin1(caso.entidade));
-        const QString t = texto(QString::fromLatin1(caso.romano));
-        for (const char* p : caso.presentes)
-            EXPECT_TRUE(t.contains(QString::fromUtf8(p))) << p << "\n" << t.toStdString();
-        for (const char* a : caso.ausentes)
-            EXPECT_FALSE(t.contains(QString::fromUtf8(a))) << a;
-    }
+    conferirTextos(casos);
 }
 
 TEST_F(TdmAnexosTest, AnexoIUmPapelRepetidoSaiUmaVezPorEntidade)
