@@ -26,6 +26,7 @@
 #include "engine/ULRF2019.h"
 #include "layouts/RegistroLayouts.h"
 #include "registers/ListaManual.h"
+#include "registers/pension/FrmTipoDespesaRPPS.h"
 
 namespace {
 
@@ -64,6 +65,10 @@ core::TelasPrincipal telasDoPrograma(core::TDM& dm, core::TDMAplic2019& dmAplic,
     telas.dialogos[core::ItemMenu::Atualizacoes] = [&dm](core::TFrmPrincipalMT8& janela) {
         engine::TFrmAjustes ajustes(dm, &janela);
         ajustes.exec();
+    };
+    telas.dialogos[core::ItemMenu::TipoRpps] = [&dm](core::TFrmPrincipalMT8& janela) {
+        registers::TFrmTipoDespesaRPPS tipos(dm, &janela);
+        tipos.exec();
     };
     return telas;
 }

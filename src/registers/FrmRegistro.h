@@ -169,6 +169,10 @@ struct DescritorRegistro {
     std::function<void(FrmRegistro&)> antesDePostar;
     // The error limit of the save's apply (empty: the family's).
     std::optional<int> maximoErros;
+    // Family C: how its own query's rows are written back (empty: the dataset's defaults) and
+    // the only columns the grid edits (empty: every column).
+    std::optional<data::ApplyOptions> gravacao;
+    QStringList colunasEditaveis;
 };
 
 // The frame. Families A and B: browse look on show, edit look from Incluir or Alterar until a
@@ -244,6 +248,8 @@ public:
 protected:
     // The register's own preparation on show (reference tables, combo items).
     virtual void preparar() {}
+    // Family C: opens its own query again with another filter (bound values only).
+    void reabrir(const QString& sql, std::vector<db::Value> parametros);
     // After the fields show a row (or none): information labels that follow the row.
     virtual void camposCarregados() {}
     void closeEvent(QCloseEvent* event) override;
