@@ -8,6 +8,7 @@
 #include "registers/pension/FrmRPPSPol.h"
 #include "registers/pension/FrmRPPSReserva.h"
 #include "registers/pension/FrmRPPSResp.h"
+#include "registers/pension/FrmRPPSTitulo.h"
 #include "registers/pension/RegistrosAnuais.h"
 
 namespace registers {
@@ -51,6 +52,7 @@ void registrosPrevidencia(std::map<QString, std::function<void(QWidget*)>>& r, c
     r[QStringLiteral("18.10")] = abrirAnual(dm, pastaTribunal, &descritorRPPSDevido);
     r[QStringLiteral("18.11")] = abrirAnual(dm, pastaTribunal, &descritorRPPSPago);
     r[QStringLiteral("18.15")] = abrir<TFrmRPPSInvestRentab>(dm, pastaTribunal);
+    r[QStringLiteral("19.01")] = abrir<TFrmRPPSTitulo>(dm, pastaTribunal);
 }
 
 } // namespace registers
