@@ -25,16 +25,37 @@ C campo(const char* coluna, T tipo, const char* rotulo)
 
 } // namespace
 
+QStringList formasOperacao()
+{
+    return {QStringLiteral("1 – Pregão em plataforma eletrônica de negociação – SELIC"),
+            QStringLiteral("2 – Pregão em plataforma eletrônica de negociação – CETIP"),
+            QStringLiteral("3 – Pregão em plataforma eletrônica de negociação – SISBEX"),
+            QStringLiteral("4 – Ofertas públicas do Tesouro Nacional"),
+            QStringLiteral("5 – Balcão – negociação direta com DTVM")};
+}
+
+Consulta consultaTitulo(const QString& campo)
+{
+    return Consulta{
+        Consulta::Tipo::Sql,
+        campo,
+        QStringLiteral("Pesquisar Título Público "),
+        {},
+        QStringLiteral("Codigo"),
+        QStringLiteral("select numtitulo || ' - ' || coalesce(tipotitulonome, '') as TITULO "
+                       "from VUVAD_RPPS_TITULO where codigo = ?"),
+        QStringLiteral("select codigo as \"Codigo\", numtitulo as \"Nº Título\", tipotitulo as "
+                       "\"Tipo Título\", TIPOTITULONOME as \"Título Público\" from VUVAD_rpps_titulo"),
+        {},
+        QStringLiteral("TITULO")};
+}
+
 DescritorRegistro descritorRPPSTitulo()
 {
     DescritorRegistro d =
         descritorEntidadeMesAno(QStringLiteral("Títulos Públicos"), &core::TDM::cdsRPPSTitulo);
     C operacao = campo("TIPOOPE", T::Combo, "Forma de Realização da Operação de Compra");
-    operacao.itens = {QStringLiteral("1 – Pregão em plataforma eletrônica de negociação – SELIC"),
-                      QStringLiteral("2 – Pregão em plataforma eletrônica de negociação – CETIP"),
-                      QStringLiteral("3 – Pregão em plataforma eletrônica de negociação – SISBEX"),
-                      QStringLiteral("4 – Ofertas públicas do Tesouro Nacional"),
-                      QStringLiteral("5 – Balcão – negociação direta com DTVM")};
+    operacao.itens = formasOperacao();
     operacao.codigos = {QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3"), QStringLiteral("4"),
                         QStringLiteral("5")};
     const std::vector<C> resto = {
@@ -183,8 +204,17 @@ void TFrmRPPSTitulo::preparar()
 {
     auto* lista = qobject_cast<QComboBox*>(campo(QStringLiteral("TIPOTITULO")));
     lista->clear();
-    const std::vector<ItemCodigo> itens = itensDoTribunal(
-        pastaTribunal + kTipos, QStringLiteral("TTPUB_CODIGO"), QStringLiteral("TTPUB_DESCRICAO"), 0);
+    std::vector<ItemCodigo> itens;
+    try {
+        itens = itensDoTribunal(pastaTribunal + kTipos, QStringLiteral("TTPUB_CODIGO"),
+                                QStringLiteral("TTPUB_DESCRICAO"), 0);
+    } catch (const std::exception&) {
+        // The register opens with an empty type list; the stored names are left as they are.
+        mostrar(TipoMensagem::ErroDialogo,
+                QStringLiteral("Não foi possível ler a tabela %1 do Aplic!").arg(kTipos));
+        lista->setCurrentIndex(-1);
+        return;
+    }
     std::vector<ItemCodigo> tipos;
     for (const ItemCodigo& i : itens) {
         // The list shows the description alone; the code goes with it.

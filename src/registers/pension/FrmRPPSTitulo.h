@@ -14,6 +14,13 @@ namespace registers {
 // Its descriptor (family B over TDM.cdsRPPSTitulo).
 DescritorRegistro descritorRPPSTitulo();
 
+// The bond lookup of the child registers ("Pesquisar Título Público "): the label shows the
+// bond's number, " - " and its type name.
+Consulta consultaTitulo(const QString& campo);
+
+// The ways of carrying out an operation (stored as their leading number).
+QStringList formasOperacao();
+
 // The type-name refresh: every bond of a listed type takes the type's description, by one bound
 // update per type and previous name. Errors are not reported.
 void atualizarNomesTitulo(core::TDM& dm, const std::vector<ItemCodigo>& tipos);

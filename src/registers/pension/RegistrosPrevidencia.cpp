@@ -9,6 +9,8 @@
 #include "registers/pension/FrmRPPSReserva.h"
 #include "registers/pension/FrmRPPSResp.h"
 #include "registers/pension/FrmRPPSTitulo.h"
+#include "registers/pension/FrmRPPSTitulo_Custodiante.h"
+#include "registers/pension/FrmRPPSTitulo_Mov.h"
 #include "registers/pension/RegistrosAnuais.h"
 
 namespace registers {
@@ -53,6 +55,9 @@ void registrosPrevidencia(std::map<QString, std::function<void(QWidget*)>>& r, c
     r[QStringLiteral("18.11")] = abrirAnual(dm, pastaTribunal, &descritorRPPSPago);
     r[QStringLiteral("18.15")] = abrir<TFrmRPPSInvestRentab>(dm, pastaTribunal);
     r[QStringLiteral("19.01")] = abrir<TFrmRPPSTitulo>(dm, pastaTribunal);
+    r[QStringLiteral("19.02")] = abrir<TFrmRPPSTitulo_Custodiante>(dm, pastaTribunal);
+    r[QStringLiteral("19.03")] = abrir<TFrmRPPSTitulo_Doc>(dm, pastaTribunal);
+    r[QStringLiteral("19.04")] = abrir<TFrmRPPSTitulo_Mov>(dm, pastaTribunal);
 }
 
 } // namespace registers

@@ -1,11 +1,15 @@
 #include <gtest/gtest.h>
 
 #include <QComboBox>
+#include <QFile>
+#include <QLabel>
 
 #include "BasePrevidencia.h"
 #include "HarnessRegistro.h"
 #include "port/MessageService.h"
 #include "registers/pension/FrmRPPSTitulo.h"
+#include "registers/pension/FrmRPPSTitulo_Custodiante.h"
+#include "registers/pension/FrmRPPSTitulo_Mov.h"
 
 using namespace registers;
 
@@ -29,8 +33,20 @@ protected:
             tipos.post();
         }
         data::savePacket(tipos, m_tribunal.filePath(QStringLiteral("TIPO_TITULO_PUBLICO.XML")));
+        data::ClientDataSet documentos(
+            {data::FieldDef{QStringLiteral("TDD_CODIGO"), data::FieldType::String, 5},
+             data::FieldDef{QStringLiteral("TDD_DESCRICAO"), data::FieldType::String, 80}});
+        documentos.createDataSet();
+        for (const auto& [codigo, descricao] : {std::pair{"120", " NOTA DE NEGOCIACAO "},
+                                                std::pair{"123", "OUTRO"}, std::pair{" 121", "EXTRATO"}}) {
+            documentos.append();
+            documentos.setValue(QStringLiteral("TDD_CODIGO"), db::Value(QString::fromLatin1(codigo)));
+            documentos.setValue(QStringLiteral("TDD_DESCRICAO"), db::Value(QString::fromLatin1(descricao)));
+            documentos.post();
+        }
+        data::savePacket(documentos, m_tribunal.filePath(QStringLiteral("TIPO_DOCUMENTO_DIVERSO.XML")));
     }
-    void abrir(TFrmRPPSTitulo& f)
+    template <class Form> void abrir(Form& f)
     {
         f.pastaTribunal = pastaTribunal();
         f.FormShow();
@@ -140,6 +156,128 @@ TEST_F(Titulos, ShowRenamesEveryBondOfATypeAndDeleteRemovesOneRow)
     EXPECT_EQ(
         valor(QStringLiteral("SELECT LIST(CODIGO) FROM (SELECT CODIGO FROM VUVAD_RPPS_TITULO ORDER BY 1)")),
         QStringLiteral("1,3,4"));
+}
+
+// Bond 7 for the registers attached to a bond.
+class FilhosDoTitulo : public Titulos {
+protected:
+    void SetUp() override
+    {
+        Titulos::SetUp();
+        executarSqlDe(QStringLiteral(
+            "INSERT INTO VUVAD_RPPS_TITULO (CODIGO, ENTIDADE, ANO, MES, NUMTITULO, "
+            "TIPOTITULO, TIPOTITULONOME) VALUES (7, 1, '2019', '03', '00007/2019', 2, 'NTN-B')"));
+    }
+};
+
+const registrostest::Amostra kCustodiante = {
+    {QStringLiteral("NUMDOC"), QStringLiteral("45")},
+    {QStringLiteral("MES"), QStringLiteral("03")},
+    {QStringLiteral("ANO"), QStringLiteral("2020")},
+    {QStringLiteral("NOMEARQ"), QStringLiteral("TPUBSCUST_202003_00045.PDF")},
+    {QStringLiteral("CODIGOTITULO"), QStringLiteral("7")},
+    {QStringLiteral("DATAINICIO"), QStringLiteral("02/03/2020")},
+    {QStringLiteral("CODIF"), QStringLiteral("502")},
+};
+
+const registrostest::Amostra kDocumento = {
+    {QStringLiteral("NUMDOC"), QStringLiteral("46")},
+    {QStringLiteral("MES"), QStringLiteral("04")},
+    {QStringLiteral("ANO"), QStringLiteral("2020")},
+    {QStringLiteral("NOMEARQ"), QStringLiteral("TPUBSDOC_202004_00046.PDF")},
+    {QStringLiteral("CODIGOTITULO"), QStringLiteral("7")},
+    {QStringLiteral("DATADOC"), QStringLiteral("03/04/2020")},
+    {QStringLiteral("TIPODOC"), QStringLiteral("EXTRATO")},
+};
+
+const registrostest::Amostra kMovimento = {
+    {QStringLiteral("NUMNOTA"), QStringLiteral("NN-881")},
+    {QStringLiteral("MES"), QStringLiteral("05")},
+    {QStringLiteral("ANO"), QStringLiteral("2019")},
+    {QStringLiteral("CODIGOTITULO"), QStringLiteral("7")},
+    {QStringLiteral("DATAOPE"), QStringLiteral("06/05/2019")},
+    {QStringLiteral("NUMAUT"), QStringLiteral("00031/2021")},
+    {QStringLiteral("TIPOOPE"), QStringLiteral("4 – Valorização/Desvalorização")},
+    {QStringLiteral("FORMAREA"), QStringLiteral("5 – Balcão – negociação direta com DTVM")},
+    {QStringLiteral("PRECOUNITARIO"), QStringLiteral("1,2345678901")},
+    {QStringLiteral("PRECOREFERENCIA"), QStringLiteral("1,20")},
+    {QStringLiteral("QTD"), QStringLiteral("100")},
+    {QStringLiteral("TAXAJURO"), QStringLiteral("5,75")},
+    {QStringLiteral("VALORTOTAL"), QStringLiteral("123,46")},
+};
+
+TEST_F(FilhosDoTitulo, CustodiansDocumentsAndMovementsPassTheRegisterHarness)
+{
+    {
+        TFrmRPPSTitulo_Custodiante f(*m_dm);
+        f.pastaTribunal = pastaTribunal();
+        registrostest::rodarHarness(f, kCustodiante);
+    }
+    {
+        TFrmRPPSTitulo_Doc f(*m_dm);
+        f.pastaTribunal = pastaTribunal();
+        registrostest::rodarHarness(f, kDocumento);
+    }
+    {
+        TFrmRPPSTitulo_Mov f(*m_dm);
+        f.pastaTribunal = pastaTribunal();
+        registrostest::rodarHarness(f, kMovimento);
+    }
+}
+
+TEST_F(FilhosDoTitulo, TheCustodianPdfIsNamedAfterYearMonthAndNumber)
+{
+    port::RecordingMessageService msgs;
+    TFrmRPPSTitulo_Custodiante f(*m_dm);
+    f.pastaDados = [this] { return m_dados.path(); };
+    abrir(f);
+    f.incluir();
+    registrostest::preencher(f, kCustodiante);
+    f.setTexto(QStringLiteral("NOMEARQ"), {});
+    const QString origem = m_dados.filePath(QStringLiteral("custodia.pdf"));
+    QFile arquivo(origem);
+    ASSERT_TRUE(arquivo.open(QIODevice::WriteOnly));
+    arquivo.write("%PDF custodia");
+    arquivo.close();
+    ASSERT_TRUE(f.anexarArquivo(origem));
+    EXPECT_EQ(f.texto(QStringLiteral("NOMEARQ")), QStringLiteral("TPUBSCUST_202003_00045.PDF"));
+    EXPECT_TRUE(QFile::exists(pastaNotas() + QStringLiteral("TPUBSCUST_202003_00045.PDF")));
+    ASSERT_TRUE(f.confirmar()) << msgs.texts().join(u'|').toStdString();
+    EXPECT_EQ(valor(QStringLiteral("SELECT NOMEARQ FROM VUVAD_RPPS_TITULO_CUSTO")),
+              QStringLiteral("TPUBSCUST_202003_00045.PDF"));
+    EXPECT_EQ(f.rotuloConsulta(QStringLiteral("CODIGOTITULO"))->text(), QStringLiteral("00007/2019 - NTN-B"));
+}
+
+TEST_F(FilhosDoTitulo, DocumentTypesAreTheBondTypesOnly)
+{
+    TFrmRPPSTitulo_Doc f(*m_dm);
+    abrir(f);
+    auto* tipos = qobject_cast<QComboBox*>(f.campo(QStringLiteral("TIPODOC")));
+    ASSERT_EQ(tipos->count(), 2); // 123 is not a bond document type
+    EXPECT_EQ(tipos->itemText(0), QStringLiteral("NOTA DE NEGOCIACAO"));
+    EXPECT_EQ(tipos->itemData(1).toString(), QStringLiteral("121"));
+}
+
+TEST_F(FilhosDoTitulo, AMovementWithoutItsAprNumberIsRefusedByTheDataSet)
+{
+    port::RecordingMessageService msgs;
+    TFrmRPPSTitulo_Mov f(*m_dm);
+    abrir(f);
+    f.incluir();
+    f.setTexto(QStringLiteral("NUMAUT"), QStringLiteral("31/2021"));
+    f.saidaNumero();
+    EXPECT_EQ(f.texto(QStringLiteral("NUMAUT")), QStringLiteral("00031/2021"));
+    registrostest::preencher(f, kMovimento);
+    f.setTexto(QStringLiteral("NUMAUT"), {});
+    EXPECT_THROW(f.confirmar(), data::DataSetError);
+    EXPECT_TRUE(msgs.texts().isEmpty()); // every check of the form passed
+    EXPECT_TRUE(f.emEdicao());
+    EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM VUVAD_RPPS_TITULO_MOV")), QStringLiteral("0"));
+
+    f.setTexto(QStringLiteral("NUMAUT"), QStringLiteral("00031/2021"));
+    ASSERT_TRUE(f.confirmar()) << msgs.texts().join(u'|').toStdString();
+    EXPECT_EQ(valor(QStringLiteral("SELECT TIPOOPE || '|' || FORMAREA FROM VUVAD_RPPS_TITULO_MOV")),
+              QStringLiteral("4|5"));
 }
 
 } // namespace
