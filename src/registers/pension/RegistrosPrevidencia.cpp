@@ -8,6 +8,8 @@
 #include "registers/pension/FrmRPPSPol.h"
 #include "registers/pension/FrmRPPSReserva.h"
 #include "registers/pension/FrmRPPSResp.h"
+#include "registers/pension/FrmRPPSAmort.h"
+#include "registers/pension/FrmRPPSAtuarial.h"
 #include "registers/pension/FrmRPPSTitulo.h"
 #include "registers/pension/FrmRPPSTitulo_Custodiante.h"
 #include "registers/pension/FrmRPPSTitulo_Mov.h"
@@ -53,6 +55,9 @@ void registrosPrevidencia(std::map<QString, std::function<void(QWidget*)>>& r, c
     r[QStringLiteral("18.09")] = abrirAnual(dm, pastaTribunal, &descritorRPPSRentab);
     r[QStringLiteral("18.10")] = abrirAnual(dm, pastaTribunal, &descritorRPPSDevido);
     r[QStringLiteral("18.11")] = abrirAnual(dm, pastaTribunal, &descritorRPPSPago);
+    r[QStringLiteral("18.12")] = abrir<TFrmRPPSAtuarial>(dm, pastaTribunal);
+    r[QStringLiteral("18.13")] = abrir<TFrmRPPSAmort>(dm, pastaTribunal);
+    r[QStringLiteral("18.14")] = abrir<TFrmRPPSAmortDetalhe>(dm, pastaTribunal);
     r[QStringLiteral("18.15")] = abrir<TFrmRPPSInvestRentab>(dm, pastaTribunal);
     r[QStringLiteral("19.01")] = abrir<TFrmRPPSTitulo>(dm, pastaTribunal);
     r[QStringLiteral("19.02")] = abrir<TFrmRPPSTitulo_Custodiante>(dm, pastaTribunal);
