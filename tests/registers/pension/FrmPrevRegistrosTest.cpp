@@ -5,6 +5,7 @@
 #include "BasePrevidencia.h"
 #include "HarnessRegistro.h"
 #include "port/MessageService.h"
+#include "registers/ListaManual.h"
 #include "registers/pension/FrmPrevRegistros.h"
 
 using namespace registers;
@@ -141,6 +142,14 @@ TEST_F(PrevAntigos, AnItemLongerThanItsColumnIsShownWhole)
     f.FormShow();
     EXPECT_EQ(f.texto(QStringLiteral("TIPODESPESA")), QStringLiteral("10-Pagto. Pessoal Vinculados ao RPPS"));
     EXPECT_EQ(qobject_cast<QComboBox*>(f.campo(QStringLiteral("TIPODESPESA")))->count(), 10);
+}
+
+TEST_F(PrevAntigos, TreeCodesOpenTheNewRegisters)
+{
+    const auto registros = registrosDoPrograma(*m_dm, [] { return QString(); });
+    for (const char* codigo : {"06.01", "06.02", "06.03", "06.04", "06.05", "18.12", "18.13", "18.14",
+                               "19.01", "19.02", "19.03", "19.04"})
+        EXPECT_EQ(registros.count(QString::fromLatin1(codigo)), 1u) << codigo;
 }
 
 } // namespace
