@@ -3,6 +3,7 @@
 #include <QComboBox>
 
 #include "core/BaseDados.h"
+#include "registers/pension/FamiliaPrevidencia.h"
 #include "registers/FrmLeiManual.h"
 
 namespace registers {
@@ -16,14 +17,9 @@ const QString kEntidade = QStringLiteral("EMPRESA");
 const QString kLei = QStringLiteral("LEI_NUMERO");
 const QString kAnoLei = QStringLiteral("ANOLEI");
 
-C campo(const char* coluna, T tipo, const char* rotulo)
-{
-    return C{QString::fromLatin1(coluna), tipo, QString::fromUtf8(rotulo)};
-}
-
 C lista(const char* coluna, const char* rotulo, QStringList itens)
 {
-    C c = campo(coluna, T::Combo, rotulo);
+    C c = campoDe(coluna, T::Combo, rotulo);
     c.itens = std::move(itens);
     return c;
 }
@@ -58,11 +54,11 @@ struct Tabela {
 
 Tabela tabela(RegistroPrev registro)
 {
-    const C entidade = campo("EMPRESA", T::Inteiro, "Entidade");
-    const C lei = campo("LEI_NUMERO", T::Inteiro, "Lei Número");
-    const C anoLei = campo("ANOLEI", T::Texto, "Ano Lei");
+    const C entidade = campoDe("EMPRESA", T::Inteiro, "Entidade");
+    const C lei = campoDe("LEI_NUMERO", T::Inteiro, "Lei Número");
+    const C anoLei = campoDe("ANOLEI", T::Texto, "Ano Lei");
     const C mes = lista("MES", "Mês de Referência", meses());
-    const C valor = campo("VALOR", T::Valor, "Valor");
+    const C valor = campoDe("VALOR", T::Valor, "Valor");
     const std::pair<const char*, const char*> exigeEntidade{"EMPRESA", "Campo Entidade Obrigatório!!!"};
     switch (registro) {
     case RegistroPrev::Beneficio:
@@ -93,7 +89,7 @@ Tabela tabela(RegistroPrev registro)
                  lista("TIPOCONTRIBUICAO", "Tipo de Contribuição",
                        {QStringLiteral("1-Patronal"), QStringLiteral("2-Servidor"),
                         QStringLiteral("3-Inativo"), QStringLiteral("4-Pensionista")}),
-                 lei, anoLei, campo("ALIQUOTA", T::Valor, "Aliquota")},
+                 lei, anoLei, campoDe("ALIQUOTA", T::Valor, "Aliquota")},
                 {exigeEntidade,
                  {"TIPOCONTRIBUICAO", "Campo Tipo de Contribuição Obrigatório!!!"},
                  {"LEI_NUMERO", "Campo Lei Número Obrigatório!!!"},
@@ -125,7 +121,7 @@ Tabela tabela(RegistroPrev registro)
                  lista("TIPORFOLHA", "Tipo de Folha",
                        {QStringLiteral("1-Servidor"), QStringLiteral("2-Inativo"),
                         QStringLiteral("3-Pensionista")}),
-                 mes, campo("UGCODIGO", T::Texto, "Código da UG"), valor},
+                 mes, campoDe("UGCODIGO", T::Texto, "Código da UG"), valor},
                 {exigeEntidade,
                  {"TIPOENTIDADE", "Campo Tipo de Entidade Obrigatório!!!"},
                  {"TIPORFOLHA", "Campo Tipo de Folha Obrigatório!!!"},
@@ -151,7 +147,7 @@ Tabela tabela(RegistroPrev registro)
                     QStringLiteral("4-Recebimento Compensação Financeira"),
                     QStringLiteral("5-Recebimento Multas e Juros de Mora"),
                     QStringLiteral("6-Parcelamento de Dívida")}),
-             mes, campo("DATA", T::Data, "Data"), valor, campo("UGCODIGO", T::Texto, "Código da UG")},
+             mes, campoDe("DATA", T::Data, "Data"), valor, campoDe("UGCODIGO", T::Texto, "Código da UG")},
             {exigeEntidade,
              {"TIPOENTIDADE", "Campo Tipo de Entidade Obrigatório!!!"},
              {"TIPORECURSO", "Campo Tipo de Recurso Obrigatório!!!"},

@@ -4,16 +4,12 @@
 #include <QLineEdit>
 
 #include "core/BaseDados.h"
+#include "registers/pension/FamiliaPrevidencia.h"
 #include "core/UPesquisar.h"
 
 namespace registers {
 
 namespace {
-
-CampoRegistro campo(const char* coluna, TipoCampo tipo, const char* rotulo)
-{
-    return CampoRegistro{QString::fromLatin1(coluna), tipo, QString::fromUtf8(rotulo)};
-}
 
 std::vector<ColunaGrade> colunasComNomes(const QStringList& nomes)
 {
@@ -34,15 +30,15 @@ DescritorRegistro descritorRPPSAmort()
     d.campoEntidade = QStringLiteral("EMPRESA");
     d.focoIncluir = QStringLiteral("EMPRESA");
     d.focoAlterar = QStringLiteral("EMPRESA");
-    CampoRegistro forma = campo("FORMA", TipoCampo::Combo, "Forma de Amortização");
+    CampoRegistro forma = campoDe("FORMA", TipoCampo::Combo, "Forma de Amortização");
     forma.itens = {QStringLiteral("1-Alíquota de contribuição suplementar"),
                    QStringLiteral("2-Aportes periódicos"),
                    QStringLiteral("3-Alíquota de contribuição suplementar + aportes periódicos"),
                    QStringLiteral("4-Segregação de Massas")};
     forma.codigos = {QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3"), QStringLiteral("4")};
-    d.campos = {campo("EMPRESA", TipoCampo::Inteiro, "Entidade"), campo("LEI", TipoCampo::Texto, "Lei"),
-                campo("DTLEI", TipoCampo::Data, "Data da Lei"), forma,
-                campo("NOMEARQPDF", TipoCampo::Texto, "Nome do Documento ( PLA_AAAAMM_99999.PDF )")};
+    d.campos = {campoDe("EMPRESA", TipoCampo::Inteiro, "Entidade"), campoDe("LEI", TipoCampo::Texto, "Lei"),
+                campoDe("DTLEI", TipoCampo::Data, "Data da Lei"), forma,
+                campoDe("NOMEARQPDF", TipoCampo::Texto, "Nome do Documento ( PLA_AAAAMM_99999.PDF )")};
     d.colunas =
         colunasComNomes({QStringLiteral("LEI"), QStringLiteral("FORMA"), QStringLiteral("NOMEARQPDF")});
     return d;
@@ -56,10 +52,10 @@ DescritorRegistro descritorRPPSAmortDetalhe()
     d.cadeia = &core::TDM::CDSRPPSAmortDet;
     d.focoIncluir = QStringLiteral("LEI");
     d.focoAlterar = QStringLiteral("LEI");
-    d.campos = {campo("LEI", TipoCampo::Texto, "Plano de Amortização"),
-                campo("EXERCICIO", TipoCampo::Inteiro, "Exercício"),
-                campo("APORTE", TipoCampo::Texto, "Valor do Aporte Periódico"),
-                campo("ALIQUOTA", TipoCampo::Texto, "Percentual da Alíquota Suplementar")};
+    d.campos = {campoDe("LEI", TipoCampo::Texto, "Plano de Amortização"),
+                campoDe("EXERCICIO", TipoCampo::Inteiro, "Exercício"),
+                campoDe("APORTE", TipoCampo::Texto, "Valor do Aporte Periódico"),
+                campoDe("ALIQUOTA", TipoCampo::Texto, "Percentual da Alíquota Suplementar")};
     d.checagens = {Checagem::vazio(QStringLiteral("LEI"),
                                    QStringLiteral("Campo Plano de Amortização Obrigatório!"),
                                    TipoMensagem::AvisoCaixa)};

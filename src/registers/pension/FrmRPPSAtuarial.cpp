@@ -1,13 +1,12 @@
 #include "registers/pension/FrmRPPSAtuarial.h"
 
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QToolButton>
 
 #include "core/BaseDados.h"
 #include "core/Funcoes.h"
-#include "port/FileDialogs.h"
+#include "registers/pension/FrmPrevidencia.h"
 
 namespace registers {
 
@@ -65,16 +64,7 @@ TFrmRPPSAtuarial::TFrmRPPSAtuarial(core::TDM& dm, QWidget* parent)
     : FrmRegistro(dm, descritorRPPSAtuarial(), parent)
 {
     setWindowTitle(QStringLiteral("Digitação do RPPS Resultado Atuarial "));
-    escolherArquivo = [this] {
-        QFileDialog dialogo(this, QStringLiteral("Abrir"));
-        port::prepareFileDialog(dialogo);
-        dialogo.setNameFilter(QStringLiteral("Arquivos PDF (*.PDF *.pdf)"));
-        dialogo.setFileMode(QFileDialog::ExistingFile);
-        dialogo.setAcceptMode(QFileDialog::AcceptOpen);
-        if (dialogo.exec() != QDialog::Accepted || dialogo.selectedFiles().isEmpty())
-            return QString();
-        return dialogo.selectedFiles().front();
-    };
+    escolherArquivo = [this] { return escolherArquivoPdf(this); };
     for (const QString& coluna : {kAvaliacao, kNotaTecnica})
         adicionarBotaoCampo(coluna, QStringLiteral("Btn") + coluna, QStringLiteral("..."),
                             [this, coluna] { escolherPdf(coluna); });

@@ -4,6 +4,7 @@
 #include <QLineEdit>
 
 #include "core/BaseDados.h"
+#include "registers/pension/FamiliaPrevidencia.h"
 #include "db/DbError.h"
 #include "db/Query.h"
 #include "db/Transaction.h"
@@ -17,11 +18,6 @@ using C = CampoRegistro;
 using T = TipoCampo;
 
 const QString kTipos = QStringLiteral("TIPO_TITULO_PUBLICO.XML");
-
-C campo(const char* coluna, T tipo, const char* rotulo)
-{
-    return C{QString::fromLatin1(coluna), tipo, QString::fromUtf8(rotulo)};
-}
 
 } // namespace
 
@@ -54,23 +50,23 @@ DescritorRegistro descritorRPPSTitulo()
 {
     DescritorRegistro d =
         descritorEntidadeMesAno(QStringLiteral("Títulos Públicos"), &core::TDM::cdsRPPSTitulo);
-    C operacao = campo("TIPOOPE", T::Combo, "Forma de Realização da Operação de Compra");
+    C operacao = campoDe("TIPOOPE", T::Combo, "Forma de Realização da Operação de Compra");
     operacao.itens = formasOperacao();
     operacao.codigos = {QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3"), QStringLiteral("4"),
                         QStringLiteral("5")};
     const std::vector<C> resto = {
-        campo("NUMTITULO", T::Texto, "Nº Título"),
-        campo("TIPOTITULO", T::Combo, "Tipo do Título Público"),
-        campo("DATAEMISSAO", T::Data, "Data Emissão"),
-        campo("DATAVCTO", T::Data, "Data Vencimento"),
-        campo("DATANEG", T::Data, "Data Negociação"),
-        campo("CODIF", T::Inteiro, "Corretora"),
-        campo("QTDCOMPRA", T::Inteiro, "Quantidade "),
-        campo("PRECO_COMPRA", T::Valor, "Valor da Compra"),
-        campo("PRECO_REFERENCIA", T::Valor, "Referência do Mercado"),
-        campo("PRECO_ATUAL", T::Valor, "Valor Unitário Atual"),
-        campo("TAXAJURO", T::Valor, "Juros Atual"),
-        campo("TAXAJUROOPE", T::Valor, "Juros Operação"),
+        campoDe("NUMTITULO", T::Texto, "Nº Título"),
+        campoDe("TIPOTITULO", T::Combo, "Tipo do Título Público"),
+        campoDe("DATAEMISSAO", T::Data, "Data Emissão"),
+        campoDe("DATAVCTO", T::Data, "Data Vencimento"),
+        campoDe("DATANEG", T::Data, "Data Negociação"),
+        campoDe("CODIF", T::Inteiro, "Corretora"),
+        campoDe("QTDCOMPRA", T::Inteiro, "Quantidade "),
+        campoDe("PRECO_COMPRA", T::Valor, "Valor da Compra"),
+        campoDe("PRECO_REFERENCIA", T::Valor, "Referência do Mercado"),
+        campoDe("PRECO_ATUAL", T::Valor, "Valor Unitário Atual"),
+        campoDe("TAXAJURO", T::Valor, "Juros Atual"),
+        campoDe("TAXAJUROOPE", T::Valor, "Juros Operação"),
         operacao,
     };
     d.campos.insert(d.campos.end(), resto.begin(), resto.end());

@@ -3,6 +3,7 @@
 #include <QComboBox>
 
 #include "core/BaseDados.h"
+#include "registers/pension/FamiliaPrevidencia.h"
 #include "registers/pension/FrmRPPSTitulo.h"
 
 namespace registers {
@@ -11,11 +12,6 @@ namespace {
 
 using C = CampoRegistro;
 using T = TipoCampo;
-
-C campo(const char* coluna, T tipo, const char* rotulo)
-{
-    return C{QString::fromLatin1(coluna), tipo, QString::fromUtf8(rotulo)};
-}
 
 // The month, the year, the document number and the file name, the bond, then the date and the
 // register's last field; with the checks of the two registers.
@@ -29,9 +25,9 @@ DescritorRegistro descritorFilho(const QString& titulo, data::ClientDataSet core
     d.checagens.erase(d.checagens.begin());
     d.focoIncluir = QStringLiteral("MES");
     d.focoAlterar = QStringLiteral("MES");
-    d.campos.push_back(campo("NUMDOC", T::Texto, rotuloNumero));
-    d.campos.push_back(campo("NOMEARQ", T::Texto, "Nome do Documento"));
-    d.campos.push_back(campo("CODIGOTITULO", T::Inteiro, "Título Público"));
+    d.campos.push_back(campoDe("NUMDOC", T::Texto, rotuloNumero));
+    d.campos.push_back(campoDe("NOMEARQ", T::Texto, "Nome do Documento"));
+    d.campos.push_back(campoDe("CODIGOTITULO", T::Inteiro, "Título Público"));
     d.campos.push_back(data);
     d.campos.push_back(ultimo);
     const auto caixa = TipoMensagem::AvisoCaixa;
@@ -66,8 +62,8 @@ DescritorRegistro descritorRPPSTituloCustodiante()
 {
     DescritorRegistro d =
         descritorFilho(QStringLiteral("Títulos Públicos Custodiante"), &core::TDM::CdsRPPSTitulo_Custodiante,
-                       "Nº ARP", campo("DATAINICIO", T::Data, "Data Início"),
-                       campo("CODIF", T::Inteiro, "Instituição Custodiante dos Títulos"),
+                       "Nº ARP", campoDe("DATAINICIO", T::Data, "Data Início"),
+                       campoDe("CODIF", T::Inteiro, "Instituição Custodiante dos Títulos"),
                        "Campo Instituição Custodiante Obrigatório!");
     d.consultas.push_back(
         Consulta{Consulta::Tipo::Sql,
@@ -101,8 +97,8 @@ DescritorRegistro descritorRPPSTituloDoc()
 {
     DescritorRegistro d =
         descritorFilho(QStringLiteral("Títulos Públicos Documentos"), &core::TDM::cdsRPPSTitulo_Doc,
-                       "Nº Documento", campo("DATADOC", T::Data, "Data Documento"),
-                       campo("TIPODOC", T::Combo, "Tipo do Documento do Título Público"),
+                       "Nº Documento", campoDe("DATADOC", T::Data, "Data Documento"),
+                       campoDe("TIPODOC", T::Combo, "Tipo do Documento do Título Público"),
                        "Campo Tipo do Documento Obrigatório!");
     d.colunas = {{QStringLiteral("CODIGO"), QStringLiteral("Código")},
                  {QStringLiteral("CODIGOTITULO"), QStringLiteral("Cod Tit.")},

@@ -13,14 +13,9 @@ namespace {
 using C = CampoRegistro;
 using T = TipoCampo;
 
-C campo(const char* coluna, T tipo, const char* rotulo)
-{
-    return C{QString::fromLatin1(coluna), tipo, QString::fromUtf8(rotulo)};
-}
-
 C lista(const char* coluna, const char* rotulo, const QStringList& itens)
 {
-    C c = campo(coluna, T::Combo, rotulo);
+    C c = campoDe(coluna, T::Combo, rotulo);
     c.itens = itens;
     for (qsizetype i = 1; i <= itens.size(); ++i)
         c.codigos << QString::number(i);
@@ -39,19 +34,19 @@ DescritorRegistro descritorRPPSTituloMov()
     d.focoIncluir = QStringLiteral("MES");
     d.focoAlterar.clear();
     const std::vector<C> resto = {
-        campo("CODIGOTITULO", T::Inteiro, "Título Público"),
-        campo("DATAOPE", T::Data, "Data Operação"),
-        campo("NUMAUT", T::Texto, "Nº Autorização Aplic/Resgate"),
+        campoDe("CODIGOTITULO", T::Inteiro, "Título Público"),
+        campoDe("DATAOPE", T::Data, "Data Operação"),
+        campoDe("NUMAUT", T::Texto, "Nº Autorização Aplic/Resgate"),
         lista("TIPOOPE", "Tipo Operação",
               {QStringLiteral("1 – Saldo"), QStringLiteral("2 – Venda"), QStringLiteral("3 – Resgate"),
                QStringLiteral("4 – Valorização/Desvalorização")}),
-        campo("NUMNOTA", T::Texto, "Nota de Negociação"),
+        campoDe("NUMNOTA", T::Texto, "Nota de Negociação"),
         lista("FORMAREA", "Forma de Realização da Operação", formasOperacao()),
-        campo("PRECOUNITARIO", T::Valor, "Valor Unitário Atual"),
-        campo("PRECOREFERENCIA", T::Valor, "Referência do Mercado"),
-        campo("QTD", T::Inteiro, "Quantidade "),
-        campo("TAXAJURO", T::Valor, "Juros Operação"),
-        campo("VALORTOTAL", T::Valor, "Valor Total da Operação"),
+        campoDe("PRECOUNITARIO", T::Valor, "Valor Unitário Atual"),
+        campoDe("PRECOREFERENCIA", T::Valor, "Referência do Mercado"),
+        campoDe("QTD", T::Inteiro, "Quantidade "),
+        campoDe("TAXAJURO", T::Valor, "Juros Operação"),
+        campoDe("VALORTOTAL", T::Valor, "Valor Total da Operação"),
     };
     d.campos.insert(d.campos.end(), resto.begin(), resto.end());
     const auto caixa = TipoMensagem::AvisoCaixa;
