@@ -27,6 +27,7 @@
 #include "layouts/RegistroLayouts.h"
 #include "registers/FrmConfigReceita.h"
 #include "registers/ListaManual.h"
+#include "registers/pension/FrmTipoDespesaRPPS.h"
 
 namespace {
 
@@ -70,6 +71,10 @@ core::TelasPrincipal telasDoPrograma(core::TDM& dm, core::TDMAplic2019& dmAplic,
         registers::TFrmConfigReceita receitas(dm, &janela);
         receitas.pastaTribunal = janela.VerSeTemProgAplic();
         receitas.exec();
+    };
+    telas.dialogos[core::ItemMenu::TipoRpps] = [&dm](core::TFrmPrincipalMT8& janela) {
+        registers::TFrmTipoDespesaRPPS tipos(dm, &janela);
+        tipos.exec();
     };
     return telas;
 }

@@ -450,6 +450,9 @@ int ClientDataSet::positionOfRow(const Row* row) const
 {
     if (viewIsPhysical()) {
         const auto& rows = m_store->rows;
+        // A record edited where it stands keeps its place: no search.
+        if (m_pos >= 0 && m_pos < int(rows.size()) && rows[size_t(m_pos)].get() == row)
+            return m_pos;
         for (int i = int(rows.size()) - 1; i >= 0; --i)
             if (rows[i].get() == row)
                 return i;

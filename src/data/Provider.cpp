@@ -2,6 +2,9 @@
 // log back to the table.
 #include "data/ClientDataSet.h"
 
+#include <map>
+#include <memory>
+
 #include <QRegularExpression>
 
 #include "db/DbError.h"
@@ -276,8 +279,15 @@ ApplyResult ClientDataSet::applyUpdates(db::Transaction& transaction, const Appl
     }
     std::vector<std::pair<Row*, std::vector<db::Value>>> readBack;
 
+    // Rows changed alike share one statement text: each text is prepared once per apply.
+    std::map<QString, std::unique_ptr<db::Query>> prepared;
     auto run = [&](const Statement& st, bool mustFindRow, std::vector<db::Value>* returned) {
-        db::Query query(transaction, st.sql);
+        // An insert reading back its key runs on a statement of its own.
+        std::unique_ptr<db::Query> own;
+        std::unique_ptr<db::Query>& cached = returned ? own : prepared[st.sql];
+        if (!cached)
+            cached = std::make_unique<db::Query>(transaction, st.sql);
+        db::Query& query = *cached;
         for (int i = 0; i < int(st.params.size()); ++i)
             query.bind(i, st.params[i]);
         query.execute();

@@ -607,8 +607,14 @@ void FrmRegistro::abrirCadeia()
             m_grade->setColumnHidden(i, !mostra);
         }
     }
-    if (m_d.familia == Familia::C)
+    if (m_d.familia == Familia::C) {
         m_modelo->setReadOnly(false);
+        if (!m_d.colunasEditaveis.isEmpty())
+            for (int i = 0; i < cds().fieldCount(); ++i) {
+                const QString nome = cds().field(i).name;
+                cds().fieldDef(nome).readOnly = !m_d.colunasEditaveis.contains(nome, Qt::CaseInsensitive);
+            }
+    }
     cds().first();
     carregarCampos();
 }
@@ -711,6 +717,8 @@ int FrmRegistro::aplicar(int maximoErros)
             opcoes = m_d.externa->gravacao;
         else if (m_dm.descritor(d))
             opcoes = m_dm.opcoesGravacao(d);
+        else if (m_d.gravacao)
+            opcoes = *m_d.gravacao;
         opcoes.maxErrors = maximoErros;
         // The grid-edited family passes each apply error to the translator of database errors.
         if (m_d.familia == Familia::C && !opcoes.onError)
@@ -821,9 +829,22 @@ void FrmRegistro::excluir()
     carregarCampos();
 }
 
+void FrmRegistro::reabrir(const QString& sql, std::vector<db::Value> parametros)
+{
+    m_d.sqlPropria = sql;
+    m_d.parametros = std::move(parametros);
+    abrirCadeia();
+    linhaAtualMudou();
+}
+
 bool FrmRegistro::gravar()
 {
     data::ClientDataSet& d = cds();
+    // A cell still being edited hands its text to the row first, as leaving it would.
+    if (const QModelIndex atual = m_grade->currentIndex(); atual.isValid()) {
+        m_grade->setCurrentIndex(QModelIndex());
+        m_grade->setCurrentIndex(atual);
+    }
     // Moving off the row and back posts the cell edited in the grid.
     if (d.state() == data::ClientDataSet::State::Edit)
         d.post();

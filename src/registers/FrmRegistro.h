@@ -188,6 +188,10 @@ struct DescritorRegistro {
     bool releAposGravar = false;
     // Family A: the kind of the save and delete outcomes (empty: error and information dialogs).
     std::optional<TipoMensagem> tipoResultado;
+    // Family C: how its own query's rows are written back (empty: the dataset's defaults) and
+    // the only columns the grid edits (empty: every column).
+    std::optional<data::ApplyOptions> gravacao;
+    QStringList colunasEditaveis;
 };
 
 // The frame. Families A and B: browse look on show, edit look from Incluir or Alterar until a
@@ -263,6 +267,8 @@ public:
 protected:
     // The register's own preparation on show (reference tables, combo items).
     virtual void preparar() {}
+    // Family C: opens its own query again with another filter (bound values only).
+    void reabrir(const QString& sql, std::vector<db::Value> parametros);
     // After the fields show a row (or none): information labels that follow the row.
     virtual void camposCarregados() {}
     void closeEvent(QCloseEvent* event) override;

@@ -210,6 +210,11 @@ PassoAnexar anexoPorData(const QString& prefixo)
                            QStringLiteral("Necessário informar a Data do Documento primeiramente.")};
 }
 
+CampoRegistro campoDe(const char* coluna, TipoCampo tipo, const char* rotulo)
+{
+    return CampoRegistro{QString::fromLatin1(coluna), tipo, QString::fromUtf8(rotulo)};
+}
+
 int exercicioAberto(core::TDM& dm)
 {
     dm.abrirAux(dm.CdsAux, QStringLiteral("select * from cadcli"));

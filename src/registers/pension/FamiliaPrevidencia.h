@@ -87,6 +87,9 @@ DescritorRegistro descritorEntidadeMesAno(const QString& titulo, data::ClientDat
 // The attach step of a document named after its date `DATADOC` (required before the copy).
 PassoAnexar anexoPorData(const QString& prefixo);
 
+// A field of the edit area from its column, kind and caption (UTF-8).
+CampoRegistro campoDe(const char* coluna, TipoCampo tipo, const char* rotulo);
+
 // The exercise of the open database (CADCLI.MEXER); 0 when unreadable.
 int exercicioAberto(core::TDM& dm);
 

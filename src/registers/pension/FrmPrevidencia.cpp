@@ -8,21 +8,24 @@
 
 namespace registers {
 
+QString escolherArquivoPdf(QWidget* dono, const QString& pasta)
+{
+    QFileDialog dialogo(dono, QStringLiteral("Abrir"), pasta);
+    port::prepareFileDialog(dialogo);
+    dialogo.setNameFilter(QStringLiteral("Arquivos PDF (*.PDF *.pdf)"));
+    dialogo.setFileMode(QFileDialog::ExistingFile);
+    dialogo.setAcceptMode(QFileDialog::AcceptOpen);
+    if (dialogo.exec() != QDialog::Accepted || dialogo.selectedFiles().isEmpty())
+        return QString();
+    return dialogo.selectedFiles().front();
+}
+
 FrmPrevidencia::FrmPrevidencia(core::TDM& dm, DescritorRegistro descritor, std::optional<PassoAnexar> anexo,
                                QWidget* parent)
     : FrmRegistro(dm, std::move(descritor), parent), m_anexo(std::move(anexo))
 {
     pastaDados = [this] { return core::CaminhoDB(QStringLiteral("D"), this->dm().ambiente()); };
-    escolherArquivo = [this] {
-        QFileDialog dialogo(this, QStringLiteral("Abrir"), pastaNotas);
-        port::prepareFileDialog(dialogo);
-        dialogo.setNameFilter(QStringLiteral("Arquivos PDF (*.PDF *.pdf)"));
-        dialogo.setFileMode(QFileDialog::ExistingFile);
-        dialogo.setAcceptMode(QFileDialog::AcceptOpen);
-        if (dialogo.exec() != QDialog::Accepted || dialogo.selectedFiles().isEmpty())
-            return QString();
-        return dialogo.selectedFiles().front();
-    };
+    escolherArquivo = [this] { return escolherArquivoPdf(this, pastaNotas); };
     if (m_anexo)
         adicionarBotaoCampo(m_anexo->campoNome, QStringLiteral("BtnArq"), QStringLiteral("..."),
                             [this] { anexar(); });

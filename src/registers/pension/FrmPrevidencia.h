@@ -11,6 +11,9 @@
 
 namespace registers {
 
+// The PDF open dialog of the pension registers, starting in `pasta` ("" when cancelled).
+QString escolherArquivoPdf(QWidget* dono, const QString& pasta = {});
+
 class FrmPrevidencia : public FrmRegistro {
 public:
     // `anexo`: the register's attach step (none: no attach button).

@@ -8,6 +8,12 @@
 #include "registers/pension/FrmRPPSPol.h"
 #include "registers/pension/FrmRPPSReserva.h"
 #include "registers/pension/FrmRPPSResp.h"
+#include "registers/pension/FrmPrevRegistros.h"
+#include "registers/pension/FrmRPPSAmort.h"
+#include "registers/pension/FrmRPPSAtuarial.h"
+#include "registers/pension/FrmRPPSTitulo.h"
+#include "registers/pension/FrmRPPSTitulo_Custodiante.h"
+#include "registers/pension/FrmRPPSTitulo_Mov.h"
 #include "registers/pension/RegistrosAnuais.h"
 
 namespace registers {
@@ -34,11 +40,24 @@ std::function<void(QWidget*)> abrirAnual(core::TDM& dm, const std::function<QStr
     };
 }
 
+std::function<void(QWidget*)> abrirPrev(core::TDM& dm, RegistroPrev registro)
+{
+    return [&dm, registro](QWidget* dono) {
+        TFrmPrev f(dm, registro, dono);
+        f.exec();
+    };
+}
+
 } // namespace
 
 void registrosPrevidencia(std::map<QString, std::function<void(QWidget*)>>& r, core::TDM& dm,
                           const std::function<QString()>& pastaTribunal)
 {
+    r[QStringLiteral("06.01")] = abrirPrev(dm, RegistroPrev::Beneficio);
+    r[QStringLiteral("06.02")] = abrirPrev(dm, RegistroPrev::Contribuicao);
+    r[QStringLiteral("06.03")] = abrirPrev(dm, RegistroPrev::Despesa);
+    r[QStringLiteral("06.04")] = abrirPrev(dm, RegistroPrev::Folha);
+    r[QStringLiteral("06.05")] = abrirPrev(dm, RegistroPrev::Recurso);
     r[QStringLiteral("18.01")] = abrir<TFrmRPPSInvest>(dm, pastaTribunal);
     r[QStringLiteral("18.02")] = abrir<TFrmRPPSInvestDoc>(dm, pastaTribunal);
     r[QStringLiteral("18.03")] = abrir<TFrmRPPSInvestMov>(dm, pastaTribunal);
@@ -50,7 +69,14 @@ void registrosPrevidencia(std::map<QString, std::function<void(QWidget*)>>& r, c
     r[QStringLiteral("18.09")] = abrirAnual(dm, pastaTribunal, &descritorRPPSRentab);
     r[QStringLiteral("18.10")] = abrirAnual(dm, pastaTribunal, &descritorRPPSDevido);
     r[QStringLiteral("18.11")] = abrirAnual(dm, pastaTribunal, &descritorRPPSPago);
+    r[QStringLiteral("18.12")] = abrir<TFrmRPPSAtuarial>(dm, pastaTribunal);
+    r[QStringLiteral("18.13")] = abrir<TFrmRPPSAmort>(dm, pastaTribunal);
+    r[QStringLiteral("18.14")] = abrir<TFrmRPPSAmortDetalhe>(dm, pastaTribunal);
     r[QStringLiteral("18.15")] = abrir<TFrmRPPSInvestRentab>(dm, pastaTribunal);
+    r[QStringLiteral("19.01")] = abrir<TFrmRPPSTitulo>(dm, pastaTribunal);
+    r[QStringLiteral("19.02")] = abrir<TFrmRPPSTitulo_Custodiante>(dm, pastaTribunal);
+    r[QStringLiteral("19.03")] = abrir<TFrmRPPSTitulo_Doc>(dm, pastaTribunal);
+    r[QStringLiteral("19.04")] = abrir<TFrmRPPSTitulo_Mov>(dm, pastaTribunal);
 }
 
 } // namespace registers
