@@ -25,6 +25,7 @@
 #include "engine/UAplic2019.h"
 #include "engine/ULRF2019.h"
 #include "layouts/RegistroLayouts.h"
+#include "registers/AberturaEditores.h"
 #include "registers/ListaManual.h"
 
 namespace {
@@ -64,6 +65,18 @@ core::TelasPrincipal telasDoPrograma(core::TDM& dm, core::TDMAplic2019& dmAplic,
     telas.dialogos[core::ItemMenu::Atualizacoes] = [&dm](core::TFrmPrincipalMT8& janela) {
         engine::TFrmAjustes ajustes(dm, &janela);
         ajustes.exec();
+    };
+    telas.dialogos[core::ItemMenu::CadGeral] = [&dm](core::TFrmPrincipalMT8& janela) {
+        registers::abrirCadastroGeral(dm, &janela);
+    };
+    telas.dialogos[core::ItemMenu::Materiais] = [&dm](core::TFrmPrincipalMT8& janela) {
+        registers::abrirCadastroMaterial(dm, &janela);
+    };
+    telas.dialogos[core::ItemMenu::Dotacoes] = [&dm](core::TFrmPrincipalMT8& janela) {
+        registers::abrirDotacao(dm, &janela);
+    };
+    telas.dialogos[core::ItemMenu::CategRestos] = [&dm](core::TFrmPrincipalMT8& janela) {
+        registers::abrirCatecRestos(dm, &janela);
     };
     return telas;
 }

@@ -55,6 +55,11 @@ public:
 
 } // namespace
 
+void recusarLinhasNovas(QTableView* grade)
+{
+    grade->installEventFilter(new GradeSemLinhasNovas(grade));
+}
+
 void mostrar(TipoMensagem tipo, const QString& texto)
 {
     using port::Message;
@@ -277,7 +282,7 @@ void FrmRegistro::montar()
     m_grade->setItemDelegate(core::novoDelegadoLinhas(m_grade));
     if (m_d.familia == Familia::C) {
         m_grade->setProperty("Tag", 77);
-        m_grade->installEventFilter(new GradeSemLinhasNovas(m_grade));
+        recusarLinhasNovas(m_grade);
     } else {
         m_grade->setEditTriggers(QAbstractItemView::NoEditTriggers);
     }
@@ -589,14 +594,21 @@ void FrmRegistro::abrirCadeia()
             for (const ColunaGrade& c : m_d.colunas)
                 if (c.coluna.compare(cds().field(i).name, Qt::CaseInsensitive) == 0) {
                     mostra = true;
+                    // The model's titles are the fields' labels.
                     if (!c.titulo.isEmpty())
-                        m_modelo->setHeaderData(i, Qt::Horizontal, c.titulo);
+                        cds().fieldDef(cds().field(i).name).displayLabel = c.titulo;
                 }
             m_grade->setColumnHidden(i, !mostra);
         }
+        m_modelo->reload();
     }
-    if (m_d.familia == Familia::C)
+    if (m_d.familia == Familia::C) {
         m_modelo->setReadOnly(false);
+        if (!m_d.colunasEditaveis.isEmpty())
+            for (int i = 0; i < cds().fieldCount(); ++i)
+                cds().fieldDef(cds().field(i).name).readOnly =
+                    !m_d.colunasEditaveis.contains(cds().field(i).name, Qt::CaseInsensitive);
+    }
     cds().first();
     carregarCampos();
 }
@@ -698,6 +710,12 @@ int FrmRegistro::aplicar(int maximoErros)
         if (m_dm.descritor(d))
             opcoes = m_dm.opcoesGravacao(d);
         opcoes.maxErrors = maximoErros;
+        if (!m_d.tabelaGravacao.isEmpty())
+            opcoes.tableName = m_d.tabelaGravacao;
+        if (!m_d.chaveGravacao.isEmpty()) {
+            opcoes.keyFields = m_d.chaveGravacao;
+            opcoes.mode = data::UpdateMode::WhereKeyOnly;
+        }
         // The grid-edited family passes each apply error to the translator of database errors.
         if (m_d.familia == Familia::C && !opcoes.onError)
             opcoes.onError = [this](const data::ApplyError& erro) { m_dm.Tratar_Erro(erro.message); };
@@ -796,9 +814,32 @@ void FrmRegistro::excluir()
     carregarCampos();
 }
 
+void FrmRegistro::setConsulta(const QString& sql, std::vector<db::Value> parametros)
+{
+    m_d.sqlPropria = sql;
+    m_d.parametros = std::move(parametros);
+}
+
+void FrmRegistro::abrirLista()
+{
+    abrirCadeia();
+    linhaAtualMudou();
+}
+
+void FrmRegistro::confirmarCelula()
+{
+    // Leaving the cell commits the grid's open editor into the row; the cursor comes back.
+    const QModelIndex atual = m_grade->currentIndex();
+    if (!atual.isValid())
+        return;
+    m_grade->setCurrentIndex(QModelIndex());
+    m_grade->setCurrentIndex(atual);
+}
+
 bool FrmRegistro::gravar()
 {
     data::ClientDataSet& d = cds();
+    confirmarCelula();
     // Moving off the row and back posts the cell edited in the grid.
     if (d.state() == data::ClientDataSet::State::Edit)
         d.post();

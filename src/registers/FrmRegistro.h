@@ -169,6 +169,12 @@ struct DescritorRegistro {
     std::function<void(FrmRegistro&)> antesDePostar;
     // The error limit of the save's apply (empty: the family's).
     std::optional<int> maximoErros;
+    // Family C: the only columns the grid edits (empty: every column), the table written and
+    // the key that finds its rows (empty: the statement's first table, rows found by the
+    // values all read columns had).
+    QStringList colunasEditaveis;
+    QString tabelaGravacao;
+    QStringList chaveGravacao;
 };
 
 // The frame. Families A and B: browse look on show, edit look from Incluir or Alterar until a
@@ -242,6 +248,12 @@ public:
     void gravarCampos();
 
 protected:
+    // Family C: a new statement for the list (a filter), used by every later open.
+    void setConsulta(const QString& sql, std::vector<db::Value> parametros);
+    // Opens the list again and shows its first row.
+    void abrirLista();
+    // Family C: the cell still open in the grid goes into its row (as leaving the row does).
+    void confirmarCelula();
     // The register's own preparation on show (reference tables, combo items).
     virtual void preparar() {}
     // After the fields show a row (or none): information labels that follow the row.
@@ -276,6 +288,10 @@ private:
     QString m_focado;
     bool m_podeFechar = false;
 };
+
+// The keys of a grid that would add or delete rows (Ctrl+Del, Insert, Down on the last row) do
+// nothing in it: no grid-edited register adds or deletes rows.
+void recusarLinhasNovas(QTableView* grade);
 
 // Text helpers of the checks: a text without a digit, a date showing only its mask.
 bool semDigito(const QString& texto);

@@ -1,4 +1,5 @@
 #include "registers/ListaManual.h"
+#include "registers/AberturaEditores.h"
 
 #include <QLabel>
 #include <QTreeWidget>
@@ -204,6 +205,7 @@ std::map<QString, AbrirRegistro> registrosDoPrograma(core::TDM& dm, std::functio
         FrmDividaSaldo f(dm, dono);
         f.exec();
     };
+    registrosEditores(r, dm);
     return r;
 }
 

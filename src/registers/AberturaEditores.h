@@ -1,0 +1,28 @@
+#pragma once
+
+// How the editors of court columns open: from the manual-entry tree (their leaves) and from the
+// main window's items. Each creates its form, shows it modally and frees it.
+
+#include <map>
+
+#include <QString>
+
+#include "registers/ListaManual.h"
+
+namespace core {
+class TDM;
+}
+
+namespace registers {
+
+// The tree leaves of the editors, added to the tree's dispatcher.
+void registrosEditores(std::map<QString, AbrirRegistro>& registros, core::TDM& dm);
+
+// The main window's items "Cad.Geral" and "Materiais".
+void abrirCadastroGeral(core::TDM& dm, QWidget* dono);
+void abrirCadastroMaterial(core::TDM& dm, QWidget* dono);
+// The main window's items "Dotações" and "Categ.Restos a Pagar".
+void abrirDotacao(core::TDM& dm, QWidget* dono);
+void abrirCatecRestos(core::TDM& dm, QWidget* dono);
+
+} // namespace registers
