@@ -78,6 +78,9 @@ core::TelasPrincipal telasDoPrograma(core::TDM& dm, core::TDMAplic2019& dmAplic,
     telas.dialogos[core::ItemMenu::CategRestos] = [&dm](core::TFrmPrincipalMT8& janela) {
         registers::abrirCatecRestos(dm, &janela);
     };
+    telas.dialogos[core::ItemMenu::TipoOrgao] = [&dm](core::TFrmPrincipalMT8& janela) {
+        registers::abrirTipoOrgao(dm, &janela, janela.VerSeTemProgAplic());
+    };
     return telas;
 }
 

@@ -3,6 +3,7 @@
 #include "core/BaseDados.h"
 #include "core/TrataErros.h"
 #include "registers/EditoresTribunal.h"
+#include "registers/FrmAlteraGrade.h"
 #include "registers/FrmCadastroContrato.h"
 #include "registers/FrmCatecRestos.h"
 #include "registers/FrmControleAta.h"
@@ -25,6 +26,10 @@ AbrirRegistro editor(core::TDM& dm, DescritorEditor (*descritor)())
 
 void registrosEditores(std::map<QString, AbrirRegistro>& r, core::TDM& dm)
 {
+    r[QStringLiteral("07.00")] = [&dm](QWidget* dono) {
+        FrmAlteraGrade f(dm, descritorUnidOrc(), dono);
+        f.exec();
+    };
     r[QStringLiteral("14.01")] = editor(dm, descritorCadastroLicitacao);
     r[QStringLiteral("23.00")] = editor(dm, descritorCadAgencia);
     r[QStringLiteral("25.00")] = editor(dm, descritorCadastroPatrimonio);
@@ -61,6 +66,13 @@ void abrirDotacao(core::TDM& dm, QWidget* dono)
 void abrirCatecRestos(core::TDM& dm, QWidget* dono)
 {
     FrmCatecRestos f(dm, dono);
+    f.exec();
+}
+
+void abrirTipoOrgao(core::TDM& dm, QWidget* dono, const QString& pastaTribunal)
+{
+    FrmAlteraGrade f(dm, descritorTipoOrgao(), dono);
+    f.pastaTribunal = pastaTribunal;
     f.exec();
 }
 

@@ -24,5 +24,7 @@ void abrirCadastroMaterial(core::TDM& dm, QWidget* dono);
 // The main window's items "Dotações" and "Categ.Restos a Pagar".
 void abrirDotacao(core::TDM& dm, QWidget* dono);
 void abrirCatecRestos(core::TDM& dm, QWidget* dono);
+// The main window's item "Tipo de Órgão", with the court's reference folder.
+void abrirTipoOrgao(core::TDM& dm, QWidget* dono, const QString& pastaTribunal);
 
 } // namespace registers

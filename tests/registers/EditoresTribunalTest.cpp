@@ -17,6 +17,7 @@
 #include "registers/AberturaEditores.h"
 #include "registers/EditoresTribunal.h"
 #include "registers/FrmCadastroContrato.h"
+#include "registers/FrmAlteraGrade.h"
 #include "registers/FrmCatecRestos.h"
 #include "registers/FrmControleAta.h"
 #include "registers/FrmDotacao.h"
@@ -354,6 +355,8 @@ TEST_F(EditoresTribunal, EachEditorOpensFromItsLeafOrItem)
         {QStringLiteral("Materiais"), QStringLiteral("Cadastro de Materiais ")},
         {QStringLiteral("Dotações"),
          QStringLiteral("Parametrizar Tipo de Alteração Orçamentária para Dotação")},
+        {QStringLiteral("07.00"), QStringLiteral("Lei de Inclusão das Unidades Orçamentárias")},
+        {QStringLiteral("Tipo de Órgão"), QStringLiteral("Tipo de Orgão")},
         {QStringLiteral("Categ.Restos a Pagar"),
          QStringLiteral("Correlação da Categoria da Despesa de  Empenhos de Restos a Pagar ")},
     };
@@ -371,6 +374,8 @@ TEST_F(EditoresTribunal, EachEditorOpensFromItsLeafOrItem)
             abrirCadastroGeral(*m_dm, nullptr);
         else if (c.codigo == QStringLiteral("Materiais"))
             abrirCadastroMaterial(*m_dm, nullptr);
+        else if (c.codigo == QStringLiteral("Tipo de Órgão"))
+            abrirTipoOrgao(*m_dm, nullptr, QStringLiteral("/tabelas/"));
         else if (c.codigo == QStringLiteral("Dotações"))
             abrirDotacao(*m_dm, nullptr);
         else if (c.codigo == QStringLiteral("Categ.Restos a Pagar"))
@@ -548,6 +553,89 @@ TEST_F(EditoresTribunal, ZeroingChangesOnlyTheListAndGravarSavesItByKey)
                     "(SELECT PKEMP, CATEC_ANT2 FROM DESPES WHERE PKEMP > 99000 ORDER BY PKEMP)"),
               QStringLiteral("99001:3.3.90.39.00,99002:3.3.90.39.00,99003:3.3.90.39.00,99004:-,99005:-,"
                              "99006:3.3.90.30.00,99007:-,99008:-"));
+}
+
+int linhaAlterar(FrmAlteraGrade& f, const char* nome, const QString& valor)
+{
+    for (int i = 0; i < f.cds().recordCount(); ++i)
+        if (f.cds().recordAt(i).value(QString::fromLatin1(nome)).toString() == valor)
+            return i;
+    return -1;
+}
+
+TEST_F(EditoresTribunal, OrganTypePickerOnlyInTheEditLookAndOneConfirmarSavesEveryRow)
+{
+    port::RecordingMessageService msgs;
+    FrmAlteraGrade f(*m_dm, descritorTipoOrgao());
+    int aberturas = 0;
+    f.escolherTipo = [&aberturas]() -> std::optional<QString> {
+        ++aberturas;
+        return QStringLiteral("7");
+    };
+    f.FormShow();
+    const int a = linhaAlterar(f, "ORGAO", QStringLiteral("901"));
+    const int b = linhaAlterar(f, "ORGAO", QStringLiteral("902"));
+    ASSERT_GE(a, 0);
+    ASSERT_GE(b, 0);
+    f.DBGrid1()->setCurrentIndex(f.DBGrid1()->model()->index(a, 0));
+    QTest::keyClick(f.DBGrid1(), Qt::Key_F3);
+    EXPECT_EQ(aberturas, 0); // browse look
+    EXPECT_FALSE(f.DBGrid1()->model()->flags(f.DBGrid1()->model()->index(a, 2)) & Qt::ItemIsEditable);
+
+    f.BtnAlteraClick();
+    EXPECT_EQ(f.BtnFechar()->text(), QStringLiteral("Cancela&r"));
+    EXPECT_TRUE(f.LabTecla()->isVisibleTo(&f));
+    QTest::keyClick(f.DBGrid1(), Qt::Key_F3);
+    EXPECT_EQ(aberturas, 1);
+    f.DBGrid1()->setCurrentIndex(f.DBGrid1()->model()->index(b, 0));
+    const int tipo = f.cds().fieldIndex(QStringLiteral("CODAUDESP"));
+    EXPECT_TRUE(f.DBGrid1()->model()->setData(f.DBGrid1()->model()->index(b, tipo), 9));
+    // The grid neither adds nor deletes rows.
+    const int linhas = f.cds().recordCount();
+    f.DBGrid1()->setCurrentIndex(f.DBGrid1()->model()->index(linhas - 1, 0));
+    QTest::keyClick(f.DBGrid1(), Qt::Key_Delete, Qt::ControlModifier);
+    QTest::keyClick(f.DBGrid1(), Qt::Key_Insert);
+    QTest::keyClick(f.DBGrid1(), Qt::Key_Down);
+    EXPECT_EQ(f.cds().recordCount(), linhas);
+    msgs.clear();
+    EXPECT_TRUE(f.BtnConfirmaClick());
+    EXPECT_EQ(msgs.texts(), QStringList{QStringLiteral("Alteração efetuada com Sucesso!!!")});
+    EXPECT_EQ(msgs.messages().front().caption, QStringLiteral("Informação"));
+    EXPECT_EQ(f.BtnFechar()->text(), QStringLiteral("Fecha&r"));
+    // Every row of the combination takes the new type.
+    EXPECT_EQ(valor("SELECT LIST(CODAUDESP, ',') FROM (SELECT CODAUDESP FROM TABORGAO WHERE ORGAO IN ('901', "
+                    "'902') ORDER BY ORGAO, CODAUDESP)"),
+              QStringLiteral("7,7,9"));
+    EXPECT_EQ(valor("SELECT COUNT(*) FROM TABORGAO WHERE ORGAO IN ('901', '902')"), QStringLiteral("3"));
+}
+
+TEST_F(EditoresTribunal, BudgetUnitLawsCancelRestoresAndExtraBudgetUnitsAreNotListed)
+{
+    port::RecordingMessageService msgs;
+    {
+        FrmAlteraGrade f(*m_dm, descritorUnidOrc());
+        f.FormShow();
+        EXPECT_EQ(linhaAlterar(f, "CODLO", QStringLiteral("T9011")), -1);
+        const int linha = linhaAlterar(f, "CODLO", QStringLiteral("T9010"));
+        ASSERT_GE(linha, 0);
+        f.BtnAlteraClick();
+        const int lei = f.cds().fieldIndex(QStringLiteral("LEI_NUMERO"));
+        EXPECT_TRUE(f.DBGrid1()->model()->setData(f.DBGrid1()->model()->index(linha, lei), 123));
+        f.BtnFecharClick(); // Cancela&r
+        EXPECT_FALSE(f.emEdicao());
+        EXPECT_EQ(f.cds().recordAt(linha).value(QStringLiteral("LEI_NUMERO")).toString(), QString());
+        f.BtnAlteraClick();
+        EXPECT_TRUE(f.DBGrid1()->model()->setData(f.DBGrid1()->model()->index(linha, lei), 456));
+        EXPECT_TRUE(f.BtnConfirmaClick());
+        EXPECT_EQ(valor("SELECT LEI_NUMERO FROM TABUNIDADE WHERE CODLO = 'T9010'"), QStringLiteral("456"));
+    }
+    executarSql("UPDATE DESDIS SET EXTRA = 'S'");
+    msgs.clear();
+    FrmAlteraGrade f(*m_dm, descritorUnidOrc());
+    f.FormShow();
+    f.BtnAlteraClick();
+    EXPECT_EQ(msgs.texts(), QStringList{QStringLiteral("Não existem registros para alterar!!!")});
+    EXPECT_FALSE(f.emEdicao());
 }
 
 } // namespace
