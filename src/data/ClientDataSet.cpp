@@ -448,14 +448,19 @@ Row* ClientDataSet::currentRowMutable()
 
 int ClientDataSet::positionOfRow(const Row* row) const
 {
+    // The cursor's own row first: posting an edit finds it at once.
     if (viewIsPhysical()) {
         const auto& rows = m_store->rows;
+        if (m_pos >= 0 && m_pos < int(rows.size()) && rows[m_pos].get() == row)
+            return m_pos;
         for (int i = int(rows.size()) - 1; i >= 0; --i)
             if (rows[i].get() == row)
                 return i;
         return -1;
     }
     const auto& v = view();
+    if (m_pos >= 0 && m_pos < int(v.size()) && v[m_pos] == row)
+        return m_pos;
     const auto it = std::find(v.begin(), v.end(), row);
     return it == v.end() ? -1 : int(it - v.begin());
 }

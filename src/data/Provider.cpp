@@ -2,6 +2,9 @@
 // log back to the table.
 #include "data/ClientDataSet.h"
 
+#include <map>
+#include <memory>
+
 #include <QRegularExpression>
 
 #include "db/DbError.h"
@@ -275,11 +278,31 @@ ApplyResult ClientDataSet::applyUpdates(db::Transaction& transaction, const Appl
     }
     std::vector<std::pair<Row*, std::vector<db::Value>>> readBack;
 
+    // Statements of the same text are prepared once per apply (rows changed in the same columns
+    // share their UPDATE); a statement that failed is prepared again.
+    std::map<QString, std::unique_ptr<db::Query>> prepared;
     auto run = [&](const Statement& st, bool mustFindRow, std::vector<db::Value>* returned) {
-        db::Query query(transaction, st.sql);
+        std::unique_ptr<db::Query> own;
+        db::Query* q = nullptr;
+        if (returned) {
+            own = std::make_unique<db::Query>(transaction, st.sql);
+            q = own.get();
+        } else {
+            std::unique_ptr<db::Query>& slot = prepared[st.sql];
+            if (!slot)
+                slot = std::make_unique<db::Query>(transaction, st.sql);
+            q = slot.get();
+        }
+        db::Query& query = *q;
         for (int i = 0; i < int(st.params.size()); ++i)
             query.bind(i, st.params[i]);
-        query.execute();
+        try {
+            query.execute();
+        } catch (...) {
+            if (!returned)
+                prepared.erase(st.sql);
+            throw;
+        }
         if (mustFindRow && query.rowsAffected() == 0)
             throw DataSetError::recordChanged();
         if (returned && query.next()) {
