@@ -9,6 +9,7 @@
 #include "registers/FrmControleAta.h"
 #include "registers/FrmDotacao.h"
 #include "registers/FrmEditorColunas.h"
+#include "registers/FrmRequisicaoEmpenho.h"
 
 namespace registers {
 
@@ -32,6 +33,10 @@ void registrosEditores(std::map<QString, AbrirRegistro>& r, core::TDM& dm)
     };
     r[QStringLiteral("14.01")] = editor(dm, descritorCadastroLicitacao);
     r[QStringLiteral("23.00")] = editor(dm, descritorCadAgencia);
+    r[QStringLiteral("24.00")] = [&dm](QWidget* dono) {
+        FrmRequisicaoEmpenho f(dm, dono);
+        f.exec();
+    };
     r[QStringLiteral("25.00")] = editor(dm, descritorCadastroPatrimonio);
     r[QStringLiteral("26.00")] = [&dm](QWidget* dono) {
         FrmCadastroContrato f(dm, dono);

@@ -21,6 +21,7 @@
 #include "registers/FrmCatecRestos.h"
 #include "registers/FrmControleAta.h"
 #include "registers/FrmDotacao.h"
+#include "registers/FrmRequisicaoEmpenho.h"
 #include "registers/FrmEditorColunas.h"
 
 using namespace registers;
@@ -348,6 +349,7 @@ TEST_F(EditoresTribunal, EachEditorOpensFromItsLeafOrItem)
     const Caso casos[] = {
         {QStringLiteral("14.01"), QStringLiteral("Cadastro de Licitações de Registro de Preço")},
         {QStringLiteral("23.00"), QStringLiteral("Especificação da Agência")},
+        {QStringLiteral("24.00"), QStringLiteral("Requisições de Materiais - Empenhos")},
         {QStringLiteral("25.00"), QStringLiteral("Cadastro do Patrimônio")},
         {QStringLiteral("26.00"), QStringLiteral("Contrato e Aditivos")},
         {QStringLiteral("27.00"), QStringLiteral("Controle de Atas por Proponentes")},
@@ -636,6 +638,100 @@ TEST_F(EditoresTribunal, BudgetUnitLawsCancelRestoresAndExtraBudgetUnitsAreNotLi
     f.BtnAlteraClick();
     EXPECT_EQ(msgs.texts(), QStringList{QStringLiteral("Não existem registros para alterar!!!")});
     EXPECT_FALSE(f.emEdicao());
+}
+
+void escolherRequisicao(FrmRequisicaoEmpenho& f, const QString& requisicao)
+{
+    for (int i = 0; i < f.CdsRequi().recordCount(); ++i)
+        if (f.CdsRequi().recordAt(i).value(QStringLiteral("REQUI")).toString() == requisicao) {
+            f.DBGrid1()->setCurrentIndex(f.DBGrid1()->model()->index(i, 0));
+            f.DBGrid1DblClick();
+            return;
+        }
+    ADD_FAILURE() << "no requisition " << requisicao.toStdString();
+}
+
+TEST_F(EditoresTribunal, RequisitionSearchIsExactAndAsksForBothTexts)
+{
+    struct Caso {
+        QString entidade;
+        QString requisicao;
+        QString mensagem; // empty: found
+    };
+    const Caso casos[] = {
+        {QString(), QStringLiteral("000901/19"), QStringLiteral("Informe a Entidade para a pesquisa !")},
+        {QStringLiteral("1"), QString(), QStringLiteral("Informe a Requisição para a pesquisa !")},
+        {QStringLiteral("1"), QStringLiteral("901/19"), QStringLiteral("Requisição não cadastrada!")},
+        {QStringLiteral("1"), QStringLiteral("000901/19'"), QStringLiteral("Requisição não cadastrada!")},
+        {QStringLiteral("1"), QStringLiteral("000902/19"), QString()},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.requisicao.toStdString());
+        port::RecordingMessageService msgs;
+        FrmRequisicaoEmpenho f(*m_dm);
+        f.FormShow();
+        f.EdEnt()->setText(c.entidade);
+        f.EdReq()->setText(c.requisicao);
+        f.btPesquisarClick();
+        if (c.mensagem.isEmpty()) {
+            EXPECT_TRUE(msgs.texts().isEmpty());
+            EXPECT_EQ(f.CdsRequi().value(QStringLiteral("REQUI")).toString(), c.requisicao);
+        } else {
+            EXPECT_EQ(msgs.texts(), QStringList{c.mensagem});
+        }
+    }
+}
+
+TEST_F(EditoresTribunal, ConfirmarWritesTheChosenRequisitionOnceAndRefusesLetters)
+{
+    port::RecordingMessageService msgs;
+    FrmRequisicaoEmpenho f(*m_dm);
+    int escolhas = 0;
+    f.escolherEmpenho = [&escolhas](int entidade) -> std::optional<EmpenhoEscolhido> {
+        ++escolhas;
+        EXPECT_EQ(entidade, 1);
+        return EmpenhoEscolhido{QStringLiteral("2019"), QStringLiteral("501"), QStringLiteral("99101")};
+    };
+    f.FormShow();
+    EXPECT_FALSE(f.BtnConfirma()->isEnabled());
+    escolherRequisicao(f, QStringLiteral("000901/19"));
+    EXPECT_TRUE(f.BtnConfirma()->isEnabled());
+    EXPECT_EQ(f.EdRequi()->text(), QStringLiteral("000901/19"));
+
+    // A typed commitment of the entity and year resolves its key without the picker.
+    f.EdAnoEmp()->setText(QStringLiteral("2019"));
+    f.EdNemPg()->setText(QStringLiteral("501"));
+    f.EdNemPgExit();
+    EXPECT_EQ(f.EdPkEmp()->text(), QStringLiteral("99101"));
+    EXPECT_EQ(escolhas, 0);
+    // One of another kind opens the picker.
+    f.EdNemPg()->setText(QStringLiteral("502"));
+    f.EdNemPgExit();
+    EXPECT_EQ(escolhas, 1);
+    EXPECT_EQ(f.EdNemPg()->text(), QStringLiteral("501"));
+
+    f.EdNemPg()->setText(QStringLiteral("50A"));
+    EXPECT_FALSE(f.BtnConfirmaClick());
+    EXPECT_EQ(msgs.texts().last(), QStringLiteral("Campo Nro do Empenho deve conter somente números!!!"));
+    EXPECT_EQ(f.focado(), f.EdNemPg());
+    f.EdNemPg()->setText(QStringLiteral("501"));
+
+    // The grid moved after the choice: the chosen requisition is still the one written.
+    f.DBGrid1()->setCurrentIndex(f.DBGrid1()->model()->index(f.CdsRequi().recordCount() - 1, 0));
+    escolhas = 0;
+    msgs.clear();
+    EXPECT_TRUE(f.BtnConfirmaClick());
+    EXPECT_EQ(msgs.texts(), QStringList{QStringLiteral("Registro Gravado com Sucesso!!!")});
+    EXPECT_FALSE(f.BtnConfirma()->isEnabled());
+    EXPECT_EQ(valor("SELECT ANOEMP_REQUI || '/' || NEMPG_REQUI || '/' || PKEMP_REQUI FROM REQUI WHERE "
+                    "ID_REQUI = 9901"),
+              QStringLiteral("2019/501/99101"));
+    EXPECT_EQ(valor("SELECT COALESCE(PKEMP_REQUI, 0) FROM REQUI WHERE ID_REQUI = 9902"), QStringLiteral("0"));
+
+    msgs.clear();
+    f.EdPkEmp()->clear();
+    f.BtnConfirma()->click(); // disabled: nothing happens
+    EXPECT_TRUE(msgs.texts().isEmpty());
 }
 
 } // namespace
