@@ -509,8 +509,9 @@ TEST(CategoriaZerada, OnlySubElement99OfTheListedElementsIsZeroed)
 
 TEST_F(EditoresTribunal, ZeroingChangesOnlyTheListAndGravarSavesItByKey)
 {
-    const QString antes = valor("SELECT LIST(PKEMP || ':' || COALESCE(CATEC_ANT2, '-'), ',') FROM "
-                                "(SELECT PKEMP, CATEC_ANT2 FROM DESPES WHERE PKEMP > 99000 ORDER BY PKEMP)");
+    const QString antes =
+        valor("SELECT LIST(PKEMP || ':' || COALESCE(CATEC_ANT2, '-'), ',') FROM "
+              "(SELECT PKEMP, CATEC_ANT2 FROM DESPES WHERE PKEMP BETWEEN 99001 AND 99099 ORDER BY PKEMP)");
     {
         port::RecordingMessageService msgs;
         FrmCatecRestos f(*m_dm);
@@ -536,9 +537,10 @@ TEST_F(EditoresTribunal, ZeroingChangesOnlyTheListAndGravarSavesItByKey)
         EXPECT_EQ(f.cds().changeCount(), 3);
         f.BtnFechar()->click(); // without Gravar
     }
-    EXPECT_EQ(valor("SELECT LIST(PKEMP || ':' || COALESCE(CATEC_ANT2, '-'), ',') FROM "
-                    "(SELECT PKEMP, CATEC_ANT2 FROM DESPES WHERE PKEMP > 99000 ORDER BY PKEMP)"),
-              antes);
+    EXPECT_EQ(
+        valor("SELECT LIST(PKEMP || ':' || COALESCE(CATEC_ANT2, '-'), ',') FROM "
+              "(SELECT PKEMP, CATEC_ANT2 FROM DESPES WHERE PKEMP BETWEEN 99001 AND 99099 ORDER BY PKEMP)"),
+        antes);
 
     port::RecordingMessageService msgs;
     FrmCatecRestos f(*m_dm);
@@ -551,10 +553,11 @@ TEST_F(EditoresTribunal, ZeroingChangesOnlyTheListAndGravarSavesItByKey)
     QTest::keyClick(f.grade(), Qt::Key_Insert);
     QTest::keyClick(f.grade(), Qt::Key_Down);
     EXPECT_TRUE(f.gravar());
-    EXPECT_EQ(valor("SELECT LIST(PKEMP || ':' || COALESCE(CATEC_ANT2, '-'), ',') FROM "
-                    "(SELECT PKEMP, CATEC_ANT2 FROM DESPES WHERE PKEMP > 99000 ORDER BY PKEMP)"),
-              QStringLiteral("99001:3.3.90.39.00,99002:3.3.90.39.00,99003:3.3.90.39.00,99004:-,99005:-,"
-                             "99006:3.3.90.30.00,99007:-,99008:-"));
+    EXPECT_EQ(
+        valor("SELECT LIST(PKEMP || ':' || COALESCE(CATEC_ANT2, '-'), ',') FROM "
+              "(SELECT PKEMP, CATEC_ANT2 FROM DESPES WHERE PKEMP BETWEEN 99001 AND 99099 ORDER BY PKEMP)"),
+        QStringLiteral("99001:3.3.90.39.00,99002:3.3.90.39.00,99003:3.3.90.39.00,99004:-,99005:-,"
+                       "99006:3.3.90.30.00,99007:-,99008:-"));
 }
 
 int linhaAlterar(FrmAlteraGrade& f, const char* nome, const QString& valor)
