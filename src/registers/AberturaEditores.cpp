@@ -9,6 +9,7 @@
 #include "registers/FrmControleAta.h"
 #include "registers/FrmDotacao.h"
 #include "registers/FrmEditorColunas.h"
+#include "registers/FrmRelacionarBaixa.h"
 #include "registers/FrmRequisicaoEmpenho.h"
 
 namespace registers {
@@ -25,13 +26,19 @@ AbrirRegistro editor(core::TDM& dm, DescritorEditor (*descritor)())
 
 } // namespace
 
-void registrosEditores(std::map<QString, AbrirRegistro>& r, core::TDM& dm)
+void registrosEditores(std::map<QString, AbrirRegistro>& r, core::TDM& dm,
+                       std::function<QString()> pastaTribunal)
 {
     r[QStringLiteral("07.00")] = [&dm](QWidget* dono) {
         FrmAlteraGrade f(dm, descritorUnidOrc(), dono);
         f.exec();
     };
     r[QStringLiteral("14.01")] = editor(dm, descritorCadastroLicitacao);
+    r[QStringLiteral("20.00")] = [&dm, pastaTribunal](QWidget* dono) {
+        FrmRelacionarBaixa f(dm, dono);
+        f.pastaTribunal = pastaTribunal();
+        f.exec();
+    };
     r[QStringLiteral("23.00")] = editor(dm, descritorCadAgencia);
     r[QStringLiteral("24.00")] = [&dm](QWidget* dono) {
         FrmRequisicaoEmpenho f(dm, dono);

@@ -3,6 +3,7 @@
 // How the editors of court columns open: from the manual-entry tree (their leaves) and from the
 // main window's items. Each creates its form, shows it modally and frees it.
 
+#include <functional>
 #include <map>
 
 #include <QString>
@@ -15,8 +16,10 @@ class TDM;
 
 namespace registers {
 
-// The tree leaves of the editors, added to the tree's dispatcher.
-void registrosEditores(std::map<QString, AbrirRegistro>& registros, core::TDM& dm);
+// The tree leaves of the editors, added to the tree's dispatcher; `pastaTribunal` answers the
+// court's reference folder.
+void registrosEditores(std::map<QString, AbrirRegistro>& registros, core::TDM& dm,
+                       std::function<QString()> pastaTribunal);
 
 // The main window's items "Cad.Geral" and "Materiais".
 void abrirCadastroGeral(core::TDM& dm, QWidget* dono);

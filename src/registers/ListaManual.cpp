@@ -205,7 +205,7 @@ std::map<QString, AbrirRegistro> registrosDoPrograma(core::TDM& dm, std::functio
         FrmDividaSaldo f(dm, dono);
         f.exec();
     };
-    registrosEditores(r, dm);
+    registrosEditores(r, dm, pastaTribunal);
     return r;
 }
 

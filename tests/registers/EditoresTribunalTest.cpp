@@ -13,6 +13,7 @@
 
 #include "Base.h"
 #include "data/DataSetModel.h"
+#include "data/Packet.h"
 #include "port/MessageService.h"
 #include "registers/AberturaEditores.h"
 #include "registers/EditoresTribunal.h"
@@ -21,6 +22,8 @@
 #include "registers/FrmCatecRestos.h"
 #include "registers/FrmControleAta.h"
 #include "registers/FrmDotacao.h"
+#include "registers/FrmListaContas.h"
+#include "registers/FrmRelacionarBaixa.h"
 #include "registers/FrmRequisicaoEmpenho.h"
 #include "registers/FrmEditorColunas.h"
 
@@ -61,13 +64,18 @@ void digitarNaCelula(FrmRegistro& f, int linha, const char* nome, const QString&
     editor->setText(texto);
 }
 
-// Selects the list's row whose column holds the value.
-int linhaDe(FrmRegistro& f, const char* nome, const QString& valor)
+// The list's row whose column holds the value (-1: none).
+int linhaDe(data::ClientDataSet& cds, const char* nome, const QString& valor)
 {
-    for (int i = 0; i < f.cds().recordCount(); ++i)
-        if (f.cds().recordAt(i).value(QString::fromLatin1(nome)).toString() == valor)
+    for (int i = 0; i < cds.recordCount(); ++i)
+        if (cds.recordAt(i).value(QString::fromLatin1(nome)).toString() == valor)
             return i;
     return -1;
+}
+
+int linhaDe(FrmRegistro& f, const char* nome, const QString& valor)
+{
+    return linhaDe(f.cds(), nome, valor);
 }
 
 struct CasoEditor {
@@ -348,6 +356,7 @@ TEST_F(EditoresTribunal, EachEditorOpensFromItsLeafOrItem)
     };
     const Caso casos[] = {
         {QStringLiteral("14.01"), QStringLiteral("Cadastro de Licitações de Registro de Preço")},
+        {QStringLiteral("20.00"), QStringLiteral("Relação de Tipo de Baixas")},
         {QStringLiteral("23.00"), QStringLiteral("Especificação da Agência")},
         {QStringLiteral("24.00"), QStringLiteral("Requisições de Materiais - Empenhos")},
         {QStringLiteral("25.00"), QStringLiteral("Cadastro do Patrimônio")},
@@ -735,6 +744,141 @@ TEST_F(EditoresTribunal, ConfirmarWritesTheChosenRequisitionOnceAndRefusesLetter
     f.EdPkEmp()->clear();
     f.BtnConfirma()->click(); // disabled: nothing happens
     EXPECT_TRUE(msgs.texts().isEmpty());
+}
+
+// A court table of two text fields saved as a packet.
+void gravarTabela(const QString& arquivo, const QString& codigo, const QString& descricao,
+                  const std::vector<std::pair<QString, QString>>& linhas)
+{
+    data::ClientDataSet t({data::stringField(codigo, 256), data::stringField(descricao, 256)});
+    t.createDataSet();
+    for (const auto& [c, d] : linhas)
+        t.appendRecord({db::Value(c), db::Value(d)});
+    data::savePacket(t, arquivo);
+}
+
+QString codigosBaixa(FrmRelacionarBaixa& f)
+{
+    QStringList r;
+    for (int i = 0; i < f.cdsBAI().recordCount(); ++i)
+        r << f.cdsBAI().recordAt(i).value(QStringLiteral("CODIGO_BAI")).toString();
+    return r.join(u',');
+}
+
+TEST_F(EditoresTribunal, WriteOffKindsInUseTakeTheirCodeOnlyWhenSaved)
+{
+    const char* consulta =
+        "SELECT LIST(CODIGO_BAI || ':' || COALESCE(CODIGO_TCE_BAI, '-'), ',') FROM (SELECT "
+        "CODIGO_BAI, CODIGO_TCE_BAI FROM PT_CADBAI WHERE CODIGO_BAI > 990 ORDER BY CODIGO_BAI)";
+    QTemporaryDir pasta;
+    gravarTabela(pasta.path() + QStringLiteral("/TCEPR_TIPO_BAIXA_BENS.XML"), QStringLiteral("CODIGO"),
+                 QStringLiteral("DESCRICAO"), {{QStringLiteral("2"), QStringLiteral("DOAÇÃO")}});
+    port::RecordingMessageService msgs;
+    {
+        FrmRelacionarBaixa f(*m_dm);
+        f.pastaDefinicoes = pasta.path() + QLatin1Char('/');
+        f.escolherModalidade = [](const QString& status) -> std::optional<QString> {
+            EXPECT_EQ(status, QStringLiteral("991 - VENDA"));
+            return QStringLiteral("7");
+        };
+        f.FormShow();
+        EXPECT_TRUE(msgs.texts().isEmpty());
+        EXPECT_TRUE(codigosBaixa(f).contains(QStringLiteral("991,992")));
+        EXPECT_FALSE(codigosBaixa(f).contains(QStringLiteral("993")));
+        const int a = linhaDe(f.cdsBAI(), "CODIGO_BAI", QStringLiteral("991"));
+        const int b = linhaDe(f.cdsBAI(), "CODIGO_BAI", QStringLiteral("992"));
+        f.DBGrid1()->setCurrentIndex(f.DBGrid1()->model()->index(b, 0));
+        f.atualizarDescricao();
+        EXPECT_EQ(f.lblTitulo2()->text(), QStringLiteral("DOAÇÃO"));
+        f.DBGrid1()->setCurrentIndex(f.DBGrid1()->model()->index(a, 0));
+        QTest::keyClick(f.DBGrid1(), Qt::Key_F2);
+        EXPECT_EQ(f.cdsBAI().value(QStringLiteral("CODIGO_TCE_BAI")).toString(), QStringLiteral("7"));
+        EXPECT_EQ(f.lblTitulo2()->text(), QString()); // a code the file lacks
+        const int linhas = f.cdsBAI().recordCount();
+        f.DBGrid1()->setCurrentIndex(f.DBGrid1()->model()->index(linhas - 1, 0));
+        QTest::keyClick(f.DBGrid1(), Qt::Key_Delete, Qt::ControlModifier);
+        QTest::keyClick(f.DBGrid1(), Qt::Key_Insert);
+        QTest::keyClick(f.DBGrid1(), Qt::Key_Down);
+        f.cdsBAI().append(); // refused by the list itself
+        EXPECT_EQ(f.cdsBAI().recordCount(), linhas);
+        f.BtncancelarClick(); // "&Voltar"
+    }
+    EXPECT_EQ(valor(consulta), QStringLiteral("991:-,992:2,993:-"));
+
+    FrmRelacionarBaixa f(*m_dm);
+    f.pastaDefinicoes = pasta.path() + QLatin1Char('/');
+    f.escolherModalidade = [](const QString&) { return std::optional<QString>(QStringLiteral("7")); };
+    f.FormShow();
+    f.DBGrid1()->setCurrentIndex(
+        f.DBGrid1()->model()->index(linhaDe(f.cdsBAI(), "CODIGO_BAI", QStringLiteral("991")), 0));
+    f.localizarVinculo();
+    msgs.clear();
+    EXPECT_TRUE(f.BtnOKClick());
+    EXPECT_EQ(msgs.texts(), QStringList{QStringLiteral("Alteração Salva Com Sucesso!")});
+    EXPECT_EQ(valor(consulta), QStringLiteral("991:7,992:2,993:-"));
+}
+
+TEST_F(EditoresTribunal, WriteOffDescriptionsMissingSayWhereToGetThemAndCellClicksStillWork)
+{
+    QTemporaryDir pasta;
+    port::RecordingMessageService msgs;
+    FrmRelacionarBaixa f(*m_dm);
+    f.pastaDefinicoes = pasta.path() + QLatin1Char('/');
+    f.FormShow();
+    ASSERT_EQ(msgs.messages().size(), 1);
+    EXPECT_EQ(msgs.messages().front().caption, QStringLiteral("ATENÇÃO"));
+    EXPECT_EQ(msgs.texts().front(),
+              QStringLiteral("Arquivo XML não encontrado, faça o Download do Módulo:\r\r"
+                             "Arquivos Auxiliares (Tabdef)\r\rInstale a Atualização "));
+    const int b = linhaDe(f.cdsBAI(), "CODIGO_BAI", QStringLiteral("992"));
+    QTest::mouseClick(f.DBGrid1()->viewport(), Qt::LeftButton, {},
+                      f.DBGrid1()->visualRect(f.DBGrid1()->model()->index(b, 0)).center());
+    f.atualizarDescricao();
+    EXPECT_EQ(f.lblTitulo2()->text(), QString());
+}
+
+TEST_F(EditoresTribunal, ModalityListChoosesTheHighlightedRowEachWay)
+{
+    QTemporaryDir pasta;
+    const QString raiz = pasta.path() + QLatin1Char('/');
+    gravarTabela(raiz + QStringLiteral("MODALIDADE_BAIXA_BENS_MOVEIS.xml"), QStringLiteral("MBXMOV_CODIGO"),
+                 QStringLiteral("MBXMOV_DESCRICAO"),
+                 {{QStringLiteral("1"), QStringLiteral("ALIENAÇÃO")},
+                  {QStringLiteral("2"), QStringLiteral("DOAÇÃO")}});
+    gravarTabela(raiz + QStringLiteral("MODALIDADE_BAIXA_BENS_IMOVEIS.xml"), QStringLiteral("MBXIMOV_CODIGO"),
+                 QStringLiteral("MBXIMOV_DESCRICAO"), {{QStringLiteral("5"), QStringLiteral("DEMOLIÇÃO")}});
+    enum class Modo { Ok, DuploClique, Enter };
+    struct Caso {
+        Modo modo;
+        int tipo;
+        int linha;
+        QString codigo;
+    };
+    const Caso casos[] = {{Modo::Ok, 0, 1, QStringLiteral("2")},
+                          {Modo::DuploClique, 0, 0, QStringLiteral("1")},
+                          {Modo::Enter, 1, 0, QStringLiteral("5")}};
+    for (const Caso& c : casos) {
+        FrmListaContas lista(raiz);
+        lista.carregar();
+        lista.ComboBens()->setCurrentIndex(c.tipo);
+        lista.DBGrid1()->setCurrentIndex(lista.DBGrid1()->model()->index(c.linha, 0));
+        switch (c.modo) {
+        case Modo::Ok:
+            lista.findChild<QPushButton*>(QStringLiteral("BtnOK"))->click();
+            break;
+        case Modo::DuploClique:
+            emit lista.DBGrid1()->doubleClicked(lista.DBGrid1()->currentIndex());
+            break;
+        case Modo::Enter:
+            lista.DBGrid1()->setFocus();
+            lista.show();
+            lista.DBGrid1()->setFocus();
+            QTest::keyClick(lista.DBGrid1(), Qt::Key_Return);
+            break;
+        }
+        EXPECT_EQ(lista.CODIGO_BAIXA, c.codigo);
+        EXPECT_EQ(lista.result(), QDialog::Accepted);
+    }
 }
 
 } // namespace
