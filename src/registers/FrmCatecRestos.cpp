@@ -135,15 +135,7 @@ FrmCatecRestos::FrmCatecRestos(core::TDM& dm, QWidget* parent)
 void FrmCatecRestos::preparar()
 {
     if (!m_carregado) {
-        m_entidade->clear();
-        dm().abrirAux(dm().CdsAux, QStringLiteral("SELECT * FROM TABEMPRESA ORDER BY EMPRESA "));
-        for (dm().CdsAux.first(); !dm().CdsAux.eof(); dm().CdsAux.next())
-            m_entidade->addItem(
-                (QStringLiteral("%1").arg(dm().CdsAux.value(QStringLiteral("EMPRESA")).toInt(), 4, 10,
-                                          QLatin1Char('0')) +
-                 QStringLiteral(" - ") + dm().CdsAux.value(QStringLiteral("NOME")).toString())
-                    .toUpper());
-        dm().CdsAux.close();
+        preencherEntidades(dm(), m_entidade);
         m_entidade->setCurrentIndex(-1);
     }
     auto [sql, parametros] = consultaCatecRestos(m_entidade->currentText());

@@ -126,15 +126,7 @@ FrmDotacao::FrmDotacao(core::TDM& dm, QWidget* parent) : FrmEditorColunas(dm, de
 void FrmDotacao::preparar()
 {
     if (!m_carregado) {
-        m_entidade->clear();
-        dm().abrirAux(dm().CdsAux, QStringLiteral("SELECT * FROM TABEMPRESA ORDER BY EMPRESA "));
-        for (dm().CdsAux.first(); !dm().CdsAux.eof(); dm().CdsAux.next())
-            m_entidade->addItem(
-                (QStringLiteral("%1").arg(dm().CdsAux.value(QStringLiteral("EMPRESA")).toInt(), 4, 10,
-                                          QLatin1Char('0')) +
-                 QStringLiteral(" - ") + dm().CdsAux.value(QStringLiteral("NOME")).toString())
-                    .toUpper());
-        dm().CdsAux.close();
+        preencherEntidades(dm(), m_entidade);
         const port::IniFile ini(arquivoParametros);
         const int entidade = ini.readInteger(QStringLiteral("TCEMS"), QStringLiteral("COMBOTIPOENT"), 0);
         const int mes = ini.readInteger(QStringLiteral("TCEMS"), QStringLiteral("COMBOMES"), 0);

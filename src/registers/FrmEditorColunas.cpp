@@ -186,6 +186,18 @@ int aplicarGrade(core::TDM& dm, data::ClientDataSet& cds, db::Transaction& trans
     return dm.Erros;
 }
 
+void preencherEntidades(core::TDM& dm, QComboBox* combo)
+{
+    combo->clear();
+    dm.abrirAux(dm.CdsAux, QStringLiteral("SELECT * FROM TABEMPRESA ORDER BY EMPRESA "));
+    for (dm.CdsAux.first(); !dm.CdsAux.eof(); dm.CdsAux.next())
+        combo->addItem((QStringLiteral("%1").arg(dm.CdsAux.value(QStringLiteral("EMPRESA")).toInt(), 4, 10,
+                                                 QLatin1Char('0')) +
+                        QStringLiteral(" - ") + dm.CdsAux.value(QStringLiteral("NOME")).toString())
+                           .toUpper());
+    dm.CdsAux.close();
+}
+
 FrmEditorColunas::FrmEditorColunas(core::TDM& dm, DescritorEditor editor, QWidget* parent)
     : FrmRegistro(dm, registroDoEditor(editor), parent), m_editor(std::move(editor))
 {

@@ -88,6 +88,10 @@ void ajustarGradeDetalhe(QTableView* grade, const std::vector<ColunaGrade>& colu
 int aplicarGrade(core::TDM& dm, data::ClientDataSet& cds, db::Transaction& transacao, const QString& tabela,
                  const QStringList& chave);
 
+// Fills an entity selector from TABEMPRESA: each item the code in four digits, " - " and the
+// name, in capitals.
+void preencherEntidades(core::TDM& dm, QComboBox* combo);
+
 class FrmEditorColunas : public FrmRegistro {
 public:
     FrmEditorColunas(core::TDM& dm, DescritorEditor editor, QWidget* parent = nullptr);
