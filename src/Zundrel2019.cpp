@@ -26,6 +26,7 @@
 #include "engine/ULRF2019.h"
 #include "layouts/RegistroLayouts.h"
 #include "registers/FrmConfigReceita.h"
+#include "registers/AberturaEditores.h"
 #include "registers/ListaManual.h"
 #include "registers/pension/FrmTipoDespesaRPPS.h"
 
@@ -75,6 +76,21 @@ core::TelasPrincipal telasDoPrograma(core::TDM& dm, core::TDMAplic2019& dmAplic,
     telas.dialogos[core::ItemMenu::TipoRpps] = [&dm](core::TFrmPrincipalMT8& janela) {
         registers::TFrmTipoDespesaRPPS tipos(dm, &janela);
         tipos.exec();
+    };
+    telas.dialogos[core::ItemMenu::CadGeral] = [&dm](core::TFrmPrincipalMT8& janela) {
+        registers::abrirCadastroGeral(dm, &janela);
+    };
+    telas.dialogos[core::ItemMenu::Materiais] = [&dm](core::TFrmPrincipalMT8& janela) {
+        registers::abrirCadastroMaterial(dm, &janela);
+    };
+    telas.dialogos[core::ItemMenu::Dotacoes] = [&dm](core::TFrmPrincipalMT8& janela) {
+        registers::abrirDotacao(dm, &janela);
+    };
+    telas.dialogos[core::ItemMenu::CategRestos] = [&dm](core::TFrmPrincipalMT8& janela) {
+        registers::abrirCatecRestos(dm, &janela);
+    };
+    telas.dialogos[core::ItemMenu::TipoOrgao] = [&dm](core::TFrmPrincipalMT8& janela) {
+        registers::abrirTipoOrgao(dm, &janela, janela.VerSeTemProgAplic());
     };
     return telas;
 }

@@ -448,9 +448,9 @@ Row* ClientDataSet::currentRowMutable()
 
 int ClientDataSet::positionOfRow(const Row* row) const
 {
+    // The cursor's own row first: posting an edit finds it at once.
     if (viewIsPhysical()) {
         const auto& rows = m_store->rows;
-        // A record edited where it stands keeps its place: no search.
         if (m_pos >= 0 && m_pos < int(rows.size()) && rows[size_t(m_pos)].get() == row)
             return m_pos;
         for (int i = int(rows.size()) - 1; i >= 0; --i)
@@ -459,6 +459,8 @@ int ClientDataSet::positionOfRow(const Row* row) const
         return -1;
     }
     const auto& v = view();
+    if (m_pos >= 0 && m_pos < int(v.size()) && v[m_pos] == row)
+        return m_pos;
     const auto it = std::find(v.begin(), v.end(), row);
     return it == v.end() ? -1 : int(it - v.begin());
 }

@@ -290,7 +290,13 @@ ApplyResult ClientDataSet::applyUpdates(db::Transaction& transaction, const Appl
         db::Query& query = *cached;
         for (int i = 0; i < int(st.params.size()); ++i)
             query.bind(i, st.params[i]);
-        query.execute();
+        try {
+            query.execute();
+        } catch (...) {
+            if (!returned)
+                prepared.erase(st.sql);
+            throw;
+        }
         if (mustFindRow && query.rowsAffected() == 0)
             throw DataSetError::recordChanged();
         if (mustFindRow && options.singleRow && query.rowsAffected() > 1)

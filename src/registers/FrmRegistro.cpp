@@ -61,6 +61,11 @@ public:
 
 } // namespace
 
+void recusarLinhasNovas(QTableView* grade)
+{
+    grade->installEventFilter(new GradeSemLinhasNovas(grade));
+}
+
 void mostrar(TipoMensagem tipo, const QString& texto)
 {
     using port::Message;
@@ -280,7 +285,7 @@ void FrmRegistro::montar()
     m_grade->setItemDelegate(core::novoDelegadoLinhas(m_grade));
     if (m_d.familia == Familia::C) {
         m_grade->setProperty("Tag", 77);
-        m_grade->installEventFilter(new GradeSemLinhasNovas(m_grade));
+        recusarLinhasNovas(m_grade);
     } else {
         m_grade->setEditTriggers(QAbstractItemView::NoEditTriggers);
     }
@@ -601,11 +606,13 @@ void FrmRegistro::abrirCadeia()
             for (const ColunaGrade& c : m_d.colunas)
                 if (c.coluna.compare(cds().field(i).name, Qt::CaseInsensitive) == 0) {
                     mostra = true;
+                    // The model's titles are the fields' labels.
                     if (!c.titulo.isEmpty())
-                        m_modelo->setHeaderData(i, Qt::Horizontal, c.titulo);
+                        cds().fieldDef(cds().field(i).name).displayLabel = c.titulo;
                 }
             m_grade->setColumnHidden(i, !mostra);
         }
+        m_modelo->reload();
     }
     if (m_d.familia == Familia::C) {
         m_modelo->setReadOnly(false);
@@ -829,22 +836,32 @@ void FrmRegistro::excluir()
     carregarCampos();
 }
 
-void FrmRegistro::reabrir(const QString& sql, std::vector<db::Value> parametros)
+void FrmRegistro::setConsulta(const QString& sql, std::vector<db::Value> parametros)
 {
     m_d.sqlPropria = sql;
     m_d.parametros = std::move(parametros);
+}
+
+void FrmRegistro::abrirLista()
+{
     abrirCadeia();
     linhaAtualMudou();
+}
+
+void FrmRegistro::confirmarCelula()
+{
+    // Leaving the cell commits the grid's open editor into the row; the cursor comes back.
+    const QModelIndex atual = m_grade->currentIndex();
+    if (!atual.isValid())
+        return;
+    m_grade->setCurrentIndex(QModelIndex());
+    m_grade->setCurrentIndex(atual);
 }
 
 bool FrmRegistro::gravar()
 {
     data::ClientDataSet& d = cds();
-    // A cell still being edited hands its text to the row first, as leaving it would.
-    if (const QModelIndex atual = m_grade->currentIndex(); atual.isValid()) {
-        m_grade->setCurrentIndex(QModelIndex());
-        m_grade->setCurrentIndex(atual);
-    }
+    confirmarCelula();
     // Moving off the row and back posts the cell edited in the grid.
     if (d.state() == data::ClientDataSet::State::Edit)
         d.post();

@@ -265,10 +265,14 @@ public:
     void gravarCampos();
 
 protected:
+    // Family C: a new statement for the list (a filter), used by every later open.
+    void setConsulta(const QString& sql, std::vector<db::Value> parametros);
+    // Opens the list again and shows its first row.
+    void abrirLista();
+    // Family C: the cell still open in the grid goes into its row (as leaving the row does).
+    void confirmarCelula();
     // The register's own preparation on show (reference tables, combo items).
     virtual void preparar() {}
-    // Family C: opens its own query again with another filter (bound values only).
-    void reabrir(const QString& sql, std::vector<db::Value> parametros);
     // After the fields show a row (or none): information labels that follow the row.
     virtual void camposCarregados() {}
     void closeEvent(QCloseEvent* event) override;
@@ -301,6 +305,10 @@ private:
     QString m_focado;
     bool m_podeFechar = false;
 };
+
+// The keys of a grid that would add or delete rows (Ctrl+Del, Insert, Down on the last row) do
+// nothing in it: no grid-edited register adds or deletes rows.
+void recusarLinhasNovas(QTableView* grade);
 
 // Text helpers of the checks: a text without a digit, a date showing only its mask.
 bool semDigito(const QString& texto);

@@ -1,4 +1,5 @@
 #include "registers/ListaManual.h"
+#include "registers/AberturaEditores.h"
 
 #include <QLabel>
 #include <QTreeWidget>
@@ -258,6 +259,7 @@ std::map<QString, AbrirRegistro> registrosDoPrograma(core::TDM& dm, std::functio
         TFrmValidaChaveNFe f(dono);
         f.exec();
     };
+    registrosEditores(r, dm, pastaTribunal);
     return r;
 }
 

@@ -198,9 +198,10 @@ void TFrmTipoDespesaRPPS::preparar()
 void TFrmTipoDespesaRPPS::AbreTabela()
 {
     if (m_combo->currentIndex() < 0)
-        reabrir(sqlEmpenhosRpps(false), {});
+        setConsulta(sqlEmpenhosRpps(false), {});
     else
-        reabrir(sqlEmpenhosRpps(true), {db::Value(m_combo->currentData().toInt())});
+        setConsulta(sqlEmpenhosRpps(true), {db::Value(m_combo->currentData().toInt())});
+    abrirLista();
 }
 
 bool TFrmTipoDespesaRPPS::BtnAtualizarClick()
