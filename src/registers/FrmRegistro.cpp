@@ -85,12 +85,13 @@ void mostrar(TipoMensagem tipo, const QString& texto)
     }
 }
 
-bool perguntarExclusao()
+bool perguntarExclusao(const QString& pergunta)
 {
     using port::MsgButton;
-    const port::Message m =
-        port::Message::of(QStringLiteral("Atenção"), QStringLiteral("Deseja realmente Excluir o Registro?"),
-                          port::MsgIcon::None, MsgButton::Yes | MsgButton::No, MsgButton::No);
+    const port::Message m = port::Message::of(
+        QStringLiteral("Atenção"),
+        pergunta.isEmpty() ? QStringLiteral("Deseja realmente Excluir o Registro?") : pergunta,
+        port::MsgIcon::None, MsgButton::Yes | MsgButton::No, MsgButton::No);
     return port::MessageService::current().show(m) == MsgButton::Yes;
 }
 
@@ -127,6 +128,14 @@ Checagem Checagem::condicao(std::function<bool(FrmRegistro&)> falha, const QStri
                             const QString& foco, TipoMensagem tipo)
 {
     return {Regra::Funcao, {}, mensagem, tipo, foco, std::move(falha), {}};
+}
+
+Checagem Checagem::verificacao(std::function<std::optional<FalhaChecagem>(FrmRegistro&)> verificar)
+{
+    Checagem c;
+    c.regra = Regra::Verificacao;
+    c.verificar = std::move(verificar);
+    return c;
 }
 
 Mensagens Mensagens::daFamilia(Familia familia)
@@ -444,7 +453,19 @@ void FrmRegistro::setTexto(const QString& coluna, const QString& valor)
 
 void FrmRegistro::focar(const QString& coluna)
 {
+    if (coluna.isEmpty())
+        return;
     QWidget* w = campo(coluna);
+    if (!w && window() != this) {
+        // A window holding several register sections: a widget of another section.
+        w = window()->findChild<QWidget*>(coluna);
+        if (w) {
+            m_focado = coluna;
+            if (w->isEnabled())
+                w->setFocus();
+            return;
+        }
+    }
     if (!w || !w->isEnabled())
         return;
     w->setFocus();
@@ -610,6 +631,16 @@ void FrmRegistro::linhaAtualMudou()
         m_grade->selectRow(cds().recNo() - 1);
 }
 
+void FrmRegistro::recarregar()
+{
+    if (!m_modelo)
+        return;
+    m_modelo->reload();
+    if (cds().recNo() > 0)
+        m_grade->selectRow(cds().recNo() - 1);
+    carregarCampos();
+}
+
 void FrmRegistro::lookNavegacao()
 {
     core::Desabilita(*this);
@@ -686,6 +717,8 @@ void FrmRegistro::alterar()
                 break;
             }
     focar(foco);
+    if (m_d.depoisDeAlterar)
+        m_d.depoisDeAlterar(*this);
 }
 
 int FrmRegistro::aplicar(int maximoErros)
@@ -726,6 +759,13 @@ bool FrmRegistro::checar()
             break;
         case Checagem::Regra::Funcao:
             falhou = c.falha && c.falha(*this);
+            break;
+        case Checagem::Regra::Verificacao:
+            if (const std::optional<FalhaChecagem> f = c.verificar ? c.verificar(*this) : std::nullopt) {
+                mostrar(f->tipo, f->mensagem);
+                focar(f->foco);
+                return false;
+            }
             break;
         }
         if (falhou) {
@@ -776,7 +816,7 @@ void FrmRegistro::excluir()
                 m.semRegistrosExcluir);
         return;
     }
-    if (!perguntarExclusao())
+    if (!perguntarExclusao(m.perguntaExcluir))
         return;
     if (m_d.podeExcluir && !m_d.podeExcluir(*this))
         return;
