@@ -258,7 +258,11 @@ public:
         QStyleOptionViewItem o(opcao);
         initStyleOption(&o, indice);
         const bool selecionada = o.state & (QStyle::State_Selected | QStyle::State_HasFocus);
-        const QColor fundo = corDaCelula(indice.row() + 1, selecionada);
+        // A column of its own colour keeps it, but in the selected row.
+        const QVariant propria = indice.data(Qt::BackgroundRole);
+        const QColor fundo = !selecionada && propria.canConvert<QColor>()
+                                 ? propria.value<QColor>()
+                                 : corDaCelula(indice.row() + 1, selecionada);
         o.state &= ~(QStyle::State_Selected | QStyle::State_HasFocus);
         o.backgroundBrush = fundo;
         o.palette.setColor(QPalette::Text, Qt::black);

@@ -5,6 +5,7 @@
 #include <QStyledItemDelegate>
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QFont>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -293,6 +294,11 @@ void FrmRegistro::montar()
     raiz->addWidget(m_grade, 1);
 
     auto* rodape = new QHBoxLayout;
+    for (qsizetype i = 0; i < m_d.notasRodape.size(); ++i) {
+        auto* nota = new QLabel(m_d.notasRodape.at(i), this);
+        nota->setObjectName(QStringLiteral("LNota%1").arg(i + 1));
+        rodape->addWidget(nota);
+    }
     rodape->addStretch();
     m_confirma = new QPushButton(
         m_d.familia == Familia::C ? QStringLiteral("Gravar") : QStringLiteral("Confirmar"), this);
@@ -612,6 +618,18 @@ void FrmRegistro::abrirCadeia()
                     mostra = true;
                     if (!c.titulo.isEmpty())
                         m_modelo->setHeaderData(i, Qt::Horizontal, c.titulo);
+                    if (c.alinhamentoTitulo)
+                        m_modelo->setHeaderData(i, Qt::Horizontal, QVariant::fromValue(c.alinhamentoTitulo),
+                                                Qt::TextAlignmentRole);
+                    if (c.tituloNegrito) {
+                        QFont negrito = m_grade->horizontalHeader()->font();
+                        negrito.setBold(true);
+                        m_modelo->setHeaderData(i, Qt::Horizontal, negrito, Qt::FontRole);
+                    }
+                    if (c.alinhamento)
+                        m_modelo->setColumnData(i, Qt::TextAlignmentRole, QVariant::fromValue(c.alinhamento));
+                    if (c.cor.isValid())
+                        m_modelo->setColumnData(i, Qt::BackgroundRole, c.cor);
                 }
             m_grade->setColumnHidden(i, !mostra);
         }
@@ -863,6 +881,13 @@ void FrmRegistro::fechar()
     }
     if (cds().state() != data::ClientDataSet::State::Browse)
         cds().cancel();
+    if (m_d.releAoCancelar) {
+        // Read again, back on the row that was current where it still is.
+        const int linha = cds().recNo();
+        abrirCadeia();
+        if (linha > 0 && linha <= cds().recordCount())
+            cds().setRecNo(linha);
+    }
     lookNavegacao();
     linhaAtualMudou();
     carregarCampos();

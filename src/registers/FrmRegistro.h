@@ -42,6 +42,7 @@
 #include <optional>
 #include <vector>
 
+#include <QColor>
 #include <QDialog>
 #include <QString>
 #include <QStringList>
@@ -139,7 +140,11 @@ struct Checagem {
 
 struct ColunaGrade {
     QString coluna;
-    QString titulo; // "" = the column's name
+    QString titulo;                       // "" = the column's name
+    Qt::Alignment alinhamento = {};       // of the cells ({} = the grid's)
+    Qt::Alignment alinhamentoTitulo = {}; // of the title ({} = the grid's)
+    bool tituloNegrito = false;
+    QColor cor; // the cells' background (invalid = the grid's painting)
 };
 
 // The texts a register may change; the defaults are those of its family.
@@ -181,6 +186,10 @@ struct DescritorRegistro {
     std::function<void(FrmRegistro&)> depoisDeAlterar;
     // Confirmar, after the fields went into the row and before it is posted (a stamp column).
     std::function<void(FrmRegistro&)> antesDePostar;
+    // Notes of the bottom bar, left of its buttons ("\n" breaks a note's lines).
+    QStringList notasRodape;
+    // Cancelar reads the chain again from the database.
+    bool releAoCancelar = false;
     // The error limit of the save's apply (empty: the family's).
     std::optional<int> maximoErros;
 };
