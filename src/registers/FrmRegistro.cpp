@@ -336,6 +336,8 @@ QToolButton* FrmRegistro::novoBotaoLupa(const QString& nome, std::function<void(
     b->setObjectName(nome);
     b->setText(QStringLiteral("..."));
     b->setAutoRaise(true);
+    // A speed button never takes the focus: Enter in its field moves on to the next field.
+    b->setFocusPolicy(Qt::NoFocus);
     connect(b, &QToolButton::clicked, this, std::move(acao));
     return b;
 }
