@@ -258,7 +258,11 @@ public:
         QStyleOptionViewItem o(opcao);
         initStyleOption(&o, indice);
         const bool selecionada = o.state & (QStyle::State_Selected | QStyle::State_HasFocus);
-        const QColor fundo = corDaCelula(indice.row() + 1, selecionada);
+        // A column of its own colour keeps it, but in the selected row.
+        const QVariant propria = indice.data(Qt::BackgroundRole);
+        const QColor fundo = !selecionada && propria.canConvert<QColor>()
+                                 ? propria.value<QColor>()
+                                 : corDaCelula(indice.row() + 1, selecionada);
         o.state &= ~(QStyle::State_Selected | QStyle::State_HasFocus);
         o.backgroundBrush = fundo;
         o.palette.setColor(QPalette::Text, Qt::black);
@@ -280,9 +284,14 @@ public:
         // the focus has moved on: only the field that holds the focus moves it.
         auto* campo = qobject_cast<QWidget*>(alvo);
         const QWidget* foco = QApplication::focusWidget();
-        if (evento->type() == QEvent::KeyPress && campo && foco &&
-            (campo == foco || campo->isAncestorOf(foco)))
-            moverFocoPorTecla(*campo, static_cast<QKeyEvent*>(evento)->key());
+        if (evento->type() != QEvent::KeyPress || !campo || !foco ||
+            (campo != foco && !campo->isAncestorOf(foco)))
+            return false;
+        const int tecla = static_cast<QKeyEvent*>(evento)->key();
+        // A field marked "SomenteEnter" moves on with Enter alone: its arrows stay its own.
+        if (campo->property("SomenteEnter").toBool() && tecla != Qt::Key_Return && tecla != Qt::Key_Enter)
+            return false;
+        moverFocoPorTecla(*campo, tecla);
         return false; // the key goes on to the field
     }
 };

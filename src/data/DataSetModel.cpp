@@ -87,8 +87,10 @@ QVariant DataSetModel::data(const QModelIndex& index, int role) const
 {
     if (!index.isValid() || index.row() >= rowCount() || index.column() >= columnCount())
         return QVariant();
-    if (role != Qt::DisplayRole && role != Qt::EditRole)
-        return QVariant();
+    if (role != Qt::DisplayRole && role != Qt::EditRole) {
+        const auto dado = m_colunas.find({index.column(), role});
+        return dado == m_colunas.end() ? QVariant() : dado->second;
+    }
     const db::Value v = m_dataSet.recordAt(index.row()).value(index.column());
     const FieldDef& f = m_dataSet.field(index.column());
     if (role == Qt::DisplayRole &&
@@ -99,8 +101,27 @@ QVariant DataSetModel::data(const QModelIndex& index, int role) const
     return toVariant(v);
 }
 
+bool DataSetModel::setHeaderData(int section, Qt::Orientation orientation, const QVariant& value, int role)
+{
+    if (orientation != Qt::Horizontal || section < 0)
+        return false;
+    m_cabecalhos[{section, role == Qt::EditRole ? int(Qt::DisplayRole) : role}] = value;
+    emit headerDataChanged(orientation, section, section);
+    return true;
+}
+
+void DataSetModel::setColumnData(int column, int role, const QVariant& value)
+{
+    m_colunas[{column, role}] = value;
+}
+
 QVariant DataSetModel::headerData(int section, Qt::Orientation orientation, int role) const
 {
+    if (orientation == Qt::Horizontal) {
+        const auto proprio = m_cabecalhos.find({section, role});
+        if (proprio != m_cabecalhos.end())
+            return proprio->second;
+    }
     if (role != Qt::DisplayRole)
         return QVariant();
     if (orientation == Qt::Horizontal)

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <map>
 #include <memory>
+#include <utility>
 
 #include <QAbstractTableModel>
 
@@ -31,11 +33,19 @@ public:
     QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
     Qt::ItemFlags flags(const QModelIndex& index) const override;
     bool setData(const QModelIndex& index, const QVariant& value, int role = Qt::EditRole) override;
+    // A column title (Display or Edit role) or another role of a horizontal header (alignment,
+    // font) a view gives it; the field's label otherwise.
+    bool setHeaderData(int section, Qt::Orientation orientation, const QVariant& value,
+                       int role = Qt::EditRole) override;
+    // A value of a role other than Display and Edit (alignment, colours) for every cell of a column.
+    void setColumnData(int column, int role, const QVariant& value);
 
     // The message of the last refused setData (DataSetError text), for the caller's message box.
     const QString& lastError() const { return m_lastError; }
 
 private:
+    std::map<std::pair<int, int>, QVariant> m_cabecalhos; // (section, role)
+    std::map<std::pair<int, int>, QVariant> m_colunas;    // (column, role)
     bool datasetVivo() const { return !m_vida.expired(); }
 
     ClientDataSet& m_dataSet;

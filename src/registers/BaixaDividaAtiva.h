@@ -28,11 +28,7 @@ struct BaixaDigitada {
 };
 
 // The first failed check: its message, kind and the field (column) that takes the focus.
-struct FalhaBaixa {
-    QString mensagem;
-    TipoMensagem tipo = TipoMensagem::AvisoDialogo;
-    QString foco;
-};
+using FalhaBaixa = FalhaChecagem;
 
 // The focus name of the inscription's "Incluir" button.
 inline const QString kFocoIncluirInscricao = QStringLiteral("BtnIncluirInscricao");

@@ -154,6 +154,7 @@ DescritorRegistro descritorCadResp()
             avisarDependencia(QStringLiteral("Periodo Atividade"));
         return !ligado;
     };
+    d.releAoCancelar = true;
     return d;
 }
 

@@ -44,6 +44,8 @@ DescritorRegistro descritorCiNormas()
                  {QStringLiteral("ASSUNTO"), QStringLiteral("Assunto")},
                  {QStringLiteral("DATA_CADASTRO"), QStringLiteral("Dt.Cadastro")},
                  {QStringLiteral("EMPRESA"), QStringLiteral("Entidade")}};
+    d.notasRodape = {QStringLiteral("Se Informar a Data em 01/01 o registro\nserá enviado na Carga Inicial")};
+    d.releAoCancelar = true;
     return d;
 }
 

@@ -40,6 +40,9 @@ DescritorRegistro descritorCiPlano()
                  {QStringLiteral("ANO"), QStringLiteral("Ano")},
                  {QStringLiteral("PERC"), QStringLiteral("Perc.")},
                  {QStringLiteral("EMPRESA"), QStringLiteral("Entidade")}};
+    d.notasRodape = {QStringLiteral("Mês/Ano: MÊS/ANO (Mensal)"),
+                     QStringLiteral("Mês/Ano: 99/ANO (Carga Inicial)")};
+    d.releAoCancelar = true;
     return d;
 }
 

@@ -90,6 +90,12 @@ DescritorRegistro descritorConselho()
                  {QStringLiteral("DATAINICIO"), QStringLiteral("Data de Inicio")},
                  {QStringLiteral("LEI_NUMERO"), QStringLiteral("Lei")},
                  {QStringLiteral("ANOLEI"), QStringLiteral("Ano da Lei")}};
+    // Titles bold and centred; the code on money green.
+    for (ColunaGrade& c : d.colunas) {
+        c.alinhamentoTitulo = Qt::AlignCenter;
+        c.tituloNegrito = true;
+    }
+    d.colunas.front().cor = QColor(0xC0, 0xDC, 0xC0);
     return d;
 }
 

@@ -67,9 +67,11 @@ DescritorRegistro descritorConselhoReuniao()
                  {kConselho, QStringLiteral("Conselho")},
                  {QStringLiteral("DATAREUNIAO"), QStringLiteral("Dt.Reunião")},
                  {QStringLiteral("TIPOREUNIAO"), QStringLiteral("Tipo Reunião")},
-                 {kNumero, QStringLiteral("Seq")},
+                 {kNumero, QStringLiteral("Seq"), Qt::AlignCenter},
                  {kNomeTce, QStringLiteral("Arquivo para o TCE")},
                  {QStringLiteral("TPARQDIGITAL"), QStringLiteral("Tipo Arq.")}};
+    for (ColunaGrade& c : d.colunas)
+        c.alinhamentoTitulo = Qt::AlignCenter;
     return d;
 }
 

@@ -174,6 +174,12 @@ DescritorRegistro descritorDividaPublica()
         if (auto* p = dynamic_cast<FrmDividaPublica*>(&f))
             p->habilitar(QStringLiteral("CONTRATO"), false, false);
     };
+    // An altered debt has the contract open only when its choice is the contract.
+    d.depoisDeAlterar = [](FrmRegistro& f) {
+        if (auto* p = dynamic_cast<FrmDividaPublica*>(&f))
+            p->habilitar(QStringLiteral("CONTRATO"), f.texto(QStringLiteral("CONTRATOTITULO")) == u"1",
+                         false);
+    };
     return d;
 }
 

@@ -5,6 +5,7 @@
 #include <QStyledItemDelegate>
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QFont>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -96,12 +97,13 @@ void mostrar(TipoMensagem tipo, const QString& texto)
     }
 }
 
-bool perguntarExclusao()
+bool perguntarExclusao(const QString& pergunta)
 {
     using port::MsgButton;
-    const port::Message m =
-        port::Message::of(QStringLiteral("Atenção"), QStringLiteral("Deseja realmente Excluir o Registro?"),
-                          port::MsgIcon::None, MsgButton::Yes | MsgButton::No, MsgButton::No);
+    const port::Message m = port::Message::of(
+        QStringLiteral("Atenção"),
+        pergunta.isEmpty() ? QStringLiteral("Deseja realmente Excluir o Registro?") : pergunta,
+        port::MsgIcon::None, MsgButton::Yes | MsgButton::No, MsgButton::No);
     return port::MessageService::current().show(m) == MsgButton::Yes;
 }
 
@@ -138,6 +140,14 @@ Checagem Checagem::condicao(std::function<bool(FrmRegistro&)> falha, const QStri
                             const QString& foco, TipoMensagem tipo)
 {
     return {Regra::Funcao, {}, mensagem, tipo, foco, std::move(falha), {}};
+}
+
+Checagem Checagem::verificacao(std::function<std::optional<FalhaChecagem>(FrmRegistro&)> verificar)
+{
+    Checagem c;
+    c.regra = Regra::Verificacao;
+    c.verificar = std::move(verificar);
+    return c;
 }
 
 Mensagens Mensagens::daFamilia(Familia familia)
@@ -292,6 +302,11 @@ void FrmRegistro::montar()
     raiz->addWidget(m_grade, 1);
 
     auto* rodape = new QHBoxLayout;
+    for (qsizetype i = 0; i < m_d.notasRodape.size(); ++i) {
+        auto* nota = new QLabel(m_d.notasRodape.at(i), this);
+        nota->setObjectName(QStringLiteral("LNota%1").arg(i + 1));
+        rodape->addWidget(nota);
+    }
     rodape->addStretch();
     m_confirma = new QPushButton(
         m_d.familia == Familia::C ? QStringLiteral("Gravar") : QStringLiteral("Confirmar"), this);
@@ -329,6 +344,8 @@ QToolButton* FrmRegistro::novoBotaoLupa(const QString& nome, std::function<void(
     b->setObjectName(nome);
     b->setText(QStringLiteral("..."));
     b->setAutoRaise(true);
+    // A speed button never takes the focus: Enter in its field moves on to the next field.
+    b->setFocusPolicy(Qt::NoFocus);
     connect(b, &QToolButton::clicked, this, std::move(acao));
     return b;
 }
@@ -452,7 +469,19 @@ void FrmRegistro::setTexto(const QString& coluna, const QString& valor)
 
 void FrmRegistro::focar(const QString& coluna)
 {
+    if (coluna.isEmpty())
+        return;
     QWidget* w = campo(coluna);
+    if (!w && window() != this) {
+        // A window holding several register sections: a widget of another section.
+        w = window()->findChild<QWidget*>(coluna);
+        if (w) {
+            m_focado = coluna;
+            if (w->isEnabled())
+                w->setFocus();
+            return;
+        }
+    }
     if (!w || !w->isEnabled())
         return;
     w->setFocus();
@@ -606,9 +635,20 @@ void FrmRegistro::abrirCadeia()
             for (const ColunaGrade& c : m_d.colunas)
                 if (c.coluna.compare(cds().field(i).name, Qt::CaseInsensitive) == 0) {
                     mostra = true;
-                    // The model's titles are the fields' labels.
                     if (!c.titulo.isEmpty())
-                        cds().fieldDef(cds().field(i).name).displayLabel = c.titulo;
+                        m_modelo->setHeaderData(i, Qt::Horizontal, c.titulo);
+                    if (c.alinhamentoTitulo)
+                        m_modelo->setHeaderData(i, Qt::Horizontal, QVariant::fromValue(c.alinhamentoTitulo),
+                                                Qt::TextAlignmentRole);
+                    if (c.tituloNegrito) {
+                        QFont negrito = m_grade->horizontalHeader()->font();
+                        negrito.setBold(true);
+                        m_modelo->setHeaderData(i, Qt::Horizontal, negrito, Qt::FontRole);
+                    }
+                    if (c.alinhamento)
+                        m_modelo->setColumnData(i, Qt::TextAlignmentRole, QVariant::fromValue(c.alinhamento));
+                    if (c.cor.isValid())
+                        m_modelo->setColumnData(i, Qt::BackgroundRole, c.cor);
                 }
             m_grade->setColumnHidden(i, !mostra);
         }
@@ -633,6 +673,16 @@ void FrmRegistro::linhaAtualMudou()
     m_modelo->reload();
     if (cds().recNo() > 0)
         m_grade->selectRow(cds().recNo() - 1);
+}
+
+void FrmRegistro::recarregar()
+{
+    if (!m_modelo)
+        return;
+    m_modelo->reload();
+    if (cds().recNo() > 0)
+        m_grade->selectRow(cds().recNo() - 1);
+    carregarCampos();
 }
 
 void FrmRegistro::lookNavegacao()
@@ -711,6 +761,8 @@ void FrmRegistro::alterar()
                 break;
             }
     focar(foco);
+    if (m_d.depoisDeAlterar)
+        m_d.depoisDeAlterar(*this);
 }
 
 int FrmRegistro::aplicar(int maximoErros)
@@ -755,6 +807,13 @@ bool FrmRegistro::checar()
             break;
         case Checagem::Regra::Funcao:
             falhou = c.falha && c.falha(*this);
+            break;
+        case Checagem::Regra::Verificacao:
+            if (const std::optional<FalhaChecagem> f = c.verificar ? c.verificar(*this) : std::nullopt) {
+                mostrar(f->tipo, f->mensagem);
+                focar(f->foco);
+                return false;
+            }
             break;
         }
         if (falhou) {
@@ -815,7 +874,7 @@ void FrmRegistro::excluir()
                 m.semRegistrosExcluir);
         return;
     }
-    if (!perguntarExclusao())
+    if (!perguntarExclusao(m.perguntaExcluir))
         return;
     if (m_d.podeExcluir && !m_d.podeExcluir(*this))
         return;
@@ -886,6 +945,13 @@ void FrmRegistro::fechar()
     }
     if (cds().state() != data::ClientDataSet::State::Browse)
         cds().cancel();
+    if (m_d.releAoCancelar) {
+        // Read again, back on the row that was current where it still is.
+        const int linha = cds().recNo();
+        abrirCadeia();
+        if (linha > 0 && linha <= cds().recordCount())
+            cds().setRecNo(linha);
+    }
     lookNavegacao();
     linhaAtualMudou();
     carregarCampos();

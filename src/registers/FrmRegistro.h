@@ -42,6 +42,7 @@
 #include <optional>
 #include <vector>
 
+#include <QColor>
 #include <QDialog>
 #include <QString>
 #include <QStringList>
@@ -82,8 +83,8 @@ enum class TipoMensagem {
 
 // Shows one message of a kind through the installed message service.
 void mostrar(TipoMensagem tipo, const QString& texto);
-// The deletion question: "Deseja realmente Excluir o Registro?", Yes/No, No by default.
-bool perguntarExclusao();
+// The deletion question (by default "Deseja realmente Excluir o Registro?"), Yes/No, No by default.
+bool perguntarExclusao(const QString& pergunta = {});
 
 // Valor: an amount typed and shown in the Brazilian form ("1234,56").
 enum class TipoCampo { Texto, Inteiro, Data, Combo, Memo, Valor };
@@ -104,9 +105,16 @@ struct CampoRegistro {
 
 class FrmRegistro;
 
+// A failed check whose message, kind and focus depend on what was typed.
+struct FalhaChecagem {
+    QString mensagem;
+    TipoMensagem tipo = TipoMensagem::AvisoDialogo;
+    QString foco;
+};
+
 // One required check of Confirmar.
 struct Checagem {
-    enum class Regra { Vazio, SemDigito, Data, Funcao };
+    enum class Regra { Vazio, SemDigito, Data, Funcao, Verificacao };
     Regra regra = Regra::Vazio;
     QString campo; // the column checked (Vazio, SemDigito, Data)
     QString mensagem;
@@ -116,6 +124,8 @@ struct Checagem {
     std::function<bool(FrmRegistro&)> falha;
     // A message built from the fields when it shows them (empty: `mensagem`).
     std::function<QString(FrmRegistro&)> mensagemDe;
+    // Regra::Verificacao: a run of checks answering its first failure (nothing = passed).
+    std::function<std::optional<FalhaChecagem>(FrmRegistro&)> verificar;
 
     static Checagem vazio(const QString& campo, const QString& mensagem,
                           TipoMensagem tipo = TipoMensagem::AvisoDialogo);
@@ -125,11 +135,16 @@ struct Checagem {
                          TipoMensagem tipo = TipoMensagem::AvisoDialogo);
     static Checagem condicao(std::function<bool(FrmRegistro&)> falha, const QString& mensagem,
                              const QString& foco, TipoMensagem tipo = TipoMensagem::AvisoDialogo);
+    static Checagem verificacao(std::function<std::optional<FalhaChecagem>(FrmRegistro&)> verificar);
 };
 
 struct ColunaGrade {
     QString coluna;
-    QString titulo; // "" = the column's name
+    QString titulo;                       // "" = the column's name
+    Qt::Alignment alinhamento = {};       // of the cells ({} = the grid's)
+    Qt::Alignment alinhamentoTitulo = {}; // of the title ({} = the grid's)
+    bool tituloNegrito = false;
+    QColor cor; // the cells' background (invalid = the grid's painting)
 };
 
 // The texts a register may change; the defaults are those of its family.
@@ -139,7 +154,8 @@ struct Mensagens {
     QString erroGravar;
     QString gravado; // family A only
     QString erroExcluir;
-    QString excluido; // family A only
+    QString excluido;        // family A only
+    QString perguntaExcluir; // "" = the frame's question
     static Mensagens daFamilia(Familia familia);
 };
 
@@ -179,8 +195,15 @@ struct DescritorRegistro {
     bool entidadePorLocEmpresa = false;
     // Family B: a good save reopens the chain (else the grid keeps the rows as posted).
     bool reabrirAposGravar = true;
+    // Alterar, after the row went into edit state and its fields were shown (fields the row's
+    // values enable or lock).
+    std::function<void(FrmRegistro&)> depoisDeAlterar;
     // Confirmar, after the fields went into the row and before it is posted (a stamp column).
     std::function<void(FrmRegistro&)> antesDePostar;
+    // Notes of the bottom bar, left of its buttons ("\n" breaks a note's lines).
+    QStringList notasRodape;
+    // Cancelar reads the chain again from the database.
+    bool releAoCancelar = false;
     // The error limit of the save's apply (empty: the family's).
     std::optional<int> maximoErros;
     // Family A: after a good save the chain is read again from the database before the window
@@ -241,7 +264,11 @@ public:
     QLabel* LTitulo() const { return m_titulo; }
     // The field that took the focus last (the focus moves even when the window is hidden).
     QString campoFocado() const { return m_focado; }
+    // Focus to a field, or to a widget of the window by its name (a button of another section).
     void focar(const QString& coluna);
+    // The rows the dataset shows changed under the frame (its master row moved, or it was read
+    // again): the grid reloaded, the current row selected and shown.
+    void recarregar();
 
     // The focus left a field with a lookup: a code not found opens its picker.
     void saidaConsulta(const QString& coluna);

@@ -49,6 +49,9 @@ DescritorRegistro descritorRemResp()
                  {QStringLiteral("TIPO"), QStringLiteral("Tipo")},
                  {QStringLiteral("DTVIG"), QStringLiteral("Vigência")},
                  {QStringLiteral("VALOR"), QStringLiteral("Valor")}};
+    d.notasRodape = {QStringLiteral("Mês/Ano: 99/ANO (Carga Inicial)"),
+                     QStringLiteral("Mês/Ano: MÊS/ANO (Mensal)")};
+    d.releAoCancelar = true;
     return d;
 }
 

@@ -102,8 +102,9 @@ DescritorRegistro descritorRespAtiv()
                  {kData, QStringLiteral("Data Inicio/Fim")},
                  {kOrgao, QStringLiteral("Orgão")},
                  {QStringLiteral("ORDENADOR"), QStringLiteral("Ordenador")},
-                 {kNomeTce, QStringLiteral("Arquivo para o TCE")},
+                 {kNomeTce, QStringLiteral("Arquivo para o TCE"), {}, Qt::AlignCenter},
                  {QStringLiteral("TPARQDIGITAL"), QStringLiteral("Tipo Arq.")}};
+    d.releAoCancelar = true;
     // Debt balances point to a period by its code: such a period stays.
     d.podeExcluir = [](FrmRegistro& f) {
         f.dm().abrirAux(f.dm().CdsAux, QStringLiteral("SELECT CODIGO FROM VUVAD_RESPDIV WHERE CODATIV = ?"),

@@ -43,6 +43,7 @@ DescritorRegistro descritorRespDiv()
                  {QStringLiteral("DATASALDO"), {}},
                  {QStringLiteral("ORIGEM_DIVIDA"), {}},
                  {QStringLiteral("VALOR"), {}}};
+    d.releAoCancelar = true;
     return d;
 }
 

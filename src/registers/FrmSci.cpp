@@ -109,6 +109,9 @@ DescritorRegistro descritorSci()
                  {QStringLiteral("LEI"), QStringLiteral("Lei")},
                  {QStringLiteral("DTLEI"), QStringLiteral("Dt.Lei")},
                  {QStringLiteral("EMPRESA"), QStringLiteral("Entidade")}};
+    d.notasRodape = {QStringLiteral("Mês/Ano: 99/ANO (Carga Inicial)"),
+                     QStringLiteral("Mês/Ano: MÊS/ANO (Mensal)")};
+    d.releAoCancelar = true;
     return d;
 }
 

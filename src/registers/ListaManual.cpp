@@ -15,6 +15,8 @@
 #include "registers/FrmConselhomembro.h"
 #include "registers/FrmDividaPublica.h"
 #include "registers/FrmDividaSaldo.h"
+#include "registers/FrmImportarGresk.h"
+#include "registers/FrmInscDiv.h"
 #include "registers/FrmLeiManual.h"
 #include "registers/pension/RegistrosPrevidencia.h"
 #include "registers/FrmRemResp.h"
@@ -205,6 +207,20 @@ std::map<QString, AbrirRegistro> registrosDoPrograma(core::TDM& dm, std::functio
         FrmRegistro f(dm, descritorRespDiv(), dono);
         f.exec();
     };
+    for (const auto& [codigo, destino] : {std::pair{QStringLiteral("09.01"), Destino::tributario()},
+                                          std::pair{QStringLiteral("09.02"), Destino::naoTributario()}})
+        r[codigo] = [&dm, pastaTribunal, destino](QWidget* dono) {
+            FrmInscDiv f(dm, destino, dono);
+            f.setPastaTribunal(pastaTribunal());
+            f.exec();
+        };
+    for (const auto& [codigo, destino] : {std::pair{QStringLiteral("09.03"), Destino::tributario()},
+                                          std::pair{QStringLiteral("09.04"), Destino::naoTributario()}})
+        r[codigo] = [&dm, pastaTribunal, destino](QWidget* dono) {
+            FrmImportarGresk f(dm, destino, dono);
+            f.pastaTribunal = pastaTribunal();
+            f.exec();
+        };
     r[QStringLiteral("12.01")] = [&dm, pastaTribunal](QWidget* dono) {
         FrmDividaPublica f(dm, dono);
         f.pastaTribunal = pastaTribunal();

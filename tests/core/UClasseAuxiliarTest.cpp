@@ -14,6 +14,7 @@
 #include <QTemporaryDir>
 #include <QUrl>
 
+#include "CanalFalso.h"
 #include "TestApp.h"
 #include "core/uAppException.h"
 #include "core/CanalDataSnap.h"
@@ -29,46 +30,7 @@ namespace {
 
 using core::TdtmFinanceiroClient;
 
-// A connection that records what the proxy prepares and sends, and answers a set value.
-struct Chamada {
-    QString texto;
-    QList<QVariant> entradas;
-};
-
-class CanalFalso : public core::CanalDataSnap {
-public:
-    std::unique_ptr<core::ComandoDataSnap> preparar(const QString& texto, qsizetype entradas) override
-    {
-        preparados.append(texto);
-        return std::make_unique<Comando>(*this, texto, entradas);
-    }
-
-    QStringList preparados;
-    std::vector<Chamada> chamadas;
-    QVariant resposta = QByteArrayLiteral("<pacote/>");
-    bool falhar = false;
-
-private:
-    class Comando : public core::ComandoDataSnap {
-    public:
-        Comando(CanalFalso& canal, const QString& texto, qsizetype entradas)
-            : ComandoDataSnap(texto, entradas), m_canal(canal)
-        {
-        }
-
-    protected:
-        QVariant executarMetodo(const QList<QVariant>& entradas) override
-        {
-            m_canal.chamadas.push_back({texto(), entradas});
-            if (m_canal.falhar)
-                throw core::Erro(QStringLiteral("Falha no método do servidor"));
-            return m_canal.resposta;
-        }
-
-    private:
-        CanalFalso& m_canal;
-    };
-};
+using coretest::CanalFalso;
 
 TEST(TdtmFinanceiroClient, NullConnectionIsRefusedWithTheDataSnapText)
 {

@@ -202,6 +202,30 @@ TEST_F(DividaPublica, IncludeLocksTheContractAndTheTitleChoiceClearsIt)
     EXPECT_TRUE(f.campo(QStringLiteral("NUMINICIAL"))->isEnabled());
 }
 
+TEST_F(DividaPublica, AlterOpensTheContractOnlyForTheContractChoice)
+{
+    executarSql("INSERT INTO VUVAD_DIVIDAPUBLICA (CODIGO, TIPO, EMPRESA, CONTRATOTITULO, CONTRATO)"
+                " VALUES (901, '01', 1, '1', '0001/19')");
+    executarSql("INSERT INTO VUVAD_DIVIDAPUBLICA (CODIGO, TIPO, EMPRESA, CONTRATOTITULO, NUMINICIAL)"
+                " VALUES (902, '01', 1, '2', 100)");
+    struct Caso {
+        int codigo;
+        bool contratoAberto;
+    };
+    for (const Caso& c : {Caso{901, true}, Caso{902, false}}) {
+        SCOPED_TRACE(c.codigo);
+        FrmDividaPublica f(*m_dm);
+        f.pastaTribunal = pasta();
+        f.FormShow();
+        ASSERT_TRUE(f.cds().locate(QStringLiteral("CODIGO"), db::Value(c.codigo)));
+        f.alterar();
+        ASSERT_TRUE(f.emEdicao());
+        EXPECT_EQ(f.campo(QStringLiteral("CONTRATO"))->isEnabled(), c.contratoAberto);
+        EXPECT_EQ(f.findChild<QToolButton*>(QStringLiteral("LocCONTRATO"))->isEnabled(), c.contratoAberto);
+        EXPECT_EQ(f.campoFocado(), QStringLiteral("TIPO"));
+    }
+}
+
 TEST_F(DividaPublica, BankOrCurrencyMissingFromTheCourtTableOpensItsPicker)
 {
     FrmDividaPublica f(*m_dm);

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <QFont>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QPushButton>
 #include <QTableView>
 #include <QToolButton>
@@ -249,6 +251,52 @@ TEST_F(Frame, HarnessPassesForTheTestForms)
     for (Familia fam : {Familia::A, Familia::B}) {
         FrmRegistro f(*m_dm, teste(fam));
         registrostest::rodarHarness(f, a);
+    }
+}
+
+TEST_F(Frame, GridLooksBottomNotesAndReadingAgainOnCancel)
+{
+    for (bool rele : {true, false}) {
+        SCOPED_TRACE(rele);
+        DescritorRegistro d = teste(Familia::A);
+        d.colunas = {{QStringLiteral("EMPRESA"), QStringLiteral("Entidade"), Qt::AlignCenter, Qt::AlignRight,
+                      true, QColor(0xC0, 0xDC, 0xC0)},
+                     {QStringLiteral("LEI_NUMERO"), QStringLiteral("Lei")}};
+        d.notasRodape = {QStringLiteral("Mês/Ano: 99/ANO (Carga Inicial)"),
+                         QStringLiteral("linha 1\nlinha 2")};
+        d.releAoCancelar = rele;
+        FrmRegistro f(*m_dm, d);
+        f.FormShow();
+        const QAbstractItemModel* m = f.grade()->model();
+        const int empresa = f.cds().fieldIndex(QStringLiteral("EMPRESA"));
+        const int lei = f.cds().fieldIndex(QStringLiteral("LEI_NUMERO"));
+        EXPECT_EQ(m->headerData(empresa, Qt::Horizontal).toString(), QStringLiteral("Entidade"));
+        EXPECT_EQ(m->headerData(lei, Qt::Horizontal).toString(), QStringLiteral("Lei"));
+        EXPECT_EQ(m->headerData(empresa, Qt::Horizontal, Qt::TextAlignmentRole).value<Qt::Alignment>(),
+                  Qt::AlignRight);
+        EXPECT_TRUE(m->headerData(empresa, Qt::Horizontal, Qt::FontRole).value<QFont>().bold());
+        EXPECT_FALSE(m->headerData(lei, Qt::Horizontal, Qt::FontRole).isValid());
+        if (m->rowCount() > 0) {
+            EXPECT_EQ(m->index(0, empresa).data(Qt::TextAlignmentRole).value<Qt::Alignment>(),
+                      Qt::AlignCenter);
+            EXPECT_EQ(m->index(0, empresa).data(Qt::BackgroundRole).value<QColor>(),
+                      QColor(0xC0, 0xDC, 0xC0));
+            EXPECT_FALSE(m->index(0, lei).data(Qt::BackgroundRole).isValid());
+        }
+        EXPECT_EQ(f.findChild<QLabel*>(QStringLiteral("LNota1"))->text(),
+                  QStringLiteral("Mês/Ano: 99/ANO (Carga Inicial)"));
+        EXPECT_EQ(f.findChild<QLabel*>(QStringLiteral("LNota2"))->text(), QStringLiteral("linha 1\nlinha 2"));
+
+        // A row added behind the form's back shows after Cancelar only when the register reads again.
+        const int antes = f.cds().recordCount();
+        executarSql(
+            rele ? "INSERT INTO VUVAD_LEI (EMPRESA, LEI_NUMERO, LEI_ANO, CODIGO) VALUES (1, 901, 2019, 0)"
+                 : "INSERT INTO VUVAD_LEI (EMPRESA, LEI_NUMERO, LEI_ANO, CODIGO) VALUES (1, 902, 2019, 0)");
+        f.incluir();
+        f.fechar();
+        EXPECT_FALSE(f.emEdicao());
+        EXPECT_EQ(f.cds().recordCount(), antes + (rele ? 1 : 0));
+        EXPECT_EQ(f.grade()->model()->rowCount(), f.cds().recordCount());
     }
 }
 

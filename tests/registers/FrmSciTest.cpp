@@ -5,7 +5,14 @@
 #include "BaseResponsaveis.h"
 #include "HarnessRegistro.h"
 #include "port/MessageService.h"
+#include "registers/FrmCadResp.h"
 #include "registers/FrmCiNormas.h"
+#include "registers/FrmConselho.h"
+#include "registers/FrmConselhoReuniao.h"
+#include "registers/FrmConselhomembro.h"
+#include "registers/FrmRemResp.h"
+#include "registers/FrmRespAtiv.h"
+#include "registers/FrmRespDiv.h"
 #include "registers/FrmCiPlano.h"
 #include "registers/FrmSci.h"
 #include "registers/ListaManual.h"
@@ -157,6 +164,50 @@ TEST_F(ControleInterno, HarnessesPassAndTreeCodesOpenThem)
     const auto r = registrosDoPrograma(*m_dm, [] { return QString(); });
     for (const char* codigo : {"10.01", "10.02", "10.03"})
         EXPECT_EQ(r.count(QString::fromLatin1(codigo)), 1u) << codigo;
+}
+
+TEST_F(ControleInterno, BottomNotesLooksAndReadingAgainOnCancelOfTheResponsiblesRegisters)
+{
+    const QString inicial = QStringLiteral("Mês/Ano: 99/ANO (Carga Inicial)");
+    const QString mensal = QStringLiteral("Mês/Ano: MÊS/ANO (Mensal)");
+    struct Caso {
+        const char* nome;
+        DescritorRegistro d;
+        QStringList notas;
+        bool rele;
+    };
+    const Caso casos[] = {
+        {"responsáveis", descritorCadResp(), {}, true},
+        {"períodos", descritorRespAtiv(), {}, true},
+        {"remuneração", descritorRemResp(), {inicial, mensal}, true},
+        {"saldos", descritorRespDiv(), {}, true},
+        {"conselhos", descritorConselho(), {}, false},
+        {"membros", descritorConselhomembro(), {}, false},
+        {"reuniões", descritorConselhoReuniao(), {}, false},
+        {"controle interno", descritorSci(), {inicial, mensal}, true},
+        {"normas",
+         descritorCiNormas(),
+         {QStringLiteral("Se Informar a Data em 01/01 o registro\nserá enviado na Carga Inicial")},
+         true},
+        {"plano", descritorCiPlano(), {mensal, inicial}, true},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        EXPECT_EQ(c.d.notasRodape, c.notas);
+        EXPECT_EQ(c.d.releAoCancelar, c.rele);
+    }
+
+    // Councils: titles bold and centred, the code on money green; meetings: the number centred.
+    const DescritorRegistro conselho = descritorConselho();
+    for (const ColunaGrade& g : conselho.colunas) {
+        EXPECT_TRUE(g.tituloNegrito);
+        EXPECT_EQ(g.alinhamentoTitulo, Qt::AlignCenter);
+    }
+    EXPECT_EQ(conselho.colunas.front().coluna, QStringLiteral("CODIGO"));
+    EXPECT_EQ(conselho.colunas.front().cor, QColor(0xC0, 0xDC, 0xC0));
+    for (const ColunaGrade& g : descritorConselhoReuniao().colunas)
+        EXPECT_EQ(g.alinhamento,
+                  g.coluna == u"NUMSEQUENCIAL" ? Qt::Alignment(Qt::AlignCenter) : Qt::Alignment());
 }
 
 } // namespace

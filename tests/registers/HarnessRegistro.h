@@ -50,7 +50,8 @@ inline void rodarHarness(registers::FrmRegistro& f, const Amostra& a)
     // Required checks in order: with this field and every later one empty, only this one speaks.
     const auto& checagens = f.descritor().checagens;
     for (size_t i = 0; i < checagens.size(); ++i) {
-        if (checagens[i].regra == Checagem::Regra::Funcao)
+        if (checagens[i].regra == Checagem::Regra::Funcao ||
+            checagens[i].regra == Checagem::Regra::Verificacao)
             continue;
         SCOPED_TRACE(checagens[i].mensagem.toStdString());
         f.incluir();

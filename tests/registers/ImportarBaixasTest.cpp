@@ -1,10 +1,17 @@
 #include <gtest/gtest.h>
 
 #include "Base.h"
+#include "CanalFalso.h"
 #include "core/CanalDataSnap.h"
 #include "data/Packet.h"
 #include "port/MessageService.h"
+#include "registers/FrmImportarGresk.h"
 #include "registers/ImportarBaixas.h"
+#include "registers/ListaManual.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QTableWidget>
 
 using namespace registers;
 
@@ -201,38 +208,7 @@ TEST_F(ImportarBaixas, NonTaxWriteOffCarriesEntityYearAndRevenue)
 
 namespace {
 
-// A channel to the tax-collection server that records the calls and answers a set packet.
-class CanalFalso : public core::CanalDataSnap {
-public:
-    std::unique_ptr<core::ComandoDataSnap> preparar(const QString& texto, qsizetype entradas) override
-    {
-        ++preparados;
-        return std::make_unique<Comando>(*this, texto, entradas);
-    }
-
-    int preparados = 0;
-    std::vector<QList<QVariant>> chamadas;
-    QByteArray resposta;
-
-private:
-    class Comando : public core::ComandoDataSnap {
-    public:
-        Comando(CanalFalso& canal, const QString& texto, qsizetype entradas)
-            : ComandoDataSnap(texto, entradas), m_canal(canal)
-        {
-        }
-
-    protected:
-        QVariant executarMetodo(const QList<QVariant>& entradas) override
-        {
-            m_canal.chamadas.push_back(entradas);
-            return m_canal.resposta;
-        }
-
-    private:
-        CanalFalso& m_canal;
-    };
-};
+using coretest::CanalFalso;
 
 QByteArray pacoteCanceladas()
 {
@@ -264,8 +240,8 @@ TEST(ImportarCanceladas, EightTextsInOrderANewProxyPerSearchAndTheRowsInTheGrid)
                             QStringLiteral("31/03/2019"), cdsVis);
     ASSERT_TRUE(linhas);
     ASSERT_EQ(canal.chamadas.size(), 1u);
-    EXPECT_EQ(canal.chamadas[0], (QList<QVariant>{"1", QString(), QString(), QString(), "01/03/2019",
-                                                  "31/03/2019", "TRIB", "C"}));
+    EXPECT_EQ(canal.chamadas[0].entradas, (QList<QVariant>{"1", QString(), QString(), QString(), "01/03/2019",
+                                                           "31/03/2019", "TRIB", "C"}));
     ASSERT_EQ(linhas->size(), 2u);
     EXPECT_EQ(cdsVis.recordCount(), 2);
     EXPECT_EQ((*linhas)[1].codRec, QStringLiteral("1913.11.003"));
@@ -277,16 +253,105 @@ TEST(ImportarCanceladas, EightTextsInOrderANewProxyPerSearchAndTheRowsInTheGrid)
 
     pesquisarCanceladas(canal, Destino::naoTributario(), QStringLiteral("2"), QStringLiteral("  /  /    "),
                         QStringLiteral("  /  /    "), cdsVis);
-    EXPECT_EQ(canal.preparados, 2); // each search builds its own proxy
+    EXPECT_EQ(canal.preparados.size(), 2); // each search builds its own proxy
     ASSERT_EQ(canal.chamadas.size(), 2u);
-    EXPECT_EQ(canal.chamadas[1].at(4), QVariant(QStringLiteral("  /  /    ")));
-    EXPECT_EQ(canal.chamadas[1].at(6), QVariant(QStringLiteral("NTRIB")));
+    EXPECT_EQ(canal.chamadas[1].entradas.at(4), QVariant(QStringLiteral("  /  /    ")));
+    EXPECT_EQ(canal.chamadas[1].entradas.at(6), QVariant(QStringLiteral("NTRIB")));
 
     port::RecordingMessageService msgs;
     EXPECT_FALSE(pesquisarCanceladas(canal, Destino::tributario(), QStringLiteral("1"),
                                      QStringLiteral("31/02/2019"), QStringLiteral("31/03/2019"), cdsVis));
     EXPECT_EQ(canal.chamadas.size(), 2u);
     EXPECT_EQ(msgs.texts(), QStringList{QStringLiteral("Data de Movimento inválida!!!")});
+}
+
+TEST_F(ImportarBaixas, WindowMarksByCellAndSheetAndImportsTheTotals)
+{
+    executarSql("INSERT INTO VUVAD_INSCDIVTRIB (CODIGO, DATAINSCRICAO, ANOREF, CODRE, TIPO, VALOR, EMPRESA)"
+                " VALUES (601, '2019-01-02', '2017', '1112.02.0.3.00.00.00.00', '2', 900, 1)");
+    CanalFalso canal;
+    canal.resposta = pacoteCanceladas();
+    port::RecordingMessageService msgs;
+    FrmImportarGresk j(*m_dm, Destino::tributario());
+    j.canal = [&]() -> core::CanalDataSnap& { return canal; };
+    j.FormShow();
+    j.CbSituacao()->setCurrentIndex(1); // Cancelada
+    j.edit(QStringLiteral("EdDataIni"))->setText(QStringLiteral("01/03/2019"));
+    j.edit(QStringLiteral("EdDataFim"))->setText(QStringLiteral("31/03/2019"));
+    j.pesquisar();
+    ASSERT_EQ(canal.chamadas.size(), 1u);
+    EXPECT_EQ(canal.chamadas[0].entradas, (QList<QVariant>{"1", QString(), QString(), QString(), "01/03/2019",
+                                                           "31/03/2019", "TRIB", "C"}));
+    ASSERT_EQ(j.GridResultado()->rowCount(), 2);
+
+    auto totais = [&] { return j.totalBruto() + u'|' + j.totalEncargos(); };
+    struct Passo {
+        std::function<void()> acao;
+        const char* totais;
+    };
+    const Passo passos[] = {
+        {[&] {
+             j.edit(QStringLiteral("EdFicha"))->setText(QStringLiteral("7"));
+             j.marcarFicha(true);
+         },
+         "80,00|4,00"},
+        {[&] { j.marcarFicha(true); }, "80,00|4,00"},
+        {[&] { j.marcarFicha(false); }, "0,00|0,00"},
+        {[&] { j.clicarCelula(0, 0); }, "80,00|0,00"},
+        {[&] { j.clicarCelula(0, 3); }, "80,00|0,00"},
+        {[&] { j.clicarCelula(0, 0); }, "0,00|0,00"},
+        {[&] { j.marcarFicha(true); }, "80,00|4,00"},
+    };
+    for (const Passo& p : passos) {
+        p.acao();
+        EXPECT_EQ(totais(), QString::fromLatin1(p.totais));
+    }
+    EXPECT_EQ(j.GridResultado()->item(1, 0)->text(), QStringLiteral("S"));
+
+    j.duploClique(1);
+    EXPECT_EQ(j.edit(QStringLiteral("EdDtMov"))->text(), QStringLiteral("12/03/2019"));
+    EXPECT_EQ(j.edit(QStringLiteral("EdReceita"))->text(), QStringLiteral("1913.11.003"));
+
+    j.edit(QStringLiteral("EdModalidade"))->setText(QStringLiteral("1"));
+    j.edit(QStringLiteral("EdMotivo"))->setText(QStringLiteral("PAGAMENTO"));
+    msgs.clear();
+    EXPECT_FALSE(j.importar());
+    EXPECT_EQ(msgs.texts(), QStringList{QStringLiteral(
+                                "Campo Lei Obrigatório, quando a Modalidade da Baixa igual a 1, 2 ou 3 !")});
+    EXPECT_EQ(j.focado(), QStringLiteral("EdLei"));
+
+    j.edit(QStringLiteral("EdModalidade"))->setText(QStringLiteral("4"));
+    j.edit(QStringLiteral("EdMotivo"))->clear();
+    msgs.clear();
+    EXPECT_TRUE(j.importar());
+    EXPECT_EQ(msgs.texts(), QStringList{QStringLiteral("Importação realizada com Sucesso !")});
+    EXPECT_EQ(valor("SELECT VLRPRINCIPAL || '|' || VLRENCARGOS || '|' || DTBAIXA || '|' || MODALIDADE"
+                    " FROM VUVAD_BXDIVTRIB WHERE CODINSC = 601"),
+              QStringLiteral("80.00|4.00|2019-03-12|4"));
+    EXPECT_EQ(totais(), QStringLiteral("0,00|0,00"));
+    // A second import right after finds nothing to add and says so.
+    msgs.clear();
+    EXPECT_FALSE(j.importar());
+    EXPECT_EQ(baixas("VUVAD_BXDIVTRIB WHERE CODINSC = 601"), 1);
+}
+
+TEST_F(ImportarBaixas, WindowSearchNeedsAnInscriptionAndBothCodesAreInTheTree)
+{
+    CanalFalso canal;
+    port::RecordingMessageService msgs;
+    FrmImportarGresk j(*m_dm, Destino::naoTributario());
+    j.canal = [&]() -> core::CanalDataSnap& { return canal; };
+    j.FormShow();
+    j.CbSituacao()->setCurrentIndex(1);
+    j.pesquisar();
+    EXPECT_EQ(msgs.texts(), QStringList{QStringLiteral(
+                                "Entidade não definida ou referência da Dívida Ativa não indicada!")});
+    EXPECT_TRUE(canal.chamadas.empty());
+    EXPECT_EQ(j.focado(), QStringLiteral("BtnPesquisar"));
+
+    const auto registros = registrosDoPrograma(*m_dm, [] { return QString(); });
+    EXPECT_TRUE(registros.count(QStringLiteral("09.03")));
+    EXPECT_TRUE(registros.count(QStringLiteral("09.04")));
 }
 
 } // namespace

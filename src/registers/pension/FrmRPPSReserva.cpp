@@ -58,7 +58,13 @@ TFrmRPPSReserva::TFrmRPPSReserva(core::TDM& dm, QWidget* parent)
         qobject_cast<QLineEdit*>(campo(coluna))
             ->setValidator(
                 new QRegularExpressionValidator(QRegularExpression(QStringLiteral("\\d{0,4}")), this));
+    // The entity and the month move on with Enter alone (the month's arrows change the month).
+    for (const QString& coluna : {QStringLiteral("ENTIDADE"), QStringLiteral("MES")})
+        campo(coluna)->setProperty("SomenteEnter", true);
     auto* ata = qobject_cast<QLineEdit*>(campo(QStringLiteral("NUMATA")));
+    // The minutes number takes digits only, with the slash before its year.
+    ata->setValidator(
+        new QRegularExpressionValidator(QRegularExpression(QStringLiteral("\\d{0,11}(/\\d{0,4})?")), this));
     connect(ata, &QLineEdit::editingFinished, this, [this] {
         if (emEdicao())
             saidaAta();

@@ -1,5 +1,8 @@
 #include "registers/pension/FrmRPPSResp.h"
 
+#include <QComboBox>
+#include <QToolButton>
+
 #include "core/BaseDados.h"
 #include "registers/pension/FrmRPPSInvest.h"
 
@@ -124,6 +127,25 @@ PassoAnexar anexoRPPSResp()
 TFrmRPPSResp::TFrmRPPSResp(core::TDM& dm, QWidget* parent)
     : FrmPrevidencia(dm, descritorRPPSResp(), anexoRPPSResp(), parent)
 {
+    if (auto* c = qobject_cast<QComboBox*>(campo(kCertificado)))
+        connect(c, &QComboBox::currentIndexChanged, this, [this] { regraCertificado(); });
+}
+
+void TFrmRPPSResp::camposCarregados()
+{
+    FrmPrevidencia::camposCarregados();
+    regraCertificado();
+}
+
+void TFrmRPPSResp::regraCertificado()
+{
+    const bool sim = emEdicao() && comCertificado(*this);
+    for (const char* c : {"CODIF", "DATAVALCERT", "NUMDOC", "NOMEARQ"})
+        if (QWidget* w = campo(QString::fromLatin1(c)))
+            w->setEnabled(sim);
+    for (const char* b : {"LocCODIF", "BtnArq"})
+        if (auto* botao = findChild<QToolButton*>(QString::fromLatin1(b)))
+            botao->setEnabled(sim);
 }
 
 } // namespace registers

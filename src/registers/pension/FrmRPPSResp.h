@@ -16,6 +16,13 @@ PassoAnexar anexoRPPSResp();
 class TFrmRPPSResp : public FrmPrevidencia {
 public:
     explicit TFrmRPPSResp(core::TDM& dm, QWidget* parent = nullptr);
+
+    // The certificate panel (institution with its search, validity, number, name and the attach
+    // button) is usable in the edit look while the answer is "Sim" only.
+    void regraCertificado();
+
+protected:
+    void camposCarregados() override;
 };
 
 } // namespace registers

@@ -2,7 +2,11 @@
 
 #include <memory>
 
+#include <QApplication>
 #include <QComboBox>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QTest>
 #include <QFile>
 
 #include "BasePrevidencia.h"
@@ -149,6 +153,60 @@ TEST_F(Documentos, AttachNamesOfTheThreeRegisters)
     res->setTexto(QStringLiteral("NUMATA"), QStringLiteral("5/2019"));
     res->saidaAta();
     EXPECT_EQ(res->texto(QStringLiteral("NUMATA")), QStringLiteral("00000000005/2019"));
+}
+
+TEST_F(Documentos, ReservesMoveOnByTheirKeysAndTakeDigitsInTheMinutes)
+{
+    auto res = abrir<TFrmRPPSReserva>();
+    res->show();
+    res->activateWindow();
+    res->incluir();
+    QCoreApplication::processEvents();
+    auto tecla = [](int k) {
+        QKeyEvent e(QEvent::KeyPress, k, Qt::NoModifier);
+        QCoreApplication::sendEvent(QApplication::focusWidget(), &e);
+    };
+    auto focado = [&] {
+        for (const char* c : {"ENTIDADE", "MES", "ANO", "NUMATA"})
+            if (QWidget* w = res->campo(QString::fromLatin1(c));
+                w && (w->hasFocus() || w->isAncestorOf(QApplication::focusWidget())))
+                return QString::fromLatin1(c);
+        return QString();
+    };
+    struct Passo {
+        const char* de;
+        int tecla;
+        const char* para;
+    };
+    const Passo passos[] = {
+        {"ENTIDADE", Qt::Key_Down, "ENTIDADE"},
+        {"ENTIDADE", Qt::Key_Return, "MES"},
+        {"MES", Qt::Key_Up, "MES"},
+        {"MES", Qt::Key_Return, "ANO"},
+        {"ANO", Qt::Key_Down, "NUMATA"},
+        {"NUMATA", Qt::Key_Up, "ANO"},
+    };
+    for (const Passo& p : passos) {
+        SCOPED_TRACE(testing::Message() << p.de << " " << p.tecla);
+        res->campo(QString::fromLatin1(p.de))->setFocus();
+        QCoreApplication::processEvents();
+        tecla(p.tecla);
+        EXPECT_EQ(focado(), QString::fromLatin1(p.para));
+    }
+
+    // The minutes number takes digits and the slash of its year, nothing else.
+    struct Caso {
+        const char* digitado;
+        const char* texto;
+    };
+    const Caso casos[] = {{"5a/2019x", "5/2019"}, {"123456789012/20199", "12345678901/2019"}, {"ab-", ""}};
+    auto* ata = qobject_cast<QLineEdit*>(res->campo(QStringLiteral("NUMATA")));
+    for (const Caso& c : casos) {
+        ata->clear();
+        QTest::keyClicks(ata, QString::fromLatin1(c.digitado));
+        EXPECT_EQ(ata->text(), QString::fromLatin1(c.texto));
+    }
+    res->fechar();
 }
 
 } // namespace

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
+#include <QToolButton>
+
+#include <functional>
 
 #include "BasePrevidencia.h"
 #include "HarnessRegistro.h"
@@ -150,5 +153,57 @@ TEST_P(Anuais, PassTheHarnessAndStampTheOpenExercise)
 }
 
 INSTANTIATE_TEST_SUITE_P(Registros, Anuais, ::testing::Range(0, 4));
+
+TEST_F(Responsaveis, CertificatePanelFollowsTheAnswerInTheEditLookOnly)
+{
+    port::RecordingMessageService msgs;
+    TFrmRPPSResp f(*m_dm);
+    f.pastaDados = [this] { return m_dados.path(); };
+    f.FormShow();
+    auto painel = [&] {
+        QStringList usaveis;
+        for (const char* c : {"CODIF", "DATAVALCERT", "NUMDOC", "NOMEARQ"})
+            if (f.campo(QString::fromLatin1(c))->isEnabled())
+                usaveis << QString::fromLatin1(c);
+        for (const char* b : {"LocCODIF", "BtnArq"})
+            if (f.findChild<QToolButton*>(QString::fromLatin1(b))->isEnabled())
+                usaveis << QString::fromLatin1(b);
+        return usaveis.join(u',');
+    };
+    const QString todos = QStringLiteral("CODIF,DATAVALCERT,NUMDOC,NOMEARQ,LocCODIF,BtnArq");
+    struct Passo {
+        const char* nome;
+        std::function<void()> acao;
+        QString usaveis;
+    };
+    const Passo passos[] = {
+        {"Incluir starts with Não", [&] { f.incluir(); }, QString()},
+        {"Sim", [&] { f.setTexto(QStringLiteral("POSSUICERT"), QStringLiteral("Sim")); }, todos},
+        {"Não", [&] { f.setTexto(QStringLiteral("POSSUICERT"), QStringLiteral("Não")); }, QString()},
+        {"Sim and saved",
+         [&] {
+             registrostest::preencher(f, kResponsavel);
+             ASSERT_TRUE(f.confirmar()) << msgs.texts().join(u'|').toStdString();
+         },
+         QString()},
+        {"Alterar a row with Sim",
+         [&] {
+             ASSERT_TRUE(registrostest::acharLinha(f, kResponsavel));
+             f.alterar();
+         },
+         todos},
+        {"Cancelar", [&] { f.fechar(); }, QString()},
+    };
+    for (const Passo& p : passos) {
+        SCOPED_TRACE(p.nome);
+        p.acao();
+        EXPECT_EQ(painel(), p.usaveis);
+    }
+    // Nothing is attached while the answer is "Não": the attach button is locked.
+    f.alterar();
+    f.setTexto(QStringLiteral("POSSUICERT"), QStringLiteral("Não"));
+    EXPECT_FALSE(f.findChild<QToolButton*>(QStringLiteral("BtnArq"))->isEnabled());
+    f.fechar();
+}
 
 } // namespace
