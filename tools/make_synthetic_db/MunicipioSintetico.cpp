@@ -926,6 +926,7 @@ void povoar(db::Connection& conexao, const Tamanho& tamanho, std::uint32_t semen
     povoarConciliacao(conexao, tamanho, semente);
     gravarFluxoCaixa(conexao, tamanho, semente);
     gravarDemonstracoes2(conexao);
+    povoarAnexos(conexao, semente);
     povoarResponsaveis(conexao, tamanho, semente);
     povoarPrevidencia(conexao, tamanho, semente);
     povoarAdiantamentos(conexao, tamanho, semente);
@@ -948,6 +949,7 @@ std::vector<std::pair<QString, long>> contarLinhas(db::Connection& conexao)
     tabelas += tabelasEmpenhos();
     tabelas += tabelasDemonstracoes2();
     tabelas += tabelasFluxoCaixa();
+    tabelas += tabelasAnexos();
     tabelas += tabelasPagamentos();
     tabelas += tabelasConvenios();
     tabelas += tabelasResponsaveis();

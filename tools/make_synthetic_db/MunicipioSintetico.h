@@ -80,6 +80,9 @@ void povoarTesouraria(db::Connection& conexao, const Tamanho& tamanho, std::uint
 // revenue lines and entries, forecast, deduction settings, decrees and LRF impact estimates.
 // Called by povoar after the budget. Throws db::DbError.
 void povoarReceitas(db::Connection& conexao, const Tamanho& tamanho, std::uint32_t semente);
+// A revenue code of the product's form ("1112.50.0.1.00.00.00") cut after its first `grupos`
+// groups of the court's grouping, the rest zeros: the code of its ancestor at that level.
+QString receitaCortada(const QString& codigo, int grupos);
 // The asset module (called by povoar after the entities and laws): the register, its
 // movements, commissions, write-off types, sectors, addresses, the year's commitments and the
 // ledger's opening balances that agree with the register. Throws db::DbError.
@@ -144,6 +147,12 @@ QStringList tabelasDemonstracoes2();
 // accounts it adds to the chart. Called before gravarDemonstracoes2.
 void gravarFluxoCaixa(db::Connection& conexao, const Tamanho& tamanho, std::uint32_t semente);
 QStringList tabelasFluxoCaixa();
+// What the cash and revenue annexes read besides (SinteticoAnexos.cpp): the bank accounts'
+// names, a second movement detail by resource source of every bank account (keys from
+// 1400001) with a third of its entries under it, and the revenue of each month by code level.
+// Called after gravarFluxoCaixa.
+void povoarAnexos(db::Connection& conexao, std::uint32_t semente);
+QStringList tabelasAnexos();
 
 // The warehouse and consignment lines of the journal with the consignment accounts and the
 // entities' extra-budgetary register, the reconciliation items of every bank account at every
