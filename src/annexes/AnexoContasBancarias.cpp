@@ -61,28 +61,36 @@ void saldo(SqlAnexo& s)
     s << ")";
 }
 
+// The reconciled balance (CONCILIA, group 5) of every account, NULL for an account without
+// one. The reconciliation runs once per print: every account is in the derived table (its NULL
+// row beside its reconciled ones), so the join needs no outer form, whose inner side the
+// engine would run again for each account.
+void conciliados(SqlAnexo& s)
+{
+    s << "join (select x.conta, sum(x.saldo) as conciliado from (select c.conta, c.saldobanco as saldo "
+         "from concilia(";
+    s.valor(dataDe(s));
+    s << ") c where c.grupo = 5 union all select d.conta, cast(null as numeric(18,2)) from descon d) x "
+         "group by x.conta) k on k.conta = a.conta ";
+}
+
 void sqlContas(SqlAnexo& s)
 {
-    const auto conciliado = [&] {
-        s << "(select sum(c.saldobanco) from concilia(";
-        s.valor(dataDe(s));
-        s << ") c where c.grupo = 5 and c.conta = a.conta) as conciliado ";
-    };
     s << "select a.banco, coalesce(a.agencia,'00000') as agencia, "
          "coalesce(cast(a.conta as varchar(20)),a.contac) as conta, a.conta as conta_chave, "
          "a.recur as denominacao, ";
     saldo(s);
-    s << " as disponivel, cast(0 as numeric(18,2)) as aplicacao, ";
-    conciliado();
-    s << "from descon a where substring(a.balco from 1 for 4) not in ('3114','3111') ";
+    s << " as disponivel, cast(0 as numeric(18,2)) as aplicacao, k.conciliado from descon a ";
+    conciliados(s);
+    s << "where substring(a.balco from 1 for 4) not in ('3114','3111') ";
     s.filtro();
     s << "union all select a.banco, coalesce(a.agencia,'00000') as agencia, "
          "coalesce(a.contac,cast(a.conta as varchar(20))) as conta, a.conta as conta_chave, "
          "a.recur as denominacao, cast(0 as numeric(18,2)) as disponivel, ";
     saldo(s);
-    s << " as aplicacao, ";
-    conciliado();
-    s << "from descon a where substring(a.balco from 1 for 4) = '3114' ";
+    s << " as aplicacao, k.conciliado from descon a ";
+    conciliados(s);
+    s << "where substring(a.balco from 1 for 4) = '3114' ";
     s.filtro();
     s << "order by 1, 2, 3, 4";
 }
