@@ -7,6 +7,9 @@
 // of DESCON (CONTA_CHAVE, carried hidden beside the shown number), so such an account keeps
 // its source lines and its reconciled balance.
 
+#include <map>
+#include <set>
+
 #include <QDate>
 
 #include "annexes/UdmAnexos.h"
@@ -179,16 +182,23 @@ void montar(ContextoAnexo& c)
 
     QStringList chaveFR = kFonte;
     chaveFR.prepend(QStringLiteral("CONTA"));
+    // The keys and accounts already in cdsFR, so that a new one is known without a search of
+    // the table (the movements come one row per key); a key seen goes through locate.
+    std::set<QString> chavesVistas;
+    std::set<std::int64_t> contasVistas;
     for (mov.first(); !mov.eof(); mov.next()) {
         std::vector<db::Value> chave;
-        for (const QString& k : chaveFR)
+        QString texto;
+        for (const QString& k : chaveFR) {
             chave.push_back(mov.value(k));
-        if (fr.locate(chaveFR, chave)) {
+            texto += chave.back().toString() + u'\x1f';
+        }
+        if (!chavesVistas.insert(texto).second && fr.locate(chaveFR, chave)) {
             fr.edit();
         } else {
             Decimal r;
             const std::int64_t conta = mov.value(QStringLiteral("CONTA")).toInt();
-            if (!fr.locate(QStringLiteral("CONTA"), conta)) {
+            if (contasVistas.insert(conta).second || !fr.locate(QStringLiteral("CONTA"), conta)) {
                 auto it = conciliado.find(conta);
                 if (it != conciliado.end())
                     r = it->second;
@@ -227,10 +237,11 @@ void montar(ContextoAnexo& c)
     // ppSubReport1Print: the sources of the account being printed.
     data::ClientDataSet* contas = &c.cds;
     data::ClientDataSet* porFonte = &fr;
-    c.rel.setSubReportBeforePrint(QStringLiteral("ppSubReport1"), [contas, porFonte] {
+    const int campoConta = fr.fieldIndex(QStringLiteral("CONTA"));
+    c.rel.setSubReportBeforePrint(QStringLiteral("ppSubReport1"), [contas, porFonte, campoConta] {
         const db::Value conta = contas->value(QStringLiteral("CONTA_CHAVE"));
         porFonte->setFilter(
-            [conta](const data::RecordView& r) { return r.value(QStringLiteral("CONTA")) == conta; });
+            [conta, campoConta](const data::RecordView& r) { return r.value(campoConta) == conta; });
         porFonte->setFiltered(true);
         porFonte->first();
     });
