@@ -129,7 +129,9 @@ QStringList tabelasLicitacoesItens();
 // The debt registers (SinteticoDividas.cpp): public debts and their balances, the active debt
 // of both kinds (inscriptions of March and of earlier years, March's executions and
 // write-offs, their debtors from person code 860001 on), the monthly load's miscellaneous
-// documents and the legislative decrees. Called by povoar after the revenue codes and laws.
+// documents, the legislative decrees and March's service of every public debt (a commitment
+// of a debt element with its liquidations and instalments paid, keys from 1100001). Called by
+// povoar after the revenue codes, laws, commitments and payments.
 void povoarDividas(db::Connection& conexao, const Tamanho& tamanho, std::uint32_t semente);
 QStringList tabelasDividas();
 // The part of povoar that the financial statements read: revenue lines, deductions, forecast
