@@ -7,6 +7,9 @@
 // of DESCON (CONTA_CHAVE, carried hidden beside the shown number), so such an account keeps
 // its source lines and its reconciled balance.
 
+#include <map>
+#include <set>
+
 #include <QDate>
 
 #include "annexes/UdmAnexos.h"
@@ -47,28 +50,36 @@ void saldo(SqlAnexo& s)
     s << ")";
 }
 
+// The reconciled balance (CONCILIA, group 5) of every account, NULL for an account without
+// one. The reconciliation runs once per print: every account is in the derived table (its NULL
+// row beside its reconciled ones), so the join needs no outer form, whose inner side the
+// engine would run again for each account.
+void conciliados(SqlAnexo& s)
+{
+    s << "join (select x.conta, sum(x.saldo) as conciliado from (select c.conta, c.saldobanco as saldo "
+         "from concilia(";
+    s.valor(dataDe(s));
+    s << ") c where c.grupo = 5 union all select d.conta, cast(null as numeric(18,2)) from descon d) x "
+         "group by x.conta) k on k.conta = a.conta ";
+}
+
 void sqlContas(SqlAnexo& s)
 {
-    const auto conciliado = [&] {
-        s << "(select sum(c.saldobanco) from concilia(";
-        s.valor(dataDe(s));
-        s << ") c where c.grupo = 5 and c.conta = a.conta) as conciliado ";
-    };
     s << "select a.banco, coalesce(a.agencia,'00000') as agencia, "
          "coalesce(cast(a.conta as varchar(20)),a.contac) as conta, a.conta as conta_chave, "
          "a.recur as denominacao, ";
     saldo(s);
-    s << " as disponivel, cast(0 as numeric(18,2)) as aplicacao, ";
-    conciliado();
-    s << "from descon a where substring(a.balco from 1 for 4) not in ('3114','3111') ";
+    s << " as disponivel, cast(0 as numeric(18,2)) as aplicacao, k.conciliado from descon a ";
+    conciliados(s);
+    s << "where substring(a.balco from 1 for 4) not in ('3114','3111') ";
     s.filtro();
     s << "union all select a.banco, coalesce(a.agencia,'00000') as agencia, "
          "coalesce(a.contac,cast(a.conta as varchar(20))) as conta, a.conta as conta_chave, "
          "a.recur as denominacao, cast(0 as numeric(18,2)) as disponivel, ";
     saldo(s);
-    s << " as aplicacao, ";
-    conciliado();
-    s << "from descon a where substring(a.balco from 1 for 4) = '3114' ";
+    s << " as aplicacao, k.conciliado from descon a ";
+    conciliados(s);
+    s << "where substring(a.balco from 1 for 4) = '3114' ";
     s.filtro();
     s << "order by 1, 2, 3, 4";
 }
@@ -157,16 +168,23 @@ void montar(ContextoAnexo& c)
 
     QStringList chaveFR = kFonte;
     chaveFR.prepend(QStringLiteral("CONTA"));
+    // The keys and accounts already in cdsFR, so that a new one is known without a search of
+    // the table (the movements come one row per key); a key seen goes through locate.
+    std::set<QString> chavesVistas;
+    std::set<std::int64_t> contasVistas;
     for (mov.first(); !mov.eof(); mov.next()) {
         std::vector<db::Value> chave;
-        for (const QString& k : chaveFR)
+        QString texto;
+        for (const QString& k : chaveFR) {
             chave.push_back(mov.value(k));
-        if (fr.locate(chaveFR, chave)) {
+            texto += chave.back().toString() + u'\x1f';
+        }
+        if (!chavesVistas.insert(texto).second && fr.locate(chaveFR, chave)) {
             fr.edit();
         } else {
             Decimal r;
             const std::int64_t conta = mov.value(QStringLiteral("CONTA")).toInt();
-            if (!fr.locate(QStringLiteral("CONTA"), conta)) {
+            if (contasVistas.insert(conta).second || !fr.locate(QStringLiteral("CONTA"), conta)) {
                 auto it = conciliado.find(conta);
                 if (it != conciliado.end())
                     r = it->second;
@@ -205,10 +223,11 @@ void montar(ContextoAnexo& c)
     // ppSubReport1Print: the sources of the account being printed.
     data::ClientDataSet* contas = &c.cds;
     data::ClientDataSet* porFonte = &fr;
-    c.rel.setSubReportBeforePrint(QStringLiteral("ppSubReport1"), [contas, porFonte] {
+    const int campoConta = fr.fieldIndex(QStringLiteral("CONTA"));
+    c.rel.setSubReportBeforePrint(QStringLiteral("ppSubReport1"), [contas, porFonte, campoConta] {
         const db::Value conta = contas->value(QStringLiteral("CONTA_CHAVE"));
         porFonte->setFilter(
-            [conta](const data::RecordView& r) { return r.value(QStringLiteral("CONTA")) == conta; });
+            [conta, campoConta](const data::RecordView& r) { return r.value(campoConta) == conta; });
         porFonte->setFiltered(true);
         porFonte->first();
     });

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <array>
+#include <initializer_list>
+#include <string_view>
 
 #include <QCoreApplication>
 #include <QCryptographicHash>
@@ -171,17 +173,37 @@ QString IntZero1(qint64 valor, int n)
     return Right(STRZERO(QString::number(valor), n), n);
 }
 
+namespace {
+
+// The digits in groups of the given sizes, each but the last followed by its separator; one
+// allocation, as it runs for every record that carries a document.
+QString mascarar(QStringView digitos, std::initializer_list<int> tamanhos, std::u16string_view separadores)
+{
+    QString r;
+    r.reserve(digitos.size() + qsizetype(separadores.size()));
+    qsizetype pos = 0;
+    std::size_t k = 0;
+    for (int tamanho : tamanhos) {
+        r.append(digitos.mid(pos, tamanho));
+        pos += tamanho;
+        if (k < separadores.size())
+            r.append(QChar(separadores[k++]));
+    }
+    return r;
+}
+
+} // namespace
+
 QString MascaraCnpjCpfCei(const QString& texto)
 {
     const QString d = AllTrim(OnlyDigit(texto));
     switch (d.size()) {
     case 14:
-        return d.mid(0, 2) + u'.' + d.mid(2, 3) + u'.' + d.mid(5, 3) + u'/' + d.mid(8, 4) + u'-' +
-               d.mid(12, 2);
+        return mascarar(d, {2, 3, 3, 4, 2}, u"../-");
     case 12:
-        return d.mid(0, 2) + u'.' + d.mid(2, 3) + u'.' + d.mid(5, 5) + u'-' + d.mid(10, 2);
+        return mascarar(d, {2, 3, 5, 2}, u"..-");
     case 11:
-        return d.mid(0, 3) + u'.' + d.mid(3, 3) + u'.' + d.mid(6, 3) + u'-' + d.mid(9, 2);
+        return mascarar(d, {3, 3, 3, 2}, u"..-");
     default:
         return d;
     }

@@ -246,8 +246,9 @@ const Checagem kInscricaoNaoTribut0001{
 // 1921.06.51.00 and 1932.99.51.01 in the court's form).
 bool receitaComProcessoTce(const QString& codigo)
 {
-    return codigo == AchaCODRE(QStringLiteral("1921.06.51.00")) ||
-           codigo == AchaCODRE(QStringLiteral("1932.99.51.01"));
+    static const QString kComProcesso[] = {AchaCODRE(QStringLiteral("1921.06.51.00")),
+                                           AchaCODRE(QStringLiteral("1932.99.51.01"))};
+    return codigo == kComProcesso[0] || codigo == kComProcesso[1];
 }
 
 void INSCRICAO_DIV_ATIVA_NAO_TRIBUT(TdmArqs& e)

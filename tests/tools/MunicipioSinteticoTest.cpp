@@ -393,6 +393,17 @@ TEST(MunicipioSinteticoTest, EmpenhosDeMarcoSemErros)
                                "RECIBO_PAGTO_EVENTUAL", "PAGAMENTO_EMPENHO", "PAGAMENTO_EMPENHO_DOCUMENTO"});
 }
 
+// The debts of March: the public debts inscribed in the month and the service of every debt
+// (liquidations and their annulments, instalments paid and reversed), the active debt of both
+// kinds; each writer finds rows and the data passes their checks.
+TEST(MunicipioSinteticoTest, DividasDeMarcoSemErros)
+{
+    conferirMensalSemErros(3, {"DIVIDA_PUBLICA", "MOVIMENTO_DIVIDA_PUBLICA", "INSCRICAO_DIV_ATIVA_NAO_TRIBUT",
+                               "INSCRICAO_DIV_ATIVA_TRIBUT", "EXECUCAO_DIV_ATIVA_NAO_TRIBUT",
+                               "EXECUCAO_DIV_ATIVA_TRIBUTARIA", "BAIXA_DIV_ATIVA_NAO_TRIBUT",
+                               "BAIXA_DIV_ATIVA_TRIBUT"});
+}
+
 // The contractor and agreement writers of June: each finds rows and the data passes their
 // checks (certificates and publications are exported beside the files).
 TEST(MunicipioSinteticoTest, ContratadosEConveniosSemErros)

@@ -927,6 +927,7 @@ void povoar(db::Connection& conexao, const Tamanho& tamanho, std::uint32_t semen
     povoarConciliacao(conexao, tamanho, semente);
     gravarFluxoCaixa(conexao, tamanho, semente);
     gravarDemonstracoes2(conexao);
+    povoarAnexos(conexao, semente);
     povoarResponsaveis(conexao, tamanho, semente);
     povoarPrevidencia(conexao, tamanho, semente);
     povoarAdiantamentos(conexao, tamanho, semente);
@@ -949,6 +950,7 @@ std::vector<std::pair<QString, long>> contarLinhas(db::Connection& conexao)
     tabelas += tabelasEmpenhos();
     tabelas += tabelasDemonstracoes2();
     tabelas += tabelasFluxoCaixa();
+    tabelas += tabelasAnexos();
     tabelas += tabelasPagamentos();
     tabelas += tabelasConvenios();
     tabelas += tabelasResponsaveis();

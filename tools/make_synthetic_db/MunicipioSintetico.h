@@ -81,6 +81,9 @@ void povoarTesouraria(db::Connection& conexao, const Tamanho& tamanho, std::uint
 // revenue lines and entries, forecast, deduction settings, decrees and LRF impact estimates.
 // Called by povoar after the budget. Throws db::DbError.
 void povoarReceitas(db::Connection& conexao, const Tamanho& tamanho, std::uint32_t semente);
+// A revenue code of the product's form ("1112.50.0.1.00.00.00") cut after its first `grupos`
+// groups of the court's grouping, the rest zeros: the code of its ancestor at that level.
+QString receitaCortada(const QString& codigo, int grupos);
 // The asset module (called by povoar after the entities and laws): the register, its
 // movements, commissions, write-off types, sectors, addresses, the year's commitments and the
 // ledger's opening balances that agree with the register. Throws db::DbError.
@@ -129,7 +132,9 @@ QStringList tabelasLicitacoesItens();
 // The debt registers (SinteticoDividas.cpp): public debts and their balances, the active debt
 // of both kinds (inscriptions of March and of earlier years, March's executions and
 // write-offs, their debtors from person code 860001 on), the monthly load's miscellaneous
-// documents and the legislative decrees. Called by povoar after the revenue codes and laws.
+// documents, the legislative decrees and March's service of every public debt (a commitment
+// of a debt element with its liquidations and instalments paid, keys from 1100001). Called by
+// povoar after the revenue codes, laws, commitments and payments.
 void povoarDividas(db::Connection& conexao, const Tamanho& tamanho, std::uint32_t semente);
 QStringList tabelasDividas();
 // The part of povoar that the financial statements read: revenue lines, deductions, forecast
@@ -147,6 +152,12 @@ QStringList tabelasDemonstracoes2();
 // accounts it adds to the chart. Called before gravarDemonstracoes2.
 void gravarFluxoCaixa(db::Connection& conexao, const Tamanho& tamanho, std::uint32_t semente);
 QStringList tabelasFluxoCaixa();
+// What the cash and revenue annexes read besides (SinteticoAnexos.cpp): the bank accounts'
+// names, a second movement detail by resource source of every bank account (keys from
+// 1400001) with a third of its entries under it, and the revenue of each month by code level.
+// Called after gravarFluxoCaixa.
+void povoarAnexos(db::Connection& conexao, std::uint32_t semente);
+QStringList tabelasAnexos();
 
 // The warehouse and consignment lines of the journal with the consignment accounts and the
 // entities' extra-budgetary register, the reconciliation items of every bank account at every

@@ -1,7 +1,8 @@
 // The synthetic municipality's debt registers: public debts with their balances before the
 // exercise, the active debt of both kinds (inscriptions of March and of earlier years, March's
 // executions and write-offs), the miscellaneous documents of the monthly loads and the
-// legislative decrees of each entity.
+// legislative decrees of each entity; March's service of the public debts (commitments of the
+// debt elements, their liquidations and instalments paid).
 #include <algorithm>
 #include <random>
 
@@ -89,7 +90,8 @@ void povoarDividaPublica(db::Connection& c, const Tamanho& tamanho, std::mt19937
         const LeiDaEntidade& lei = leis[std::size_t(entidade - 1)];
         const int tipo = 1 + (i % 3);
         const QString tipoTexto = QStringLiteral("0%1").arg(tipo);
-        const bool doMes = i % 4 == 0;
+        // One in four of each entity's debts.
+        const bool doMes = (i - 1) / entidades % 4 == 3;
         const QDate inscricao = doMes ? diaDeMarco(g) : QDate(2015 + int(g() % 4), 1 + int(g() % 12), 10);
         const std::int64_t parcelas = 12 + std::int64_t(g() % 48);
         const std::int64_t parcela = 10000 + std::int64_t(g() % 500000);
@@ -120,6 +122,148 @@ void povoarDividaPublica(db::Connection& c, const Tamanho& tamanho, std::mt19937
              QStringLiteral(
                  "INSERT INTO VUVAD_DIVIDASALDO (CODDIVIDA, DATAREF, VALOR, QTDPARCELA) VALUES (?, ?, ?, ?)"),
              saldos);
+}
+
+// Keys of the debt service's commitments, their payment orders and numbers, apart from every
+// other generator's.
+constexpr int kPrimeiraChaveDivida = 1100001;
+// Liquidations 1 and 2 pay two instalments; 3 annuls part of the second; payments are the
+// sub-entries from kSubPagamentoDivida on, their reversals from kSubEstornoDivida on.
+constexpr int kSubPagamentoDivida = 100;
+constexpr int kSubEstornoDivida = 200;
+
+// The elements of the debt service the movement file follows, with their classification.
+struct ElementoDivida {
+    const char* elemento;
+    const char* catec;
+};
+constexpr ElementoDivida kElementosDivida[] = {
+    {"71", "4.6.90.71.01"}, {"71", "4.6.90.71.01"}, {"73", "4.6.90.73.01"}, {"77", "4.6.90.77.01"}};
+
+// The debt service of March: for each public debt a commitment of an element of the debt on the
+// first allocation of its entity, two liquidations (one instalment each, with due dates) paid by
+// bank; one in five has part of a liquidation annulled, one in seven part of a payment reversed.
+void povoarMovimentosDivida(db::Connection& c, std::uint32_t semente)
+{
+    std::mt19937 g(semente ^ 0x5E8D1Du);
+    const std::vector<Linha> dividas = ler(
+        c,
+        QStringLiteral("SELECT A.CODIGO, A.EMPRESA, A.VALORPARCELA, "
+                       "(SELECT MIN(D.FICHA) FROM DESDIS D WHERE D.EMPRESA = A.EMPRESA AND D.EXTRA = 'N'), "
+                       "(SELECT MIN(K.CONTA) FROM DESCON K WHERE K.EMPRESA = A.EMPRESA "
+                       "AND K.DATA_ENCERRA IS NULL AND K.BALCO NOT STARTING WITH '3111') "
+                       "FROM VUVAD_DIVIDAPUBLICA A ORDER BY A.CODIGO"),
+        5);
+    const std::vector<Linha> credores =
+        ler(c,
+            QStringLiteral("SELECT FIRST 20 CODIF FROM DESFOR WHERE MATRICULA IS NULL AND INSMF IS NOT NULL "
+                           "AND CODIF < 1000 ORDER BY CODIF"),
+            1);
+    const std::vector<Linha> servidores = ler(
+        c, QStringLiteral("SELECT FIRST 5 CODIF FROM DESFOR WHERE MATRICULA IS NOT NULL ORDER BY CODIF"), 1);
+    if (credores.empty() || servidores.empty())
+        return;
+    std::vector<Linha> empenhos;
+    std::vector<Linha> liquidacoes;
+    std::vector<Linha> notas;
+    std::vector<Linha> pagamentos;
+    std::vector<Linha> ordens;
+    std::vector<Linha> subordens;
+    std::vector<Linha> subentradas;
+    int k = 0;
+    for (const Linha& d : dividas) {
+        if (d[3].isNull() || d[4].isNull())
+            continue;
+        const int chave = kPrimeiraChaveDivida + k;
+        const ElementoDivida& el = kElementosDivida[std::size_t(k) % std::size(kElementosDivida)];
+        const port::Decimal parcela = d[2].toDecimal();
+        const QDate data = QDate(2019, 3, 1 + int(g() % 10));
+        const db::Value servidor = servidores[std::size_t(k) % servidores.size()][0];
+        empenhos.push_back({db::Value(std::int64_t(chave)), d[3], db::Value(std::int64_t(chave)),
+                            QStringLiteral("GL"), data, parcela + parcela,
+                            QStringLiteral("Serviço da dívida pública %1").arg(d[0].toString()),
+                            credores[std::size_t(k) % credores.size()][0], QStringLiteral("4"),
+                            QStringLiteral("6"), QStringLiteral("90"), QString::fromLatin1(el.elemento),
+                            QStringLiteral("01"), QStringLiteral("01"), QString::fromLatin1(el.catec),
+                            QStringLiteral("DISPENSA"), QStringLiteral("1"), d[0]});
+        for (int l = 1; l <= 2; ++l) {
+            const QDate liquidada = data.addDays(int(g() % 8) + 7 * (l - 1));
+            const QDate vencimento = liquidada.addDays(5);
+            const int ordem = kPrimeiraChaveDivida + 2 * k + l - 1;
+            const QString documento =
+                QStringLiteral("%1").arg(std::int64_t(chave) * 10 + l, 12, 10, QChar(u'0'));
+            liquidacoes.push_back({db::Value(std::int64_t(chave)), db::Value(std::int64_t(l)), db::Value(),
+                                   liquidada, parcela, QStringLiteral("NOTA FISCAL %1").arg(chave),
+                                   QStringLiteral("Parcela %1 da dívida %2").arg(l).arg(d[0].toString()),
+                                   servidor, liquidada, servidor, vencimento});
+            notas.push_back(
+                {db::Value(std::int64_t(chave)), db::Value(std::int64_t(l)), documento, QStringLiteral("1"),
+                 liquidada, parcela, QStringLiteral("NF-E (ICMS)"),
+                 QStringLiteral("5119031234567800019555001") +
+                     QStringLiteral("%1").arg(std::int64_t(chave) * 10 + l, 19, 10, QChar(u'0'))});
+            const int sub = kSubPagamentoDivida + l;
+            pagamentos.push_back({db::Value(std::int64_t(chave)), db::Value(std::int64_t(sub)),
+                                  db::Value(std::int64_t(ordem)), db::Value(std::int64_t(ordem)), vencimento,
+                                  parcela, port::Decimal(), db::Value(), d[4], d[1]});
+            ordens.push_back(
+                {db::Value(std::int64_t(ordem)), parcela, QStringLiteral("S"), db::Value(std::int64_t(ordem)),
+                 vencimento,
+                 QStringLiteral("Pagamento da parcela %1 da dívida %2").arg(l).arg(d[0].toString())});
+            subordens.push_back({db::Value(std::int64_t(chave)), db::Value(std::int64_t(sub)),
+                                 db::Value(std::int64_t(ordem))});
+            subentradas.push_back({db::Value(std::int64_t(chave)), db::Value(std::int64_t(sub)),
+                                   db::Value(std::int64_t(l)), db::Value(std::int64_t(l))});
+        }
+        const port::Decimal decimo = parcela.divided(port::Decimal::fromInt(10), 2);
+        if (k % 5 == 4)
+            liquidacoes.push_back({db::Value(std::int64_t(chave)), db::Value(std::int64_t(3)),
+                                   db::Value(std::int64_t(2)), QDate(2019, 3, 28), -decimo,
+                                   QStringLiteral("ANULAÇÃO"), QStringLiteral("Estorno parcial da parcela"),
+                                   db::Value(), db::Value(), servidor, db::Value()});
+        if (k % 7 == 3) {
+            const int sub = kSubEstornoDivida + 1;
+            pagamentos.push_back({db::Value(std::int64_t(chave)), db::Value(std::int64_t(sub)), db::Value(),
+                                  db::Value(), QDate(2019, 3, 29), -decimo, port::Decimal(), db::Value(),
+                                  d[4], d[1]});
+            subentradas.push_back({db::Value(std::int64_t(chave)), db::Value(std::int64_t(sub)),
+                                   db::Value(std::int64_t(1)), db::Value(std::int64_t(1))});
+        }
+        ++k;
+    }
+    executar(c, QStringLiteral("INSERT INTO TABCATEC (CATEC, NOME) VALUES (?, ?)"),
+             {{QStringLiteral("4.6.90.71.01"), QStringLiteral("PRINCIPAL DA DÍVIDA CONTRATUAL RESGATADO")},
+              {QStringLiteral("4.6.90.73.01"), QStringLiteral("CORREÇÃO MONETÁRIA DA DÍVIDA CONTRATUAL")},
+              {QStringLiteral("4.6.90.77.01"), QStringLiteral("PRINCIPAL CORRIGIDO DA DÍVIDA CONTRATUAL")}});
+    executar(
+        c,
+        QStringLiteral(
+            "INSERT INTO DESPES (PKEMP, FICHA, NEMPG, TPEM, DATAE, VADEM, PRODU, CODIF, CATEGORIA, "
+            "GRUPO, MODALIDADE, ELEMENTO, DESDOBRO, SUBDESDOBRO, CATEC, LICIT, ASSIST_TIPO, VUVAD_DIVIDA) "
+            "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+        empenhos);
+    executar(c,
+             QStringLiteral("INSERT INTO VIEWLIQ (PKEMP, NUMSUB, NUMSUBA, DATAE, VADEM, DOC, PRODU, "
+                            "CODIF_RESPATESTO, DTATESTO, CODIF_LOGIN, VENCI) "
+                            "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+             liquidacoes);
+    executar(c,
+             QStringLiteral("INSERT INTO NOTA (PKEMP, NUMSUB, NOTA, SERIE, DTLAN, VALOR, MODELO_NF, "
+                            "NFE_CHAVE_ACESSO) VALUES (?, ?, ?, ?, ?, ?, ?, ?)"),
+             notas);
+    executar(
+        c,
+        QStringLiteral("INSERT INTO RATEIO_PAGAMENTO (PKEMP, NUMSUB, ORDPG, ORDPGSEQ, DTLAN, VALOR, DESCO, "
+                       "CHEQN, CONTA, EMPRESA) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+        pagamentos);
+    executar(
+        c,
+        QStringLiteral("INSERT INTO ORDPAG (ORDPG, VALOR, COMP, ORDPGSEQ, DTPAG, PRODU) VALUES (?, ?, ?, ?, "
+                       "?, ?)"),
+        ordens);
+    executar(c, QStringLiteral("INSERT INTO SUBORD (PKEMP, NUMSUB, ORDPG) VALUES (?, ?, ?)"), subordens);
+    executar(c,
+             QStringLiteral("INSERT INTO DESSUB (PKEMP, NUMSUB, NUMLIQ, PARCELA_DIVIDA) VALUES (?, ?, ?, ?)"),
+             subentradas);
 }
 
 // Active debt of one kind: `inscricoes` registered in March 2019 and a tenth of that in earlier
@@ -258,6 +402,7 @@ void povoarDividas(db::Connection& c, const Tamanho& tamanho, std::uint32_t seme
     const int entidades = std::max(tamanho.entidades, 1);
     povoarPessoas(c);
     povoarDividaPublica(c, tamanho, g, entidades);
+    povoarMovimentosDivida(c, semente);
     // 50,000 inscriptions and 20,000 write-offs of March at scale 10 (40,000 commitments).
     const int inscricoes = std::max(10, tamanho.empenhos * 5 / 4);
     const int baixas = std::max(4, tamanho.empenhos / 2);

@@ -114,6 +114,11 @@ private:
 
 } // namespace
 
+QString receitaCortada(const QString& codigo, int n)
+{
+    return produto(cortado(grupos(codigo), n));
+}
+
 void povoarReceitas(db::Connection& c, const Tamanho& tamanho, std::uint32_t semente)
 {
     Sorteio s(semente ^ 0x52454345u);
