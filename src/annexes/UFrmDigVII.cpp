@@ -25,6 +25,7 @@
 #include "db/Query.h"
 #include "db/Transaction.h"
 #include "port/MessageService.h"
+#include "registers/Consultas.h"
 #include "port/PtBr.h"
 
 namespace annexes {
@@ -150,7 +151,7 @@ void TFrmDigVII::montar()
             m_entidade->setFocus();
         }
     });
-    escolherEntidade = [this] { return escolherEmpresa(m_dm, this); };
+    escolherEntidade = [this] { return registers::escolherEmpresa(m_dm, this); };
     m_nomeEmpresa = new QLabel(QStringLiteral("???"), this);
     m_nomeEmpresa->setObjectName(QStringLiteral("LABELEMPRESA"));
     chave->addWidget(m_nomeEmpresa, 1);

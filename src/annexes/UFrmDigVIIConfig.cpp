@@ -13,12 +13,12 @@
 
 #include "annexes/AnexosVIIVIII.h"
 #include "core/BaseDados.h"
-#include "core/ULocalizar.h"
 #include "core/UPesquisar.h"
 #include "db/DbError.h"
 #include "db/Query.h"
 #include "db/Transaction.h"
 #include "port/MessageService.h"
+#include "registers/Consultas.h"
 
 namespace annexes {
 
@@ -32,19 +32,9 @@ void simples(const QString& texto)
 
 } // namespace
 
-std::optional<QString> escolherEmpresa(core::TDM& dm, QWidget* parent)
-{
-    core::TFrmLocEmpresa loc(dm, parent);
-    loc.setCommandText(QStringLiteral("SELECT EMPRESA,NOME FROM TABEMPRESA ORDER BY EMPRESA"));
-    loc.abrir();
-    if (loc.exec() != QDialog::Accepted || loc.dados().isEmpty())
-        return std::nullopt;
-    return loc.dados().value(QStringLiteral("EMPRESA")).toString();
-}
-
 TFrmDigVIIConfig::TFrmDigVIIConfig(core::TDM& dm, QWidget* parent) : QDialog(parent), m_dm(dm)
 {
-    escolherEntidade = [this] { return escolherEmpresa(m_dm, this); };
+    escolherEntidade = [this] { return registers::escolherEmpresa(m_dm, this); };
     setWindowTitle(QStringLiteral("TCE - MT - Config"));
     setModal(true);
     auto* raiz = new QVBoxLayout(this);

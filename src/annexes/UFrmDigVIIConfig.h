@@ -23,9 +23,6 @@ class TFrmPesquisar;
 
 namespace annexes {
 
-// The entity picker of the annex entry forms over TABEMPRESA: the chosen code, or nothing.
-std::optional<QString> escolherEmpresa(core::TDM& dm, QWidget* parent);
-
 class TFrmDigVIIConfig : public QDialog {
 public:
     explicit TFrmDigVIIConfig(core::TDM& dm, QWidget* parent = nullptr);

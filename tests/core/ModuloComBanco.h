@@ -9,6 +9,8 @@
 #include "InstalacaoTeste.h"
 #include "TestApp.h"
 #include "core/BaseDados.h"
+#include "db/Query.h"
+#include "db/Transaction.h"
 #include "support/FixtureDb.h"
 
 namespace coretest {
@@ -36,6 +38,16 @@ protected:
 
     // One value of a query on the test's database.
     QString valor(const QString& sql) { return valorNoBanco(m_instalacao->banco(), sql); }
+
+    // One statement on the module's connection, committed.
+    void executarSql(const QString& sql)
+    {
+        db::Transaction t(m_dm->Conexao());
+        db::Query q(t, sql);
+        q.execute();
+        t.commit();
+    }
+    void executarSql(const char* sql) { executarSql(QString::fromUtf8(sql)); }
 
     inline static testsupport::FixtureDb* s_banco = nullptr;
     std::unique_ptr<Instalacao> m_instalacao;

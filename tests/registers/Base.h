@@ -10,15 +10,6 @@ namespace registrostest {
 class BaseRegistros : public coretest::ModuloComBanco<BaseRegistros> {
 public:
     static constexpr const char* kScript = "tests/registers/registros_data.sql";
-
-protected:
-    void executarSql(const char* sql)
-    {
-        db::Transaction t(m_dm->Conexao());
-        db::Query q(t, QString::fromUtf8(sql));
-        q.execute();
-        t.commit();
-    }
 };
 
 } // namespace registrostest

@@ -51,14 +51,6 @@ protected:
 
     QString pastaTribunal() const { return m_tribunal.path() + u'/'; }
 
-    void executarSql(const QString& sql)
-    {
-        db::Transaction t(m_dm->Conexao());
-        db::Query q(t, sql);
-        q.execute();
-        t.commit();
-    }
-
     QTemporaryDir m_tribunal;
 };
 

@@ -34,15 +34,6 @@ namespace {
 class EditoresTribunal : public coretest::ModuloComBanco<EditoresTribunal> {
 public:
     static constexpr const char* kScript = "tests/registers/tribunal_colunas_data.sql";
-
-protected:
-    void executarSql(const char* sql)
-    {
-        db::Transaction t(m_dm->Conexao());
-        db::Query q(t, QString::fromUtf8(sql));
-        q.execute();
-        t.commit();
-    }
 };
 
 // A column without a value, as valor() shows it.

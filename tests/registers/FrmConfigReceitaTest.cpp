@@ -36,13 +36,6 @@ protected:
         t.appendRecord({QStringLiteral("1112500100"), QStringLiteral("Taxa d'água"), QStringLiteral("A")});
         data::savePacket(t, m_instalacao->pastaTabelas() + QStringLiteral("ESPECIFICACAO_RECEITA_2019.XML"));
     }
-    void executarSql(const QString& sql)
-    {
-        db::Transaction t(m_dm->Conexao());
-        db::Query q(t, sql);
-        q.execute();
-        t.commit();
-    }
     std::unique_ptr<TFrmConfigReceita> aberto()
     {
         auto f = std::make_unique<TFrmConfigReceita>(*m_dm);

@@ -25,13 +25,6 @@ public:
     static constexpr const char* kScript = "tests/registers/ppa_execucao_data.sql";
 
 protected:
-    void executarSql(const QString& sql)
-    {
-        db::Transaction t(m_dm->Conexao());
-        db::Query q(t, sql);
-        q.execute();
-        t.commit();
-    }
     static QByteArray bytes(const QString& caminho)
     {
         QFile f(caminho);

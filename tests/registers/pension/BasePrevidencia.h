@@ -58,14 +58,6 @@ protected:
         QDir(m_dados.path()).mkdir(QStringLiteral("NOTAS"));
     }
 
-    void executarSqlDe(const QString& sql)
-    {
-        db::Transaction t(m_dm->Conexao());
-        db::Query q(t, sql);
-        q.execute();
-        t.commit();
-    }
-
     QString pastaTribunal() const { return m_tribunal.path() + u'/'; }
     QString pastaNotas() const { return m_dados.path() + QStringLiteral("/NOTAS/"); }
 

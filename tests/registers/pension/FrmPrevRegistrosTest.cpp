@@ -18,7 +18,7 @@ protected:
     void SetUp() override
     {
         BasePrevidencia::SetUp();
-        executarSqlDe(QStringLiteral(
+        executarSql(QStringLiteral(
             "INSERT INTO VUVAD_LEI (CODIGO, EMPRESA, LEI_NUMERO, LEI_ANO) VALUES (0, 2, 77, 2019)"));
     }
 };

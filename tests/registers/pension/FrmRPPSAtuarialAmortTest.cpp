@@ -19,11 +19,10 @@ protected:
     void SetUp() override
     {
         BasePrevidencia::SetUp();
-        executarSqlDe(
-            QStringLiteral("INSERT INTO VUVAD_RPPS_PLANO_AMORT (EMPRESA, LEI, DTLEI, FORMA) "
-                           "SELECT 1, '00012/2019', DATE '2019-01-10', 1 FROM RDB$DATABASE UNION ALL "
-                           "SELECT 2, '00013/2019', DATE '2019-02-10', 2 FROM RDB$DATABASE UNION ALL "
-                           "SELECT 5, '00013/2019', DATE '2019-03-10', 4 FROM RDB$DATABASE"));
+        executarSql(QStringLiteral("INSERT INTO VUVAD_RPPS_PLANO_AMORT (EMPRESA, LEI, DTLEI, FORMA) "
+                                   "SELECT 1, '00012/2019', DATE '2019-01-10', 1 FROM RDB$DATABASE UNION ALL "
+                                   "SELECT 2, '00013/2019', DATE '2019-02-10', 2 FROM RDB$DATABASE UNION ALL "
+                                   "SELECT 5, '00013/2019', DATE '2019-03-10', 4 FROM RDB$DATABASE"));
     }
 };
 
@@ -145,8 +144,8 @@ TEST_F(Amortizacao, TheDetailTakesTheEntityOfItsOnlyPlanOrAsks)
 
 TEST_F(Amortizacao, DeletingAPlanKeepsItsDetailRows)
 {
-    executarSqlDe(QStringLiteral("INSERT INTO VUVAD_RPPS_PLANO_AMORT_DET (EMPRESA, LEI, EXERCICIO, APORTE) "
-                                 "VALUES (1, '00012/2019', 2020, 10)"));
+    executarSql(QStringLiteral("INSERT INTO VUVAD_RPPS_PLANO_AMORT_DET (EMPRESA, LEI, EXERCICIO, APORTE) "
+                               "VALUES (1, '00012/2019', 2020, 10)"));
     port::RecordingMessageService msgs;
     TFrmRPPSAmort f(*m_dm);
     f.FormShow();

@@ -18,7 +18,7 @@ protected:
     void SetUp() override
     {
         BasePrevidencia::SetUp();
-        executarSqlDe(QStringLiteral(
+        executarSql(QStringLiteral(
             "INSERT INTO VUVAD_INVEST (CODIGO, ENTIDADE, NUM_INVEST) VALUES (7, 1, '00007/2019')"));
     }
 };

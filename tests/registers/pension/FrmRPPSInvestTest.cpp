@@ -17,16 +17,7 @@ using namespace registers;
 
 namespace {
 
-class Investimentos : public previdenciatest::BasePrevidencia {
-protected:
-    void executarSql(const QString& sql)
-    {
-        db::Transaction t(m_dm->Conexao());
-        db::Query q(t, sql);
-        q.execute();
-        t.commit();
-    }
-};
+class Investimentos : public previdenciatest::BasePrevidencia {};
 
 const registrostest::Amostra kInvestimento = {
     {QStringLiteral("NUM_INVEST"), QStringLiteral("00042/2019")},
@@ -186,7 +177,7 @@ protected:
 
 TEST_F(Anexar, DocumentsPassTheRegisterHarness)
 {
-    executarSqlDe(QStringLiteral(
+    executarSql(QStringLiteral(
         "INSERT INTO VUVAD_INVEST (CODIGO, ENTIDADE, NUM_INVEST) VALUES (7, 1, '00007/2019')"));
     auto f = documentos();
     registrostest::rodarHarness(*f, {{QStringLiteral("NUMDOC"), QStringLiteral("12")},
@@ -198,10 +189,10 @@ TEST_F(Anexar, DocumentsPassTheRegisterHarness)
 
 TEST_F(Anexar, TypeListStoresTheCodeOfTheItem)
 {
-    executarSqlDe(
+    executarSql(
         QStringLiteral("INSERT INTO VUVAD_INVEST_DOC (CODIGO, CODIGOINVEST, TIPODOC, DATADOC, NUMDOC) "
                        "VALUES (1, 7, 5, '2019-03-05', '1')"));
-    executarSqlDe(
+    executarSql(
         QStringLiteral("INSERT INTO VUVAD_INVEST_DOC (CODIGO, CODIGOINVEST, TIPODOC, DATADOC, NUMDOC) "
                        "VALUES (2, 7, 0, '2019-03-05', '2')"));
     port::RecordingMessageService msgs;

@@ -144,7 +144,7 @@ TEST_P(Anuais, PassTheHarnessAndStampTheOpenExercise)
     f.incluir();
     registrostest::preencher(f, c.amostra);
     ASSERT_TRUE(f.confirmar()) << msgs.texts().join(u'|').toStdString();
-    executarSqlDe(QStringLiteral("UPDATE %1 SET EXERCICIO = 2018").arg(QString::fromLatin1(c.tabela)));
+    executarSql(QStringLiteral("UPDATE %1 SET EXERCICIO = 2018").arg(QString::fromLatin1(c.tabela)));
     ASSERT_TRUE(registrostest::acharLinha(f, c.amostra));
     f.alterar();
     ASSERT_TRUE(f.confirmar()) << msgs.texts().join(u'|').toStdString();

@@ -131,7 +131,7 @@ TEST_F(Titulos, AllButTheWayOfOperationIsRefused)
 
 TEST_F(Titulos, ShowRenamesEveryBondOfATypeAndDeleteRemovesOneRow)
 {
-    executarSqlDe(QStringLiteral(
+    executarSql(QStringLiteral(
         "INSERT INTO VUVAD_RPPS_TITULO (CODIGO, ENTIDADE, ANO, MES, NUMTITULO, TIPOTITULO, TIPOTITULONOME) "
         "SELECT 1, 1, '2019', '03', '00001/2019', 1, 'LTN' FROM RDB$DATABASE UNION ALL "
         "SELECT 2, 1, '2019', '03', '00002/2019', 1, 'LTN' FROM RDB$DATABASE UNION ALL "
@@ -164,7 +164,7 @@ protected:
     void SetUp() override
     {
         Titulos::SetUp();
-        executarSqlDe(QStringLiteral(
+        executarSql(QStringLiteral(
             "INSERT INTO VUVAD_RPPS_TITULO (CODIGO, ENTIDADE, ANO, MES, NUMTITULO, "
             "TIPOTITULO, TIPOTITULONOME) VALUES (7, 1, '2019', '03', '00007/2019', 2, 'NTN-B')"));
     }
