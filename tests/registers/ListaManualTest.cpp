@@ -2,6 +2,7 @@
 
 #include <QTreeWidget>
 
+#include "Base.h"
 #include "TestApp.h"
 #include "port/MessageService.h"
 #include "registers/ListaManual.h"
@@ -68,6 +69,23 @@ TEST(ListaManual, DispatcherAnswersByCode)
     ASSERT_TRUE(acaoDoCodigo(QStringLiteral("04.00")));
     EXPECT_EQ(acaoDoCodigo(QStringLiteral("04.00"))->texto, QStringLiteral("TFrmConsorcio"));
     EXPECT_FALSE(acaoDoCodigo(QStringLiteral("99.99")));
+}
+
+// Every node that opens a form, and the consortium's code, opens a register of the program:
+// none answers "Opção não disponível nesta versão.".
+class RegistrosDoPrograma : public registrostest::BaseRegistros {};
+
+TEST_F(RegistrosDoPrograma, EveryFormCodeOpensARegister)
+{
+    const auto registros = registrosDoPrograma(*m_dm, [] { return QString(); });
+    QStringList codigos = {QStringLiteral("04.00")};
+    for (const ItemLista& i : itensLista())
+        if (!i.grupo && i.acao.tipo == AcaoLista::Tipo::Formulario)
+            codigos << i.codigo;
+    for (const QString& codigo : codigos) {
+        const auto r = registros.find(codigo);
+        EXPECT_TRUE(r != registros.end() && r->second) << codigo.toStdString();
+    }
 }
 
 } // namespace
