@@ -43,6 +43,31 @@ inline bool acharLinha(registers::FrmRegistro& f, const Amostra& a)
     return false;
 }
 
+// Every field of the sample shows its value (an empty one is not compared).
+inline void conferirCampos(registers::FrmRegistro& f, const Amostra& a)
+{
+    for (const auto& [coluna, texto] : a) {
+        if (!texto.isEmpty()) {
+            EXPECT_EQ(f.texto(coluna), texto) << coluna.toStdString();
+        }
+    }
+}
+
+// In the edit look: the sample typed and confirmed, a good save with the family's message.
+inline void salvarAmostra(registers::FrmRegistro& f, const Amostra& a, port::RecordingMessageService& msgs)
+{
+    using namespace registers;
+    const Mensagens m =
+        f.descritor().mensagens ? *f.descritor().mensagens : Mensagens::daFamilia(f.descritor().familia);
+    msgs.clear();
+    preencher(f, a);
+    ASSERT_TRUE(f.confirmar()) << msgs.texts().join(u'|').toStdString();
+    if (f.descritor().familia == Familia::A) {
+        EXPECT_EQ(msgs.texts(), QStringList{m.gravado});
+    }
+    EXPECT_FALSE(f.emEdicao());
+}
+
 // The required checks in order and every lookup fed a quote, each from the edit look that
 // `entrar` opens (Incluir, or Alterar on a row); the rows stay as they were.
 inline void conferirChecagensEConsultas(registers::FrmRegistro& f, const Amostra& a,
@@ -114,8 +139,6 @@ inline void conferirChecagensEConsultas(registers::FrmRegistro& f, const Amostra
 inline void rodarHarness(registers::FrmRegistro& f, const Amostra& a)
 {
     using namespace registers;
-    const Mensagens m =
-        f.descritor().mensagens ? *f.descritor().mensagens : Mensagens::daFamilia(f.descritor().familia);
     port::RecordingMessageService msgs;
     f.FormShow();
     const int antes = f.cds().recordCount();
@@ -123,18 +146,13 @@ inline void rodarHarness(registers::FrmRegistro& f, const Amostra& a)
         f, a, [&f] { f.incluir(); }, msgs);
 
     // Incluir: a good save, every field back from its column.
-    msgs.clear();
     f.incluir();
-    preencher(f, a);
-    ASSERT_TRUE(f.confirmar()) << msgs.texts().join(u'|').toStdString();
-    if (f.descritor().familia == Familia::A)
-        EXPECT_EQ(msgs.texts(), QStringList{m.gravado});
-    EXPECT_FALSE(f.emEdicao());
+    salvarAmostra(f, a, msgs);
+    if (::testing::Test::HasFatalFailure())
+        return;
     ASSERT_TRUE(acharLinha(f, a));
     EXPECT_EQ(f.cds().recordCount(), antes + 1);
-    for (const auto& [coluna, texto] : a)
-        if (!texto.isEmpty())
-            EXPECT_EQ(f.texto(coluna), texto) << coluna.toStdString();
+    conferirCampos(f, a);
 
     // Alterar and Confirmar without changes.
     msgs.clear();
@@ -162,8 +180,6 @@ inline void rodarHarness(registers::FrmRegistro& f, const Amostra& a)
 inline void rodarHarnessAlterar(registers::FrmRegistro& f, const Amostra& chave, const Amostra& a)
 {
     using namespace registers;
-    const Mensagens m =
-        f.descritor().mensagens ? *f.descritor().mensagens : Mensagens::daFamilia(f.descritor().familia);
     port::RecordingMessageService msgs;
     f.FormShow();
     for (const char* oculto : {"Incluir", "Excluir"}) {
@@ -180,19 +196,14 @@ inline void rodarHarnessAlterar(registers::FrmRegistro& f, const Amostra& chave,
     conferirChecagensEConsultas(f, a, entrar, msgs);
 
     // Alterar: the key field stays as it was, every other field back from its column.
-    msgs.clear();
     entrar();
     ASSERT_TRUE(f.emEdicao());
-    preencher(f, a);
-    ASSERT_TRUE(f.confirmar()) << msgs.texts().join(u'|').toStdString();
-    if (f.descritor().familia == Familia::A)
-        EXPECT_EQ(msgs.texts(), QStringList{m.gravado});
-    EXPECT_FALSE(f.emEdicao());
+    salvarAmostra(f, a, msgs);
+    if (::testing::Test::HasFatalFailure())
+        return;
     ASSERT_TRUE(acharLinha(f, chave));
     EXPECT_EQ(f.texto(chave.front().first), chaveAntes);
-    for (const auto& [coluna, texto] : a)
-        if (!texto.isEmpty())
-            EXPECT_EQ(f.texto(coluna), texto) << coluna.toStdString();
+    conferirCampos(f, a);
 
     // Fechar in the edit look: nothing saved, the row shown as saved.
     entrar();
@@ -203,9 +214,7 @@ inline void rodarHarnessAlterar(registers::FrmRegistro& f, const Amostra& chave,
     EXPECT_FALSE(f.emEdicao());
     EXPECT_TRUE(msgs.texts().isEmpty()) << msgs.texts().join(u'|').toStdString();
     ASSERT_TRUE(acharLinha(f, chave));
-    for (const auto& [coluna, texto] : a)
-        if (!texto.isEmpty())
-            EXPECT_EQ(f.texto(coluna), texto) << coluna.toStdString();
+    conferirCampos(f, a);
     EXPECT_EQ(f.cds().recordCount(), antes);
 }
 
