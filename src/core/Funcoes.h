@@ -175,6 +175,8 @@ QStyledItemDelegate* novoDelegadoLinhas(QObject* dono);
 // that takes the keyboard focus; a field whose property "SomenteEnter" is true moves on with
 // Enter alone.
 void instalarMovimentoTeclado(QWidget& formulario);
+// The same on the given fields of `formulario` only (and the inner edits they hold).
+void instalarMovimentoTeclado(QWidget& formulario, const QList<QWidget*>& campos);
 // The move for one key; true when the focus moved.
 bool moverFocoPorTecla(QWidget& campo, int tecla);
 

@@ -449,4 +449,15 @@ void instalarMovimentoTeclado(QWidget& formulario)
     }
 }
 
+void instalarMovimentoTeclado(QWidget& formulario, const QList<QWidget*>& campos)
+{
+    auto* filtro = new MovimentoTeclado(&formulario);
+    for (QWidget* campo : campos) {
+        campo->installEventFilter(filtro);
+        for (QWidget* interno : campo->findChildren<QWidget*>())
+            if (interno->focusPolicy() & Qt::TabFocus)
+                interno->installEventFilter(filtro);
+    }
+}
+
 } // namespace core

@@ -226,6 +226,13 @@ DescritorRegistro descritorDocumentosDiversos()
                  {kPagina, {}},
                  {kTipoPeriodo, {}},
                  {kNumeroPeriodo, {}}};
+    for (ColunaGrade& c : d.colunas) {
+        c.tituloNegrito = true;
+        c.alinhamentoTitulo = Qt::AlignCenter;
+    }
+    d.barraStatus = true;
+    // Enter and the arrows move on from the two PDF names only.
+    d.camposTeclas = QStringList{QStringLiteral("DD_NOMEARQPDF"), QStringLiteral("DDP_NOMEARQPDF")};
     return d;
 }
 

@@ -25,6 +25,8 @@ DescritorRegistro descritorLdoRisco()
     d.duploCliqueAltera = false;
     d.ordenaTitulo = false;
     d.releAposGravar = true;
+    // Enter and the arrows stay in their field.
+    d.camposTeclas = QStringList{};
     d.campos = {
         C{QStringLiteral("LEI"), T::Texto, QStringLiteral("Lei")},
         // Filled on show from the court table, the code as item data.

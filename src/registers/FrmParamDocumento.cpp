@@ -25,6 +25,9 @@ DescritorRegistro descritorModelo(bool contrato)
     d.cadeia = &core::TDM::CdsModelo;
     d.focoAlterar = kCodigoTce;
     d.ordenaTitulo = false;
+    // Cancelar shows the models as the database holds them.
+    d.releAoCancelar = true;
+    d.camposTeclas = QStringList{QStringLiteral("CODIGO"), QStringLiteral("TITULO")};
     C codigo{QStringLiteral("CODIGO"), T::Inteiro, QStringLiteral("Código")};
     codigo.somenteLeitura = true;
     C titulo{QStringLiteral("TITULO"), T::Texto, QStringLiteral("Descrição do Documento")};

@@ -16,6 +16,7 @@
 #include <QPushButton>
 #include <QTableView>
 #include <QToolButton>
+#include <QStatusBar>
 #include <QVBoxLayout>
 
 #include "core/BaseDados.h"
@@ -300,6 +301,12 @@ void FrmRegistro::montar()
         m_grade->setEditTriggers(QAbstractItemView::NoEditTriggers);
     }
     raiz->addWidget(m_grade, 1);
+    if (m_d.barraStatus) {
+        m_barraStatus = new QStatusBar(this);
+        m_barraStatus->setObjectName(QStringLiteral("StatusBar1"));
+        m_barraStatus->setSizeGripEnabled(false);
+        raiz->addWidget(m_barraStatus);
+    }
 
     auto* rodape = new QHBoxLayout;
     for (qsizetype i = 0; i < m_d.notasRodape.size(); ++i) {
@@ -335,7 +342,15 @@ void FrmRegistro::montar()
         connect(m_confirma, &QPushButton::clicked, this, [this] { gravar(); });
     }
     connect(m_fechar, &QPushButton::clicked, this, [this] { fechar(); });
-    core::instalarMovimentoTeclado(*this);
+    if (!m_d.camposTeclas) {
+        core::instalarMovimentoTeclado(*this);
+        return;
+    }
+    QList<QWidget*> comTeclas;
+    for (const QString& coluna : *m_d.camposTeclas)
+        if (QWidget* w = campo(coluna))
+            comTeclas << w;
+    core::instalarMovimentoTeclado(*this, comTeclas);
 }
 
 QToolButton* FrmRegistro::novoBotaoLupa(const QString& nome, std::function<void()> acao)

@@ -28,7 +28,8 @@
 //  4. Run the descriptor through the harness (tests/registers/HarnessRegistro.h, suites on
 //     tests/registers/Base.h; test rows in a .sql beside the test) with one good
 //     value per column: Incluir, Alterar, Excluir with its question, the required checks in
-//     order, the lookups fed a quote and every field round-tripping to its column.
+//     order, the lookups fed a quote and every field round-tripping to its column (a register
+//     that only alters rows of another program runs rodarHarnessAlterar on an existing row).
 //  5. Give the register its factory under its tree code in registrosDoPrograma (ListaManual.cpp);
 //     codes without one answer "Opção não disponível nesta versão.".
 //  Shared services for the registers: the law picker and existence check (FrmLeiManual.h,
@@ -55,6 +56,7 @@ class QHBoxLayout;
 class QLabel;
 class QToolButton;
 class QPushButton;
+class QStatusBar;
 class QTableView;
 class QWidget;
 
@@ -215,6 +217,11 @@ struct DescritorRegistro {
     // the only columns the grid edits (empty: every column).
     std::optional<data::ApplyOptions> gravacao;
     QStringList colunasEditaveis;
+    // A status bar below the grid.
+    bool barraStatus = false;
+    // The fields whose Enter, Down and Up move the focus (empty: every field of the window; an
+    // empty list: none).
+    std::optional<QStringList> camposTeclas;
 };
 
 // The frame. Families A and B: browse look on show, edit look from Incluir or Alterar until a
@@ -262,6 +269,8 @@ public:
     QPushButton* BtnFechar() const { return m_fechar; }
     QTableView* grade() const { return m_grade; }
     QLabel* LTitulo() const { return m_titulo; }
+    // The status bar below the grid (nullptr when the register has none).
+    QStatusBar* barraStatus() const { return m_barraStatus; }
     // The field that took the focus last (the focus moves even when the window is hidden).
     QString campoFocado() const { return m_focado; }
     // Focus to a field, or to a widget of the window by its name (a button of another section).
@@ -326,6 +335,7 @@ private:
     QTableView* m_grade = nullptr;
     QPushButton* m_confirma = nullptr;
     QPushButton* m_fechar = nullptr;
+    QStatusBar* m_barraStatus = nullptr;
     std::vector<std::pair<QString, QWidget*>> m_campos;
     std::vector<std::pair<QString, QHBoxLayout*>> m_linhas;
     std::vector<QPushButton*> m_botoes;

@@ -1,13 +1,19 @@
 #include <gtest/gtest.h>
 
+#include <QAbstractItemModel>
 #include <QComboBox>
+#include <QFont>
 #include <QLabel>
+#include <QLayout>
 #include <QPushButton>
+#include <QStatusBar>
+#include <QTableView>
 
 #include "BaseRegistrosDiversos.h"
 #include "HarnessRegistro.h"
 #include "port/MessageService.h"
 #include "registers/FrmDocumentosDiversos.h"
+#include "registers/FrmDecretoLegislativo.h"
 #include "registers/FrmParamDocumento.h"
 
 using namespace registers;
@@ -247,6 +253,75 @@ TEST_F(Documentos, ModelCodesStoreTheCodeOrNull)
     EXPECT_EQ(
         valor(QStringLiteral("SELECT CODIGO_TCE || '|' || SITUACAOTCE FROM MODELO_RTF WHERE CODIGO = 102")),
         QStringLiteral("3|13"));
+}
+
+TEST_F(Documentos, GridTitlesBoldAndCentredWithAStatusBarBelow)
+{
+    FrmDocumentosDiversos f(*m_dm);
+    f.pastaTribunal = pastaTribunal();
+    f.FormShow();
+    ASSERT_NE(f.barraStatus(), nullptr);
+    EXPECT_EQ(f.layout()->indexOf(f.barraStatus()), f.layout()->indexOf(f.grade()) + 1);
+    const QAbstractItemModel* m = f.grade()->model();
+    for (const char* coluna : {"CODIGO", "DD_NUMERO", "TDD_CODIGO", "DDP_NOMEARQPDF", "NRO_PERIODO"}) {
+        SCOPED_TRACE(coluna);
+        const int i = f.cds().fieldIndex(QString::fromLatin1(coluna));
+        ASSERT_GE(i, 0);
+        EXPECT_FALSE(f.grade()->isColumnHidden(i));
+        EXPECT_TRUE(m->headerData(i, Qt::Horizontal, Qt::FontRole).value<QFont>().bold());
+        EXPECT_EQ(m->headerData(i, Qt::Horizontal, Qt::TextAlignmentRole).value<Qt::Alignment>(),
+                  Qt::AlignCenter);
+    }
+    EXPECT_EQ(m->headerData(f.cds().fieldIndex(QStringLiteral("DD_NUMERO")), Qt::Horizontal).toString(),
+              QStringLiteral("Nº Sequencial Doc."));
+    // Registers without one keep the grid down to the bottom bar.
+    FrmRegistro outro(*m_dm, descritorDecretoLegislativo());
+    EXPECT_EQ(outro.barraStatus(), nullptr);
+    EXPECT_EQ(outro.findChild<QStatusBar*>(), nullptr);
+}
+
+TEST_F(Documentos, ModelFormsPassTheAlterarHarness)
+{
+    {
+        SCOPED_TRACE("contrato");
+        FrmParamDocumento f(*m_dm, true);
+        registrostest::rodarHarnessAlterar(
+            f, {{QStringLiteral("CODIGO"), QStringLiteral("202")}},
+            {{QStringLiteral("CODIGO_TCE"), QStringLiteral("10 - Apostilamento")}});
+    }
+    SCOPED_TRACE("licitacao");
+    FrmParamDocumento f(*m_dm, false);
+    f.pastaTribunal = pastaTribunal();
+    registrostest::rodarHarnessAlterar(
+        f, {{QStringLiteral("CODIGO"), QStringLiteral("101")}},
+        {{QStringLiteral("CODIGO_TCE"), QStringLiteral("02 - ATA")},
+         {QStringLiteral("SITUACAOTCE"), QStringLiteral("12- Adesão à ata de registro de preço")}});
+    EXPECT_EQ(
+        valor(QStringLiteral("SELECT CODIGO_TCE || '|' || SITUACAOTCE FROM MODELO_RTF WHERE CODIGO = 101")),
+        QStringLiteral("2|12"));
+}
+
+TEST_F(Documentos, ModelFecharReadsTheModelsAgainKeepingTheFamily)
+{
+    port::RecordingMessageService msgs;
+    FrmParamDocumento f(*m_dm, true);
+    f.FormShow();
+    ASSERT_TRUE(f.cds().locate(QStringLiteral("CODIGO"), db::Value(202)));
+    f.carregarCampos();
+    f.alterar();
+    f.setTexto(QStringLiteral("CODIGO_TCE"), QStringLiteral("08 - Fiscal de Contrato"));
+    // Another user sets the model meanwhile: Fechar shows the model as the database holds it.
+    executarSql("UPDATE MODELO_RTF SET CODIGO_TCE = 5 WHERE CODIGO = 202");
+    f.fechar();
+    EXPECT_FALSE(f.emEdicao());
+    EXPECT_TRUE(msgs.texts().isEmpty()) << msgs.texts().join(u'|').toStdString();
+    EXPECT_EQ(f.cds().recordCount(), 2);
+    EXPECT_EQ(f.cds().value(QStringLiteral("CODIGO")).toInt(), 202);
+    EXPECT_EQ(f.cds().value(QStringLiteral("CODIGO_TCE")).toInt(), 5);
+    EXPECT_EQ(f.texto(QStringLiteral("CODIGO_TCE")),
+              QStringLiteral("05 - Publicação de Contrato de Anulação"));
+    EXPECT_EQ(valor(QStringLiteral("SELECT CODIGO_TCE FROM MODELO_RTF WHERE CODIGO = 202")),
+              QStringLiteral("5"));
 }
 
 } // namespace

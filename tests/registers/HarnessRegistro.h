@@ -3,13 +3,18 @@
 // The run every register descriptor goes through: Incluir and Confirmar with one good value per
 // field (every field round-trips to its column), the required checks in order (each reported
 // alone, focus on its field), the entity lookup fed a quote, Alterar and Confirmar, and
-// Excluir with its question (No keeps the row, Yes removes it).
+// Excluir with its question (No keeps the row, Yes removes it). A register that only alters
+// rows kept by another program (no Incluir, no Excluir) runs rodarHarnessAlterar instead: the
+// same checks and lookups from Alterar on an existing row, every field round-tripping, and
+// Fechar giving back the row as saved.
 
+#include <functional>
 #include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
 
+#include <QPushButton>
 #include <QString>
 
 #include "core/BaseDados.h"
@@ -38,13 +43,38 @@ inline bool acharLinha(registers::FrmRegistro& f, const Amostra& a)
     return false;
 }
 
-inline void rodarHarness(registers::FrmRegistro& f, const Amostra& a)
+// Every field of the sample shows its value (an empty one is not compared).
+inline void conferirCampos(registers::FrmRegistro& f, const Amostra& a)
+{
+    for (const auto& [coluna, texto] : a) {
+        if (!texto.isEmpty()) {
+            EXPECT_EQ(f.texto(coluna), texto) << coluna.toStdString();
+        }
+    }
+}
+
+// In the edit look: the sample typed and confirmed, a good save with the family's message.
+inline void salvarAmostra(registers::FrmRegistro& f, const Amostra& a, port::RecordingMessageService& msgs)
 {
     using namespace registers;
     const Mensagens m =
         f.descritor().mensagens ? *f.descritor().mensagens : Mensagens::daFamilia(f.descritor().familia);
-    port::RecordingMessageService msgs;
-    f.FormShow();
+    msgs.clear();
+    preencher(f, a);
+    ASSERT_TRUE(f.confirmar()) << msgs.texts().join(u'|').toStdString();
+    if (f.descritor().familia == Familia::A) {
+        EXPECT_EQ(msgs.texts(), QStringList{m.gravado});
+    }
+    EXPECT_FALSE(f.emEdicao());
+}
+
+// The required checks in order and every lookup fed a quote, each from the edit look that
+// `entrar` opens (Incluir, or Alterar on a row); the rows stay as they were.
+inline void conferirChecagensEConsultas(registers::FrmRegistro& f, const Amostra& a,
+                                        const std::function<void()>& entrar,
+                                        port::RecordingMessageService& msgs)
+{
+    using namespace registers;
     const int antes = f.cds().recordCount();
 
     // Required checks in order: with this field and every later one empty, only this one speaks.
@@ -54,7 +84,7 @@ inline void rodarHarness(registers::FrmRegistro& f, const Amostra& a)
             checagens[i].regra == Checagem::Regra::Verificacao)
             continue;
         SCOPED_TRACE(checagens[i].mensagem.toStdString());
-        f.incluir();
+        entrar();
         preencher(f, a);
         for (size_t j = i; j < checagens.size(); ++j)
             if (!checagens[j].campo.isEmpty())
@@ -77,7 +107,7 @@ inline void rodarHarness(registers::FrmRegistro& f, const Amostra& a)
             ++chamadas;
             return std::nullopt;
         };
-        f.incluir();
+        entrar();
         f.setTexto(f.descritor().campoEntidade, QStringLiteral("1'"));
         EXPECT_NO_THROW(f.saidaEntidade());
         EXPECT_EQ(chamadas, 1);
@@ -95,7 +125,7 @@ inline void rodarHarness(registers::FrmRegistro& f, const Amostra& a)
             ++chamadas;
             return std::nullopt;
         };
-        f.incluir();
+        entrar();
         f.setTexto(c.campo, QStringLiteral("1'"));
         EXPECT_NO_THROW(f.saidaConsulta(c.campo));
         EXPECT_EQ(chamadas, 1);
@@ -103,20 +133,26 @@ inline void rodarHarness(registers::FrmRegistro& f, const Amostra& a)
         f.fechar();
         f.escolherConsulta = anterior;
     }
+    EXPECT_EQ(f.cds().recordCount(), antes);
+}
+
+inline void rodarHarness(registers::FrmRegistro& f, const Amostra& a)
+{
+    using namespace registers;
+    port::RecordingMessageService msgs;
+    f.FormShow();
+    const int antes = f.cds().recordCount();
+    conferirChecagensEConsultas(
+        f, a, [&f] { f.incluir(); }, msgs);
 
     // Incluir: a good save, every field back from its column.
-    msgs.clear();
     f.incluir();
-    preencher(f, a);
-    ASSERT_TRUE(f.confirmar()) << msgs.texts().join(u'|').toStdString();
-    if (f.descritor().familia == Familia::A)
-        EXPECT_EQ(msgs.texts(), QStringList{m.gravado});
-    EXPECT_FALSE(f.emEdicao());
+    salvarAmostra(f, a, msgs);
+    if (::testing::Test::HasFatalFailure())
+        return;
     ASSERT_TRUE(acharLinha(f, a));
     EXPECT_EQ(f.cds().recordCount(), antes + 1);
-    for (const auto& [coluna, texto] : a)
-        if (!texto.isEmpty())
-            EXPECT_EQ(f.texto(coluna), texto) << coluna.toStdString();
+    conferirCampos(f, a);
 
     // Alterar and Confirmar without changes.
     msgs.clear();
@@ -136,6 +172,49 @@ inline void rodarHarness(registers::FrmRegistro& f, const Amostra& a)
     msgs.queueAnswer(port::MsgButton::Yes);
     f.excluir();
     EXPECT_FALSE(acharLinha(f, a));
+    EXPECT_EQ(f.cds().recordCount(), antes);
+}
+
+// A register that only alters rows: `chave` singles out an existing row (its column and its
+// text as shown), `a` gives new good values of the other fields.
+inline void rodarHarnessAlterar(registers::FrmRegistro& f, const Amostra& chave, const Amostra& a)
+{
+    using namespace registers;
+    port::RecordingMessageService msgs;
+    f.FormShow();
+    for (const char* oculto : {"Incluir", "Excluir"}) {
+        const QPushButton* b = f.botao(QString::fromLatin1(oculto));
+        EXPECT_TRUE(b == nullptr || !b->isVisibleTo(&f)) << oculto;
+    }
+    const int antes = f.cds().recordCount();
+    ASSERT_TRUE(acharLinha(f, chave));
+    const QString chaveAntes = f.texto(chave.front().first);
+    auto entrar = [&f, &chave] {
+        acharLinha(f, chave);
+        f.alterar();
+    };
+    conferirChecagensEConsultas(f, a, entrar, msgs);
+
+    // Alterar: the key field stays as it was, every other field back from its column.
+    entrar();
+    ASSERT_TRUE(f.emEdicao());
+    salvarAmostra(f, a, msgs);
+    if (::testing::Test::HasFatalFailure())
+        return;
+    ASSERT_TRUE(acharLinha(f, chave));
+    EXPECT_EQ(f.texto(chave.front().first), chaveAntes);
+    conferirCampos(f, a);
+
+    // Fechar in the edit look: nothing saved, the row shown as saved.
+    entrar();
+    for (const auto& [coluna, texto] : a)
+        f.setTexto(coluna, {});
+    msgs.clear();
+    f.fechar();
+    EXPECT_FALSE(f.emEdicao());
+    EXPECT_TRUE(msgs.texts().isEmpty()) << msgs.texts().join(u'|').toStdString();
+    ASSERT_TRUE(acharLinha(f, chave));
+    conferirCampos(f, a);
     EXPECT_EQ(f.cds().recordCount(), antes);
 }
 

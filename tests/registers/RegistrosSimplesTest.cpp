@@ -1,6 +1,11 @@
+#include <functional>
+#include <memory>
+
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QCheckBox>
+#include <QKeyEvent>
 #include <QComboBox>
 #include <QPushButton>
 
@@ -10,6 +15,7 @@
 #include "registers/FrmBcoNOficial.h"
 #include "registers/FrmConsorcio.h"
 #include "registers/FrmDecretoLegislativo.h"
+#include "registers/FrmDocumentosDiversos.h"
 #include "registers/FrmEstimativa.h"
 #include "registers/FrmLdoRisco.h"
 #include "registers/ListaManual.h"
@@ -275,6 +281,50 @@ TEST_F(RegistrosSimples, TreeCodesOpenTheRegisters)
     const auto r = registrosDoPrograma(*m_dm, [] { return QString(); });
     for (const char* codigo : {"02.03", "03.00", "04.00", "13.00", "15.01", "15.02", "15.03", "22.00"})
         EXPECT_EQ(r.count(QString::fromLatin1(codigo)), 1u) << codigo;
+}
+
+TEST_F(RegistrosSimples, EnterAndArrowsMoveTheFocusOnlyFromTheFieldsThatHaveThem)
+{
+    using Fabrica = std::function<std::unique_ptr<FrmRegistro>(core::TDM&)>;
+    const Fabrica risco = [](core::TDM& dm) { return std::make_unique<FrmLdoRisco>(dm); };
+    const Fabrica documentos = [](core::TDM& dm) { return std::make_unique<FrmDocumentosDiversos>(dm); };
+    const Fabrica decreto = [](core::TDM& dm) {
+        return std::make_unique<FrmRegistro>(dm, descritorDecretoLegislativo());
+    };
+    struct Caso {
+        const char* nome;
+        Fabrica criar;
+        const char* campo;
+        int tecla;
+        bool move;
+    };
+    const Caso casos[] = {
+        {"risco: Lei", risco, "LEI", Qt::Key_Return, false},
+        {"risco: Passivo", risco, "PASSIVO", Qt::Key_Down, false},
+        {"documentos: PDF", documentos, "DD_NOMEARQPDF", Qt::Key_Return, true},
+        {"documentos: comprovante", documentos, "DDP_NOMEARQPDF", Qt::Key_Up, true},
+        {"documentos: sequencial", documentos, "DD_NUMERO", Qt::Key_Return, false},
+        {"decreto: every field", decreto, "ANO", Qt::Key_Return, true},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        std::unique_ptr<FrmRegistro> f = c.criar(*m_dm);
+        f->pastaTribunal = pastaTribunal();
+        f->show();
+        f->activateWindow();
+        QCoreApplication::processEvents();
+        f->incluir();
+        QWidget* campo = f->campo(QString::fromLatin1(c.campo));
+        ASSERT_NE(campo, nullptr);
+        campo->setFocus();
+        QCoreApplication::processEvents();
+        ASSERT_EQ(QApplication::focusWidget(), campo);
+        QKeyEvent tecla(QEvent::KeyPress, c.tecla, Qt::NoModifier);
+        QCoreApplication::sendEvent(campo, &tecla);
+        EXPECT_EQ(QApplication::focusWidget() != campo, c.move);
+        f->fechar();
+        f->fechar();
+    }
 }
 
 } // namespace
