@@ -6,11 +6,13 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRegularExpressionValidator>
+#include <QStyledItemDelegate>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QVBoxLayout>
@@ -213,6 +215,10 @@ void TFrmDigVII::montar()
             TFrmDigVIIConfig f(m_dm, this);
             f.exec();
         });
+    m_grade->setItemDelegate(core::novoDelegadoLinhas(m_grade));
+    // Enter belongs to the focus keys, never to a default button.
+    for (QPushButton* b : findChildren<QPushButton*>())
+        b->setAutoDefault(false);
     connect(m_grade, &QTableWidget::cellDoubleClicked, this, [this] { alterar(); });
     lookNavegacao();
 }
@@ -231,6 +237,10 @@ void TFrmDigVII::FormShow()
 
 bool TFrmDigVII::eventFilter(QObject* objeto, QEvent* evento)
 {
+    // The focus keys of the edit area; the key still goes on to the field.
+    if (evento->type() == QEvent::KeyPress)
+        if (auto* campo = qobject_cast<QLineEdit*>(objeto))
+            core::moverFocoPorTecla(*campo, static_cast<QKeyEvent*>(evento)->key());
     if (evento->type() == QEvent::FocusOut) {
         if (objeto == m_mes)
             DBMESExit();

@@ -11,7 +11,9 @@
 #include "annexes/UFrmDigVIIConfig.h"
 #include "annexes/UdmAnexos.h"
 #include "core/UPesquisar.h"
+#include <QApplication>
 #include <QComboBox>
+#include <QTest>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -471,6 +473,35 @@ TEST_F(FrmDigVIITest, ConfirmarEExcluirPassamPelaCadeiaDoModulo)
     f->excluir();
     EXPECT_TRUE(linhas(tabela, 71, QStringLiteral("03")).empty());
     EXPECT_FALSE(cadeia.locate(QStringLiteral("ENTIDADE"), db::Value(71)));
+}
+
+TEST_F(FrmDigVIITest, TeclasDeFocoAndamPelosCamposSemAcionarBotoes)
+{
+    auto f = abrir(annexes::AnexoPrevidencia::VII);
+    f->show();
+    f->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(f.get()));
+    // Enter in the browse look presses no button either ("Incluir" would start a row).
+    f->DBMES()->setFocus();
+    QTest::keyClick(f->DBMES(), Qt::Key_Return);
+    EXPECT_FALSE(f->emEdicao());
+    f->incluir();
+    struct Caso {
+        QLineEdit* de;
+        Qt::Key tecla;
+        QLineEdit* para;
+    };
+    const std::vector<Caso> casos = {{f->DBMES(), Qt::Key_Return, f->DBEdit2()},
+                                     {f->DBEdit2(), Qt::Key_Up, f->DBMES()},
+                                     {f->DBMES(), Qt::Key_Down, f->DBEdit2()}};
+    for (const Caso& c : casos) {
+        c.de->setFocus();
+        QTest::keyClick(c.de, c.tecla);
+        EXPECT_EQ(QApplication::focusWidget(), c.para) << c.de->objectName().toStdString() << " " << c.tecla;
+    }
+    // Enter pressed no button: still inserting, nothing said.
+    EXPECT_TRUE(f->emEdicao());
+    EXPECT_TRUE(m_mensagens.texts().isEmpty());
 }
 
 TEST_F(FrmDigVIITest, DigitacaoDoFormularioDeAnexosAbreVIIEVIII)
