@@ -526,6 +526,11 @@ bool TFrmAnexos::MontaDadosAnexos(const QString& anexo, const QString& entidade,
             QStringLiteral(". Nada foi gravado.") + u'\r' + e.message());
         return false;
     }
+    if (qual == AnexoPrevidencia::VII && codigoNumerico(entidade))
+        m_anexos.setComandoDigitacao(
+            QStringLiteral("VII"),
+            {QStringLiteral("SELECT * FROM VUVAD_ANX_VII WHERE ENTIDADE = ? ORDER BY ANO,MES"),
+             {db::Value(std::int64_t(entidade.trimmed().toLongLong()))}});
     mensagemSimples(QStringLiteral("Preenchimento Automático da Entidade/Periodo: ") + entidade + u'/' + mes +
                     QStringLiteral(" Efetuado com Sucesso!"));
     return true;

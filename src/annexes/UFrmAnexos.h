@@ -91,6 +91,8 @@ public:
     QLabel* LabAnexoIX() const { return m_labAnexoIX; }
     QPushButton* BtnImprimir() const { return m_btnImprimir; }
     QPushButton* RzBitBtn3() const { return m_fechar; }
+    // The annex data module (the data-entry chains).
+    TdmAnexos& dmAnexos() const { return m_anexos; }
 
     void CheckAnexosClickCheck();
     void RgEntidadeClick();
@@ -104,7 +106,8 @@ public:
     // digits) of the exercise year, all of it in one transaction: on success the message
     // "Preenchimento Automático da Entidade/Periodo: <entity>/<month> Efetuado com Sucesso!";
     // when the database refuses a row, nothing is written and an error box says so. Answers
-    // whether the fill was written.
+    // whether the fill was written. A written annex VII fill of one entity narrows CdsVII to
+    // that entity's rows, by year and month, for the rest of the run.
     bool MontaDadosAnexos(const QString& anexo, const QString& entidade, const QString& mes);
     // Carries the balances of `entidade` through the months of `ano` inside the caller's
     // transaction, which applies or rolls them back (a refusal throws db::DbError).

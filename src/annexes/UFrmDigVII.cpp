@@ -6,21 +6,25 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRegularExpressionValidator>
+#include <QStyledItemDelegate>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
 #include "annexes/UFrmAnexos.h"
 #include "annexes/UFrmDigVIIConfig.h"
+#include "annexes/UdmAnexos.h"
 #include "core/BaseDados.h"
 #include "core/Funcoes.h"
 #include "core/UAguardeVista.h"
 #include "core/UObservacoes.h"
+#include "data/DataSetError.h"
 #include "db/DbError.h"
 #include "db/Query.h"
 #include "db/Transaction.h"
@@ -89,12 +93,6 @@ TFrmDigVII::TFrmDigVII(core::TDM& dm, TFrmAnexos& anexos, AnexoPrevidencia anexo
 }
 
 TFrmDigVII::~TFrmDigVII() = default;
-
-QString TFrmDigVII::tabela() const
-{
-    return m_anexo == AnexoPrevidencia::VII ? QStringLiteral("VUVAD_ANX_VII")
-                                            : QStringLiteral("VUVAD_ANX_VIII");
-}
 
 void TFrmDigVII::montar()
 {
@@ -217,6 +215,10 @@ void TFrmDigVII::montar()
             TFrmDigVIIConfig f(m_dm, this);
             f.exec();
         });
+    m_grade->setItemDelegate(core::novoDelegadoLinhas(m_grade));
+    // Enter belongs to the focus keys, never to a default button.
+    for (QPushButton* b : findChildren<QPushButton*>())
+        b->setAutoDefault(false);
     connect(m_grade, &QTableWidget::cellDoubleClicked, this, [this] { alterar(); });
     lookNavegacao();
 }
@@ -235,6 +237,10 @@ void TFrmDigVII::FormShow()
 
 bool TFrmDigVII::eventFilter(QObject* objeto, QEvent* evento)
 {
+    // The focus keys of the edit area; the key still goes on to the field.
+    if (evento->type() == QEvent::KeyPress)
+        if (auto* campo = qobject_cast<QLineEdit*>(objeto))
+            core::moverFocoPorTecla(*campo, static_cast<QKeyEvent*>(evento)->key());
     if (evento->type() == QEvent::FocusOut) {
         if (objeto == m_mes)
             DBMESExit();
@@ -246,33 +252,60 @@ bool TFrmDigVII::eventFilter(QObject* objeto, QEvent* evento)
     return QDialog::eventFilter(objeto, evento);
 }
 
-void TFrmDigVII::abrir()
+data::ClientDataSet& TFrmDigVII::cds() const
+{
+    return m_anexos.dmAnexos().digitacao(romano());
+}
+
+QString TFrmDigVII::romano() const
+{
+    return m_anexo == AnexoPrevidencia::VII ? QStringLiteral("VII") : QStringLiteral("VIII");
+}
+
+void TFrmDigVII::abrir(qint64 manter)
 {
     db::Transaction t(m_dm.Conexao());
-    db::Query q(t, QStringLiteral("SELECT * FROM ") + tabela() + QStringLiteral(" ORDER BY CODIGO ASC"));
-    q.execute();
+    data::ClientDataSet& c = m_anexos.dmAnexos().abrirDigitacao(romano(), t);
+    t.commit();
     m_grade->setRowCount(0);
-    while (q.next()) {
+    int atual = 0;
+    for (c.first(); !c.eof(); c.next()) {
         const int r = m_grade->rowCount();
         m_grade->insertRow(r);
-        auto item = [&](int c, const QString& texto, const db::Value& codigo) {
+        const qint64 codigo = c.value(QStringLiteral("CODIGO")).toInt();
+        if (manter != 0 && codigo == manter)
+            atual = r;
+        auto item = [&](int col, const QString& texto) {
             auto* i = new QTableWidgetItem(texto);
-            i->setData(Qt::UserRole, QVariant::fromValue<qlonglong>(codigo.toInt()));
-            m_grade->setItem(r, c, i);
+            i->setData(Qt::UserRole, QVariant::fromValue<qlonglong>(codigo));
+            m_grade->setItem(r, col, i);
         };
-        const db::Value codigo = q.value(QStringLiteral("CODIGO"));
-        item(0, q.value(QStringLiteral("ENTIDADE")).toString(), codigo);
-        item(1, q.value(QStringLiteral("MES")).toString(), codigo);
-        item(2, q.value(QStringLiteral("ANO")).toString(), codigo);
+        item(0, c.value(QStringLiteral("ENTIDADE")).toString());
+        item(1, c.value(QStringLiteral("MES")).toString());
+        item(2, c.value(QStringLiteral("ANO")).toString());
         for (int g = 0; g < 4; ++g)
             for (int v = 1; v <= 8; ++v) {
-                const db::Value x = q.value(coluna(g, v));
-                item(3 + g * 8 + v - 1, x.isNull() ? QString() : dinheiro(x.toDecimal()), codigo);
+                const db::Value x = c.value(coluna(g, v));
+                item(3 + g * 8 + v - 1, x.isNull() ? QString() : dinheiro(x.toDecimal()));
             }
     }
-    t.commit();
-    if (m_grade->rowCount() > 0 && m_grade->currentRow() < 0)
-        m_grade->setCurrentCell(0, 0);
+    c.first();
+    if (m_grade->rowCount() > 0)
+        m_grade->setCurrentCell(atual, 0);
+}
+
+bool TFrmDigVII::aplicar(db::Transaction& t)
+{
+    data::ApplyOptions gravacao;
+    gravacao.maxErrors = -1;
+    gravacao.singleRow = true;
+    gravacao.returningFields = QStringList{QStringLiteral("CODIGO")};
+    return cds().applyUpdates(t, gravacao).errorCount == 0;
+}
+
+bool TFrmDigVII::localizar(qint64 codigo)
+{
+    return cds().locate(QStringLiteral("CODIGO"), db::Value(std::int64_t(codigo)));
 }
 
 void TFrmDigVII::carregarLinha(int linha)
@@ -360,13 +393,20 @@ void TFrmDigVII::excluir()
     if (!port::MessageService::current().question(QStringLiteral("Deseja realmente Excluir o Registro?")))
         return;
     std::unique_ptr<db::Transaction> t = m_dm.iniciarTransacao();
+    bool ok = false;
     try {
-        db::Query q(*t, QStringLiteral("DELETE FROM ") + tabela() + QStringLiteral(" WHERE CODIGO = ?"));
-        q.bind(0, db::Value(std::int64_t(m_grade->item(r, 0)->data(Qt::UserRole).toLongLong())));
-        q.execute();
-        t->commit();
+        if (localizar(m_grade->item(r, 0)->data(Qt::UserRole).toLongLong())) {
+            cds().remove();
+            ok = aplicar(*t);
+        }
     } catch (const db::DbError&) {
+    } catch (const data::DataSetError&) {
+    }
+    if (ok) {
+        t->commit();
+    } else {
         t->rollback();
+        cds().cancelUpdates();
         port::MessageService::current().error(QStringLiteral("Erro ao Excluir o Registro!"));
     }
     abrir();
@@ -462,59 +502,56 @@ bool TFrmDigVII::confirmar()
     const std::int64_t entidade = m_entidade->text().trimmed().toLongLong();
     // 4. Month as two digits.
     const QString mes = QStringLiteral("%1").arg(m_mes->text().trimmed().toInt(), 2, 10, QChar(u'0'));
-    // 5-7. The row.
-    QString colunas = QStringLiteral("ENTIDADE, MES, ANO");
-    for (int g = 0; g < 4; ++g)
-        for (int v = 1; v <= 8; ++v)
-            colunas += QStringLiteral(", ") + coluna(g, v);
-    QString sql;
-    if (m_estado == Estado::Inserindo) {
-        sql = QStringLiteral("INSERT INTO ") + tabela() + QStringLiteral(" (CODIGO, ") + colunas +
-              QStringLiteral(") VALUES (0") + QStringLiteral(", ?").repeated(35) + u')';
-    } else {
-        sql = QStringLiteral("UPDATE ") + tabela() + QStringLiteral(" SET ") +
-              colunas.split(QStringLiteral(", ")).join(QStringLiteral(" = ?, ")) +
-              QStringLiteral(" = ? WHERE CODIGO = ?");
-    }
+    // 5-7. The row, through the chain.
+    data::ClientDataSet& c = cds();
+    if (!c.isActive())
+        abrir();
     std::unique_ptr<db::Transaction> t = m_dm.iniciarTransacao();
+    bool gravou = false;
     try {
-        db::Query q(*t, sql);
-        q.bind(0, db::Value(entidade));
-        q.bind(1, mes);
-        q.bind(2, ano);
-        int p = 3;
-        for (int g = 0; g < 4; ++g)
-            for (int v = 1; v <= 8; ++v) {
-                const QString texto = m_valores[coluna(g, v)]->text().trimmed();
-                if (texto.isEmpty())
-                    q.bindNull(p++);
-                else
-                    q.bind(p++, termo(texto).rescaled(2));
-            }
-        if (m_estado == Estado::Editando)
-            q.bind(p, db::Value(std::int64_t(m_codigo)));
-        q.execute();
-        t->commit();
+        if (m_estado == Estado::Inserindo)
+            c.append();
+        else if (localizar(m_codigo))
+            c.edit();
+        if (c.state() != data::ClientDataSet::State::Browse) {
+            c.setValue(QStringLiteral("ENTIDADE"), db::Value(entidade));
+            c.setValue(QStringLiteral("MES"), mes);
+            c.setValue(QStringLiteral("ANO"), ano);
+            for (int g = 0; g < 4; ++g)
+                for (int v = 1; v <= 8; ++v) {
+                    const QString texto = m_valores[coluna(g, v)]->text().trimmed();
+                    c.setValue(coluna(g, v),
+                               texto.isEmpty() ? db::Value() : db::Value(termo(texto).rescaled(2)));
+                }
+            c.post();
+            gravou = aplicar(*t);
+        }
     } catch (const db::DbError&) {
+    } catch (const data::DataSetError&) {
+    }
+    if (!gravou) {
         t->rollback();
+        if (c.state() != data::ClientDataSet::State::Browse)
+            c.cancel();
+        c.cancelUpdates();
         port::MessageService::current().error(QStringLiteral("Erro ao Gravar o Registro!"));
         return false;
     }
-    abrir();
+    t->commit();
+    const qint64 salvo = c.value(QStringLiteral("CODIGO")).toInt();
+    abrir(salvo);
     lookNavegacao();
     // 8. The carry of the entity's year; the saved row stays when it fails.
-    std::unique_ptr<db::Transaction> c = m_dm.iniciarTransacao();
+    std::unique_ptr<db::Transaction> transporte = m_dm.iniciarTransacao();
     try {
-        m_anexos.AtualizarSaldoAnterior_Atual(
-            *c, m_anexo == AnexoPrevidencia::VII ? QStringLiteral("VII") : QStringLiteral("VIII"),
-            QString::number(entidade), ano);
-        c->commit();
+        m_anexos.AtualizarSaldoAnterior_Atual(*transporte, romano(), QString::number(entidade), ano);
+        transporte->commit();
     } catch (const db::DbError&) {
-        c->rollback();
+        transporte->rollback();
         port::MessageService::current().error(
             QStringLiteral("Registro gravado, mas os saldos dos meses seguintes não foram atualizados!"));
     }
-    abrir();
+    abrir(salvo);
     lookNavegacao();
     return true;
 }
@@ -538,7 +575,7 @@ void TFrmDigVII::BtnPreencheAutoClick()
     const QString mes = m_mes->text().left(2);
     const QString entidade = m_entidade->text();
     const bool editava = emEdicao();
-    m_anexos.MontaDadosAnexos(vii ? QStringLiteral("VII") : QStringLiteral("VIII"), entidade, mes);
+    m_anexos.MontaDadosAnexos(romano(), entidade, mes);
     espera.reset();
     // 5-6. The rows again; annex VII back to the browse look, annex VIII edits the filled row.
     abrir();

@@ -6,6 +6,9 @@
 // closing balances follow the values on exit, the opening balances are typed only in January,
 // "Confirmar" saves the row and carries the balances of its entity and year through the
 // annex form, "Preencher Valores Automaticamente" runs the annex form's fill.
+// The rows live in the annex data module's chain (CdsVII or CdsVIII): the grid lists what the
+// chain holds (after an annex VII fill, the filled entity's rows only), and saves and
+// deletions are applied from it, a refused row rolled back and dropped from the chain.
 // Values reach the database only as bound parameters. UI thread only.
 
 #include <functional>
@@ -25,6 +28,14 @@ class QTableWidget;
 
 namespace core {
 class TDM;
+}
+
+namespace data {
+class ClientDataSet;
+}
+
+namespace db {
+class Transaction;
 }
 
 namespace annexes {
@@ -82,11 +93,17 @@ protected:
 private:
     enum class Estado { Navegacao, Inserindo, Editando };
     void montar();
-    void abrir();
+    // Opens the module's chain (CdsVII or CdsVIII) with its command and lists its rows, the
+    // row of `manter` (a CODIGO) current when listed.
+    void abrir(qint64 manter = 0);
+    // Applies the chain's pending changes inside `t`; false when a row was refused.
+    bool aplicar(db::Transaction& t);
+    bool localizar(qint64 codigo);
+    data::ClientDataSet& cds() const;
+    QString romano() const;
     void lookNavegacao();
     void lookEdicao();
     void carregarLinha(int linha);
-    QString tabela() const;
 
     core::TDM& m_dm;
     TFrmAnexos& m_anexos;

@@ -293,6 +293,26 @@ QString TdmAnexos::sqlDigitacao(const QString& romano)
                                   : QStringLiteral(" ORDER BY CODIGO ASCENDING"));
 }
 
+TdmAnexos::ComandoDigitacao TdmAnexos::comandoDigitacao(const QString& romano) const
+{
+    const auto i = m_comandos.find(romano);
+    return i != m_comandos.end() ? i->second : ComandoDigitacao{sqlDigitacao(romano), {}};
+}
+
+void TdmAnexos::setComandoDigitacao(const QString& romano, ComandoDigitacao comando)
+{
+    m_comandos[romano] = std::move(comando);
+}
+
+data::ClientDataSet& TdmAnexos::abrirDigitacao(const QString& romano, db::Transaction& t)
+{
+    data::ClientDataSet& c = digitacao(romano);
+    const ComandoDigitacao comando = comandoDigitacao(romano);
+    c.close();
+    c.openFromQuery(t, comando.sql, comando.parametros);
+    return c;
+}
+
 void TdmAnexos::imprimir(const DescritorAnexo& anexo, const QString& mes, const QString& entidade)
 {
     auto passos = [&] {

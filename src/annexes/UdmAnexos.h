@@ -53,6 +53,10 @@ namespace core {
 class TDM;
 }
 
+namespace db {
+class Transaction;
+}
+
 namespace annexes {
 
 class TdmRelatorios;
@@ -251,6 +255,16 @@ public:
     // "SELECT * FROM VUVAD_ANX_XXIII ORDER BY CODIGO ASC" and the like; XLII by month, year and
     // entity.
     static QString sqlDigitacao(const QString& romano);
+    // The select a data-entry chain opens with: sqlDigitacao, until a command set here (the
+    // annex VII fill narrows CdsVII to the filled entity) holds for the rest of the module's life.
+    struct ComandoDigitacao {
+        QString sql;
+        std::vector<db::Value> parametros;
+    };
+    ComandoDigitacao comandoDigitacao(const QString& romano) const;
+    void setComandoDigitacao(const QString& romano, ComandoDigitacao comando);
+    // Closes the chain and opens it with its command inside `t`.
+    data::ClientDataSet& abrirDigitacao(const QString& romano, db::Transaction& t);
 
     // The balances up to the month per court account, read by both trial balances' lookups.
     data::ClientDataSet CdsSaldoAte;
@@ -282,6 +296,7 @@ private:
     report::DataSetPipeline m_assinatura;
     std::map<QString, std::unique_ptr<Cadeia>> m_cadeias;
     std::map<QString, std::unique_ptr<data::ClientDataSet>> m_digitacao;
+    std::map<QString, ComandoDigitacao> m_comandos;
 };
 
 // The font of an annex report's texts.

@@ -9,13 +9,17 @@
 #include "annexes/UFrmAnexos.h"
 #include "annexes/UFrmDigVII.h"
 #include "annexes/UFrmDigVIIConfig.h"
+#include "annexes/UdmAnexos.h"
 #include "core/UPesquisar.h"
+#include <QApplication>
 #include <QComboBox>
+#include <QTest>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
 #include <QTableWidget>
+#include "data/ClientDataSet.h"
 #include "db/Query.h"
 #include "db/Transaction.h"
 
@@ -376,6 +380,128 @@ TEST_F(FrmDigVIITest, ConfirmarGravaOMesComDoisDigitosELevaOsSaldos)
     EXPECT_EQ(jan[0].at(QStringLiteral("FU_VALOR4")), QStringLiteral("25.00"));
     EXPECT_EQ(fev[0].at(QStringLiteral("FU_VALOR1")), QStringLiteral("25.00"));
     EXPECT_EQ(fev[0].at(QStringLiteral("ANO")), QStringLiteral("2019"));
+}
+
+TEST_F(FrmDigVIITest, PreenchimentoDoVIIEstreitaAGradeAEntidadePorAnoEMes)
+{
+    using annexes::AnexoPrevidencia;
+    for (const char* tabela : {"VUVAD_ANX_VII", "VUVAD_ANX_VIII"}) {
+        inserir(QString::fromLatin1(tabela), 1, QStringLiteral("03"), {});
+        inserir(QString::fromLatin1(tabela), 2, QStringLiteral("02"), {});
+    }
+    struct Caso {
+        AnexoPrevidencia anexo;
+        bool estreita;
+    };
+    for (const Caso& c : {Caso{AnexoPrevidencia::VII, true}, Caso{AnexoPrevidencia::VIII, false}}) {
+        auto f = abrir(c.anexo);
+        f->incluir();
+        f->DBMES()->setText(QStringLiteral("05"));
+        f->DBEdit2()->setText(QStringLiteral("2"));
+        f->BtnPreencheAutoClick();
+        // A form opened later in the run lists what the module's chain lists.
+        auto depois = abrir(c.anexo);
+        for (annexes::TFrmDigVII* g : {f.get(), depois.get()}) {
+            QStringList entidades, meses;
+            for (int r = 0; r < g->DBGrid1()->rowCount(); ++r) {
+                entidades << g->DBGrid1()->item(r, 0)->text();
+                meses << g->DBGrid1()->item(r, 1)->text();
+            }
+            EXPECT_EQ(entidades.contains(QStringLiteral("1")), !c.estreita)
+                << entidades.join(u',').toStdString();
+            if (c.estreita) {
+                QStringList ordenados = meses;
+                ordenados.sort();
+                EXPECT_EQ(meses, ordenados);
+                EXPECT_TRUE(meses.contains(QStringLiteral("02")) && meses.contains(QStringLiteral("05")));
+            }
+        }
+    }
+}
+
+TEST_F(FrmDigVIITest, ConfirmarEExcluirPassamPelaCadeiaDoModulo)
+{
+    executar(QStringLiteral("CREATE EXCEPTION E_ANEXO_RECUSADO 'linha recusada'"));
+    executar(
+        QStringLiteral("CREATE TRIGGER T_RECUSA FOR VUVAD_ANX_VIII BEFORE INSERT OR UPDATE AS BEGIN IF "
+                       "(NEW.ENTIDADE = 72 OR NEW.ED_VALOR2 = 666) THEN EXCEPTION E_ANEXO_RECUSADO; END"));
+    const QString tabela = QStringLiteral("VUVAD_ANX_VIII");
+    data::ClientDataSet& cadeia = m_anexos->digitacao(QStringLiteral("VIII"));
+    auto f = abrir(annexes::AnexoPrevidencia::VIII);
+    auto gravar = [&](const char* entidade, const char* valor2) {
+        f->DBMES()->setText(QStringLiteral("3"));
+        f->DBEdit2()->setText(QString::fromLatin1(entidade));
+        f->valor(QStringLiteral("ED_VALOR2"))->setText(QString::fromLatin1(valor2));
+        return f->confirmar();
+    };
+    f->incluir();
+    ASSERT_TRUE(gravar("71", "10,00"));
+    ASSERT_TRUE(cadeia.locate(QStringLiteral("ENTIDADE"), db::Value(71)));
+    EXPECT_NE(cadeia.value(QStringLiteral("CODIGO")).toInt(), 0);
+    // Altering the saved row changes it in place.
+    f->alterar();
+    ASSERT_TRUE(gravar("71", "12,50"));
+    auto marco = linhas(tabela, 71, QStringLiteral("03"));
+    ASSERT_EQ(marco.size(), 1u);
+    EXPECT_EQ(marco[0].at(QStringLiteral("ED_VALOR2")), QStringLiteral("12.50"));
+    EXPECT_TRUE(m_mensagens.texts().isEmpty());
+
+    // Refused rows: an error, nothing written, the form still editing, nothing left pending.
+    struct Recusa {
+        bool incluir;
+        const char* entidade;
+        const char* valor2;
+    };
+    for (const Recusa& r : {Recusa{true, "72", "1,00"}, Recusa{false, "71", "666,00"}}) {
+        m_mensagens.clear();
+        r.incluir ? f->incluir() : f->alterar();
+        EXPECT_FALSE(gravar(r.entidade, r.valor2));
+        EXPECT_EQ(m_mensagens.texts(), QStringList{QStringLiteral("Erro ao Gravar o Registro!")});
+        EXPECT_TRUE(f->emEdicao());
+        EXPECT_EQ(cadeia.changeCount(), 0);
+        f->fechar();
+    }
+    EXPECT_TRUE(linhas(tabela, 72, QStringLiteral("03")).empty());
+    marco = linhas(tabela, 71, QStringLiteral("03"));
+    ASSERT_EQ(marco.size(), 1u);
+    EXPECT_EQ(marco[0].at(QStringLiteral("ED_VALOR2")), QStringLiteral("12.50"));
+
+    // The current row (the saved one) is deleted through the chain.
+    m_mensagens.clear();
+    m_mensagens.queueAnswer(port::MsgButton::Yes);
+    ASSERT_EQ(f->DBEdit2()->text(), QStringLiteral("71"));
+    f->excluir();
+    EXPECT_TRUE(linhas(tabela, 71, QStringLiteral("03")).empty());
+    EXPECT_FALSE(cadeia.locate(QStringLiteral("ENTIDADE"), db::Value(71)));
+}
+
+TEST_F(FrmDigVIITest, TeclasDeFocoAndamPelosCamposSemAcionarBotoes)
+{
+    auto f = abrir(annexes::AnexoPrevidencia::VII);
+    f->show();
+    f->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(f.get()));
+    // Enter in the browse look presses no button either ("Incluir" would start a row).
+    f->DBMES()->setFocus();
+    QTest::keyClick(f->DBMES(), Qt::Key_Return);
+    EXPECT_FALSE(f->emEdicao());
+    f->incluir();
+    struct Caso {
+        QLineEdit* de;
+        Qt::Key tecla;
+        QLineEdit* para;
+    };
+    const std::vector<Caso> casos = {{f->DBMES(), Qt::Key_Return, f->DBEdit2()},
+                                     {f->DBEdit2(), Qt::Key_Up, f->DBMES()},
+                                     {f->DBMES(), Qt::Key_Down, f->DBEdit2()}};
+    for (const Caso& c : casos) {
+        c.de->setFocus();
+        QTest::keyClick(c.de, c.tecla);
+        EXPECT_EQ(QApplication::focusWidget(), c.para) << c.de->objectName().toStdString() << " " << c.tecla;
+    }
+    // Enter pressed no button: still inserting, nothing said.
+    EXPECT_TRUE(f->emEdicao());
+    EXPECT_TRUE(m_mensagens.texts().isEmpty());
 }
 
 TEST_F(FrmDigVIITest, DigitacaoDoFormularioDeAnexosAbreVIIEVIII)
