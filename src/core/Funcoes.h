@@ -173,7 +173,7 @@ QStyledItemDelegate* novoDelegadoLinhas(QObject* dono);
 // Enter or Down moves the focus to the next tab stop of the field's window, Up to the
 // previous one; the key itself goes on to the field. Installed on each field of `formulario`
 // that takes the keyboard focus; a field whose property "SomenteEnter" is true moves on with
-// Enter alone.
+// Enter alone, one whose property "SemTeclasFoco" is true never moves it.
 void instalarMovimentoTeclado(QWidget& formulario);
 // The move for one key; true when the focus moved.
 bool moverFocoPorTecla(QWidget& campo, int tecla);

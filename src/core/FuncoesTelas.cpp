@@ -287,6 +287,9 @@ public:
         if (evento->type() != QEvent::KeyPress || !campo || !foco ||
             (campo != foco && !campo->isAncestorOf(foco)))
             return false;
+        // A field marked "SemTeclasFoco" keeps every key to itself.
+        if (campo->property("SemTeclasFoco").toBool())
+            return false;
         const int tecla = static_cast<QKeyEvent*>(evento)->key();
         // A field marked "SomenteEnter" moves on with Enter alone: its arrows stay its own.
         if (campo->property("SomenteEnter").toBool() && tecla != Qt::Key_Return && tecla != Qt::Key_Enter)
