@@ -28,6 +28,10 @@ DescritorRegistro descritorRPPSAmort()
     d.titulo = QStringLiteral("RPPS Plano Amortização");
     d.cadeia = &core::TDM::CDSRPPSAmort;
     d.campoEntidade = QStringLiteral("EMPRESA");
+    // The entity is looked up by its button only: leaving the field checks nothing.
+    d.checaEntidadeNaSaida = false;
+    // A deleted plan leaves the grid as the database holds the plans now.
+    d.reabrirAposExcluir = true;
     d.focoIncluir = QStringLiteral("EMPRESA");
     d.focoAlterar = QStringLiteral("EMPRESA");
     CampoRegistro forma = campoDe("FORMA", TipoCampo::Combo, "Forma de Amortização");
@@ -68,6 +72,9 @@ DescritorRegistro descritorRPPSAmortDetalhe()
 TFrmRPPSAmort::TFrmRPPSAmort(core::TDM& dm, QWidget* parent) : FrmRegistro(dm, descritorRPPSAmort(), parent)
 {
     setWindowTitle(QStringLiteral("RPPS Plano Amortização"));
+    // No field of the plan moves the focus on by key.
+    for (const CampoRegistro& c : descritor().campos)
+        campo(c.coluna)->setProperty("SemTeclasFoco", true);
 }
 
 TFrmRPPSAmortDetalhe::TFrmRPPSAmortDetalhe(core::TDM& dm, QWidget* parent)

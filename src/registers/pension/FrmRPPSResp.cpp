@@ -129,6 +129,13 @@ TFrmRPPSResp::TFrmRPPSResp(core::TDM& dm, QWidget* parent)
 {
     if (auto* c = qobject_cast<QComboBox*>(campo(kCertificado)))
         connect(c, &QComboBox::currentIndexChanged, this, [this] { regraCertificado(); });
+    // Enter alone moves on from the entity, the responsible, the month, the year, the institution
+    // and the validity; the other fields keep their keys.
+    const QStringList comEnter = {QStringLiteral("ENTIDADE"), QStringLiteral("PESS_MATRICULA"),
+                                  QStringLiteral("MES"),      QStringLiteral("ANO"),
+                                  QStringLiteral("CODIF"),    QStringLiteral("DATAVALCERT")};
+    for (const CampoRegistro& c : descritor().campos)
+        campo(c.coluna)->setProperty(comEnter.contains(c.coluna) ? "SomenteEnter" : "SemTeclasFoco", true);
 }
 
 void TFrmRPPSResp::camposCarregados()
