@@ -137,9 +137,10 @@ public:
     Fases(db::Connection& c, const QElapsedTimer& relogio) : m_c(c)
     {
         m_c.setStatementHook([this, &relogio](const QString& sql, const std::vector<db::Value>&) {
-            const QString tipo = sql.trimmed().section(u' ', 0, 0).toUpper();
-            if (m_marcas.empty() || m_marcas.back().first != tipo)
-                m_marcas.emplace_back(tipo, double(relogio.nsecsElapsed()) / 1e9);
+            // The statement's first word, compared without copying the text.
+            const QStringView tipo = QStringView(sql).trimmed().left(6);
+            if (m_marcas.empty() || m_marcas.back().first.compare(tipo, Qt::CaseInsensitive) != 0)
+                m_marcas.emplace_back(tipo.toString().toUpper(), double(relogio.nsecsElapsed()) / 1e9);
         });
     }
     ~Fases() { m_c.setStatementHook({}); }

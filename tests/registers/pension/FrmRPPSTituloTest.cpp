@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QComboBox>
+#include <QKeyEvent>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
@@ -190,6 +192,29 @@ TEST_F(Titulos, FieldsAcceptWhatTheirColumnsHold)
         int pos = int(t.size());
         EXPECT_EQ(e->validator()->validate(t, pos) != QValidator::Invalid, c.aceito)
             << c.coluna << " " << c.digitado;
+    }
+}
+
+TEST_F(Titulos, OnlyYearNumberBrokerAndPriceMoveTheFocusByKey)
+{
+    port::RecordingMessageService msgs;
+    TFrmRPPSTitulo f(*m_dm);
+    f.show();
+    f.activateWindow();
+    abrir(f);
+    f.incluir();
+    QCoreApplication::processEvents();
+    const std::pair<const char*, bool> casos[] = {
+        {"ANO", true},       {"NUMTITULO", true},  {"CODIF", true},        {"PRECO_COMPRA", true},
+        {"ENTIDADE", false}, {"QTDCOMPRA", false}, {"PRECO_ATUAL", false}, {"TAXAJURO", false}};
+    for (const auto& [coluna, move] : casos) {
+        QWidget* campo = f.campo(QString::fromLatin1(coluna));
+        campo->setFocus();
+        QCoreApplication::processEvents();
+        ASSERT_EQ(QApplication::focusWidget(), campo) << coluna;
+        QKeyEvent tecla(QEvent::KeyPress, Qt::Key_Down, Qt::NoModifier);
+        QCoreApplication::sendEvent(campo, &tecla);
+        EXPECT_EQ(QApplication::focusWidget() != campo, move) << coluna;
     }
 }
 
