@@ -130,6 +130,33 @@ int aMao(db::Connection& c)
     return int(mudancas.size());
 }
 
+// Where a run's time goes: the moment each run of alike statements (SELECT, UPDATE) starts,
+// recorded through the connection's statement hook while the object lives.
+class Fases {
+public:
+    Fases(db::Connection& c, const QElapsedTimer& relogio) : m_c(c)
+    {
+        m_c.setStatementHook([this, &relogio](const QString& sql, const std::vector<db::Value>&) {
+            // The statement's first word, compared without copying the text.
+            const QStringView tipo = QStringView(sql).trimmed().left(6);
+            if (m_marcas.empty() || m_marcas.back().first.compare(tipo, Qt::CaseInsensitive) != 0)
+                m_marcas.emplace_back(tipo.toString().toUpper(), double(relogio.nsecsElapsed()) / 1e9);
+        });
+    }
+    ~Fases() { m_c.setStatementHook({}); }
+    QString texto() const
+    {
+        QStringList partes;
+        for (const auto& [tipo, inicio] : m_marcas)
+            partes << QStringLiteral("%1 from %2 s").arg(tipo).arg(inicio, 0, 'f', 3);
+        return partes.join(QStringLiteral(", "));
+    }
+
+private:
+    db::Connection& m_c;
+    std::vector<std::pair<QString, double>> m_marcas;
+};
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -188,16 +215,20 @@ int main(int argc, char** argv)
     port::RecordingMessageService mensagens;
 
     double tela = 0;
+    QString fases;
     for (int volta = 0; volta < 2; ++volta) {
         limparTipos(dm.Conexao());
         mensagens.clear();
         mensagens.queueAnswer(port::MsgButton::Yes);
         QElapsedTimer relogio;
         relogio.start();
+        Fases marcas(dm.Conexao(), relogio);
         registers::TFrmTipoDespesaRPPS f(dm);
         f.FormShow();
         const bool ok = f.BtnAtualizarClick();
         const double s = double(relogio.nsecsElapsed()) / 1e9;
+        if (volta == 0 || s < tela)
+            fases = marcas.texto();
         if (!ok) {
             out << "the classification was not saved: " << mensagens.texts().join(u" | ") << "\n";
             return 1;
@@ -216,14 +247,18 @@ int main(int argc, char** argv)
 
     double mao = 0;
     int mudadas = 0;
+    QString fasesMao;
     for (int volta = 0; volta < 2; ++volta) {
         limparTipos(dm.Conexao());
         QElapsedTimer relogio;
         relogio.start();
+        Fases marcas(dm.Conexao(), relogio);
         mudadas = aMao(dm.Conexao());
         const double s = double(relogio.nsecsElapsed()) / 1e9;
-        if (volta == 0 || s < mao)
+        if (volta == 0 || s < mao) {
             mao = s;
+            fasesMao = marcas.texto();
+        }
     }
     out << QStringLiteral("Atualizar Padrão: %1 s (%2 rows classified)\n")
                .arg(tela, 0, 'f', 3)
@@ -231,6 +266,8 @@ int main(int argc, char** argv)
     out << QStringLiteral("reading and bound updates: %1 s (%2 rows changed)\n")
                .arg(mao, 0, 'f', 3)
                .arg(mudadas);
+    out << QStringLiteral("form phases: %1 (end %2 s)\n").arg(fases).arg(tela, 0, 'f', 3);
+    out << QStringLiteral("by hand phases: %1 (end %2 s)\n").arg(fasesMao).arg(mao, 0, 'f', 3);
     out << QStringLiteral("ratio form / by hand: %1\n").arg(tela / mao, 0, 'f', 2);
     return 0;
 }

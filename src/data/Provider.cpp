@@ -233,6 +233,12 @@ ApplyResult ClientDataSet::applyUpdates(db::Transaction& transaction, const Appl
         anyKey = anyKey || isKey[i];
     }
 
+    // The names as the statements spell them, worked out once for the whole apply.
+    std::vector<QString> columnNames(fields.size());
+    for (size_t i = 0; i < fields.size(); ++i)
+        columnNames[i] = columnOf(fields[i]);
+    const QString tableSql = sqlName(table);
+
     // WHERE over the record's original values; a column without value must be NULL there.
     auto where = [&](const std::vector<db::Value>& original, const std::vector<db::Value>* current,
                      Statement& st) {
@@ -257,9 +263,9 @@ ApplyResult ClientDataSet::applyUpdates(db::Transaction& transaction, const Appl
             if (!use)
                 continue;
             if (original[i].isNull()) {
-                terms << columnOf(f) + QStringLiteral(" IS NULL");
+                terms << columnNames[i] + QStringLiteral(" IS NULL");
             } else {
-                terms << columnOf(f) + QStringLiteral(" = ?");
+                terms << columnNames[i] + QStringLiteral(" = ?");
                 st.params.push_back(original[i]);
             }
         }
@@ -341,7 +347,7 @@ ApplyResult ClientDataSet::applyUpdates(db::Transaction& transaction, const Appl
         attempt(
             UpdateStatus::Deleted, row->original,
             [&](Statement& st) {
-                st.sql = QStringLiteral("DELETE FROM ") + sqlName(table);
+                st.sql = QStringLiteral("DELETE FROM ") + tableSql;
                 where(row->original, nullptr, st);
                 return true;
             },
@@ -358,12 +364,12 @@ ApplyResult ClientDataSet::applyUpdates(db::Transaction& transaction, const Appl
                     const FieldDef& f = fields[i];
                     if (!ofTable[i] || !f.inUpdate || row->values[i] == row->original[i])
                         continue;
-                    sets << columnOf(f) + QStringLiteral(" = ?");
+                    sets << columnNames[i] + QStringLiteral(" = ?");
                     st.params.push_back(row->values[i]);
                 }
                 if (sets.isEmpty())
                     return false;
-                st.sql = QStringLiteral("UPDATE ") + sqlName(table) + QStringLiteral(" SET ") +
+                st.sql = QStringLiteral("UPDATE ") + tableSql + QStringLiteral(" SET ") +
                          sets.join(QStringLiteral(", "));
                 where(row->original, &row->values, st);
                 return true;
@@ -383,11 +389,11 @@ ApplyResult ClientDataSet::applyUpdates(db::Transaction& transaction, const Appl
                     // Columns without value are left to the table's defaults and triggers.
                     if (!ofTable[i] || !f.inUpdate || row->values[i].isNull())
                         continue;
-                    columns << columnOf(f);
+                    columns << columnNames[i];
                     marks << QStringLiteral("?");
                     st.params.push_back(row->values[i]);
                 }
-                st.sql = QStringLiteral("INSERT INTO ") + sqlName(table) +
+                st.sql = QStringLiteral("INSERT INTO ") + tableSql +
                          (columns.isEmpty() ? QStringLiteral(" DEFAULT VALUES")
                                             : QStringLiteral(" (") + columns.join(QStringLiteral(", ")) +
                                                   QStringLiteral(") VALUES (") +
@@ -395,7 +401,7 @@ ApplyResult ClientDataSet::applyUpdates(db::Transaction& transaction, const Appl
                 if (!returning.empty()) {
                     QStringList names;
                     for (int i : returning)
-                        names << columnOf(fields[size_t(i)]);
+                        names << columnNames[size_t(i)];
                     st.sql += QStringLiteral(" RETURNING ") + names.join(QStringLiteral(", "));
                 }
                 return true;

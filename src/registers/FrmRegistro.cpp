@@ -266,7 +266,7 @@ void FrmRegistro::montar()
         auto* e = qobject_cast<QLineEdit*>(w);
         if (c.coluna.compare(m_d.campoEntidade, Qt::CaseInsensitive) == 0 && !m_d.campoEntidade.isEmpty()) {
             linha->addWidget(novoBotaoLupa(QStringLiteral("LocEmpresa"), [this] { localizarEntidade(); }));
-            if (e)
+            if (e && m_d.checaEntidadeNaSaida)
                 connect(e, &QLineEdit::editingFinished, this, [this] {
                     if (emEdicao())
                         saidaEntidade();
@@ -435,6 +435,10 @@ void FrmRegistro::saidaConsulta(const QString& coluna)
 {
     const Consulta* c = consultaDe(coluna);
     const QString t = texto(coluna).trimmed();
+    if (c && t.isEmpty() && m_d.pesquisaSeVazio.contains(coluna, Qt::CaseInsensitive)) {
+        localizarConsulta(coluna);
+        return;
+    }
     if (!c || t.isEmpty()) {
         atualizarRotulos();
         return;
@@ -905,6 +909,8 @@ void FrmRegistro::excluir()
         cds().cancelUpdates();
     } else if (m_d.familia == Familia::A) {
         mostrar(m_d.tipoResultado.value_or(TipoMensagem::InformacaoDialogo), m.excluido);
+    } else if (m_d.reabrirAposExcluir) {
+        abrirCadeia();
     }
     linhaAtualMudou();
     carregarCampos();

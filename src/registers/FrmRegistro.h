@@ -187,6 +187,7 @@ struct DescritorRegistro {
     QString focoAlterar;                // "" = first editable field
     QString campoEntidade;              // the entity column ("" = none)
     std::vector<Consulta> consultas;    // court-table and query lookups of other fields
+    QStringList pesquisaSeVazio;        // lookup fields whose picker opens also when left empty
     bool entidadeFixaAoAlterar = false; // Alterar disables the entity field
     // A dependency check after Yes to the deletion question: false (after its own message)
     // keeps the row. A delete removes that row only, never rows of other tables.
@@ -197,6 +198,10 @@ struct DescritorRegistro {
     bool entidadePorLocEmpresa = false;
     // Family B: a good save reopens the chain (else the grid keeps the rows as posted).
     bool reabrirAposGravar = true;
+    // Family B: a good delete reopens the chain (else the grid keeps the rows as applied).
+    bool reabrirAposExcluir = false;
+    // Leaving the entity field checks the entity (false: only its lookup button looks it up).
+    bool checaEntidadeNaSaida = true;
     // Alterar, after the row went into edit state and its fields were shown (fields the row's
     // values enable or lock).
     std::function<void(FrmRegistro&)> depoisDeAlterar;

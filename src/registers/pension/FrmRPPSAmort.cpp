@@ -28,6 +28,10 @@ DescritorRegistro descritorRPPSAmort()
     d.titulo = QStringLiteral("RPPS Plano Amortização");
     d.cadeia = &core::TDM::CDSRPPSAmort;
     d.campoEntidade = QStringLiteral("EMPRESA");
+    // The entity is looked up by its button only: leaving the field checks nothing.
+    d.checaEntidadeNaSaida = false;
+    // A deleted plan leaves the grid as the database holds the plans now.
+    d.reabrirAposExcluir = true;
     d.focoIncluir = QStringLiteral("EMPRESA");
     d.focoAlterar = QStringLiteral("EMPRESA");
     CampoRegistro forma = campoDe("FORMA", TipoCampo::Combo, "Forma de Amortização");
@@ -41,6 +45,8 @@ DescritorRegistro descritorRPPSAmort()
                 campoDe("NOMEARQPDF", TipoCampo::Texto, "Nome do Documento ( PLA_AAAAMM_99999.PDF )")};
     d.colunas =
         colunasComNomes({QStringLiteral("LEI"), QStringLiteral("FORMA"), QStringLiteral("NOMEARQPDF")});
+    // No field of the plan moves the focus on by key.
+    d.camposTeclas = QStringList{};
     return d;
 }
 

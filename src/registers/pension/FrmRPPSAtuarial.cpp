@@ -30,6 +30,8 @@ DescritorRegistro descritorRPPSAtuarial()
     d.titulo = QStringLiteral("Digitação do RPPS Resultado Atuarial ");
     d.cadeia = &core::TDM::CDSRPPSAtuarial;
     d.campoEntidade = QStringLiteral("EMPRESA");
+    // The entity is looked up by its button only: leaving the field checks nothing.
+    d.checaEntidadeNaSaida = false;
     d.focoIncluir = QStringLiteral("EMPRESA");
     d.focoAlterar = QStringLiteral("EMPRESA");
     d.campos = {

@@ -109,6 +109,10 @@ DescritorRegistro descritorRPPSResp()
             {},
             QStringLiteral("NOME")},
     };
+    // The fields that move the focus on by key (with Enter alone).
+    d.camposTeclas = QStringList{QStringLiteral("ENTIDADE"), QStringLiteral("PESS_MATRICULA"),
+                                 QStringLiteral("MES"),      QStringLiteral("ANO"),
+                                 QStringLiteral("CODIF"),    QStringLiteral("DATAVALCERT")};
     return d;
 }
 
@@ -129,6 +133,10 @@ TFrmRPPSResp::TFrmRPPSResp(core::TDM& dm, QWidget* parent)
 {
     if (auto* c = qobject_cast<QComboBox*>(campo(kCertificado)))
         connect(c, &QComboBox::currentIndexChanged, this, [this] { regraCertificado(); });
+    // Enter alone moves on from the entity, the responsible, the month, the year, the institution
+    // and the validity; the other fields keep their keys.
+    for (const QString& coluna : *descritor().camposTeclas)
+        campo(coluna)->setProperty("SomenteEnter", true);
 }
 
 void TFrmRPPSResp::camposCarregados()

@@ -1,7 +1,12 @@
 #include "registers/pension/FrmRPPSTitulo.h"
 
+#include <climits>
+
 #include <QComboBox>
+#include <QIntValidator>
 #include <QLineEdit>
+#include <QLocale>
+#include <QRegularExpressionValidator>
 
 #include "core/BaseDados.h"
 #include "registers/pension/FamiliaPrevidencia.h"
@@ -94,6 +99,8 @@ DescritorRegistro descritorRPPSTitulo()
     exige("TAXAJURO", "Campo Juros Atual Obrigatório!");
     exige("TAXAJUROOPE", "Campo Juros da Operação Obrigatório!");
     exige("TIPOOPE", "Campo Tipo da Operação Obrigatório!");
+    // A deleted bond leaves the grid as the database holds the rows now.
+    d.reabrirAposExcluir = true;
     // The type's description goes with the row, as the list shows it.
     d.antesDePostar = [](FrmRegistro& f) {
         f.cds().setValue(QStringLiteral("TIPOTITULONOME"), db::Value(f.texto(QStringLiteral("TIPOTITULO"))));
@@ -126,6 +133,9 @@ DescritorRegistro descritorRPPSTitulo()
                                            "codtip = '01' ORDER BY 1"),
                             {},
                             QStringLiteral("NOME")}};
+    // Only the year, the APR number, the broker and the purchase price move the focus on by key.
+    d.camposTeclas = QStringList{QStringLiteral("ANO"), QStringLiteral("NUMTITULO"), QStringLiteral("CODIF"),
+                                 QStringLiteral("PRECO_COMPRA")};
     return d;
 }
 
@@ -170,6 +180,27 @@ TFrmRPPSTitulo::TFrmRPPSTitulo(core::TDM& dm, QWidget* parent)
     : FrmRegistro(dm, descritorRPPSTitulo(), parent)
 {
     setWindowTitle(QStringLiteral("Títulos Públicos"));
+    auto somente = [this](const char* coluna, const char* padrao) {
+        qobject_cast<QLineEdit*>(campo(QString::fromLatin1(coluna)))
+            ->setValidator(
+                new QRegularExpressionValidator(QRegularExpression(QString::fromLatin1(padrao)), this));
+    };
+    // The year and the broker take digits only; the APR number its digits and the slash before
+    // its year.
+    somente("ANO", "\\d{0,4}");
+    somente("CODIF", "\\d{0,9}");
+    somente("NUMTITULO", "\\d{0,5}(/\\d{0,4})?");
+    // The quantity is a whole number of bonds that the column holds.
+    auto* quantidade = new QIntValidator(0, INT_MAX, this);
+    QLocale semGrupos = QLocale::c();
+    semGrupos.setNumberOptions(QLocale::RejectGroupSeparator);
+    quantidade->setLocale(semGrupos);
+    qobject_cast<QLineEdit*>(campo(QStringLiteral("QTDCOMPRA")))->setValidator(quantidade);
+    auto* ano = qobject_cast<QLineEdit*>(campo(QStringLiteral("ANO")));
+    connect(ano, &QLineEdit::editingFinished, this, [this] {
+        if (emEdicao())
+            saidaAno();
+    });
     auto* numero = qobject_cast<QLineEdit*>(campo(QStringLiteral("NUMTITULO")));
     connect(numero, &QLineEdit::editingFinished, this, [this] {
         if (emEdicao())
@@ -181,6 +212,12 @@ TFrmRPPSTitulo::TFrmRPPSTitulo(core::TDM& dm, QWidget* parent)
                 if (emEdicao())
                     saidaJuros(coluna);
             });
+}
+
+void TFrmRPPSTitulo::saidaAno()
+{
+    // The entity is checked again: the year may be reached without passing through it.
+    saidaEntidade();
 }
 
 void TFrmRPPSTitulo::saidaNumero()

@@ -29,6 +29,8 @@ class TFrmRPPSTitulo : public FrmRegistro {
 public:
     explicit TFrmRPPSTitulo(core::TDM& dm, QWidget* parent = nullptr);
 
+    // The focus left the year: the entity check of the entity field.
+    void saidaAno();
     // The focus left the APR number: the zero fill of five places, a slash and four.
     void saidaNumero();
     // The focus left an interest field: blank becomes "0,00".

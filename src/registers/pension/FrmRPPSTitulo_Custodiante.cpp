@@ -77,6 +77,8 @@ DescritorRegistro descritorRPPSTituloCustodiante()
                                 "d.uf  from desfor d where codtip = '01' ORDER BY 1"),
                  {},
                  QStringLiteral("NOME")});
+    // No custodian yet: leaving the field asks for one.
+    d.pesquisaSeVazio = {QStringLiteral("CODIF")};
     d.colunas = {{QStringLiteral("CODIGO"), QStringLiteral("Código")},
                  {QStringLiteral("CODIGOTITULO"), QStringLiteral("Tit. Pub.")},
                  {QStringLiteral("MES"), QStringLiteral("Mês")},

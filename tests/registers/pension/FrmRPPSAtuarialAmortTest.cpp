@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <QLineEdit>
+
 #include "BasePrevidencia.h"
 #include "HarnessRegistro.h"
 #include "data/DataSetError.h"
@@ -154,6 +156,49 @@ TEST_F(Amortizacao, DeletingAPlanKeepsItsDetailRows)
     f.excluir();
     EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM VUVAD_RPPS_PLANO_AMORT")), QStringLiteral("2"));
     EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM VUVAD_RPPS_PLANO_AMORT_DET")), QStringLiteral("1"));
+}
+
+// Leaving the entity field of these two forms looks nothing up, whatever it holds.
+template <class Form> int pesquisasAoSairDaEntidade(core::TDM& dm)
+{
+    Form f(dm);
+    int escolhas = 0;
+    f.escolherEntidade = [&escolhas]() -> std::optional<QString> {
+        ++escolhas;
+        return QStringLiteral("1");
+    };
+    f.FormShow();
+    f.incluir();
+    f.setTexto(QStringLiteral("EMPRESA"), QStringLiteral("987"));
+    emit qobject_cast<QLineEdit*>(f.campo(QStringLiteral("EMPRESA")))->editingFinished();
+    EXPECT_EQ(f.texto(QStringLiteral("EMPRESA")), QStringLiteral("987"));
+    const int aoSair = escolhas;
+    // Its button still looks the entity up.
+    f.localizarEntidade();
+    EXPECT_EQ(escolhas, aoSair + 1);
+    return aoSair;
+}
+
+TEST_F(Amortizacao, LeavingTheEntityChecksNothingInResultsAndPlans)
+{
+    EXPECT_EQ(pesquisasAoSairDaEntidade<TFrmRPPSAtuarial>(*m_dm), 0);
+    EXPECT_EQ(pesquisasAoSairDaEntidade<TFrmRPPSAmort>(*m_dm), 0);
+}
+
+TEST_F(Amortizacao, DeletingAPlanShowsThePlansTheDatabaseHoldsNow)
+{
+    port::RecordingMessageService msgs;
+    TFrmRPPSAmort f(*m_dm);
+    f.FormShow();
+    // Another user adds a plan while the window is open.
+    executarSql(QStringLiteral("INSERT INTO VUVAD_RPPS_PLANO_AMORT (EMPRESA, LEI, DTLEI, FORMA) "
+                               "VALUES (1, '00020/2019', DATE '2019-04-10', 3)"));
+    ASSERT_TRUE(f.cds().locate(QStringLiteral("LEI"), db::Value(QStringLiteral("00012/2019"))));
+    msgs.queueAnswer(port::MsgButton::Yes);
+    f.excluir();
+    EXPECT_EQ(msgs.texts(), QStringList{QStringLiteral("Deseja realmente Excluir o Registro?")});
+    EXPECT_EQ(f.cds().recordCount(), 3);
+    EXPECT_TRUE(f.cds().locate(QStringLiteral("LEI"), db::Value(QStringLiteral("00020/2019"))));
 }
 
 } // namespace

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QFile>
+#include <QKeyEvent>
 #include <QToolButton>
 
 #include <functional>
@@ -153,6 +155,42 @@ TEST_P(Anuais, PassTheHarnessAndStampTheOpenExercise)
 }
 
 INSTANTIATE_TEST_SUITE_P(Registros, Anuais, ::testing::Range(0, 4));
+
+TEST_F(Responsaveis, EnterAloneMovesOnFromItsFields)
+{
+    port::RecordingMessageService msgs;
+    TFrmRPPSResp f(*m_dm);
+    f.pastaDados = [this] { return m_dados.path(); };
+    f.show();
+    f.activateWindow();
+    f.FormShow();
+    f.incluir();
+    f.setTexto(QStringLiteral("POSSUICERT"), QStringLiteral("Sim"));
+    QCoreApplication::processEvents();
+    struct Caso {
+        const char* coluna;
+        int tecla;
+        bool move;
+    };
+    const Caso casos[] = {
+        {"ENTIDADE", Qt::Key_Return, true},   {"ENTIDADE", Qt::Key_Down, false},
+        {"MES", Qt::Key_Return, true},        {"ANO", Qt::Key_Enter, true},
+        {"ANO", Qt::Key_Up, false},           {"PESS_MATRICULA", Qt::Key_Return, true},
+        {"CODIF", Qt::Key_Return, true},      {"DATAVALCERT", Qt::Key_Return, true},
+        {"DATAVALCERT", Qt::Key_Down, false}, {"POSSUICERT", Qt::Key_Return, false},
+        {"NUMDOC", Qt::Key_Return, false},    {"NOMEARQ", Qt::Key_Down, false},
+    };
+    for (const Caso& c : casos) {
+        QWidget* campo = f.campo(QString::fromLatin1(c.coluna));
+        ASSERT_TRUE(campo->isEnabled()) << c.coluna;
+        campo->setFocus();
+        QCoreApplication::processEvents();
+        ASSERT_EQ(QApplication::focusWidget(), campo) << c.coluna;
+        QKeyEvent tecla(QEvent::KeyPress, c.tecla, Qt::NoModifier);
+        QCoreApplication::sendEvent(campo, &tecla);
+        EXPECT_EQ(QApplication::focusWidget() != campo, c.move) << c.coluna << " " << c.tecla;
+    }
+}
 
 TEST_F(Responsaveis, CertificatePanelFollowsTheAnswerInTheEditLookOnly)
 {

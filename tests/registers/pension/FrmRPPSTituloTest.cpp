@@ -1,8 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QComboBox>
+#include <QKeyEvent>
 #include <QFile>
 #include <QLabel>
+#include <QLineEdit>
+#include <QValidator>
 
 #include "BasePrevidencia.h"
 #include "HarnessRegistro.h"
@@ -159,6 +163,101 @@ TEST_F(Titulos, ShowRenamesEveryBondOfATypeAndDeleteRemovesOneRow)
 }
 
 // Bond 7 for the registers attached to a bond.
+TEST_F(Titulos, FieldsAcceptWhatTheirColumnsHold)
+{
+    TFrmRPPSTitulo f(*m_dm);
+    struct Caso {
+        const char* coluna;
+        const char* digitado;
+        bool aceito;
+    };
+    const Caso casos[] = {
+        {"ANO", "2019", true},
+        {"ANO", "20a9", false},
+        {"ANO", "20190", false},
+        {"NUMTITULO", "7/20", true},
+        {"NUMTITULO", "12345/2020", true},
+        {"NUMTITULO", "123456", false},
+        {"NUMTITULO", "1a/2019", false},
+        {"CODIF", "501", true},
+        {"CODIF", "5-1", false},
+        {"QTDCOMPRA", "10", true},
+        {"QTDCOMPRA", "-1", false},
+        {"QTDCOMPRA", "1,5", false},
+    };
+    for (const Caso& c : casos) {
+        auto* e = qobject_cast<QLineEdit*>(f.campo(QString::fromLatin1(c.coluna)));
+        ASSERT_TRUE(e && e->validator()) << c.coluna;
+        QString t = QString::fromLatin1(c.digitado);
+        int pos = int(t.size());
+        EXPECT_EQ(e->validator()->validate(t, pos) != QValidator::Invalid, c.aceito)
+            << c.coluna << " " << c.digitado;
+    }
+}
+
+TEST_F(Titulos, OnlyYearNumberBrokerAndPriceMoveTheFocusByKey)
+{
+    port::RecordingMessageService msgs;
+    TFrmRPPSTitulo f(*m_dm);
+    f.show();
+    f.activateWindow();
+    abrir(f);
+    f.incluir();
+    QCoreApplication::processEvents();
+    const std::pair<const char*, bool> casos[] = {
+        {"ANO", true},       {"NUMTITULO", true},  {"CODIF", true},        {"PRECO_COMPRA", true},
+        {"ENTIDADE", false}, {"QTDCOMPRA", false}, {"PRECO_ATUAL", false}, {"TAXAJURO", false}};
+    for (const auto& [coluna, move] : casos) {
+        QWidget* campo = f.campo(QString::fromLatin1(coluna));
+        campo->setFocus();
+        QCoreApplication::processEvents();
+        ASSERT_EQ(QApplication::focusWidget(), campo) << coluna;
+        QKeyEvent tecla(QEvent::KeyPress, Qt::Key_Down, Qt::NoModifier);
+        QCoreApplication::sendEvent(campo, &tecla);
+        EXPECT_EQ(QApplication::focusWidget() != campo, move) << coluna;
+    }
+}
+
+TEST_F(Titulos, LeavingTheYearChecksTheEntity)
+{
+    TFrmRPPSTitulo f(*m_dm);
+    int escolhas = 0;
+    f.escolherEntidade = [&escolhas]() -> std::optional<QString> {
+        ++escolhas;
+        return QStringLiteral("1");
+    };
+    abrir(f);
+    f.incluir();
+    auto* ano = qobject_cast<QLineEdit*>(f.campo(QStringLiteral("ANO")));
+    f.setTexto(QStringLiteral("ENTIDADE"), QStringLiteral("1"));
+    emit ano->editingFinished();
+    EXPECT_EQ(escolhas, 0);
+    f.setTexto(QStringLiteral("ENTIDADE"), QStringLiteral("987"));
+    emit ano->editingFinished();
+    EXPECT_EQ(escolhas, 1);
+    EXPECT_EQ(f.texto(QStringLiteral("ENTIDADE")), QStringLiteral("1"));
+}
+
+TEST_F(Titulos, DeleteShowsTheRowsTheDatabaseHoldsNow)
+{
+    executarSql(
+        QStringLiteral("INSERT INTO VUVAD_RPPS_TITULO (CODIGO, ENTIDADE, ANO, MES, NUMTITULO, TIPOTITULO) "
+                       "SELECT 1, 1, '2019', '03', '00001/2019', 1 FROM RDB$DATABASE UNION ALL "
+                       "SELECT 2, 1, '2019', '03', '00002/2019', 2 FROM RDB$DATABASE"));
+    port::RecordingMessageService msgs;
+    TFrmRPPSTitulo f(*m_dm);
+    abrir(f);
+    // Another user adds a bond while the window is open.
+    executarSql(QStringLiteral("INSERT INTO VUVAD_RPPS_TITULO (CODIGO, ENTIDADE, ANO, MES, NUMTITULO, "
+                               "TIPOTITULO) VALUES (3, 1, '2019', '04', '00003/2019', 1)"));
+    ASSERT_TRUE(f.cds().locate(QStringLiteral("CODIGO"), db::Value(1)));
+    msgs.queueAnswer(port::MsgButton::Yes);
+    f.excluir();
+    EXPECT_EQ(f.cds().recordCount(), 2);
+    EXPECT_TRUE(f.cds().locate(QStringLiteral("CODIGO"), db::Value(3)));
+    EXPECT_FALSE(f.cds().locate(QStringLiteral("CODIGO"), db::Value(1)));
+}
+
 class FilhosDoTitulo : public Titulos {
 protected:
     void SetUp() override
@@ -246,6 +345,31 @@ TEST_F(FilhosDoTitulo, TheCustodianPdfIsNamedAfterYearMonthAndNumber)
     EXPECT_EQ(valor(QStringLiteral("SELECT NOMEARQ FROM VUVAD_RPPS_TITULO_CUSTO")),
               QStringLiteral("TPUBSCUST_202003_00045.PDF"));
     EXPECT_EQ(f.rotuloConsulta(QStringLiteral("CODIGOTITULO"))->text(), QStringLiteral("00007/2019 - NTN-B"));
+}
+
+TEST_F(FilhosDoTitulo, LeavingTheCustodianEmptyOpensItsSearch)
+{
+    TFrmRPPSTitulo_Custodiante f(*m_dm);
+    QStringList pesquisas;
+    f.escolherConsulta = [&pesquisas](const Consulta& c) -> std::optional<QString> {
+        pesquisas << c.campo;
+        return QStringLiteral("502");
+    };
+    abrir(f);
+    f.incluir();
+    auto* custodiante = qobject_cast<QLineEdit*>(f.campo(QStringLiteral("CODIF")));
+    auto* titulo = qobject_cast<QLineEdit*>(f.campo(QStringLiteral("CODIGOTITULO")));
+    // An empty bond field is left alone; an empty custodian asks for one.
+    emit titulo->editingFinished();
+    EXPECT_TRUE(pesquisas.isEmpty());
+    f.setTexto(QStringLiteral("CODIF"), QStringLiteral("  "));
+    emit custodiante->editingFinished();
+    EXPECT_EQ(pesquisas, QStringList{QStringLiteral("CODIF")});
+    EXPECT_EQ(f.texto(QStringLiteral("CODIF")), QStringLiteral("502"));
+    EXPECT_FALSE(f.rotuloConsulta(QStringLiteral("CODIF"))->text().isEmpty());
+    // A known custodian is kept without a search.
+    emit custodiante->editingFinished();
+    EXPECT_EQ(pesquisas.size(), 1);
 }
 
 TEST_F(FilhosDoTitulo, DocumentTypesAreTheBondTypesOnly)
