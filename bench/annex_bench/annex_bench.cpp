@@ -32,6 +32,7 @@
 #include "db/Query.h"
 #include "db/Transaction.h"
 #include "port/MessageService.h"
+#include "port/AtomicFile.h"
 #include "report/PdfExport.h"
 #include "report/PreparedReport.h"
 
@@ -96,7 +97,10 @@ void acrescentarContas(db::Connection& c, int contas, int entidade)
 struct Medida {
     int paginas = 0;
     double impressao = 0;
-    long linhas = 0; // of the statements' reading, all together
+    double montagem = 0; // of the print: the report's layout,
+    double pdf = 0;      // its drawing to PDF
+    double arquivo = 0;  // and the file's writing
+    long linhas = 0;     // of the statements' reading, all together
     long principais = 0;
     double leitura = 0;
     QStringList lentas; // the statements read in more than half a second
@@ -113,9 +117,17 @@ Medida medir(core::TDM& dm, annexes::TdmAnexos& anexos, const QString& pdf, Impr
         consultas.push_back({{}, sql, valores});
     });
     anexos.setSaida([&m, pdf](report::Report& rel, const annexes::DescritorAnexo&) {
+        QElapsedTimer parte;
+        parte.start();
         const report::PreparedReport preparado = rel.prepare();
         m.paginas = preparado.pageCount();
-        report::writePdf(preparado, pdf, rel.layout().name);
+        m.montagem += parte.nsecsElapsed() / 1e9;
+        parte.restart();
+        const QByteArray bytes = report::renderPdf(preparado, rel.layout().name);
+        m.pdf += parte.nsecsElapsed() / 1e9;
+        parte.restart();
+        port::writeFileAtomic(pdf, bytes);
+        m.arquivo += parte.nsecsElapsed() / 1e9;
     });
     QElapsedTimer relogio;
     relogio.start();
@@ -144,6 +156,10 @@ void mostrar(QTextStream& out, const char* nome, const Medida& m)
         << QStringLiteral("  print:   %1 s (%2 pages/s)\n")
                .arg(m.impressao, 0, 'f', 3)
                .arg(m.paginas / m.impressao, 0, 'f', 1)
+        << QStringLiteral("    of which layout %1 s, PDF drawing %2 s, file %3 s\n")
+               .arg(m.montagem, 0, 'f', 3)
+               .arg(m.pdf, 0, 'f', 3)
+               .arg(m.arquivo, 0, 'f', 3)
         << QStringLiteral("  reading: %1 s (%2 rows of every statement)\n")
                .arg(m.leitura, 0, 'f', 3)
                .arg(m.linhas)

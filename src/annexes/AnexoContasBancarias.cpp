@@ -226,9 +226,11 @@ void montar(ContextoAnexo& c)
     const int campoConta = fr.fieldIndex(QStringLiteral("CONTA"));
     c.rel.setSubReportBeforePrint(QStringLiteral("ppSubReport1"), [contas, porFonte, campoConta] {
         const db::Value conta = contas->value(QStringLiteral("CONTA_CHAVE"));
+        // CONTA is a plain field: its stored value is compared where it lies, not copied out.
         porFonte->setFilter(
-            [conta, campoConta](const data::RecordView& r) { return r.value(campoConta) == conta; });
-        porFonte->setFiltered(true);
+            [conta, campoConta](const data::RecordView& r) { return r.row().values[campoConta] == conta; });
+        if (!porFonte->filtered())
+            porFonte->setFiltered(true);
         porFonte->first();
     });
 }

@@ -1,6 +1,9 @@
 #include "port/PtBr.h"
 
 #include <array>
+#include <optional>
+
+#include <QHash>
 
 namespace port {
 
@@ -535,27 +538,51 @@ QString PtBr::formatNumber(const Decimal& value, int decimals, bool thousands)
     return rounded.isNegative() ? u'-' + text : text;
 }
 
+namespace {
+
+// A picture's sections, parsed once: reports format every row of a column with one picture.
+struct ParsedPicture {
+    Picture positive;
+    std::optional<Picture> negative;
+    std::optional<Picture> zero;
+};
+
+const ParsedPicture& parsedPicture(QStringView picture)
+{
+    thread_local QHash<QString, ParsedPicture> cache;
+    const QString key = picture.toString();
+    if (auto it = cache.constFind(key); it != cache.constEnd())
+        return *it;
+    if (cache.size() >= 256)
+        cache.clear();
+    const QStringList sections = splitSections(picture);
+    ParsedPicture parsed;
+    parsed.positive = parsePicture(sections[0]);
+    if (sections.size() >= 2 && !sections[1].isEmpty())
+        parsed.negative = parsePicture(sections[1]);
+    if (sections.size() >= 3 && !sections[2].isEmpty())
+        parsed.zero = parsePicture(sections[2]);
+    return *cache.insert(key, std::move(parsed));
+}
+
+} // namespace
+
 QString PtBr::formatFloat(QStringView picture, const Decimal& value)
 {
     if (picture.isEmpty())
         return generalNumber(value);
-    const QStringList sections = splitSections(picture);
+    const ParsedPicture& parsed = parsedPicture(picture);
     const Decimal magnitude = value.abs();
-    const bool hasNegativeSection = sections.size() >= 2 && !sections[1].isEmpty();
-    const bool hasZeroSection = sections.size() >= 3 && !sections[2].isEmpty();
 
-    const bool useNegative = value.isNegative() && hasNegativeSection;
-    const Picture chosen = parsePicture(useNegative ? sections[1] : sections[0]);
+    const bool useNegative = value.isNegative() && parsed.negative.has_value();
+    const Picture& chosen = useNegative ? *parsed.negative : parsed.positive;
     const Shaped shaped = shape(chosen, magnitude);
     // The zero section (or the positive one, without a sign) serves every value that
     // rounds to zero at the chosen section's decimals.
     if (shaped.zero) {
-        if (hasZeroSection) {
-            const Picture zero = parsePicture(sections[2]);
-            return render(zero, shape(zero, Decimal()), false);
-        }
-        const Picture positive = parsePicture(sections[0]);
-        return render(positive, shape(positive, magnitude), false);
+        if (parsed.zero)
+            return render(*parsed.zero, shape(*parsed.zero, Decimal()), false);
+        return render(parsed.positive, shape(parsed.positive, magnitude), false);
     }
     return render(chosen, shaped, value.isNegative() && !useNegative);
 }

@@ -522,13 +522,16 @@ Pipeline* ReportRenderer::pipelineFor(const Element& e, const ReportLayout& scop
 
 db::Value ReportRenderer::fieldValue(const Element& e, const ReportLayout& scope) const
 {
-    const QString name = pipelineName(e, scope).toLower();
-    if (auto it = m_overrides.find(name); it != m_overrides.end()) {
-        for (const auto& [field, value] : *it->second) {
-            if (field.compare(e.field, Qt::CaseInsensitive) == 0)
-                return value;
+    const QString& name = e.pipeline.isEmpty() ? scope.pipeline : e.pipeline;
+    // Overrides hold only while a group footer prints: most rows need no lower-cased name.
+    if (!m_overrides.empty()) {
+        if (auto it = m_overrides.find(name.toLower()); it != m_overrides.end()) {
+            for (const auto& [field, value] : *it->second) {
+                if (field.compare(e.field, Qt::CaseInsensitive) == 0)
+                    return value;
+            }
+            return {};
         }
-        return {};
     }
     Pipeline* p = m_report.pipeline(name);
     if (!p || p->eof())

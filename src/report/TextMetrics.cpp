@@ -11,14 +11,10 @@ namespace {
 
 constexpr double kTabIndentMm = 12.5;
 
-QString fontKey(const FontSpec& s)
+bool sameFont(const FontSpec& a, const FontSpec& b)
 {
-    return QStringLiteral("%1|%2|%3%4%5")
-        .arg(s.family)
-        .arg(s.pointSize)
-        .arg(s.bold)
-        .arg(s.italic)
-        .arg(s.underline);
+    return a.pointSize == b.pointSize && a.bold == b.bold && a.italic == b.italic &&
+           a.underline == b.underline && a.family == b.family;
 }
 
 QStringList paragraphs(const QString& text)
@@ -123,10 +119,14 @@ std::vector<TextLine> TextMetrics::wrap(const QString& text, double widthMm) con
 
 const TextMetrics& MetricsCache::get(const FontSpec& spec)
 {
-    const QString key = fontKey(spec);
+    if (m_lastMetrics && sameFont(spec, m_last))
+        return *m_lastMetrics;
+    Key key{spec.family, spec.pointSize, spec.bold, spec.italic, spec.underline};
     auto it = m_cache.find(key);
     if (it == m_cache.end())
-        it = m_cache.emplace(key, TextMetrics(spec)).first;
+        it = m_cache.emplace(std::move(key), TextMetrics(spec)).first;
+    m_last = spec;
+    m_lastMetrics = &it->second;
     return it->second;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <map>
+#include <tuple>
 #include <vector>
 
 #include <QFont>
@@ -55,10 +56,24 @@ private:
 
 class MetricsCache {
 public:
+    MetricsCache() = default;
+    // A copy keeps the fonts measured so far but not the last answer, which points into the original.
+    MetricsCache(const MetricsCache& other) : m_cache(other.m_cache) {}
+    MetricsCache& operator=(const MetricsCache& other)
+    {
+        m_cache = other.m_cache;
+        m_lastMetrics = nullptr;
+        return *this;
+    }
+
     const TextMetrics& get(const FontSpec& spec);
 
 private:
-    std::map<QString, TextMetrics> m_cache;
+    using Key = std::tuple<QString, double, bool, bool, bool>;
+    std::map<Key, TextMetrics> m_cache;
+    // Bands ask for the same few fonts over and over: the last answer is kept at hand.
+    FontSpec m_last;
+    const TextMetrics* m_lastMetrics = nullptr;
 };
 
 // Paints prepared lines inside `rectMm` (painter in dots), aligned, justified when asked;
