@@ -16,6 +16,7 @@
 #include <QTemporaryDir>
 #include <QTextStream>
 
+#include "OpcoesBench.h"
 #include "data/ClientDataSet.h"
 #include "db/Connection.h"
 #include "db/DbError.h"
@@ -74,22 +75,9 @@ int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
     QTextStream out(stdout);
-    int alocacoes = 20000;
-    QString manter;
-    const QStringList args = app.arguments();
-    for (int i = 1; i + 1 < args.size(); i += 2) {
-        if (args[i] == u"--allocations")
-            alocacoes = args[i + 1].toInt();
-        else if (args[i] == u"--keep")
-            manter = args[i + 1];
-    }
-    QString fonte = qEnvironmentVariable("ZUNDREL_SOURCE_DIR");
-    if (fonte.isEmpty())
-        fonte = QStringLiteral(ZUNDREL_SOURCE_DIR_DEFAULT);
-
-    QTemporaryDir dir;
-    const QString pasta = manter.isEmpty() ? dir.path() : QDir(manter).absolutePath();
-    QDir().mkpath(pasta);
+    const OpcoesBench linha(app.arguments(), u"--allocations", 20000);
+    const int alocacoes = linha.quantidade;
+    const QString& pasta = linha.pasta;
     db::Connection conexao;
     try {
         QElapsedTimer preparo;
@@ -98,7 +86,7 @@ int main(int argc, char** argv)
         p.database = pasta + QStringLiteral("/planning_bench.fdb");
         QFile::remove(p.database);
         p.forcedWrites = false;
-        sintetico::criarBase(conexao, p, fonte + QStringLiteral("/tests/fixtures"));
+        sintetico::criarBase(conexao, p, linha.fixtures);
         sintetico::Tamanho tamanho = sintetico::tamanhoDaEscala(10);
         tamanho.dotacoes = alocacoes;
         sintetico::povoar(conexao, tamanho, 2019);

@@ -17,6 +17,7 @@
 #include <QTemporaryDir>
 #include <QTextStream>
 
+#include "OpcoesBench.h"
 #include "MunicipioSintetico.h"
 #include "data/ClientDataSet.h"
 #include "db/Connection.h"
@@ -129,28 +130,16 @@ int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
     QTextStream out(stdout);
-    int linhas = 50000;
-    QString manter;
-    const QStringList args = app.arguments();
-    for (int i = 1; i + 1 < args.size(); i += 2) {
-        if (args[i] == u"--rows")
-            linhas = args[i + 1].toInt();
-        else if (args[i] == u"--keep")
-            manter = args[i + 1];
-    }
-    QString fonte = qEnvironmentVariable("ZUNDREL_SOURCE_DIR");
-    if (fonte.isEmpty())
-        fonte = QStringLiteral(ZUNDREL_SOURCE_DIR_DEFAULT);
-    QTemporaryDir dir;
-    const QString pasta = manter.isEmpty() ? dir.path() : QDir(manter).absolutePath();
-    QDir().mkpath(pasta);
+    const OpcoesBench linha(app.arguments(), u"--rows", 50000);
+    const int linhas = linha.quantidade;
+    const QString& pasta = linha.pasta;
     db::Connection conexao;
     try {
         db::ConnectionParams p;
         p.database = pasta + QStringLiteral("/restos_bench.fdb");
         QFile::remove(p.database);
         p.forcedWrites = false;
-        sintetico::criarBase(conexao, p, fonte + QStringLiteral("/tests/fixtures"));
+        sintetico::criarBase(conexao, p, linha.fixtures);
         povoar(conexao, linhas);
         double lista = 0;
         double plano = 0;

@@ -17,6 +17,7 @@
 #include <QTemporaryDir>
 #include <QTextStream>
 
+#include "OpcoesBench.h"
 #include "MunicipioSintetico.h"
 #include "core/BaseDados.h"
 #include "db/Connection.h"
@@ -163,21 +164,9 @@ int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
     QTextStream out(stdout);
-    int empenhos = 50000;
-    QString manter;
-    const QStringList args = app.arguments();
-    for (int i = 1; i + 1 < args.size(); i += 2) {
-        if (args[i] == u"--commitments")
-            empenhos = args[i + 1].toInt();
-        else if (args[i] == u"--keep")
-            manter = args[i + 1];
-    }
-    QString fonte = qEnvironmentVariable("ZUNDREL_SOURCE_DIR");
-    if (fonte.isEmpty())
-        fonte = QStringLiteral(ZUNDREL_SOURCE_DIR_DEFAULT);
-
-    QTemporaryDir dir;
-    const QString raiz = manter.isEmpty() ? dir.path() : QDir(manter).absolutePath();
+    const OpcoesBench linha(app.arguments(), u"--commitments", 50000);
+    const int empenhos = linha.quantidade;
+    const QString& raiz = linha.pasta;
     QDir().mkpath(raiz + QStringLiteral("/program"));
     QDir().mkpath(raiz + QStringLiteral("/KORV_8/ARQ2019"));
     {
@@ -197,7 +186,7 @@ int main(int argc, char** argv)
         db::Connection conexao;
         QElapsedTimer preparo;
         preparo.start();
-        sintetico::criarBase(conexao, p, fonte + QStringLiteral("/tests/fixtures"));
+        sintetico::criarBase(conexao, p, linha.fixtures);
         povoarFundo(conexao, empenhos);
         out << QStringLiteral("pension fund: %1 commitments, built in %2 s\n")
                    .arg(empenhos)
