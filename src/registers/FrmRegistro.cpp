@@ -942,7 +942,7 @@ bool FrmRegistro::gravar()
 {
     data::ClientDataSet& d = cds();
     confirmarCelula();
-    // Moving off the row and back posts the cell edited in the grid.
+    // The row the open cell went into is posted.
     if (d.state() == data::ClientDataSet::State::Edit)
         d.post();
     if (aplicar(0) != 0) {

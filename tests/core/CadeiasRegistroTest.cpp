@@ -22,14 +22,6 @@ public:
 protected:
     void SetUp() override { ModuloComBanco::SetUp(); }
 
-    void executar(const QString& sql)
-    {
-        db::Transaction t(m_dm->Conexao());
-        db::Query q(t, sql);
-        q.execute();
-        t.commit();
-    }
-
     // The box the application-wide handler shows for what `acao` throws.
     port::Message caixaDoTratador(const std::function<void()>& acao)
     {
@@ -83,7 +75,7 @@ TEST_F(Cadeias, AMissingColumnGivesTheStructureMessageNamingFieldAndChain)
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nome);
-        executar(QString::fromLatin1(c.alteracao));
+        executarSql(QString::fromLatin1(c.alteracao));
         m_dm->desconectar();
         const port::Message m = caixaDoTratador([&] { m_dm->abrirCadeia(m_dm.get()->*c.cds); });
         EXPECT_EQ(m.caption, QStringLiteral("ERRO DE ESTRUTURA"));
@@ -146,7 +138,7 @@ TEST_F(Cadeias, AFailedApplyOfOrganTypesGoesToTheTranslator)
     port::RecordingMessageService mensagens;
     data::ClientDataSet& tipo = m_dm->CdsTipoOrgao;
     m_dm->abrirCadeia(tipo);
-    executar(QStringLiteral("DELETE FROM TABORGAO WHERE PODER = '02' AND ORGAO = '02'"));
+    executarSql(QStringLiteral("DELETE FROM TABORGAO WHERE PODER = '02' AND ORGAO = '02'"));
     ASSERT_TRUE(tipo.locate(QStringLiteral("ORGAO"), QStringLiteral("02")));
     tipo.edit();
     tipo.setValue(QStringLiteral("CODAUDESP"), 5);

@@ -49,13 +49,6 @@ protected:
         EXPECT_NE(achado, nullptr) << nome;
         return achado;
     }
-    void executar(const QString& sql)
-    {
-        db::Transaction t(m_dm->Conexao());
-        db::Query q(t, sql);
-        q.execute();
-        t.commit();
-    }
     void referencia(const QDate& data)
     {
         w<controls::TEvDateEdit>("EdDtTemp")->setDateValue(data);
@@ -152,7 +145,7 @@ TEST_F(FormGeral, AFailedApplyOfTheInstallationRecordIsReported)
 {
     abrir();
     // Another user changes the installation record: the write-back finds no row as it was read.
-    executar(QStringLiteral("UPDATE CADCLI SET CLNT3 = 'OUTRO'"));
+    executarSql(QStringLiteral("UPDATE CADCLI SET CLNT3 = 'OUTRO'"));
     w<QRadioButton>("RadioGroup3_1")->click();
     w<QPushButton>("BtnConfirma")->click();
     ASSERT_EQ(m_mensagens.messages().size(), 1);

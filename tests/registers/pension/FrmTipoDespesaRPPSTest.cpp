@@ -20,13 +20,6 @@ public:
     static constexpr const char* kScript = "tests/registers/pension/tipo_despesa_data.sql";
 
 protected:
-    void executar(const QString& sql)
-    {
-        db::Transaction t(m_dm->Conexao());
-        db::Query q(t, sql);
-        q.execute();
-        t.commit();
-    }
     QString tipo(int pkemp)
     {
         return valor(QStringLiteral("SELECT TIPO_DESPESA_RPPS FROM DESPES WHERE PKEMP = %1").arg(pkemp));
@@ -142,7 +135,7 @@ TEST_F(TipoDespesa, GravarStoresTheCellStillBeingEdited)
 
 TEST_F(TipoDespesa, ARefusedApplyRollsBackAndStops)
 {
-    executar(
+    executarSql(
         QStringLiteral("ALTER TABLE DESPES ADD CONSTRAINT CK_TESTE_TIPO CHECK (TIPO_DESPESA_RPPS <> '4')"));
     port::RecordingMessageService msgs;
     TFrmTipoDespesaRPPS f(*m_dm);
