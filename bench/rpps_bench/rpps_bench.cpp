@@ -230,8 +230,7 @@ int main(int argc, char** argv)
         db::Query q(t, QStringLiteral("SELECT COUNT(*) FROM DESPES WHERE PKEMP >= 1200001 AND "
                                       "TIPO_DESPESA_RPPS IS NOT NULL"));
         q.execute();
-        q.next();
-        return q.value(0).toString();
+        return q.next() ? q.value(0).toString() : QString();
     }();
 
     double mao = 0;

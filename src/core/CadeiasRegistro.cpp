@@ -28,10 +28,6 @@ CampoCadeia data(const char* nome)
 {
     return campo(nome, FieldType::Date);
 }
-CampoCadeia memo(const char* nome)
-{
-    return campo(nome, FieldType::Memo);
-}
 CampoCadeia blob(const char* nome)
 {
     return campo(nome, FieldType::Blob);

@@ -32,7 +32,7 @@ std::optional<SequenciaDocumento> sequenciaAnterior(db::Transaction& transacao, 
     q.execute();
     if (!q.next())
         return std::nullopt;
-    return SequenciaDocumento{q.value(1).toDate(), q.value(0).toInt()};
+    return SequenciaDocumento{q.value(1).toDate(), static_cast<int>(q.value(0).toInt())};
 }
 
 void atualizarSequenciaDocumento(db::Transaction& transacao, const QDate& referencia,

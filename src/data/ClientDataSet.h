@@ -73,16 +73,16 @@ struct ApplyResult {
 };
 
 struct ApplyOptions {
-    QString tableName; // empty: the table the dataset was opened from (openFromQuery)
+    QString tableName{}; // empty: the table the dataset was opened from (openFromQuery)
     UpdateMode mode = UpdateMode::WhereAll;
-    QStringList keyFields; // empty: the fields flagged inKey
+    QStringList keyFields{}; // empty: the fields flagged inKey
     // -1: no limit; 0: stop at the first error; n: stop once the errors exceed n.
     int maxErrors = -1;
     // Called for each failed row (the reconcile-error handler of the forms).
-    std::function<void(const ApplyError&)> onError;
+    std::function<void(const ApplyError&)> onError{};
     // Columns an insert reads back (INSERT ... RETURNING) into its record once the whole
     // apply succeeds: a key the database assigns, so the row can be found again later.
-    QStringList returningFields;
+    QStringList returningFields{};
     // WhereAll also matches the text memos (a table whose rows differ only in a memo).
     bool matchMemos = false;
     // An update or delete that reaches more than one row fails (and the caller rolls back).

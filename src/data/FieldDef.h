@@ -53,7 +53,7 @@ struct LookupSpec {
 
 // One persistent field: the record format of a dataset is its list of FieldDefs.
 struct FieldDef {
-    QString name;
+    QString name{};
     FieldType type = FieldType::String;
     int size = 0;          // width in characters (text), bytes (Bytes), digits (Fixed); 0 = no limit
     int decimals = 0;      // scale of Fixed / FixedFmt
@@ -61,24 +61,24 @@ struct FieldDef {
     bool readOnly = false; // setValue refuses it; loaders and the provider still fill it
     bool hidden = false;
     bool linkField = false;
-    QString subtype; // packet SUBTYPE as read ("Text", "Binary", "FixedChar", ...), kept on write
+    QString subtype{}; // packet SUBTYPE as read ("Text", "Binary", "FixedChar", ...), kept on write
 
     // How the provider writes the field back (applyUpdates).
-    bool inKey = false;   // identifies the row in "where key only" mode
-    bool inUpdate = true; // false: the column is read but never written back
-    bool inWhere = true;  // false: never part of a WHERE (blobs and memos are left out anyway)
-    QString originColumn; // database column; empty = name
+    bool inKey = false;     // identifies the row in "where key only" mode
+    bool inUpdate = true;   // false: the column is read but never written back
+    bool inWhere = true;    // false: never part of a WHERE (blobs and memos are left out anyway)
+    QString originColumn{}; // database column; empty = name
     // Set by openFromQuery: the table the column was read from (empty for an expression). A
     // column of another table than the one written (a join) is never written back nor used
     // to find the row, whatever the flags above say.
-    QString originTable;
+    QString originTable{};
 
     // Lookup fields are not data fields (see LookupSpec).
     bool lookup = false;
-    LookupSpec lookupSpec;
+    LookupSpec lookupSpec{};
 
-    QString displayLabel;           // column title of grids; empty = name
-    std::vector<FieldDef> children; // fields of a Nested field
+    QString displayLabel{};           // column title of grids; empty = name
+    std::vector<FieldDef> children{}; // fields of a Nested field
 
     QString label() const { return displayLabel.isEmpty() ? name : displayLabel; }
     bool isDataField() const { return !lookup; }

@@ -68,8 +68,8 @@ QString sqlDoArquivo(ArquivoLRF arquivo, const QString& filtro, const DatasLRF& 
 
 // The rows of a query, all fetched (as the client dataset holds them).
 struct Consulta {
-    QStringList colunas;
-    std::vector<std::vector<db::Value>> linhas;
+    QStringList colunas{};
+    std::vector<std::vector<db::Value>> linhas{};
 };
 // Throws db::DbError: a failed query is not a failed file.
 Consulta executarConsulta(db::Transaction& transacao, const QString& sql);

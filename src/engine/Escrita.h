@@ -16,7 +16,7 @@ class TdmArqs;
 // A writer's source query: the text, the values of its placeholders, and whether the rows
 // are filtered in memory on the run's entity (column EMPRESA).
 struct Consulta {
-    QString sql;
+    QString sql{};
     bool porEntidade = false;
     std::vector<db::Value> parametros = {};
 };
@@ -42,9 +42,9 @@ QString sql(const auto& primeira, const Partes&... resto) requires(sizeof...(Par
 
 // A log row's constants: code, title, severity and where the user fixes it.
 struct Checagem {
-    const char* erro;
-    const char16_t* descricao;
-    const char16_t* solucao;
+    const char* erro{};
+    const char16_t* descricao{};
+    const char16_t* solucao{};
     const char16_t* tipo = u"E";
 };
 // A log row of the current layout for the current source record (linha 0 for a check that

@@ -46,8 +46,8 @@ struct OpcoesReparo {
     int ano = 0; // the exercise year
     // The entity. Without it the steps that allow it work on every entity and the lock is
     // not touched; the other steps then refuse to run.
-    std::optional<int> entidade;
-    std::set<PassoReparo> passos;
+    std::optional<int> entidade{};
+    std::set<PassoReparo> passos{};
     // The balance check of the third pass of Fontes also groups by ESTORNO.
     bool checagemPorEstorno = false;
 };

@@ -25,14 +25,14 @@ namespace registers {
 struct Consulta {
     enum class Tipo { Tribunal, Sql };
     Tipo tipo = Tipo::Tribunal;
-    QString campo;     // the register column that receives the code
-    QString titulo;    // the picker's title ("T.I. TIPO RESPONSÁVEL")
-    QString arquivo;   // Tribunal: the court table's file name, in the court folder
-    QString coluna;    // the code column of the court table or of the query
-    QString sql;       // Sql: the check's query, with one "?" for the typed text
-    QString sqlLista;  // Sql: the picker's query
-    QString focoApos;  // the field that takes the focus after a choice ("" = `campo`)
-    QString descricao; // the description column of the table or of `sql` shown beside the field ("" = none)
+    QString campo{};     // the register column that receives the code
+    QString titulo{};    // the picker's title ("T.I. TIPO RESPONSÁVEL")
+    QString arquivo{};   // Tribunal: the court table's file name, in the court folder
+    QString coluna{};    // the code column of the court table or of the query
+    QString sql{};       // Sql: the check's query, with one "?" for the typed text
+    QString sqlLista{};  // Sql: the picker's query
+    QString focoApos{};  // the field that takes the focus after a choice ("" = `campo`)
+    QString descricao{}; // the description column of the table or of `sql` shown beside the field ("" = none)
 };
 
 // The code is a row of the court table (exact match on `coluna`).

@@ -93,16 +93,16 @@ enum class TipoCampo { Texto, Inteiro, Data, Combo, Memo, Valor };
 
 // One field of the edit area, in tab order.
 struct CampoRegistro {
-    QString coluna;
+    QString coluna{};
     TipoCampo tipo = TipoCampo::Texto;
-    QString rotulo;
-    QString mascara;              // an edit mask whose literals are stored with the text ("" = none)
+    QString rotulo{};
+    QString mascara{};            // an edit mask whose literals are stored with the text ("" = none)
     bool maiusculas = false;      // the text is kept in capitals
     bool somenteLeitura = false;  // Tag 99: read-only in the edit look too
-    QStringList itens;            // combo items
+    QStringList itens{};          // combo items
     bool comboPorPosicao = false; // the combo stores its position (item n is code n), else the text
-    QStringList codigos; // when given: the combo stores the code of its item ("Sim" 'S'), kept as item data;
-                         // a register filling its list on show sets the codes as item data too
+    QStringList codigos{}; // when given: the combo stores the code of its item ("Sim" 'S'), kept as item
+                           // data; a register filling its list on show sets the codes as item data too
 };
 
 class FrmRegistro;
@@ -118,16 +118,16 @@ struct FalhaChecagem {
 struct Checagem {
     enum class Regra { Vazio, SemDigito, Data, Funcao, Verificacao };
     Regra regra = Regra::Vazio;
-    QString campo; // the column checked (Vazio, SemDigito, Data)
-    QString mensagem;
+    QString campo{}; // the column checked (Vazio, SemDigito, Data)
+    QString mensagem{};
     TipoMensagem tipo = TipoMensagem::AvisoDialogo;
-    QString foco; // the field that receives the focus ("" = `campo`)
+    QString foco{}; // the field that receives the focus ("" = `campo`)
     // Regra::Funcao: true when the check fails.
-    std::function<bool(FrmRegistro&)> falha;
+    std::function<bool(FrmRegistro&)> falha{};
     // A message built from the fields when it shows them (empty: `mensagem`).
-    std::function<QString(FrmRegistro&)> mensagemDe;
+    std::function<QString(FrmRegistro&)> mensagemDe{};
     // Regra::Verificacao: a run of checks answering its first failure (nothing = passed).
-    std::function<std::optional<FalhaChecagem>(FrmRegistro&)> verificar;
+    std::function<std::optional<FalhaChecagem>(FrmRegistro&)> verificar{};
 
     static Checagem vazio(const QString& campo, const QString& mensagem,
                           TipoMensagem tipo = TipoMensagem::AvisoDialogo);
@@ -141,23 +141,23 @@ struct Checagem {
 };
 
 struct ColunaGrade {
-    QString coluna;
-    QString titulo;                       // "" = the column's name
+    QString coluna{};
+    QString titulo{};                     // "" = the column's name
     Qt::Alignment alinhamento = {};       // of the cells ({} = the grid's)
     Qt::Alignment alinhamentoTitulo = {}; // of the title ({} = the grid's)
     bool tituloNegrito = false;
-    QColor cor; // the cells' background (invalid = the grid's painting)
+    QColor cor{}; // the cells' background (invalid = the grid's painting)
 };
 
 // The texts a register may change; the defaults are those of its family.
 struct Mensagens {
-    QString semRegistrosAlterar;
-    QString semRegistrosExcluir;
-    QString erroGravar;
-    QString gravado; // family A only
-    QString erroExcluir;
-    QString excluido;        // family A only
-    QString perguntaExcluir; // "" = the frame's question
+    QString semRegistrosAlterar{};
+    QString semRegistrosExcluir{};
+    QString erroGravar{};
+    QString gravado{}; // family A only
+    QString erroExcluir{};
+    QString excluido{};        // family A only
+    QString perguntaExcluir{}; // "" = the frame's question
     static Mensagens daFamilia(Familia familia);
 };
 
@@ -177,7 +177,7 @@ struct DescritorRegistro {
     std::vector<db::Value> parametros;                // its bound values
     std::vector<CampoRegistro> campos;
     std::vector<Checagem> checagens;
-    std::function<void(FrmRegistro&)> presets; // Incluir, after the append
+    std::function<void(FrmRegistro&)> presets{}; // Incluir, after the append
     QStringList botoesExtras;
     std::vector<ColunaGrade> colunas;
     bool duploCliqueAltera = true;
@@ -191,7 +191,7 @@ struct DescritorRegistro {
     bool entidadeFixaAoAlterar = false; // Alterar disables the entity field
     // A dependency check after Yes to the deletion question: false (after its own message)
     // keeps the row. A delete removes that row only, never rows of other tables.
-    std::function<bool(FrmRegistro&)> podeExcluir;
+    std::function<bool(FrmRegistro&)> podeExcluir{};
     // Family B over a chain of another module (instead of `cadeia`).
     std::optional<CadeiaExterna> externa;
     // Family B: the entity lookup is the entity picker of family A.
@@ -204,9 +204,9 @@ struct DescritorRegistro {
     bool checaEntidadeNaSaida = true;
     // Alterar, after the row went into edit state and its fields were shown (fields the row's
     // values enable or lock).
-    std::function<void(FrmRegistro&)> depoisDeAlterar;
+    std::function<void(FrmRegistro&)> depoisDeAlterar{};
     // Confirmar, after the fields went into the row and before it is posted (a stamp column).
-    std::function<void(FrmRegistro&)> antesDePostar;
+    std::function<void(FrmRegistro&)> antesDePostar{};
     // Notes of the bottom bar, left of its buttons ("\n" breaks a note's lines).
     QStringList notasRodape;
     // Cancelar reads the chain again from the database.
@@ -294,9 +294,9 @@ public:
     void atualizarRotulos();
 
     // The entity picker: answers the chosen code, or nothing when cancelled.
-    std::function<std::optional<QString>()> escolherEntidade;
+    std::function<std::optional<QString>()> escolherEntidade{};
     // The picker of a lookup (by default the court-table or query picker).
-    std::function<std::optional<QString>(const Consulta&)> escolherConsulta;
+    std::function<std::optional<QString>(const Consulta&)> escolherConsulta{};
     // The court reference folder, for the court-table lookups.
     QString pastaTribunal;
 

@@ -239,7 +239,8 @@ bool importarBaixa(core::TDM& dm, const Destino& destino, const InscricaoAlvo& i
             " MODALIDADE, MOTIVO, LEI_NUMERO, ANOLEI, EMPRESA, DTINSC, ANOREF, CODRE)"
             " VALUES (0, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
         valores.push_back(inscricao.empresa ? db::Value(std::int64_t(*inscricao.empresa)) : db::Value());
-        valores.push_back(valores[1]);
+        const db::Value dataDaBaixa = valores[1];
+        valores.push_back(dataDaBaixa);
         valores.push_back(textoOuNulo(marcas.anoRef()));
         valores.push_back(textoOuNulo(marcas.codRec()));
     }

@@ -147,16 +147,18 @@ TEST_F(Instalacao, LocalModeOnLinuxOpensTheYearsDatabase)
     const db::ConnectionParams p = parametrosBanco(m_ambiente);
     EXPECT_EQ(p.database, QStringLiteral("/srv/korv_8/ARQ2019/KORV2019.FDB"));
     EXPECT_EQ(p.user, QStringLiteral("QNBKORV8"));
-    if (qEnvironmentVariableIsEmpty("ISC_PASSWORD"))
+    if (qEnvironmentVariableIsEmpty("ISC_PASSWORD")) {
         EXPECT_EQ(p.password, QStringLiteral("zarb"));
+    }
 }
 
 TEST_F(Instalacao, DatabasePasswordIsASetting)
 {
     m_ambiente.separador = u'/';
     korv(QStringLiteral("Ano=2019\nCaminho_Base_Dados=/srv/korv_8/\nSenhaBanco=outra\n"));
-    if (qEnvironmentVariableIsEmpty("ISC_PASSWORD"))
+    if (qEnvironmentVariableIsEmpty("ISC_PASSWORD")) {
         EXPECT_EQ(parametrosBanco(m_ambiente).password, QStringLiteral("outra"));
+    }
 }
 
 TEST_F(Instalacao, FolderThatCannotBeCreated)

@@ -16,7 +16,7 @@ using namespace engine;
 
 // One journal line of a test.
 struct Linha {
-    int sequencia;
+    int sequencia{};
     int ug = 1;
     const char* data = "2019-03-05";
     int ie = 10;
@@ -24,7 +24,7 @@ struct Linha {
     const char* balco = "11111019901";
     const char* debito = "0";
     const char* credito = "0";
-    std::optional<int> seqSagres;
+    std::optional<int> seqSagres{};
     const char* fonGrupo = nullptr;
     const char* automa = nullptr;
     const char* fonte = nullptr; // FONCODIGO||FONRO, after FONGRUPO

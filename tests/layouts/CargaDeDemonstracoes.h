@@ -80,8 +80,9 @@ protected:
             SCOPED_TRACE(entidade);
             this->executar(contas(entidade));
             for (const QString& arquivo : comXml(Suite::layouts())) {
-                if (QFile::exists(primeira + arquivo))
+                if (QFile::exists(primeira + arquivo)) {
                     EXPECT_EQ(lerArquivo(this->pasta + arquivo), lerArquivo(primeira + arquivo));
+                }
             }
         }
     }

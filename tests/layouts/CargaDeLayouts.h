@@ -82,8 +82,8 @@ struct Rodada {
     QDate envio = {};
     bool instalacaoDiferenciada = false;
     bool semRegistros = false;
-    QStringList layouts;
-    std::function<void(engine::OpcoesGeracao&)> ajustar;
+    QStringList layouts{};
+    std::function<void(engine::OpcoesGeracao&)> ajustar{};
 };
 
 // Loads run the way the screen runs them, on the data of `Suite::kScript`, each test in an

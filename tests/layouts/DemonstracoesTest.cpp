@@ -135,8 +135,9 @@ TEST(DemonstracoesTest, TabelasVaziasDaoCadaRegistroComValoresZero)
         EXPECT_EQ(codigosDe(arquivo), c.codigos);
         for (const Registro& r : registrosDe(arquivo)) {
             for (const auto& [campo, texto] : r) {
-                if (!campo.endsWith(QStringLiteral("_Codigo"), Qt::CaseInsensitive))
+                if (!campo.endsWith(QStringLiteral("_Codigo"), Qt::CaseInsensitive)) {
                     EXPECT_EQ(texto, QStringLiteral("0.00")) << qPrintable(campo);
+                }
             }
         }
     }

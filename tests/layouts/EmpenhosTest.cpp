@@ -46,8 +46,8 @@ const QStringList kLayouts = {"EMPENHO",
 struct Rodada {
     int entidade = 1;
     bool chaves = true; // the installation's compatibility switches
-    QString global;     // TratarEmpenhoGlobal, when not the switches'
-    QString periodo;    // AutorizacaoDaLiquidacaoPorPeriodo, when not the switches'
+    QString global{};   // TratarEmpenhoGlobal, when not the switches'
+    QString periodo{};  // AutorizacaoDaLiquidacaoPorPeriodo, when not the switches'
     QStringList layouts = kLayouts;
 };
 

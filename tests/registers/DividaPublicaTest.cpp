@@ -129,11 +129,13 @@ TEST_F(DividaPublica, TypeExitLocksAndClearsTheFieldsTheTypeGoverns)
         for (const QString& col : c.travados) {
             EXPECT_FALSE(f.campo(col)->isEnabled()) << col.toStdString();
             EXPECT_TRUE(semDigito(f.texto(col)) || col == u"OUTRO_TIPO") << col.toStdString();
-            if (col == u"OUTRO_TIPO")
+            if (col == u"OUTRO_TIPO") {
                 EXPECT_TRUE(f.texto(col).isEmpty());
+            }
         }
-        if (tipoIgual(QString::fromLatin1(c.tipo), "11"))
+        if (tipoIgual(QString::fromLatin1(c.tipo), "11")) {
             EXPECT_FALSE(f.findChild<QToolButton*>(QStringLiteral("LocBANCO"))->isEnabled());
+        }
         // What is left saves: the cleared fields were not required by this type.
         EXPECT_TRUE(f.confirmar()) << msgs.texts().join(u'|').toStdString();
     }

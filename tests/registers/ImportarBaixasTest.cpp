@@ -175,8 +175,9 @@ TEST_F(ImportarBaixas, ImportChecksAndTheOneWriteOff)
         EXPECT_EQ(msgs.texts(), QStringList{QString::fromUtf8(c.mensagem)});
         EXPECT_EQ(foco, QString::fromLatin1(c.foco));
         EXPECT_EQ(baixas("VUVAD_BXDIVTRIB"), antes + c.novas);
-        if (ok)
+        if (ok) {
             EXPECT_TRUE(m.totalBruto().isZero());
+        }
     }
     EXPECT_EQ(valor("SELECT CODINSC || ' ' || DTBAIXA || ' ' || VLRPRINCIPAL || ' ' || VLRENCARGOS || ' ' || "
                     "MODALIDADE || ' ' || COALESCE(MOTIVO, '-') || ' ' || COALESCE(LEI_NUMERO, '-') "

@@ -50,8 +50,9 @@ TEST(ListaManual, DispatcherAnswersByCode)
         lista.ListaManual()->setCurrentItem(item);
         lista.ListaManualDblClick();
         ASSERT_EQ(msgs.texts(), QStringList{c.texto});
-        if (!c.legenda.isEmpty())
+        if (!c.legenda.isEmpty()) {
             EXPECT_EQ(msgs.messages().front().caption, c.legenda);
+        }
     }
 
     msgs.clear();

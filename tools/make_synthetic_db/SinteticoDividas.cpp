@@ -278,14 +278,12 @@ void povoarDividaAtiva(db::Connection& c, std::mt19937& g, int entidades, bool t
         const QDate cadastro = doMes ? diaDeMarco(g) : QDate(2016 + int(g() % 3), 1 + int(g() % 12), 5);
         const QDate inscricao = cadastro.addDays(-int(g() % 60));
         const QString receita = QString::fromLatin1(kReceitas[g() % std::size(kReceitas)]);
-        Linha l = {db::Value(std::int64_t(i)),
-                   inscricao,
-                   QString::number(inscricao.year() - 1),
-                   receita,
-                   centavos(1000 + std::int64_t(g() % 1000000)),
-                   db::Value(std::int64_t(1 + i % entidades)),
-                   QStringLiteral("00"),
-                   cadastro};
+        // Room for the optional columns first, so adding them never moves the row.
+        Linha l;
+        l.reserve(10);
+        l.insert(l.end(), {db::Value(std::int64_t(i)), inscricao, QString::number(inscricao.year() - 1),
+                           receita, centavos(1000 + std::int64_t(g() % 1000000)),
+                           db::Value(std::int64_t(1 + i % entidades)), QStringLiteral("00"), cadastro});
         if (tributaria)
             l.emplace_back(QString::number(1 + int(g() % 3)));
         else {
@@ -307,9 +305,11 @@ void povoarDividaAtiva(db::Connection& c, std::mt19937& g, int entidades, bool t
     linhas.clear();
     for (int i = 1; i <= inscricoes / 10; ++i) {
         const int inscricao = 1 + int(g() % std::uint32_t(inscricoes));
-        Linha l = {db::Value(std::int64_t(i)),        db::Value(std::int64_t(inscricao)),
-                   QStringLiteral("P-%1").arg(i),     diaDeMarco(g),
-                   QString::number(1 + int(g() % 2)), centavos(100 + std::int64_t(g() % 100000))};
+        Linha l;
+        l.reserve(7);
+        l.insert(l.end(), {db::Value(std::int64_t(i)), db::Value(std::int64_t(inscricao)),
+                           QStringLiteral("P-%1").arg(i), diaDeMarco(g), QString::number(1 + int(g() % 2)),
+                           centavos(100 + std::int64_t(g() % 100000))});
         if (tributaria)
             l.emplace_back(db::Value(std::int64_t(kPrimeiraPessoa + i % kPessoas)));
         linhas.push_back(std::move(l));

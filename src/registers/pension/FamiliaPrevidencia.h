@@ -43,14 +43,14 @@ bool copiarParaNotas(const QString& arquivo, const QString& pastaNotas, const QS
 
 // One register's attach step.
 struct PassoAnexar {
-    QString prefixo;       // "INVDOC_"
-    QString campoNumero;   // the document number field
-    QString campoNome;     // NOMEARQ
-    QString campoData;     // year and month from this dd/mm/yyyy date ("" = from the two fields below)
-    QString campoAno;      // the year field
-    QString campoMes;      // the month field
-    QString campoExigido;  // a field required before the copy ("" = none), checked for a digit
-    QString mensagemFalta; // its message
+    QString prefixo{};       // "INVDOC_"
+    QString campoNumero{};   // the document number field
+    QString campoNome{};     // NOMEARQ
+    QString campoData{};     // year and month from this dd/mm/yyyy date ("" = from the two fields below)
+    QString campoAno{};      // the year field
+    QString campoMes{};      // the month field
+    QString campoExigido{};  // a field required before the copy ("" = none), checked for a digit
+    QString mensagemFalta{}; // its message
 };
 
 // The attach button after the file choice (`arquivo` "" = cancelled): the checks, the copy and the

@@ -24,11 +24,11 @@ struct RegraTipoRpps {
     enum class Campo { Catec, Funcao, Subfuncao };
     Campo campo = Campo::Catec;
     int tamanho = 0;
-    std::vector<QString> prefixos;
+    std::vector<QString> prefixos{};
     int codigo = 0;
-    std::optional<Campo> campo2;
+    std::optional<Campo> campo2{};
     int tamanho2 = 0;
-    QString prefixo2;
+    QString prefixo2{};
 };
 
 // The rule table in its order: every matching rule writes its code, so a later one wins.

@@ -34,8 +34,9 @@ TEST(FamiliaPrevidencia, NumberAndYearCheck)
         SCOPED_TRACE(c.texto);
         const NumeroAno n = validaNumeroAno(QString::fromLatin1(c.texto));
         EXPECT_EQ(n.valido, c.valido);
-        if (c.valido)
+        if (c.valido) {
             EXPECT_EQ(n.texto, QString::fromLatin1(c.resultado));
+        }
     }
 }
 

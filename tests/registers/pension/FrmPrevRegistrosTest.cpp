@@ -123,8 +123,9 @@ TEST_F(PrevAntigos, LawChecksAndTheirOrder)
         ASSERT_EQ(msgs.texts(), QStringList{QString::fromUtf8(c.mensagem)});
         const bool erroDeLei = QString::fromUtf8(c.mensagem).startsWith(u"Campo de LEI");
         EXPECT_EQ(msgs.messages().front().icon, erroDeLei ? port::MsgIcon::Error : port::MsgIcon::Warning);
-        if (erroDeLei)
+        if (erroDeLei) {
             EXPECT_EQ(f.campoFocado(), QStringLiteral("LEI_NUMERO"));
+        }
     }
 }
 
