@@ -151,25 +151,26 @@ QString templateFor(const QString& cacheDir, const std::vector<Script>& base,
     if (QFileInfo::exists(target))
         return target;
 
-    std::size_t done = paths.size() - 1;
-    while (done > 0 && !QFileInfo::exists(paths[done - 1]))
-        --done;
-    // done == 0 and no base template: the base is built first, published on its own, as
-    // every other script set starts from it.
-    if (done == 0 && !QFileInfo::exists(paths[0])) {
-        if (paths.size() == 1) {
-            buildTemplate(QString(), base, target);
-            return target;
-        }
+    if (paths.size() == 1) {
+        buildTemplate(QString(), base, target);
+        return target;
+    }
+    // The longest prefix already built, paths[start]; without one the base is built first and
+    // published on its own, as every other script list starts from it.
+    std::ptrdiff_t start = std::ptrdiff_t(paths.size()) - 2;
+    while (start >= 0 && !QFileInfo::exists(paths[std::size_t(start)]))
+        --start;
+    if (start < 0) {
         QLockFile baseLock(paths[0] + QStringLiteral(".lock"));
         baseLock.setStaleLockTime(0);
         if (!baseLock.lock())
             throw std::runtime_error(("Cannot lock fixture template " + paths[0]).toStdString());
         if (!QFileInfo::exists(paths[0]))
             buildTemplate(QString(), base, paths[0]);
+        start = 0;
     }
-    const std::vector<Script> rest(extras.begin() + std::ptrdiff_t(done), extras.end());
-    buildTemplate(paths[done], rest, target);
+    const std::vector<Script> rest(extras.begin() + start, extras.end());
+    buildTemplate(paths[std::size_t(start)], rest, target);
     return target;
 }
 
