@@ -16,8 +16,7 @@ namespace {
 
 using annexes::TdmAnexos;
 
-// The amount of the cases in the format of "#,0.00;-#,0.00" and its unformatted forms.
-const char* const kFormatado = "12.345,67";
+// The amount of the cases (12.345,67 in the format "#,0.00;-#,0.00") without its thousands point.
 const char* const kSemMilhar[] = {"12345,67", "12345.67"};
 
 class AnexosImpressaoTest : public anexostest::ModuloAnexos {
@@ -39,6 +38,14 @@ protected:
     QString textoDe(const QString& relatorio) const
     {
         return reporttest::PdfProbe(m_dir.filePath(relatorio + QStringLiteral(".pdf"))).text().simplified();
+    }
+    // Anexo XXXI and the current-account detail of November.
+    void imprimirComLogo()
+    {
+        m_anexos->ImprimirAnexo10(QStringLiteral("11"), QStringLiteral("0"));
+        m_anexos->ImprimirDetalhamento(QStringLiteral("CARGA MENSAL"), QStringLiteral("11"),
+                                       QStringLiteral("0001"), QStringLiteral("00000000000"),
+                                       QStringLiteral("99999999999"));
     }
     QImage paginaDe(const QString& relatorio, int dpi) const
     {
@@ -71,12 +78,15 @@ bool palavrasEmOrdem(const QString& texto, const QString& esperado)
     return true;
 }
 
+// One print of the format table: the method (for November and entity 1, or `outra` for the
+// prints that take other arguments), the report and the texts its PDF shows in the annex's
+// own formats (amounts, totals, commitment numbers).
 struct CasoFormato {
     const char* nome;
-    std::function<void(TdmAnexos&)> imprimir;
+    void (TdmAnexos::*imprimir)(const QString&, const QString&);
     const char* relatorio;
-    // Texts of the PDF in the annex's own formats (amounts, totals, commitment numbers).
     std::vector<const char*> presentes;
+    std::function<void(TdmAnexos&)> outra = {};
 };
 
 void mensal(TdmAnexos& a, void (TdmAnexos::*imprimir)(const QString&, const QString&))
@@ -86,127 +96,83 @@ void mensal(TdmAnexos& a, void (TdmAnexos::*imprimir)(const QString&, const QStr
 
 TEST_F(AnexosImpressaoTest, CadaAnexoImprimeOsValoresNoFormatoDoAnexo)
 {
+    using A = TdmAnexos;
     const std::vector<CasoFormato> casos = {
-        {"IV",
-         [](TdmAnexos& a) { mensal(a, &TdmAnexos::ImprimirAnexoIV); },
-         "RelAnexoIV",
-         {"12.345,67", "Total: 12.345,67"}},
-        {"V", [](TdmAnexos& a) { mensal(a, &TdmAnexos::ImprimirAnexoV); }, "RelAnexoV", {"12.345,67"}},
-        {"VI",
-         [](TdmAnexos& a) { mensal(a, &TdmAnexos::ImprimirAnexoVI); },
-         "RelAnexoVI",
-         {"TOTAIS: 12.345,67 0,00 0,00 12.345,67"}},
-        {"VII",
-         [](TdmAnexos& a) { mensal(a, &TdmAnexos::ImprimirAnexoVII); },
-         "RelAnexoVII",
-         {"Educação 0,00 12.345,67 0,00"}},
-        {"VIII",
-         [](TdmAnexos& a) { mensal(a, &TdmAnexos::ImprimirAnexoVIII); },
-         "RelAnexoVIII",
-         {"Educação 0,00 12.345,67 0,00"}},
-        {"IX",
-         [](TdmAnexos& a) { mensal(a, &TdmAnexos::ImprimirAnexoIX); },
-         "RelAnexoIX",
-         {"000042", "12.345,67"}},
-        {"X",
-         [](TdmAnexos& a) { mensal(a, &TdmAnexos::ImprimirAnexoX); },
-         "RelAnexoX",
-         {"000061", "12.345,67", "2,00"}},
-        {"XVII",
-         [](TdmAnexos& a) { mensal(a, &TdmAnexos::ImprimirAnexoXVII); },
-         "RelAnexoXVII",
-         {"12.345,67"}},
-        {"XVIII",
-         [](TdmAnexos& a) { mensal(a, &TdmAnexos::ImprimirAnexoXVIII); },
-         "RelAnexoXVIII",
-         {"12.345,67 31/12/2019 805/2019 12.345,67"}},
-        {"XIX", [](TdmAnexos& a) { mensal(a, &TdmAnexos::ImprimirAnexoXIX); }, "RelAnexoXIX", {"12.345,67"}},
-        {"XX",
-         [](TdmAnexos& a) { mensal(a, &TdmAnexos::ImprimirAnexoXX); },
-         "RelAnexoXX",
-         {"12.345,67"}},
-        {"XXI",
-         [](TdmAnexos& a) { mensal(a, &TdmAnexos::ImprimirAnexoXXI); },
-         "RelAnexoXXI",
-         {"12.345,67", "000806"}},
-        {"XXII",
-         [](TdmAnexos& a) { mensal(a, &TdmAnexos::ImprimirAnexoXXII); },
-         "RelAnexoXXII",
-         {"12.345,67 0,00"}},
+        {"IV", &A::ImprimirAnexoIV, "RelAnexoIV", {"12.345,67", "Total: 12.345,67"}},
+        {"V", &A::ImprimirAnexoV, "RelAnexoV", {"12.345,67"}},
+        {"VI", &A::ImprimirAnexoVI, "RelAnexoVI", {"TOTAIS: 12.345,67 0,00 0,00 12.345,67"}},
+        {"VII", &A::ImprimirAnexoVII, "RelAnexoVII", {"Educação 0,00 12.345,67 0,00"}},
+        {"VIII", &A::ImprimirAnexoVIII, "RelAnexoVIII", {"Educação 0,00 12.345,67 0,00"}},
+        {"IX", &A::ImprimirAnexoIX, "RelAnexoIX", {"000042", "12.345,67"}},
+        {"X", &A::ImprimirAnexoX, "RelAnexoX", {"000061", "12.345,67", "2,00"}},
+        {"XVII", &A::ImprimirAnexoXVII, "RelAnexoXVII", {"12.345,67"}},
+        {"XVIII", &A::ImprimirAnexoXVIII, "RelAnexoXVIII", {"12.345,67 31/12/2019 805/2019 12.345,67"}},
+        {"XIX", &A::ImprimirAnexoXIX, "RelAnexoXIX", {"12.345,67"}},
+        {"XX", &A::ImprimirAnexoXX, "RelAnexoXX", {"12.345,67"}},
+        {"XXI", &A::ImprimirAnexoXXI, "RelAnexoXXI", {"12.345,67", "000806"}},
+        {"XXII", &A::ImprimirAnexoXXII, "RelAnexoXXII", {"12.345,67 0,00"}},
         {"XXVI",
-         [](TdmAnexos& a) { a.ImprimirAnexoXXVI(QStringLiteral("11"), QStringLiteral("1"), QString()); },
+         nullptr,
          "RelAnexoXXVI",
-         {"12.345,67 000911", "TOTAL: 12.345,67"}},
-        {"XXVII",
-         [](TdmAnexos& a) { mensal(a, &TdmAnexos::ImprimirAnexoXXVII); },
-         "RelAnexoXXVII",
-         {"$12.345,67", "Total: $12.345,67"}},
-        {"XXIII",
-         [](TdmAnexos& a) { mensal(a, &TdmAnexos::ImprimirAnexoXXIII); },
-         "RelAnexoXXIII",
-         {"JOSE DA SILVA 12.345,67"}},
-        {"XXIV",
-         [](TdmAnexos& a) { mensal(a, &TdmAnexos::ImprimirAnexoXXIV); },
-         "RelAnexoXXIV",
-         {"12.345,67"}},
-        {"XXX",
-         [](TdmAnexos& a) { mensal(a, &TdmAnexos::ImprimirAnexoXXX); },
-         "RelAnexoXXX",
-         {"VALOR R$ DO DANO AO ERÁRIO 12.345,67"}},
-        {"XXXII",
-         [](TdmAnexos& a) { mensal(a, &TdmAnexos::ImprimirAnexoXXXII); },
-         "RelAnexoXXXII",
-         {"PROVENTOS E PENSÕES 12.345,67"}},
-        {"XXXIII",
-         [](TdmAnexos& a) { mensal(a, &TdmAnexos::ImprimirAnexoXXXIII); },
-         "RelAnexoXXXIII",
-         {"SERVIDORES DA PREFEITURA 12.345,67"}},
+         {"12.345,67 000911", "TOTAL: 12.345,67"},
+         [](A& a) { a.ImprimirAnexoXXVI(QStringLiteral("11"), QStringLiteral("1"), QString()); }},
+        {"XXVII", &A::ImprimirAnexoXXVII, "RelAnexoXXVII", {"$12.345,67", "Total: $12.345,67"}},
+        {"XXIII", &A::ImprimirAnexoXXIII, "RelAnexoXXIII", {"JOSE DA SILVA 12.345,67"}},
+        {"XXIV", &A::ImprimirAnexoXXIV, "RelAnexoXXIV", {"12.345,67"}},
+        {"XXX", &A::ImprimirAnexoXXX, "RelAnexoXXX", {"VALOR R$ DO DANO AO ERÁRIO 12.345,67"}},
+        {"XXXII", &A::ImprimirAnexoXXXII, "RelAnexoXXXII", {"PROVENTOS E PENSÕES 12.345,67"}},
+        {"XXXIII", &A::ImprimirAnexoXXXIII, "RelAnexoXXXIII", {"SERVIDORES DA PREFEITURA 12.345,67"}},
         {"XXXIV",
-         [](TdmAnexos& a) { mensal(a, &TdmAnexos::ImprimirAnexoXXXIV); },
+         &A::ImprimirAnexoXXXIV,
          "RelAnexoXXXIV",
          {"Contribuição Patronal 1.234,50 LEI MUNICIPAL 1/2019"}},
-        {"XLI",
-         [](TdmAnexos& a) { mensal(a, &TdmAnexos::ImprimirAnexoXLI); },
-         "RelAnexoXLI",
-         {"CONSULTORIA ATUARIAL 12.345,67"}},
+        {"XLI", &A::ImprimirAnexoXLI, "RelAnexoXLI", {"CONSULTORIA ATUARIAL 12.345,67"}},
         {"XXVIII",
-         [](TdmAnexos& a) { mensal(a, &TdmAnexos::ImprimirAnexoXXVIII); },
+         &A::ImprimirAnexoXXVIII,
          "RelAnexoXXVIII",
          {"MOVIMENTO 12.345,67 0,00 12.345,67", "Totais: 12.345,67 0,00 12.345,67"}},
         {"XXXI",
-         [](TdmAnexos& a) { a.ImprimirAnexo10(QStringLiteral("11"), QStringLiteral("0")); },
+         nullptr,
          "relatorio10",
-         {"RECEITAS CORRENTES 12.345,67 0,00 0,00 12.345,67"}},
+         {"RECEITAS CORRENTES 12.345,67 0,00 0,00 12.345,67"},
+         [](A& a) { a.ImprimirAnexo10(QStringLiteral("11"), QStringLiteral("0")); }},
+        // Class accounts 1 and 5 both count in the totals of Anexo II.
         {"II",
-         [](TdmAnexos& a) { a.ImprimirAnexoII(QStringLiteral("11"), QStringLiteral("1"), false); },
+         nullptr,
          "RelAnexoII",
-         {"ATIVO 12.345,67 0,00", "TOTAL GERAL: 24.691,34 0,00"}},
+         {"ATIVO 12.345,67 0,00", "TOTAL GERAL: 24.691,34 0,00"},
+         [](A& a) { a.ImprimirAnexoII(QStringLiteral("11"), QStringLiteral("1"), false); }},
         {"III",
-         [](TdmAnexos& a) { mensal(a, &TdmAnexos::ImprimirAnexoIII); },
+         &A::ImprimirAnexoIII,
          "RelAnexoIII",
          {"CONTROLES DA APROVACAO 12.345,67 0,00", "TOTAL GERAL: 12.345,67 0,00"}},
-        {"Termo", [](TdmAnexos& a) { mensal(a, &TdmAnexos::ImprimirTermo); }, "RelTermo", {"R$ 12.345,67"}},
+        {"Termo", &A::ImprimirTermo, "RelTermo", {"R$ 12.345,67"}},
         {"Detalhamento",
-         [](TdmAnexos& a) {
+         nullptr,
+         "RelDetalha",
+         {"0,00 12.345,67 0,00 12.345,67"},
+         [](A& a) {
              a.ImprimirDetalhamento(QStringLiteral("CARGA MENSAL"), QStringLiteral("11"),
                                     QStringLiteral("0001"), QStringLiteral("00000000000"),
                                     QStringLiteral("99999999999"));
-         },
-         "RelDetalha",
-         {"0,00 12.345,67 0,00 12.345,67"}},
+         }},
     };
     for (const CasoFormato& caso : casos) {
         SCOPED_TRACE(caso.nome);
-        caso.imprimir(*m_anexos);
+        if (caso.outra)
+            caso.outra(*m_anexos);
+        else
+            mensal(*m_anexos, caso.imprimir);
         const QString t = textoDe(QString::fromLatin1(caso.relatorio));
-        EXPECT_TRUE(t.contains(QString::fromLatin1(kFormatado)) || t.contains(QStringLiteral("1.234,50")))
-            << t.toStdString();
         for (const char* p : caso.presentes)
             EXPECT_TRUE(t.contains(QString::fromUtf8(p))) << p << "\n" << t.toStdString();
         for (const char* a : kSemMilhar)
             EXPECT_FALSE(t.contains(QString::fromLatin1(a))) << a << "\n" << t.toStdString();
     }
 }
+
+// The reports whose header prints the installation's logo.
+const char* const kComLogo[] = {"relatorio10", "RelDetalha"};
 
 // The logo's place on the page (its frame in the layout, below the page's margins).
 QRectF lugarDoLogo(double margemEsquerda)
@@ -218,11 +184,8 @@ TEST_F(AnexosImpressaoTest, LogoNoCabecalhoDoAnexoXXXIEDoDetalhamento)
 {
     gravarLogo(Qt::red);
     const int dpi = 100;
-    m_anexos->ImprimirAnexo10(QStringLiteral("11"), QStringLiteral("0"));
-    m_anexos->ImprimirDetalhamento(QStringLiteral("CARGA MENSAL"), QStringLiteral("11"),
-                                   QStringLiteral("0001"), QStringLiteral("00000000000"),
-                                   QStringLiteral("99999999999"));
-    for (const char* relatorio : {"relatorio10", "RelDetalha"}) {
+    imprimirComLogo();
+    for (const char* relatorio : kComLogo) {
         SCOPED_TRACE(relatorio);
         const QImage pagina = paginaDe(QString::fromLatin1(relatorio), dpi);
         EXPECT_GT(reporttest::pixelsNear(pagina, lugarDoLogo(11.35), dpi, Qt::red), 100);
@@ -235,11 +198,8 @@ TEST_F(AnexosImpressaoTest, SemLogoOEspacoFicaVazio)
 {
     executar(QStringLiteral("DELETE FROM LOGO"));
     const int dpi = 100;
-    m_anexos->ImprimirAnexo10(QStringLiteral("11"), QStringLiteral("0"));
-    m_anexos->ImprimirDetalhamento(QStringLiteral("CARGA MENSAL"), QStringLiteral("11"),
-                                   QStringLiteral("0001"), QStringLiteral("00000000000"),
-                                   QStringLiteral("99999999999"));
-    for (const char* relatorio : {"relatorio10", "RelDetalha"}) {
+    imprimirComLogo();
+    for (const char* relatorio : kComLogo) {
         SCOPED_TRACE(relatorio);
         EXPECT_EQ(reporttest::darkPixels(paginaDe(QString::fromLatin1(relatorio), dpi), lugarDoLogo(11.35),
                                          dpi, 250),
