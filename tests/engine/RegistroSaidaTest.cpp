@@ -75,6 +75,30 @@ TEST(RegistroSaida, CadaCampoFormadoPeloSeuTipo)
     }
 }
 
+// A field the court wants empty is written as an empty attribute whatever its kind; a field
+// never set stays out of the row.
+TEST(RegistroSaida, CampoVazioEscritoComoTextoVazio)
+{
+    QTemporaryDir pasta;
+    ASSERT_TRUE(pasta.isValid());
+    const QString arquivo = pasta.filePath(QStringLiteral("EXEMPLO.XML"));
+    Saida s(kExemplo);
+    s(u"TEXTO", QStringLiteral("abc"));
+    for (const char16_t* campo : {u"VALOR", u"TAXA", u"BRUTO", u"DATA", u"LIVRE"})
+        s.vazio(campo);
+    s.gravar();
+    s.salvar(arquivo);
+    QFile f(arquivo);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray xml = f.readAll();
+    EXPECT_TRUE(xml.contains(R"(<ROW TEXTO="abc" VALOR="" TAXA="" BRUTO="" DATA="" LIVRE=""/>)"))
+        << xml.constData();
+    const data::ClientDataSet lido = data::loadPacket(arquivo);
+    ASSERT_EQ(lido.recordCount(), 1);
+    EXPECT_FALSE(lido.recordAt(0).value(QStringLiteral("VALOR")).isNull());
+    EXPECT_TRUE(lido.recordAt(0).value(QStringLiteral("INTEIRO")).isNull());
+}
+
 TEST(RegistroSaida, RegistroSoComCampoPreenchido)
 {
     Saida s(kExemplo);
