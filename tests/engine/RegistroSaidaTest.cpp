@@ -312,13 +312,15 @@ TEST(RegistroSaida, EmFluxoOsRegistrosVaoAoArquivoEUmaFalhaDeixaOAntigo)
         Saida s(kExemplo);
         s.gravarEmFluxo(caminho);
         EXPECT_TRUE(temporarios().isEmpty()); // opened with the first record
-        for (int i = 0; i < 40000; ++i) {
+        for (int i = 0; i < 80000; ++i) {
             preencher(s, i);
             s.gravar();
         }
+        // Handing a chunk over waits for the one before it: with more than two chunks
+        // encoded, at least the first is on disk, however slow the writing thread.
         const QFileInfoList emCurso = temporarios();
         ASSERT_EQ(emCurso.size(), 1);
-        EXPECT_GT(emCurso.front().size(), 1 << 20);
+        EXPECT_GE(emCurso.front().size(), 1 << 20);
         EXPECT_EQ(lerArquivo(caminho), QByteArray("da geração anterior"));
     }
     EXPECT_TRUE(temporarios().isEmpty());
