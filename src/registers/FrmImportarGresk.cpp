@@ -17,6 +17,7 @@
 #include "core/BaseDados.h"
 #include "core/CanalDataSnapRest.h"
 #include "core/Configuracao.h"
+#include "core/TabelaTribunal.h"
 #include "core/TrataErros.h"
 #include "data/DataSetModel.h"
 #include "registers/FrmRegistro.h"
@@ -222,6 +223,8 @@ void FrmImportarGresk::showEvent(QShowEvent* event)
 
 void FrmImportarGresk::FormShow()
 {
+    // The modality's picker and check read the court table: a missing one is told on opening.
+    core::conferirTabelasTribunal(pastaTribunal, {consultaModalidade().arquivo});
     data::ClientDataSet& i = inscricoes();
     m_dm.abrirCadeia(i);
     if (!m_modelo) {
@@ -354,8 +357,12 @@ void FrmImportarGresk::localizarModalidade()
 {
     if (!escolherConsulta)
         return;
-    if (const std::optional<QString> codigo = escolherConsulta(consultaModalidade()))
-        edit(q("EdModalidade"))->setText(*codigo);
+    try {
+        if (const std::optional<QString> codigo = escolherConsulta(consultaModalidade()))
+            edit(q("EdModalidade"))->setText(*codigo);
+    } catch (const core::TabelaTribunalAusente& ausente) {
+        core::avisarTabelaAusente(ausente);
+    }
 }
 
 } // namespace registers

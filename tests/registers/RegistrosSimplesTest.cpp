@@ -11,6 +11,7 @@
 
 #include "BaseRegistrosDiversos.h"
 #include "HarnessRegistro.h"
+#include "core/TabelaTribunal.h"
 #include "port/MessageService.h"
 #include "registers/FrmBcoNOficial.h"
 #include "registers/FrmConsorcio.h"
@@ -268,11 +269,12 @@ TEST(ListaTribunal, DemoCourtTablesFillTheListsByCode)
                                    [](const data::ClientDataSet&) { return QStringLiteral("item"); }));
         EXPECT_GE(itemDoCodigo(lista, QString::fromLatin1(c.codigo)), 0);
     }
-    // A missing table leaves the list empty.
+    // A missing table leaves the list empty and is passed on for the register's window to tell.
     QComboBox lista;
     lista.addItem(QStringLiteral("antigo"));
-    EXPECT_FALSE(preencherListaTribunal(lista, demo, QStringLiteral("NAO_EXISTE.XML"), QStringLiteral("X"),
-                                        [](const data::ClientDataSet&) { return QString(); }));
+    EXPECT_THROW(preencherListaTribunal(lista, demo, QStringLiteral("NAO_EXISTE.XML"), QStringLiteral("X"),
+                                        [](const data::ClientDataSet&) { return QString(); }),
+                 core::TabelaTribunalAusente);
     EXPECT_EQ(lista.count(), 0);
 }
 
