@@ -121,9 +121,13 @@ TEST_F(RegistrosSimples, EstimateStartsWithoutDeclarationSavesWithoutTypeNewestF
 TEST_F(RegistrosSimples, EstimateTypesAreEmptyWithoutTheCourtTable)
 {
     QFile::remove(pastaTribunal() + QStringLiteral("TIPO_IMPACTO_LRF.XML"));
+    port::RecordingMessageService msgs;
     FrmEstimativa f(*m_dm);
     f.pastaTribunal = pastaTribunal();
     f.FormShow();
+    // The clerk is told which table is missing and where it was looked for.
+    EXPECT_EQ(msgs.texts(), QStringList{core::mensagemTabelaAusente(pastaTribunal(),
+                                                                    QStringLiteral("TIPO_IMPACTO_LRF.XML"))});
     EXPECT_EQ(f.cds().recordCount(), 2);
     // The stored code is still shown, so a save keeps it.
     EXPECT_EQ(f.texto(QStringLiteral("TIPO")), QStringLiteral("2"));
