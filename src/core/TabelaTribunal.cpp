@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <utility>
 
+#include <QTimer>
+
 #include "port/FileLookup.h"
 #include "port/MessageService.h"
 
@@ -53,19 +55,23 @@ data::ClientDataSet lerTabelaTribunal(const QString& caminho)
     return lerTabelaTribunal(pasta, arquivo);
 }
 
-void avisarTabelaAusente(const TabelaTribunalAusente& ausente)
+void avisarTabelaAusente(const TabelaTribunalAusente& ausente, QObject* janela)
 {
-    port::MessageService::current().show(
-        port::Message::of(QStringLiteral("Atenção"), ausente.message(), port::MsgIcon::Warning));
+    const port::Message aviso =
+        port::Message::of(QStringLiteral("Atenção"), ausente.message(), port::MsgIcon::Warning);
+    if (janela)
+        QTimer::singleShot(0, janela, [aviso] { port::MessageService::current().show(aviso); });
+    else
+        port::MessageService::current().show(aviso);
 }
 
-bool conferirTabelasTribunal(const QString& pasta, const QStringList& arquivos)
+bool conferirTabelasTribunal(const QString& pasta, const QStringList& arquivos, QObject* janela)
 {
     if (pasta.isEmpty())
         return true;
     for (const QString& arquivo : arquivos)
         if (caminhoTabelaTribunal(pasta, arquivo).isEmpty()) {
-            avisarTabelaAusente(TabelaTribunalAusente(pasta, arquivo));
+            avisarTabelaAusente(TabelaTribunalAusente(pasta, arquivo), janela);
             return false;
         }
     return true;

@@ -5,6 +5,8 @@
 
 #include "data/Packet.h"
 
+class QObject;
+
 // Reading one court reference table (a data packet of the court's APLIC tables folder).
 // Every reader looks the table up here: the exact name first, then the same name in another
 // letter case. A table that is not there gives one Portuguese message that names the file and
@@ -39,12 +41,14 @@ data::ClientDataSet lerTabelaTribunal(const QString& pasta, const QString& arqui
 data::ClientDataSet lerTabelaTribunal(const QString& caminho);
 
 // Shows the message of a missing table through the message service (caption "Atenção",
-// warning icon).
-void avisarTabelaAusente(const TabelaTribunalAusente& ausente);
+// warning icon). With `janela`, a window being shown (its show event), the message waits until
+// the event loop runs again, so that it comes over the window on screen; a nested message loop
+// inside a show event leaves the window mapped at a default size. The wait ends with the window.
+void avisarTabelaAusente(const TabelaTribunalAusente& ausente, QObject* janela = nullptr);
 
 // Checks that every table of `arquivos` is in `pasta`; shows the message of the first one
-// missing and answers false, else answers true. An empty folder (not configured, already
-// told by the folder lookup) is not checked.
-bool conferirTabelasTribunal(const QString& pasta, const QStringList& arquivos);
+// missing (as avisarTabelaAusente, `janela` included) and answers false, else answers true.
+// An empty folder (not configured, already told by the folder lookup) is not checked.
+bool conferirTabelasTribunal(const QString& pasta, const QStringList& arquivos, QObject* janela = nullptr);
 
 } // namespace core

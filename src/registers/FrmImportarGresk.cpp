@@ -217,14 +217,16 @@ QString FrmImportarGresk::totalEncargos() const
 void FrmImportarGresk::showEvent(QShowEvent* event)
 {
     QDialog::showEvent(event);
-    if (!event->spontaneous())
+    if (!event->spontaneous()) {
         FormShow();
+        // The modality's picker and check read the court table: a missing one is told on
+        // opening, over the window once it is on screen.
+        core::conferirTabelasTribunal(pastaTribunal, {consultaModalidade().arquivo}, this);
+    }
 }
 
 void FrmImportarGresk::FormShow()
 {
-    // The modality's picker and check read the court table: a missing one is told on opening.
-    core::conferirTabelasTribunal(pastaTribunal, {consultaModalidade().arquivo});
     data::ClientDataSet& i = inscricoes();
     m_dm.abrirCadeia(i);
     if (!m_modelo) {

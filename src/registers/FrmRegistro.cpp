@@ -745,8 +745,11 @@ void FrmRegistro::lookEdicao()
 void FrmRegistro::showEvent(QShowEvent* event)
 {
     QDialog::showEvent(event);
-    if (!event->spontaneous())
+    if (!event->spontaneous()) {
+        m_abrindo = true;
         FormShow();
+        m_abrindo = false;
+    }
 }
 
 void FrmRegistro::FormShow()
@@ -771,7 +774,7 @@ void FrmRegistro::conferirTabelasTribunal()
     for (const Consulta& c : m_d.consultas)
         if (c.tipo == Consulta::Tipo::Tribunal && !tabelas.contains(c.arquivo, Qt::CaseInsensitive))
             tabelas << c.arquivo;
-    m_tabelaAvisada = !core::conferirTabelasTribunal(pastaTribunal, tabelas);
+    m_tabelaAvisada = !core::conferirTabelasTribunal(pastaTribunal, tabelas, m_abrindo ? this : nullptr);
 }
 
 bool FrmRegistro::comTabelaTribunal(const std::function<void()>& passo)
@@ -781,7 +784,7 @@ bool FrmRegistro::comTabelaTribunal(const std::function<void()>& passo)
         return true;
     } catch (const core::TabelaTribunalAusente& ausente) {
         if (!m_tabelaAvisada)
-            core::avisarTabelaAusente(ausente);
+            core::avisarTabelaAusente(ausente, m_abrindo ? this : nullptr);
         m_tabelaAvisada = true;
         return false;
     }

@@ -128,8 +128,13 @@ FrmRelacionarBaixa::~FrmRelacionarBaixa()
 void FrmRelacionarBaixa::showEvent(QShowEvent* event)
 {
     QDialog::showEvent(event);
-    if (!event->spontaneous())
+    if (!event->spontaneous()) {
         FormShow();
+        // The modalities offered by F2 come from the court folder: a missing table is told on
+        // opening, over the window once it is on screen.
+        core::conferirTabelasTribunal(pastaTribunal,
+                                      {kTabelaBensMoveis.toString(), kTabelaBensImoveis.toString()}, this);
+    }
 }
 
 void FrmRelacionarBaixa::FormShow()
@@ -171,9 +176,6 @@ void FrmRelacionarBaixa::FormShow()
                            "(Tabdef)\r\rInstale a Atualização "),
             port::MsgIcon::Information));
     }
-    // The modalities offered by F2 come from the court folder: a missing table is told now.
-    core::conferirTabelasTribunal(pastaTribunal,
-                                  {kTabelaBensMoveis.toString(), kTabelaBensImoveis.toString()});
     atualizarDescricao();
 }
 

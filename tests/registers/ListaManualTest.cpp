@@ -133,14 +133,20 @@ TEST_F(RegistrosDoPrograma, EveryLeafOpensOnTheDemoCourtTablesWithoutAMissingFil
     port::RecordingMessageService msgs;
     TFrmListaManual lista(registrosDoPrograma(*m_dm, [&] { return pasta; }), [&] { return pasta; });
 
-    // Each register is modal: once it has opened (its show has run), it is closed.
+    // Each register is modal: it is closed once it has opened and the event loop has run over
+    // it (a message about its court tables comes over the window once it is on screen).
     QStringList abertos;
+    QDialog* visto = nullptr;
     QTimer fechar;
     QObject::connect(&fechar, &QTimer::timeout, [&] {
-        if (auto* janela = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
-            abertos << janela->objectName();
-            janela->done(QDialog::Rejected);
+        auto* janela = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        if (!janela || janela != visto) {
+            visto = janela;
+            return;
         }
+        abertos << janela->objectName();
+        visto = nullptr;
+        janela->done(QDialog::Rejected);
     });
     fechar.start(0);
 
