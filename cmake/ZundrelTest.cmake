@@ -1,15 +1,45 @@
 # Registers one GoogleTest executable per tests/<folder>.
+#
+# Starting a test process costs about a second (mostly the embedded database engine), so ctest
+# does not run one process per test: the tests of a suite run together in groups of up to
+# ZUNDREL_TESTS_PER_PROCESS (ctest names "Suite" or "Suite-1", "Suite-2", ...). Each test still
+# works on its own copy of the fixture database. Suites named in SEPARATE hold long tests and
+# run one process per test ("Suite.Test"), so that they spread over the cores. PLATFORM replaces
+# the Qt platform the tests run on (default: offscreen).
 find_package(GTest REQUIRED)
 include(GoogleTest)
 
+set(ZUNDREL_TESTS_PER_PROCESS 6 CACHE STRING "Tests of one suite run by one test process")
+
 function(zundrel_add_test name)
-  cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(ARG "" "PLATFORM" "SOURCES;LIBS;SEPARATE" ${ARGN})
+  if(NOT ARG_PLATFORM)
+    set(ARG_PLATFORM "offscreen")
+  endif()
   add_executable(${name} ${ARG_SOURCES})
   set_target_properties(${name} PROPERTIES AUTOMOC ON AUTOUIC ON AUTORCC ON)
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} zundrel_testsupport GTest::gtest GTest::gmock GTest::gtest_main)
-  gtest_discover_tests(${name}
-    DISCOVERY_TIMEOUT 60
-    # One entry only: this CMake version splits a list given here into separate properties.
-    # Source and build folders reach the tests through testsupport (compiled-in defaults).
-    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
+
+  # After each link the executable lists its tests into a ctest script; ctest includes it.
+  string(REPLACE ";" "," separate "${ARG_SEPARATE}")
+  set(list_file "${CMAKE_CURRENT_BINARY_DIR}/${name}_tests.cmake")
+  add_custom_command(TARGET ${name} POST_BUILD
+    COMMAND "${CMAKE_COMMAND}"
+      -D "EXE=$<TARGET_FILE:${name}>"
+      -D "OUT=${list_file}"
+      -D "WORKDIR=${CMAKE_CURRENT_BINARY_DIR}"
+      -D "PER_PROCESS=${ZUNDREL_TESTS_PER_PROCESS}"
+      -D "SEPARATE=${separate}"
+      -D "PLATFORM=${ARG_PLATFORM}"
+      -P "${PROJECT_SOURCE_DIR}/cmake/ZundrelListTests.cmake"
+    BYPRODUCTS "${list_file}"
+    VERBATIM)
+  set(include_file "${CMAKE_CURRENT_BINARY_DIR}/${name}_include.cmake")
+  file(WRITE "${include_file}"
+    "if(EXISTS \"${list_file}\")\n"
+    "  include(\"${list_file}\")\n"
+    "else()\n"
+    "  add_test(${name}_NOT_BUILT ${name}_NOT_BUILT)\n"
+    "endif()\n")
+  set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES "${include_file}")
 endfunction()
