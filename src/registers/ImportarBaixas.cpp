@@ -238,10 +238,7 @@ bool importarBaixa(core::TDM& dm, const Destino& destino, const InscricaoAlvo& i
             "INSERT INTO VUVAD_BXDIVNTRIB (CODIGO, CODINSC, DTBAIXA, VLRPRINCIPAL, VLRENCARGOS,"
             " MODALIDADE, MOTIVO, LEI_NUMERO, ANOLEI, EMPRESA, DTINSC, ANOREF, CODRE)"
             " VALUES (0, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
-        if (inscricao.empresa)
-            valores.emplace_back(std::int64_t(*inscricao.empresa));
-        else
-            valores.emplace_back();
+        valores.push_back(inscricao.empresa ? db::Value(std::int64_t(*inscricao.empresa)) : db::Value());
         const db::Value dataDaBaixa = valores[1];
         valores.push_back(dataDaBaixa);
         valores.push_back(textoOuNulo(marcas.anoRef()));

@@ -3,6 +3,8 @@
 #include <functional>
 #include <vector>
 
+#include <sys/resource.h>
+
 #include <QFile>
 #include <QTemporaryDir>
 #include <QtEndian>
@@ -187,6 +189,14 @@ QByteArray conteudo(const QString& caminho)
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
+// The most memory the process has held so far, in KiB.
+long picoDeMemoria()
+{
+    rusage uso{};
+    getrusage(RUSAGE_SELF, &uso);
+    return uso.ru_maxrss;
+}
+
 TEST(SpreadsheetDamage, TheGoodWorkbookReads)
 {
     QTemporaryDir dir;
@@ -203,9 +213,9 @@ TEST(SpreadsheetDamage, TheGoodWorkbookReads)
 TEST(SpreadsheetDamage, DamagedWorkbooksAreRefused)
 {
     struct Caso {
-        const char* nome;
+        QString nome;
         std::function<QByteArray()> bytes;
-        const char* causa;
+        QString causa;
     };
     const auto comParte = [](Entrada nova) {
         std::vector<Entrada> e = pastaBoa();
@@ -223,7 +233,7 @@ TEST(SpreadsheetDamage, DamagedWorkbooksAreRefused)
     const auto comLinha = [&](const char* numero) {
         return comFolha(QByteArray(R"(<row r=")") + numero + R"("><c><v>1</v></c></row>)");
     };
-    const std::vector<Caso> casos{
+    std::vector<Caso> casos{
         // 1 GiB of zeros in about 1 MiB: refused from the size the zip declares, before inflating.
         {"zip bomb", [&] { return comParte(bomba("xl/worksheets/sheet1.xml", 1024)); },
          "a parte \"xl/worksheets/sheet1.xml\" ocupa 1073741824 bytes descompactada"},
@@ -259,34 +269,6 @@ TEST(SpreadsheetDamage, DamagedWorkbooksAreRefused)
          "a parte \"xl/worksheets/sheet1.xml\" está corrompida"},
         {"cut short", [&] { return zipDe(pastaBoa()).first(300); },
          "o arquivo não é uma pasta de trabalho do Excel válida"},
-        {"column overflowing an int", [&] { return comCelula("AAAAAAAAAAAAAAAA1"); },
-         "a célula \"AAAAAAAAAAAAAAAA1\" tem uma referência inválida"},
-        {"column past XFD", [&] { return comCelula("XFE1"); },
-         "a célula \"XFE1\" tem uma referência inválida"},
-        {"four letters", [&] { return comCelula("AAAA1"); },
-         "a célula \"AAAA1\" tem uma referência inválida"},
-        {"accented column",
-         [&] {
-             return comCelula("\xC3\x89"
-                              "1");
-         },
-         "a célula \"É1\" tem uma referência inválida"},
-        {"no column", [&] { return comCelula("12"); }, "a célula \"12\" tem uma referência inválida"},
-        {"negative row", [&] { return comCelula("A-3"); }, "a célula \"A-3\" tem uma referência inválida"},
-        {"row zero", [&] { return comCelula("A0"); }, "a célula \"A0\" tem uma referência inválida"},
-        {"row past 1048576", [&] { return comCelula("A1048577"); },
-         "a célula \"A1048577\" tem uma referência inválida"},
-        {"row overflowing an int", [&] { return comCelula("A2147483648"); },
-         "a célula \"A2147483648\" tem uma referência inválida"},
-        {"letters after the row", [&] { return comCelula("A1x"); },
-         "a célula \"A1x\" tem uma referência inválida"},
-        {"row element -3", [&] { return comLinha("-3"); },
-         "a linha \"-3\" está fora dos limites da planilha"},
-        {"row element x", [&] { return comLinha("x"); }, "a linha \"x\" está fora dos limites da planilha"},
-        {"row element overflowing", [&] { return comLinha("2147483648"); },
-         "a linha \"2147483648\" está fora dos limites da planilha"},
-        {"row element past the last row", [&] { return comLinha("1048577"); },
-         "a linha \"1048577\" está fora dos limites da planilha"},
         {"row after the last row",
          [&] { return comFolha(R"(<row r="1048576"><c><v>1</v></c></row><row><c><v>2</v></c></row>)"); },
          "a linha \"1048577\" está fora dos limites da planilha"},
@@ -296,9 +278,25 @@ TEST(SpreadsheetDamage, DamagedWorkbooksAreRefused)
          [&] { return comFolha(R"(<row r="1"><c r="A1" t="s"><v>2</v></c></row>)"); },
          "aponta um texto que não existe"},
     };
+    // References outside the sheet or of no known shape: a column that overflows an int, one
+    // past XFD, four letters, an accented letter, no column, a row that is negative, zero, past
+    // 1,048,576 or overflows an int, letters after the row.
+    for (const char* ref : {"AAAAAAAAAAAAAAAA1", "XFE1", "AAAA1",
+                            "\xC3\x89"
+                            "1",
+                            "12", "A-3", "A0", "A1048577", "A2147483648", "A1x"})
+        casos.push_back(
+            {QString::fromUtf8(ref), [=] { return comCelula(ref); },
+             QStringLiteral("a célula \"%1\" tem uma referência inválida").arg(QString::fromUtf8(ref))});
+    for (const char* numero : {"-3", "x", "0", "2147483648", "1048577"})
+        casos.push_back({QStringLiteral("row %1").arg(QLatin1StringView(numero)),
+                         [=] { return comLinha(numero); },
+                         QStringLiteral("a linha \"%1\" está fora dos limites da planilha")
+                             .arg(QLatin1StringView(numero))});
     QTemporaryDir dir;
+    const long memoriaAntes = picoDeMemoria();
     for (const Caso& c : casos) {
-        SCOPED_TRACE(c.nome);
+        SCOPED_TRACE(c.nome.toStdString());
         const QByteArray bytes = c.bytes();
         const QString caminho = gravar(dir, "danificada.xlsx", bytes);
         try {
@@ -308,10 +306,13 @@ TEST(SpreadsheetDamage, DamagedWorkbooksAreRefused)
             EXPECT_TRUE(e.message().startsWith(QStringLiteral("Não foi possível ler a planilha \"") +
                                                caminho + QStringLiteral("\": ")))
                 << qPrintable(e.message());
-            EXPECT_TRUE(e.message().contains(QString::fromUtf8(c.causa))) << qPrintable(e.message());
+            EXPECT_TRUE(e.message().contains(c.causa)) << qPrintable(e.message());
         }
         EXPECT_EQ(conteudo(caminho), bytes);
     }
+    // The bombs are refused before they fill the memory: the peak grows by their own few MiB,
+    // where inflating one would take a gigabyte.
+    EXPECT_LT(picoDeMemoria() - memoriaAntes, 64 * 1024) << "a damaged workbook was inflated into memory";
 }
 
 // The last cell of the sheet, XFD1048576, is within its limits; lower-case letters name the
