@@ -9,9 +9,11 @@
 // then the totals, errors and warnings. Messages shown during the run go to the error
 // output, each question answered with its default button. --compare-totals compares the
 // journal's revenue and expense totals, as the screen does with "Ignorar Verificação Receita
-// x Despesa" unticked. --data-dir is the year's data folder, whose NOTAS folder holds the
-// invoices' PDF files. The database password comes from VUVAD_DB_PASSWORD (never from the
-// command line); the user is QNBKORV8.
+// x Despesa" unticked. --data-dir is the year's data folder that every writer reads (the
+// invoices' PDF files in its NOTAS folder, the plan-execution register "PPAExecucao.XML");
+// without it, the folder KORV.INI of the program folder names, as the screen takes it. The
+// database password comes from VUVAD_DB_PASSWORD (never from the command line); the user is
+// QNBKORV8.
 //
 // --read-only measures the run's physical limit in the same process: the run goes on as
 // usual while its source queries are recorded (each text as the SQL trace gives it, with the
@@ -30,6 +32,7 @@
 
 #include "LeituraDasFontes.h"
 #include "core/Configuracao.h"
+#include "core/TrataErros.h"
 #include "data/ClientDataSet.h"
 #include "db/Connection.h"
 #include "db/DbError.h"
@@ -282,8 +285,9 @@ int main(int argc, char** argv)
     escolha.entidade = a->entidade;
     escolha.pastaSaida = QDir(a->saida).absolutePath() + u'/';
     escolha.dataReferencia = a->data;
-    if (!a->dados.isEmpty())
-        escolha.pastaDados = QDir(a->dados).absolutePath() + u'/';
+    escolha.pastaDados = a->dados.isEmpty()
+                             ? core::CaminhoDB(QStringLiteral("D"), core::Ambiente::doProcesso())
+                             : QDir(a->dados).absolutePath() + u'/';
     if (!a->layouts.isEmpty())
         escolha.layoutsMarcados = a->layouts;
     escolha.gerarSemRegistros = a->semRegistros;

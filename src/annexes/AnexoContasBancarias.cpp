@@ -35,6 +35,7 @@ const QStringList kValores = {QStringLiteral("DISPONIVEL"), QStringLiteral("APLI
 constexpr double kXDenominacao = 85;
 constexpr double kXValores = 164;
 constexpr double kLarguraValor = 40;
+constexpr double kLinhaTitulo = 4.5;
 
 QDate dataDe(const SqlAnexo& s)
 {
@@ -255,8 +256,45 @@ std::shared_ptr<report::ReportLayout> linhasPorFonte(const QString& pipeline, co
     return sub;
 }
 
+// The titles of the three amounts as one head in three rows: "Saldo Final R$" over
+// "Em Conta Corrente" (over "Disponível" and "Aplicação Financeira") and "Conciliado"; the
+// other titles take the three rows' height.
+void titulosDosSaldos(report::ReportLayout& l)
+{
+    auto& h = l.pageHeader.elements;
+    double topo = 0;
+    for (auto it = h.begin(); it != h.end();) {
+        if (it->name.startsWith(QStringLiteral("lblColuna")) && it->rect.left() >= kXValores - 0.01) {
+            topo = it->rect.top();
+            it = h.erase(it);
+            continue;
+        }
+        if (it->name.startsWith(QStringLiteral("lblColuna")))
+            it->rect.setHeight(3 * kLinhaTitulo);
+        ++it;
+    }
+    auto titulo = [&h](const char* nome, QRectF r, const char* texto) {
+        Element e = Element::label(QString::fromLatin1(nome), r, QString::fromUtf8(texto),
+                                   fonteAnexo(8, true), HAlign::Center);
+        e.wordWrap = true;
+        e.border = true;
+        h.push_back(e);
+    };
+    titulo("lblSaldoFinal", {kXValores, topo, 3 * kLarguraValor, kLinhaTitulo}, "Saldo Final R$");
+    titulo("lblContaCorrente", {kXValores, topo + kLinhaTitulo, 2 * kLarguraValor, kLinhaTitulo},
+           "Em Conta Corrente");
+    titulo("lblConciliado",
+           {kXValores + 2 * kLarguraValor, topo + kLinhaTitulo, kLarguraValor, 2 * kLinhaTitulo},
+           "Conciliado");
+    titulo("lblDisponivel", {kXValores, topo + 2 * kLinhaTitulo, kLarguraValor, kLinhaTitulo}, "Disponível");
+    titulo("lblAplicacao", {kXValores + kLarguraValor, topo + 2 * kLinhaTitulo, kLarguraValor, kLinhaTitulo},
+           "Aplicação Financeira");
+    l.pageHeader.height = topo + 3 * kLinhaTitulo + 1;
+}
+
 void retoque(report::ReportLayout& l)
 {
+    titulosDosSaldos(l);
     // Under each account, its sources.
     const double alturaConta = l.detail.height;
     l.detail.elements.push_back(Element::sub(QStringLiteral("ppSubReport1"), {0, alturaConta, 284, 4.5},
@@ -305,14 +343,13 @@ DescritorAnexo fazerAnexoXXVIII()
     a.comPrazo = true;
     a.nomePipeline = QStringLiteral("ppDBPipeline23");
     a.sql = sqlContas;
-    a.colunas = {
-        coluna("Banco", "BANCO", 20),
-        coluna("Agência", "AGENCIA", 25),
-        coluna("Conta Corrente", "CONTA", 40),
-        coluna("Denominação", "DENOMINACAO", 79),
-        coluna("Saldo Final R$ Disponível", "DISPONIVEL", kLarguraValor, kValor, HAlign::Right),
-        coluna("Saldo Final R$ Aplicação Financeira", "APLICACAO", kLarguraValor, kValor, HAlign::Right),
-        coluna("Conciliado", "CONCILIADO", kLarguraValor, kValor, HAlign::Right)};
+    a.colunas = {coluna("Banco", "BANCO", 20),
+                 coluna("Agência", "AGENCIA", 25),
+                 coluna("Conta Corrente", "CONTA", 40),
+                 coluna("Denominação", "DENOMINACAO", 79),
+                 coluna("Disponível", "DISPONIVEL", kLarguraValor, kValor, HAlign::Right),
+                 coluna("Aplicação Financeira", "APLICACAO", kLarguraValor, kValor, HAlign::Right),
+                 coluna("Conciliado", "CONCILIADO", kLarguraValor, kValor, HAlign::Right)};
     a.montar = montar;
     a.retoque = retoque;
     return a;

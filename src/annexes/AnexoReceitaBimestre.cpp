@@ -20,6 +20,12 @@ namespace {
 
 const QString kMascaraTotal = QStringLiteral("###.###.###.##0,00");
 constexpr int kNiveis = 6;
+// A4 landscape less the left margin of 11.35 mm and the right one of 6.35 mm; the eight
+// amount columns take the right of it.
+constexpr double kMargemEsquerda = 11.35;
+constexpr double kLarguraAnx10 = 279;
+constexpr double kLarguraValor = 22.5;
+constexpr double kXValores = kLarguraAnx10 - 8 * kLarguraValor;
 
 // The amounts of one title, in the order of the table's fields.
 struct Valores {
@@ -169,46 +175,56 @@ void montar(ContextoAnexo& c)
     rotulosTotais(c.rel, QStringLiteral("2"), orc2, arr2);
 }
 
-// The header of relatorio10 and the eight total labels of its summary.
+// relatorio10: the left margin of 11.35 mm, its own header (logo, entity, exercise, page
+// number, titles) instead of the frame's region and footer, and the eight total labels of its
+// summary.
 void retoque(report::ReportLayout& l)
 {
+    estreitar(l, kMargemEsquerda);
     const QString p = QStringLiteral("Dados_Cabecalho");
+    const double entidade = 200 - kTextoAoLadoDoLogo;
     std::vector<Element> cabecalho = {
-        Element::dataField(QStringLiteral("ppNomeEntidade"), {0, 0, 200, 5}, p,
+        Element::image(QStringLiteral("ppLogoAnx10"), kLogo, QStringLiteral("ppLogo"),
+                       QStringLiteral("LOGO")),
+        Element::dataField(QStringLiteral("ppNomeEntidade"), {kTextoAoLadoDoLogo, 0, entidade, 5}, p,
                            QStringLiteral("NOME_ENTIDADE"), {}, HAlign::Left, fonteAnexo(9, true)),
-        Element::dataField(QStringLiteral("ppEndereco"), {0, 5, 200, 4}, p,
+        Element::dataField(QStringLiteral("ppEndereco"), {kTextoAoLadoDoLogo, 5, entidade, 4}, p,
                            QStringLiteral("ENDERECO_ENTIDADE")),
-        Element::dataField(QStringLiteral("ppCnpj"), {0, 9, 200, 4}, p, QStringLiteral("CNPJ_ENTIDADE")),
+        Element::dataField(QStringLiteral("ppCnpj"), {kTextoAoLadoDoLogo, 9, entidade, 4}, p,
+                           QStringLiteral("CNPJ_ENTIDADE")),
         Element::label(QStringLiteral("lblExercicio"), {200, 0, 22, 5}, QStringLiteral("Exercício:")),
         Element::label(QStringLiteral("ppEXER"), {222, 0, 20, 5}, {}),
-        Element::system(QStringLiteral("ppPaginaAnx10"), {244, 0, 40, 5}, report::SystemVarKind::PageNumber,
-                        {}, HAlign::Right),
-        Element::label(QStringLiteral("lblAnexoAnx10"), {0, 13, 284, 5}, QStringLiteral("A N E X O   XXXI"),
-                       fonteAnexo(11, true), HAlign::Center),
-        Element::label(QStringLiteral("lblTituloAnx10"), {0, 18, 284, 4},
+        Element::system(QStringLiteral("ppPaginaAnx10"), {kLarguraAnx10 - 40, 0, 40, 5},
+                        report::SystemVarKind::PageNumber, {}, HAlign::Right),
+        Element::label(QStringLiteral("lblAnexoAnx10"), {0, 13, kLarguraAnx10, 5},
+                       QStringLiteral("A N E X O   XXXI"), fonteAnexo(11, true), HAlign::Center),
+        Element::label(QStringLiteral("lblTituloAnx10"), {0, 18, kLarguraAnx10, 4},
                        QStringLiteral("COMPARATIVO DA RECEITA ORCADA COM A ARRECADADA"), fonteAnexo(9, true),
                        HAlign::Center),
-        Element::label(QStringLiteral("PPTIP1"), {0, 22.5, 284, 4}, QStringLiteral("RESUMO GERAL DA RECEITA"),
-                       fonteAnexo(9, true), HAlign::Center),
+        Element::label(QStringLiteral("PPTIP1"), {0, 22.5, kLarguraAnx10, 4},
+                       QStringLiteral("RESUMO GERAL DA RECEITA"), fonteAnexo(9, true), HAlign::Center),
     };
     // The frame's region (annex number, entity, title, period) gives way to this header.
     auto& e = l.pageHeader.elements;
     e.erase(e.begin());
     e.insert(e.begin(), cabecalho.begin(), cabecalho.end());
+    // The page number is in the header: no footer.
+    l.pageFooter.elements.clear();
+    l.pageFooter.height = 0;
 
     // The summary: caption and the eight labels under their columns, the rest moved down.
     for (Element& s : l.summary.elements)
         s.rect.translate(0, 7);
     l.summary.height += 7;
-    l.summary.elements.push_back(Element::label(QStringLiteral("lblTotalGeral"), {0, 1, 104, 5},
+    l.summary.elements.push_back(Element::label(QStringLiteral("lblTotalGeral"), {0, 1, kXValores, 5},
                                                 QStringLiteral("T O T A L  G E R A L"), fonteAnexo(8, true)));
     const char* nomes[] = {"ppLabOrc1", "ppLabArr1", "ppLabDifMais1", "ppLabDifMenos1",
                            "ppLabOrc2", "ppLabArr2", "ppLabDifMais2", "ppLabDifMenos2"};
-    double x = 104;
+    double x = kXValores;
     for (const char* nome : nomes) {
-        l.summary.elements.push_back(Element::label(QString::fromLatin1(nome), {x, 1, 22.5, 5}, {},
+        l.summary.elements.push_back(Element::label(QString::fromLatin1(nome), {x, 1, kLarguraValor, 5}, {},
                                                     fonteAnexo(7, true), HAlign::Right));
-        x += 22.5;
+        x += kLarguraValor;
     }
 }
 
@@ -228,20 +244,21 @@ DescritorAnexo fazerAnexoXXXI()
     };
     a.colunas = {coluna("T I T U L O S", "CODRE", 30),
                  [] {
-                     ColunaAnexo c = coluna("", "NOME", 74);
+                     ColunaAnexo c = coluna("", "NOME", kXValores - 30);
                      c.memo = true;
                      return c;
                  }(),
-                 coluna("Orçada no Bim", "ORC1", 22.5, kValor, HAlign::Right),
-                 coluna("Arrecadada no Bim", "ARR1", 22.5, kValor, HAlign::Right),
-                 coluna("Diferença para Mais", "DIFMAIS1", 22.5, kValor, HAlign::Right),
-                 coluna("Diferença para Menos", "DIFMENOS1", 22.5, kValor, HAlign::Right),
-                 coluna("Orçada no Exerc", "ORC2", 22.5, kValor, HAlign::Right),
-                 coluna("Arrecadada no Exerc", "ARR2", 22.5, kValor, HAlign::Right),
-                 coluna("Diferença para Mais", "DIFMAIS2", 22.5, kValor, HAlign::Right),
-                 coluna("Diferença para Menos", "DIFMENOS2", 22.5, kValor, HAlign::Right)};
+                 coluna("Orçada no Bim", "ORC1", kLarguraValor, kValor, HAlign::Right),
+                 coluna("Arrecadada no Bim", "ARR1", kLarguraValor, kValor, HAlign::Right),
+                 coluna("Diferença para Mais", "DIFMAIS1", kLarguraValor, kValor, HAlign::Right),
+                 coluna("Diferença para Menos", "DIFMENOS1", kLarguraValor, kValor, HAlign::Right),
+                 coluna("Orçada no Exerc", "ORC2", kLarguraValor, kValor, HAlign::Right),
+                 coluna("Arrecadada no Exerc", "ARR2", kLarguraValor, kValor, HAlign::Right),
+                 coluna("Diferença para Mais", "DIFMAIS2", kLarguraValor, kValor, HAlign::Right),
+                 coluna("Diferença para Menos", "DIFMENOS2", kLarguraValor, kValor, HAlign::Right)};
     a.montar = montar;
     a.retoque = retoque;
+    a.comLogo = true;
     return a;
 }
 

@@ -62,11 +62,14 @@ Element titulo(const QString& nome, QRectF r, const QString& texto)
     return e;
 }
 
+// The two rows of column titles: tall enough for the three lines of the accounts' title.
+constexpr double kLinhaTitulos = 5.5;
+
 // Column titles and the detail line of both trial balances.
 void corpoBalancete(report::ReportLayout& l, double topo, const QString& sistema)
 {
     auto& h = l.pageHeader.elements;
-    h.push_back(titulo(QStringLiteral("lblColuna1"), {0, topo, kLarguraConta, 9},
+    h.push_back(titulo(QStringLiteral("lblColuna1"), {0, topo, kLarguraConta, 2 * kLinhaTitulos},
                        QStringLiteral("Contas Analíticas e \nSintéticas do Sistema\n") + sistema));
     static const char* const kGrupos[] = {"Saldo do Mês Anterior (R$)", "Movimento a Débito (R$)",
                                           "Movimento a Crédito (R$)", "Saldo para o Mês Seguinte (R$)"};
@@ -74,10 +77,12 @@ void corpoBalancete(report::ReportLayout& l, double topo, const QString& sistema
                                        "No Mês",  "Até o Mês", "Devedor", "Credor"};
     for (int g = 0; g < 4; ++g)
         h.push_back(titulo(QStringLiteral("lblGrupo") + QString::number(g + 1),
-                           {xValor(2 * g), topo, 2 * kLarguraValor, 4.5}, QString::fromUtf8(kGrupos[g])));
+                           {xValor(2 * g), topo, 2 * kLarguraValor, kLinhaTitulos},
+                           QString::fromUtf8(kGrupos[g])));
     for (int i = 0; i < 8; ++i)
         h.push_back(titulo(QStringLiteral("lblColuna") + QString::number(i + 2),
-                           {xValor(i), topo + 4.5, kLarguraValor, 4.5}, QString::fromUtf8(kSub[i])));
+                           {xValor(i), topo + kLinhaTitulos, kLarguraValor, kLinhaTitulos},
+                           QString::fromUtf8(kSub[i])));
     l.detail.elements.push_back(Element::dataField(
         QStringLiteral("ppDBTextConta"), {0.5, 0.3, kLarguraConta - 1, 4}, {}, QStringLiteral("CONTA")));
     for (int i = 0; i < 8; ++i)
@@ -216,7 +221,7 @@ DescritorAnexo TdmAnexos::anexoBalancete(bool financeiro, bool analiticas)
     const QString sistema = financeiro ? QStringLiteral("Financeiro") : QStringLiteral("Orçamentário");
     a.corpo = [sistema](report::ReportLayout& l, double topo) {
         corpoBalancete(l, topo, sistema);
-        l.pageHeader.height = topo + 10;
+        l.pageHeader.height = topo + 2 * kLinhaTitulos + 1;
     };
     a.retoque = financeiro ? totaisAnexoII : totaisAnexoIII;
 

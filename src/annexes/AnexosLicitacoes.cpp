@@ -242,9 +242,9 @@ void corpoAnexoXIX(report::ReportLayout& l, double topoTitulos)
         Element::dataField(QStringLiteral("ppDBTextChave"), {0.5, 0.5, 89, 4.5}, {}, QStringLiteral("CHAVE")),
         Element::label(QStringLiteral("lblFornecedor"), {0.5, 5.5, 20, 4.5}, QStringLiteral("Fornecedor"),
                        negrito),
-        Element::dataField(QStringLiteral("ppDBTextInsmf"), {20.5, 5.5, 25, 4.5}, {},
+        Element::dataField(QStringLiteral("ppDBTextInsmf"), {20.5, 5.5, 31, 4.5}, {},
                            QStringLiteral("INSMF")),
-        Element::dataField(QStringLiteral("ppDBTextNome"), {46, 5.5, 44, 4.5}, {}, QStringLiteral("NOME")),
+        Element::dataField(QStringLiteral("ppDBTextNome"), {52, 5.5, 38, 4.5}, {}, QStringLiteral("NOME")),
         motivo,
         Element::label(QStringLiteral("lblDe"), {180.5, 0.5, 8, 4.5}, QStringLiteral("De:")),
         Element::dataField(QStringLiteral("ppDBTextDe"), {188.5, 0.5, 35, 4.5}, {},
@@ -411,10 +411,10 @@ DescritorAnexo fazerAnexoXXVII()
     // "Lotação" and "Procedimento Licitatório" have no field: their columns print empty.
     a.colunas = {coluna("Motivo Baixa", "MOTIVO_BAIXA", 50),
                  coluna("Registro Patrimonial", "REG", 30),
-                 coluna("Identificação", "DISCR_PAT", 90, {}, HAlign::Left, true),
+                 coluna("Identificação", "DISCR_PAT", 86, {}, HAlign::Left, true),
                  coluna("Lotação", "", 40),
                  coluna("Valor", "VALOR_MOV", 34, formato, HAlign::Right),
-                 coluna("Procedimento Licitatório", "", 40)};
+                 coluna("Procedimento Licitatório", "", 44)};
     a.rotuloTotal = QStringLiteral("Total:");
     a.camposTotal = {QStringLiteral("VALOR_MOV")};
     a.formatoTotal = formato;

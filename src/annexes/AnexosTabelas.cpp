@@ -134,15 +134,24 @@ struct LinhaBloco {
     const char* rotulo;
     const char* campo;
     const char* campo2 = nullptr; // a second value beside the first (the legal ground of a rate)
+    bool valor = false;           // an amount, in the annexes' format
 };
 
-std::function<void(report::ReportLayout&, double)>
-blocos(std::vector<LinhaBloco> linhas, std::vector<const char*> titulos = {}, QString formato = {})
+// The columns of a block layout: where the values start (and the second values, when the rows
+// have them). Without column titles the captions are bold.
+struct ColunasBloco {
+    double xValor = 110;
+    double xSegundo = 200;
+};
+
+std::function<void(report::ReportLayout&, double)> blocos(std::vector<LinhaBloco> linhas,
+                                                          std::vector<const char*> titulos = {},
+                                                          QString formato = {}, ColunasBloco colunas = {})
 {
-    return [linhas = std::move(linhas), titulos = std::move(titulos), formato](report::ReportLayout& l,
-                                                                               double topo) {
-        const double xValor = titulos.empty() ? 110 : 170;
-        const double xSegundo = 200;
+    return [linhas = std::move(linhas), titulos = std::move(titulos), formato,
+            colunas](report::ReportLayout& l, double topo) {
+        const double xValor = colunas.xValor;
+        const double xSegundo = colunas.xSegundo;
         double alturaTitulos = 0;
         if (!titulos.empty()) {
             const double xs[] = {0, xValor, xSegundo};
@@ -167,11 +176,15 @@ blocos(std::vector<LinhaBloco> linhas, std::vector<const char*> titulos = {}, QS
                                        titulos.empty() ? negrito() : report::FontSpec{});
             r.wordWrap = true;
             l.detail.elements.push_back(r);
-            const bool valor = !formato.isEmpty();
-            l.detail.elements.push_back(Element::dataField(
-                QStringLiteral("ppDBText") + i,
-                {xValor + 2, y, b.campo2 ? xSegundo - xValor - 4 : 284 - xValor - 4, 4.5}, {},
-                QString::fromLatin1(b.campo), formato, valor ? HAlign::Right : HAlign::Left));
+            const bool coluna = !formato.isEmpty();
+            l.detail.elements.push_back(
+                Element::dataField(QStringLiteral("ppDBText") + i,
+                                   {xValor + 2, y, b.campo2 ? xSegundo - xValor - 4 : 284 - xValor - 4, 4.5},
+                                   {}, QString::fromLatin1(b.campo),
+                                   coluna    ? formato
+                                   : b.valor ? kValor
+                                             : QString(),
+                                   coluna ? HAlign::Right : HAlign::Left));
             if (b.campo2)
                 l.detail.elements.push_back(Element::dataField(QStringLiteral("ppDBTextFu") + i,
                                                                {xSegundo + 2, y, 284 - xSegundo - 4, 4.5}, {},
@@ -274,7 +287,7 @@ DescritorAnexo fazerAnexoXXX()
                       {"CPF DO RESPONSÁVEL PELAS CONTAS TOMADAS", "CPF"},
                       {"ENDEREÇO DO RESPONSÁVEL PELAS CONTAS TOMADAS", "ENDRESP"},
                       {"CONCLUSÃO", "CONCLUSAO"},
-                      {"VALOR R$ DO DANO AO ERÁRIO", "VALOR"},
+                      {.rotulo = "VALOR R$ DO DANO AO ERÁRIO", .campo = "VALOR", .valor = true},
                       {"N.º PROCESSO DO TCE", "PROCESSO_TCE"}});
     return a;
 }
@@ -291,7 +304,7 @@ DescritorAnexo fazerAnexoXXXII()
                       {"DESPESAS COM APLICAÇÕES FINANCEIRAS (art. 17, § 4º, Portaria n.º\n4.992/99 MAPS e "
                        "Acórdão n.º 21/2005 - VUV/AD)",
                        "VL_DAPL"}},
-                     {"REMUNERAÇÃO", "VALOR R$"}, kValor);
+                     {"REMUNERAÇÃO", "VALOR R$"}, kValor, {.xValor = 170});
     return a;
 }
 
@@ -308,7 +321,7 @@ DescritorAnexo fazerAnexoXXXIII()
                 {"INATIVOS E PENSIONISTAS ACIMA DO LIMENTE DO RGPS (arts. 22 e 25\nda ON n.º 03/2004 do "
                  "MAPS)",
                  "VL_INAT"}},
-               {"REMUNERAÇÃO", "VALOR R$"}, kValor);
+               {"REMUNERAÇÃO", "VALOR R$"}, kValor, {.xValor = 170});
     return a;
 }
 
@@ -316,11 +329,12 @@ DescritorAnexo fazerAnexoXXXIV()
 {
     DescritorAnexo a = base("XXXIV", "34", "Demonstratívo das Alíquotas de Contribuição ao RPPS");
     a.sql = porMes(QStringLiteral("VUVAD_ANX_XXXIV"));
-    a.corpo = blocos({{"Contribuição  Patronal", "AL_PATRONAL", "FU_PATRONAL"},
-                      {"Contribuição Servidores", "AL_SERVIDOR", "FU_SERVIDOR"},
-                      {"Contribuição Inativos", "AL_INATIVOS", "FU_INATIVOS"},
-                      {"Contribuição Pensionistas", "AL_PENSIONI", "FU_PENSIONI"}},
-                     {"IDENTIFICAÇÃO", "ALÍQUOTA", "FUNDAMENTO LEGAL"}, kValor);
+    a.corpo =
+        blocos({{"Contribuição  Patronal", "AL_PATRONAL", "FU_PATRONAL"},
+                {"Contribuição Servidores", "AL_SERVIDOR", "FU_SERVIDOR"},
+                {"Contribuição Inativos", "AL_INATIVOS", "FU_INATIVOS"},
+                {"Contribuição Pensionistas", "AL_PENSIONI", "FU_PENSIONI"}},
+               {"IDENTIFICAÇÃO", "ALÍQUOTA", "FUNDAMENTO LEGAL"}, kValor, {.xValor = 70, .xSegundo = 100});
     return a;
 }
 

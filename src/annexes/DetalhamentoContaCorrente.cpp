@@ -282,14 +282,18 @@ void sqlDetalha(SqlAnexo& s, const Pedido& p, const QString& mm, int ano)
 
 void retoque(report::ReportLayout& l)
 {
-    l.page.marginLeft = 11.35;
+    estreitar(l, 11.35);
     const QString p = QStringLiteral("Dados_Cabecalho");
     l.pageHeader.elements = {
-        Element::dataField(QStringLiteral("ppNomeEntidadeDet"), {0, 0, 200, 5}, p,
+        Element::image(QStringLiteral("ppLogoDet"), kLogo, QStringLiteral("ppLogo"), QStringLiteral("LOGO")),
+        Element::dataField(QStringLiteral("ppNomeEntidadeDet"),
+                           {kTextoAoLadoDoLogo, 0, 200 - kTextoAoLadoDoLogo, 5}, p,
                            QStringLiteral("NOME_ENTIDADE"), {}, HAlign::Left, fonteAnexo(9, true)),
-        Element::dataField(QStringLiteral("ppEnderecoDet"), {0, 5, 200, 4}, p,
+        Element::dataField(QStringLiteral("ppEnderecoDet"),
+                           {kTextoAoLadoDoLogo, 5, 200 - kTextoAoLadoDoLogo, 4}, p,
                            QStringLiteral("ENDERECO_ENTIDADE")),
-        Element::dataField(QStringLiteral("ppCnpjDet"), {0, 9, 200, 4}, p, QStringLiteral("CNPJ_ENTIDADE")),
+        Element::dataField(QStringLiteral("ppCnpjDet"), {kTextoAoLadoDoLogo, 9, 200 - kTextoAoLadoDoLogo, 4},
+                           p, QStringLiteral("CNPJ_ENTIDADE")),
         Element::label(QStringLiteral("lblExercicioDet"), {200, 0, 22, 5}, QStringLiteral("Exercício:")),
         Element::label(QStringLiteral("ppExercicio"), {222, 0, 20, 5}, {}),
         Element::system(QStringLiteral("ppPaginaDet"), {240, 0, 38, 5}, report::SystemVarKind::PageNumber, {},
@@ -368,6 +372,7 @@ DescritorAnexo fazerDetalha()
     a.nomePipeline = QStringLiteral("ppDBDetalha");
     a.nomeRelatorio = QStringLiteral("RelDetalha");
     a.retoque = retoque;
+    a.comLogo = true;
     return a;
 }
 

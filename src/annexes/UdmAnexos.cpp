@@ -1,5 +1,7 @@
 #include "annexes/UdmAnexos.h"
 
+#include <cmath>
+
 #include <QDir>
 
 #include "annexes/UdmRelatorios.h"
@@ -70,7 +72,7 @@ void corpoTabular(const DescritorAnexo& a, report::ReportLayout& l)
             m.stretch = true;
             l.detail.elements.push_back(m);
         } else if (!c.campoFim.isEmpty()) {
-            const double parte = (c.largura - 1) * 0.42;
+            const double parte = (c.largura - 1) * 0.45;
             l.detail.elements.push_back(Element::dataField(QStringLiteral("ppDBText") + n,
                                                            {r.x(), r.y(), parte, 4.5}, {}, c.campo, c.formato,
                                                            HAlign::Center));
@@ -124,7 +126,50 @@ double totais(const DescritorAnexo& a, report::ReportLayout& l)
     return 8;
 }
 
+// The values of the rows wrap inside their column and grow their band, so that a text
+// longer than its column is printed whole; sub-reports likewise.
+void quebrarTextos(std::vector<Element>& elementos);
+
+void quebrarTextos(report::ReportLayout& l)
+{
+    for (report::Band* b : {&l.title, &l.detail, &l.summary})
+        quebrarTextos(b->elements);
+    for (report::Group& g : l.groups) {
+        quebrarTextos(g.header.elements);
+        quebrarTextos(g.footer.elements);
+    }
+}
+
+void quebrarTextos(std::vector<Element>& elementos)
+{
+    for (Element& e : elementos) {
+        if (e.kind == report::ElementKind::Field || e.kind == report::ElementKind::Memo) {
+            e.wordWrap = true;
+            e.stretch = true;
+        }
+        quebrarTextos(e.children);
+        if (e.subReport)
+            quebrarTextos(*e.subReport);
+    }
+}
+
 } // namespace
+
+void estreitar(report::ReportLayout& l, double margemEsquerda)
+{
+    l.page.marginLeft = margemEsquerda;
+    const double largura = std::floor(l.page.printableWidth());
+    for (report::Band* b : {&l.title, &l.pageHeader, &l.pageFooter, &l.summary}) {
+        for (Element& e : b->elements) {
+            if (e.rect.left() < 0.01 && e.rect.right() > kLargura - 0.01)
+                e.rect.setWidth(largura);
+            else if (e.name.startsWith(QStringLiteral("ppRegionCEN_")))
+                e.rect.moveLeft((largura - e.rect.width()) / 2);
+            else if (e.name.startsWith(QStringLiteral("ppRegionDIR_")))
+                e.rect.moveLeft(largura - e.rect.width());
+        }
+    }
+}
 
 FontSpec fonteAnexo(double pontos, bool negrito)
 {
@@ -195,7 +240,8 @@ struct TdmAnexos::Cadeia {
 };
 
 TdmAnexos::TdmAnexos(core::TDM& dm, TdmRelatorios& relatorios)
-    : m_dm(dm), m_relatorios(relatorios), m_cabecalho(dm.Cabecalho), m_assinatura(dm.CdsAssinatura)
+    : m_dm(dm), m_relatorios(relatorios), m_cabecalho(dm.Cabecalho), m_assinatura(dm.CdsAssinatura),
+      m_logo(dm.CdsLogo)
 {
     m_saida = [](report::Report& rel, const DescritorAnexo&) { rel.preview(nullptr); };
 }
@@ -217,6 +263,7 @@ TdmAnexos::Cadeia& TdmAnexos::cadeia(const DescritorAnexo& anexo)
         c->rel.setPipeline(anexo.pipeline(), &c->pipeline);
         c->rel.setPipeline(QStringLiteral("Dados_Cabecalho"), &m_cabecalho);
         c->rel.setPipeline(QStringLiteral("DBPAssinatura"), &m_assinatura);
+        c->rel.setPipeline(QStringLiteral("ppLogo"), &m_logo);
     }
     return *c;
 }
@@ -358,8 +405,10 @@ void TdmAnexos::imprimir(const DescritorAnexo& anexo, const QString& mes, const 
                 }};
             anexo.montar(contexto);
         }
-        // 7. Header of the entity ("0": the installation's).
+        // 7. Header of the entity ("0": the installation's), and the logo read again.
         m_dm.Retorna_Entidade(entidade.toInt());
+        if (anexo.comLogo)
+            m_dm.abrirLogo();
         // 8. Output.
         m_saida(c.rel, anexo);
     };
@@ -430,6 +479,7 @@ report::ReportLayout TdmAnexos::layoutComum(const DescritorAnexo& a)
     l.summary.height = ya + 19;
     if (a.retoque)
         a.retoque(l);
+    quebrarTextos(l);
     return l;
 }
 

@@ -18,7 +18,8 @@
 //  3. Totals of the summary: `rotuloTotal` and `camposTotal` (sums under their columns).
 //  4. Where the annex differs from the frame: `layoutGuardado` false skips the stored layout
 //     (step 1), `aposDados` runs between the data and the header (per-source tables and the
-//     like), `comPrazo` gives the SQL the last day of the month (SqlAnexo::prazo). An annex
+//     like), `comPrazo` gives the SQL the last day of the month (SqlAnexo::prazo), `comLogo`
+//     reads the installation's logo for a header that prints it (at kLogo). An annex
 //     that builds its own in-memory table from further queries and sets labels of its own
 //     does it in `montar` (ContextoAnexo: the module, the report, the dataset, month, year and
 //     entity); `retoque` changes the built-in layout (header, summary) after it is made.
@@ -32,14 +33,17 @@
 // "ANEXO N", the entity line (pipeline "Dados_Cabecalho"), the title and the period label
 // "MesAnoN", then the column titles; footer with date, time and "page N of M"; summary with
 // the totals, the long date and the hidden signature regions ppRegionESQ_N, ppRegionCEN_N and
-// ppRegionDIR_N over the pipeline "DBPAssinatura". A stored layout (TdmRelatorios) may replace
-// it; the frame then shows what the stored layout has and leaves alone what it lacks.
+// ppRegionDIR_N over the pipeline "DBPAssinatura". The values of the rows (title, detail, groups,
+// summary, sub-reports) wrap inside their columns and grow their bands, so that no text is cut
+// at a column's edge. A stored layout (TdmRelatorios) may replace it; the frame then shows what
+// the stored layout has and leaves alone what it lacks.
 
 #include <functional>
 #include <map>
 #include <memory>
 #include <vector>
 
+#include <QRectF>
 #include <QString>
 #include <QStringList>
 
@@ -120,6 +124,10 @@ struct ContextoAnexo {
 // The display format of the annexes' amounts: "1.234,50", "-1.234,50".
 inline const QString kValor = QStringLiteral("#,0.00;-#,0.00");
 
+// The logo's place in the headers that print it, and where their entity lines start beside it.
+inline constexpr QRectF kLogo{0, 0, 24, 13};
+inline constexpr double kTextoAoLadoDoLogo = 26;
+
 inline ColunaAnexo coluna(const char* titulo, const char* campo, double largura, QString formato = {},
                           report::HAlign alinhamento = report::HAlign::Left, bool memo = false)
 {
@@ -151,6 +159,9 @@ struct DescritorAnexo {
     QString nomeRelatorio; // empty: "RelAnexo" + romano
     QString rotuloErro;    // the wrapper's name of the report; empty: "Anexo " + romano
     bool layoutGuardado = true;
+    // The header prints the installation's logo (LOGO of the pipeline "ppLogo"; an empty
+    // space when the installation has none).
+    bool comLogo = false;
     // Runs with the annex's dataset open, before the header is filled.
     std::function<void(data::ClientDataSet&)> aposDados;
     // Runs after aposDados, before the header: the annex's own tables and labels.
@@ -294,6 +305,7 @@ private:
     Saida m_saida;
     report::DataSetPipeline m_cabecalho;
     report::DataSetPipeline m_assinatura;
+    report::DataSetPipeline m_logo;
     std::map<QString, std::unique_ptr<Cadeia>> m_cadeias;
     std::map<QString, std::unique_ptr<data::ClientDataSet>> m_digitacao;
     std::map<QString, ComandoDigitacao> m_comandos;
@@ -301,6 +313,10 @@ private:
 
 // The font of an annex report's texts.
 report::FontSpec fonteAnexo(double pontos, bool negrito = false);
+// Fits the common layout to a wider left margin (the frame's is 6.35 mm): the elements that
+// span the page narrow to the printable width, the centre and right signature regions move
+// to its centre and its right edge.
+void estreitar(report::ReportLayout& l, double margemEsquerda);
 
 // The descriptors of the annexes of responsibles and financial movements.
 const DescritorAnexo& anexoI();

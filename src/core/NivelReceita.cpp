@@ -4,6 +4,7 @@
 
 #include "core/BaseDados.h"
 #include "core/Funcoes.h"
+#include "core/TabelaTribunal.h"
 #include "core/TabelasAplic.h"
 #include "data/Packet.h"
 #include "port/FileLookup.h"
@@ -109,7 +110,11 @@ void VerificaNivelCODRE(TDM& dm)
         // The court table's name goes straight after the folder, as the folder lookup hands it.
         if (!local.isEmpty() && !local.endsWith(u'/') && !local.endsWith(u'\\'))
             local += dm.ambiente().separador;
-        carregar(dm.CdsVer, local + kEspecificacaoReceita.toString());
+        {
+            data::ClientDataSet tabela = lerTabelaTribunal(local, kEspecificacaoReceita.toString());
+            tabela.setName(dm.CdsVer.name());
+            dm.CdsVer = std::move(tabela);
+        }
 
         const QString campoCodigo = QStringLiteral("ESPRC_CODIGO");
         const QString campoPai = QStringLiteral("ESPRC_CONTA_PAI");

@@ -15,6 +15,7 @@
 
 #include "core/DMAplic2019.h"
 #include "core/Funcoes.h"
+#include "core/TabelaTribunal.h"
 #include "core/TabelasAplic.h"
 #include "core/TrataErros.h"
 #include "core/uAppException.h"
@@ -180,8 +181,7 @@ data::ClientDataSet unificarPacotes(const TipoPlanilha& tipo, const QString& pas
 {
     data::ClientDataSet ds = pacoteVazio(tipo.camposUnificados);
     const auto acrescentar = [&](const QString& nome, bool doAno) {
-        const QString achado = port::findFile(pasta + nome);
-        data::ClientDataSet fonte = data::loadPacket(achado.isEmpty() ? pasta + nome : achado);
+        data::ClientDataSet fonte = lerTabelaTribunal(pasta, nome);
         fonte.setName(doAno ? QStringLiteral("CdsTemp2") : QStringLiteral("CdsTemp1"));
         fonte.setFiltered(false);
         for (fonte.first(); !fonte.eof(); fonte.next()) {

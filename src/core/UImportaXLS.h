@@ -61,7 +61,9 @@ data::ClientDataSet converterPlanilha(const TipoPlanilha& tipo, const port::Spre
 
 // The merged packet of `pasta` (ending in the separator): the 2017 packet's records, then the
 // year's, field by field by name; the revenue codes of the year rewritten in seven groups.
-// Throws data::PacketError for a missing packet and data::DataSetError for a missing field.
+// Throws core::TabelaTribunalAusente (a data::PacketError naming the file and the folder) for a
+// missing packet, data::PacketError for an unreadable one and data::DataSetError for a missing
+// field.
 data::ClientDataSet unificarPacotes(const TipoPlanilha& tipo, const QString& pasta);
 // A revenue code in the seven groups of the merged table: characters 1, 2, 3, 4, 5-6, 7-8 and
 // 9-10 joined by "." ("1112500100" gives "1.1.1.2.50.01.00").

@@ -11,9 +11,8 @@
 #include <QVBoxLayout>
 
 #include "core/BaseDados.h"
+#include "core/TabelaTribunal.h"
 #include "data/DataSetModel.h"
-#include "data/Packet.h"
-#include "port/FileLookup.h"
 #include "port/PtBr.h"
 
 namespace core {
@@ -148,8 +147,7 @@ TFrmLocInterno::TFrmLocInterno(QWidget* parent)
 
 void TFrmLocInterno::carregar(const QString& arquivo)
 {
-    const QString achado = port::findFile(arquivo);
-    data::ClientDataSet lido = data::loadPacket(achado.isEmpty() ? arquivo : achado);
+    data::ClientDataSet lido = lerTabelaTribunal(arquivo);
     lido.setName(CdsXml().name());
     CdsXml() = std::move(lido);
     atualizarGrade();

@@ -61,7 +61,8 @@ class TFrmLocInterno : public TFrmLocBase {
 public:
     explicit TFrmLocInterno(QWidget* parent = nullptr);
     data::ClientDataSet& CdsXml() { return dados(); }
-    // Loads the table (the court tables' folder + the file name; D1 lookup) into CdsXml.
+    // Loads the table (the court tables' folder + the file name) into CdsXml. Throws
+    // TabelaTribunalAusente when it is not there, data::PacketError when it cannot be read.
     void carregar(const QString& arquivo);
 
 protected:

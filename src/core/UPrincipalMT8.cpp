@@ -29,6 +29,7 @@
 #include "core/Funcoes.h"
 #include "core/Icones.h"
 #include "core/NivelReceita.h"
+#include "core/TabelaTribunal.h"
 #include "core/TabelasAplic.h"
 #include "core/UAguardeVista.h"
 #include "core/VerificacoesInicio.h"
@@ -698,7 +699,7 @@ void TFrmPrincipalMT8::escolher(ItemMenu item)
             const QString pasta = VerSeTemProgAplic();
             if (pasta.isEmpty())
                 return;
-            if (port::findFile(pasta + QStringLiteral("TIPO_ORGAO.XML")).isEmpty()) {
+            if (caminhoTabelaTribunal(pasta, QStringLiteral("TIPO_ORGAO.XML")).isEmpty()) {
                 port::MessageService::current().warning(
                     QStringLiteral("Tabela Interna \"TIPO_ORGAO\" pertencente ao Aplic não Econtrada!!!"));
                 return;

@@ -212,6 +212,11 @@ void Saida::operator()(const char16_t* campo, const QDate& valor)
                           : db::Value(compartilhado(i, Ret_MT(c.formato, valor, c.tamanho))));
 }
 
+void Saida::vazio(const char16_t* campo)
+{
+    m_cds.setValue(campoParaGravar(campo), QStringLiteral(""));
+}
+
 void Saida::gravar()
 {
     if (!m_preenchendo)

@@ -126,6 +126,9 @@ public:
     void operator()(const char16_t* campo, const QString& valor);
     void operator()(const char16_t* campo, const port::Decimal& valor);
     void operator()(const char16_t* campo, const QDate& valor);
+    // The field as an empty text ("" in the file) whatever its kind: an amount or a date that
+    // the court wants empty, which its kind would shape as "0.00" or "00/00/0000".
+    void vazio(const char16_t* campo);
     // Stores the record being filled, if any.
     void gravar();
     int registros() const { return m_noArquivo + m_cds.recordCount(); }

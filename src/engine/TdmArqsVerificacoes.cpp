@@ -14,6 +14,7 @@
 #include "engine/ErroGeracao.h"
 #include "engine/Formatacao.h"
 #include "core/Funcoes.h"
+#include "core/TabelaTribunal.h"
 #include "port/FileLookup.h"
 
 namespace engine {
@@ -109,12 +110,14 @@ void TdmArqs::ArqAplic(const QString& arquivo, data::ClientDataSet& cdsTemp)
     cdsTemp.setFiltered(false);
     cdsTemp.setFilter(nullptr);
     cdsTemp.close();
-    const QString pedido = m_pathAplic + u'/' + arquivo + QStringLiteral(".xml");
-    const QString caminho = port::findFile(pedido);
-    if (caminho.isEmpty())
-        throw ErroGeracao(QStringLiteral("Arquivo %1 não encontrado.").arg(entreAspas(pedido)));
+    const QString pasta =
+        m_pathAplic.endsWith(u'/') || m_pathAplic.endsWith(u'\\') ? m_pathAplic : m_pathAplic + u'/';
     const QString nome = cdsTemp.name();
-    cdsTemp = data::loadPacket(caminho);
+    try {
+        cdsTemp = core::lerTabelaTribunal(pasta, arquivo + QStringLiteral(".xml"));
+    } catch (const core::TabelaTribunalAusente& ausente) {
+        throw ErroGeracao(ausente.message());
+    }
     cdsTemp.setName(nome);
     cdsTemp.first();
 }

@@ -4,8 +4,6 @@
 // the strategic plan.
 #include <set>
 
-#include "core/Configuracao.h"
-#include "core/TrataErros.h"
 #include "data/Packet.h"
 #include "engine/Escrita.h"
 #include "engine/Formatacao.h"
@@ -363,8 +361,7 @@ void PPA_EXECUCAO(TdmArqs& e)
         return;
     if (!e.carga().cargaMensal() || !QString::fromLatin1(kMesesDeExecucao).contains(e.carga().Mes))
         return;
-    const QString pasta = core::CaminhoDB(QStringLiteral("D"), core::Ambiente::doProcesso());
-    const QString caminho = port::findFile(pasta + QString::fromLatin1(kArquivoExecucao));
+    const QString caminho = port::findFile(e.carga().PastaDados + QString::fromLatin1(kArquivoExecucao));
     // Without the register file an older file of the layout stays in the folder.
     if (caminho.isEmpty()) {
         logar(e, kExecucao00001,

@@ -247,6 +247,7 @@ void CONTRATO(TdmArqs& e)
         s(u"CONT_DataVencimento", vencimento);
         s(u"CONT_NomeRespJuridico", responsavel);
         s(u"CONT_NumOAB", oab);
+        s(u"CONC_Numero", QString());
         s(u"CONV_Numero", convenio.numero);
         s(u"CONV_NumAditivo", convenio.numeroAditivo);
         s(u"PLIC_Numero", processo);

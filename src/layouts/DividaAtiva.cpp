@@ -265,10 +265,9 @@ void INSCRICAO_DIV_ATIVA_NAO_TRIBUT(TdmArqs& e)
             s(u"CG_Identificacao", devedor);
             mapearInscricao(s, f, kNaoTributaria, codigo);
             s(u"IDVATN_NumSequencial", f("CODIGO"));
-            if (!f.vazio("DESCRICAO"))
-                s(u"IDVATN_Descricao", f("DESCRICAO"));
-            if (receitaComProcessoTce(codigo) && !f.vazio("PROCESSOTCE"))
-                s(u"IDVATN_NumProcessoTCE", f("PROCESSOTCE"));
+            s(u"IDVATN_Descricao", f.vazio("DESCRICAO") ? QString() : f("DESCRICAO"));
+            s(u"IDVATN_NumProcessoTCE",
+              receitaComProcessoTce(codigo) && !f.vazio("PROCESSOTCE") ? f("PROCESSOTCE") : QString());
             s(u"IDVATN_Valor", f.decimal("VALOR"));
         });
 }
@@ -433,16 +432,19 @@ bool modalidadeEntre(const QString& modalidade, std::initializer_list<const char
     return false;
 }
 
-// The law, the charges and the motive of a write-off, by its modality.
+// The law, the charges and the motive of a write-off, by its modality; a modality that
+// does not carry one of them writes it empty.
 void mapearBaixa(Saida& s, const Fonte& f, const char16_t* encargos, const char16_t* motivo)
 {
     const QString modalidade = f("MODALIDADE");
     if (modalidadeEntre(modalidade, {u"4"}))
         s(encargos, f.decimal("VLRENCARGOS"));
-    if (modalidadeEntre(modalidade, {u"1", u"2", u"3"}))
-        s(u"LEI_Numero", core::STRZERO(f("LEI_NUMERO"), 5) + u'/' + f("ANOLEI"));
-    if (modalidadeEntre(modalidade, {u"1", u"2", u"3", u"7"}))
-        s(motivo, f("MOTIVO"));
+    else
+        s.vazio(encargos);
+    s(u"LEI_Numero", modalidadeEntre(modalidade, {u"1", u"2", u"3"})
+                         ? core::STRZERO(f("LEI_NUMERO"), 5) + u'/' + f("ANOLEI")
+                         : QString());
+    s(motivo, modalidadeEntre(modalidade, {u"1", u"2", u"3", u"7"}) ? f("MOTIVO") : QString());
 }
 
 // ---------------------------------------------------------------------------------------

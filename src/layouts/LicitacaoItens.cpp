@@ -326,9 +326,10 @@ void ITEM_PROC_LICIT(TdmArqs& e)
             s(u"IPLIC_ValorUnitarioEstimado", unitario);
             s(u"IPLIC_ValEstimado", (quantidade * unitario).rescaled(2));
             const bool foraDeLote = lote.LOTE_NumeroLote == u"0";
-            if (foraDeLote)
-                s(u"IPLIC_ItemMicroEmpresa",
-                  f.vazio("PLIC_ITEMMICROEMPRESA") ? QStringLiteral("N") : f("PLIC_ITEMMICROEMPRESA"));
+            // The items of a lot leave it empty.
+            const QString microEmpresa =
+                f.vazio("PLIC_ITEMMICROEMPRESA") ? QStringLiteral("N") : f("PLIC_ITEMMICROEMPRESA");
+            s(u"IPLIC_ItemMicroEmpresa", foraDeLote ? microEmpresa : QString());
             if (f("REGISTROPRECO") == u"S") {
                 // The adhesions count whole units: the quantity's fraction is dropped.
                 const std::int64_t n = quantidade.rescaled(0, port::Decimal::Rounding::Truncate).toInt64();

@@ -230,6 +230,8 @@ void mapearItemLiquidacaoEmpenho(TdmArqs& e, Saida& s, const Fonte& f, const QSt
     s(u"ILIQ_Data", f.data("ILIQ_DATA"));
     if (detalhado)
         s(u"ILIQ_Quantidade", f("ILIQ_QUANTIDADE"));
+    else
+        s.vazio(u"ILIQ_Quantidade");
     s(u"ILIQ_UnidadeMedida", detalhado ? f("ILIQ_UNIDADEMEDIDA") : QStringLiteral("99"));
     s(u"ILIQ_Valor", f.decimal("ILIQ_VALOR"));
     campoInteiro(e, s, u"ILIQ_TipoServicoEngenharia", engenharia);

@@ -191,6 +191,8 @@ void MOVIMENTO_MATERIAL(TdmArqs& e)
         s(u"MVMAT_Tipo", f("MVMAT_TIPO"));
         if (detalhe != u"00")
             s(u"MVMAT_Quantidade", f.decimal("MVMAT_QUANTIDADE"));
+        else
+            s.vazio(u"MVMAT_Quantidade");
         s(u"MVMAT_UnidadeMedida", f("MVMAT_UNIDADEMEDIDA"));
         s(u"MVMAT_ValorTotal", f.decimal("MVMAT_VALORTOTAL"));
     });

@@ -506,6 +506,8 @@ void ITEM_RESTO_PAGAR_NAO_PROCESSAD(TdmArqs& e)
             s(u"DELDE_Codigo", desdobramento);
             if (comDesdobramento)
                 s(u"IRP_Quantidade", f.decimal("IRP_QUANTIDADE"));
+            else
+                s.vazio(u"IRP_Quantidade");
             s(u"IRP_UnidadeMedida", comDesdobramento ? f("IRP_UNIDADEMEDIDA") : QStringLiteral("99"));
             s(u"IRP_Valor", f.decimal("IRP_VALOR"));
         });

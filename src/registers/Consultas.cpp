@@ -3,23 +3,12 @@
 #include <QLabel>
 
 #include "core/BaseDados.h"
+#include "core/TabelaTribunal.h"
 #include "core/ULocalizar.h"
 #include "core/UPesquisar.h"
-#include "data/Packet.h"
 #include "db/DbError.h"
-#include "port/FileLookup.h"
 
 namespace registers {
-
-namespace {
-
-data::ClientDataSet lerTabela(const QString& caminho)
-{
-    const QString achado = port::findFile(caminho);
-    return data::loadPacket(achado.isEmpty() ? caminho : achado);
-}
-
-} // namespace
 
 bool codigoNoTribunal(const data::ClientDataSet& tabela, const QString& coluna, const QString& codigo)
 {
@@ -34,7 +23,7 @@ bool codigoExiste(core::TDM& dm, const Consulta& consulta, const QString& pastaT
                   const QString& codigo)
 {
     if (consulta.tipo == Consulta::Tipo::Tribunal) {
-        dm.CDSXML = lerTabela(pastaTribunal + consulta.arquivo);
+        dm.CDSXML = core::lerTabelaTribunal(pastaTribunal, consulta.arquivo);
         const bool achou = codigoNoTribunal(dm.CDSXML, consulta.coluna, codigo);
         dm.CDSXML.close();
         return achou;
@@ -54,7 +43,7 @@ QString descricaoDoCodigo(core::TDM& dm, const Consulta& consulta, const QString
         return {};
     try {
         if (consulta.tipo == Consulta::Tipo::Tribunal) {
-            data::ClientDataSet t = lerTabela(pastaTribunal + consulta.arquivo);
+            data::ClientDataSet t = core::lerTabelaTribunal(pastaTribunal, consulta.arquivo);
             for (t.first(); !t.eof(); t.next())
                 if (t.value(consulta.coluna).toString() == codigo.trimmed())
                     return t.value(consulta.descricao).toString();

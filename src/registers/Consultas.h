@@ -37,7 +37,8 @@ struct Consulta {
 
 // The code is a row of the court table (exact match on `coluna`).
 bool codigoNoTribunal(const data::ClientDataSet& tabela, const QString& coluna, const QString& codigo);
-// Runs the check of a lookup; a text the query cannot compare is "not found".
+// Runs the check of a lookup; a text the query cannot compare is "not found". A court table
+// missing from the folder throws core::TabelaTribunalAusente, as the court-table picker does.
 bool codigoExiste(core::TDM& dm, const Consulta& consulta, const QString& pastaTribunal,
                   const QString& codigo);
 // The description of a code (`descricao` of its row); empty when not found or unreadable. Never

@@ -3,6 +3,8 @@
 #include <QFile>
 #include <QTextStream>
 
+#include "core/TabelaTribunal.h"
+
 namespace registers {
 
 namespace {
@@ -171,7 +173,8 @@ std::optional<QStringList> lerUnidadesTribunal(const QString& arquivo)
 
 QStringList unidadesTribunal(const QString& pastaTabelas)
 {
-    const QString arquivo = pastaTabelas + kArquivoUnidades.toString();
+    const QString achado = core::caminhoTabelaTribunal(pastaTabelas, kArquivoUnidades.toString());
+    const QString arquivo = achado.isEmpty() ? pastaTabelas + kArquivoUnidades.toString() : achado;
     std::optional<QStringList> itens = lerUnidadesTribunal(arquivo);
     if (itens)
         return *itens;

@@ -4,8 +4,7 @@
 #include <QLineEdit>
 
 #include "core/BaseDados.h"
-#include "data/Packet.h"
-#include "port/FileLookup.h"
+#include "core/TabelaTribunal.h"
 #include "registers/Consultas.h"
 #include "registers/FrmLeiManual.h"
 
@@ -122,9 +121,10 @@ void FrmConselho::preparar()
     m_tipos = data::ClientDataSet();
     if (pastaTribunal.isEmpty())
         return;
-    const QString achado = port::findFile(pastaTribunal + QStringLiteral("TIPO_CONSELHO_MUNICIPAL.XML"));
-    if (!achado.isEmpty())
-        m_tipos = data::loadPacket(achado);
+    // Without the table the type's description stays empty.
+    comTabelaTribunal([this] {
+        m_tipos = core::lerTabelaTribunal(pastaTribunal, QStringLiteral("TIPO_CONSELHO_MUNICIPAL.XML"));
+    });
 }
 
 void FrmConselho::camposCarregados()

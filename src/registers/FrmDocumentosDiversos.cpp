@@ -269,20 +269,25 @@ void FrmDocumentosDiversos::ajudaMes()
 
 void FrmDocumentosDiversos::preparar()
 {
-    preencherListaTribunal(*qobject_cast<QComboBox*>(campo(kTipoDocumento)), pastaTribunal,
-                           QStringLiteral("TIPO_DOCUMENTO_DIVERSO.XML"), QStringLiteral("TDD_CODIGO"),
-                           [](const data::ClientDataSet& t) {
-                               return QStringLiteral("%1 - %2")
-                                   .arg(t.value(QStringLiteral("TDD_CODIGO")).toInt(), 3, 10, QChar(u'0'))
-                                   .arg(t.value(QStringLiteral("TDD_DESCRICAO")).toString());
-                           });
-    preencherListaTribunal(*qobject_cast<QComboBox*>(campo(kLocal)), pastaTribunal,
-                           QStringLiteral("LOCAL_PUBLICACAO.XML"), QStringLiteral("LCPUBL_CODIGO"),
-                           [](const data::ClientDataSet& t) {
-                               return QStringLiteral("%1 - %2")
-                                   .arg(t.value(QStringLiteral("LCPUBL_CODIGO")).toInt())
-                                   .arg(t.value(QStringLiteral("LCPUBL_DESCRICAO")).toString());
-                           });
+    // Each list on its own: a missing table leaves only its list empty.
+    comTabelaTribunal([this] {
+        preencherListaTribunal(*qobject_cast<QComboBox*>(campo(kTipoDocumento)), pastaTribunal,
+                               QStringLiteral("TIPO_DOCUMENTO_DIVERSO.XML"), QStringLiteral("TDD_CODIGO"),
+                               [](const data::ClientDataSet& t) {
+                                   return QStringLiteral("%1 - %2")
+                                       .arg(t.value(QStringLiteral("TDD_CODIGO")).toInt(), 3, 10, QChar(u'0'))
+                                       .arg(t.value(QStringLiteral("TDD_DESCRICAO")).toString());
+                               });
+    });
+    comTabelaTribunal([this] {
+        preencherListaTribunal(*qobject_cast<QComboBox*>(campo(kLocal)), pastaTribunal,
+                               QStringLiteral("LOCAL_PUBLICACAO.XML"), QStringLiteral("LCPUBL_CODIGO"),
+                               [](const data::ClientDataSet& t) {
+                                   return QStringLiteral("%1 - %2")
+                                       .arg(t.value(QStringLiteral("LCPUBL_CODIGO")).toInt())
+                                       .arg(t.value(QStringLiteral("LCPUBL_DESCRICAO")).toString());
+                               });
+    });
 }
 
 void FrmDocumentosDiversos::camposCarregados()

@@ -17,6 +17,7 @@
 #include "core/BaseDados.h"
 #include "core/CanalDataSnapRest.h"
 #include "core/Configuracao.h"
+#include "core/TabelaTribunal.h"
 #include "core/TrataErros.h"
 #include "data/DataSetModel.h"
 #include "registers/FrmRegistro.h"
@@ -216,8 +217,12 @@ QString FrmImportarGresk::totalEncargos() const
 void FrmImportarGresk::showEvent(QShowEvent* event)
 {
     QDialog::showEvent(event);
-    if (!event->spontaneous())
+    if (!event->spontaneous()) {
         FormShow();
+        // The modality's picker and check read the court table: a missing one is told on
+        // opening, over the window once it is on screen.
+        core::conferirTabelasTribunal(pastaTribunal, {consultaModalidade().arquivo}, this);
+    }
 }
 
 void FrmImportarGresk::FormShow()
@@ -354,8 +359,12 @@ void FrmImportarGresk::localizarModalidade()
 {
     if (!escolherConsulta)
         return;
-    if (const std::optional<QString> codigo = escolherConsulta(consultaModalidade()))
-        edit(q("EdModalidade"))->setText(*codigo);
+    try {
+        if (const std::optional<QString> codigo = escolherConsulta(consultaModalidade()))
+            edit(q("EdModalidade"))->setText(*codigo);
+    } catch (const core::TabelaTribunalAusente& ausente) {
+        core::avisarTabelaAusente(ausente);
+    }
 }
 
 } // namespace registers

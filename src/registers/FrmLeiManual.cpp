@@ -6,9 +6,8 @@
 
 #include "core/BaseDados.h"
 #include "core/Funcoes.h"
+#include "core/TabelaTribunal.h"
 #include "core/ULocalizar.h"
-#include "data/Packet.h"
-#include "port/FileLookup.h"
 #include "registers/Anexos.h"
 
 namespace registers {
@@ -282,14 +281,15 @@ void FrmLeiManual::preparar()
 {
     if (pastaTribunal.isEmpty())
         return;
-    const QString arquivo = pastaTribunal + QStringLiteral("NATUREZA_LEI.XML");
-    const QString achado = port::findFile(arquivo);
-    dm().CDSXML = data::loadPacket(achado.isEmpty() ? arquivo : achado);
     auto* combo = qobject_cast<QComboBox*>(campo(QStringLiteral("NATUREZA")));
     combo->clear();
-    combo->addItems(naturezasLei(dm().CDSXML));
+    // Without the court table the list stays empty; the laws are still listed and edited.
+    comTabelaTribunal([this, combo] {
+        dm().CDSXML = core::lerTabelaTribunal(pastaTribunal, QStringLiteral("NATUREZA_LEI.XML"));
+        combo->addItems(naturezasLei(dm().CDSXML));
+        dm().CDSXML.close();
+    });
     combo->setCurrentIndex(-1);
-    dm().CDSXML.close();
 }
 
 void FrmLeiManual::saidaAnoAlterado()

@@ -10,8 +10,8 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
+#include "core/TabelaTribunal.h"
 #include "data/DataSetModel.h"
-#include "data/Packet.h"
 
 namespace registers {
 
@@ -102,12 +102,16 @@ void FrmListaContas::carregar()
 {
     m_xml.close();
     const bool imoveis = m_bens->currentIndex() == 1;
-    m_xml = data::loadPacket(m_pasta + (imoveis ? QStringLiteral("MODALIDADE_BAIXA_BENS_IMOVEIS.xml")
-                                                : QStringLiteral("MODALIDADE_BAIXA_BENS_MOVEIS.xml")));
-    m_xml.setIndexFieldNames(campoDoCodigo(imoveis ? 1 : 0));
-    m_xml.first();
+    try {
+        m_xml =
+            core::lerTabelaTribunal(m_pasta, (imoveis ? kTabelaBensImoveis : kTabelaBensMoveis).toString());
+        m_xml.setIndexFieldNames(campoDoCodigo(imoveis ? 1 : 0));
+        m_xml.first();
+    } catch (const core::TabelaTribunalAusente& ausente) {
+        core::avisarTabelaAusente(ausente); // the list stays empty; "&OK" chooses nothing
+    }
     m_modelo->reload();
-    if (!m_xml.isEmpty())
+    if (m_xml.isActive() && !m_xml.isEmpty())
         m_grade->selectRow(0);
 }
 

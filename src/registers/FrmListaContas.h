@@ -5,6 +5,7 @@
 
 #include <QDialog>
 #include <QString>
+#include <QStringView>
 
 #include "data/ClientDataSet.h"
 
@@ -18,6 +19,10 @@ class DataSetModel;
 
 namespace registers {
 
+// The court's write-off modality tables of movable and of immovable assets.
+inline constexpr QStringView kTabelaBensMoveis = u"MODALIDADE_BAIXA_BENS_MOVEIS.xml";
+inline constexpr QStringView kTabelaBensImoveis = u"MODALIDADE_BAIXA_BENS_IMOVEIS.xml";
+
 class FrmListaContas : public QDialog {
 public:
     // `pastaTribunal`: the court's reference folder holding the two modality tables.
@@ -30,7 +35,8 @@ public:
     QTableView* DBGrid1() const { return m_grade; }
     data::ClientDataSet& CdsXml() { return m_xml; }
 
-    // Loads the table of the chosen kind ("Móveis" or "Imóveis"); throws when it cannot be read.
+    // Loads the table of the chosen kind ("Móveis" or "Imóveis"). A table missing from the court
+    // folder is told and leaves the list empty; one that cannot be read throws data::PacketError.
     void carregar();
     // Copies the highlighted row's code into CODIGO_BAIXA and closes with OK.
     void escolher();

@@ -132,14 +132,16 @@ void FrmParamDocumento::preparar()
     if (contrato)
         return;
     auto* lista = qobject_cast<QComboBox*>(campo(kCodigoTce));
-    preencherListaTribunal(
-        *lista, pastaTribunal, QStringLiteral("PROC_LICIT_TIPO_DOCUMENTO.XML"),
-        QStringLiteral("PLICTDOC_CODIGO"), [](const data::ClientDataSet& t) {
-            const QString descricao = QStringLiteral("PLICTDOC_DESCRICAO");
-            return QStringLiteral("%1 - %2")
-                .arg(t.value(QStringLiteral("PLICTDOC_CODIGO")).toInt(), 2, 10, QChar(u'0'))
-                .arg(t.fieldIndex(descricao) >= 0 ? t.value(descricao).toString() : QString());
-        });
+    comTabelaTribunal([this, lista] {
+        preencherListaTribunal(
+            *lista, pastaTribunal, QStringLiteral("PROC_LICIT_TIPO_DOCUMENTO.XML"),
+            QStringLiteral("PLICTDOC_CODIGO"), [](const data::ClientDataSet& t) {
+                const QString descricao = QStringLiteral("PLICTDOC_DESCRICAO");
+                return QStringLiteral("%1 - %2")
+                    .arg(t.value(QStringLiteral("PLICTDOC_CODIGO")).toInt(), 2, 10, QChar(u'0'))
+                    .arg(t.fieldIndex(descricao) >= 0 ? t.value(descricao).toString() : QString());
+            });
+    });
     lista->insertItem(0, kNenhum, QStringLiteral("0"));
     lista->setCurrentIndex(-1);
 }

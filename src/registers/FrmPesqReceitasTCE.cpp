@@ -10,9 +10,9 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
+#include "core/TabelaTribunal.h"
 #include "data/DataSetModel.h"
 #include "data/Packet.h"
-#include "port/FileLookup.h"
 #include "port/MessageService.h"
 #include "port/Win1252.h"
 #include "registers/FrmRegistro.h"
@@ -104,9 +104,11 @@ bool TFrmPesqReceitasTCE::eventFilter(QObject* objeto, QEvent* evento)
 
 bool TFrmPesqReceitasTCE::carregar()
 {
-    const QString caminho = port::findFile(m_pasta + kTabela);
     try {
-        m_cds = data::loadPacket(caminho.isEmpty() ? m_pasta + kTabela : caminho);
+        m_cds = core::lerTabelaTribunal(m_pasta, kTabela);
+    } catch (const core::TabelaTribunalAusente& ausente) {
+        core::avisarTabelaAusente(ausente);
+        return false;
     } catch (const data::PacketError&) {
         port::MessageService::current().error(QStringLiteral("Não foi possível abrir o arquivo ") + m_pasta +
                                               kTabela + QStringLiteral("."));

@@ -22,6 +22,7 @@
 #include "core/BaseDados.h"
 #include "core/CadeiasRegistro.h"
 #include "core/Funcoes.h"
+#include "core/TabelaTribunal.h"
 #include "port/Decimal.h"
 #include "core/ULocalizar.h"
 #include "core/UPesquisar.h"
@@ -443,7 +444,13 @@ void FrmRegistro::saidaConsulta(const QString& coluna)
         atualizarRotulos();
         return;
     }
-    if (!codigoExiste(m_dm, *c, pastaTribunal, t))
+    bool existe = true;
+    try {
+        existe = codigoExiste(m_dm, *c, pastaTribunal, t);
+    } catch (const core::TabelaTribunalAusente& ausente) {
+        core::avisarTabelaAusente(ausente); // without its table no picker opens either
+    }
+    if (!existe)
         localizarConsulta(coluna);
     atualizarRotulos();
 }
@@ -453,7 +460,12 @@ void FrmRegistro::localizarConsulta(const QString& coluna)
     const Consulta* c = consultaDe(coluna);
     if (!c || !escolherConsulta)
         return;
-    const std::optional<QString> escolhido = escolherConsulta(*c);
+    std::optional<QString> escolhido;
+    try {
+        escolhido = escolherConsulta(*c);
+    } catch (const core::TabelaTribunalAusente& ausente) {
+        core::avisarTabelaAusente(ausente);
+    }
     if (escolhido)
         setTexto(coluna, *escolhido);
     atualizarRotulos();
@@ -733,19 +745,49 @@ void FrmRegistro::lookEdicao()
 void FrmRegistro::showEvent(QShowEvent* event)
 {
     QDialog::showEvent(event);
-    if (!event->spontaneous())
+    if (!event->spontaneous()) {
+        m_abrindo = true;
         FormShow();
+        m_abrindo = false;
+    }
 }
 
 void FrmRegistro::FormShow()
 {
     if (m_d.familia != Familia::C)
         lookNavegacao();
-    preparar();
+    conferirTabelasTribunal();
+    comTabelaTribunal([this] { preparar(); });
     abrirCadeia();
     linhaAtualMudou();
     if (m_d.familia != Familia::C)
         lookNavegacao();
+}
+
+void FrmRegistro::conferirTabelasTribunal()
+{
+    // The court tables of the lookups are checked when the window opens, not when the clerk
+    // first leaves a field: the message names the file and the folder to set.
+    if (m_tabelaAvisada)
+        return;
+    QStringList tabelas;
+    for (const Consulta& c : m_d.consultas)
+        if (c.tipo == Consulta::Tipo::Tribunal && !tabelas.contains(c.arquivo, Qt::CaseInsensitive))
+            tabelas << c.arquivo;
+    m_tabelaAvisada = !core::conferirTabelasTribunal(pastaTribunal, tabelas, m_abrindo ? this : nullptr);
+}
+
+bool FrmRegistro::comTabelaTribunal(const std::function<void()>& passo)
+{
+    try {
+        passo();
+        return true;
+    } catch (const core::TabelaTribunalAusente& ausente) {
+        if (!m_tabelaAvisada)
+            core::avisarTabelaAusente(ausente, m_abrindo ? this : nullptr);
+        m_tabelaAvisada = true;
+        return false;
+    }
 }
 
 void FrmRegistro::incluir()

@@ -24,7 +24,11 @@
 //     title sort come from the frame; do not repeat them.
 //  3. When the register has more than fields (a combo filled on show, field exits, an import),
 //     derive from FrmRegistro, override preparar() and wire the exits in the constructor; keep
-//     the behaviour in free functions where it can be tested without a window.
+//     the behaviour in free functions where it can be tested without a window. Court tables
+//     are read through core::lerTabelaTribunal: the frame checks the tables of the lookups when
+//     the window opens and tells a missing table once (the one message naming file and folder);
+//     a preparation step that reads a table runs in comTabelaTribunal, so that without the
+//     table only that step is skipped.
 //  4. Run the descriptor through the harness (tests/registers/HarnessRegistro.h, suites on
 //     tests/registers/Base.h; test rows in a .sql beside the test) with one good
 //     value per column: Incluir, Alterar, Excluir with its question, the required checks in
@@ -314,6 +318,10 @@ protected:
     void confirmarCelula();
     // The register's own preparation on show (reference tables, combo items).
     virtual void preparar() {}
+    // Runs a step of the preparation that reads court tables (core::lerTabelaTribunal). A table
+    // missing from the court folder ends the step and is told, once per window, and the window
+    // stays usable; answers false then. Other errors pass.
+    bool comTabelaTribunal(const std::function<void()>& passo);
     // After the fields show a row (or none): information labels that follow the row.
     virtual void camposCarregados() {}
     void closeEvent(QCloseEvent* event) override;
@@ -327,6 +335,7 @@ private:
     void abrirCadeia();
     int aplicar(int maximoErros);
     bool checar();
+    void conferirTabelasTribunal();
     void linhaAtualMudou();
     const CampoRegistro* definicao(const QString& coluna) const;
     const Consulta* consultaDe(const QString& coluna) const;
@@ -346,6 +355,8 @@ private:
     std::vector<QPushButton*> m_botoes;
     QString m_focado;
     bool m_podeFechar = false;
+    bool m_tabelaAvisada = false; // a missing court table was told in this window
+    bool m_abrindo = false;       // in the show event: messages wait for the window on screen
 };
 
 // The keys of a grid that would add or delete rows (Ctrl+Del, Insert, Down on the last row) do

@@ -1,6 +1,5 @@
 #include "registers/FrmRelacionarBaixa.h"
 
-#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -13,6 +12,7 @@
 
 #include "core/BaseDados.h"
 #include "core/Funcoes.h"
+#include "core/TabelaTribunal.h"
 #include "core/TrataErros.h"
 #include "core/UFundo.h"
 #include "data/DataSetModel.h"
@@ -128,8 +128,13 @@ FrmRelacionarBaixa::~FrmRelacionarBaixa()
 void FrmRelacionarBaixa::showEvent(QShowEvent* event)
 {
     QDialog::showEvent(event);
-    if (!event->spontaneous())
+    if (!event->spontaneous()) {
         FormShow();
+        // The modalities offered by F2 come from the court folder: a missing table is told on
+        // opening, over the window once it is on screen.
+        core::conferirTabelasTribunal(pastaTribunal,
+                                      {kTabelaBensMoveis.toString(), kTabelaBensImoveis.toString()}, this);
+    }
 }
 
 void FrmRelacionarBaixa::FormShow()
@@ -160,8 +165,8 @@ void FrmRelacionarBaixa::FormShow()
     m_modelo->reload();
     m_bai.first();
     m_xml.close();
-    const QString arquivo = pastaDefinicoes + kArquivoDescricoes.toString();
-    if (QFileInfo::exists(arquivo)) {
+    const QString arquivo = core::caminhoTabelaTribunal(pastaDefinicoes, kArquivoDescricoes.toString());
+    if (!arquivo.isEmpty()) {
         m_xml = data::loadPacket(arquivo);
         m_xml.setIndexFieldNames(QStringLiteral("CODIGO"));
     } else {

@@ -6,8 +6,7 @@
 
 #include "core/BaseDados.h"
 #include "core/Funcoes.h"
-#include "data/Packet.h"
-#include "port/FileLookup.h"
+#include "core/TabelaTribunal.h"
 #include "registers/Anexos.h"
 #include "registers/FrmCadResp.h"
 
@@ -142,12 +141,11 @@ void FrmRespAtiv::preparar()
     // The person's name is a lookup on the responsibles chain: it is read afresh on show.
     dm().abrirCadeia(dm().CdsCadResp);
     m_tipos = data::ClientDataSet();
-    if (!pastaTribunal.isEmpty()) {
-        const QString arquivo = pastaTribunal + QStringLiteral("TIPO_RESPONSAVEL.XML");
-        const QString achado = port::findFile(arquivo);
-        if (!achado.isEmpty())
-            m_tipos = data::loadPacket(achado);
-    }
+    // Without the table the type's description stays empty.
+    if (!pastaTribunal.isEmpty())
+        comTabelaTribunal([this] {
+            m_tipos = core::lerTabelaTribunal(pastaTribunal, QStringLiteral("TIPO_RESPONSAVEL.XML"));
+        });
 }
 
 void FrmRespAtiv::camposCarregados()

@@ -238,8 +238,11 @@ bool importarBaixa(core::TDM& dm, const Destino& destino, const InscricaoAlvo& i
             "INSERT INTO VUVAD_BXDIVNTRIB (CODIGO, CODINSC, DTBAIXA, VLRPRINCIPAL, VLRENCARGOS,"
             " MODALIDADE, MOTIVO, LEI_NUMERO, ANOLEI, EMPRESA, DTINSC, ANOREF, CODRE)"
             " VALUES (0, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
-        valores.push_back(inscricao.empresa ? db::Value(std::int64_t(*inscricao.empresa)) : db::Value());
+        db::Value empresa;
+        if (inscricao.empresa)
+            empresa = db::Value(std::int64_t(*inscricao.empresa));
         const db::Value dataDaBaixa = valores[1];
+        valores.push_back(empresa);
         valores.push_back(dataDaBaixa);
         valores.push_back(textoOuNulo(marcas.anoRef()));
         valores.push_back(textoOuNulo(marcas.codRec()));

@@ -3,8 +3,8 @@
 #include <QComboBox>
 
 #include "data/ClientDataSet.h"
+#include "core/TabelaTribunal.h"
 #include "data/Packet.h"
-#include "port/FileLookup.h"
 
 namespace registers {
 
@@ -15,9 +15,10 @@ bool preencherListaTribunal(QComboBox& lista, const QString& pastaTribunal, cons
     lista.clear();
     if (pastaTribunal.isEmpty())
         return false;
-    const QString achado = port::findFile(pastaTribunal + arquivo);
+    // A missing table passes: the register's window tells it.
+    const QString achado = core::caminhoTabelaTribunal(pastaTribunal, arquivo);
     if (achado.isEmpty())
-        return false;
+        throw core::TabelaTribunalAusente(pastaTribunal, arquivo);
     try {
         data::ClientDataSet tabela = data::loadPacket(achado);
         for (tabela.first(); !tabela.eof(); tabela.next())

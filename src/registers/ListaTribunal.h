@@ -18,8 +18,9 @@ namespace registers {
 
 // Replaces the items of `lista` by one per row of `arquivo` (looked up in `pastaTribunal`,
 // exact name first): the text `texto` builds from the row, the data the integer of
-// `colunaCodigo` as text. A missing or unreadable table leaves the list empty; answers whether
-// the table was read.
+// `colunaCodigo` as text. An unreadable table leaves the list empty; answers whether the table
+// was read. A table missing from the folder leaves the list empty and throws
+// core::TabelaTribunalAusente (the register's frame tells it).
 bool preencherListaTribunal(QComboBox& lista, const QString& pastaTribunal, const QString& arquivo,
                             const QString& colunaCodigo,
                             const std::function<QString(const data::ClientDataSet&)>& texto);

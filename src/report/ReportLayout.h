@@ -67,7 +67,8 @@ struct Element {
     HAlign align = HAlign::Left;
     bool wordWrap = false; // labels and fields: wrap inside the rectangle
     bool stretch = false;  // memo (and wrapped label): the element grows to fit its text
-    bool border = false;   // boxes always draw one; regions and texts on request
+    bool border = false;   // boxes always draw one; regions and texts on request (a text
+                           // then keeps a padding inside it, its lines in the box's middle)
 
     QString text;     // label text; for system variables an optional picture
     QString pipeline; // empty: the pipeline of the layout that holds the element

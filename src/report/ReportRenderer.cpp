@@ -13,6 +13,33 @@ namespace report {
 namespace {
 
 constexpr double kEpsilon = 0.01; // mm
+// A text with a border of its own keeps clear of it: its lines wrap this far inside the box
+// on each side, and grow a stretching box by this much above and below.
+constexpr double kBorderPaddingX = 0.8; // mm
+constexpr double kBorderPaddingY = 0.5; // mm
+
+// The lines of a wrapping text. A bordered one wraps inside its padding, unless that would
+// take more lines than the whole box needs (a word as wide as the box): then the padding gives.
+std::vector<TextLine> wrapText(const TextMetrics& m, const Element& e, const QString& text, double width)
+{
+    if (!e.border)
+        return m.wrap(text, width);
+    std::vector<TextLine> lines = m.wrap(text, std::max(0.0, width - 2 * kBorderPaddingX));
+    std::vector<TextLine> whole = m.wrap(text, width);
+    return lines.size() > whole.size() ? whole : lines;
+}
+
+// Where the lines of a bordered text go: inside the padding (when they fit in it), the block
+// of lines in the middle of the box (from its top when it is taller than the box).
+QRectF insideBorder(const QRectF& box, const TextMetrics& m, const std::vector<TextLine>& lines)
+{
+    double widest = 0;
+    for (const TextLine& l : lines)
+        widest = std::max(widest, l.indent + m.width(l.text));
+    const double padding = widest <= box.width() - 2 * kBorderPaddingX ? kBorderPaddingX : 0.0;
+    const double top = box.top() + std::max(0.0, (box.height() - double(lines.size()) * m.lineHeight()) / 2);
+    return QRectF(box.left() + padding, top, box.width() - 2 * padding, box.bottom() - top);
+}
 
 double designBottom(const std::vector<Element>& elements)
 {
@@ -366,11 +393,12 @@ double ReportRenderer::prepareInto(const std::vector<Element>& elements, const R
             if (textual) {
                 const TextMetrics& m = m_metrics.get(e->font);
                 const QString text = elementText(*e, scope);
-                p.lines = (e->wordWrap || e->kind == ElementKind::Memo) ? m.wrap(text, rect.width())
+                p.lines = (e->wordWrap || e->kind == ElementKind::Memo) ? wrapText(m, *e, text, rect.width())
                                                                         : m.lines(text);
                 p.hasLines = true;
                 if (e->stretch) {
-                    const double needed = double(p.lines.size()) * m.lineHeight();
+                    const double needed =
+                        double(p.lines.size()) * m.lineHeight() + (e->border ? 2 * kBorderPaddingY : 0.0);
                     growth = std::max(0.0, needed - rect.height());
                     p.rect.setHeight(rect.height() + growth);
                 }
@@ -439,9 +467,11 @@ void ReportRenderer::emitBand(const PlacedBand& band, const ReportLayout& scope,
             } else {
                 const QString text = e.kind == ElementKind::SystemVar ? systemText(e) : elementText(e, scope);
                 const TextMetrics& m = m_metrics.get(e.font);
-                d.lines = e.wordWrap ? m.wrap(text, r.width()) : m.lines(text);
+                d.lines = e.wordWrap ? wrapText(m, e, text, r.width()) : m.lines(text);
                 d.pageTokens = text.contains(kPageNumberToken) || text.contains(kPageCountToken);
             }
+            if (e.border)
+                d.rect = insideBorder(r, m_metrics.get(e.font), d.lines);
             bool empty = true;
             for (const TextLine& l : d.lines)
                 empty = empty && l.text.isEmpty();

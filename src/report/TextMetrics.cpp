@@ -66,7 +66,7 @@ std::vector<TextLine> TextMetrics::lines(const QString& text) const
 std::vector<TextLine> TextMetrics::wrap(const QString& text, double widthMm) const
 {
     std::vector<TextLine> out;
-    const double maxDots = widthMm * kDotsPerMm;
+    const double maxDots = widthMm * kDotsPerMm + kFitToleranceDots;
     const double spaceDots = m_metrics.horizontalAdvance(QLatin1Char(' '));
     static const QRegularExpression blanks(QStringLiteral("[ \\t]+"));
     for (QString p : paragraphs(text)) {
@@ -74,6 +74,13 @@ std::vector<TextLine> TextMetrics::wrap(const QString& text, double widthMm) con
         if (p.startsWith(QLatin1Char('\t'))) {
             indent = kTabIndentMm;
             p = p.mid(1);
+        }
+        // A paragraph that fits stays as it is: the blanks that set its parts apart are kept.
+        while (p.endsWith(QLatin1Char(' ')))
+            p.chop(1);
+        if (m_metrics.horizontalAdvance(p) <= maxDots - indent * kDotsPerMm) {
+            out.push_back({p, indent, true});
+            continue;
         }
         const QStringList words = p.split(blanks, Qt::SkipEmptyParts);
         if (words.isEmpty()) {
@@ -148,7 +155,7 @@ void paintLines(QPainter& painter, const TextMetrics& metrics, const QRectF& rec
         const double baseline = y + fm.ascent();
         const double indent = line.indent * kDotsPerMm;
         const double w = fm.horizontalAdvance(line.text);
-        const bool clip = w + indent > r.width() + 1.0;
+        const bool clip = w + indent > r.width() + kFitToleranceDots;
         if (clip) {
             painter.save();
             painter.setClipRect(r);

@@ -25,6 +25,10 @@ inline constexpr double kDotsPerMm = kDotsPerInch / 25.4;
 inline constexpr QChar kPageNumberToken = QChar(0xE000);
 inline constexpr QChar kPageCountToken = QChar(0xE001);
 
+// How far (in dots) a line may pass its width and still count as fitting: the painter clips
+// only beyond it, and wrapping breaks only beyond it.
+inline constexpr double kFitToleranceDots = 1.0;
+
 struct TextLine {
     QString text;
     double indent = 0;        // mm, a paragraph's leading tab
@@ -41,7 +45,8 @@ public:
     double lineHeight() const;               // mm
     double width(const QString& text) const; // mm
     // Breaks `text` into lines no wider than `widthMm`: CR, LF or CRLF end a paragraph, a
-    // leading tab indents its first line, a word wider than the line is cut.
+    // leading tab indents its first line, a word wider than the line is cut. A paragraph that
+    // fits is kept whole, its inner blanks included (trailing blanks dropped).
     std::vector<TextLine> wrap(const QString& text, double widthMm) const;
     // One line per paragraph, unwrapped.
     std::vector<TextLine> lines(const QString& text) const;

@@ -14,6 +14,7 @@
 #include "data/Packet.h"
 #include "port/MessageService.h"
 #include "port/Spreadsheet.h"
+#include "support/FixtureDb.h"
 
 using namespace core;
 
@@ -208,6 +209,23 @@ TEST_F(FormImportaXLS, UnificarSem2017NaoGravaNada)
     EXPECT_THROW(m_form->criarXmlUnificado(), data::PacketError);
     EXPECT_FALSE(QFile::exists(m_tabelas + QStringLiteral("DESTINACAO_RECURSO.XML")));
     EXPECT_TRUE(m_mensagens.texts().isEmpty());
+}
+
+// The demo installation's court folder holds the 2017 and the year's table of every kind the
+// merge reads, with the fields it copies.
+TEST(DemoImportaXLS, EveryKindMergesOnTheDemoCourtTables)
+{
+    const QString demo = testsupport::FixtureDb::sourceDir() + QStringLiteral("/scripts/demo/");
+    int tipos = 0;
+    for (const QString& texto : tiposDaLista()) {
+        const TipoPlanilha* tipo = tipoPlanilha(texto);
+        if (!tipo || !tipo->unificado)
+            continue;
+        SCOPED_TRACE(texto.toStdString());
+        ++tipos;
+        EXPECT_GT(unificarPacotes(*tipo, demo).recordCount(), 0);
+    }
+    EXPECT_EQ(tipos, 5);
 }
 
 } // namespace

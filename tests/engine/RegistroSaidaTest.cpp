@@ -75,6 +75,30 @@ TEST(RegistroSaida, CadaCampoFormadoPeloSeuTipo)
     }
 }
 
+// A field the court wants empty is written as an empty attribute whatever its kind; a field
+// never set stays out of the row.
+TEST(RegistroSaida, CampoVazioEscritoComoTextoVazio)
+{
+    QTemporaryDir pasta;
+    ASSERT_TRUE(pasta.isValid());
+    const QString arquivo = pasta.filePath(QStringLiteral("EXEMPLO.XML"));
+    Saida s(kExemplo);
+    s(u"TEXTO", QStringLiteral("abc"));
+    for (const char16_t* campo : {u"VALOR", u"TAXA", u"BRUTO", u"DATA", u"LIVRE"})
+        s.vazio(campo);
+    s.gravar();
+    s.salvar(arquivo);
+    QFile f(arquivo);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray xml = f.readAll();
+    EXPECT_TRUE(xml.contains(R"(<ROW TEXTO="abc" VALOR="" TAXA="" BRUTO="" DATA="" LIVRE=""/>)"))
+        << xml.constData();
+    const data::ClientDataSet lido = data::loadPacket(arquivo);
+    ASSERT_EQ(lido.recordCount(), 1);
+    EXPECT_FALSE(lido.recordAt(0).value(QStringLiteral("VALOR")).isNull());
+    EXPECT_TRUE(lido.recordAt(0).value(QStringLiteral("INTEIRO")).isNull());
+}
+
 TEST(RegistroSaida, RegistroSoComCampoPreenchido)
 {
     Saida s(kExemplo);
@@ -288,13 +312,15 @@ TEST(RegistroSaida, EmFluxoOsRegistrosVaoAoArquivoEUmaFalhaDeixaOAntigo)
         Saida s(kExemplo);
         s.gravarEmFluxo(caminho);
         EXPECT_TRUE(temporarios().isEmpty()); // opened with the first record
-        for (int i = 0; i < 40000; ++i) {
+        for (int i = 0; i < 80000; ++i) {
             preencher(s, i);
             s.gravar();
         }
+        // Handing a chunk over waits for the one before it: with more than two chunks
+        // encoded, at least the first is on disk, however slow the writing thread.
         const QFileInfoList emCurso = temporarios();
         ASSERT_EQ(emCurso.size(), 1);
-        EXPECT_GT(emCurso.front().size(), 1 << 20);
+        EXPECT_GE(emCurso.front().size(), 1 << 20);
         EXPECT_EQ(lerArquivo(caminho), QByteArray("da geração anterior"));
     }
     EXPECT_TRUE(temporarios().isEmpty());

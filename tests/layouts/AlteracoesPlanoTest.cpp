@@ -65,6 +65,8 @@ TEST_F(AlteracoesPlanoTest, MesSemAlteracoes)
     EXPECT_EQ(cdsLog.recordCount(), 0);
 }
 
+// The register file is read from the run's data folder. The program folder's KORV.INI names
+// another year's folder holding a file of its own, which a run must never read.
 class PpaExecucaoTest : public AlteracoesPlanoTest {
 protected:
     void SetUp() override
@@ -75,8 +77,22 @@ protected:
         ini.write(("[KORV]\r\nAno=2019\r\nCaminho_Base_Dados=" + instalacao.path() + "/\r\n").toUtf8());
         ini.close();
         qputenv("VUVAD_PROGRAM_DIR", instalacao.path().toUtf8());
+        QDir().mkpath(instalacao.path() + "/ARQ2019");
+        QFile outro(instalacao.path() + "/ARQ2019/PPAExecucao.XML");
+        ASSERT_TRUE(outro.open(QIODevice::WriteOnly));
+        outro.write("não é o pacote desta rodada");
+        outro.close();
     }
     void TearDown() override { qputenv("VUVAD_PROGRAM_DIR", m_anterior); }
+
+    QString pastaDados() const { return dados.path() + u'/'; }
+    // The monthly load of PPA_EXECUCAO with the data folder the screen passes.
+    Rodada execucao(int mes) const
+    {
+        Rodada r = mensal(mes, {"PPA_EXECUCAO"});
+        r.ajustar = [pasta = pastaDados()](engine::OpcoesGeracao& opcoes) { opcoes.PASTADADOS = pasta; };
+        return r;
+    }
 
     // The register file as its form keeps it: entity, codes, plan year, month, goals, percentages.
     void gravarExecucao()
@@ -98,25 +114,25 @@ protected:
         cds.appendRecord({2, "01", "031", "0010", "2002", "2019", "04", 22.0, 2.0, 10.0, 10.0});
         cds.appendRecord({1, "12", "361", "0010", "2015", "2019", "08", 200.0, 2.0, 66.5, 100.0});
         cds.appendRecord({1, "10", "301", "12", "1001", "2019", "04", 0.0, 6.0, 0.0, 12.5});
-        QDir().mkpath(instalacao.path() + "/ARQ2019");
-        data::savePacket(cds, instalacao.path() + "/ARQ2019/ppaexecucao.xml");
+        data::savePacket(cds, pastaDados() + "ppaexecucao.xml");
     }
 
     QTemporaryDir instalacao;
+    QTemporaryDir dados;
     QByteArray m_anterior;
 };
 
 TEST_F(PpaExecucaoTest, SoEmAbrilAgostoEDezembro)
 {
     // May: nothing at all, even without the register file.
-    EXPECT_TRUE(arquivosXml(executar(mensal(5, {"PPA_EXECUCAO"}))).isEmpty());
+    EXPECT_TRUE(arquivosXml(executar(execucao(5))).isEmpty());
     EXPECT_EQ(cdsLog.recordCount(), 0);
     // April without the register file: the error, and an older file stays.
     QFile antigo(pastaDaCarga() + "PPA_EXECUCAO.XML");
     ASSERT_TRUE(antigo.open(QIODevice::WriteOnly));
     antigo.write("anterior");
     antigo.close();
-    EXPECT_EQ(arquivosXml(executar(mensal(4, {"PPA_EXECUCAO"}))), QStringList({"PPA_EXECUCAO.XML"}));
+    EXPECT_EQ(arquivosXml(executar(execucao(4))), QStringList({"PPA_EXECUCAO.XML"}));
     EXPECT_EQ(lerArquivo(pastaDaCarga() + "PPA_EXECUCAO.XML"), "anterior");
     EXPECT_EQ(logDe("PPA_EXECUCAO"),
               std::vector<LinhaLog>({L("PPA_EXECUCAO.00001", "E", 0,
@@ -129,7 +145,7 @@ TEST_F(PpaExecucaoTest, SoEmAbrilAgostoEDezembro)
 TEST_F(PpaExecucaoTest, AbrilComORegistro)
 {
     gravarExecucao();
-    const QString pasta = executar(mensal(4, {"PPA_EXECUCAO"}));
+    const QString pasta = executar(execucao(4));
     conferirGolden(QStringLiteral("alteracoes_plano_mensal_04"), {"PPA_EXECUCAO.XML"});
     EXPECT_EQ(valoresDoCampo(pasta + "PPA_EXECUCAO.XML", "PPAEX_Competencia"), QStringList({"4", "4"}));
     EXPECT_EQ(valoresDoCampo(pasta + "PPA_EXECUCAO.XML", "PPAEX_PercMetaFinanceira"),
@@ -139,12 +155,11 @@ TEST_F(PpaExecucaoTest, AbrilComORegistro)
 
 TEST_F(PpaExecucaoTest, RegistroIlegivel)
 {
-    QDir().mkpath(instalacao.path() + "/ARQ2019");
-    QFile arquivo(instalacao.path() + "/ARQ2019/PPAExecucao.XML");
+    QFile arquivo(pastaDados() + "PPAExecucao.XML");
     ASSERT_TRUE(arquivo.open(QIODevice::WriteOnly));
     arquivo.write("corrompido");
     arquivo.close();
-    EXPECT_TRUE(arquivosXml(executar(mensal(8, {"PPA_EXECUCAO"}))).isEmpty());
+    EXPECT_TRUE(arquivosXml(executar(execucao(8))).isEmpty());
     EXPECT_EQ(logDe("PPA_EXECUCAO"),
               std::vector<LinhaLog>(
                   {L("PPA_EXECUCAO.00002", "E", 0,

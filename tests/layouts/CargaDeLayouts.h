@@ -54,6 +54,18 @@ inline QStringList valoresDoCampo(const QString& arquivo, const QString& campo)
     return valores;
 }
 
+// The same, with "<nulo>" where the row leaves the attribute out (no value).
+inline QStringList valoresOuNulos(const QString& arquivo, const QString& campo)
+{
+    const data::ClientDataSet cds = data::loadPacket(arquivo);
+    QStringList valores;
+    for (int i = 0; i < cds.recordCount(); ++i) {
+        const db::Value v = cds.recordAt(i).value(campo);
+        valores.append(v.isNull() ? QStringLiteral("<nulo>") : v.toString());
+    }
+    return valores;
+}
+
 inline QStringList arquivosXml(const QString& pasta)
 {
     return QDir(pasta).entryList({QStringLiteral("*.XML")}, QDir::Files, QDir::Name);

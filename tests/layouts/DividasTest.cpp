@@ -57,6 +57,11 @@ protected:
     {
         return valoresDoCampo(pasta + QString::fromLatin1(arquivo), QString::fromLatin1(nome));
     }
+    // The same, "<nulo>" where a row leaves the field out.
+    QStringList campoOuNulo(const char* arquivo, const char* nome) const
+    {
+        return valoresOuNulos(pasta + QString::fromLatin1(arquivo), QString::fromLatin1(nome));
+    }
 };
 
 // ---------------------------------------------------------------------------------------
@@ -214,20 +219,23 @@ TEST_F(DividasTest, CodigoDaReceita)
               (QStringList{"", "Multa de trânsito", "Ressarcimento ao erário"}));
 }
 
-// Modality 4 carries the charges only, 1 and 2 law and motive, 7 the motive only; the tax
-// write-offs of one date keep a row each, the non-tax ones of one group are summed.
+// Modality 4 carries the charges only, 1 and 2 law and motive, 7 the motive only, each
+// writing the others empty; the tax write-offs of one date keep a row each, the non-tax ones
+// of one group are summed.
 TEST_F(DividasTest, BaixasPorModalidade)
 {
     rodarCarga(IndiceCarga::Mensal, {"BAIXA_DIV_ATIVA_TRIBUT", "BAIXA_DIV_ATIVA_NAO_TRIBUT"});
     const char* tributaria = "BAIXA_DIV_ATIVA_TRIBUT.XML";
     EXPECT_EQ(campo(tributaria, "BXDVAT_ModalidadeBaixa"), (QStringList{"4", "1", "2", "7"}));
-    EXPECT_EQ(campo(tributaria, "BXDVAT_ValorEncargos"), (QStringList{"10.00", "", "", ""}));
-    EXPECT_EQ(campo(tributaria, "LEI_Numero"), (QStringList{"", "00012/2019", "00012/2019", ""}));
-    EXPECT_EQ(campo(tributaria, "BXDVAT_Motivo"),
+    EXPECT_EQ(campoOuNulo(tributaria, "BXDVAT_ValorEncargos"), (QStringList{"10.00", "", "", ""}));
+    EXPECT_EQ(campoOuNulo(tributaria, "LEI_Numero"), (QStringList{"", "00012/2019", "00012/2019", ""}));
+    EXPECT_EQ(campoOuNulo(tributaria, "BXDVAT_Motivo"),
               (QStringList{"", "Remissão por lei", "Anistia", "Cancelamento administrativo"}));
     const char* naoTributaria = "BAIXA_DIV_ATIVA_NAO_TRIBUT.XML";
     EXPECT_EQ(campo(naoTributaria, "BXDVATN_ValorPrincipal"), (QStringList{"20.00", "50.00"}));
-    EXPECT_EQ(campo(naoTributaria, "BXDVATN_ValorEncargos"), (QStringList{"2.00", ""}));
+    EXPECT_EQ(campoOuNulo(naoTributaria, "BXDVATN_ValorEncargos"), (QStringList{"2.00", ""}));
+    EXPECT_EQ(campoOuNulo(naoTributaria, "LEI_Numero"), (QStringList{"", "00012/2019"}));
+    EXPECT_EQ(campoOuNulo(naoTributaria, "BXDVATN_Motivo"), (QStringList{"", "Remissão"}));
 }
 
 // The initial load lists the inscriptions registered before the exercise; no execution is

@@ -100,13 +100,7 @@ protected:
 // The values of `campo` in the file, one per record ("<nulo>" for an absent attribute).
 QStringList valoresDoCampo(const QString& arquivo, const QString& campo)
 {
-    const data::ClientDataSet cds = data::loadPacket(arquivo);
-    QStringList valores;
-    for (int i = 0; i < cds.recordCount(); ++i) {
-        const db::Value v = cds.recordAt(i).value(campo);
-        valores.append(v.isNull() ? QStringLiteral("<nulo>") : v.toString());
-    }
-    return valores;
+    return cargas::valoresOuNulos(arquivo, campo);
 }
 
 QStringList arquivosXml(const QString& pasta)

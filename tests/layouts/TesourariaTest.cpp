@@ -395,7 +395,10 @@ TEST_F(TesourariaTest, SemATabelaDeBancosARodadaPara)
     r.layouts = QStringList{"DOTACAO", "MOVIMENTO_BANCO"};
     const ResultadoGeracao resultado = rodar(r);
     EXPECT_FALSE(resultado.concluida);
-    EXPECT_TRUE(resultado.mensagem.text.contains(tabelas.path() + QStringLiteral("/banco.xml")))
+    // The message names the table and the folder it was looked for in.
+    EXPECT_TRUE(resultado.mensagem.text.contains(QStringLiteral("\"banco.xml\"")))
+        << qPrintable(resultado.mensagem.text);
+    EXPECT_TRUE(resultado.mensagem.text.contains(tabelas.path() + u'/'))
         << qPrintable(resultado.mensagem.text);
     // The file written before the stop stays whole; the bank file is not written.
     EXPECT_EQ(arquivosXml(pasta), QStringList({"DOTACAO.XML"}));

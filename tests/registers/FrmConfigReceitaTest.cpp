@@ -3,8 +3,10 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QTabWidget>
+#include <QTemporaryDir>
 
 #include "ModuloComBanco.h"
+#include "core/TabelaTribunal.h"
 #include "data/Packet.h"
 #include "db/Query.h"
 #include "db/Transaction.h"
@@ -153,6 +155,17 @@ TEST_F(ConfigReceita, ARefusedChangeRollsBackAllFourAndKeepsThemPending)
               QStringLiteral("1321.00.1.1.01.00.00.00"));
     EXPECT_EQ(valor(QStringLiteral("SELECT TIPO_DESC_MT FROM RECDIS WHERE FICHA = 20")),
               QStringLiteral("99"));
+}
+
+TEST_F(ConfigReceita, CourtSearchWithoutItsTableNamesTheFileAndTheFolder)
+{
+    QTemporaryDir vazia;
+    const QString pasta = vazia.path() + u'/';
+    port::RecordingMessageService msgs;
+    TFrmPesqReceitasTCE p(pasta);
+    EXPECT_FALSE(p.FormShow());
+    EXPECT_EQ(msgs.texts(), QStringList{core::mensagemTabelaAusente(
+                                pasta, QStringLiteral("ESPECIFICACAO_RECEITA_2019.xml"))});
 }
 
 TEST_F(ConfigReceita, CourtSearchTakesAnalyticAccountsAndSearchesTheTextAsTyped)

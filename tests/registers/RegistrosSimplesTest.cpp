@@ -11,6 +11,7 @@
 
 #include "BaseRegistrosDiversos.h"
 #include "HarnessRegistro.h"
+#include "core/TabelaTribunal.h"
 #include "port/MessageService.h"
 #include "registers/FrmBcoNOficial.h"
 #include "registers/FrmConsorcio.h"
@@ -120,9 +121,13 @@ TEST_F(RegistrosSimples, EstimateStartsWithoutDeclarationSavesWithoutTypeNewestF
 TEST_F(RegistrosSimples, EstimateTypesAreEmptyWithoutTheCourtTable)
 {
     QFile::remove(pastaTribunal() + QStringLiteral("TIPO_IMPACTO_LRF.XML"));
+    port::RecordingMessageService msgs;
     FrmEstimativa f(*m_dm);
     f.pastaTribunal = pastaTribunal();
     f.FormShow();
+    // The clerk is told which table is missing and where it was looked for.
+    EXPECT_EQ(msgs.texts(), QStringList{core::mensagemTabelaAusente(pastaTribunal(),
+                                                                    QStringLiteral("TIPO_IMPACTO_LRF.XML"))});
     EXPECT_EQ(f.cds().recordCount(), 2);
     // The stored code is still shown, so a save keeps it.
     EXPECT_EQ(f.texto(QStringLiteral("TIPO")), QStringLiteral("2"));
@@ -268,11 +273,12 @@ TEST(ListaTribunal, DemoCourtTablesFillTheListsByCode)
                                    [](const data::ClientDataSet&) { return QStringLiteral("item"); }));
         EXPECT_GE(itemDoCodigo(lista, QString::fromLatin1(c.codigo)), 0);
     }
-    // A missing table leaves the list empty.
+    // A missing table leaves the list empty and is passed on for the register's window to tell.
     QComboBox lista;
     lista.addItem(QStringLiteral("antigo"));
-    EXPECT_FALSE(preencherListaTribunal(lista, demo, QStringLiteral("NAO_EXISTE.XML"), QStringLiteral("X"),
-                                        [](const data::ClientDataSet&) { return QString(); }));
+    EXPECT_THROW(preencherListaTribunal(lista, demo, QStringLiteral("NAO_EXISTE.XML"), QStringLiteral("X"),
+                                        [](const data::ClientDataSet&) { return QString(); }),
+                 core::TabelaTribunalAusente);
     EXPECT_EQ(lista.count(), 0);
 }
 

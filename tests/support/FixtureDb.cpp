@@ -1,6 +1,7 @@
 #include "support/FixtureDb.h"
 
 #include <cstdio>
+#include <functional>
 #include <stdexcept>
 
 #include <QCoreApplication>
@@ -8,6 +9,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLockFile>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 
@@ -19,11 +21,12 @@ namespace testsupport {
 namespace {
 
 // Bump when the way templates are built changes, so old cached files are not reused.
-constexpr char kCacheFormat[] = "fixture-cache-1";
+constexpr char kCacheFormat[] = "fixture-cache-2";
 
 struct Script {
-    QString path; // empty for an inline script
-    QByteArray bytes;
+    QString path;     // empty for an inline script or a step
+    QByteArray bytes; // a step: its key
+    std::function<void(db::Connection&)> step = {};
 };
 
 QByteArray readFile(const QString& path)
@@ -40,11 +43,9 @@ bool isScriptFile(const QString& entry)
     return entry.endsWith(QLatin1StringView(".sql"), Qt::CaseInsensitive) && !entry.contains(u'\n');
 }
 
-std::vector<Script> collectScripts(const QStringList& extraScripts)
+std::vector<Script> collectExtras(const QStringList& extraScripts)
 {
     std::vector<Script> scripts;
-    for (const QString& path : FixtureDb::baseScripts())
-        scripts.push_back({path, readFile(path)});
     for (const QString& entry : extraScripts) {
         if (isScriptFile(entry)) {
             const QString path =
@@ -57,48 +58,120 @@ std::vector<Script> collectScripts(const QStringList& extraScripts)
     return scripts;
 }
 
-QString scriptSetHash(const std::vector<Script>& scripts)
+// A hash chain: the base scripts give the first key, each extra script the key of the base
+// with the scripts up to it, so a template can grow from the longest prefix already built.
+QByteArray nextKey(const QByteArray& previous, const Script& script)
 {
     QCryptographicHash hash(QCryptographicHash::Sha1);
-    hash.addData(QByteArrayView(kCacheFormat));
-    for (const Script& script : scripts) {
-        hash.addData(QByteArray::number(script.bytes.size()));
-        hash.addData(QByteArrayView(script.path.isEmpty() ? "T:" : "F:"));
-        hash.addData(script.bytes);
-    }
-    return QString::fromLatin1(hash.result().toHex());
+    hash.addData(previous);
+    hash.addData(QByteArray::number(script.bytes.size()));
+    hash.addData(QByteArrayView(script.step ? "S:" : script.path.isEmpty() ? "T:" : "F:"));
+    hash.addData(script.bytes);
+    return hash.result();
 }
 
-void buildTemplate(const std::vector<Script>& scripts, const QString& target)
+void runScript(db::Connection& connection, const Script& script)
 {
-    const QString temporary = QStringLiteral("%1.%2-%3.tmp")
-                                  .arg(target)
-                                  .arg(QCoreApplication::applicationPid())
-                                  .arg(QRandomGenerator::global()->generate(), 8, 16, QLatin1Char('0'));
+    if (script.step)
+        script.step(connection);
+    else if (script.path.isEmpty())
+        db::runScript(connection, QString::fromUtf8(script.bytes));
+    else
+        db::runScriptFile(connection, script.path);
+}
+
+QString temporaryBeside(const QString& target)
+{
+    return QStringLiteral("%1.%2-%3.tmp")
+        .arg(target)
+        .arg(QCoreApplication::applicationPid())
+        .arg(QRandomGenerator::global()->generate(), 8, 16, QLatin1Char('0'));
+}
+
+// rename(2) replaces atomically: a reader never sees a half-built template.
+void publish(const QString& temporary, const QString& target)
+{
+    if (std::rename(QFile::encodeName(temporary).constData(), QFile::encodeName(target).constData()) != 0) {
+        QFile::remove(temporary);
+        throw std::runtime_error(("Cannot publish fixture template " + target).toStdString());
+    }
+}
+
+// Builds `target` from the template `from` (empty: a new database) by running `scripts`.
+void buildTemplate(const QString& from, const std::vector<Script>& scripts, const QString& target)
+{
+    const QString temporary = temporaryBeside(target);
     QFile::remove(temporary);
     try {
         db::Connection connection;
         db::ConnectionParams params;
         params.database = temporary;
         params.forcedWrites = false;
-        connection.create(params);
-        for (const Script& script : scripts) {
-            if (script.path.isEmpty())
-                db::runScript(connection, QString::fromUtf8(script.bytes));
-            else
-                db::runScriptFile(connection, script.path);
+        if (from.isEmpty()) {
+            connection.create(params);
+        } else {
+            if (!QFile::copy(from, temporary))
+                throw std::runtime_error(("Cannot copy fixture template " + from).toStdString());
+            QFile::setPermissions(temporary, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+            connection.open(params);
         }
+        for (const Script& script : scripts)
+            runScript(connection, script);
         connection.close();
     } catch (...) {
         QFile::remove(temporary);
         throw;
     }
-    // rename(2) replaces atomically: parallel test processes may race to publish the same
-    // template, and each copy is complete.
-    if (std::rename(QFile::encodeName(temporary).constData(), QFile::encodeName(target).constData()) != 0) {
-        QFile::remove(temporary);
-        throw std::runtime_error(("Cannot publish fixture template " + target).toStdString());
+    publish(temporary, target);
+}
+
+// The template for the base scripts followed by `extras`, built if needed. Parallel test
+// processes wait for one another on a lock per template instead of each building the same
+// file; a build starts from the longest prefix of the script list already in the cache.
+QString templateFor(const QString& cacheDir, const std::vector<Script>& base,
+                    const std::vector<Script>& extras)
+{
+    QByteArray key = QByteArray(kCacheFormat);
+    for (const Script& script : base)
+        key = nextKey(key, script);
+    std::vector<QString> paths; // paths[i]: the base plus the first i extras
+    paths.push_back(QDir(cacheDir).filePath(QString::fromLatin1(key.toHex()) + QStringLiteral(".fdb")));
+    for (const Script& script : extras) {
+        key = nextKey(key, script);
+        paths.push_back(QDir(cacheDir).filePath(QString::fromLatin1(key.toHex()) + QStringLiteral(".fdb")));
     }
+    const QString& target = paths.back();
+    if (QFileInfo::exists(target))
+        return target;
+
+    QLockFile lock(target + QStringLiteral(".lock"));
+    lock.setStaleLockTime(0); // a crashed builder's lock is taken over once its process is gone
+    if (!lock.lock())
+        throw std::runtime_error(("Cannot lock fixture template " + target).toStdString());
+    if (QFileInfo::exists(target))
+        return target;
+
+    if (paths.size() == 1) {
+        buildTemplate(QString(), base, target);
+        return target;
+    }
+    // The longest prefix already built, paths[start]; without one the base is built first and
+    // published on its own, as every other script list starts from it.
+    std::ptrdiff_t start = std::ptrdiff_t(paths.size()) - 2;
+    while (start >= 0 && !QFileInfo::exists(paths[std::size_t(start)]))
+        --start;
+    if (start < 0) {
+        QLockFile baseLock(paths[0] + QStringLiteral(".lock"));
+        baseLock.setStaleLockTime(0);
+        if (!baseLock.lock())
+            throw std::runtime_error(("Cannot lock fixture template " + paths[0]).toStdString());
+        if (!QFileInfo::exists(paths[0]))
+            buildTemplate(QString(), base, paths[0]);
+        start = 0;
+    }
+    const std::vector<Script> rest(extras.begin() + start, extras.end());
+    buildTemplate(paths[std::size_t(start)], rest, target);
+    return target;
 }
 
 QString envOr(const char* name, const char* fallback)
@@ -109,15 +182,18 @@ QString envOr(const char* name, const char* fallback)
 
 } // namespace
 
-FixtureDb::FixtureDb(QStringList extraScripts)
+FixtureDb::FixtureDb(QStringList extraScripts, std::optional<FixtureStep> step)
 {
-    const std::vector<Script> scripts = collectScripts(extraScripts);
+    std::vector<Script> base;
+    for (const QString& path : baseScripts())
+        base.push_back({path, readFile(path)});
+    std::vector<Script> extras = collectExtras(extraScripts);
+    if (step)
+        extras.push_back({QString(), step->key.toUtf8(), std::move(step->run)});
     const QString cacheDir = QDir(binaryDir()).filePath(QStringLiteral("fixture-cache"));
     if (!QDir().mkpath(cacheDir))
         throw std::runtime_error(("Cannot create " + cacheDir).toStdString());
-    const QString templatePath = QDir(cacheDir).filePath(scriptSetHash(scripts) + QStringLiteral(".fdb"));
-    if (!QFileInfo::exists(templatePath))
-        buildTemplate(scripts, templatePath);
+    const QString templatePath = templateFor(cacheDir, base, extras);
 
     m_dir = std::make_unique<QTemporaryDir>(QDir::temp().filePath(QStringLiteral("zundrel-db-XXXXXX")));
     if (!m_dir->isValid())

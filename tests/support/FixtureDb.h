@@ -1,6 +1,8 @@
 #pragma once
 
+#include <functional>
 #include <memory>
+#include <optional>
 
 #include <QString>
 #include <QStringList>
@@ -16,13 +18,23 @@ namespace testsupport {
 // when it ends in ".sql" and holds no line break (relative paths are taken from the source
 // folder), otherwise SQL text run as a script.
 //
-// Building runs the scripts once per distinct script set: the result is kept as a template
-// under <binary dir>/fixture-cache/ (named after a hash of the scripts' contents) and every
-// FixtureDb copies it into a temporary folder of its own, removed with the object. Throws
-// db::DbError (or std::runtime_error) when Firebird or a script fails: tests fail, never skip.
+// Building runs each script once per distinct script list: results are kept as templates
+// under <binary dir>/fixture-cache/ (named after a hash chain over the scripts' contents), a
+// list grows from the longest of its prefixes already there (the base scripts alone are the
+// first), parallel test processes wait on a lock file instead of building the same template
+// twice, and every FixtureDb copies its template into a temporary folder of its own, removed
+// with the object. Throws db::DbError (or std::runtime_error) when Firebird or a script
+// fails: tests fail, never skip.
+// Work done on a fixture database after its scripts (a generator filling it, say), kept in the
+// template cache like a script: `key` must change whenever what `run` writes may change.
+struct FixtureStep {
+    QString key;
+    std::function<void(db::Connection&)> run;
+};
+
 class FixtureDb {
 public:
-    explicit FixtureDb(QStringList extraScripts = {});
+    explicit FixtureDb(QStringList extraScripts = {}, std::optional<FixtureStep> step = {});
     ~FixtureDb();
     FixtureDb(const FixtureDb&) = delete;
     FixtureDb& operator=(const FixtureDb&) = delete;

@@ -5,6 +5,8 @@
 #include <optional>
 
 #include <QCryptographicHash>
+#include <QDateTime>
+#include <QFileInfo>
 #include <QDir>
 #include <QTemporaryDir>
 
@@ -23,13 +25,34 @@
 
 namespace {
 
-// A fresh fixture database filled at scale 1 with the given seed.
+// This build of the tests (and of the generator it links): a filled database kept from an
+// earlier run serves only the build that filled it.
+QString estaCompilacao()
+{
+    const QFileInfo executavel(QFileInfo(QStringLiteral("/proc/self/exe")).symLinkTarget());
+    return QStringLiteral("%1 %2 %3")
+        .arg(executavel.absoluteFilePath())
+        .arg(executavel.size())
+        .arg(executavel.lastModified().toMSecsSinceEpoch());
+}
+
+// Filling at scale 1 with `semente`, as a cached step of the fixture.
+testsupport::FixtureStep povoamento(std::uint32_t semente)
+{
+    return {QStringLiteral("sintetico escala 1 semente %1 %2").arg(semente).arg(estaCompilacao()),
+            [semente](db::Connection& c) { sintetico::povoar(c, sintetico::tamanhoDaEscala(1), semente); }};
+}
+
+// A fixture database filled at scale 1 with the given seed: a copy of the one filled for
+// the first test that asked for the seed, or, `recemGerado`, filled here.
 class Municipio {
 public:
-    explicit Municipio(std::uint32_t semente)
+    explicit Municipio(std::uint32_t semente, bool recemGerado = false)
+        : banco({}, recemGerado ? std::nullopt : std::optional(povoamento(semente)))
     {
         conexao.open(banco.params());
-        sintetico::povoar(conexao, sintetico::tamanhoDaEscala(1), semente);
+        if (recemGerado)
+            sintetico::povoar(conexao, sintetico::tamanhoDaEscala(1), semente);
     }
     testsupport::FixtureDb banco;
     db::Connection conexao;
@@ -100,9 +123,11 @@ std::map<QString, int> rodarSemFalhas(db::Connection& conexao, const QString& ta
 
 TEST(MunicipioSinteticoTest, TheSameSeedGivesTheSameRowsAndAnotherSeedOtherRows)
 {
-    Municipio a(7);
-    Municipio b(7);
-    Municipio c(8);
+    // One filled here against the one the other tests copy, so the cache cannot hide a
+    // generator that draws differently from one run to the next.
+    Municipio a(2019);
+    Municipio b(2019, true);
+    Municipio c(8, true);
     const auto resumoA = resumoDasTabelas(a.conexao);
     EXPECT_EQ(resumoA, resumoDasTabelas(b.conexao));
     const auto resumoC = resumoDasTabelas(c.conexao);

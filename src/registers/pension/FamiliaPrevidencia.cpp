@@ -7,9 +7,8 @@
 
 #include "core/BaseDados.h"
 #include "core/Funcoes.h"
-#include "data/Packet.h"
+#include "core/TabelaTribunal.h"
 #include "port/Decimal.h"
-#include "port/FileLookup.h"
 #include "registers/FrmRegistro.h"
 
 namespace registers {
@@ -154,8 +153,7 @@ Consulta consultaInvestimento(const QString& campo)
 std::vector<ItemCodigo> itensDoTribunal(const QString& arquivo, const QString& colunaCodigo,
                                         const QString& colunaDescricao, int digitos)
 {
-    const QString achado = port::findFile(arquivo);
-    data::ClientDataSet t = data::loadPacket(achado.isEmpty() ? arquivo : achado);
+    data::ClientDataSet t = core::lerTabelaTribunal(arquivo);
     std::vector<ItemCodigo> itens;
     for (t.first(); !t.eof(); t.next()) {
         const QString codigo = t.value(colunaCodigo).toString().trimmed();

@@ -67,7 +67,9 @@ int codigoDoItem(const QString& item, int digitos = 1);
 Consulta consultaInvestimento(const QString& campo);
 
 // The court-table list of a register: one item per row in file order, the code padded with
-// zeros to `digitos`, " - " and the description, with the code as the item's value.
+// zeros to `digitos`, " - " and the description, with the code as the item's value. `arquivo`
+// is the court folder followed by the table's name; throws core::TabelaTribunalAusente when
+// the table is not there and data::PacketError when it cannot be read.
 struct ItemCodigo {
     QString texto;
     QString codigo;

@@ -66,8 +66,11 @@ void TFrmRPPSInvestDoc::preparar()
         return;
     std::vector<ItemCodigo> itens;
     try {
-        itens = itensDoTribunal(pastaTribunal + QStringLiteral("TIPO_DOCUMENTO_DIVERSO.XML"),
-                                QStringLiteral("TDD_CODIGO"), QStringLiteral("TDD_DESCRICAO"), 3);
+        if (!comTabelaTribunal([&] {
+                itens = itensDoTribunal(pastaTribunal + QStringLiteral("TIPO_DOCUMENTO_DIVERSO.XML"),
+                                        QStringLiteral("TDD_CODIGO"), QStringLiteral("TDD_DESCRICAO"), 3);
+            }))
+            return; // the built-in types stay
     } catch (const std::exception&) {
         mostrar(TipoMensagem::ErroDialogo,
                 QStringLiteral("Não foi possível ler a tabela TIPO_DOCUMENTO_DIVERSO.XML do Aplic!"));

@@ -239,8 +239,13 @@ void TFrmRPPSTitulo::preparar()
     lista->clear();
     std::vector<ItemCodigo> itens;
     try {
-        itens = itensDoTribunal(pastaTribunal + kTipos, QStringLiteral("TTPUB_CODIGO"),
-                                QStringLiteral("TTPUB_DESCRICAO"), 0);
+        if (!comTabelaTribunal([&] {
+                itens = itensDoTribunal(pastaTribunal + kTipos, QStringLiteral("TTPUB_CODIGO"),
+                                        QStringLiteral("TTPUB_DESCRICAO"), 0);
+            })) {
+            lista->setCurrentIndex(-1);
+            return;
+        }
     } catch (const std::exception&) {
         // The register opens with an empty type list; the stored names are left as they are.
         mostrar(TipoMensagem::ErroDialogo,

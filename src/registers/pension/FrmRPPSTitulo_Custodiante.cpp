@@ -149,9 +149,11 @@ void TFrmRPPSTitulo_Doc::preparar()
     auto* lista = qobject_cast<QComboBox*>(campo(QStringLiteral("TIPODOC")));
     lista->clear();
     try {
-        for (const ItemCodigo& i :
-             tiposDocumentoTitulo(pastaTribunal + QStringLiteral("TIPO_DOCUMENTO_DIVERSO.XML")))
-            lista->addItem(i.texto, i.codigo);
+        comTabelaTribunal([&] {
+            for (const ItemCodigo& i :
+                 tiposDocumentoTitulo(pastaTribunal + QStringLiteral("TIPO_DOCUMENTO_DIVERSO.XML")))
+                lista->addItem(i.texto, i.codigo);
+        });
     } catch (const std::exception&) {
         mostrar(TipoMensagem::ErroDialogo,
                 QStringLiteral("Não foi possível ler a tabela TIPO_DOCUMENTO_DIVERSO.XML do Aplic!"));
