@@ -51,6 +51,12 @@ PacketError::PacketError(Cause cause, const QString& path, const QString& messag
 {
 }
 
+PacketError::PacketError(Cause cause, const QString& path, const UserText& told)
+    : std::runtime_error(told.text.toStdString()), m_message(told.text), m_cause(cause), m_path(path),
+      m_position(-1)
+{
+}
+
 namespace {
 
 void writePacket(const ClientDataSet& dataSet, PacketSink& sink, PacketFormat format)

@@ -31,6 +31,13 @@ public:
     // character of the text of an XML form), -1 when it is not known.
     explicit PacketError(const QString& message, qsizetype position = -1);
     PacketError(Cause cause, const QString& path, const QString& message, qsizetype position = -1);
+    // An error told by a layer above, which knows more than the reader (which court table is
+    // missing, and where its folder is set): `text` is the Portuguese text for the user, both
+    // what() and message().
+    struct UserText {
+        QString text;
+    };
+    PacketError(Cause cause, const QString& path, const UserText& told);
 
     const QString& message() const { return m_message; }
     Cause cause() const { return m_cause; }
