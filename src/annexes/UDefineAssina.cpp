@@ -180,13 +180,12 @@ bool TFDefineAssina::abrirArquivo()
     } catch (const std::exception& e) {
         // Never replaced by an empty file: the stored signatories of every entity are in it.
         m_arquivoIlegivel = true;
-        port::MessageService::current().show(port::Message::of(
-            QStringLiteral("Atenção"),
-            QStringLiteral("Não foi possível ler o arquivo de assinaturas \"") + existente +
-                QStringLiteral("\".") + kCr + QStringLiteral("Erro: ") + core::mensagemDe(e) + kCr +
-                QStringLiteral(
-                    "O arquivo não foi alterado; corrija-o ou remova-o para definir as assinaturas."),
-            port::MsgIcon::Warning));
+        port::MessageService::current().show(
+            port::Message::of(QStringLiteral("Atenção"),
+                              QStringLiteral("Não foi possível ler o arquivo de assinaturas \"") + existente +
+                                  QStringLiteral("\".") + kCr + core::mensagemDe(e) + kCr +
+                                  QStringLiteral("Corrija-o ou remova-o para definir as assinaturas."),
+                              port::MsgIcon::Warning));
         return false;
     }
 }

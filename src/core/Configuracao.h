@@ -47,7 +47,8 @@ struct ConfigKorv {
     // environment, which wins) instead of needing a new build.
     QString senhaBanco = QStringLiteral("zarb");
 
-    // Reads the file at `caminho` (an absent file reads every key as its default).
+    // Reads the file at `caminho` (an absent file reads every key as its default; one that is
+    // not understood throws port::IniError).
     static ConfigKorv ler(const QString& caminho);
 };
 
@@ -58,7 +59,8 @@ QString caminhoKorvIni(const Ambiente& ambiente);
 // generation screen, the journal-date choice, the LRF screen's folder and bimester, and where
 // the tax-collection product's application server answers.
 // Every read re-reads the file; every write reaches it at once (port::IniFile).
-// Writes throw port::IoError.
+// Writes throw port::IoError; reads and writes of a file that is not understood throw
+// port::IniError and leave it as it is.
 class ParametrosTcemt {
 public:
     static constexpr const char* kArquivo = "TCEMTPARAM.INI";

@@ -22,7 +22,8 @@ std::pair<QString, QString> separar(const QString& caminho)
 } // namespace
 
 TabelaTribunalAusente::TabelaTribunalAusente(const QString& pasta, const QString& arquivo)
-    : data::PacketError(mensagemTabelaAusente(pasta, arquivo)), m_pasta(pasta), m_arquivo(arquivo)
+    : data::PacketError(Cause::Missing, pasta + arquivo, UserText{mensagemTabelaAusente(pasta, arquivo)}),
+      m_pasta(pasta), m_arquivo(arquivo)
 {
 }
 

@@ -14,7 +14,8 @@ class QObject;
 namespace core {
 
 // A court table missing from the folder it was looked for in. It is a data::PacketError, so
-// callers that handle an unreadable packet handle it too; message() is the clerk's message.
+// callers that handle an unreadable packet handle it too; message() and what() are the clerk's
+// message.
 class TabelaTribunalAusente : public data::PacketError {
 public:
     TabelaTribunalAusente(const QString& pasta, const QString& arquivo);

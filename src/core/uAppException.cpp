@@ -2,6 +2,7 @@
 
 #include "core/Excecoes.h"
 #include "data/DataSetError.h"
+#include "data/Packet.h"
 #include "db/DbError.h"
 #include "db/EngineTexts.h"
 #include "port/AtomicFile.h"
@@ -268,7 +269,9 @@ TraducaoExcecao traduzirExcecao(ClasseExcecao classe, const QString& msg)
 
 ClasseExcecao classeDe(const std::exception& e)
 {
-    if (dynamic_cast<const data::DataSetError*>(&e))
+    // A packet file that is missing or damaged is an error of the dataset layer that reads it;
+    // its what() is already the Portuguese text for the user.
+    if (dynamic_cast<const data::DataSetError*>(&e) || dynamic_cast<const data::PacketError*>(&e))
         return ClasseExcecao::Dados;
     if (dynamic_cast<const ErroConversao*>(&e))
         return ClasseExcecao::Conversao;

@@ -16,7 +16,7 @@ namespace core {
 
 // The kind of an error, as the handler tells them apart.
 enum class ClasseExcecao {
-    Dados,     // the dataset layer (data::DataSetError)
+    Dados,     // the dataset layer (data::DataSetError, data::PacketError)
     Conversao, // a text read as a number or date (core::ErroConversao)
     Outra,     // everything else, the database driver's errors (db::DbError) among them
 };

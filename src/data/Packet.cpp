@@ -15,8 +15,45 @@
 
 namespace data {
 
-PacketError::PacketError(const QString& message)
-    : std::runtime_error(message.toStdString()), m_message(message)
+namespace {
+
+QString userText(PacketError::Cause cause, const QString& path, qsizetype position)
+{
+    switch (cause) {
+    case PacketError::Cause::Missing:
+        return QStringLiteral("O arquivo \"%1\" não foi encontrado.").arg(path);
+    case PacketError::Cause::Unreadable:
+        return QStringLiteral(
+                   "O arquivo \"%1\" não pôde ser lido (sem permissão de leitura ou erro do disco).")
+            .arg(path);
+    case PacketError::Cause::Damaged:
+        break;
+    }
+    const QString where = position < 0 ? QString() : QStringLiteral(" (defeito na posição %1)").arg(position);
+    if (path.isEmpty())
+        return QStringLiteral("Os dados recebidos estão danificados ou não são um pacote de dados válido%1.")
+            .arg(where);
+    return QStringLiteral("O arquivo \"%1\" está danificado ou não é um pacote de dados válido%2. O arquivo "
+                          "não foi lido nem alterado.")
+        .arg(path, where);
+}
+
+} // namespace
+
+PacketError::PacketError(const QString& message, qsizetype position)
+    : PacketError(Cause::Damaged, QString(), message, position)
+{
+}
+
+PacketError::PacketError(Cause cause, const QString& path, const QString& message, qsizetype position)
+    : std::runtime_error(userText(cause, path, position).toStdString()), m_message(message), m_cause(cause),
+      m_path(path), m_position(position)
+{
+}
+
+PacketError::PacketError(Cause cause, const QString& path, const UserText& told)
+    : std::runtime_error(told.text.toStdString()), m_message(told.text), m_cause(cause), m_path(path),
+      m_position(-1)
 {
 }
 
@@ -232,8 +269,10 @@ PacketFormat detectPacketFormat(const QByteArray& bytes)
         const QByteArray declaration = bytes.startsWith("<?") && close > 0 ? bytes.left(close) : QByteArray();
         return declaration.toLower().contains("utf-8") ? PacketFormat::Utf8Xml : PacketFormat::AnsiXml;
     }
-    throw PacketError(QStringLiteral(
-        "Invalid data packet: the first character is not '<' (neither XML nor a binary packet)"));
+    throw PacketError(
+        QStringLiteral(
+            "Invalid data packet: the first character is not '<' (neither XML nor a binary packet)"),
+        0);
 }
 
 ClientDataSet packetFromBytes(const QByteArray& bytes)
@@ -247,14 +286,16 @@ ClientDataSet loadPacket(const QString& path)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
-        throw PacketError(QStringLiteral("Cannot open data packet %1: %2").arg(path, file.errorString()));
+        throw PacketError(file.exists() ? PacketError::Cause::Unreadable : PacketError::Cause::Missing, path,
+                          QStringLiteral("Cannot open data packet %1: %2").arg(path, file.errorString()));
     const QByteArray bytes = file.readAll();
     if (file.error() != QFileDevice::NoError)
-        throw PacketError(QStringLiteral("Cannot read data packet %1: %2").arg(path, file.errorString()));
+        throw PacketError(PacketError::Cause::Unreadable, path,
+                          QStringLiteral("Cannot read data packet %1: %2").arg(path, file.errorString()));
     try {
         return packetFromBytes(bytes);
     } catch (const PacketError& e) {
-        throw PacketError(path + QStringLiteral(": ") + e.message());
+        throw PacketError(e.cause(), path, path + QStringLiteral(": ") + e.message(), e.position());
     }
 }
 

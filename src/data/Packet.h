@@ -19,15 +19,36 @@ enum class PacketFormat {
     Binary,  // our own compact form for local settings files (see PacketBinary.cpp)
 };
 
-// A file or buffer that is no valid data packet. The message is technical English naming
-// what was wrong and where (byte offset); callers add the Portuguese text for the user.
+// A file or buffer that is no valid data packet. message() is technical English naming what
+// was wrong and where (byte offset), for logs and tests; what() is the Portuguese text the user
+// reads: which file, whether it is missing, unreadable or damaged, and that it was neither read
+// nor changed.
 class PacketError : public std::runtime_error {
 public:
-    explicit PacketError(const QString& message);
+    enum class Cause { Damaged, Missing, Unreadable };
+
+    // Damaged bytes; `position` is where the damage was found (a byte of the binary form, a
+    // character of the text of an XML form), -1 when it is not known.
+    explicit PacketError(const QString& message, qsizetype position = -1);
+    PacketError(Cause cause, const QString& path, const QString& message, qsizetype position = -1);
+    // An error told by a layer above, which knows more than the reader (which court table is
+    // missing, and where its folder is set): `text` is the Portuguese text for the user, both
+    // what() and message().
+    struct UserText {
+        QString text;
+    };
+    PacketError(Cause cause, const QString& path, const UserText& told);
+
     const QString& message() const { return m_message; }
+    Cause cause() const { return m_cause; }
+    const QString& path() const { return m_path; } // empty for bytes that came from no file
+    qsizetype position() const { return m_position; }
 
 private:
     QString m_message;
+    Cause m_cause;
+    QString m_path;
+    qsizetype m_position;
 };
 
 // Whether text holds a character that XML 1.0 cannot carry: a control character other than

@@ -59,7 +59,8 @@ public:
     explicit In(const QByteArray& data) : m_data(data), m_pos(kBinaryMagicSize) {}
     [[noreturn]] void fail(const QString& what) const
     {
-        throw PacketError(QStringLiteral("Invalid binary data packet: %1 (at byte %2)").arg(what).arg(m_pos));
+        throw PacketError(QStringLiteral("Invalid binary data packet: %1 (at byte %2)").arg(what).arg(m_pos),
+                          m_pos);
     }
     void need(qint64 n) const
     {
@@ -331,7 +332,7 @@ ClientDataSet readBinaryPacketAt(const QByteArray& bytes, int depth)
 {
     if (bytes.size() < kBinaryMagicSize ||
         std::memcmp(bytes.constData(), kBinaryMagic, kBinaryMagicSize) != 0)
-        throw PacketError(QStringLiteral("Invalid binary data packet: bad signature"));
+        throw PacketError(QStringLiteral("Invalid binary data packet: bad signature"), 0);
     In in(bytes);
     ClientDataSet dataSet;
     const quint32 fieldCount = in.num<quint32>();

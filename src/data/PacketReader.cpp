@@ -60,8 +60,9 @@ public:
 
     [[noreturn]] void fail(const QString& what, qsizetype at = -1) const
     {
-        throw PacketError(
-            QStringLiteral("Invalid data packet: %1 (at character %2)").arg(what).arg(at < 0 ? m_pos : at));
+        const qsizetype position = at < 0 ? m_pos : at;
+        throw PacketError(QStringLiteral("Invalid data packet: %1 (at character %2)").arg(what).arg(position),
+                          position);
     }
 
     void skipSpace()
@@ -449,7 +450,7 @@ ClientDataSet readXmlPacket(const QByteArray& bytes)
         body = body.sliced(3);
     }
     if (body.isEmpty() || body.front() != '<')
-        throw PacketError(QStringLiteral("Invalid data packet: the first character is not '<'"));
+        throw PacketError(QStringLiteral("Invalid data packet: the first character is not '<'"), 0);
     qsizetype contentStart = 0;
     if (body.startsWith("<?")) {
         const qsizetype close = body.indexOf("?>");

@@ -563,8 +563,6 @@ QString descricaoDoErro(const std::exception& erro)
         return e->message();
     if (const auto* e = dynamic_cast<const data::DataSetError*>(&erro))
         return e->message();
-    if (const auto* e = dynamic_cast<const data::PacketError*>(&erro))
-        return e->message();
     if (const auto* e = dynamic_cast<const port::IoError*>(&erro))
         return e->reason() + QStringLiteral(" (") + e->path() + u')';
     return QString::fromUtf8(erro.what());

@@ -3,6 +3,8 @@
 #include <optional>
 
 #include <QFile>
+#include <QFileInfo>
+#include <QStringDecoder>
 
 #include "port/AtomicFile.h"
 #include "port/Win1252.h"
@@ -11,18 +13,109 @@ namespace port {
 
 namespace {
 
+// Far larger than any settings file: a file past it is damaged, and is not read into memory.
+constexpr qint64 kMaxIniBytes = 16 * 1024 * 1024;
+
+// How the file's text is stored: Windows-1252 as the platform writes it, or Unicode behind
+// a byte-order mark, as Notepad saves "Unicode" and "UTF-8 com BOM" files.
+enum class IniForm { Ansi, Utf8, Utf16Le, Utf16Be };
+
+QString fromUtf16(QByteArrayView bytes, bool bigEndian)
+{
+    QString text(bytes.size() / 2, Qt::Uninitialized);
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const auto a = char16_t(uchar(bytes[2 * i]));
+        const auto b = char16_t(uchar(bytes[2 * i + 1]));
+        text[i] = QChar(bigEndian ? char16_t(a << 8 | b) : char16_t(b << 8 | a));
+    }
+    return text;
+}
+
+QByteArray toUtf16(QStringView text, bool bigEndian)
+{
+    QByteArray bytes(text.size() * 2, Qt::Uninitialized);
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char16_t c = text[i].unicode();
+        bytes[2 * i + (bigEndian ? 1 : 0)] = char(c & 0xFF);
+        bytes[2 * i + (bigEndian ? 0 : 1)] = char(c >> 8);
+    }
+    return bytes;
+}
+
+// The text of the file's bytes; throws IniError for bytes that are no text of a known form.
+QString decode(const QString& path, const QByteArray& bytes, IniForm& form)
+{
+    const QByteArrayView all(bytes);
+    if (all.startsWith("\xEF\xBB\xBF")) {
+        form = IniForm::Utf8;
+        QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+        QString text = decoder.decode(all.sliced(3));
+        if (decoder.hasError())
+            throw IniError(path, QStringLiteral("o texto, marcado como UTF-8, tem bytes que não são UTF-8"));
+        return text;
+    }
+    if (all.startsWith("\xFF\xFE") || all.startsWith("\xFE\xFF")) {
+        const bool bigEndian = all.startsWith("\xFE\xFF");
+        form = bigEndian ? IniForm::Utf16Be : IniForm::Utf16Le;
+        if (all.size() % 2 != 0)
+            throw IniError(path,
+                           QStringLiteral("o texto, marcado como UTF-16, tem um número ímpar de bytes"));
+        return fromUtf16(all.sliced(2), bigEndian);
+    }
+    form = IniForm::Ansi;
+    // Windows-1252 text has no zero bytes; UTF-16 without its byte-order mark has one in
+    // every other byte, and a damaged file has them anywhere.
+    if (all.contains('\0'))
+        throw IniError(path, QStringLiteral("o arquivo tem bytes nulos: está danificado ou foi gravado em "
+                                            "UTF-16 sem a marca de ordem dos bytes"));
+    return fromWin1252(all);
+}
+
+QByteArray encode(const QString& text, IniForm form)
+{
+    switch (form) {
+    case IniForm::Utf8:
+        return QByteArray("\xEF\xBB\xBF") + text.toUtf8();
+    case IniForm::Utf16Le:
+        return QByteArray("\xFF\xFE") + toUtf16(text, false);
+    case IniForm::Utf16Be:
+        return QByteArray("\xFE\xFF") + toUtf16(text, true);
+    case IniForm::Ansi:
+        break;
+    }
+    return toWin1252(text);
+}
+
 // The file as lines, re-read for every call: another IniFile object (or another program)
 // may have written it since.
 struct IniLines {
     QStringList lines;
+    IniForm form = IniForm::Ansi;
 
+    // A missing file reads as empty; one that exists and is not understood throws IniError.
     static IniLines load(const QString& path)
     {
         IniLines ini;
+        const QFileInfo info(path);
+        if (!info.exists() || info.isDir())
+            return ini;
         QFile file(path);
-        if (!file.open(QIODevice::ReadOnly))
-            return ini; // a missing or unreadable file reads as empty
-        const QString text = fromWin1252(file.readAll());
+        if (!file.open(QIODevice::ReadOnly)) {
+            if (!QFileInfo::exists(path))
+                return ini; // removed in the meantime
+            throw IniError(path, file.error() == QFileDevice::PermissionsError
+                                     ? QStringLiteral("sem permissão de leitura")
+                                     : QStringLiteral("o arquivo não pôde ser aberto"));
+        }
+        const QByteArray bytes = file.read(kMaxIniBytes + 1); // never more, whatever the file's size
+        if (file.error() != QFileDevice::NoError)
+            throw IniError(path, QStringLiteral("o arquivo não pôde ser lido até o fim"));
+        if (bytes.size() > kMaxIniBytes)
+            throw IniError(path,
+                           QStringLiteral("o arquivo passa de %1 bytes, muito mais do que um arquivo de "
+                                          "configuração tem; está danificado")
+                               .arg(kMaxIniBytes));
+        const QString text = decode(path, bytes, ini.form);
         qsizetype start = 0;
         for (qsizetype i = 0; i < text.size(); ++i) {
             if (text[i] == u'\r' || text[i] == u'\n') {
@@ -37,6 +130,7 @@ struct IniLines {
         return ini;
     }
 
+    // In the form the file was read in.
     void save(const QString& path) const
     {
         QString text;
@@ -44,7 +138,7 @@ struct IniLines {
             text += line;
             text += QStringLiteral("\r\n");
         }
-        writeFileAtomic(path, toWin1252(text));
+        writeFileAtomic(path, encode(text, form));
     }
 
     static std::optional<QString> sectionName(const QString& line)
@@ -145,6 +239,15 @@ std::optional<int> toInteger(const QString& text)
 }
 
 } // namespace
+
+IniError::IniError(const QString& path, const QString& reason)
+    : std::runtime_error(QStringLiteral("O arquivo de configuração \"%1\" não pôde ser lido: %2. O arquivo "
+                                        "não foi alterado; corrija-o ou apague-o.")
+                             .arg(path, reason)
+                             .toStdString()),
+      m_message(QString::fromUtf8(what()))
+{
+}
 
 IniFile::IniFile(QString path) : m_path(std::move(path))
 {

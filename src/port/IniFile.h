@@ -1,9 +1,23 @@
 #pragma once
 
+#include <stdexcept>
+
 #include <QString>
 #include <QStringList>
 
 namespace port {
+
+// A settings file that exists but is not understood: it cannot be opened, it is damaged
+// (zero bytes in Windows-1252 text, UTF-8 or UTF-16 that does not decode) or it is far larger
+// than any settings file. The message is Portuguese, for the user, and names the file.
+class IniError : public std::runtime_error {
+public:
+    IniError(const QString& path, const QString& reason);
+    const QString& message() const { return m_message; }
+
+private:
+    QString m_message;
+};
 
 // A settings file that behaves like the Windows INI files the program always used:
 // sections and keys match without regard to case (accented letters too, as Windows
@@ -13,6 +27,9 @@ namespace port {
 // each other's writes. A missing file reads as empty; a write creates it. Values are read
 // with the blanks around them trimmed; a line break inside a written value becomes a blank
 // (the file holds one value per line). A section "exists" when it holds at least one key.
+// A file saved as Unicode, with a byte-order mark (UTF-16 in either byte order, or UTF-8), is
+// read as such and written back in its own form. Reads and writes of a file that is not
+// understood throw IniError and leave it as it is: it is never rewritten from a guess.
 // Writes throw port::IoError when the file cannot be written.
 class IniFile {
 public:

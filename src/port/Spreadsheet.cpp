@@ -2,11 +2,13 @@
 
 #include <cmath>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include <QDate>
 #include <QFile>
 #include <QFileInfo>
+#include <QIODevice>
 #include <QXmlStreamReader>
 
 #include <freexl.h>
@@ -24,8 +26,52 @@ SpreadsheetError ilegivel(const QString& path, const QString& motivo)
 // ---------------------------------------------------------------------------------------
 // .xlsx: the parts of the zip that name the first worksheet, its shared texts and its cells.
 
+// Bounds that no court or accounting sheet comes near (the court's largest sheets inflate
+// to a few megabytes and hold some hundred thousand cells). A workbook past them is damaged
+// or made to exhaust the computer (a "zip bomb" of a few megabytes that inflates to
+// gigabytes), and is refused before it is inflated.
+constexpr zip_uint64_t kMaxBytesDescompactados = 128 * 1024 * 1024; // every part read, together
+constexpr std::size_t kMaxCelulas = 2'000'000;                      // cells with a value, and shared texts
+// The limits of the worksheet itself: columns A to XFD, rows 1 to 1,048,576.
+constexpr int kMaxColuna = 16384;
+constexpr int kMaxLinha = 1048576;
+
 struct FecharZip {
     void operator()(zip_t* z) const { zip_discard(z); }
+};
+
+class Zip;
+
+// One part of the zip, inflated as the XML reader asks for it, so that only a few kilobytes of
+// it are ever in memory. A part that inflates past the size the zip declares for it is
+// refused there; terminar() reads it to its end, where libzip checks its CRC.
+class ParteZip : public QIODevice {
+public:
+    ParteZip(Zip& zip, const QString& nome);
+    ~ParteZip() override;
+
+    // Reads what the XML reader left unread and throws SpreadsheetError when the part is
+    // damaged (bad CRC, more or fewer bytes than declared, a failed inflate).
+    void terminar();
+    // The error of the part, when it has one, else the XML reader's (which a damaged part
+    // causes in turn, so the part's cause is the one worth telling).
+    void checar(const QXmlStreamReader& xml);
+    bool isSequential() const override { return true; }
+
+protected:
+    qint64 readData(char* data, qint64 maxSize) override;
+    qint64 writeData(const char*, qint64) override { return -1; }
+
+private:
+    [[noreturn]] void falhar() const;
+
+    QString m_path;
+    QString m_nome;
+    zip_file_t* m_arquivo = nullptr;
+    zip_uint64_t m_declarado = 0;
+    zip_uint64_t m_lidos = 0;
+    bool m_fim = false;
+    QString m_erro; // why the part is damaged; empty while it reads well
 };
 
 class Zip {
@@ -43,42 +89,113 @@ public:
         return zip_name_locate(m_zip.get(), nome.toUtf8().constData(), 0) >= 0;
     }
 
-    QByteArray ler(const QString& nome) const
+    const QString& path() const { return m_path; }
+
+private:
+    friend class ParteZip;
+
+    // Opens a part whose declared size still fits what is left of the bound, before a byte
+    // of it is inflated.
+    zip_file_t* abrir(const QString& nome, zip_uint64_t& declarado)
     {
         const QByteArray n = nome.toUtf8();
         zip_stat_t st;
         zip_stat_init(&st);
         if (zip_stat(m_zip.get(), n.constData(), 0, &st) != 0 || !(st.valid & ZIP_STAT_SIZE))
             throw ilegivel(m_path, QStringLiteral("a parte \"%1\" não foi encontrada").arg(nome));
+        if (st.size > m_restante)
+            throw ilegivel(m_path, QStringLiteral("a parte \"%1\" ocupa %2 bytes descompactada, mais do que "
+                                                  "qualquer planilha do Tribunal; o arquivo está danificado")
+                                       .arg(nome)
+                                       .arg(st.size));
         zip_file_t* f = zip_fopen(m_zip.get(), n.constData(), 0);
         if (!f)
             throw ilegivel(m_path, QStringLiteral("a parte \"%1\" não pôde ser aberta").arg(nome));
-        QByteArray bytes(qsizetype(st.size), Qt::Uninitialized);
-        const zip_int64_t lidos = zip_fread(f, bytes.data(), st.size);
-        zip_fclose(f);
-        if (lidos < 0 || zip_uint64_t(lidos) != st.size)
-            throw ilegivel(m_path, QStringLiteral("a parte \"%1\" está corrompida").arg(nome));
-        return bytes;
+        m_restante -= st.size;
+        declarado = st.size;
+        return f;
     }
 
-private:
     QString m_path;
     std::unique_ptr<zip_t, FecharZip> m_zip;
+    zip_uint64_t m_restante = kMaxBytesDescompactados; // of the bytes inflated
 };
 
-void checarXml(const QXmlStreamReader& xml, const QString& path, const QString& parte)
+ParteZip::ParteZip(Zip& zip, const QString& nome) : m_path(zip.path()), m_nome(nome)
 {
+    m_arquivo = zip.abrir(nome, m_declarado);
+    open(QIODevice::ReadOnly);
+}
+
+ParteZip::~ParteZip()
+{
+    zip_fclose(m_arquivo);
+}
+
+qint64 ParteZip::readData(char* data, qint64 maxSize)
+{
+    if (!m_erro.isEmpty() || m_fim)
+        return -1;
+    if (maxSize <= 0)
+        return 0; // libzip would answer 0, which is its end of the part
+    const zip_int64_t n = zip_fread(m_arquivo, data, zip_uint64_t(maxSize));
+    if (n < 0) {
+        switch (const int codigo = zip_error_code_zip(zip_file_get_error(m_arquivo))) {
+        case ZIP_ER_CRC:
+            m_erro = QStringLiteral("a soma de verificação (CRC) não confere");
+            break;
+        case ZIP_ER_COMPRESSED_DATA:
+            m_erro = QStringLiteral("os dados compactados estão danificados");
+            break;
+        default:
+            m_erro = QStringLiteral("a descompactação falhou (erro %1 do libzip)").arg(codigo);
+            break;
+        }
+        return -1;
+    }
+    m_lidos += zip_uint64_t(n);
+    if (m_lidos > m_declarado) {
+        m_erro = QStringLiteral("ela tem mais bytes do que o tamanho declarado (%1)").arg(m_declarado);
+        return -1;
+    }
+    if (n == 0) { // the end of the part
+        m_fim = true;
+        if (m_lidos != m_declarado)
+            m_erro = QStringLiteral("ela tem menos bytes do que o tamanho declarado (%1)").arg(m_declarado);
+        return -1;
+    }
+    return n;
+}
+
+void ParteZip::falhar() const
+{
+    throw ilegivel(m_path, QStringLiteral("a parte \"%1\" está corrompida: %2").arg(m_nome, m_erro));
+}
+
+void ParteZip::terminar()
+{
+    char resto[16384];
+    while (m_erro.isEmpty() && read(resto, sizeof resto) > 0) {
+    }
+    if (!m_erro.isEmpty())
+        falhar();
+}
+
+void ParteZip::checar(const QXmlStreamReader& xml)
+{
+    terminar();
     if (xml.hasError())
-        throw ilegivel(path,
-                       QStringLiteral("a parte \"%1\" está corrompida (%2)").arg(parte, xml.errorString()));
+        throw ilegivel(m_path,
+                       QStringLiteral("a parte \"%1\" está corrompida (%2)").arg(m_nome, xml.errorString()));
 }
 
 // The part of the first worksheet, from the workbook and its relationships.
-QString parteDaPrimeiraPlanilha(const Zip& zip, const QString& path)
+QString parteDaPrimeiraPlanilha(Zip& zip)
 {
     QString rid;
     {
-        QXmlStreamReader xml(zip.ler(QStringLiteral("xl/workbook.xml")));
+        ParteZip parte(zip, QStringLiteral("xl/workbook.xml"));
+        QXmlStreamReader xml(&parte);
         while (!xml.atEnd() && rid.isEmpty()) {
             if (xml.readNext() == QXmlStreamReader::StartElement && xml.name() == u"sheet") {
                 for (const QXmlStreamAttribute& a : xml.attributes())
@@ -86,20 +203,22 @@ QString parteDaPrimeiraPlanilha(const Zip& zip, const QString& path)
                         rid = a.value().toString();
             }
         }
-        checarXml(xml, path, QStringLiteral("xl/workbook.xml"));
+        parte.checar(xml);
     }
     if (rid.isEmpty())
-        throw ilegivel(path, QStringLiteral("a pasta de trabalho não tem planilhas"));
-    QXmlStreamReader xml(zip.ler(QStringLiteral("xl/_rels/workbook.xml.rels")));
-    while (!xml.atEnd()) {
+        throw ilegivel(zip.path(), QStringLiteral("a pasta de trabalho não tem planilhas"));
+    ParteZip parte(zip, QStringLiteral("xl/_rels/workbook.xml.rels"));
+    QXmlStreamReader xml(&parte);
+    QString alvo;
+    while (!xml.atEnd() && alvo.isEmpty()) {
         if (xml.readNext() == QXmlStreamReader::StartElement && xml.name() == u"Relationship" &&
-            xml.attributes().value(QLatin1String("Id")) == rid) {
-            const QString alvo = xml.attributes().value(QLatin1String("Target")).toString();
-            return alvo.startsWith(u'/') ? alvo.mid(1) : QStringLiteral("xl/") + alvo;
-        }
+            xml.attributes().value(QLatin1String("Id")) == rid)
+            alvo = xml.attributes().value(QLatin1String("Target")).toString();
     }
-    checarXml(xml, path, QStringLiteral("xl/_rels/workbook.xml.rels"));
-    throw ilegivel(path, QStringLiteral("a primeira planilha não foi encontrada"));
+    parte.checar(xml);
+    if (alvo.isEmpty())
+        throw ilegivel(zip.path(), QStringLiteral("a primeira planilha não foi encontrada"));
+    return alvo.startsWith(u'/') ? alvo.mid(1) : QStringLiteral("xl/") + alvo;
 }
 
 // The texts of <t> under the current element (a shared text or an inline one), phonetic
@@ -126,41 +245,86 @@ QString textoRico(QXmlStreamReader& xml)
     return texto;
 }
 
-std::vector<QString> textosCompartilhados(const Zip& zip, const QString& path)
+[[noreturn]] void celulasDemais(const QString& path)
+{
+    throw ilegivel(path, QStringLiteral("a planilha tem mais de %1 células preenchidas, mais do que qualquer "
+                                        "planilha do Tribunal; o arquivo está danificado")
+                             .arg(kMaxCelulas));
+}
+
+std::vector<QString> textosCompartilhados(Zip& zip)
 {
     std::vector<QString> textos;
-    const QString parte = QStringLiteral("xl/sharedStrings.xml");
-    if (!zip.tem(parte))
+    const QString nome = QStringLiteral("xl/sharedStrings.xml");
+    if (!zip.tem(nome))
         return textos;
-    QXmlStreamReader xml(zip.ler(parte));
+    ParteZip parte(zip, nome);
+    QXmlStreamReader xml(&parte);
     while (!xml.atEnd()) {
-        if (xml.readNext() == QXmlStreamReader::StartElement && xml.name() == u"si")
+        if (xml.readNext() == QXmlStreamReader::StartElement && xml.name() == u"si") {
+            // A text is of use only in a cell: more texts than cells a sheet may hold is damage.
+            if (textos.size() == kMaxCelulas)
+                celulasDemais(zip.path());
             textos.push_back(textoRico(xml));
+        }
     }
-    checarXml(xml, path, parte);
+    parte.checar(xml);
     return textos;
 }
 
-// "B12" as row 12, column 2.
+// A row number within the sheet's limits: digits only, 1 to 1,048,576, read without overflow.
+std::optional<int> numeroDaLinha(QStringView texto)
+{
+    if (texto.isEmpty() || texto.size() > 7)
+        return std::nullopt;
+    int linha = 0;
+    for (QChar c : texto) {
+        if (c < u'0' || c > u'9')
+            return std::nullopt;
+        linha = linha * 10 + (c.unicode() - u'0');
+    }
+    if (linha < 1 || linha > kMaxLinha)
+        return std::nullopt;
+    return linha;
+}
+
+// "B12" as row 12, column 2: one to three letters A to Z (the column, at most XFD) and the
+// row number; nothing else.
 bool referencia(QStringView ref, int& linha, int& coluna)
 {
     coluna = 0;
     qsizetype i = 0;
-    while (i < ref.size() && ref[i].isLetter()) {
-        coluna = coluna * 26 + (ref[i].toUpper().unicode() - u'A' + 1);
-        ++i;
+    for (; i < ref.size() && i < 3; ++i) {
+        const char16_t c = ref[i].unicode();
+        if (c >= u'A' && c <= u'Z')
+            coluna = coluna * 26 + (c - u'A' + 1);
+        else if (c >= u'a' && c <= u'z')
+            coluna = coluna * 26 + (c - u'a' + 1);
+        else
+            break;
     }
-    bool ok = false;
-    linha = ref.mid(i).toInt(&ok);
-    return ok && coluna > 0 && linha > 0;
+    const std::optional<int> l = numeroDaLinha(ref.mid(i));
+    if (i == 0 || coluna > kMaxColuna || !l)
+        return false;
+    linha = *l;
+    return true;
+}
+
+// Stores a cell read from a file, within the bound on cells.
+void guardar(Spreadsheet& planilha, int linha, int coluna, const QString& texto, const QString& path)
+{
+    planilha.setCell(linha, coluna, texto);
+    if (planilha.cellCount() > kMaxCelulas)
+        celulasDemais(path);
 }
 
 void lerXlsx(Spreadsheet& planilha, const QString& path)
 {
-    const Zip zip(path);
-    const QString parte = parteDaPrimeiraPlanilha(zip, path);
-    const std::vector<QString> compartilhados = textosCompartilhados(zip, path);
-    QXmlStreamReader xml(zip.ler(parte));
+    Zip zip(path);
+    const QString nome = parteDaPrimeiraPlanilha(zip);
+    const std::vector<QString> compartilhados = textosCompartilhados(zip);
+    ParteZip parte(zip, nome);
+    QXmlStreamReader xml(&parte);
     int linhaAtual = 0;
     int colunaSeguinte = 1;
     while (!xml.atEnd()) {
@@ -168,15 +332,27 @@ void lerXlsx(Spreadsheet& planilha, const QString& path)
             continue;
         if (xml.name() == u"row") {
             const QStringView r = xml.attributes().value(QLatin1String("r"));
-            linhaAtual = r.isEmpty() ? linhaAtual + 1 : r.toInt();
+            const std::optional<int> numero =
+                r.isEmpty() ? std::optional<int>(linhaAtual + 1) : numeroDaLinha(r);
+            if (!numero || *numero > kMaxLinha)
+                throw ilegivel(path, QStringLiteral("a linha \"%1\" está fora dos limites da planilha")
+                                         .arg(r.isEmpty() ? QString::number(linhaAtual + 1) : r.toString()));
+            linhaAtual = *numero;
             colunaSeguinte = 1;
         } else if (xml.name() == u"c") {
             const QXmlStreamAttributes atributos = xml.attributes();
             int linha = linhaAtual;
             int coluna = colunaSeguinte;
-            if (const QStringView ref = atributos.value(QLatin1String("r"));
-                !ref.isEmpty() && !referencia(ref, linha, coluna))
-                throw ilegivel(path, QStringLiteral("a célula \"%1\" tem uma referência inválida").arg(ref));
+            if (const QStringView ref = atributos.value(QLatin1String("r")); !ref.isEmpty()) {
+                if (!referencia(ref, linha, coluna))
+                    throw ilegivel(path,
+                                   QStringLiteral("a célula \"%1\" tem uma referência inválida").arg(ref));
+            } else if (linha == 0 || coluna > kMaxColuna) {
+                throw ilegivel(path, QStringLiteral("há uma célula fora dos limites da planilha (linha %1, "
+                                                    "coluna %2)")
+                                         .arg(linha)
+                                         .arg(coluna));
+            }
             colunaSeguinte = coluna + 1;
             const QString tipo = atributos.value(QLatin1String("t")).toString();
             QString valor;
@@ -214,10 +390,10 @@ void lerXlsx(Spreadsheet& planilha, const QString& path)
                 }
             }
             // A cell with a style only still belongs to the used range.
-            planilha.setCell(linha, coluna, texto);
+            guardar(planilha, linha, coluna, texto, path);
         }
     }
-    checarXml(xml, path, parte);
+    parte.checar(xml);
 }
 
 // ---------------------------------------------------------------------------------------
@@ -265,7 +441,7 @@ void lerXls(Spreadsheet& planilha, const QString& path)
                 texto = QString::fromUtf8(v.value.text_value);
                 break;
             }
-            planilha.setCell(int(l) + 1, int(c) + 1, texto);
+            guardar(planilha, int(l) + 1, int(c) + 1, texto, path);
         }
     }
 }
@@ -315,7 +491,11 @@ QString Spreadsheet::cell(int row, int column) const
 
 void Spreadsheet::setCell(int row, int column, const QString& text)
 {
-    m_cells[{row, column}] = text;
+    // An empty cell only widens the used range: kept out of the map, it costs no memory.
+    if (text.isEmpty())
+        m_cells.erase({row, column});
+    else
+        m_cells[{row, column}] = text;
     m_firstRow = m_firstRow == 0 ? row : std::min(m_firstRow, row);
     m_lastRow = std::max(m_lastRow, row);
 }

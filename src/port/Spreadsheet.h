@@ -24,7 +24,11 @@ private:
 // is the text of its value as the spreadsheet program hands it to a text field: texts as
 // they stand, whole numbers without decimals ("7"), other numbers with the Brazilian decimal
 // comma ("1,5"), booleans as "True" / "False", dates of an .xls as dd/mm/yyyy. Nothing is
-// ever written to the file. Not thread-safe.
+// ever written to the file. A damaged workbook is refused, never read in part: a zip part whose
+// CRC or size does not match, cell references outside the sheet (columns A to XFD, rows 1 to
+// 1,048,576), and sizes that no court sheet reaches (more than 128 MiB inflated, more than
+// two million cells), the last ones before the parts are inflated or the cells kept, so a
+// small file cannot take the computer's memory. Not thread-safe.
 class Spreadsheet {
 public:
     // Whether the name ends in .xlsx or .xls (in any case): the forms this reader takes.
@@ -38,8 +42,10 @@ public:
     // The cell of a row and a column (both from 1); "" when it is empty.
     QString cell(int row, int column) const;
 
-    // Used by the readers of each form.
+    // Used by the readers of each form. An empty text stands for an empty cell.
     void setCell(int row, int column, const QString& text);
+    // Cells holding a text.
+    std::size_t cellCount() const { return m_cells.size(); }
 
 private:
     std::map<std::pair<int, int>, QString> m_cells;

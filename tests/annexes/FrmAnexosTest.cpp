@@ -20,6 +20,7 @@
 #include "annexes/UFrmAnexoXXVI.h"
 #include "annexes/UFrmAnexos.h"
 #include "core/UAguardeVista.h"
+#include "core/uAppException.h"
 #include "data/Packet.h"
 
 using annexes::TFrmAnexos;
@@ -221,6 +222,41 @@ TEST_F(FrmAnexosTest, SimNaPerguntaDasAssinaturasAbreOFormENaoImprime)
     EXPECT_EQ(m_assinaturasAbertas, QStringList{QStringLiteral("2")});
     EXPECT_FALSE(QFile::exists(pdf(QStringLiteral("IV"))));
     EXPECT_EQ(janelasDeEspera(), 0);
+}
+
+// A damaged signatories file stops the printing: the program's handler says in Portuguese
+// which file is damaged, and the file is neither replaced nor changed.
+TEST_F(FrmAnexosTest, ArquivoDeAssinaturasDanificadoAvisaEmPortuguesENaoImprime)
+{
+    assinaturaSoEsquerda(QStringLiteral("2"));
+    QFile arquivo(m_dm->arquivoAssinaturas());
+    ASSERT_TRUE(arquivo.open(QIODevice::ReadOnly));
+    const QByteArray danificado = arquivo.readAll().chopped(7);
+    arquivo.close();
+    ASSERT_TRUE(arquivo.open(QIODevice::WriteOnly));
+    arquivo.write(danificado);
+    arquivo.close();
+
+    escolher(3);
+    entidade(QStringLiteral("2"));
+    try {
+        m_form->BtnImprimirClick();
+        ADD_FAILURE() << "printed over a damaged signatories file";
+    } catch (...) {
+        core::tratarErro(std::current_exception()); // as the application's dispatch does
+    }
+    ASSERT_EQ(m_mensagens.messages().size(), 1);
+    const QString texto = m_mensagens.texts().first();
+    EXPECT_TRUE(texto.startsWith(QStringLiteral("O arquivo \"") + m_dm->arquivoAssinaturas() +
+                                 QStringLiteral("\" está danificado ou não é um pacote de dados válido "
+                                                "(defeito na posição ")))
+        << texto.toStdString();
+    EXPECT_TRUE(texto.endsWith(QStringLiteral("). O arquivo não foi lido nem alterado.")))
+        << texto.toStdString();
+    EXPECT_FALSE(QFile::exists(pdf(QStringLiteral("IV"))));
+    EXPECT_TRUE(m_assinaturasAbertas.isEmpty());
+    ASSERT_TRUE(arquivo.open(QIODevice::ReadOnly));
+    EXPECT_EQ(arquivo.readAll(), danificado);
 }
 
 TEST_F(FrmAnexosTest, ErroDoAnexoVaiAoTratadorESemJanelaDeEspera)

@@ -255,11 +255,24 @@ TEST_F(Modulo, BadSettingsGiveAClearMessageAndWriteNothing)
          },
          QStringLiteral("Não foi possível abrir a base de dados ") + m_dir.path() +
              QStringLiteral("/ARQ2018/KORV2018.FDB")},
+        // Saved as UTF-16 without its byte-order mark: refused as it stands, never read as empty.
+        {"KORV.INI that is not understood",
+         [&] {
+             QFile f(ini);
+             ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+             for (const char c : QByteArray("[KORV]\r\nAno=2019\r\n"))
+                 f.write(QByteArray(1, c) + '\0');
+         },
+         QStringLiteral("O arquivo de configuração \"") + ini +
+             QStringLiteral("\" não pôde ser lido: o arquivo tem bytes nulos")},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nome);
         c.preparar();
         const QStringList antes = QDir(m_dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
+        QFile arquivoIni(ini);
+        const QByteArray iniAntes = arquivoIni.open(QIODevice::ReadOnly) ? arquivoIni.readAll() : QByteArray();
+        arquivoIni.close();
         TDM dm(m_ambiente);
         port::RecordingMessageService mensagens;
         EXPECT_FALSE(dm.conectarOuAvisar());
@@ -271,6 +284,7 @@ TEST_F(Modulo, BadSettingsGiveAClearMessageAndWriteNothing)
         EXPECT_TRUE(mensagens.messages()[0].text.contains(c.trecho))
             << mensagens.messages()[0].text.toStdString();
         EXPECT_EQ(QDir(m_dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), antes);
+        EXPECT_EQ(arquivoIni.open(QIODevice::ReadOnly) ? arquivoIni.readAll() : QByteArray(), iniAntes);
         EXPECT_FALSE(QFile::exists(m_dir.filePath(QStringLiteral("ARQ2018"))));
     }
 }

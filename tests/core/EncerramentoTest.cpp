@@ -2,11 +2,7 @@
 
 #include <signal.h>
 
-#include <QDeadlineTimer>
-#include <QDir>
-#include <QFileInfo>
 #include <QProcess>
-#include <QThread>
 
 #include "InstalacaoTeste.h"
 #include "TestApp.h"
@@ -14,17 +10,7 @@
 
 namespace {
 
-// Whether the process holds the file open (start-up has connected to the database).
-bool abriu(qint64 pid, const QString& arquivo)
-{
-    const QString alvo = QFileInfo(arquivo).canonicalFilePath();
-    const QDir descritores(QStringLiteral("/proc/%1/fd").arg(pid));
-    for (const QFileInfo& fd : descritores.entryInfoList(QDir::Files | QDir::System | QDir::NoDotAndDotDot)) {
-        if (fd.symLinkTarget() == alvo)
-            return true;
-    }
-    return false;
-}
+using coretest::ProgramaRodando;
 
 // The program itself, offscreen, on an installation that passes start-up: a signal ends it as
 // a confirmed "Sair" does, with code 0 and the connection closed, instead of leaving it running
@@ -37,21 +23,9 @@ TEST(Encerramento, SigtermAndSigintEndTheProgramWithCodeZero)
         SCOPED_TRACE(sinal);
         coretest::Instalacao inst(banco);
         inst.completar();
-        QProcess programa;
-        QProcessEnvironment ambiente = QProcessEnvironment::systemEnvironment();
-        ambiente.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-        ambiente.insert(QStringLiteral("VUVAD_PROGRAM_DIR"), inst.pastaPrograma());
-        programa.setProcessEnvironment(ambiente);
-        programa.start(QStringLiteral(ZUNDREL_PROGRAMA), {});
-        ASSERT_TRUE(programa.waitForStarted()) << programa.errorString().toStdString();
-
-        // Wait (without measuring anything) until start-up holds the database open.
-        const QDeadlineTimer limite(60000);
-        while (!abriu(programa.processId(), inst.banco()) && !limite.hasExpired() &&
-               programa.state() == QProcess::Running)
-            QThread::msleep(20);
-        ASSERT_EQ(programa.state(), QProcess::Running) << programa.readAllStandardError().toStdString();
-        ASSERT_TRUE(abriu(programa.processId(), inst.banco())) << "start-up never connected";
+        ProgramaRodando rodando(inst, QStringLiteral(ZUNDREL_PROGRAMA));
+        ASSERT_TRUE(rodando.conectou()) << rodando.erro().toStdString();
+        QProcess& programa = rodando.processo();
 
         ASSERT_EQ(::kill(pid_t(programa.processId()), sinal), 0);
         ASSERT_TRUE(programa.waitForFinished(60000)) << "still running after the signal";

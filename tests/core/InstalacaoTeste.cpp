@@ -2,8 +2,11 @@
 
 #include <stdexcept>
 
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QThread>
 
 #include "PeStub.h"
 #include "TestApp.h"
@@ -95,6 +98,62 @@ std::vector<std::pair<QString, QString>> especificacaoPadrao()
         {QStringLiteral("1.7.1.0.00.0.0.00.00.00"), QStringLiteral("1.7.0.0.00.0.0.00.00.00")},
         {QStringLiteral("1.7.0.0.00.0.0.00.00.00"), QStringLiteral("1.0.0.0.00.0.0.00.00.00")},
     };
+}
+
+namespace {
+
+// Whether the process holds the file open.
+bool abriu(qint64 pid, const QString& arquivo)
+{
+    const QString alvo = QFileInfo(arquivo).canonicalFilePath();
+    const QDir descritores(QStringLiteral("/proc/%1/fd").arg(pid));
+    for (const QFileInfo& fd : descritores.entryInfoList(QDir::Files | QDir::System | QDir::NoDotAndDotDot)) {
+        if (fd.symLinkTarget() == alvo)
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
+ProgramaRodando::ProgramaRodando(const Instalacao& instalacao, const QString& programa)
+    : m_banco(instalacao.banco())
+{
+    QProcessEnvironment ambiente = QProcessEnvironment::systemEnvironment();
+    ambiente.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    ambiente.insert(QStringLiteral("VUVAD_PROGRAM_DIR"), instalacao.pastaPrograma());
+    m_processo.setProcessEnvironment(ambiente);
+    m_processo.start(programa, {});
+}
+
+ProgramaRodando::~ProgramaRodando()
+{
+    if (m_processo.state() != QProcess::NotRunning) {
+        m_processo.kill();
+        m_processo.waitForFinished(60000);
+    }
+}
+
+bool ProgramaRodando::conectou()
+{
+    if (!m_processo.waitForStarted()) {
+        m_erro = m_processo.errorString();
+        return false;
+    }
+    const QDeadlineTimer limite(60000);
+    while (!abriu(m_processo.processId(), m_banco) && !limite.hasExpired() &&
+           m_processo.state() == QProcess::Running)
+        QThread::msleep(20);
+    if (m_processo.state() != QProcess::Running) {
+        m_erro =
+            QStringLiteral("the program ended: ") + QString::fromLocal8Bit(m_processo.readAllStandardError());
+        return false;
+    }
+    if (!abriu(m_processo.processId(), m_banco)) {
+        m_erro = QStringLiteral("start-up never connected");
+        return false;
+    }
+    return true;
 }
 
 QString valorNoBanco(const QString& caminho, const QString& sql)

@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include <QProcess>
 #include <QString>
 #include <QTemporaryDir>
 
@@ -55,6 +56,27 @@ private:
 
 // The court table rows of the tests, parents written undotted as the court sometimes does.
 std::vector<std::pair<QString, QString>> especificacaoPadrao();
+
+// The program (the executable at `programa`), offscreen, started on an installation;
+// conectou() waits, without measuring anything, until start-up holds the exercise's database
+// open.
+class ProgramaRodando {
+public:
+    ProgramaRodando(const Instalacao& instalacao, const QString& programa);
+    ~ProgramaRodando(); // ends it when it still runs
+    ProgramaRodando(const ProgramaRodando&) = delete;
+    ProgramaRodando& operator=(const ProgramaRodando&) = delete;
+
+    // Whether start-up has connected; on false, erro() says why.
+    [[nodiscard]] bool conectou();
+    QString erro() const { return m_erro; }
+    QProcess& processo() { return m_processo; }
+
+private:
+    QString m_banco;
+    QProcess m_processo;
+    QString m_erro;
+};
 
 // One value of a query on the database at `caminho` ("<null>" for no value, "<none>" for no row).
 QString valorNoBanco(const QString& caminho, const QString& sql);

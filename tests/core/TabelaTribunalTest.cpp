@@ -61,6 +61,9 @@ TEST_F(TabelaTribunal, ReadsTheTableUnderAnyLetterCaseAndTellsAMissingOne)
         EXPECT_EQ(e.pasta(), m_pasta);
         EXPECT_EQ(e.arquivo(), QStringLiteral("TIPO_MOEDA.XML"));
         EXPECT_EQ(e.message(), mensagemTabelaAusente(m_pasta, QStringLiteral("TIPO_MOEDA.XML")));
+        // The program's handler shows what() of a packet error: the same message.
+        EXPECT_EQ(QString::fromUtf8(e.what()), e.message());
+        EXPECT_EQ(e.cause(), data::PacketError::Cause::Missing);
     }
     // Callers that handle an unreadable packet handle a missing table too.
     EXPECT_THROW((void)lerTabelaTribunal(m_pasta, QStringLiteral("TIPO_MOEDA.XML")), data::PacketError);

@@ -1,13 +1,16 @@
 #include <gtest/gtest.h>
 
 #include <QEvent>
+#include <QFile>
 #include <QObject>
+#include <QTemporaryDir>
 
 #include "TestApp.h"
 #include "core/Excecoes.h"
 #include "core/TrataErros.h"
 #include "core/uAppException.h"
 #include "data/DataSetError.h"
+#include "data/Packet.h"
 #include "db/Connection.h"
 #include "db/DbError.h"
 #include "db/Query.h"
@@ -227,6 +230,41 @@ TEST(AppException, ApplicationCatchesAtDispatchAndReconnects)
     EXPECT_EQ(mensagens.messages()[4].text,
               QStringLiteral("O seguinte erro ocorreu...\rErro:Erro desconhecido."));
     app.tratador().setReconectar({});
+}
+
+// A packet file that is damaged or missing is an error of the dataset layer: its Portuguese
+// text is shown as it stands, never the reader's English detail.
+TEST(AppException, PacketFilesInPortuguese)
+{
+    QTemporaryDir dir;
+    const QString arquivo = dir.filePath(QStringLiteral("ASSINATURA_RELATORIO.XML"));
+    QFile f(arquivo);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(QByteArray("ZDSPKT1\0\x01\0", 10)); // the signature, then half a field count
+    f.close();
+    const std::vector<std::pair<QString, QString>> casos{
+        {arquivo,
+         QStringLiteral("O arquivo \"") + arquivo +
+             QStringLiteral("\" está danificado ou não é um pacote de dados válido (defeito na posição "
+                            "8). O arquivo não foi lido nem alterado.")},
+        {dir.filePath(QStringLiteral("NADA.XML")), QStringLiteral("O arquivo \"") +
+                                                       dir.filePath(QStringLiteral("NADA.XML")) +
+                                                       QStringLiteral("\" não foi encontrado.")},
+    };
+    for (const auto& [caminho, texto] : casos) {
+        SCOPED_TRACE(caminho.toStdString());
+        try {
+            (void)data::loadPacket(caminho);
+            ADD_FAILURE() << "loaded";
+        } catch (const data::PacketError& e) {
+            EXPECT_EQ(classeDe(e), ClasseExcecao::Dados);
+            const TraducaoExcecao tr = traduzirExcecao(classeDe(e), mensagemDe(e));
+            ASSERT_TRUE(tr.caixa);
+            EXPECT_EQ(tr.caixa->caption, QStringLiteral("Atenção"));
+            EXPECT_EQ(tr.caixa->text, texto);
+            EXPECT_FALSE(tr.reconectar);
+        }
+    }
 }
 
 // ---------------------------------------------------------------------------------------

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <limits>
 #include <optional>
 #include <random>
@@ -313,6 +314,70 @@ TEST(PacketRead, LoadsFromFilesAndReportsMissingOnes)
         FAIL();
     } catch (const data::PacketError& e) {
         EXPECT_TRUE(e.message().contains("NADA.XML"));
+        EXPECT_EQ(e.cause(), data::PacketError::Cause::Missing);
+        EXPECT_EQ(QString::fromUtf8(e.what()),
+                  QStringLiteral("O arquivo \"%1\" não foi encontrado.").arg(dir.filePath("NADA.XML")));
+    }
+}
+
+// Damaged packet files of every form are refused with a Portuguese text for the user that
+// names the file and the place of the damage (what()), the English detail kept in message(),
+// and the file is left as it was.
+TEST(PacketRead, DamagedFilesAreRefusedInPortuguese)
+{
+    QTemporaryDir dir;
+    const ClientDataSet ds = everyType();
+    struct Dano {
+        const char* nome;
+        std::function<QByteArray(const QByteArray&)> aplicar;
+    };
+    const std::vector<Dano> danos{
+        {"cut in half", [](const QByteArray& b) { return b.first(b.size() / 2); }},
+        {"last byte gone", [](const QByteArray& b) { return b.chopped(1); }},
+        {"bytes added in the middle",
+         [](const QByteArray& b) { return QByteArray(b).insert(b.size() / 2, "\x01\x02<\"&"); }},
+        {"first bytes zeroed",
+         [](const QByteArray& b) { return QByteArray(b).replace(0, 4, QByteArray(4, '\0')); }},
+    };
+    for (PacketFormat format : {PacketFormat::Utf8Xml, PacketFormat::AnsiXml, PacketFormat::Binary}) {
+        const QByteArray boa = data::packetBytes(ds, format);
+        for (const Dano& d : danos) {
+            SCOPED_TRACE(std::to_string(int(format)) + " " + d.nome);
+            const QString caminho = dir.filePath(QStringLiteral("DANIFICADO.XML"));
+            const QByteArray bytes = d.aplicar(boa);
+            QFile f(caminho);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            f.write(bytes);
+            f.close();
+            try {
+                (void)data::loadPacket(caminho);
+                ADD_FAILURE() << "read as good";
+            } catch (const data::PacketError& e) {
+                const QString texto = QString::fromUtf8(e.what());
+                EXPECT_EQ(e.cause(), data::PacketError::Cause::Damaged);
+                EXPECT_EQ(e.path(), caminho);
+                EXPECT_GE(e.position(), 0);
+                EXPECT_EQ(texto,
+                          QStringLiteral("O arquivo \"%1\" está danificado ou não é um pacote de dados "
+                                         "válido (defeito na posição %2). O arquivo não foi lido nem "
+                                         "alterado.")
+                              .arg(caminho)
+                              .arg(e.position()));
+                EXPECT_TRUE(e.message().startsWith(caminho + QStringLiteral(": Invalid")))
+                    << e.message().toStdString();
+            }
+            ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+            EXPECT_EQ(f.readAll(), bytes);
+        }
+    }
+    // Bytes of no file (a server's answer) are named as such.
+    try {
+        (void)data::packetFromBytes("<DATAPACKET");
+        ADD_FAILURE() << "read as good";
+    } catch (const data::PacketError& e) {
+        EXPECT_TRUE(QString::fromUtf8(e.what()).startsWith(
+            QStringLiteral("Os dados recebidos estão danificados ou não são um pacote de dados válido")))
+            << e.what();
     }
 }
 

@@ -2,6 +2,9 @@
 
 #include <cerrno>
 #include <cstring>
+#include <functional>
+#include <utility>
+#include <vector>
 
 #include <sys/stat.h>
 
@@ -116,6 +119,106 @@ TEST_F(FilesTest, IniMissingFileAndUnwritableFolder)
     EXPECT_EQ(missing.readString("S", "K", "padrao"), QStringLiteral("padrao"));
     EXPECT_TRUE(missing.readSections().isEmpty());
     EXPECT_THROW(missing.writeString("S", "K", "v"), port::IoError);
+}
+
+// The text of a settings file in a Unicode form, with its byte-order mark.
+QByteArray utf16(const QString& text, bool bigEndian)
+{
+    QByteArray bytes = bigEndian ? QByteArray("\xFE\xFF") : QByteArray("\xFF\xFE");
+    for (QChar c : text) {
+        const char alto = char(c.unicode() >> 8);
+        const char baixo = char(c.unicode() & 0xFF);
+        bytes.append(bigEndian ? alto : baixo).append(bigEndian ? baixo : alto);
+    }
+    return bytes;
+}
+
+// Files saved by Notepad as "Unicode" (UTF-16, either byte order) or "UTF-8 com BOM" read as
+// they stand, the first section included, and a write keeps the file in its own form.
+TEST_F(FilesTest, IniReadsAndKeepsUnicodeForms)
+{
+    const QString texto = QStringLiteral("[KORV]\r\nAno=2019\r\nCaminho=C:\\Ação\\\r\n[Outra]\r\nX=1\r\n");
+    const QString esperado = QStringLiteral(
+        "[KORV]\r\nAno=2019\r\nCaminho=C:\\Ação\\\r\nServidor=São Paulo\r\n[Outra]\r\nX=1\r\n");
+    struct Forma {
+        const char* nome;
+        std::function<QByteArray(const QString&)> gravar;
+    };
+    const std::vector<Forma> formas{
+        {"UTF-16 LE", [](const QString& t) { return utf16(t, false); }},
+        {"UTF-16 BE", [](const QString& t) { return utf16(t, true); }},
+        {"UTF-8 with BOM", [](const QString& t) { return QByteArray("\xEF\xBB\xBF") + t.toUtf8(); }},
+    };
+    for (const Forma& f : formas) {
+        SCOPED_TRACE(f.nome);
+        QFile arquivo(path("KORV.INI"));
+        ASSERT_TRUE(arquivo.open(QIODevice::WriteOnly));
+        arquivo.write(f.gravar(texto));
+        arquivo.close();
+        port::IniFile ini(path("KORV.INI"));
+        EXPECT_EQ(ini.readString("KORV", "Ano", ""), QStringLiteral("2019"));
+        EXPECT_EQ(ini.readString("KORV", "Caminho", ""), QStringLiteral("C:\\Ação\\"));
+        EXPECT_EQ(ini.readSections(), QStringList({"KORV", "Outra"}));
+        ini.writeString("KORV", "Servidor", QStringLiteral("São Paulo"));
+        EXPECT_EQ(readAll(path("KORV.INI")), f.gravar(esperado));
+        EXPECT_EQ(ini.readString("Outra", "X", ""), QStringLiteral("1"));
+    }
+}
+
+// A settings file that is not understood is refused by reads and writes alike, with a
+// Portuguese message naming it, and is never rewritten.
+TEST_F(FilesTest, IniNotUnderstoodIsRefusedAndLeftAsItIs)
+{
+    const QByteArray boa("[VUVAD]\r\nCAMINHO=/saida/\r\n");
+    struct Caso {
+        const char* nome;
+        QByteArray bytes;
+        const char* causa;
+    };
+    QByteArray semMarca = utf16(QString::fromLatin1(boa), false).mid(2);
+    const std::vector<Caso> casos{
+        {"UTF-16 without its byte-order mark", semMarca, "bytes nulos"},
+        {"zero bytes in Windows-1252 text", QByteArray(boa).insert(9, '\0'), "bytes nulos"},
+        {"UTF-8 mark on bytes that are no UTF-8", QByteArray("\xEF\xBB\xBF[VUVAD]\r\nX=\xE7\r\n"),
+         "tem bytes que não são UTF-8"},
+        {"UTF-16 of an odd size", utf16(QString::fromLatin1(boa), false) + 'x', "número ímpar de bytes"},
+        {"far larger than a settings file", boa + QByteArray(16 * 1024 * 1024, 'x'),
+         "passa de 16777216 bytes"},
+    };
+    const QString arquivo = path("TCEMTPARAM.INI");
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        QFile f(arquivo);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(c.bytes);
+        f.close();
+        port::IniFile ini(arquivo);
+        const QString inicio = QStringLiteral("O arquivo de configuração \"") + arquivo +
+                               QStringLiteral("\" não pôde ser lido: ");
+        const std::vector<std::pair<const char*, std::function<void()>>> usos{
+            {"read", [&] { (void)ini.readString("VUVAD", "CAMINHO", ""); }},
+            {"sections", [&] { (void)ini.readSections(); }},
+            {"write", [&] { ini.writeString("VUVAD", "CAMINHO", "/outra/"); }},
+            {"erase", [&] { ini.eraseSection("VUVAD"); }},
+            {"delete", [&] { ini.deleteKey("VUVAD", "CAMINHO"); }},
+        };
+        for (const auto& [uso, fazer] : usos) {
+            SCOPED_TRACE(uso);
+            try {
+                fazer();
+                ADD_FAILURE() << "understood";
+            } catch (const port::IniError& e) {
+                EXPECT_TRUE(e.message().startsWith(inicio)) << qPrintable(e.message());
+                EXPECT_TRUE(e.message().contains(QString::fromUtf8(c.causa))) << qPrintable(e.message());
+                EXPECT_TRUE(e.message().endsWith(
+                    QStringLiteral("O arquivo não foi alterado; corrija-o ou apague-o.")))
+                    << qPrintable(e.message());
+                EXPECT_EQ(QString::fromUtf8(e.what()), e.message());
+            }
+        }
+        EXPECT_EQ(readAll(arquivo), c.bytes);
+        EXPECT_EQ(QDir(m_dir.path()).entryList(QDir::Files), QStringList({"TCEMTPARAM.INI"}));
+    }
 }
 
 TEST_F(FilesTest, FindFileIgnoresCaseOfTheLastSegment)

@@ -85,7 +85,7 @@ int main(int argc, char** argv)
             return 0;
         }
     } catch (const data::PacketError& e) {
-        std::fprintf(stderr, "packet_dump: %s\n", e.what());
+        std::fprintf(stderr, "packet_dump: %s\n", qPrintable(e.message()));
         return 1;
     } catch (const port::IoError& e) {
         std::fprintf(stderr, "packet_dump: %s: %s\n", qPrintable(e.path()), qPrintable(e.reason()));

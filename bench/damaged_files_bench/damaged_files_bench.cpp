@@ -1,0 +1,277 @@
+// damaged_files_bench [ROUNDS] [SEED] [FOLDER]
+//
+// The readers of files that come from outside, fed with damaged copies of good files: an
+// .xlsx workbook (its XML damaged before zipping, or the zip's bytes damaged), a data packet
+// in each of its three forms, and a settings file in each form it may be saved in (Windows-1252,
+// UTF-8 and UTF-16 with their marks). ROUNDS copies of each (default 3,000), made with SEED
+// (default 2019) in FOLDER (default a temporary folder). Each copy must be read or refused
+// with the reader's own error and a Portuguese message; a settings file that is refused must
+// be refused by writes too and keep its bytes. Prints, per reader, the copies read and
+// refused and the copies per second, and at the end the peak memory of the process. Any other
+// outcome is printed and makes the exit code 1. Build it with -fsanitize=address,undefined
+// to have the sanitizers watch the readers as well.
+#include <chrono>
+#include <cstdio>
+#include <functional>
+#include <random>
+#include <vector>
+
+#include <sys/resource.h>
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <zip.h>
+
+#include "data/Packet.h"
+#include "port/Decimal.h"
+#include "port/IniFile.h"
+#include "port/Spreadsheet.h"
+
+namespace {
+
+QByteArray damaged(QByteArray bytes, std::mt19937& random)
+{
+    const int edits = 1 + int(random() % 4);
+    for (int e = 0; e < edits && !bytes.isEmpty(); ++e) {
+        const qsizetype at = qsizetype(random() % quint32(bytes.size()));
+        switch (random() % 6) {
+        case 0:
+            bytes[at] = char(random());
+            break;
+        case 1:
+            bytes.remove(at, 1 + qsizetype(random() % 8));
+            break;
+        case 2:
+            bytes.insert(at, char(random()));
+            break;
+        case 3:
+            bytes.truncate(at);
+            break;
+        case 4:
+            bytes.insert(at, bytes.mid(at, 16));
+            break;
+        case 5: // a digit where digits count: references, sizes, indexes
+            bytes[at] = char('0' + random() % 10);
+            break;
+        }
+    }
+    return bytes;
+}
+
+struct Part {
+    const char* name;
+    QByteArray bytes;
+};
+
+std::vector<Part> workbookParts()
+{
+    return {
+        {"xl/workbook.xml",
+         R"(<workbook xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main" )"
+         R"(xmlns:r="http://schemas.openxmlformats.org/officeDocument/2006/relationships">)"
+         R"(<sheets><sheet name="Tabela" sheetId="1" r:id="rId1"/></sheets></workbook>)"},
+        {"xl/_rels/workbook.xml.rels",
+         R"(<Relationships xmlns="http://schemas.openxmlformats.org/package/2006/relationships">)"
+         R"(<Relationship Id="rId1" Target="worksheets/sheet1.xml"/></Relationships>)"},
+        {"xl/sharedStrings.xml", "<sst><si><t>EXERCICIO</t></si><si><t>C\xC3\x93"
+                                 "DIGO</t></si><si><t>Descri\xC3\xA7\xC3\xA3o</t></si>"
+                                 "<si><r><t>Recursos </t></r><r><t>Ordin\xC3\xA1rios</t></r></si></sst>"},
+        {"xl/worksheets/sheet1.xml",
+         R"(<worksheet><sheetData><row r="1"><c r="A1" t="s"><v>0</v></c><c r="B1" t="s"><v>1</v></c>)"
+         R"(<c r="C1" t="s"><v>2</v></c></row><row r="2"><c r="A2"><v>2019</v></c><c r="B2"><v>7</v></c>)"
+         R"(<c r="C2" t="s"><v>3</v></c></row><row r="3" spans="1:3"><c r="A3"><v>2019</v></c>)"
+         R"(<c r="B3"><v>1.5</v></c><c r="C3" t="inlineStr"><is><t>A&amp;B</t></is></c></row>)"
+         R"(<row r="1048576"><c r="XFD1048576" t="b"><v>1</v></c></row></sheetData></worksheet>)"},
+    };
+}
+
+// The parts as a zip, the sheet stored and the others deflated.
+QByteArray zipOf(const std::vector<Part>& parts, const QString& folder)
+{
+    const QString path = folder + QStringLiteral("/seed.xlsx");
+    int error = 0;
+    zip_t* z = zip_open(QFile::encodeName(path).constData(), ZIP_CREATE | ZIP_TRUNCATE, &error);
+    if (!z)
+        return {};
+    for (const Part& p : parts) {
+        zip_source_t* s = zip_source_buffer(z, p.bytes.constData(), zip_uint64_t(p.bytes.size()), 0);
+        const zip_int64_t index = zip_file_add(z, p.name, s, ZIP_FL_OVERWRITE);
+        if (index >= 0 && QByteArray(p.name).contains("sheet1"))
+            zip_set_file_compression(z, zip_uint64_t(index), ZIP_CM_STORE, 0);
+    }
+    zip_close(z);
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+void write(const QString& path, const QByteArray& bytes)
+{
+    QFile f(path);
+    if (f.open(QIODevice::WriteOnly))
+        f.write(bytes);
+}
+
+QByteArray readAll(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+bool portuguese(const QString& message)
+{
+    return message.contains(u'ã') || message.contains(u'é') || message.contains(u'ç') ||
+           message.contains(QStringLiteral(" não "));
+}
+
+struct Tally {
+    const char* reader;
+    int read = 0;
+    int refused = 0;
+    int wrong = 0;
+    double seconds = 0;
+};
+
+// Runs one copy through `attempt`, which answers the refusal's message ("" when read).
+void run(Tally& tally, const QString& what, const std::function<QString()>& attempt)
+{
+    const auto start = std::chrono::steady_clock::now();
+    QString refusal;
+    try {
+        refusal = attempt();
+    } catch (const std::exception& e) {
+        ++tally.wrong;
+        std::printf("%s: unexpected error on %s: %s\n", tally.reader, qPrintable(what), e.what());
+        return;
+    }
+    tally.seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    if (refusal.isEmpty()) {
+        ++tally.read;
+    } else if (portuguese(refusal)) {
+        ++tally.refused;
+    } else {
+        ++tally.wrong;
+        std::printf("%s: refusal not in Portuguese on %s: %s\n", tally.reader, qPrintable(what),
+                    qPrintable(refusal));
+    }
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    const int rounds = argc > 1 ? std::atoi(argv[1]) : 3000;
+    const auto seed = argc > 2 ? std::uint32_t(std::strtoul(argv[2], nullptr, 10)) : 2019u;
+    QTemporaryDir temporary;
+    const QString folder = argc > 3 ? QString::fromLocal8Bit(argv[3]) : temporary.path();
+    QDir().mkpath(folder);
+    std::mt19937 random(seed);
+
+    // Spreadsheets: the XML of one part damaged (the zip is sound), or the zip's bytes.
+    Tally sheets{"spreadsheet"};
+    const std::vector<Part> parts = workbookParts();
+    const QByteArray goodZip = zipOf(parts, folder);
+    const QString sheetPath = folder + QStringLiteral("/damaged.xlsx");
+    for (int r = 0; r < rounds; ++r) {
+        QByteArray bytes;
+        if (r % 2 == 0) {
+            std::vector<Part> copy = parts;
+            Part& p = copy[random() % copy.size()];
+            p.bytes = damaged(p.bytes, random);
+            bytes = zipOf(copy, folder);
+        } else {
+            bytes = damaged(goodZip, random);
+        }
+        write(sheetPath, bytes);
+        run(sheets, QStringLiteral("round %1").arg(r), [&] {
+            try {
+                (void)port::Spreadsheet::open(sheetPath);
+            } catch (const port::SpreadsheetError& e) {
+                return e.message();
+            }
+            return QString();
+        });
+        if (readAll(sheetPath) != bytes)
+            ++sheets.wrong, std::printf("spreadsheet: round %d changed the file\n", r);
+    }
+
+    // Packets, in their three forms.
+    Tally packets{"packet"};
+    data::ClientDataSet ds({data::stringField(QStringLiteral("COD_EMPRESA"), 6),
+                            data::typedField(QStringLiteral("FAZ_ESQUERDA"), data::FieldType::Boolean),
+                            data::stringField(QStringLiteral("NOME_ESQUERDA"), 200),
+                            data::typedField(QStringLiteral("TIPO_ESQUERDA"), data::FieldType::Integer),
+                            data::fixedField(QStringLiteral("VALOR"), 15, 2)});
+    ds.createDataSet();
+    for (int i = 0; i < 20; ++i)
+        ds.appendRecord({db::Value(QString::number(i)), db::Value(i % 2),
+                         db::Value(QStringLiteral("JOSÉ & \"FILHO\"")), db::Value(i),
+                         db::Value(port::Decimal::fromUnscaled(123456 + i, 2))});
+    ds.mergeChangeLog();
+    const std::vector<QByteArray> packetSeeds{data::packetBytes(ds, data::PacketFormat::Utf8Xml),
+                                              data::packetBytes(ds, data::PacketFormat::AnsiXml),
+                                              data::packetBytes(ds, data::PacketFormat::Binary)};
+    const QString packetPath = folder + QStringLiteral("/ASSINATURA_RELATORIO.XML");
+    for (int r = 0; r < rounds; ++r) {
+        const QByteArray bytes = damaged(packetSeeds[std::size_t(r) % packetSeeds.size()], random);
+        write(packetPath, bytes);
+        run(packets, QStringLiteral("round %1").arg(r), [&] {
+            try {
+                (void)data::loadPacket(packetPath);
+            } catch (const data::PacketError& e) {
+                return QString::fromUtf8(e.what());
+            }
+            return QString();
+        });
+        if (readAll(packetPath) != bytes)
+            ++packets.wrong, std::printf("packet: round %d changed the file\n", r);
+    }
+
+    // Settings files: a refused file is refused by a write too and keeps its bytes.
+    Tally inis{"settings file"};
+    const QString iniText = QStringLiteral(
+        "[KORV]\r\nAno=2019\r\nCaminho_Base_Dados=C:\\KORV_8\\\r\nDescrição=Ação\r\n[VUVAD]\r\nX=1\r\n");
+    QByteArray utf16le("\xFF\xFE");
+    for (QChar c : iniText)
+        utf16le.append(char(c.unicode() & 0xFF)).append(char(c.unicode() >> 8));
+    const std::vector<QByteArray> iniSeeds{iniText.toLatin1(), QByteArray("\xEF\xBB\xBF") + iniText.toUtf8(),
+                                           utf16le};
+    const QString iniPath = folder + QStringLiteral("/KORV.INI");
+    for (int r = 0; r < rounds; ++r) {
+        const QByteArray bytes = damaged(iniSeeds[std::size_t(r) % iniSeeds.size()], random);
+        write(iniPath, bytes);
+        run(inis, QStringLiteral("round %1").arg(r), [&] {
+            port::IniFile ini(iniPath);
+            try {
+                (void)ini.readString(QStringLiteral("KORV"), QStringLiteral("Ano"), {});
+            } catch (const port::IniError& e) {
+                try {
+                    ini.writeString(QStringLiteral("KORV"), QStringLiteral("Ano"), QStringLiteral("2020"));
+                    return QStringLiteral("written over after a refused read");
+                } catch (const port::IniError&) {
+                }
+                if (readAll(iniPath) != bytes)
+                    return QStringLiteral("refused, yet changed");
+                return e.message();
+            }
+            ini.writeString(QStringLiteral("KORV"), QStringLiteral("Ano"), QStringLiteral("2020"));
+            return ini.readString(QStringLiteral("KORV"), QStringLiteral("Ano"), {}) == u"2020"
+                       ? QString()
+                       : QStringLiteral("written, yet read back otherwise");
+        });
+    }
+
+    int wrong = 0;
+    for (const Tally& t : {sheets, packets, inis}) {
+        std::printf("%-14s %6d read %6d refused %4d wrong   %8.0f copies/s\n", t.reader, t.read, t.refused,
+                    t.wrong, t.seconds > 0 ? (t.read + t.refused) / t.seconds : 0.0);
+        wrong += t.wrong;
+    }
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    std::printf("peak memory: %.1f MiB\n", double(usage.ru_maxrss) / 1024.0);
+    return wrong == 0 ? 0 : 1;
+}

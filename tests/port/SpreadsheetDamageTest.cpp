@@ -1,0 +1,349 @@
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <vector>
+
+#include <sys/resource.h>
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <QtEndian>
+
+#include <zlib.h>
+
+#include "port/Spreadsheet.h"
+
+using port::Spreadsheet;
+using port::SpreadsheetError;
+
+namespace {
+
+// One entry of a zip written byte by byte, so that a test can give it any size, CRC or
+// content a damaged or hostile file might hold.
+struct Entrada {
+    QByteArray nome;
+    quint16 metodo = 0; // 0 stored, 8 deflated
+    QByteArray gravado; // the bytes as they stand in the zip
+    quint32 crc = 0;
+    quint32 tamanho = 0; // inflated size, as declared
+};
+
+quint32 crcDe(const QByteArray& dados)
+{
+    return quint32(crc32(0, reinterpret_cast<const Bytef*>(dados.constData()), uInt(dados.size())));
+}
+
+// Raw deflate (no zlib header), as zip parts hold it. Each call's output ends on a byte, so
+// pieces can be joined; `fim` ends the stream.
+class Compactador {
+public:
+    explicit Compactador(int estrategia = Z_DEFAULT_STRATEGY)
+    {
+        EXPECT_EQ(deflateInit2(&m_z, 6, Z_DEFLATED, -15, 9, estrategia), Z_OK);
+    }
+    ~Compactador() { deflateEnd(&m_z); }
+
+    QByteArray compactar(const QByteArray& dados, bool fim)
+    {
+        QByteArray saida;
+        m_z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(dados.constData()));
+        m_z.avail_in = uInt(dados.size());
+        char bloco[65536];
+        do {
+            m_z.next_out = reinterpret_cast<Bytef*>(bloco);
+            m_z.avail_out = sizeof bloco;
+            deflate(&m_z, fim ? Z_FINISH : Z_SYNC_FLUSH);
+            saida.append(bloco, qsizetype(sizeof bloco - m_z.avail_out));
+        } while (m_z.avail_out == 0);
+        return saida;
+    }
+
+private:
+    z_stream m_z{};
+};
+
+Entrada gravada(const char* nome, const QByteArray& dados)
+{
+    return {nome, 0, dados, crcDe(dados), quint32(dados.size())};
+}
+
+Entrada compactada(const char* nome, const QByteArray& dados)
+{
+    Compactador c;
+    return {nome, 8, c.compactar(dados, true), crcDe(dados), quint32(dados.size())};
+}
+
+// A part of `megas` MiB of zero bytes, honest in size and CRC: a zip bomb of about 1 KiB
+// compressed per MiB inflated. Once the window is all zeros, each further MiB compresses to
+// the same bytes, so the stream is built by repeating them instead of compressing a gigabyte.
+Entrada bomba(const char* nome, int megas)
+{
+    const QByteArray mega(1 << 20, '\0');
+    Compactador c(Z_RLE);
+    QByteArray gravado = c.compactar(mega, false);
+    const QByteArray seguinte = c.compactar(mega, false);
+    EXPECT_EQ(c.compactar(mega, false), seguinte) << "the repeated piece is not constant";
+    gravado += seguinte.repeated(megas - 2);
+    gravado += c.compactar({}, true);
+    const uLong crcMega = crc32(0, reinterpret_cast<const Bytef*>(mega.constData()), uInt(mega.size()));
+    uLong crc = crcMega;
+    for (int i = 1; i < megas; ++i)
+        crc = crc32_combine(crc, crcMega, z_off_t(mega.size()));
+    return {nome, 8, gravado, quint32(crc), quint32(quint64(megas) << 20)};
+}
+
+void numero16(QByteArray& b, quint16 v)
+{
+    b.append(char(v & 0xFF)).append(char(v >> 8));
+}
+
+void numero32(QByteArray& b, quint32 v)
+{
+    numero16(b, quint16(v & 0xFFFF));
+    numero16(b, quint16(v >> 16));
+}
+
+QByteArray zipDe(const std::vector<Entrada>& entradas)
+{
+    QByteArray zip;
+    QByteArray central;
+    for (const Entrada& e : entradas) {
+        const auto cabecalho = [&](QByteArray& b, bool doCentral, quint32 posicao) {
+            numero32(b, doCentral ? 0x02014b50 : 0x04034b50);
+            if (doCentral)
+                numero16(b, 20); // made by
+            numero16(b, 20);     // needed
+            numero16(b, 0);      // flags
+            numero16(b, e.metodo);
+            numero16(b, 0);  // time
+            numero16(b, 33); // 1 January 1980
+            numero32(b, e.crc);
+            numero32(b, quint32(e.gravado.size()));
+            numero32(b, e.tamanho);
+            numero16(b, quint16(e.nome.size()));
+            numero16(b, 0); // extra
+            if (doCentral) {
+                numero16(b, 0); // comment
+                numero16(b, 0); // disk
+                numero16(b, 0); // internal attributes
+                numero32(b, 0); // external attributes
+                numero32(b, posicao);
+            }
+            b += e.nome;
+        };
+        const auto posicao = quint32(zip.size());
+        cabecalho(zip, false, 0);
+        zip += e.gravado;
+        cabecalho(central, true, posicao);
+    }
+    const auto inicioCentral = quint32(zip.size());
+    zip += central;
+    numero32(zip, 0x06054b50);
+    numero16(zip, 0);
+    numero16(zip, 0);
+    numero16(zip, quint16(entradas.size()));
+    numero16(zip, quint16(entradas.size()));
+    numero32(zip, quint32(central.size()));
+    numero32(zip, inicioCentral);
+    numero16(zip, 0);
+    return zip;
+}
+
+const QByteArray kPasta = R"(<workbook xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main" )"
+                          R"(xmlns:r="http://schemas.openxmlformats.org/officeDocument/2006/relationships">)"
+                          R"(<sheets><sheet name="Tabela" sheetId="1" r:id="rId1"/></sheets></workbook>)";
+const QByteArray kRelacoes =
+    R"(<Relationships xmlns="http://schemas.openxmlformats.org/package/2006/relationships">)"
+    R"(<Relationship Id="rId1" Target="worksheets/sheet1.xml"/></Relationships>)";
+const QByteArray kTextos = "<sst><si><t>EXERCICIO</t></si><si><t>Descri\xC3\xA7\xC3\xA3o</t></si></sst>";
+
+QByteArray folha(const QByteArray& linhas)
+{
+    return "<worksheet><sheetData>" + linhas + "</sheetData></worksheet>";
+}
+
+const QByteArray kLinhas =
+    R"(<row r="1"><c r="A1" t="s"><v>0</v></c><c r="B1" t="s"><v>1</v></c></row>)"
+    R"(<row r="2"><c r="A2"><v>2019</v></c><c r="B2" t="inlineStr"><is><t>Ação</t></is></c></row>)";
+
+// The good workbook: texts shared (stored, as some producers leave small parts) and the sheet
+// deflated. Each damaged case replaces one of these entries.
+std::vector<Entrada> pastaBoa()
+{
+    return {compactada("xl/workbook.xml", kPasta), compactada("xl/_rels/workbook.xml.rels", kRelacoes),
+            gravada("xl/sharedStrings.xml", kTextos), compactada("xl/worksheets/sheet1.xml", folha(kLinhas))};
+}
+
+QString gravar(const QTemporaryDir& dir, const char* nome, const QByteArray& bytes)
+{
+    const QString caminho = dir.filePath(QString::fromLatin1(nome));
+    QFile f(caminho);
+    EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+    return caminho;
+}
+
+QByteArray conteudo(const QString& caminho)
+{
+    QFile f(caminho);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// The most memory the process has held so far, in KiB.
+long picoDeMemoria()
+{
+    rusage uso{};
+    getrusage(RUSAGE_SELF, &uso);
+    return uso.ru_maxrss;
+}
+
+TEST(SpreadsheetDamage, TheGoodWorkbookReads)
+{
+    QTemporaryDir dir;
+    const Spreadsheet p = Spreadsheet::open(gravar(dir, "boa.xlsx", zipDe(pastaBoa())));
+    EXPECT_EQ(p.usedRows(), 2);
+    EXPECT_EQ(p.cell(1, 1), QStringLiteral("EXERCICIO"));
+    EXPECT_EQ(p.cell(1, 2), QStringLiteral("Descrição"));
+    EXPECT_EQ(p.cell(2, 1), QStringLiteral("2019"));
+    EXPECT_EQ(p.cell(2, 2), QStringLiteral("Ação"));
+}
+
+// Each damaged copy of the good workbook is refused with the reader's Portuguese message and
+// the cause, and the file is left as it was.
+TEST(SpreadsheetDamage, DamagedWorkbooksAreRefused)
+{
+    struct Caso {
+        QString nome;
+        std::function<QByteArray()> bytes;
+        QString causa;
+    };
+    const auto comParte = [](Entrada nova) {
+        std::vector<Entrada> e = pastaBoa();
+        for (Entrada& x : e)
+            if (x.nome == nova.nome)
+                x = nova;
+        return zipDe(e);
+    };
+    const auto comFolha = [&](const QByteArray& linhas) {
+        return comParte(compactada("xl/worksheets/sheet1.xml", folha(linhas)));
+    };
+    const auto comCelula = [&](const char* referencia) {
+        return comFolha(QByteArray(R"(<row r="1"><c r=")") + referencia + R"("><v>1</v></c></row>)");
+    };
+    const auto comLinha = [&](const char* numero) {
+        return comFolha(QByteArray(R"(<row r=")") + numero + R"("><c><v>1</v></c></row>)");
+    };
+    std::vector<Caso> casos{
+        // 1 GiB of zeros in about 1 MiB: refused from the size the zip declares, before inflating.
+        {"zip bomb", [&] { return comParte(bomba("xl/worksheets/sheet1.xml", 1024)); },
+         "a parte \"xl/worksheets/sheet1.xml\" ocupa 1073741824 bytes descompactada"},
+        // The same bomb declaring 4 KiB: refused as soon as it inflates past that.
+        {"zip bomb with a false size",
+         [&] {
+             Entrada b = bomba("xl/worksheets/sheet1.xml", 1024);
+             b.tamanho = 4096;
+             return comParte(b);
+         },
+         "tem mais bytes do que o tamanho declarado (4096)"},
+        {"part shorter than declared",
+         [&] {
+             Entrada b = compactada("xl/worksheets/sheet1.xml", folha(kLinhas));
+             b.tamanho += 10;
+             return comParte(b);
+         },
+         "tem menos bytes do que o tamanho declarado"},
+        // "Descrição" read as "Descriãão": one byte of a stored part, caught by its CRC.
+        {"flipped byte in a stored part",
+         [&] {
+             Entrada t = gravada("xl/sharedStrings.xml", kTextos);
+             t.gravado.replace("\xC3\xA7", "\xC3\xA3");
+             return comParte(t);
+         },
+         "a parte \"xl/sharedStrings.xml\" está corrompida: a soma de verificação (CRC) não confere"},
+        {"flipped byte in a deflated part",
+         [&] {
+             Entrada f = compactada("xl/worksheets/sheet1.xml", folha(kLinhas));
+             f.gravado[f.gravado.size() / 2] = char(f.gravado[f.gravado.size() / 2] ^ 0x10);
+             return comParte(f);
+         },
+         "a parte \"xl/worksheets/sheet1.xml\" está corrompida"},
+        {"cut short", [&] { return zipDe(pastaBoa()).first(300); },
+         "o arquivo não é uma pasta de trabalho do Excel válida"},
+        {"row after the last row",
+         [&] { return comFolha(R"(<row r="1048576"><c><v>1</v></c></row><row><c><v>2</v></c></row>)"); },
+         "a linha \"1048577\" está fora dos limites da planilha"},
+        {"cell outside a row", [&] { return comFolha(R"(<c><v>1</v></c>)"); },
+         "há uma célula fora dos limites da planilha (linha 0, coluna 1)"},
+        {"shared text that does not exist",
+         [&] { return comFolha(R"(<row r="1"><c r="A1" t="s"><v>2</v></c></row>)"); },
+         "aponta um texto que não existe"},
+    };
+    // References outside the sheet or of no known shape: a column that overflows an int, one
+    // past XFD, four letters, an accented letter, no column, a row that is negative, zero, past
+    // 1,048,576 or overflows an int, letters after the row.
+    for (const char* ref : {"AAAAAAAAAAAAAAAA1", "XFE1", "AAAA1",
+                            "\xC3\x89"
+                            "1",
+                            "12", "A-3", "A0", "A1048577", "A2147483648", "A1x"})
+        casos.push_back(
+            {QString::fromUtf8(ref), [=] { return comCelula(ref); },
+             QStringLiteral("a célula \"%1\" tem uma referência inválida").arg(QString::fromUtf8(ref))});
+    for (const char* numero : {"-3", "x", "0", "2147483648", "1048577"})
+        casos.push_back({QStringLiteral("row %1").arg(QLatin1StringView(numero)),
+                         [=] { return comLinha(numero); },
+                         QStringLiteral("a linha \"%1\" está fora dos limites da planilha")
+                             .arg(QLatin1StringView(numero))});
+    QTemporaryDir dir;
+    const long memoriaAntes = picoDeMemoria();
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome.toStdString());
+        const QByteArray bytes = c.bytes();
+        const QString caminho = gravar(dir, "danificada.xlsx", bytes);
+        try {
+            (void)Spreadsheet::open(caminho);
+            ADD_FAILURE() << "read as good";
+        } catch (const SpreadsheetError& e) {
+            EXPECT_TRUE(e.message().startsWith(QStringLiteral("Não foi possível ler a planilha \"") +
+                                               caminho + QStringLiteral("\": ")))
+                << qPrintable(e.message());
+            EXPECT_TRUE(e.message().contains(c.causa)) << qPrintable(e.message());
+        }
+        EXPECT_EQ(conteudo(caminho), bytes);
+    }
+    // The bombs are refused before they fill the memory: the peak grows by their own few MiB,
+    // where inflating one would take a gigabyte.
+    EXPECT_LT(picoDeMemoria() - memoriaAntes, 64 * 1024) << "a damaged workbook was inflated into memory";
+}
+
+// The last cell of the sheet, XFD1048576, is within its limits; lower-case letters name the
+// same column.
+TEST(SpreadsheetDamage, TheSheetsLimitsThemselvesRead)
+{
+    QTemporaryDir dir;
+    std::vector<Entrada> e = pastaBoa();
+    e.back() = compactada("xl/worksheets/sheet1.xml",
+                          folha(R"(<row r="1"><c r="b1"><v>5</v></c></row>)"
+                                R"(<row r="1048576"><c r="XFD1048576"><v>7</v></c></row>)"));
+    const Spreadsheet p = Spreadsheet::open(gravar(dir, "limites.xlsx", zipDe(e)));
+    EXPECT_EQ(p.cell(1, 2), QStringLiteral("5"));
+    EXPECT_EQ(p.cell(1048576, 16384), QStringLiteral("7"));
+    EXPECT_EQ(p.usedRows(), 1048576);
+}
+
+// More shared texts than a sheet could ever use: refused while they are read, so a small file
+// cannot fill the memory with millions of texts.
+TEST(SpreadsheetDamage, MillionsOfSharedTextsAreRefused)
+{
+    QTemporaryDir dir;
+    std::vector<Entrada> e = pastaBoa();
+    e[2] = compactada("xl/sharedStrings.xml", "<sst>" + QByteArray("<si/>").repeated(2'000'001) + "</sst>");
+    try {
+        (void)Spreadsheet::open(gravar(dir, "textos.xlsx", zipDe(e)));
+        ADD_FAILURE() << "read as good";
+    } catch (const SpreadsheetError& erro) {
+        EXPECT_TRUE(erro.message().contains(QStringLiteral("mais de 2000000 células preenchidas")))
+            << qPrintable(erro.message());
+    }
+}
+
+} // namespace
