@@ -105,6 +105,20 @@ TEST(XPStyle, AnEmptiedProgressBarShowsNoProgress)
     }
 }
 
+TEST(XPStyle, AComboBoxListShowsItsLongestItemWhole)
+{
+    TEvXPStyle estilo;
+    QComboBox combo;
+    combo.setStyle(&estilo);
+    combo.addItems({QStringLiteral("Nome"), QStringLiteral("Codigo"), QStringLiteral("Identificacao"),
+                    QStringLiteral("Situacao")});
+    // The list paints its items after a picture column of 24 pixels, with 6 on either side of
+    // the caption; the list is as wide as the box.
+    const int texto = combo.fontMetrics().horizontalAdvance(QStringLiteral("Identificacao"));
+    EXPECT_GE(combo.sizeHint().width(), texto + 24 + 2 * 6);
+    combo.setStyle(nullptr);
+}
+
 TEST(XPStyle, FormWithEveryControlRenders)
 {
     data::ClientDataSet ds = controlstest::valorDataDataSet(u"1234567.5", QDate(2019, 12, 31));
