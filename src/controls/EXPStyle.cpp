@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QGroupBox>
+#include <QHeaderView>
 #include <QImage>
 #include <QMenu>
 #include <QPainter>
@@ -16,6 +17,8 @@
 #include <QStyleOption>
 #include <QTabBar>
 #include <QToolButton>
+
+#include "controls/TitulosInteiros.h"
 
 namespace controls {
 
@@ -931,6 +934,9 @@ void TEvXPStyle::polish(QWidget* widget)
         qobject_cast<QAbstractSpinBox*>(widget) || qobject_cast<QTabBar*>(widget) ||
         qobject_cast<QGroupBox*>(widget))
         widget->setAttribute(Qt::WA_Hover, true);
+    // Column titles read whole, also in the grids the looks leave alone.
+    if (auto* titulos = qobject_cast<QHeaderView*>(widget); titulos && titulos->orientation() == Qt::Horizontal)
+        manterTitulosInteiros(*titulos);
 }
 
 } // namespace controls

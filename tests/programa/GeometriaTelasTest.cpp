@@ -136,6 +136,14 @@ QStringList defeitosNaVista(QWidget& janela)
             defeitos << QStringLiteral("grid %1 shows %2 rows")
                             .arg(nomeDe(g))
                             .arg(g->viewport()->height() / linha);
+        // Every column title reads whole.
+        const QHeaderView* titulos = g->horizontalHeader();
+        for (int i = 0; g->model() && !titulos->isHidden() && i < g->model()->columnCount(); ++i)
+            if (!g->isColumnHidden(i) && g->columnWidth(i) < titulos->sectionSizeHint(i))
+                defeitos << QStringLiteral("grid %1 title \"%2\" cut (%3 < %4)")
+                                .arg(nomeDe(g), g->model()->headerData(i, Qt::Horizontal).toString())
+                                .arg(g->columnWidth(i))
+                                .arg(titulos->sectionSizeHint(i));
     }
     // A picker's grid: readable titles, every column showing its contents whole.
     for (QTableView* g : janela.findChildren<QTableView*>()) {
@@ -275,6 +283,8 @@ protected:
             if (!modal)
                 return;
             visto = true;
+            // What the window set going as it opened is done first.
+            QApplication::processEvents();
             titulo = nomeDe(modal) + QStringLiteral(" \"") + modal->windowTitle() + u'"';
             defeitos = defeitosDe(*modal);
             if (auto* dialogo = qobject_cast<QDialog*>(modal))
