@@ -24,6 +24,7 @@
 #include "annexes/UFrmAnexoXXVI.h"
 #include "annexes/FrmDigAnexos.h"
 #include "annexes/UdmAnexos.h"
+#include "core/AjusteTela.h"
 #include "core/BaseDados.h"
 #include "core/Funcoes.h"
 #include "core/UAguardeVista.h"
@@ -249,6 +250,11 @@ TFrmAnexos::TFrmAnexos(core::TDM& dm, TdmAnexos& anexos, QWidget* parent)
     base->addWidget(m_labAnexoIX, 1);
     base->addWidget(m_btnImprimir);
     base->addWidget(m_fechar);
+
+    // The controls each annex shows or hides keep their room: the list never moves under the
+    // mouse when the next annex is ticked.
+    core::manterEspacoOculto(
+        {m_groupMes, m_rgEntidade, m_checkSubTotal, m_checkSoAnalitica, m_btnDigita, m_labAnexoIX});
 
     auto* raiz = new QVBoxLayout(this);
     raiz->addLayout(topo);

@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QGroupBox>
+#include <QHeaderView>
 #include <QImage>
 #include <QMenu>
 #include <QPainter>
@@ -16,6 +17,8 @@
 #include <QStyleOption>
 #include <QTabBar>
 #include <QToolButton>
+
+#include "controls/TitulosInteiros.h"
 
 namespace controls {
 
@@ -54,6 +57,8 @@ const QColor kMenuSeparator(106, 140, 203);
 const QColor kMenuCheckSelected(254, 128, 62);
 const QColor kMenuCheck(255, 192, 111);
 constexpr int kMenuPictureColumn = 24;
+// The room on either side of a popup item's caption.
+constexpr int kMenuTextMargin = 6;
 
 QColor parentBackground(const QWidget* widget, const QStyleOption* option)
 {
@@ -534,12 +539,12 @@ void TEvXPStyle::drawMenuItem(const QStyleOption* option, QPainter* painter, con
     painter->fillRect(r, window);
     const QRect picture(r.left(), r.top(), kMenuPictureColumn, r.height());
     DrawGradient(*painter, picture, GradientDirection::LeftToRight, window, kMenuPicture);
-    const QRect text = r.adjusted(kMenuPictureColumn + 6, 0, -6, 0);
+    const QRect text = r.adjusted(kMenuPictureColumn + kMenuTextMargin, 0, -kMenuTextMargin, 0);
 
     if (item->menuItemType == QStyleOptionMenuItem::Separator) {
         painter->setPen(kMenuSeparator);
         const int y = r.top() + r.height() / 2;
-        painter->drawLine(r.left() + kMenuPictureColumn + 6, y, r.right(), y);
+        painter->drawLine(r.left() + kMenuPictureColumn + kMenuTextMargin, y, r.right(), y);
         painter->restore();
         return;
     }
@@ -907,6 +912,11 @@ QSize TEvXPStyle::sizeFromContents(ContentsType type, const QStyleOption* option
                                    const QWidget* widget) const
 {
     QSize result = QProxyStyle::sizeFromContents(type, option, size, widget);
+    // The drop-down list of a combo box paints its items as popup items, after the picture
+    // column: the box, whose width its list takes, makes room for that column so that the
+    // longest item is not cut.
+    if (type == CT_ComboBox && styled(widget) && proxy()->styleHint(SH_ComboBox_Popup, option, widget))
+        result.rwidth() += kMenuPictureColumn + 2 * kMenuTextMargin;
     if (type == CT_MenuItem && styled(widget)) {
         // Popup items: 24 pixels for the picture column and 50 of room, 5 pixels higher.
         if (const auto* item = qstyleoption_cast<const QStyleOptionMenuItem*>(option);
@@ -924,6 +934,9 @@ void TEvXPStyle::polish(QWidget* widget)
         qobject_cast<QAbstractSpinBox*>(widget) || qobject_cast<QTabBar*>(widget) ||
         qobject_cast<QGroupBox*>(widget))
         widget->setAttribute(Qt::WA_Hover, true);
+    // Column titles read whole, also in the grids the looks leave alone.
+    if (auto* titulos = qobject_cast<QHeaderView*>(widget); titulos && titulos->orientation() == Qt::Horizontal)
+        manterTitulosInteiros(*titulos);
 }
 
 } // namespace controls

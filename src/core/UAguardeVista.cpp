@@ -1,5 +1,7 @@
 #include "core/UAguardeVista.h"
 
+#include <QApplication>
+#include <QEvent>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QScreen>
@@ -37,6 +39,27 @@ TfrmAguardeVista::TfrmAguardeVista(QWidget* parent)
     layout->addWidget(m_img);
     layout->addWidget(m_label);
     layout->addWidget(m_progress);
+    // Every window that opens while this one is up passes here first.
+    qApp->installEventFilter(this);
+}
+
+TfrmAguardeVista::~TfrmAguardeVista()
+{
+    qApp->removeEventFilter(this);
+}
+
+bool TfrmAguardeVista::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() != QEvent::Show || !isVisible())
+        return false;
+    auto* janela = qobject_cast<QWidget*>(watched);
+    if (!janela || janela == this || !janela->isWindow())
+        return false;
+    // Pop-up lists, tool tips and other tool windows do not wait for the clerk.
+    const Qt::WindowType tipo = janela->windowType();
+    if (tipo == Qt::Window || tipo == Qt::Dialog || tipo == Qt::Sheet || tipo == Qt::Drawer)
+        hide();
+    return false;
 }
 
 void TfrmAguardeVista::showEvent(QShowEvent* event)

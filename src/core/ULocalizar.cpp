@@ -1,5 +1,7 @@
 #include "core/ULocalizar.h"
 
+#include <algorithm>
+
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QStyledItemDelegate>
@@ -7,9 +9,11 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QShowEvent>
 #include <QTableView>
 #include <QVBoxLayout>
 
+#include "core/AjusteTela.h"
 #include "core/BaseDados.h"
 #include "core/TabelaTribunal.h"
 #include "data/DataSetModel.h"
@@ -113,9 +117,33 @@ TFrmLocBase::~TFrmLocBase() = default;
 
 void TFrmLocBase::atualizarGrade()
 {
+    titularColunas(m_dados, m_titulosColunas, m_semPrefixo ? prefixoComum(m_dados) : QString());
     m_modelo->reload();
+    for (int i = 0; i < m_dados.fieldCount(); ++i) {
+        const QString nome = m_dados.field(i).name;
+        const bool titulada =
+            std::any_of(m_titulosColunas.begin(), m_titulosColunas.end(),
+                        [&](const auto& t) { return t.first.compare(nome, Qt::CaseInsensitive) == 0; });
+        m_grade->setColumnHidden(i, m_somenteTitulados && !titulada);
+    }
+    m_larguraColunas = ajustarColunasPicker(*m_grade, m_dados);
     if (m_dados.isActive() && m_dados.recordCount() > 0)
         m_grade->setCurrentIndex(m_modelo->index(0, 0));
+}
+
+void TFrmLocBase::definirColunas(std::map<QString, QString> titulos, bool somente)
+{
+    m_titulosColunas = std::move(titulos);
+    m_somenteTitulados = somente;
+}
+
+void TFrmLocBase::showEvent(QShowEvent* event)
+{
+    if (!m_ajustado && !event->spontaneous()) {
+        m_ajustado = true;
+        ajustarPicker(*this, *m_grade, m_larguraColunas, QSize(640, 420));
+    }
+    QDialog::showEvent(event);
 }
 
 QLineEdit* TFrmLocBase::criarPesquisa(const QString& dica, bool maiusculas)
@@ -143,6 +171,7 @@ TFrmLocInterno::TFrmLocInterno(QWidget* parent)
 {
     setObjectName(QStringLiteral("FrmLocInterno"));
     cancelar()->setText(QStringLiteral("Fechar"));
+    setTitulosSemPrefixo(true);
 }
 
 void TFrmLocInterno::carregar(const QString& arquivo)
@@ -207,6 +236,15 @@ TFrmLocConselho::TFrmLocConselho(TDM& dm, QWidget* parent)
                       QStringLiteral("CdsLocCons"), QStringLiteral("SELECT * FROM VUVAD_CONSMUNIC"), parent)
 {
     setObjectName(QStringLiteral("FrmLocConselho"));
+    definirColunas({{QStringLiteral("CODIGO"), QStringLiteral("Código")},
+                    {QStringLiteral("TIPO_CONSELHO"), QStringLiteral("Tipo Conselho")},
+                    {QStringLiteral("NOME_CONSELHO"), QStringLiteral("Nome Conselho")},
+                    {QStringLiteral("NATUREZA"), QStringLiteral("Natureza")},
+                    {QStringLiteral("DATAINICIO"), QStringLiteral("Data de Início")},
+                    {QStringLiteral("LEI_NUMERO"), QStringLiteral("Número da Lei")},
+                    {QStringLiteral("ANOLEI"), QStringLiteral("Ano da Lei")},
+                    {QStringLiteral("EMPRESA"), QStringLiteral("Entidade")}},
+                   true);
 }
 
 TFrmLocOrgao::TFrmLocOrgao(TDM& dm, QWidget* parent)
@@ -214,6 +252,9 @@ TFrmLocOrgao::TFrmLocOrgao(TDM& dm, QWidget* parent)
                       QStringLiteral("SELECT DISTINCT ORGAO,NOME FROM TABORGAO ORDER BY ORGAO"), parent)
 {
     setObjectName(QStringLiteral("FrmLocOrgao"));
+    definirColunas({{QStringLiteral("ORGAO"), QStringLiteral("Orgão")},
+                    {QStringLiteral("NOME"), QStringLiteral("Descrição")}},
+                   true);
 }
 
 TFrmLocResp::TFrmLocResp(TDM& dm, QWidget* parent)
@@ -221,6 +262,10 @@ TFrmLocResp::TFrmLocResp(TDM& dm, QWidget* parent)
                       QStringLiteral("SELECT * FROM VUVAD_RESP ORDER BY NOME"), parent)
 {
     setObjectName(QStringLiteral("FrmLocResp"));
+    definirColunas({{QStringLiteral("PESS_MATRICULA"), QStringLiteral("Matrícula")},
+                    {QStringLiteral("NOME"), QStringLiteral("Nome")},
+                    {QStringLiteral("RG"), QStringLiteral("RG")}},
+                   true);
 }
 
 TFrmLocAtiv::TFrmLocAtiv(TDM& dm, QWidget* parent)
@@ -228,6 +273,14 @@ TFrmLocAtiv::TFrmLocAtiv(TDM& dm, QWidget* parent)
                       QStringLiteral("SELECT * FROM VUVAD_RESPATIV ORDER BY CODIGO"), parent)
 {
     setObjectName(QStringLiteral("FrmLocAtiv"));
+    definirColunas({{QStringLiteral("CODIGO"), QStringLiteral("Código")},
+                    {QStringLiteral("PESS_MATRICULA"), QStringLiteral("Matrícula")},
+                    {QStringLiteral("TIPO_RESP"), QStringLiteral("Tipo Responsável")},
+                    {QStringLiteral("TIPO_ATIV"), QStringLiteral("Tipo Atividade")},
+                    {QStringLiteral("DATA_REF"), QStringLiteral("Data Referência")},
+                    {QStringLiteral("ORG_CODIGO"), QStringLiteral("Órgão")},
+                    {QStringLiteral("ORDENADOR"), QStringLiteral("Ordenador")}},
+                   true);
 }
 
 TFrmLocEmpenho::TFrmLocEmpenho(TDM& dm, QWidget* parent)
@@ -236,6 +289,9 @@ TFrmLocEmpenho::TFrmLocEmpenho(TDM& dm, QWidget* parent)
                       parent)
 {
     setObjectName(QStringLiteral("FrmLocEmpenho"));
+    definirColunas({{QStringLiteral("ANOEMPENHO"), QStringLiteral("Ano Emp.")},
+                    {QStringLiteral("NEMPG"), QStringLiteral("Nro Emp.")}},
+                   true);
 }
 
 TFrmLocReceita::TFrmLocReceita(TDM& dm, QWidget* parent)
@@ -244,6 +300,9 @@ TFrmLocReceita::TFrmLocReceita(TDM& dm, QWidget* parent)
 {
     setObjectName(QStringLiteral("FrmLocReceita"));
     setWindowTitle(QStringLiteral("TCE -MT"));
+    definirColunas({{QStringLiteral("CODRE"), QStringLiteral("Receita")},
+                    {QStringLiteral("NOMRE"), QStringLiteral("Descrição")}},
+                   true);
     m_pesquisa = criarPesquisa(QStringLiteral("Digite para Pesquisar"), false);
     connect(m_pesquisa, &QLineEdit::textChanged, this, [this](const QString& texto) {
         const Consulta c = consultaPara(TipoFiltro, texto);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <map>
 #include <vector>
 
 #include <QDialog>
@@ -40,14 +41,26 @@ public:
     QPushButton* confirmar() const { return m_confirmar; }
     QPushButton* cancelar() const { return m_cancelar; }
 
-    // Re-reads the dataset into the grid (after it was loaded or reopened).
+    // Re-reads the dataset into the grid (after it was loaded or reopened): columns titled and
+    // sized to their contents.
     void atualizarGrade();
 
 protected:
     // A search edit above the grid, for the pickers that have one.
     QLineEdit* criarPesquisa(const QString& dica, bool maiusculas);
+    // The grid's titles by column name; with `somente` only these columns are shown.
+    void definirColunas(std::map<QString, QString> titulos, bool somente);
+    // The court tables name every column with the table's prefix, which the titles leave out.
+    void setTitulosSemPrefixo(bool semPrefixo) { m_semPrefixo = semPrefixo; }
+    // Opens as wide as the columns want, within the screen.
+    void showEvent(QShowEvent* event) override;
 
 private:
+    std::map<QString, QString> m_titulosColunas;
+    bool m_somenteTitulados = false;
+    bool m_semPrefixo = false;
+    bool m_ajustado = false;
+    int m_larguraColunas = 0;
     QLabel* m_titulo;
     data::ClientDataSet m_dados;
     data::DataSetModel* m_modelo;

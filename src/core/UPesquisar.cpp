@@ -1,13 +1,17 @@
 #include "core/UPesquisar.h"
 
+#include <algorithm>
+
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QShowEvent>
 #include <QTableView>
 #include <QVBoxLayout>
 
+#include "core/AjusteTela.h"
 #include "core/BaseDados.h"
 #include "data/DataSetModel.h"
 
@@ -112,7 +116,9 @@ TFrmPesquisar::~TFrmPesquisar() = default;
 void TFrmPesquisar::abrir()
 {
     m_dm.abrirAux(CdsPesquisa, VarPesqSQL, VarPesqParametros);
+    titularColunas(CdsPesquisa);
     m_modelo->reload();
+    m_larguraColunas = ajustarColunasPicker(*m_grade, CdsPesquisa);
     if (CdsPesquisa.recordCount() > 0)
         m_grade->setCurrentIndex(m_modelo->index(0, 0));
     else if (CdsPesquisa.fieldCount() > 0)
@@ -122,6 +128,10 @@ void TFrmPesquisar::abrir()
 void TFrmPesquisar::showEvent(QShowEvent* event)
 {
     abrir();
+    if (!m_ajustado && !event->spontaneous()) {
+        m_ajustado = true;
+        ajustarPicker(*this, *m_grade, m_larguraColunas, QSize(700, 460));
+    }
     QDialog::showEvent(event);
 }
 

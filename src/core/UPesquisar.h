@@ -65,6 +65,8 @@ private:
     data::DataSetModel* m_modelo;
     QString m_campoFiltro;
     QChar m_tipo = u'S';
+    int m_larguraColunas = 0;
+    bool m_ajustado = false;
 };
 
 } // namespace core

@@ -14,6 +14,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QProcess>
 #include <QPushButton>
 #include <QStatusBar>
@@ -250,24 +251,48 @@ private:
 };
 
 // The status bar's scrolling court name.
-class Letreiro : public QLabel {
+class Letreiro : public QWidget {
 public:
-    Letreiro(const QString& texto, QWidget* parent) : QLabel(parent), m_texto(texto + QStringLiteral("     "))
+    Letreiro(const QString& texto, QWidget* parent) : QWidget(parent), m_texto(texto)
     {
         setFont(QFont(QStringLiteral("Verdana"), 8));
-        setMinimumWidth(260);
-        setText(m_texto);
+        setAccessibleName(texto);
         auto* timer = new QTimer(this);
         connect(timer, &QTimer::timeout, this, [this] {
-            m_posicao = (m_posicao + 1) % m_texto.size();
-            setText(m_texto.mid(m_posicao) + m_texto.left(m_posicao));
+            // One pixel at a time across the room the pane has beside the text, to and fro: the
+            // text moves and is always read whole.
+            const int folga = std::max(0, width() - fontMetrics().horizontalAdvance(m_texto));
+            m_posicao += m_passo;
+            if (m_posicao <= 0 || m_posicao >= folga) {
+                m_posicao = std::clamp(m_posicao, 0, folga);
+                m_passo = -m_passo;
+            }
+            update();
         });
         timer->start(50);
     }
 
+    // The pane holds the whole text with room to spare, so the text passes through it whole.
+    QSize sizeHint() const override
+    {
+        return QSize(fontMetrics().horizontalAdvance(m_texto) + kFolga, fontMetrics().height() + 4);
+    }
+    QSize minimumSizeHint() const override { return sizeHint(); }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter pintor(this);
+        pintor.setFont(font());
+        pintor.drawText(QRect(m_posicao, 0, fontMetrics().horizontalAdvance(m_texto), height()),
+                        Qt::AlignVCenter | Qt::AlignLeft, m_texto);
+    }
+
 private:
+    static constexpr int kFolga = 60;
     QString m_texto;
     int m_posicao = 0;
+    int m_passo = 1;
 };
 
 // A label of the maker panel: the hand cursor, and a click opens the maker's page.

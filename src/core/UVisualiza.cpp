@@ -14,6 +14,7 @@
 #include <QTableView>
 #include <QToolButton>
 
+#include "core/AjusteTela.h"
 #include "core/DMAplic2019.h"
 #include "core/Funcoes.h"
 #include "core/TabelasAplic.h"
@@ -124,6 +125,11 @@ TFrmVisualiza::TFrmVisualiza(const Ambiente& ambiente, TDMAplic2019& dmAplic, QW
     m_ui->DBGrid1->setModel(m_modelo);
     m_ui->DBGrid1->setItemDelegate(novoDelegadoLinhas(m_ui->DBGrid1));
     m_ui->LabAviso->hide();
+    // The notice keeps its room: opening a generated file moves neither the list nor the grid.
+    manterEspacoOculto({m_ui->LabAviso});
+    // The packet's grid takes most of the width beside the list of file names.
+    m_ui->divisor->setStretchFactor(0, 1);
+    m_ui->divisor->setStretchFactor(1, 3);
 
     auto* somar = new QAction(QStringLiteral("Somar Coluna"), m_ui->DBGrid1);
     somar->setObjectName(QStringLiteral("SomarColuna"));

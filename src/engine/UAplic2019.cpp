@@ -121,6 +121,8 @@ const QString kIndiceErrosPrimeiro = QStringLiteral("idxErrosPrimeiro");
 
 // The four fixed columns of the layout list: items run down a column and on into the next.
 constexpr int kColunasOpcoes = 4;
+// The room between two columns of the layout list.
+constexpr int kFolgaOpcoes = 12;
 
 // While a run goes on, every message, the screen's and the engine's alike (both go through the
 // installed service), first hides the wait window: it stays on top and would cover the message
@@ -432,6 +434,7 @@ void TFrmAplic2019::PreencheEscolheArq()
         item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
         item->setCheckState(Qt::Unchecked);
     }
+    ajustarColunasOpcoes();
     CheckBoxXMLClick();
 }
 
@@ -445,9 +448,15 @@ void TFrmAplic2019::CheckBoxXMLClick()
 
 void TFrmAplic2019::ajustarColunasOpcoes()
 {
-    // A column is a quarter of the list's width; more items than a column holds flow into
-    // further columns reached by the horizontal scroll bar.
-    const int largura = std::max(1, ui->lstOpcoes->viewport()->width() / kColunasOpcoes);
+    // Four columns share the list's width; where four would cut the longest name, as many as
+    // hold it whole. More items than the columns hold flow into further columns reached by the
+    // horizontal scroll bar.
+    int nome = 0;
+    for (int i = 0; i < ui->lstOpcoes->count(); ++i)
+        nome = std::max(nome, ui->lstOpcoes->sizeHintForIndex(ui->lstOpcoes->model()->index(i, 0)).width());
+    const int visivel = ui->lstOpcoes->viewport()->width();
+    const int colunas = std::clamp(visivel / std::max(1, nome + kFolgaOpcoes), 1, kColunasOpcoes);
+    const int largura = std::max({1, visivel / colunas, nome + kFolgaOpcoes});
     const int altura = ui->lstOpcoes->fontMetrics().height() + 4;
     if (ui->lstOpcoes->gridSize() != QSize(largura, altura))
         ui->lstOpcoes->setGridSize(QSize(largura, altura));

@@ -1,5 +1,7 @@
 #include "engine/ULRF2019.h"
 
+#include <algorithm>
+
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QCoreApplication>
@@ -217,7 +219,9 @@ void TFrmLRF2019::BtnConfirmaClick()
     a.trace = [this](const QString& linha) { ui->Memo2->appendPlainText(linha); };
     a.inicioArquivo = [this](int linhas) {
         ui->PrBar->setValue(0);
-        ui->PrBar->setMaximum(linhas);
+        // A file without rows leaves the bar empty: a maximum of 0 would turn it into a busy
+        // indicator with no figure on it.
+        ui->PrBar->setMaximum(std::max(linhas, 1));
         QCoreApplication::processEvents();
     };
     a.linha = [this](int numero) { ui->PrBar->setValue(numero); };

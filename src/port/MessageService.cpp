@@ -1,6 +1,9 @@
 #include "port/MessageService.h"
 
+#include <memory>
+
 #include <QApplication>
+#include <QGridLayout>
 #include <QInputDialog>
 #include <QMessageBox>
 #include <QPushButton>
@@ -18,6 +21,13 @@ WidgetMessageService& defaultService()
     static WidgetMessageService service;
     return service;
 }
+
+// The custom button of MsgButton::All.
+constexpr const char* kAllButtonName = "btnTodos";
+
+// The room a window manager takes in a title bar besides the caption: the window icon and the
+// close, maximise and minimise buttons.
+constexpr int kTitleBarButtons = 150;
 
 // Texts keep the lone CR the program always used between lines; the widget wants LF.
 QString displayText(const QString& text)
@@ -141,21 +151,21 @@ MessageService* MessageService::install(MessageService* service)
     return previous;
 }
 
-MsgButton WidgetMessageService::show(const Message& message)
+std::unique_ptr<QMessageBox> WidgetMessageService::createBox(const Message& message)
 {
-    QMessageBox box(toQtIcon(message.icon), message.caption, displayText(message.text), QMessageBox::NoButton,
-                    QApplication::activeWindow());
-    // "All" has no standard button of its own; it gets its caption as a custom button.
-    QPushButton* allButton = nullptr;
+    auto box =
+        std::make_unique<QMessageBox>(toQtIcon(message.icon), message.caption, displayText(message.text),
+                                      QMessageBox::NoButton, QApplication::activeWindow());
     for (const ButtonPair& pair : kButtons) {
         if (!message.buttons.testFlag(pair.ours))
             continue;
         QAbstractButton* button = nullptr;
+        // "All" has no standard button of its own; it gets its caption as a custom button.
         if (pair.ours == MsgButton::All) {
-            allButton = box.addButton(QStringLiteral("&Todos"), QMessageBox::AcceptRole);
-            button = allButton;
+            button = box->addButton(QStringLiteral("&Todos"), QMessageBox::AcceptRole);
+            button->setObjectName(QString::fromLatin1(kAllButtonName));
         } else {
-            button = box.addButton(pair.qt);
+            button = box->addButton(pair.qt);
         }
         if (pair.ours == MsgButton::Yes && !message.yesText.isEmpty())
             button->setText(message.yesText);
@@ -163,16 +173,34 @@ MsgButton WidgetMessageService::show(const Message& message)
             button->setText(message.noText);
         if (pair.ours == message.defaultButton) {
             if (auto* push = qobject_cast<QPushButton*>(button))
-                box.setDefaultButton(push);
+                box->setDefaultButton(push);
         }
     }
     if (message.buttons == MsgButton::NoButton)
-        box.addButton(QMessageBox::Ok);
-    box.exec();
-    QAbstractButton* clicked = box.clickedButton();
-    if (clicked && clicked == allButton)
+        box->addButton(QMessageBox::Ok);
+    // The box sizes itself to its text and buttons, but its caption stands in the title bar
+    // beside the window manager's own buttons: a short message would cut a longer caption.
+    // The box ignores a minimum width of its own; its layout takes a spacer as wide as needed.
+    if (auto* grid = qobject_cast<QGridLayout*>(box->layout())) {
+        QFont bold = box->font();
+        bold.setBold(true);
+        const QMargins margins = grid->contentsMargins();
+        const int width = QFontMetrics(bold).horizontalAdvance(message.caption) + kTitleBarButtons -
+                          margins.left() - margins.right();
+        grid->addItem(new QSpacerItem(width, 0, QSizePolicy::Minimum, QSizePolicy::Minimum), grid->rowCount(),
+                      0, 1, grid->columnCount());
+    }
+    return box;
+}
+
+MsgButton WidgetMessageService::show(const Message& message)
+{
+    const std::unique_ptr<QMessageBox> box = createBox(message);
+    box->exec();
+    QAbstractButton* clicked = box->clickedButton();
+    if (clicked && clicked->objectName() == QLatin1String(kAllButtonName))
         return MsgButton::All;
-    const QMessageBox::StandardButton standard = box.standardButton(clicked);
+    const QMessageBox::StandardButton standard = box->standardButton(clicked);
     for (const ButtonPair& pair : kButtons) {
         if (pair.qt == standard && pair.ours != MsgButton::All && message.buttons.testFlag(pair.ours))
             return pair.ours;

@@ -1,10 +1,13 @@
 #pragma once
 
+#include <memory>
+
 #include <QFlags>
 #include <QList>
 #include <QString>
 #include <QStringList>
 
+class QMessageBox;
 class QTextStream;
 class QWidget;
 
@@ -76,6 +79,9 @@ public:
 class WidgetMessageService : public MessageService {
 public:
     MsgButton show(const Message& message) override;
+    // The box of a message, ready to be shown modally: caption, icon, text, buttons and the
+    // default button, and wide enough for its caption.
+    static std::unique_ptr<QMessageBox> createBox(const Message& message);
     bool inputQuery(const QString& caption, const QString& prompt, QString& value) override;
     void beep() override;
 };

@@ -1,6 +1,10 @@
 #include "registers/FrmInscDiv.h"
 
+#include <algorithm>
+#include <array>
+
 #include <QCloseEvent>
+#include <QCoreApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
@@ -9,6 +13,7 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
+#include "core/AjusteTela.h"
 #include "core/BaseDados.h"
 #include "registers/BaixaDividaAtiva.h"
 
@@ -338,7 +343,8 @@ FrmInscDiv::FrmInscDiv(core::TDM& dm, const Destino& destino, QWidget* parent)
     const bool trib = destino.tributaria;
     setWindowTitle(q("TCE - MT"));
     setObjectName(trib ? q("FrmInscDivTrib") : q("FrmInscDivNTrib"));
-    resize(trib ? QSize(942, 646) : QSize(846, 592));
+    m_tamanho = trib ? QSize(942, 646) : QSize(846, 592);
+    resize(m_tamanho);
 
     auto* inscricao = new SecaoInscricao(dm, descritorInscricaoDivida(destino), this);
     inscricao->aoMudarLinha = [this] { inscricaoMudou(); };
@@ -348,6 +354,8 @@ FrmInscDiv::FrmInscDiv(core::TDM& dm, const Destino& destino, QWidget* parent)
     for (FrmRegistro* s : m_secoes) {
         s->setWindowFlags(Qt::Widget);
         s->BtnConfirma()->setText(q("Gravar"));
+        // Each section saves from its edit area; the window's bottom bar holds only "Fechar".
+        s->confirmaNosCampos();
         s->BtnFechar()->hide();
     }
     inscricao->botao(q("Incluir"))->setObjectName(kFocoIncluirInscricao);
@@ -441,8 +449,37 @@ bool FrmInscDiv::algumaEmEdicao() const
 void FrmInscDiv::showEvent(QShowEvent* event)
 {
     QDialog::showEvent(event);
-    if (!event->spontaneous())
-        FormShow();
+    if (event->spontaneous())
+        return;
+    FormShow();
+    if (!m_ajustado) {
+        m_ajustado = true;
+        ajustarAoEcra();
+    }
+}
+
+void FrmInscDiv::ajustarAoEcra()
+{
+    const QRect area = core::areaUtil(this);
+    std::array<int, 3> semCampos{};
+    for (int i = 0; i < 3; ++i) {
+        m_secoes[i]->ajustarColunasGrade(area.width() / 3);
+        m_secoes[i]->fixarListas(area.width() / 2);
+        semCampos[std::size_t(i)] = m_secoes[i]->alturaSemCampos();
+    }
+    layout()->activate();
+    // The inscription stands above and one of the other two sections below it: each gets half
+    // of what the tabs, the totals and "Fechar" leave, its edit area what its grid leaves.
+    const int secoes =
+        m_secoes[0]->minimumSizeHint().height() +
+        std::max(m_secoes[1]->minimumSizeHint().height(), m_secoes[2]->minimumSizeHint().height());
+    const int metade = (area.height() - (minimumSizeHint().height() - secoes)) / 2;
+    for (int i = 0; i < 3; ++i)
+        m_secoes[i]->distribuirCampos(metade - semCampos[std::size_t(i)]);
+    // The sections' new measures reach the tabs and the window.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    layout()->activate();
+    core::ajustarJanela(*this, m_tamanho);
 }
 
 void FrmInscDiv::FormShow()

@@ -61,6 +61,9 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    // On the first showing: the sections' edit areas spread over columns where the screen is
+    // too short for them, the window sized and centred.
+    void ajustarAoEcra();
     void depoisDaOperacao(Secao s);
     void inscricaoMudou();
     void atualizarTudo();
@@ -73,6 +76,8 @@ private:
     QTabWidget* m_paginas = nullptr;
     QPushButton* m_fechar = nullptr;
     bool m_podeFechar = false;
+    bool m_ajustado = false;
+    QSize m_tamanho; // the window's own size, before it is fitted to the screen
 };
 
 } // namespace registers

@@ -1,5 +1,7 @@
 #include "registers/FrmRegistro.h"
 
+#include <algorithm>
+
 #include <QCloseEvent>
 #include <QShowEvent>
 #include <QStyledItemDelegate>
@@ -17,8 +19,11 @@
 #include <QTableView>
 #include <QToolButton>
 #include <QStatusBar>
+#include <QStyle>
+#include <QTextDocument>
 #include <QVBoxLayout>
 
+#include "core/AjusteTela.h"
 #include "core/BaseDados.h"
 #include "core/CadeiasRegistro.h"
 #include "core/Funcoes.h"
@@ -40,6 +45,13 @@ std::optional<port::Decimal> valorDigitado(const QString& texto)
 }
 
 const QString kFormatoData = QStringLiteral("dd/MM/yyyy");
+
+// The grid always shows this many rows; a window opened at its own size shows a few more, and
+// a tall edit area goes into up to so many columns side by side.
+constexpr int kLinhasMinimas = 3;
+constexpr int kLinhasFolga = 5;
+constexpr int kMaximoColunasCampos = 3;
+constexpr int kLarguraMinima = 640;
 
 // Family C grids edit cells only: the keys that would delete or add a row are swallowed.
 class GradeSemLinhasNovas : public QObject {
@@ -243,9 +255,14 @@ void FrmRegistro::montar()
             w = combo;
             break;
         }
-        case TipoCampo::Memo:
-            w = new QPlainTextEdit(this);
+        case TipoCampo::Memo: {
+            auto* memo = new QPlainTextEdit(this);
+            // A few lines show; a longer text scrolls, and the grid keeps its rows.
+            memo->setMaximumHeight(6 * memo->fontMetrics().lineSpacing() + 2 * memo->frameWidth() +
+                                   int(2 * memo->document()->documentMargin()));
+            w = memo;
             break;
+        }
         case TipoCampo::Data: {
             auto* e = new QLineEdit(this);
             e->setInputMask(QStringLiteral("99/99/9999"));
@@ -289,7 +306,10 @@ void FrmRegistro::montar()
         }
         m_campos.emplace_back(c.coluna, w);
     }
-    raiz->addLayout(area);
+    m_area = area;
+    m_areaColunas = new QHBoxLayout;
+    m_areaColunas->addLayout(area, 1);
+    raiz->addLayout(m_areaColunas);
 
     m_grade = new QTableView(this);
     m_grade->setObjectName(QStringLiteral("DBGrid1"));
@@ -301,6 +321,7 @@ void FrmRegistro::montar()
     } else {
         m_grade->setEditTriggers(QAbstractItemView::NoEditTriggers);
     }
+    core::reservarLinhas(*m_grade, kLinhasMinimas);
     raiz->addWidget(m_grade, 1);
     if (m_d.barraStatus) {
         m_barraStatus = new QStatusBar(this);
@@ -331,6 +352,7 @@ void FrmRegistro::montar()
     rodape->addWidget(m_confirma);
     rodape->addWidget(m_fechar);
     raiz->addLayout(rodape);
+    m_rodape = rodape;
 
     if (m_d.familia != Familia::C) {
         connect(botao(QStringLiteral("Incluir")), &QPushButton::clicked, this, [this] { incluir(); });
@@ -640,6 +662,11 @@ void FrmRegistro::abrirCadeia()
     if (m_grade->model() == nullptr) {
         m_modelo = new data::DataSetModel(cds(), this);
         m_grade->setModel(m_modelo);
+        // Reading the rows again keeps the widths the columns were given.
+        connect(m_modelo, &QAbstractItemModel::modelReset, this, [this] {
+            for (int i = 0; i < int(m_largurasColunas.size()) && i < m_modelo->columnCount(); ++i)
+                m_grade->setColumnWidth(i, m_largurasColunas[std::size_t(i)]);
+        });
         connect(m_grade->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
                 [this](const QModelIndex& atual) {
                     if (atual.isValid() && !emEdicao()) {
@@ -745,11 +772,80 @@ void FrmRegistro::lookEdicao()
 void FrmRegistro::showEvent(QShowEvent* event)
 {
     QDialog::showEvent(event);
-    if (!event->spontaneous()) {
-        m_abrindo = true;
-        FormShow();
-        m_abrindo = false;
+    if (event->spontaneous())
+        return;
+    m_abrindo = true;
+    FormShow();
+    m_abrindo = false;
+    // A register shown inside another window (a section) is fitted by that window.
+    if (!m_ajustado && isWindow()) {
+        m_ajustado = true;
+        ajustarAoEcra();
     }
+}
+
+void FrmRegistro::confirmaNosCampos()
+{
+    if (m_linhas.empty())
+        return;
+    m_rodape->removeWidget(m_confirma);
+    m_linhas.back().second->addWidget(m_confirma);
+}
+
+void FrmRegistro::fixarListas(int maximo)
+{
+    // A list filled on show keeps the minimum width it had while empty: it would be squeezed
+    // below its longest item.
+    for (const auto& [coluna, w] : m_campos)
+        if (auto* lista = qobject_cast<QComboBox*>(w))
+            lista->setMinimumWidth(std::min(lista->sizeHint().width(), maximo));
+}
+
+int FrmRegistro::alturaSemCampos()
+{
+    core::reservarLinhas(*m_grade, kLinhasMinimas);
+    layout()->activate();
+    return minimumSizeHint().height() - m_areaColunas->minimumSize().height();
+}
+
+void FrmRegistro::distribuirCampos(int alturaMaxima)
+{
+    core::distribuirEmColunas(*m_area, *m_areaColunas, alturaMaxima, kMaximoColunasCampos);
+    layout()->activate();
+    // A section's window measures it again.
+    updateGeometry();
+}
+
+int FrmRegistro::ajustarColunasGrade(int maximo)
+{
+    const int total = core::ajustarColunasAoConteudo(*m_grade, maximo);
+    m_largurasColunas.clear();
+    for (int i = 0; m_modelo && i < m_modelo->columnCount(); ++i)
+        m_largurasColunas.push_back(m_grade->columnWidth(i));
+    return total;
+}
+
+void FrmRegistro::ajustarAoEcra()
+{
+    const QRect area = core::areaUtil(this);
+    const int linha = m_grade->verticalHeader()->defaultSectionSize();
+    const int colunas = ajustarColunasGrade(area.width() / 3);
+    fixarListas(area.width() / 2);
+    // The edit area takes what the other parts and a grid of a few more rows leave; beyond
+    // that its fields go into side-by-side columns.
+    const int semCampos = alturaSemCampos();
+    distribuirCampos(area.height() - semCampos - kLinhasFolga * linha);
+    // The window opens tall enough for several rows, also where its own size is smaller;
+    // without a size of its own it opens wide enough for the grid's columns.
+    const int altura = semCampos + m_areaColunas->sizeHint().height() + kLinhasFolga * linha;
+    QSize preferido(size().width(), std::max(size().height(), altura));
+    if (!testAttribute(Qt::WA_Resized)) {
+        const QMargins margens = layout()->contentsMargins();
+        const int largura = colunas + margens.left() + margens.right() + 2 * m_grade->frameWidth() +
+                            m_grade->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, m_grade);
+        preferido = QSize(std::max({sizeHint().width(), largura, kLarguraMinima}), altura);
+    }
+    core::ajustarJanela(*this, preferido);
 }
 
 void FrmRegistro::FormShow()

@@ -56,6 +56,7 @@
 #include "db/Value.h"
 #include "registers/Consultas.h"
 
+class QFormLayout;
 class QHBoxLayout;
 class QLabel;
 class QToolButton;
@@ -284,6 +285,20 @@ public:
     QString campoFocado() const { return m_focado; }
     // Focus to a field, or to a widget of the window by its name (a button of another section).
     void focar(const QString& coluna);
+    // Fitting the screen. A register window fits itself when first shown; a window holding
+    // registers as sections asks them: the height each takes without its edit area (its grid
+    // keeping a few rows), its edit area spread over side-by-side columns where taller than
+    // `alturaMaxima`, and its grid's columns sized to their contents (at most `maximo` wide
+    // each; answers their width together).
+    int alturaSemCampos();
+    void distribuirCampos(int alturaMaxima);
+    int ajustarColunasGrade(int maximo);
+    // The drop-down lists of the edit area as wide as their longest item (at most `maximo`).
+    void fixarListas(int maximo);
+    // The save button moves from the bottom bar to the end of the edit area's last row (a
+    // section whose window has the bottom bar of its own).
+    void confirmaNosCampos();
+
     // The rows the dataset shows changed under the frame (its master row moved, or it was read
     // again): the grid reloaded, the current row selected and shown.
     void recarregar();
@@ -329,6 +344,10 @@ protected:
 
 private:
     void montar();
+    // On the first showing of a register window: the edit area spread over columns where the
+    // screen is too short for it, the grid's columns sized to their contents, the window sized
+    // and centred.
+    void ajustarAoEcra();
     QToolButton* novoBotaoLupa(const QString& nome, std::function<void()> acao);
     void lookNavegacao();
     void lookEdicao();
@@ -350,6 +369,11 @@ private:
     QPushButton* m_confirma = nullptr;
     QPushButton* m_fechar = nullptr;
     QStatusBar* m_barraStatus = nullptr;
+    QFormLayout* m_area = nullptr;
+    QHBoxLayout* m_areaColunas = nullptr;
+    QHBoxLayout* m_rodape = nullptr;
+    bool m_ajustado = false;
+    std::vector<int> m_largurasColunas;
     std::vector<std::pair<QString, QWidget*>> m_campos;
     std::vector<std::pair<QString, QHBoxLayout*>> m_linhas;
     std::vector<QPushButton*> m_botoes;

@@ -6,6 +6,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "core/AjusteTela.h"
 #include "core/Funcoes.h"
 
 namespace registers {
@@ -22,6 +23,8 @@ TFrmValidaChaveNFe::TFrmValidaChaveNFe(QWidget* parent)
     setWindowFlags(Qt::Dialog | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
     m_chave->setObjectName(QStringLiteral("EdChave"));
     m_chave->setMaxLength(44);
+    // The whole key shows: its 44 digits.
+    core::larguraParaTexto(*m_chave, QString(44, u'0'));
     m_resultado->setObjectName(QStringLiteral("LblResultado"));
     m_validar->setObjectName(QStringLiteral("BtnValidar"));
     auto* fechar = new QPushButton(QStringLiteral("Fechar"), this);

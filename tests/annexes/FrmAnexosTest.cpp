@@ -141,6 +141,21 @@ TEST_F(FrmAnexosTest, AnexoIVDaEntidadeComSoAAssinaturaDaEsquerda)
     EXPECT_TRUE(m_mensagens.messages().isEmpty());
 }
 
+TEST_F(FrmAnexosTest, TheListStaysPutWhateverTheAnnexShows)
+{
+    m_form->resize(1100, 600);
+    m_form->show();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    const QRect lista = m_form->CheckAnexos()->geometry();
+    // Annex I shows the entity group, II the two check boxes, VII "Digitação", IX the note.
+    for (int item : {0, 1, 6, 8, 10, 32, 0}) {
+        SCOPED_TRACE(item);
+        escolher(item);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        EXPECT_EQ(m_form->CheckAnexos()->geometry(), lista);
+    }
+}
+
 TEST_F(FrmAnexosTest, EntidadeDoTextoDigitado)
 {
     const std::vector<std::pair<QString, QString>> casos = {

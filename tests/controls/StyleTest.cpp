@@ -105,6 +105,53 @@ TEST(XPStyle, AnEmptiedProgressBarShowsNoProgress)
     }
 }
 
+TEST(XPStyle, AComboBoxListShowsItsLongestItemWhole)
+{
+    TEvXPStyle estilo;
+    QComboBox combo;
+    combo.setStyle(&estilo);
+    combo.addItems({QStringLiteral("Nome"), QStringLiteral("Codigo"), QStringLiteral("Identificacao"),
+                    QStringLiteral("Situacao")});
+    // The list paints its items after a picture column of 24 pixels, with 6 on either side of
+    // the caption; the list is as wide as the box.
+    const int texto = combo.fontMetrics().horizontalAdvance(QStringLiteral("Identificacao"));
+    EXPECT_GE(combo.sizeHint().width(), texto + 24 + 2 * 6);
+    combo.setStyle(nullptr);
+}
+
+TEST(XPStyle, GridTitlesReadWholeWhateverTheModelBrings)
+{
+    TEvXPStyle estilo;
+    QTableWidget grade(2, 3);
+    grade.setStyle(&estilo);
+    grade.horizontalHeader()->setStyle(&estilo);
+    grade.setHorizontalHeaderLabels(
+        {QStringLiteral("Cód."), QStringLiteral("Descrição da Conta no Sistema"), QStringLiteral("UF")});
+    grade.show();
+    QHeaderView* titulos = grade.horizontalHeader();
+    auto inteiros = [&] {
+        for (int i = 0; i < grade.columnCount(); ++i)
+            EXPECT_GE(grade.columnWidth(i), titulos->sectionSizeHint(i)) << i;
+    };
+    inteiros();
+    // A narrow column keeps its own width where its title fits.
+    EXPECT_EQ(grade.columnWidth(2), titulos->defaultSectionSize());
+    // Titles set later, more columns, a new font: still whole.
+    grade.setHorizontalHeaderItem(2, new QTableWidgetItem(QStringLiteral("Unidade da Federação do Credor")));
+    inteiros();
+    grade.setColumnCount(4);
+    grade.setHorizontalHeaderItem(3, new QTableWidgetItem(QStringLiteral("Data da Última Alteração")));
+    inteiros();
+    QFont negrito = titulos->font();
+    negrito.setBold(true);
+    negrito.setPointSize(negrito.pointSize() + 2);
+    titulos->setFont(negrito);
+    QCoreApplication::processEvents();
+    inteiros();
+    grade.horizontalHeader()->setStyle(nullptr);
+    grade.setStyle(nullptr);
+}
+
 TEST(XPStyle, FormWithEveryControlRenders)
 {
     data::ClientDataSet ds = controlstest::valorDataDataSet(u"1234567.5", QDate(2019, 12, 31));

@@ -1,6 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <memory>
+
+#include <QDialog>
 #include <QLabel>
+#include <QMenu>
+#include <QMessageBox>
+#include <QScreen>
 #include <QLineEdit>
 #include <QPainter>
 #include <QPdfDocument>
@@ -11,6 +18,7 @@
 
 #include "TestApp.h"
 #include "controls/EGauge.h"
+#include "core/AjusteTela.h"
 #include "core/BaseDados.h"
 #include "core/UAguardeVista.h"
 #include "core/ULocalizar.h"
@@ -33,6 +41,12 @@ data::ClientDataSet entidades()
     cds.appendRecord({12, QStringLiteral("CÂMARA MUNICIPAL D'OESTE")});
     cds.appendRecord({2, QStringLiteral("FUNDO DE SAÚDE")});
     return cds;
+}
+
+// The width a grid column's cells want.
+int conteudo(const QTableView* grade, int coluna)
+{
+    return static_cast<const QAbstractItemView*>(grade)->sizeHintForColumn(coluna);
 }
 
 int visiveis(data::ClientDataSet cds, const QString& campo, QChar tipo, const QString& texto)
@@ -130,6 +144,25 @@ TEST_F(Dialogos, SearchFollowsTheFocusedColumn)
     EXPECT_EQ(p.CdsPesquisa.recordCount(), 0);
     p.EdtFiltro()->clear();
     EXPECT_EQ(p.CdsPesquisa.recordCount(), 2);
+}
+
+TEST_F(Dialogos, QueryPickersShowReadableTitlesAndWholeNames)
+{
+    TFrmLocEmpresa empresas(*m_dm);
+    empresas.setCommandText(QStringLiteral("SELECT EMPRESA,NOME FROM TABEMPRESA ORDER BY EMPRESA"));
+    empresas.abrir();
+    empresas.show();
+    EXPECT_EQ(empresas.grade()->model()->headerData(0, Qt::Horizontal).toString(),
+              QStringLiteral("Entidade"));
+    EXPECT_EQ(empresas.grade()->model()->headerData(1, Qt::Horizontal).toString(), QStringLiteral("Nome"));
+    EXPECT_GE(empresas.grade()->columnWidth(1), conteudo(empresas.grade(), 1));
+    empresas.reject();
+
+    // The organ picker's titles are the ones the screen always had.
+    TFrmLocOrgao orgaos(*m_dm);
+    orgaos.abrir();
+    EXPECT_EQ(orgaos.grade()->model()->headerData(0, Qt::Horizontal).toString(), QStringLiteral("Orgão"));
+    EXPECT_EQ(orgaos.grade()->model()->headerData(1, Qt::Horizontal).toString(), QStringLiteral("Descrição"));
 }
 
 TEST_F(Dialogos, PickersReturnTheChosenRow)
@@ -270,6 +303,106 @@ TEST(Dialogo, TheWaitWindowHidesItsGauge)
     EXPECT_TRUE(aguarde.isVisible());
     EXPECT_EQ(aguarde.label()->text(), QStringLiteral("Aguarde..."));
     EXPECT_FALSE(aguarde.PROGRESS()->isVisible());
+}
+
+TEST(Dialogo, TheWaitWindowStepsAsideForEveryWindowThatWaitsForTheClerk)
+{
+    coretest::aplicacao();
+    struct Caso {
+        const char* nome;
+        std::function<std::unique_ptr<QWidget>()> abrir;
+        bool esconde;
+    };
+    const std::vector<Caso> casos{
+        {"a dialog (a preview, a chooser)", [] { return std::make_unique<QDialog>(); }, true},
+        {"a message box",
+         [] {
+             return std::unique_ptr<QWidget>(port::WidgetMessageService::createBox(port::Message::of(
+                 QStringLiteral("Atenção"), QStringLiteral("Texto"), port::MsgIcon::Warning)));
+         },
+         true},
+        {"a window", [] { return std::make_unique<QWidget>(); }, true},
+        {"a pop-up list", [] { return std::make_unique<QMenu>(); }, false},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        TfrmAguardeVista aguarde;
+        aguarde.mostrar();
+        ASSERT_TRUE(aguarde.isVisible());
+        const std::unique_ptr<QWidget> janela = c.abrir();
+        janela->show();
+        EXPECT_EQ(aguarde.isVisible(), !c.esconde);
+        janela->close();
+    }
+}
+
+TEST(Dialogo, AMessageBoxIsWideEnoughForItsCaption)
+{
+    coretest::aplicacao();
+    const port::Message m =
+        port::Message::of(QStringLiteral("Definir Assinaturas? - Relatório sem Assinatura definida"),
+                          QStringLiteral("Ok?"), port::MsgIcon::Question);
+    const std::unique_ptr<QMessageBox> caixa = port::WidgetMessageService::createBox(m);
+    caixa->show();
+    QFont negrito = caixa->font();
+    negrito.setBold(true);
+    EXPECT_GT(caixa->width(), QFontMetrics(negrito).horizontalAdvance(m.caption));
+    caixa->close();
+}
+
+TEST(Dialogo, CourtTablePickerTitlesItsColumnsAndShowsTheDescriptionsWhole)
+{
+    coretest::aplicacao();
+    QTemporaryDir dir;
+    data::ClientDataSet cds({data::stringField(QStringLiteral("TPC_CODIGO"), 2),
+                             data::stringField(QStringLiteral("TPC_DESCRICAO"), 250)});
+    cds.createDataSet();
+    cds.appendRecord(
+        {QStringLiteral("01"),
+         QStringLiteral("DEMANDAS JUDICIAIS DE NATUREZA TRABALHISTA, PREVIDENCIÁRIA E TRIBUTÁRIA "
+                        "EM TRAMITAÇÃO NO MUNICÍPIO")});
+    cds.appendRecord({QStringLiteral("02"), QStringLiteral("DÍVIDAS EM PROCESSO DE RECONHECIMENTO")});
+    data::savePacket(cds, dir.filePath(QStringLiteral("TIPO_PASSIVO_CONTINGENTE.XML")),
+                     data::PacketFormat::AnsiXml);
+
+    TFrmLocInterno loc;
+    loc.carregar(dir.filePath(QStringLiteral("TIPO_PASSIVO_CONTINGENTE.XML")));
+    loc.show();
+    const QAbstractItemModel* m = loc.grade()->model();
+    EXPECT_EQ(m->headerData(0, Qt::Horizontal).toString(), QStringLiteral("Código"));
+    EXPECT_EQ(m->headerData(1, Qt::Horizontal).toString(), QStringLiteral("Descrição"));
+    // The code column as wide as its contents, the description the rest of a window that opened
+    // wide enough for it.
+    EXPECT_GE(loc.grade()->columnWidth(1), conteudo(loc.grade(), 1));
+    EXPECT_LT(loc.grade()->columnWidth(0), loc.grade()->columnWidth(1));
+    EXPECT_LE(loc.width(), loc.screen()->availableGeometry().width());
+    // The rows are still read by their column names.
+    EXPECT_EQ(loc.CdsXml().value(QStringLiteral("TPC_CODIGO")).toString(), QStringLiteral("01"));
+    loc.reject();
+}
+
+TEST(TituloColuna, ReadsAsPortugueseWords)
+{
+    const std::vector<std::pair<std::pair<const char*, const char*>, const char*>> casos{
+        {{"MUNIC_CODIGO", "MUNIC_"}, "Código"},
+        {{"TPC_DESCRICAO", "TPC_"}, "Descrição"},
+        {{"ESPRC_CONTA_PAI", "ESPRC_"}, "Conta Pai"},
+        {{"PLICTDOC_PUBLICACAOOBRIGATORIA", "PLICTDOC_"}, "Publicação Obrigatória"},
+        {{"ATAAPROVACAO", ""}, "Ata de Aprovação"},
+        {{"EMPRESA", ""}, "Entidade"},
+        {{"TIPO_CONSELHO", ""}, "Tipo Conselho"},
+        {{"CPF_RESPONSAVEL", ""}, "CPF Responsável"},
+        {{"LEI_NUMERO", ""}, "Número da Lei"},
+        {{"DATAAPROVACAO", ""}, "Data Aprovação"},
+        {{"NUMPROTOC", ""}, "Nº Protocolo"},
+        {{"CODINSC", ""}, "Cód. Inscrição"},
+        {{"CODIGO", ""}, "Código"},
+        {{"TIPOS", ""}, "Tipos"},
+    };
+    for (const auto& [entrada, titulo] : casos)
+        EXPECT_EQ(tituloColuna(QString::fromLatin1(entrada.first), QString::fromLatin1(entrada.second)),
+                  QString::fromUtf8(titulo))
+            << entrada.first;
 }
 
 TEST(Dialogo, TheAttachmentViewerShowsAPdfAndHandsOtherFilesOver)

@@ -144,6 +144,21 @@ TEST_F(FormVisualiza, PastaGeradaSoMovimentoMaterialEditavel)
     EXPECT_FALSE(w("BtnAssinar")->isHidden());
 }
 
+TEST_F(FormVisualiza, OAvisoDeArquivoAssinadoNaoMoveALista)
+{
+    abrirPasta(m_gerados);
+    QCoreApplication::processEvents();
+    const QRect lista = w("Lista")->geometry();
+    const QRect grade = w("DBGrid1")->geometry();
+    for (const char* nome : {"EMPENHO.XML", "MOVIMENTO_MATERIAL.XML", "EMPENHO.XML"}) {
+        SCOPED_TRACE(nome);
+        abrir(QString::fromLatin1(nome));
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        EXPECT_EQ(w("Lista")->geometry(), lista);
+        EXPECT_EQ(w("DBGrid1")->geometry(), grade);
+    }
+}
+
 TEST_F(FormVisualiza, PastaInexistenteAvisa)
 {
     abrirPasta(m_gerados);

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "support/PrintQt.h"
 
 #include <QApplication>
@@ -275,7 +277,24 @@ TEST_F(TelaAplic2019Test, LayoutListRunsDownFourColumnsAndTheLegendShowsItsImage
     QCoreApplication::processEvents();
     EXPECT_EQ(lista->flow(), QListView::TopToBottom);
     EXPECT_TRUE(lista->isWrapping());
-    EXPECT_EQ(lista->gridSize().width(), lista->viewport()->width() / 4);
+    int nome = 0;
+    for (int i = 0; i < lista->count(); ++i)
+        nome = std::max(nome, lista->sizeHintForIndex(lista->model()->index(i, 0)).width());
+    // Four columns share a wide list; a narrower one shows as many as hold the longest name whole.
+    for (int largura : {1200, 2400, 900}) {
+        SCOPED_TRACE(largura);
+        tela->resize(largura, 800);
+        QCoreApplication::processEvents();
+        const int visivel = lista->viewport()->width();
+        const int colunas = std::min(4, std::max(1, visivel / (nome + 12)));
+        EXPECT_EQ(lista->gridSize().width(), std::max(visivel / colunas, nome + 12));
+        EXPECT_GE(lista->gridSize().width(), nome);
+        if (largura == 2400) {
+            EXPECT_EQ(lista->gridSize().width(), visivel / 4);
+        }
+    }
+    tela->resize(1200, 800);
+    QCoreApplication::processEvents();
     // The first items run down the first column; the list goes on in the next columns.
     EXPECT_EQ(lista->visualItemRect(lista->item(0)).x(), lista->visualItemRect(lista->item(1)).x());
     EXPECT_GT(lista->visualItemRect(lista->item(183)).x(), lista->visualItemRect(lista->item(0)).x());

@@ -204,4 +204,19 @@ TEST_F(TelaLRF2019Test, RunWritesTheFilesLogsTheSummaryAndKeepsTheSettings)
     EXPECT_EQ(w<QLineEdit>(*tela, "EdDiretorio")->text(), saida());
 }
 
+TEST_F(TelaLRF2019Test, TheFileBarKeepsAFigureWhenAFileHasNoRows)
+{
+    auto tela = abrirTela();
+    // The fund has no revenue nor expenditure in the last bimester: its files have no rows.
+    w<QComboBox>(*tela, "CbBimestre")->setCurrentIndex(5);
+    w<QListWidget>(*tela, "Lista")->item(2)->setCheckState(Qt::Checked);
+    w<QLineEdit>(*tela, "EdDiretorio")->setText(saida());
+    w<QPushButton>(*tela, "BtnConfirma")->click();
+    ASSERT_TRUE(m_mensagens.messages().isEmpty());
+    auto* barra = w<QProgressBar>(*tela, "PrBar");
+    EXPECT_LT(barra->minimum(), barra->maximum()) << "a busy bar shows no figure";
+    EXPECT_EQ(barra->value(), barra->minimum());
+    tela->close();
+}
+
 } // namespace

@@ -147,6 +147,24 @@ TEST_F(EditoresTribunal, FilterTextWithAQuoteListsNormallyAndNumbersMatchTheirTe
     EXPECT_EQ(linhaDe(f, "NUMLIC", QStringLiteral("T9003")), -1);
 }
 
+TEST_F(EditoresTribunal, CadastroGeralWithoutAFilterTextListsEveryPerson)
+{
+    const int todos = valor(QStringLiteral("SELECT COUNT(*) FROM DESFOR")).toInt();
+    ASSERT_GT(todos, 0);
+    port::RecordingMessageService msgs;
+    // No column chosen, or any column chosen with nothing typed.
+    for (int coluna : {-1, 0, 1, 2, 3}) {
+        SCOPED_TRACE(coluna);
+        FrmEditorColunas f(*m_dm, descritorCadastroGeral());
+        f.FormShow();
+        f.CbFiltro()->setCurrentIndex(coluna);
+        f.EdFiltro()->clear();
+        f.BtFiltrar()->click();
+        EXPECT_EQ(f.cds().recordCount(), todos);
+    }
+    EXPECT_TRUE(msgs.texts().isEmpty());
+}
+
 TEST_F(EditoresTribunal, AnEditedCellStillOpenIsSavedByGravarAtOnce)
 {
     port::RecordingMessageService msgs;

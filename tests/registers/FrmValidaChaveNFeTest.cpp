@@ -2,6 +2,7 @@
 
 #include <QLabel>
 #include <QLineEdit>
+#include <QStyle>
 
 #include "TestApp.h"
 #include "port/MessageService.h"
@@ -63,6 +64,19 @@ TEST(ValidaChaveNFe, KeyKeepsAtMost44CharactersAndAnyChangeClearsTheResult)
     ASSERT_TRUE(f.validar());
     f.EdChave()->backspace();
     EXPECT_TRUE(f.LblResultado()->text().isEmpty());
+}
+
+TEST(ValidaChaveNFe, TheKeyFieldShowsAll44Digits)
+{
+    coretest::aplicacao();
+    TFrmValidaChaveNFe f;
+    f.show();
+    f.EdChave()->setText(kBoa);
+    // The text area of the edit: its width less its frame and the two pixels on either side.
+    const int texto =
+        f.EdChave()->width() - 2 * f.EdChave()->style()->pixelMetric(QStyle::PM_DefaultFrameWidth) - 4;
+    EXPECT_GE(texto, f.EdChave()->fontMetrics().horizontalAdvance(kBoa));
+    f.close();
 }
 
 } // namespace

@@ -1,0 +1,431 @@
+#include "core/AjusteTela.h"
+
+#include <algorithm>
+#include <iterator>
+#include <optional>
+#include <vector>
+
+#include <QApplication>
+#include <QBoxLayout>
+#include <QFormLayout>
+#include <QHeaderView>
+#include <QLayout>
+#include <QLineEdit>
+#include <QScreen>
+#include <QStyle>
+#include <QStyleOptionFrame>
+#include <QTableView>
+#include <QWidget>
+
+#include "data/ClientDataSet.h"
+
+namespace core {
+
+namespace {
+
+// A name and what it reads as.
+struct Leitura {
+    const char* nome;
+    const char* texto; // UTF-8
+};
+
+// Whole column names whose words alone do not read well.
+constexpr Leitura kTitulosConhecidos[] = {
+    {"ANOEMPENHO", "Ano Emp."},
+    {"ANOLEI", "Ano da Lei"},
+    {"ATAAPROVACAO", "Ata de Aprovação"},
+    {"CGC", "CNPJ"},
+    {"CNCCOM", "Concorrência Compras"},
+    {"CNCOBR", "Concorrência Obras"},
+    {"CNVCOM", "Convite Compras"},
+    {"CNVOBR", "Convite Obras"},
+    {"COD", "Código"},
+    {"CODIF", "Código"},
+    {"CODRE", "Receita"},
+    {"CODTIP", "Tipo"},
+    {"DATACADASTRO", "Data de Cadastro"},
+    {"DATAFIM", "Data de Fim"},
+    {"DATAINICIO", "Data de Início"},
+    {"DSPCOM", "Dispensa Compras"},
+    {"DSPOBR", "Dispensa Obras"},
+    {"DTCAD", "Dt.Cadastro"},
+    {"EMPRESA", "Entidade"},
+    {"INSMF", "CNPJ/CPF"},
+    {"LEI_ALTERA", "Altera Lei"},
+    {"LEI_ANO", "Ano da Lei"},
+    {"LEI_ANOALT", "Ano da Lei Alterada"},
+    {"LEI_DATAPUBLICACAO", "Data de Publicação"},
+    {"LEI_NUMEROALT", "Lei Alterada"},
+    {"LEI_TIPOALTERA", "Tipo de Alteração"},
+    {"LEI_VEICCOMUNICACAO", "Veículo de Comunicação"},
+    {"LIMLIC_COD", "Limite de Licitação"},
+    {"LEI_NUMERO", "Número da Lei"},
+    {"NEMPG", "Nro Emp."},
+    {"NOME_ARQDIGITAL_TCE", "Arquivo no TCE"},
+    {"NOMRE", "Descrição"},
+    {"NUMEROLEI", "Número da Lei"},
+    {"ORG_CODIGO", "Órgão"},
+    {"PESS_MATRICULA", "Matrícula"},
+    {"PKEMP", "Chave Emp."},
+    {"TMDCOM", "Tomada de Preços Compras"},
+    {"TPARQDIGITAL", "Tipo do Arquivo"},
+    {"TMDOBR", "Tomada de Preços Obras"},
+};
+
+// Words written with their accents (and a few joined words taken apart).
+constexpr Leitura kPalavrasConhecidas[] = {
+    {"ADESAO", "Adesão"},
+    {"ALT", "Alterada"},
+    {"AMORTIZACAO", "Amortização"},
+    {"APLICACAO", "Aplicação"},
+    {"APROVACAO", "Aprovação"},
+    {"ATIV", "Atividade"},
+    {"AVALIACAO", "Avaliação"},
+    {"CARENCIA", "Carência"},
+    {"CLASSIFICACAO", "Classificação"},
+    {"COD", "Cód."},
+    {"CODIGO", "Código"},
+    {"COTIZACAO", "Cotização"},
+    {"DESCRICAO", "Descrição"},
+    {"DESTINACAO", "Destinação"},
+    {"DT", "Dt."},
+    {"EMISSAO", "Emissão"},
+    {"EXEC", "Execução"},
+    {"EXECUCAO", "Execução"},
+    {"EMPRESA", "Entidade"},
+    {"ESPECIFICACAO", "Especificação"},
+    {"EXERCICIO", "Exercício"},
+    {"FUNCAO", "Função"},
+    {"GESTAO", "Gestão"},
+    {"INICIO", "Início"},
+    {"INSC", "Inscrição"},
+    {"INSCRICAO", "Inscrição"},
+    {"INSTITUICAO", "Instituição"},
+    {"LICITACAO", "Licitação"},
+    {"MATRICULA", "Matrícula"},
+    {"MES", "Mês"},
+    {"MOVIMENTACAO", "Movimentação"},
+    {"MUNICIPIO", "Município"},
+    {"NUM", "Nº"},
+    {"NUMERO", "Número"},
+    {"OBRIGATORIA", "Obrigatória"},
+    {"OBSERVACAO", "Observação"},
+    {"OPERACAO", "Operação"},
+    {"ORCAMENTARIA", "Orçamentária"},
+    {"ORGAO", "Órgão"},
+    {"PARCELA", "Parcela"},
+    {"PERIODO", "Período"},
+    {"POLITICA", "Política"},
+    {"PUBLICACAO", "Publicação"},
+    {"PUBLICACAOOBRIGATORIA", "Publicação Obrigatória"},
+    {"PROTOC", "Protocolo"},
+    {"QTD", "Qtd"},
+    {"REF", "Referência"},
+    {"REFERENCIA", "Referência"},
+    {"RESP", "Responsável"},
+    {"RESPONSAVEL", "Responsável"},
+    {"SITUACAO", "Situação"},
+    {"TITULO", "Título"},
+    {"VLR", "Valor"},
+};
+
+constexpr const char* kSiglas[] = {"CEP", "CNPJ", "CPF", "DV", "ID",   "LDO", "LOA", "LRF", "NF",
+                                   "NFE", "PDF",  "PPA", "RG", "RPPS", "TCE", "UF",  "XML"};
+
+// Kinds that column names join to the next word, longest first.
+constexpr const char* kInicios[] = {"NUMERO", "VALOR", "DATA", "TIPO", "COD", "NUM", "QTD", "VLR"};
+
+// The reading of `nome` in `tabela`, or nothing.
+template <std::size_t N> std::optional<QString> ler(const Leitura (&tabela)[N], const QString& nome)
+{
+    for (const Leitura& l : tabela)
+        if (nome == QLatin1String(l.nome))
+            return QString::fromUtf8(l.texto);
+    return std::nullopt;
+}
+
+bool sigla(const QString& palavra)
+{
+    return std::any_of(std::begin(kSiglas), std::end(kSiglas),
+                       [&](const char* s) { return palavra == QLatin1String(s); });
+}
+
+// One word of a column name (upper case) as it reads in a title.
+QString lerPalavra(const QString& palavra)
+{
+    if (const std::optional<QString> p = ler(kPalavrasConhecidas, palavra))
+        return *p;
+    if (sigla(palavra))
+        return palavra;
+    return palavra.left(1) + palavra.mid(1).toLower();
+}
+
+// The column a picker's description is in: the first named as a description, else as a name.
+int colunaDescricao(const data::ClientDataSet& dados, const QTableView& grade)
+{
+    for (const char* parte : {"DESCRICAO", "NOMRE", "NOME", "DISCR", "OBJETO", "HISTORICO"})
+        for (int i = 0; i < dados.fieldCount(); ++i)
+            if (!grade.isColumnHidden(i) &&
+                dados.field(i).name.contains(QLatin1String(parte), Qt::CaseInsensitive))
+                return i;
+    return -1;
+}
+
+} // namespace
+
+namespace {
+
+// The work area of the screen a window (or its parent) is on.
+QRect areaDaTela(const QWidget* janela)
+{
+    const QScreen* tela = nullptr;
+    for (const QWidget* w = janela; w && !tela; w = w->parentWidget())
+        if (w->isVisible() || w == janela)
+            tela = w->screen();
+    if (!tela)
+        tela = QGuiApplication::primaryScreen();
+    return tela ? tela->availableGeometry() : QRect(0, 0, 1366, 768);
+}
+
+} // namespace
+
+QRect areaUtil(const QWidget* janela)
+{
+    const QRect area = areaDaTela(janela);
+    return QRect(area.topLeft(), area.size() - QSize(2 * kBordaJanela, kMolduraJanela));
+}
+
+void ajustarJanela(QWidget& janela, QSize preferido)
+{
+    const QSize minimo = janela.minimumSizeHint().expandedTo(janela.minimumSize());
+    const QSize tamanho = preferido.expandedTo(minimo).boundedTo(areaUtil(&janela).size());
+    janela.resize(tamanho);
+    // The position is the frame's: the frame's room is centred with the window.
+    const QRect area = areaDaTela(&janela);
+    const QSize moldura = tamanho + QSize(2 * kBordaJanela, kMolduraJanela);
+    janela.move(std::max(area.left(), area.center().x() - moldura.width() / 2),
+                std::max(area.top(), area.center().y() - moldura.height() / 2));
+}
+
+void manterEspacoOculto(std::initializer_list<QWidget*> widgets)
+{
+    for (QWidget* w : widgets) {
+        QSizePolicy politica = w->sizePolicy();
+        politica.setRetainSizeWhenHidden(true);
+        w->setSizePolicy(politica);
+    }
+}
+
+void larguraParaTexto(QLineEdit& campo, const QString& amostra)
+{
+    // The edit's frame and the two pixels it keeps on either side of its text.
+    constexpr int kMargemTexto = 2;
+    QStyleOptionFrame opcao;
+    opcao.initFrom(&campo);
+    opcao.lineWidth = campo.style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &opcao, &campo);
+    const QMargins margens = campo.textMargins();
+    const QSize texto(campo.fontMetrics().horizontalAdvance(amostra) + 2 * kMargemTexto + margens.left() +
+                          margens.right(),
+                      campo.fontMetrics().height());
+    campo.setMinimumWidth(
+        campo.style()->sizeFromContents(QStyle::CT_LineEdit, &opcao, texto, &campo).width());
+}
+
+int alturaDeLinhas(const QTableView& grade, int linhas)
+{
+    const int titulos =
+        grade.horizontalHeader()->isHidden() ? 0 : grade.horizontalHeader()->sizeHint().height();
+    // Room for the horizontal scroll bar too: a grid wider than its window shows one.
+    const int barra = grade.style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, &grade);
+    return titulos + linhas * grade.verticalHeader()->defaultSectionSize() + barra + 2 * grade.frameWidth();
+}
+
+void reservarLinhas(QTableView& grade, int linhas)
+{
+    grade.setMinimumHeight(alturaDeLinhas(grade, linhas));
+}
+
+int distribuirEmColunas(QFormLayout& campos, QBoxLayout& colunas, int alturaMaxima, int maximoColunas)
+{
+    const int linhas = campos.rowCount();
+    const int espaco = std::max(0, campos.verticalSpacing());
+    std::vector<int> alturas;
+    int total = 0;
+    for (int i = 0; i < linhas; ++i) {
+        int altura = 0;
+        for (QFormLayout::ItemRole papel :
+             {QFormLayout::LabelRole, QFormLayout::FieldRole, QFormLayout::SpanningRole})
+            if (const QLayoutItem* item = campos.itemAt(i, papel))
+                altura = std::max(altura, item->sizeHint().height());
+        alturas.push_back(altura + espaco);
+        total += altura + espaco;
+    }
+    if (total <= alturaMaxima || linhas < 2 || maximoColunas < 2)
+        return 1;
+    const int quantas =
+        std::min({maximoColunas, linhas, (total + alturaMaxima - 1) / std::max(1, alturaMaxima)});
+    struct Linha {
+        QWidget* rotulo = nullptr;
+        QLayoutItem* campo = nullptr;
+        bool inteira = false;
+    };
+    std::vector<Linha> tiradas;
+    for (int i = 0; i < linhas; ++i) {
+        Linha l;
+        l.inteira = campos.itemAt(0, QFormLayout::SpanningRole) != nullptr;
+        const QFormLayout::TakeRowResult r = campos.takeRow(0);
+        l.rotulo = r.labelItem ? r.labelItem->widget() : nullptr;
+        delete r.labelItem;
+        l.campo = r.fieldItem;
+        tiradas.push_back(l);
+    }
+    // Each row goes to the column its middle falls in when the total height is cut in equal
+    // parts: the columns come out as even as the rows allow.
+    QFormLayout* coluna = &campos;
+    int usadas = 1;
+    int acima = 0;
+    for (std::size_t i = 0; i < tiradas.size(); ++i) {
+        const int destino = std::min(quantas - 1, int((2LL * acima + alturas[i]) * quantas / (2LL * total)));
+        while (usadas <= destino) {
+            auto* nova = new QFormLayout;
+            nova->setFieldGrowthPolicy(campos.fieldGrowthPolicy());
+            nova->setLabelAlignment(campos.labelAlignment());
+            colunas.addLayout(nova, 1);
+            coluna = nova;
+            ++usadas;
+        }
+        acima += alturas[i];
+        Linha& l = tiradas[i];
+        // A widget's row goes back as the widget, a layout's as the layout itself.
+        QLayout* sub = l.campo ? l.campo->layout() : nullptr;
+        QWidget* w = l.campo && !sub ? l.campo->widget() : nullptr;
+        if (l.campo && !sub)
+            delete l.campo;
+        if (l.inteira) {
+            if (sub)
+                coluna->addRow(sub);
+            else if (w)
+                coluna->addRow(w);
+        } else if (sub) {
+            coluna->addRow(l.rotulo, sub);
+        } else {
+            coluna->addRow(l.rotulo, w);
+        }
+    }
+    return usadas;
+}
+
+int ajustarColunasAoConteudo(QTableView& grade, int maximo)
+{
+    if (!grade.model())
+        return 0;
+    int total = 0;
+    for (int i = 0; i < grade.model()->columnCount(); ++i) {
+        if (grade.isColumnHidden(i))
+            continue;
+        grade.resizeColumnToContents(i);
+        if (grade.columnWidth(i) > maximo)
+            grade.setColumnWidth(i, maximo);
+        total += grade.columnWidth(i);
+    }
+    return total;
+}
+
+QString tituloColuna(const QString& campo, const QString& prefixo)
+{
+    QString nome = campo.toUpper();
+    if (!prefixo.isEmpty() && nome.startsWith(prefixo.toUpper()) && nome.size() > prefixo.size())
+        nome = nome.mid(prefixo.size());
+    if (const std::optional<QString> conhecido = ler(kTitulosConhecidos, nome))
+        return *conhecido;
+    QStringList palavras;
+    for (const QString& palavra : nome.split(u'_', Qt::SkipEmptyParts)) {
+        // A word joined to its kind ("DATAAPROVACAO", "NUMEROALT") reads as two.
+        QString resto = palavra;
+        for (const char* inicio : kInicios) {
+            if (ler(kPalavrasConhecidas, resto) || sigla(resto))
+                break;
+            const QLatin1String i(inicio);
+            if (resto.size() > i.size() + 2 && resto.startsWith(i)) {
+                palavras << lerPalavra(i);
+                resto = resto.mid(i.size());
+                break;
+            }
+        }
+        palavras << lerPalavra(resto);
+    }
+    return palavras.isEmpty() ? campo : palavras.join(u' ');
+}
+
+QString prefixoComum(const data::ClientDataSet& dados)
+{
+    QString prefixo;
+    for (int i = 0; i < dados.fieldCount(); ++i) {
+        const QString nome = dados.field(i).name.toUpper();
+        const qsizetype traco = nome.indexOf(u'_');
+        if (traco <= 0)
+            return {};
+        const QString deste = nome.left(traco + 1);
+        if (i == 0)
+            prefixo = deste;
+        else if (deste != prefixo)
+            return {};
+    }
+    return prefixo;
+}
+
+void titularColunas(data::ClientDataSet& dados, const std::map<QString, QString>& titulos,
+                    const QString& prefixo)
+{
+    for (int i = 0; i < dados.fieldCount(); ++i) {
+        data::FieldDef& campo = dados.fieldDef(dados.field(i).name);
+        const auto proprio = std::find_if(titulos.begin(), titulos.end(), [&](const auto& t) {
+            return t.first.compare(campo.name, Qt::CaseInsensitive) == 0;
+        });
+        if (proprio != titulos.end())
+            campo.displayLabel = proprio->second;
+        else if (campo.displayLabel.isEmpty())
+            campo.displayLabel = tituloColuna(campo.name, prefixo);
+    }
+}
+
+int ajustarColunasPicker(QTableView& grade, const data::ClientDataSet& dados)
+{
+    // A memo or an attached file shows nothing a clerk chooses by.
+    for (int i = 0; i < dados.fieldCount(); ++i) {
+        const data::FieldType tipo = dados.field(i).type;
+        if (tipo == data::FieldType::Blob || tipo == data::FieldType::Memo ||
+            tipo == data::FieldType::WideMemo || tipo == data::FieldType::Bytes ||
+            tipo == data::FieldType::Nested)
+            grade.setColumnHidden(i, true);
+    }
+    QHeaderView* titulos = grade.horizontalHeader();
+    titulos->setStretchLastSection(false);
+    for (int i = 0; i < titulos->count(); ++i)
+        titulos->setSectionResizeMode(i, QHeaderView::Interactive);
+    const int descricao = colunaDescricao(dados, grade);
+    // A code or a date is never wider than a third of the screen; a description may take it all.
+    const int largura = areaUtil(&grade).width();
+    int total = ajustarColunasAoConteudo(grade, largura / 3);
+    if (descricao >= 0) {
+        total -= grade.columnWidth(descricao);
+        grade.resizeColumnToContents(descricao);
+        total += std::min(grade.columnWidth(descricao), largura);
+        titulos->setSectionResizeMode(descricao, QHeaderView::Stretch);
+    } else {
+        titulos->setStretchLastSection(true);
+    }
+    return total;
+}
+
+void ajustarPicker(QWidget& janela, const QTableView& grade, int larguraColunas, QSize minimo)
+{
+    QMargins margens = janela.contentsMargins();
+    if (janela.layout())
+        margens += janela.layout()->contentsMargins();
+    const int alem = margens.left() + margens.right() + 2 * grade.frameWidth() +
+                     grade.style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, &grade);
+    ajustarJanela(janela, QSize(std::max(minimo.width(), larguraColunas + alem), minimo.height()));
+}
+
+} // namespace core

@@ -1,0 +1,433 @@
+// Every screen of the program on the smallest office display it serves, 1366 by 768: the test
+// program runs offscreen on one screen of that size (see CMakeLists.txt). Each form reachable
+// from the main window's items and from the codes of the "Lançamento Manual" tree is opened
+// over the demo data and checked as a clerk would look at it: every button inside the screen,
+// every grid showing at least three rows, no caption, list item or choice cut.
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+
+#include <QAbstractButton>
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDialog>
+#include <QDir>
+#include <QFile>
+#include <QHeaderView>
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+#include <QListView>
+#include <QMdiSubWindow>
+#include <QPointer>
+#include <QRadioButton>
+#include <QScreen>
+#include <QStyle>
+#include <QStyleOptionComboBox>
+#include <QTabWidget>
+#include <QTableView>
+#include <QTimer>
+#include <QTreeView>
+
+#include "InstalacaoTeste.h"
+#include "TelasPrograma.h"
+#include "TestApp.h"
+#include "annexes/UFrmAnexos.h"
+#include "annexes/UdmAnexos.h"
+#include "annexes/UdmRelatorios.h"
+#include "controls/EXPStyle.h"
+#include "core/BaseDados.h"
+#include "core/DMAplic2019.h"
+#include "core/ULocalizar.h"
+#include "core/UPesquisar.h"
+#include "core/UPrincipalMT8.h"
+#include "core/uAppException.h"
+#include "layouts/RegistroLayouts.h"
+#include "port/MessageService.h"
+#include "registers/ListaManual.h"
+#include "support/FixtureDb.h"
+#include "support/PrintQt.h"
+
+namespace {
+
+constexpr int kLinhasMinimas = 3;
+// The daily-allowance annex has "Digitação" but only says where its entry went.
+constexpr int kAnexoDiarias = 9;
+
+QString nomeDe(const QWidget* w)
+{
+    QString nome = QString::fromLatin1(w->metaObject()->className());
+    if (!w->objectName().isEmpty())
+        nome += u' ' + w->objectName();
+    return nome;
+}
+
+// A widget inside a grid or list (its corner button, an open editor) belongs to the grid.
+bool dentroDeGrade(const QWidget* w, const QWidget* janela)
+{
+    for (const QWidget* p = w->parentWidget(); p && p != janela; p = p->parentWidget())
+        if (qobject_cast<const QAbstractItemView*>(p))
+            return true;
+    return false;
+}
+
+QRect naTela(const QWidget* w)
+{
+    return QRect(w->mapToGlobal(QPoint(0, 0)), w->size());
+}
+
+// The widest line of a plain text in a font.
+int larguraTexto(const QFontMetrics& metrica, const QString& texto)
+{
+    int maior = 0;
+    for (const QString& linha : texto.split(u'\n'))
+        maior = std::max(maior, metrica.horizontalAdvance(linha));
+    return maior;
+}
+
+// The room a drop-down list's box has for the chosen item's text (as the box paints it, a
+// pixel in from either side of its edit field).
+int espacoCombo(const QComboBox& combo)
+{
+    QStyleOptionComboBox opcao;
+    opcao.initFrom(&combo);
+    opcao.editable = combo.isEditable();
+    return combo.style()
+               ->subControlRect(QStyle::CC_ComboBox, &opcao, QStyle::SC_ComboBoxEditField, &combo)
+               .width() -
+           2;
+}
+
+// What a clerk would find wrong in a window as it stands, one line each.
+QStringList defeitosNaVista(QWidget& janela)
+{
+    // Layouts still pending from the last texts set are done first, as a paint would.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    QStringList defeitos;
+    const QRect tela = janela.screen()->geometry();
+    const QRect area = naTela(&janela);
+    if (!tela.contains(janela.frameGeometry()))
+        defeitos << QStringLiteral("window %1x%2 at (%3,%4) beyond the screen")
+                        .arg(janela.frameGeometry().width())
+                        .arg(janela.frameGeometry().height())
+                        .arg(janela.frameGeometry().x())
+                        .arg(janela.frameGeometry().y());
+    for (QAbstractButton* b : janela.findChildren<QAbstractButton*>()) {
+        if (!b->isVisibleTo(&janela) || dentroDeGrade(b, &janela))
+            continue;
+        if (!tela.contains(naTela(b)) || !area.contains(naTela(b)))
+            defeitos << QStringLiteral("button %1 \"%2\" outside the screen").arg(nomeDe(b), b->text());
+        const bool marca = qobject_cast<QCheckBox*>(b) || qobject_cast<QRadioButton*>(b);
+        if (marca && b->width() < b->sizeHint().width())
+            defeitos << QStringLiteral("caption of %1 \"%2\" cut (%3 < %4)")
+                            .arg(nomeDe(b), b->text())
+                            .arg(b->width())
+                            .arg(b->sizeHint().width());
+    }
+    for (QTableView* g : janela.findChildren<QTableView*>()) {
+        if (!g->isVisibleTo(&janela))
+            continue;
+        const int linha = g->verticalHeader()->defaultSectionSize();
+        if (g->viewport()->height() < kLinhasMinimas * linha)
+            defeitos << QStringLiteral("grid %1 shows %2 rows")
+                            .arg(nomeDe(g))
+                            .arg(g->viewport()->height() / linha);
+        // Every column title reads whole.
+        const QHeaderView* titulos = g->horizontalHeader();
+        for (int i = 0; g->model() && !titulos->isHidden() && i < g->model()->columnCount(); ++i)
+            if (!g->isColumnHidden(i) && g->columnWidth(i) < titulos->sectionSizeHint(i))
+                defeitos << QStringLiteral("grid %1 title \"%2\" cut (%3 < %4)")
+                                .arg(nomeDe(g), g->model()->headerData(i, Qt::Horizontal).toString())
+                                .arg(g->columnWidth(i))
+                                .arg(titulos->sectionSizeHint(i));
+    }
+    // A picker's grid: readable titles, every column showing its contents whole.
+    for (QTableView* g : janela.findChildren<QTableView*>()) {
+        if (!g->isVisibleTo(&janela) || !g->model() ||
+            (g->objectName() != u"grdLoc" && g->objectName() != u"grdPesquisa"))
+            continue;
+        const auto* vista = static_cast<const QAbstractItemView*>(g);
+        for (int i = 0; i < g->model()->columnCount(); ++i) {
+            if (g->isColumnHidden(i))
+                continue;
+            const QString titulo = g->model()->headerData(i, Qt::Horizontal).toString();
+            if (titulo.contains(u'_') || (titulo.size() > 4 && titulo == titulo.toUpper()))
+                defeitos << QStringLiteral("picker column titled with its name %1").arg(titulo);
+            if (g->columnWidth(i) < vista->sizeHintForColumn(i))
+                defeitos << QStringLiteral("picker column \"%1\" cut (%2 < %3)")
+                                .arg(titulo)
+                                .arg(g->columnWidth(i))
+                                .arg(vista->sizeHintForColumn(i));
+        }
+    }
+    for (QLabel* l : janela.findChildren<QLabel*>()) {
+        if (!l->isVisibleTo(&janela) || l->wordWrap() || l->text().isEmpty() || dentroDeGrade(l, &janela) ||
+            Qt::mightBeRichText(l->text()))
+            continue;
+        const int precisa = larguraTexto(l->fontMetrics(), l->text());
+        if (l->contentsRect().width() < precisa)
+            defeitos << QStringLiteral("label %1 \"%2\" cut (%3 < %4)")
+                            .arg(nomeDe(l), l->text())
+                            .arg(l->contentsRect().width())
+                            .arg(precisa);
+    }
+    for (QComboBox* c : janela.findChildren<QComboBox*>()) {
+        if (!c->isVisibleTo(&janela) || c->isEditable() || dentroDeGrade(c, &janela))
+            continue;
+        for (int i = 0; i < c->count(); ++i)
+            if (espacoCombo(*c) < c->fontMetrics().horizontalAdvance(c->itemText(i))) {
+                defeitos << QStringLiteral("choice %1 \"%2\" cut").arg(nomeDe(c), c->itemText(i));
+                break;
+            }
+    }
+    for (QListView* lista : janela.findChildren<QListView*>()) {
+        if (!lista->isVisibleTo(&janela) || !lista->model() || dentroDeGrade(lista, &janela))
+            continue;
+        for (int i = 0; i < lista->model()->rowCount(); ++i) {
+            const QModelIndex indice = lista->model()->index(i, lista->modelColumn());
+            if (lista->visualRect(indice).width() < lista->sizeHintForIndex(indice).width()) {
+                defeitos
+                    << QStringLiteral("list %1 item \"%2\" cut").arg(nomeDe(lista), indice.data().toString());
+                break;
+            }
+        }
+    }
+    return defeitos;
+}
+
+// What a clerk would find wrong in a window, on each page of its page controls too.
+QStringList defeitosDe(QWidget& janela)
+{
+    QStringList defeitos = defeitosNaVista(janela);
+    for (QTabWidget* paginas : janela.findChildren<QTabWidget*>()) {
+        if (!paginas->isVisibleTo(&janela))
+            continue;
+        const int atual = paginas->currentIndex();
+        for (int i = 0; i < paginas->count(); ++i) {
+            if (i == atual || !paginas->isTabVisible(i))
+                continue;
+            paginas->setCurrentIndex(i);
+            for (const QString& d : defeitosNaVista(janela))
+                defeitos << paginas->tabText(i) + QStringLiteral(": ") + d;
+        }
+        paginas->setCurrentIndex(atual);
+    }
+    defeitos.removeDuplicates();
+    return defeitos;
+}
+
+// The installation of the demo: its database scripts and court tables.
+class GeometriaTelas : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        QStringList scripts;
+        for (const QString& nome : QDir(testsupport::FixtureDb::sourceDir() + QStringLiteral("/scripts/demo"))
+                                       .entryList({QStringLiteral("*.sql")}, QDir::Files, QDir::Name))
+            scripts << QStringLiteral("scripts/demo/") + nome;
+        scripts << QStringLiteral("tests/layouts/dados_planejamento.sql");
+        s_banco = new testsupport::FixtureDb(scripts);
+    }
+    static void TearDownTestSuite()
+    {
+        delete s_banco;
+        s_banco = nullptr;
+    }
+
+    void SetUp() override
+    {
+        coretest::aplicacao().setQuitOnLastWindowClosed(false);
+        QApplication::setStyle(new controls::TEvXPStyle);
+        const QScreen* tela = QGuiApplication::primaryScreen();
+        ASSERT_TRUE(tela);
+        ASSERT_EQ(tela->geometry().size(), QSize(1366, 768))
+            << "the test runs on a 1366x768 offscreen screen";
+        m_inst = std::make_unique<coretest::Instalacao>(*s_banco);
+        m_inst->completar();
+        const QDir demo(testsupport::FixtureDb::sourceDir() + QStringLiteral("/scripts/demo"));
+        for (const QString& tabela :
+             demo.entryList({QStringLiteral("*.XML"), QStringLiteral("*.xml")}, QDir::Files))
+            QFile::copy(demo.filePath(tabela), m_inst->pastaTabelas() + tabela);
+        m_dm = std::make_unique<core::TDM>(m_inst->ambiente());
+        m_dmAplic = std::make_unique<core::TDMAplic2019>();
+        m_relatorios = std::make_unique<annexes::TdmRelatorios>(
+            [this]() -> db::Connection& { return m_dm->Conexao(); }, [] { return QString(); });
+        m_anexos = std::make_unique<annexes::TdmAnexos>(*m_dm, *m_relatorios);
+        m_escritores = layouts::registroEscritores();
+        m_janela = std::make_unique<core::TFrmPrincipalMT8>(
+            *m_dm, *m_dmAplic, telasDoPrograma(*m_dm, *m_dmAplic, m_escritores, m_principal, *m_anexos),
+            QStringList{QStringLiteral("zundrel2019")});
+        m_principal = m_janela.get();
+        m_janela->setTerminar([] {});
+        m_janela->showMaximized();
+        ASSERT_EQ(m_janela->FormShow(), core::FimInicio::Concluido)
+            << m_mensagens.texts().join(u'\n').toStdString();
+        // The window system's answer to the maximising, and the layouts the texts asked for.
+        QApplication::processEvents();
+    }
+
+    void TearDown() override { m_janela.reset(); }
+
+    // Runs `abrir`, which shows one modal window, and answers what is wrong with that window;
+    // the window is closed as soon as it has been looked at.
+    QStringList defeitosDoModal(const std::function<void()>& abrir, QString& titulo)
+    {
+        QStringList defeitos;
+        bool visto = false;
+        QTimer::singleShot(0, [&] {
+            QWidget* modal = QApplication::activeModalWidget();
+            if (!modal)
+                return;
+            visto = true;
+            // What the window set going as it opened is done first.
+            QApplication::processEvents();
+            titulo = nomeDe(modal) + QStringLiteral(" \"") + modal->windowTitle() + u'"';
+            defeitos = defeitosDe(*modal);
+            if (auto* dialogo = qobject_cast<QDialog*>(modal))
+                dialogo->reject();
+            else
+                modal->close();
+        });
+        abrir();
+        QApplication::processEvents();
+        if (!visto)
+            defeitos << QStringLiteral("no window opened");
+        return defeitos;
+    }
+
+    inline static testsupport::FixtureDb* s_banco = nullptr;
+    port::RecordingMessageService m_mensagens;
+    std::unique_ptr<coretest::Instalacao> m_inst;
+    std::unique_ptr<core::TDM> m_dm;
+    std::unique_ptr<core::TDMAplic2019> m_dmAplic;
+    std::unique_ptr<annexes::TdmRelatorios> m_relatorios;
+    std::unique_ptr<annexes::TdmAnexos> m_anexos;
+    engine::RegistroEscritores m_escritores;
+    core::TFrmPrincipalMT8* m_principal = nullptr;
+    std::unique_ptr<core::TFrmPrincipalMT8> m_janela;
+};
+
+TEST_F(GeometriaTelas, TheMainWindowAndEveryScreenOfItsItemsFitTheDisplay)
+{
+    using core::ItemMenu;
+    EXPECT_EQ(defeitosDe(*m_janela).join(u'\n'), QString()) << "main window";
+    // The court's name moves in its pane of the status bar and is always read whole.
+    const auto* letreiro = m_janela->findChild<QWidget*>(QStringLiteral("Marquee"));
+    ASSERT_TRUE(letreiro);
+    EXPECT_GE(letreiro->width(), letreiro->fontMetrics().horizontalAdvance(letreiro->accessibleName()));
+    // The module screens open inside the main window, maximised.
+    for (ItemMenu item : {ItemMenu::GerarXml, ItemMenu::LrfCidadao, ItemMenu::Entidades,
+                          ItemMenu::LancamentoManual, ItemMenu::Anexos}) {
+        SCOPED_TRACE(int(item));
+        m_janela->escolher(item);
+        QApplication::processEvents();
+        ASSERT_TRUE(m_janela->filhaAtiva()) << "no screen opened";
+        EXPECT_EQ(defeitosDe(*m_janela).join(u'\n'), QString())
+            << nomeDe(m_janela->filhaAtiva()->widget()).toStdString();
+        // The annexes' data-entry forms and the signatories.
+        if (auto* anexos = dynamic_cast<annexes::TFrmAnexos*>(m_janela->filhaAtiva()->widget())) {
+            QString titulo;
+            int formularios = 0;
+            EXPECT_EQ(defeitosDoModal([&] { anexos->btnAssinaturasClick(); }, titulo).join(u'\n'), QString())
+                << titulo.toStdString();
+            for (int i = 0; i < anexos->CheckAnexos()->count(); ++i) {
+                anexos->CheckAnexos()->setCurrentRow(i);
+                if (!anexos->BtnDigita()->isVisible() || i == kAnexoDiarias)
+                    continue;
+                EXPECT_EQ(defeitosDoModal([&] { anexos->BtnDigitaClick(); }, titulo).join(u'\n'), QString())
+                    << "annex " << i << ": " << titulo.toStdString();
+                ++formularios;
+            }
+            EXPECT_EQ(formularios, 12) << "the annexes with a data-entry form";
+        }
+        // The generation screen lists other layouts for each load type.
+        if (auto* cargas = m_janela->filhaAtiva()->findChild<QComboBox*>(QStringLiteral("ComboTIPO")))
+            for (int i = 0; i < cargas->count(); ++i) {
+                cargas->setCurrentIndex(i);
+                EXPECT_EQ(defeitosDe(*m_janela).join(u'\n'), QString()) << cargas->itemText(i).toStdString();
+            }
+    }
+    // The dialogs open over it.
+    for (ItemMenu item :
+         {ItemMenu::TipoOrgao, ItemMenu::ArquivosPadrao, ItemMenu::Receitas, ItemMenu::ConfiguracoesGerais,
+          ItemMenu::Dotacoes, ItemMenu::ImportarXls, ItemMenu::CadGeral, ItemMenu::Materiais,
+          ItemMenu::CategRestos, ItemMenu::TipoRpps, ItemMenu::Atualizacoes}) {
+        QString titulo;
+        const QStringList defeitos = defeitosDoModal([&] { m_janela->escolher(item); }, titulo);
+        EXPECT_EQ(defeitos.join(u'\n'), QString()) << "item " << int(item) << ": " << titulo.toStdString();
+    }
+}
+
+TEST_F(GeometriaTelas, EveryRegisterOfTheTreeFitsTheDisplay)
+{
+    const auto registros = registers::registrosDoPrograma(*m_dm, [this] { return m_inst->pastaTabelas(); });
+    ASSERT_FALSE(registros.empty());
+    for (const auto& [codigo, abrir] : registros) {
+        QString titulo;
+        const QStringList defeitos = defeitosDoModal([&, f = abrir] { f(m_janela.get()); }, titulo);
+        EXPECT_EQ(defeitos.join(u'\n'), QString()) << codigo.toStdString() << ": " << titulo.toStdString();
+    }
+}
+
+TEST_F(GeometriaTelas, EveryPickerShowsReadableTitlesAndWholeRows)
+{
+    struct Picker {
+        QString nome;
+        std::function<std::unique_ptr<QDialog>()> criar;
+    };
+    std::vector<Picker> pickers;
+    // The court tables the registers look codes up in.
+    const QDir tabelas(m_inst->pastaTabelas());
+    for (const QString& arquivo :
+         tabelas.entryList({QStringLiteral("*.XML"), QStringLiteral("*.xml")}, QDir::Files))
+        pickers.push_back({arquivo, [this, arquivo]() -> std::unique_ptr<QDialog> {
+                               auto p = std::make_unique<core::TFrmLocInterno>(m_janela.get());
+                               p->carregar(m_inst->pastaTabelas() + arquivo);
+                               return p;
+                           }});
+    // The query pickers, with the queries their callers give them.
+    auto consulta = [this](auto* p, const QString& sql = {}) -> std::unique_ptr<QDialog> {
+        if (!sql.isEmpty())
+            p->setCommandText(sql);
+        p->abrir();
+        return std::unique_ptr<QDialog>(p);
+    };
+    pickers.push_back({QStringLiteral("entidades"), [=, this] {
+                           return consulta(
+                               new core::TFrmLocEmpresa(*m_dm, m_janela.get()),
+                               QStringLiteral("SELECT EMPRESA,NOME FROM TABEMPRESA ORDER BY EMPRESA"));
+                       }});
+    pickers.push_back({QStringLiteral("conselhos"),
+                       [=, this] { return consulta(new core::TFrmLocConselho(*m_dm, m_janela.get())); }});
+    pickers.push_back({QStringLiteral("responsaveis"),
+                       [=, this] { return consulta(new core::TFrmLocResp(*m_dm, m_janela.get())); }});
+    pickers.push_back({QStringLiteral("periodos"),
+                       [=, this] { return consulta(new core::TFrmLocAtiv(*m_dm, m_janela.get())); }});
+    pickers.push_back({QStringLiteral("orgaos"),
+                       [=, this] { return consulta(new core::TFrmLocOrgao(*m_dm, m_janela.get())); }});
+    pickers.push_back({QStringLiteral("empenhos"),
+                       [=, this] { return consulta(new core::TFrmLocEmpenho(*m_dm, m_janela.get())); }});
+    pickers.push_back({QStringLiteral("receitas"),
+                       [=, this] { return consulta(new core::TFrmLocReceita(*m_dm, m_janela.get())); }});
+    pickers.push_back({QStringLiteral("limites"),
+                       [=, this] { return consulta(new core::TFrmLocLimite(*m_dm, m_janela.get())); }});
+    pickers.push_back({QStringLiteral("leis"), [this]() -> std::unique_ptr<QDialog> {
+                           auto p = std::make_unique<core::TFrmPesquisar>(*m_dm, m_janela.get());
+                           p->VarPesqSQL =
+                               QStringLiteral("SELECT * FROM VUVAD_LEI ORDER BY EMPRESA, lei_ano,LEI_NUMERO");
+                           return p;
+                       }});
+    for (const Picker& p : pickers) {
+        const std::unique_ptr<QDialog> dialogo = p.criar();
+        dialogo->show();
+        QApplication::processEvents();
+        EXPECT_EQ(defeitosDe(*dialogo).join(u'\n'), QString()) << p.nome.toStdString();
+        dialogo->reject();
+    }
+}
+
+} // namespace
