@@ -13,6 +13,7 @@
 #include "port/MessageService.h"
 
 class QObject;
+class QDialog;
 class QStyledItemDelegate;
 class QWidget;
 
@@ -179,5 +180,9 @@ void instalarMovimentoTeclado(QWidget& formulario);
 void instalarMovimentoTeclado(QWidget& formulario, const QList<QWidget*>& campos);
 // The move for one key; true when the focus moved.
 bool moverFocoPorTecla(QWidget& campo, int tecla);
+// A data form ends only through its own buttons: Enter that a field passes on never presses a
+// default button of the window, and Esc never closes it, so no key throws typed data away. A
+// button that has the focus still takes Enter.
+void semTeclaQueFecha(QDialog& janela);
 
 } // namespace core

@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDialog>
 #include <QDateTimeEdit>
 #include <QEvent>
 #include <QGroupBox>
@@ -296,6 +297,19 @@ public:
     }
 };
 
+// Enter and Esc that reach the window itself (no field or focused button took them).
+class TeclaQueFecha : public QObject {
+public:
+    using QObject::QObject;
+    bool eventFilter(QObject* alvo, QEvent* evento) override
+    {
+        if (alvo != parent() || evento->type() != QEvent::KeyPress)
+            return false;
+        const int tecla = static_cast<QKeyEvent*>(evento)->key();
+        return tecla == Qt::Key_Return || tecla == Qt::Key_Enter || tecla == Qt::Key_Escape;
+    }
+};
+
 } // namespace
 
 ClasseControle classeDoControle(const QWidget& w)
@@ -458,6 +472,11 @@ void instalarMovimentoTeclado(QWidget& formulario, const QList<QWidget*>& campos
             if (interno->focusPolicy() & Qt::TabFocus)
                 interno->installEventFilter(filtro);
     }
+}
+
+void semTeclaQueFecha(QDialog& janela)
+{
+    janela.installEventFilter(new TeclaQueFecha(&janela));
 }
 
 } // namespace core

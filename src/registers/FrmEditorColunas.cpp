@@ -12,10 +12,14 @@
 #include <QStyledItemDelegate>
 #include <QTableView>
 
+#include "controls/EntradaCampo.h"
 #include "data/ClientDataSet.h"
 #include "core/BaseDados.h"
+#include "core/uAppException.h"
 #include "data/DataSetModel.h"
 #include "db/Transaction.h"
+#include "port/MessageService.h"
+#include "registers/ValorCampo.h"
 
 namespace registers {
 
@@ -48,8 +52,15 @@ public:
         if (lista == m_listas.end()) {
             QWidget* editor = QStyledItemDelegate::createEditor(pai, opcao, indice);
             const auto mascara = m_mascaras.find(coluna(indice));
-            if (auto* e = qobject_cast<QLineEdit*>(editor); e && mascara != m_mascaras.end())
+            if (auto* e = qobject_cast<QLineEdit*>(editor); e && mascara != m_mascaras.end()) {
                 e->setInputMask(mascara->second);
+                controls::cursorNaPrimeiraVaga(*e);
+            } else if (e) {
+                // The cell takes at typing only what its column holds.
+                if (const data::FieldDef* def = definicao(indice))
+                    if (const auto limite = limiteDoCampo({def->name, TipoCampo::Texto}, def))
+                        controls::limitarEntrada(*e, *limite);
+            }
             return editor;
         }
         auto* combo = new QComboBox(pai);
@@ -83,6 +94,10 @@ public:
             return;
         }
         QStyledItemDelegate::setModelData(editor, modelo, indice);
+        // A cell the row refused (a value its column cannot hold): said in Portuguese.
+        if (auto* m = qobject_cast<data::DataSetModel*>(modelo); m && !m->lastError().isEmpty())
+            if (const auto caixa = core::traduzirExcecao(core::ClasseExcecao::Dados, m->lastError()).caixa)
+                port::MessageService::current().show(*caixa);
     }
 
 private:
@@ -94,6 +109,11 @@ private:
     {
         auto* modelo = qobject_cast<data::DataSetModel*>(const_cast<QAbstractItemModel*>(indice.model()));
         return modelo ? modelo->dataSet().field(indice.column()).name.toUpper() : QString();
+    }
+    static const data::FieldDef* definicao(const QModelIndex& indice)
+    {
+        auto* modelo = qobject_cast<data::DataSetModel*>(const_cast<QAbstractItemModel*>(indice.model()));
+        return modelo ? &modelo->dataSet().field(indice.column()) : nullptr;
     }
     bool editavel(const QModelIndex& indice) const
     {

@@ -321,6 +321,11 @@ protected:
 
 private:
     void montar();
+    // The edits take at typing only what their columns hold (once the dataset is open).
+    void limitarCampos();
+    // Every field's text can be stored as typed; else its refusal is shown and it takes the focus.
+    bool checarValores();
+    const data::FieldDef* colunaDe(const QString& coluna);
     QToolButton* novoBotaoLupa(const QString& nome, std::function<void()> acao);
     void lookNavegacao();
     void lookEdicao();
@@ -346,6 +351,7 @@ private:
     std::vector<QPushButton*> m_botoes;
     QString m_focado;
     bool m_podeFechar = false;
+    bool m_memosLimitados = false;
 };
 
 // The keys of a grid that would add or delete rows (Ctrl+Del, Insert, Down on the last row) do
