@@ -241,7 +241,6 @@ void FrmRegistro::montar()
         case TipoCampo::Data: {
             auto* e = new QLineEdit(this);
             e->setInputMask(QStringLiteral("99/99/9999"));
-            controls::cursorNaPrimeiraVaga(*e);
             w = e;
             break;
         }
@@ -253,6 +252,9 @@ void FrmRegistro::montar()
             break;
         }
         }
+        // Any edit given an input mask, here or by its register, types where it is empty.
+        if (auto* e = qobject_cast<QLineEdit*>(w))
+            controls::cursorNaPrimeiraVaga(*e);
         w->setObjectName(c.coluna);
         w->setProperty("DataField", c.coluna);
         if (c.somenteLeitura)
