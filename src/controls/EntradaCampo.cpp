@@ -9,6 +9,8 @@
 #include <QRegularExpressionValidator>
 #include <QTextCursor>
 
+#include "data/FieldDef.h"
+
 namespace controls {
 
 namespace {
@@ -47,7 +49,36 @@ private:
     int m_largura;
 };
 
+// Digits typed after the comma in a floating column: as many as anyone types.
+constexpr int kDecimaisFlutuante = 10;
+
 } // namespace
+
+std::optional<LimiteEntrada> limiteDaColuna(const data::FieldDef& coluna)
+{
+    using data::FieldType;
+    if (data::isIntegerType(coluna.type)) {
+        const data::IntegerRange faixa = data::integerRange(coluna.type);
+        return LimiteEntrada{.tipo = TipoEntrada::Inteiro, .largura = int(QString::number(faixa.maximum).size())};
+    }
+    switch (coluna.type) {
+    case FieldType::Fixed:
+    case FieldType::FixedFmt:
+        return LimiteEntrada{.tipo = TipoEntrada::Valor,
+                             .largura = std::max(0, coluna.size - coluna.decimals),
+                             .decimais = std::max(0, coluna.decimals)};
+    case FieldType::Float:
+    case FieldType::Single:
+        return LimiteEntrada{.tipo = TipoEntrada::Valor, .decimais = kDecimaisFlutuante};
+    case FieldType::String:
+    case FieldType::WideString:
+        if (coluna.size > 0)
+            return LimiteEntrada{.tipo = TipoEntrada::Texto, .largura = coluna.size};
+        return std::nullopt;
+    default:
+        return std::nullopt;
+    }
+}
 
 QRegularExpression padraoValor(int digitosInteiros, int decimais, bool negativo)
 {
@@ -96,11 +127,22 @@ void limitarEntrada(QPlainTextEdit& memo, int largura)
     });
 }
 
-void limitarPorMascara(QLineEdit& edicao, const QString& mascara)
+QString formatoDaMascara(const QString& mascara)
 {
     QString formato = mascara.section(u';', 0, 0);
     if (formato.startsWith(u'!'))
         formato.remove(0, 1);
+    return formato;
+}
+
+bool posicaoDaMascara(QChar c)
+{
+    return QStringLiteral("09#Aa").contains(c);
+}
+
+void limitarPorMascara(QLineEdit& edicao, const QString& mascara)
+{
+    const QString formato = formatoDaMascara(mascara);
     if (formato.isEmpty() || edicao.validator())
         return;
     QString literais;

@@ -6,11 +6,17 @@
 // of a click at its first empty position, so that what is typed next is kept.
 // The validators and event filters installed belong to the edit. UI thread only.
 
+#include <optional>
+
 #include <QRegularExpression>
 #include <QString>
 
 class QLineEdit;
 class QPlainTextEdit;
+
+namespace data {
+struct FieldDef;
+}
 
 namespace controls {
 
@@ -23,6 +29,11 @@ struct LimiteEntrada {
     int decimais = 0;     // Valor: digits after the comma
     bool negativo = true; // Valor: a leading minus is accepted
 };
+
+// What an edit of a column takes at typing: the digits of its integer type, an amount with its
+// precision and scale (a floating column: as many decimals as anyone types), its width in
+// characters; nothing for the other types.
+std::optional<LimiteEntrada> limiteDaColuna(const data::FieldDef& coluna);
 
 // The pattern of an amount typed the Brazilian way ("1.234,56", "-12,5"): an optional minus,
 // digits with optional thousands points, an optional comma and at most `decimais` digits.
@@ -37,6 +48,12 @@ QRegularExpression padraoInteiro(int digitos);
 void limitarEntrada(QLineEdit& edicao, const LimiteEntrada& limite);
 // A memo over a text column of limited width: what goes beyond the width is refused.
 void limitarEntrada(QPlainTextEdit& memo, int largura);
+
+// The positions and literals of a mask in the register form: "999.999.999-99" of
+// "!999.999.999-99;1;_".
+QString formatoDaMascara(const QString& mascara);
+// A position of such a mask that takes a typed character.
+bool posicaoDaMascara(QChar c);
 
 // A mask in the register form ("999.999.999-99;1;_", "00/0000"): the edit accepts the mask's
 // characters only (digits where the mask has digit positions, its literals) and at most as

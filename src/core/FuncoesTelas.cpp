@@ -28,6 +28,7 @@
 #include "controls/EDBDate.h"
 #include "controls/EDBNum.h"
 #include "controls/EDateEd.h"
+#include "controls/EntradaCampo.h"
 #include "data/ClientDataSet.h"
 #include "data/DataSetModel.h"
 #include "port/Win1252.h"
@@ -273,6 +274,14 @@ public:
         QStyle* estilo = grade ? grade->style() : QApplication::style();
         estilo->drawControl(QStyle::CE_ItemViewItem, &o, pintor, grade);
     }
+
+    QWidget* createEditor(QWidget* pai, const QStyleOptionViewItem& opcao,
+                          const QModelIndex& indice) const override
+    {
+        QWidget* editor = QStyledItemDelegate::createEditor(pai, opcao, indice);
+        limitarEditorDaCelula(editor, indice);
+        return editor;
+    }
 };
 
 class MovimentoTeclado : public QObject {
@@ -423,6 +432,19 @@ QColor corDaCelula(int registro, bool selecionada)
     if (selecionada)
         return QColor::fromRgb(kCorCelulaSelecionada);
     return QColor::fromRgb(registro % 2 != 0 ? kCorLinhaImpar : kCorLinhaPar);
+}
+
+void limitarEditorDaCelula(QWidget* editor, const QModelIndex& indice)
+{
+    auto* e = qobject_cast<QLineEdit*>(editor);
+    auto* modelo = qobject_cast<data::DataSetModel*>(const_cast<QAbstractItemModel*>(indice.model()));
+    if (!e || !modelo || !e->inputMask().isEmpty() || indice.column() < 0 ||
+        indice.column() >= modelo->dataSet().fieldCount())
+        return;
+    // An amount in a cell is read by the data layer, with its own decimal point: left to it.
+    const auto limite = controls::limiteDaColuna(modelo->dataSet().field(indice.column()));
+    if (limite && limite->tipo != controls::TipoEntrada::Valor)
+        controls::limitarEntrada(*e, *limite);
 }
 
 QStyledItemDelegate* novoDelegadoLinhas(QObject* dono)

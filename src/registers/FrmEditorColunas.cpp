@@ -15,11 +15,11 @@
 #include "controls/EntradaCampo.h"
 #include "data/ClientDataSet.h"
 #include "core/BaseDados.h"
+#include "core/Funcoes.h"
 #include "core/uAppException.h"
 #include "data/DataSetModel.h"
 #include "db/Transaction.h"
 #include "port/MessageService.h"
-#include "registers/ValorCampo.h"
 
 namespace registers {
 
@@ -55,11 +55,8 @@ public:
             if (auto* e = qobject_cast<QLineEdit*>(editor); e && mascara != m_mascaras.end()) {
                 e->setInputMask(mascara->second);
                 controls::cursorNaPrimeiraVaga(*e);
-            } else if (e) {
-                // The cell takes at typing only what its column holds.
-                if (const data::FieldDef* def = definicao(indice))
-                    if (const auto limite = limiteDoCampo({def->name, TipoCampo::Texto}, def))
-                        controls::limitarEntrada(*e, *limite);
+            } else {
+                core::limitarEditorDaCelula(editor, indice);
             }
             return editor;
         }
@@ -109,11 +106,6 @@ private:
     {
         auto* modelo = qobject_cast<data::DataSetModel*>(const_cast<QAbstractItemModel*>(indice.model()));
         return modelo ? modelo->dataSet().field(indice.column()).name.toUpper() : QString();
-    }
-    static const data::FieldDef* definicao(const QModelIndex& indice)
-    {
-        auto* modelo = qobject_cast<data::DataSetModel*>(const_cast<QAbstractItemModel*>(indice.model()));
-        return modelo ? &modelo->dataSet().field(indice.column()) : nullptr;
     }
     bool editavel(const QModelIndex& indice) const
     {

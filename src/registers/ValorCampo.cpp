@@ -13,8 +13,6 @@ namespace registers {
 namespace {
 
 const QString kFormatoData = QStringLiteral("dd/MM/yyyy");
-// Digits typed after the comma in a floating column: as many as anyone types.
-constexpr int kDecimaisFlutuante = 10;
 
 bool exato(data::FieldType t)
 {
@@ -36,13 +34,6 @@ bool textoLimitado(const data::FieldDef* coluna)
 {
     return coluna && (coluna->type == data::FieldType::String || coluna->type == data::FieldType::WideString) &&
            coluna->size > 0;
-}
-
-// The digits a whole number of the column's type can have.
-int digitosInteiros(data::FieldType t)
-{
-    const data::IntegerRange faixa = data::integerRange(t);
-    return int(QString::number(faixa.maximum).size());
 }
 
 QString nomeDoCampo(const CampoRegistro& campo)
@@ -174,18 +165,17 @@ std::optional<controls::LimiteEntrada> limiteDoCampo(const CampoRegistro& campo,
     switch (tipoEfetivo(campo, coluna)) {
     case TipoCampo::Inteiro:
         if (coluna && data::isIntegerType(coluna->type))
-            return controls::LimiteEntrada{.tipo = TipoEntrada::Inteiro, .largura = digitosInteiros(coluna->type)};
+            return controls::limiteDaColuna(*coluna);
+        // Digits kept in a text column: as many as it holds.
         return controls::LimiteEntrada{.tipo = TipoEntrada::Inteiro,
                                        .largura = textoLimitado(coluna) ? coluna->size : 0};
     case TipoCampo::Valor:
-        if (coluna && exato(coluna->type))
-            return controls::LimiteEntrada{.tipo = TipoEntrada::Valor,
-                                           .largura = std::max(0, coluna->size - coluna->decimals),
-                                           .decimais = std::max(0, coluna->decimals)};
-        return controls::LimiteEntrada{.tipo = TipoEntrada::Valor, .decimais = kDecimaisFlutuante};
+        if (coluna && (exato(coluna->type) || flutuante(coluna->type)))
+            return controls::limiteDaColuna(*coluna);
+        return controls::limiteDaColuna(data::FieldDef{.type = data::FieldType::Float});
     case TipoCampo::Texto:
         if (textoLimitado(coluna))
-            return controls::LimiteEntrada{.tipo = TipoEntrada::Texto, .largura = coluna->size};
+            return controls::limiteDaColuna(*coluna);
         return std::nullopt;
     default:
         return std::nullopt;
@@ -236,22 +226,19 @@ QString textoDoValor(const CampoRegistro& campo, const data::FieldDef* coluna, c
 
 QString aplicarMascara(const QString& mascara, const QString& digitado)
 {
-    QString formato = mascara.section(u';', 0, 0);
-    if (formato.startsWith(u'!'))
-        formato.remove(0, 1);
-    auto posicao = [](QChar c) { return QStringLiteral("09#Aa").contains(c); };
+    const QString formato = controls::formatoDaMascara(mascara);
     // Already in the mask's form: same length and the literals in their places.
     if (digitado.size() == formato.size()) {
         bool igual = true;
         for (qsizetype i = 0; i < formato.size() && igual; ++i)
-            igual = posicao(formato[i]) || digitado[i] == formato[i];
+            igual = controls::posicaoDaMascara(formato[i]) || digitado[i] == formato[i];
         if (igual)
             return digitado;
     }
     QString resultado;
     qsizetype j = 0;
     for (const QChar c : formato) {
-        if (posicao(c)) {
+        if (controls::posicaoDaMascara(c)) {
             while (j < digitado.size() && !digitado[j].isLetterOrNumber())
                 ++j;
             resultado += j < digitado.size() ? digitado[j++] : QChar(u' ');
@@ -264,12 +251,10 @@ QString aplicarMascara(const QString& mascara, const QString& digitado)
 
 bool mascaraCompleta(const QString& mascara, const QString& digitado, const QString& mascarado)
 {
-    QString formato = mascara.section(u';', 0, 0);
-    if (formato.startsWith(u'!'))
-        formato.remove(0, 1);
+    const QString formato = controls::formatoDaMascara(mascara);
     qsizetype posicoes = 0;
     for (qsizetype i = 0; i < formato.size(); ++i) {
-        if (!QStringLiteral("09#Aa").contains(formato.at(i)))
+        if (!controls::posicaoDaMascara(formato.at(i)))
             continue;
         ++posicoes;
         if (formato.at(i) == u'0' && (i >= mascarado.size() || !mascarado.at(i).isLetterOrNumber()))
