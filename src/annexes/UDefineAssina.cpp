@@ -11,6 +11,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "controls/EntradaCampo.h"
 #include "core/BaseDados.h"
 #include "core/Funcoes.h"
 #include "core/uAppException.h"
@@ -37,10 +38,15 @@ constexpr Oficial kOficiais[] = {{"AUTORIDADE", "AUTORID", "CARGO_AUTORID"},
                                  {"AUTORIZADOR DE DESPESA", "ORDENA", "CARGO_ORDENA"},
                                  {"SECRETÁRIO DE FINANÇAS", "FINAN", "CARGO_FINAN"}};
 
-QLineEdit* edicaoMaiuscula(QWidget* pai, const QString& nome)
+// The widths of the signatories file's texts.
+constexpr int kLarguraNomeCargo = 200;
+constexpr int kLarguraCpf = 20;
+
+QLineEdit* edicaoMaiuscula(QWidget* pai, const QString& nome, int largura)
 {
     auto* e = new QLineEdit(pai);
     e->setObjectName(nome);
+    controls::limitarEntrada(*e, {.tipo = controls::TipoEntrada::Texto, .largura = largura});
     QObject::connect(e, &QLineEdit::textEdited, e, [e](const QString& t) {
         const int pos = e->cursorPosition();
         e->setText(t.toUpper());
@@ -88,9 +94,9 @@ TFDefineAssina::TFDefineAssina(core::TDM& dm, QWidget* parent) : QDialog(parent)
         for (const Oficial& o : kOficiais)
             b.tipo->addItem(QString::fromUtf8(o.item));
         form->addRow(QStringLiteral("Redefinir para:"), b.tipo);
-        b.nome = edicaoMaiuscula(painel, QStringLiteral("EdtNome") + b.posicao);
-        b.cargo = edicaoMaiuscula(painel, QStringLiteral("EdtCargo") + b.posicao);
-        b.cpf = edicaoMaiuscula(painel, QStringLiteral("EdtCpf") + b.posicao);
+        b.nome = edicaoMaiuscula(painel, QStringLiteral("EdtNome") + b.posicao, kLarguraNomeCargo);
+        b.cargo = edicaoMaiuscula(painel, QStringLiteral("EdtCargo") + b.posicao, kLarguraNomeCargo);
+        b.cpf = edicaoMaiuscula(painel, QStringLiteral("EdtCpf") + b.posicao, kLarguraCpf);
         form->addRow(QStringLiteral("Nome:"), b.nome);
         form->addRow(QStringLiteral("Cargo:"), b.cargo);
         form->addRow(QStringLiteral("CPF:"), b.cpf);
@@ -114,6 +120,12 @@ TFDefineAssina::TFDefineAssina(core::TDM& dm, QWidget* parent) : QDialog(parent)
     raiz->addLayout(barra);
     connect(fechar, &QPushButton::clicked, this, &QDialog::reject);
     connect(confirmar, &QPushButton::clicked, this, [this] { BtnConfirmaClick(); });
+    // A data form: Enter and Down move to the next control, Up to the previous one; only
+    // "Fechar" ends the window, so no key throws the typed blocks away. Walking on with Enter
+    // from the last field reaches "Confirmar" before "Fechar".
+    QWidget::setTabOrder(confirmar, fechar);
+    core::instalarMovimentoTeclado(*this);
+    core::semTeclaQueFecha(*this);
 }
 
 const TFDefineAssina::Bloco& TFDefineAssina::bloco(const QString& posicao) const

@@ -20,6 +20,7 @@
 #include "annexes/UFrmAnexos.h"
 #include "annexes/UFrmDigVIIConfig.h"
 #include "annexes/UdmAnexos.h"
+#include "controls/EntradaCampo.h"
 #include "core/BaseDados.h"
 #include "core/Funcoes.h"
 #include "core/UAguardeVista.h"
@@ -30,6 +31,7 @@
 #include "db/Transaction.h"
 #include "port/MessageService.h"
 #include "registers/Consultas.h"
+#include "registers/ValorCampo.h"
 #include "port/PtBr.h"
 
 namespace annexes {
@@ -77,6 +79,25 @@ Decimal termo(const QString& texto)
 QString dinheiro(const Decimal& v)
 {
     return port::PtBr::formatFloat(u"#,0.00", v);
+}
+
+// The value columns: numeric, precision 15, scale 2.
+data::FieldDef colunaValor(const QString& nome)
+{
+    data::FieldDef f;
+    f.name = nome;
+    f.type = data::FieldType::Fixed;
+    f.size = 15;
+    f.decimals = 2;
+    return f;
+}
+
+data::FieldDef colunaEntidade()
+{
+    data::FieldDef f;
+    f.name = QStringLiteral("ENTIDADE");
+    f.type = data::FieldType::Integer;
+    return f;
 }
 
 } // namespace
@@ -136,6 +157,11 @@ void TFrmDigVII::montar()
     chave->addWidget(new QLabel(QStringLiteral("Entidade"), this));
     m_entidade = new QLineEdit(this);
     m_entidade->setObjectName(QStringLiteral("DBEdit2"));
+    {
+        const data::FieldDef entidade = colunaEntidade();
+        controls::limitarEntrada(
+            *m_entidade, *registers::limiteDoCampo({entidade.name, registers::TipoCampo::Inteiro}, &entidade));
+    }
     chave->addWidget(m_entidade);
     auto* locEmpresa = new QPushButton(QStringLiteral("..."), this);
     locEmpresa->setObjectName(QStringLiteral("LocEmpresa"));
@@ -169,6 +195,9 @@ void TFrmDigVII::montar()
                 const int v = parte * 4 + i + 1;
                 auto* e = new QLineEdit(caixa);
                 e->setObjectName(coluna(g, v));
+                const data::FieldDef def = colunaValor(coluna(g, v));
+                controls::limitarEntrada(
+                    *e, *registers::limiteDoCampo({def.name, registers::TipoCampo::Valor}, &def));
                 e->installEventFilter(this);
                 grade->addWidget(new QLabel(QString::fromUtf8(kRotulos[v - 1]), caixa), i, 0);
                 grade->addWidget(e, i, 1);
@@ -216,9 +245,10 @@ void TFrmDigVII::montar()
             f.exec();
         });
     m_grade->setItemDelegate(core::novoDelegadoLinhas(m_grade));
-    // Enter belongs to the focus keys, never to a default button.
+    // Enter belongs to the focus keys, never to a default button; no key closes the window.
     for (QPushButton* b : findChildren<QPushButton*>())
         b->setAutoDefault(false);
+    core::semTeclaQueFecha(*this);
     connect(m_grade, &QTableWidget::cellDoubleClicked, this, [this] { alterar(); });
     lookNavegacao();
 }
@@ -499,7 +529,32 @@ bool TFrmDigVII::confirmar()
         m_entidade->setFocus();
         return false;
     }
-    const std::int64_t entidade = m_entidade->text().trimmed().toLongLong();
+    // Every value as typed, or nothing is written.
+    const data::FieldDef defEntidade = colunaEntidade();
+    const registers::ValorCampo lidaEntidade =
+        registers::valorDoTexto({defEntidade.name, registers::TipoCampo::Inteiro, QStringLiteral("Entidade")},
+                                &defEntidade, m_entidade->text());
+    if (lidaEntidade.recusa) {
+        port::MessageService::current().show(*lidaEntidade.recusa);
+        m_entidade->setFocus();
+        return false;
+    }
+    std::map<QString, db::Value> valores;
+    for (int g = 0; g < 4; ++g)
+        for (int v = 1; v <= 8; ++v) {
+            const data::FieldDef def = colunaValor(coluna(g, v));
+            QLineEdit* e = m_valores[coluna(g, v)];
+            registers::ValorCampo lido = registers::valorDoTexto(
+                {def.name, registers::TipoCampo::Valor, QString::fromUtf8(kRotulos[v - 1])}, &def, e->text());
+            if (lido.recusa) {
+                port::MessageService::current().show(*lido.recusa);
+                m_abas->setCurrentIndex(g);
+                e->setFocus();
+                return false;
+            }
+            valores[def.name] = std::move(lido.valor);
+        }
+    const std::int64_t entidade = lidaEntidade.valor.toInt();
     // 4. Month as two digits.
     const QString mes = QStringLiteral("%1").arg(m_mes->text().trimmed().toInt(), 2, 10, QChar(u'0'));
     // 5-7. The row, through the chain.
@@ -517,12 +572,8 @@ bool TFrmDigVII::confirmar()
             c.setValue(QStringLiteral("ENTIDADE"), db::Value(entidade));
             c.setValue(QStringLiteral("MES"), mes);
             c.setValue(QStringLiteral("ANO"), ano);
-            for (int g = 0; g < 4; ++g)
-                for (int v = 1; v <= 8; ++v) {
-                    const QString texto = m_valores[coluna(g, v)]->text().trimmed();
-                    c.setValue(coluna(g, v),
-                               texto.isEmpty() ? db::Value() : db::Value(termo(texto).rescaled(2)));
-                }
+            for (const auto& [nome, valor] : valores)
+                c.setValue(nome, valor);
             c.post();
             gravou = aplicar(*t);
         }

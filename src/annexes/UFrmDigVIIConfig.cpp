@@ -12,13 +12,16 @@
 #include <QVBoxLayout>
 
 #include "annexes/AnexosVIIVIII.h"
+#include "controls/EntradaCampo.h"
 #include "core/BaseDados.h"
+#include "core/Funcoes.h"
 #include "core/UPesquisar.h"
 #include "db/DbError.h"
 #include "db/Query.h"
 #include "db/Transaction.h"
 #include "port/MessageService.h"
 #include "registers/Consultas.h"
+#include "registers/ValorCampo.h"
 
 namespace annexes {
 
@@ -28,6 +31,20 @@ void simples(const QString& texto)
 {
     port::MessageService::current().show(
         port::Message::of(QCoreApplication::applicationName(), texto, port::MsgIcon::None));
+}
+
+// EMPRESA and FICHA: integer columns.
+data::FieldDef colunaInteira(const QString& nome)
+{
+    data::FieldDef f;
+    f.name = nome;
+    f.type = data::FieldType::Integer;
+    return f;
+}
+
+registers::CampoRegistro campoInteiro(const QString& coluna, const QString& rotulo)
+{
+    return {coluna, registers::TipoCampo::Inteiro, rotulo};
 }
 
 } // namespace
@@ -75,13 +92,18 @@ TFrmDigVIIConfig::TFrmDigVIIConfig(core::TDM& dm, QWidget* parent) : QDialog(par
     auto* fechar = new QPushButton(QStringLiteral("Fechar"), this);
     raiz->addWidget(fechar, 0, Qt::AlignRight);
 
-    m_entidade->installEventFilter(this);
-    m_extra->installEventFilter(this);
+    for (QLineEdit* e : {m_entidade, m_extra}) {
+        const data::FieldDef def = colunaInteira(e == m_entidade ? QStringLiteral("EMPRESA") : QStringLiteral("FICHA"));
+        controls::limitarEntrada(*e, *registers::limiteDoCampo(campoInteiro(def.name, {}), &def));
+        e->installEventFilter(this);
+    }
     connect(locEntidade, &QPushButton::clicked, this, [this] { LocEntidadeClick(); });
     connect(locExtra, &QPushButton::clicked, this, [this] { LocExtraClick(); });
     connect(confirma, &QPushButton::clicked, this, [this] { confirmar(); });
     connect(fechar, &QPushButton::clicked, this, &QDialog::close);
     connect(m_grade, &QTableWidget::cellDoubleClicked, this, [this](int r, int) { gradeDuploClique(r); });
+    core::instalarMovimentoTeclado(*this);
+    core::semTeclaQueFecha(*this);
 }
 
 TFrmDigVIIConfig::~TFrmDigVIIConfig() = default;
@@ -231,9 +253,20 @@ bool TFrmDigVIIConfig::confirmar()
         m_extra->setFocus();
         return false;
     }
-    if (!codigoNumerico(m_entidade->text()) || !codigoNumerico(m_extra->text())) {
-        simples(QStringLiteral("Erro ao Gravar o Registro!"));
-        return false;
+    // Both as typed, or nothing is written.
+    std::int64_t codigos[2] = {0, 0};
+    const std::pair<QLineEdit*, const char*> campos[] = {{m_entidade, "EMPRESA"}, {m_extra, "FICHA"}};
+    for (int i = 0; i < 2; ++i) {
+        const data::FieldDef def = colunaInteira(QString::fromLatin1(campos[i].second));
+        const registers::ValorCampo lido = registers::valorDoTexto(
+            campoInteiro(def.name, i == 0 ? QStringLiteral("Entidade") : QStringLiteral("Ficha Extra")), &def,
+            campos[i].first->text());
+        if (lido.recusa) {
+            port::MessageService::current().show(*lido.recusa);
+            campos[i].first->setFocus();
+            return false;
+        }
+        codigos[i] = lido.valor.toInt();
     }
     m_dm.abrirCliente();
     const QString ano = m_dm.CdsCliente.value(QStringLiteral("MEXER")).toString();
@@ -243,9 +276,9 @@ bool TFrmDigVIIConfig::confirmar()
             *t, QStringLiteral("INSERT INTO VUVAD_ANX_VII_CONFIG (EXERCICIO, EMPRESA, TIPO, FICHA) VALUES "
                                "(?, ?, ?, ?)"));
         q.bind(0, ano);
-        q.bind(1, db::Value(std::int64_t(m_entidade->text().trimmed().toLongLong())));
+        q.bind(1, db::Value(codigos[0]));
         q.bind(2, db::Value(std::int64_t(m_tipo->currentText().left(1).toInt())));
-        q.bind(3, db::Value(std::int64_t(m_extra->text().trimmed().toLongLong())));
+        q.bind(3, db::Value(codigos[1]));
         q.execute();
         t->commit();
     } catch (const db::DbError&) {

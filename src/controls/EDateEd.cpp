@@ -14,6 +14,7 @@
 #include <QVBoxLayout>
 
 #include "controls/DateRules.h"
+#include "controls/EntradaCampo.h"
 #include "port/MessageService.h"
 #include "port/PtBr.h"
 
@@ -340,6 +341,8 @@ EvDateEditBase::EvDateEditBase(QWidget* parent) : QLineEdit(parent)
     m_button->setObjectName(QStringLiteral("BtnCalendar"));
     m_button->hide();
     connect(m_button, &QToolButton::clicked, this, &EvDateEditBase::ButtonClick);
+    // A click beyond what is typed puts the cursor where the next digit is kept.
+    cursorNaPrimeiraVaga(*this);
 }
 
 void EvDateEditBase::setBaseChar(QChar c)

@@ -564,34 +564,4 @@ std::vector<DescritorCadeia> cadeiasRegistro()
     return d;
 }
 
-QString aplicarMascara(const QString& mascara, const QString& digitado)
-{
-    const QStringList partes = mascara.split(u';');
-    QString formato = partes.value(0);
-    const QChar branco = partes.size() > 2 && !partes[2].isEmpty() ? partes[2][0] : QChar(u'_');
-    if (formato.startsWith(u'!'))
-        formato.remove(0, 1);
-    auto posicao = [](QChar c) { return QStringLiteral("09#Aa").contains(c); };
-    // Already in the mask's form: same length and the literals in their places.
-    if (digitado.size() == formato.size()) {
-        bool igual = true;
-        for (qsizetype i = 0; i < formato.size() && igual; ++i)
-            igual = posicao(formato[i]) || digitado[i] == formato[i];
-        if (igual)
-            return digitado;
-    }
-    QString resultado;
-    qsizetype j = 0;
-    for (const QChar c : formato) {
-        if (posicao(c)) {
-            while (j < digitado.size() && !digitado[j].isLetterOrNumber())
-                ++j;
-            resultado += j < digitado.size() ? digitado[j++] : branco;
-        } else {
-            resultado += c;
-        }
-    }
-    return resultado;
-}
-
 } // namespace core

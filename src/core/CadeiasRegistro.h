@@ -51,10 +51,4 @@ struct DescritorCadeia {
 // The register chains of TDM, in the order of their subsystems.
 std::vector<DescritorCadeia> cadeiasRegistro();
 
-// Applies an edit mask that stores its literals ("999.999.999-99;1;_") to the digits or
-// letters typed: each mask position takes the next typed character, literals are copied,
-// and an unfilled position takes the blank character. Text already carrying the literals
-// stays as it is.
-QString aplicarMascara(const QString& mascara, const QString& digitado);
-
 } // namespace core

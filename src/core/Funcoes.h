@@ -12,7 +12,9 @@
 #include "port/Decimal.h"
 #include "port/MessageService.h"
 
+class QModelIndex;
 class QObject;
+class QDialog;
 class QStyledItemDelegate;
 class QWidget;
 
@@ -169,6 +171,10 @@ void ORDENA_GRID(data::ClientDataSet* dataset, const QString& campo);
 QColor corDaCelula(int registro, bool selecionada);
 // Paints every row of a grid that way (install with QAbstractItemView::setItemDelegate).
 QStyledItemDelegate* novoDelegadoLinhas(QObject* dono);
+// A cell's line edit over a column of a dataset model takes at typing only what the column
+// holds: the digits of a whole number, no more characters than a text's width (that delegate
+// does it for its grids).
+void limitarEditorDaCelula(QWidget* editor, const QModelIndex& indice);
 
 // Enter or Down moves the focus to the next tab stop of the field's window, Up to the
 // previous one; the key itself goes on to the field. Installed on each field of `formulario`
@@ -179,5 +185,9 @@ void instalarMovimentoTeclado(QWidget& formulario);
 void instalarMovimentoTeclado(QWidget& formulario, const QList<QWidget*>& campos);
 // The move for one key; true when the focus moved.
 bool moverFocoPorTecla(QWidget& campo, int tecla);
+// A data form ends only through its own buttons: Enter that a field passes on never presses a
+// default button of the window, and Esc never closes it, so no key throws typed data away. A
+// button that has the focus still takes Enter.
+void semTeclaQueFecha(QDialog& janela);
 
 } // namespace core

@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDialog>
 #include <QDateTimeEdit>
 #include <QEvent>
 #include <QGroupBox>
@@ -27,6 +28,7 @@
 #include "controls/EDBDate.h"
 #include "controls/EDBNum.h"
 #include "controls/EDateEd.h"
+#include "controls/EntradaCampo.h"
 #include "data/ClientDataSet.h"
 #include "data/DataSetModel.h"
 #include "port/Win1252.h"
@@ -272,6 +274,14 @@ public:
         QStyle* estilo = grade ? grade->style() : QApplication::style();
         estilo->drawControl(QStyle::CE_ItemViewItem, &o, pintor, grade);
     }
+
+    QWidget* createEditor(QWidget* pai, const QStyleOptionViewItem& opcao,
+                          const QModelIndex& indice) const override
+    {
+        QWidget* editor = QStyledItemDelegate::createEditor(pai, opcao, indice);
+        limitarEditorDaCelula(editor, indice);
+        return editor;
+    }
 };
 
 class MovimentoTeclado : public QObject {
@@ -293,6 +303,19 @@ public:
             return false;
         moverFocoPorTecla(*campo, tecla);
         return false; // the key goes on to the field
+    }
+};
+
+// Enter and Esc that reach the window itself (no field or focused button took them).
+class TeclaQueFecha : public QObject {
+public:
+    using QObject::QObject;
+    bool eventFilter(QObject* alvo, QEvent* evento) override
+    {
+        if (alvo != parent() || evento->type() != QEvent::KeyPress)
+            return false;
+        const int tecla = static_cast<QKeyEvent*>(evento)->key();
+        return tecla == Qt::Key_Return || tecla == Qt::Key_Enter || tecla == Qt::Key_Escape;
     }
 };
 
@@ -411,6 +434,19 @@ QColor corDaCelula(int registro, bool selecionada)
     return QColor::fromRgb(registro % 2 != 0 ? kCorLinhaImpar : kCorLinhaPar);
 }
 
+void limitarEditorDaCelula(QWidget* editor, const QModelIndex& indice)
+{
+    auto* e = qobject_cast<QLineEdit*>(editor);
+    auto* modelo = qobject_cast<data::DataSetModel*>(const_cast<QAbstractItemModel*>(indice.model()));
+    if (!e || !modelo || !e->inputMask().isEmpty() || indice.column() < 0 ||
+        indice.column() >= modelo->dataSet().fieldCount())
+        return;
+    // An amount in a cell is read by the data layer, with its own decimal point: left to it.
+    const auto limite = controls::limiteDaColuna(modelo->dataSet().field(indice.column()));
+    if (limite && limite->tipo != controls::TipoEntrada::Valor)
+        controls::limitarEntrada(*e, *limite);
+}
+
 QStyledItemDelegate* novoDelegadoLinhas(QObject* dono)
 {
     return new DelegadoLinhas(dono);
@@ -458,6 +494,11 @@ void instalarMovimentoTeclado(QWidget& formulario, const QList<QWidget*>& campos
             if (interno->focusPolicy() & Qt::TabFocus)
                 interno->installEventFilter(filtro);
     }
+}
+
+void semTeclaQueFecha(QDialog& janela)
+{
+    janela.installEventFilter(new TeclaQueFecha(&janela));
 }
 
 } // namespace core

@@ -199,6 +199,15 @@ TraducaoExcecao traduzirDados(const QString& msg)
         return caixa(atencao(QStringLiteral("Ocorreu um Circular Datalink!!")));
     if (msg.contains(u"is not a valid floating point"))
         return caixa(atencao(QStringLiteral("Número inválido favor redigitá-lo!")));
+    // The same classes as the data layer words its other conversions: a number of another kind
+    // (whole, exact decimal, 0/1) and a time.
+    for (QLatin1StringView numero : {QLatin1StringView("is not a valid integer value"),
+                                     QLatin1StringView("is not a valid BCD value"),
+                                     QLatin1StringView("is not a valid boolean value")})
+        if (msg.contains(numero))
+            return caixa(atencao(QStringLiteral("Número inválido favor redigitá-lo!")));
+    if (msg.contains(u"is not a valid time"))
+        return caixa(atencao(QStringLiteral("Data inválida, favor redigitá-la.")));
     if (msg.contains(u"Key violation"))
         return caixa(
             atencao(QStringLiteral("Violação de chave primária! Código já existe! Verifique! ") + kCr + msg));

@@ -12,31 +12,6 @@ namespace data {
 
 namespace {
 
-struct IntRange {
-    std::int64_t minimum;
-    std::int64_t maximum;
-};
-
-IntRange rangeOf(FieldType type)
-{
-    switch (type) {
-    case FieldType::ShortInt:
-        return {-128, 127};
-    case FieldType::SmallInt:
-        return {-32768, 32767};
-    case FieldType::Integer:
-        return {std::numeric_limits<std::int32_t>::min(), std::numeric_limits<std::int32_t>::max()};
-    case FieldType::Byte:
-        return {0, 255};
-    case FieldType::Word:
-        return {0, 65535};
-    case FieldType::LongWord:
-        return {0, std::numeric_limits<std::uint32_t>::max()};
-    default:
-        return {std::numeric_limits<std::int64_t>::min(), std::numeric_limits<std::int64_t>::max()};
-    }
-}
-
 QString trimTrailingBlanks(QString text)
 {
     qsizetype end = text.size();
@@ -817,7 +792,7 @@ db::Value ClientDataSet::normalizedValue(int field, const db::Value& value) cons
     case FieldType::Word:
     case FieldType::LongWord: {
         const std::int64_t n = toIntegerOrThrow(value);
-        const IntRange range = rangeOf(def.type);
+        const IntegerRange range = integerRange(def.type);
         if (n < range.minimum || n > range.maximum)
             throw DataSetError::outOfRange(QString::number(n), def.name, QString::number(range.minimum),
                                            QString::number(range.maximum));
@@ -870,7 +845,7 @@ db::Value ClientDataSet::normalizedValue(int field, const db::Value& value) cons
             return db::Value(dt->date());
         const QDate date = value.toDate();
         if (!date.isValid())
-            throw DataSetError(QStringLiteral("'%1' is not a valid date").arg(quotedText(value.toString())));
+            throw DataSetError::invalidDate(value.toString());
         return db::Value(date);
     }
     case FieldType::Time: {

@@ -39,6 +39,11 @@ DataSetError DataSetError::invalidValue(const QString& text, const QString& kind
     return DataSetError(QStringLiteral("'%1' is not a valid %2 value").arg(quotedText(text), kind));
 }
 
+DataSetError DataSetError::invalidDate(const QString& text)
+{
+    return DataSetError(QStringLiteral("'%1' is not a valid date").arg(quotedText(text)));
+}
+
 DataSetError DataSetError::outOfRange(const QString& value, const QString& field, const QString& minimum,
                                       const QString& maximum)
 {

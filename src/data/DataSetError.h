@@ -28,6 +28,8 @@ public:
     static DataSetError fieldReadOnly(const QString& field);
     // "'abc' is not a valid integer value" and the like
     static DataSetError invalidValue(const QString& text, const QString& kind);
+    // "'31/02/2019' is not a valid date"
+    static DataSetError invalidDate(const QString& text);
     // "99999999999 is not a valid value for field 'X'. The allowed range is -2147483648 to 2147483647"
     static DataSetError outOfRange(const QString& value, const QString& field, const QString& minimum,
                                    const QString& maximum);

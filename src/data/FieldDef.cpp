@@ -1,11 +1,33 @@
 #include "data/FieldDef.h"
 
+#include <limits>
+
 namespace data {
 
 bool isTextType(FieldType type)
 {
     return type == FieldType::String || type == FieldType::WideString || type == FieldType::Memo ||
            type == FieldType::WideMemo;
+}
+
+IntegerRange integerRange(FieldType type)
+{
+    switch (type) {
+    case FieldType::ShortInt:
+        return {-128, 127};
+    case FieldType::SmallInt:
+        return {-32768, 32767};
+    case FieldType::Integer:
+        return {std::numeric_limits<std::int32_t>::min(), std::numeric_limits<std::int32_t>::max()};
+    case FieldType::Byte:
+        return {0, 255};
+    case FieldType::Word:
+        return {0, 65535};
+    case FieldType::LongWord:
+        return {0, std::numeric_limits<std::uint32_t>::max()};
+    default:
+        return {std::numeric_limits<std::int64_t>::min(), std::numeric_limits<std::int64_t>::max()};
+    }
 }
 
 bool isIntegerType(FieldType type)

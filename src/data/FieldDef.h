@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <vector>
 
 #include <QString>
@@ -40,6 +41,13 @@ enum class FieldType {
 bool isTextType(FieldType type);    // String, WideString, Memo, WideMemo
 bool isIntegerType(FieldType type); // ShortInt .. LongWord
 bool isBlobType(FieldType type);    // Memo, WideMemo, Blob, Bytes, Nested: never compared in a WHERE
+
+// The values an integer field holds (the whole 64-bit range for the other types).
+struct IntegerRange {
+    std::int64_t minimum;
+    std::int64_t maximum;
+};
+IntegerRange integerRange(FieldType type);
 
 // A lookup field shows, for the record's values of keyFields, the resultField of the row of
 // dataSet whose lookupKeyFields hold the same values. Lookup fields are computed when read;

@@ -8,6 +8,7 @@
 #include <QStyledItemDelegate>
 #include <QTableView>
 
+#include "controls/EntradaCampo.h"
 #include "controls/LarguraTexto.h"
 #include "core/uAppException.h"
 #include "data/DataSetModel.h"
@@ -51,6 +52,7 @@ public:
             return QStyledItemDelegate::createEditor(pai, opcao, indice);
         auto* editor = new QLineEdit(pai);
         editor->setInputMask(QStringLiteral("99/99/9999;_"));
+        controls::cursorNaPrimeiraVaga(*editor);
         return editor;
     }
 
@@ -132,8 +134,8 @@ public:
         const QString empresa = cds.value(QStringLiteral("EMPRESA")).toString();
         if (!data::DataSetModel::setData(index, value, role)) {
             // A failed post in memory: its message, and no update of the database.
-            if (!lastError().isEmpty())
-                avisar(lastError());
+            if (const auto caixa = core::traduzirExcecao(core::ClasseExcecao::Dados, lastError()).caixa)
+                port::MessageService::current().show(*caixa);
             return false;
         }
         cds.setRecNo(recNo);

@@ -44,6 +44,13 @@ public:
         o.palette.setColor(QPalette::Text, Qt::black);
         QStyledItemDelegate::paint(pintor, o, indice);
     }
+    QWidget* createEditor(QWidget* pai, const QStyleOptionViewItem& opcao,
+                          const QModelIndex& indice) const override
+    {
+        QWidget* editor = QStyledItemDelegate::createEditor(pai, opcao, indice);
+        core::limitarEditorDaCelula(editor, indice);
+        return editor;
+    }
 
 private:
     QStringList m_editaveis;

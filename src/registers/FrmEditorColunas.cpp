@@ -12,10 +12,14 @@
 #include <QStyledItemDelegate>
 #include <QTableView>
 
+#include "controls/EntradaCampo.h"
 #include "data/ClientDataSet.h"
 #include "core/BaseDados.h"
+#include "core/Funcoes.h"
+#include "core/uAppException.h"
 #include "data/DataSetModel.h"
 #include "db/Transaction.h"
+#include "port/MessageService.h"
 
 namespace registers {
 
@@ -48,8 +52,12 @@ public:
         if (lista == m_listas.end()) {
             QWidget* editor = QStyledItemDelegate::createEditor(pai, opcao, indice);
             const auto mascara = m_mascaras.find(coluna(indice));
-            if (auto* e = qobject_cast<QLineEdit*>(editor); e && mascara != m_mascaras.end())
+            if (auto* e = qobject_cast<QLineEdit*>(editor); e && mascara != m_mascaras.end()) {
                 e->setInputMask(mascara->second);
+                controls::cursorNaPrimeiraVaga(*e);
+            } else {
+                core::limitarEditorDaCelula(editor, indice);
+            }
             return editor;
         }
         auto* combo = new QComboBox(pai);
@@ -83,6 +91,10 @@ public:
             return;
         }
         QStyledItemDelegate::setModelData(editor, modelo, indice);
+        // A cell the row refused (a value its column cannot hold): said in Portuguese.
+        if (auto* m = qobject_cast<data::DataSetModel*>(modelo); m && !m->lastError().isEmpty())
+            if (const auto caixa = core::traduzirExcecao(core::ClasseExcecao::Dados, m->lastError()).caixa)
+                port::MessageService::current().show(*caixa);
     }
 
 private:

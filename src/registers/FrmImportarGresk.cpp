@@ -14,6 +14,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "controls/EntradaCampo.h"
 #include "core/BaseDados.h"
 #include "core/CanalDataSnapRest.h"
 #include "core/Configuracao.h"
@@ -77,8 +78,10 @@ FrmImportarGresk::FrmImportarGresk(core::TDM& dm, const Destino& destino, QWidge
     auto novoEdit = [this](const char* nome, bool data) {
         auto* e = new QLineEdit(this);
         e->setObjectName(q(nome));
-        if (data)
+        if (data) {
             e->setInputMask(q("99/99/9999"));
+            controls::cursorNaPrimeiraVaga(*e);
+        }
         return e;
     };
 

@@ -14,6 +14,7 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
+#include "controls/EntradaCampo.h"
 #include "core/BaseDados.h"
 #include "core/Funcoes.h"
 #include "core/TrataErros.h"
@@ -24,6 +25,7 @@
 #include "port/PtBr.h"
 #include "registers/Consultas.h"
 #include "registers/FrmRegistro.h"
+#include "registers/ValorCampo.h"
 
 namespace registers {
 
@@ -248,6 +250,15 @@ TFrmPPAExecucao::TFrmPPAExecucao(core::TDM& dm, QWidget* parent)
     m_grade->horizontalHeader()->setFont(negrito);
     m_grade->horizontalHeader()->setDefaultAlignment(Qt::AlignCenter);
     core::instalarMovimentoTeclado(*this);
+    core::semTeclaQueFecha(*this);
+    // What the edits take at typing: the entity's digits, the values as numbers.
+    const data::FieldDef empresa = m_cds.fieldDef(QStringLiteral("Empresa"));
+    controls::limitarEntrada(*m_entidade, *limiteDoCampo({empresa.name, TipoCampo::Inteiro}, &empresa));
+    for (std::size_t c = 0; c < m_campos.size(); ++c)
+        if (kCamposEdicao[c].valor) {
+            const data::FieldDef& def = m_cds.fieldDef(m_campos[c].first);
+            controls::limitarEntrada(*m_campos[c].second, *limiteDoCampo({def.name, TipoCampo::Valor}, &def));
+        }
 
     escolherEntidade = [this] { return escolherEmpresa(m_dm, this); };
 
@@ -496,9 +507,16 @@ void TFrmPPAExecucao::carregarCampos()
             e->clear();
             continue;
         }
-        const db::Value v = m_cds.value(m_campos[i].first);
-        e->setText(kCamposEdicao[i].valor ? port::PtBr::formatFloat(kMascara, v.toDecimal()) : v.toString());
+        e->setText(textoMostrado(i));
     }
+}
+
+QString TFrmPPAExecucao::textoMostrado(std::size_t campo) const
+{
+    const db::Value v = m_cds.value(m_campos[campo].first);
+    if (v.isNull())
+        return {};
+    return kCamposEdicao[campo].valor ? port::PtBr::formatFloat(kMascara, v.toDecimal()) : v.toString();
 }
 
 void TFrmPPAExecucao::aparencia(bool edicao)
@@ -534,16 +552,25 @@ void TFrmPPAExecucao::confirmar()
 {
     if (!m_edicao)
         return;
+    // Every changed value as typed, or nothing is written.
+    std::vector<std::pair<QString, db::Value>> valores;
     for (std::size_t i = 0; i < m_campos.size(); ++i) {
-        if (!kCamposEdicao[i].valor)
+        QLineEdit* e = m_campos[i].second;
+        // A value left as shown keeps every decimal it has (the edit shows two).
+        if (!kCamposEdicao[i].valor || e->text() == textoMostrado(i))
             continue;
-        const QString t = m_campos[i].second->text().trimmed();
-        const std::optional<port::Decimal> n = port::PtBr::parseNumber(t);
-        if (t.isEmpty())
-            m_cds.clearValue(m_campos[i].first);
-        else if (n)
-            m_cds.setValue(m_campos[i].first, n->toDouble());
+        const QString& nome = m_campos[i].first;
+        ValorCampo lido = valorDoTexto({nome, TipoCampo::Valor, QString::fromUtf8(kCamposEdicao[i].rotulo)},
+                                       &m_cds.fieldDef(nome), e->text());
+        if (lido.recusa) {
+            port::MessageService::current().show(*lido.recusa);
+            e->setFocus();
+            return;
+        }
+        valores.emplace_back(nome, std::move(lido.valor));
     }
+    for (const auto& [nome, valor] : valores)
+        m_cds.setValue(nome, valor);
     m_cds.post();
     if (gravarArquivo())
         mensagemSimples(QStringLiteral("Gravação efetuada com Sucesso!"));

@@ -91,6 +91,8 @@ private:
     void calcular(const QString& periodo, const QDate& corte);
     void rotular();
     void carregarCampos();
+    // The text a field shows for the current row's value.
+    QString textoMostrado(std::size_t campo) const;
     void recarregarGrade();
     void aparencia(bool edicao);
     void travar();

@@ -23,28 +23,21 @@
 #include <QTextDocument>
 #include <QVBoxLayout>
 
+#include "controls/EntradaCampo.h"
 #include "core/AjusteTela.h"
 #include "core/BaseDados.h"
-#include "core/CadeiasRegistro.h"
 #include "core/Funcoes.h"
 #include "core/TabelaTribunal.h"
-#include "port/Decimal.h"
 #include "core/ULocalizar.h"
 #include "core/UPesquisar.h"
+#include "data/DataSetError.h"
 #include "data/DataSetModel.h"
 #include "port/MessageService.h"
+#include "registers/ValorCampo.h"
 
 namespace registers {
 
 namespace {
-
-// An amount typed the Brazilian way ("1.500,50"); nothing when the text is no amount.
-std::optional<port::Decimal> valorDigitado(const QString& texto)
-{
-    return port::Decimal::parse(texto.trimmed(), u',', u'.');
-}
-
-const QString kFormatoData = QStringLiteral("dd/MM/yyyy");
 
 // The grid always shows this many rows; a window opened at its own size shows a few more, and
 // a tall edit area goes into up to so many columns side by side.
@@ -269,10 +262,17 @@ void FrmRegistro::montar()
             w = e;
             break;
         }
-        default:
-            w = new QLineEdit(this);
+        default: {
+            auto* e = new QLineEdit(this);
+            if (!c.mascara.isEmpty())
+                controls::limitarPorMascara(*e, c.mascara);
+            w = e;
             break;
         }
+        }
+        // Any edit given an input mask, here or by its register, types where it is empty.
+        if (auto* e = qobject_cast<QLineEdit*>(w))
+            controls::cursorNaPrimeiraVaga(*e);
         w->setObjectName(c.coluna);
         w->setProperty("DataField", c.coluna);
         if (c.somenteLeitura)
@@ -365,6 +365,7 @@ void FrmRegistro::montar()
         connect(m_confirma, &QPushButton::clicked, this, [this] { gravar(); });
     }
     connect(m_fechar, &QPushButton::clicked, this, [this] { fechar(); });
+    core::semTeclaQueFecha(*this);
     if (!m_d.camposTeclas) {
         core::instalarMovimentoTeclado(*this);
         return;
@@ -566,18 +567,14 @@ void FrmRegistro::carregarCampos()
         const db::Value v = temLinha ? d.value(c.coluna) : db::Value();
         QString t;
         if (!v.isNull()) {
-            if (c.tipo == TipoCampo::Data)
-                t = v.toDate().toString(kFormatoData);
-            else if (c.tipo == TipoCampo::Valor)
-                t = v.toDecimal().toString(u',');
-            else if (c.tipo == TipoCampo::Combo && c.comboPorPosicao) {
+            if (c.tipo == TipoCampo::Combo && c.comboPorPosicao) {
                 const qint64 n = v.toInt();
                 t = n >= 1 && n <= c.itens.size() ? c.itens.at(int(n - 1)) : QString();
             } else if (auto* combo = comboComCodigos(campo(c.coluna))) {
                 const int i = combo->findData(v.toString());
                 t = i >= 0 ? combo->itemText(i) : v.toString();
             } else
-                t = v.toString();
+                t = textoDoValor(c, colunaDe(c.coluna), v);
         }
         setTexto(c.coluna, t);
     }
@@ -597,34 +594,51 @@ void FrmRegistro::atualizarRotulos()
             rotulo->setText(descricaoDoCodigo(m_dm, c, pastaTribunal, texto(c.campo)));
 }
 
+const data::FieldDef* FrmRegistro::colunaDe(const QString& coluna)
+{
+    data::ClientDataSet& d = cds();
+    return d.fieldIndex(coluna) >= 0 ? &d.fieldDef(coluna) : nullptr;
+}
+
+void FrmRegistro::limitarCampos()
+{
+    for (const CampoRegistro& c : m_d.campos) {
+        const data::FieldDef* coluna = colunaDe(c.coluna);
+        if (auto* e = qobject_cast<QLineEdit*>(campo(c.coluna))) {
+            if (const auto limite = limiteDoCampo(c, coluna))
+                controls::limitarEntrada(*e, *limite);
+        } else if (auto* m = qobject_cast<QPlainTextEdit*>(campo(c.coluna)); m && !m_memosLimitados) {
+            if (coluna && (coluna->type == data::FieldType::String || coluna->type == data::FieldType::WideString))
+                controls::limitarEntrada(*m, coluna->size);
+        }
+    }
+    m_memosLimitados = true;
+}
+
+bool FrmRegistro::checarValores()
+{
+    for (const CampoRegistro& c : m_d.campos) {
+        if (c.somenteLeitura || c.tipo == TipoCampo::Combo)
+            continue;
+        const ValorCampo v = valorDoTexto(c, colunaDe(c.coluna), texto(c.coluna));
+        if (v.recusa) {
+            port::MessageService::current().show(*v.recusa);
+            focar(c.coluna);
+            return false;
+        }
+    }
+    return true;
+}
+
 void FrmRegistro::gravarCampos()
 {
     data::ClientDataSet& d = cds();
     for (const CampoRegistro& c : m_d.campos) {
         if (c.somenteLeitura)
             continue;
-        QString t = texto(c.coluna);
+        const QString t = texto(c.coluna);
         db::Value v;
-        switch (c.tipo) {
-        case TipoCampo::Inteiro: {
-            bool ok = false;
-            const qint64 n = t.trimmed().toLongLong(&ok);
-            if (ok)
-                v = db::Value(std::int64_t(n));
-            break;
-        }
-        case TipoCampo::Data: {
-            const QDate data = QDate::fromString(t, kFormatoData);
-            if (!dataVazia(t) && data.isValid())
-                v = db::Value(data);
-            break;
-        }
-        case TipoCampo::Valor:
-            // A text that is no amount stays empty.
-            if (const auto valor = valorDigitado(t))
-                v = db::Value(*valor);
-            break;
-        case TipoCampo::Combo:
+        if (c.tipo == TipoCampo::Combo) {
             if (c.comboPorPosicao) {
                 auto* combo = qobject_cast<QComboBox*>(campo(c.coluna));
                 if (combo && combo->currentIndex() >= 0)
@@ -634,24 +648,13 @@ void FrmRegistro::gravarCampos()
                 v = db::Value(codigo.isValid() ? codigo.toString() : t);
             } else if (!t.isEmpty())
                 v = db::Value(t);
-            break;
-        default:
-            if (c.maiusculas)
-                t = t.toUpper();
-            if (!c.mascara.isEmpty() && !t.trimmed().isEmpty())
-                t = core::aplicarMascara(c.mascara, t);
-            if (!t.trimmed().isEmpty() || c.tipo == TipoCampo::Memo)
-                v = db::Value(t);
-            // A text edit over a numeric column reads an amount typed the Brazilian way too.
-            if (t.contains(u',') && d.fieldIndex(c.coluna) >= 0) {
-                const data::FieldType tipo = d.fieldDef(c.coluna).type;
-                if (tipo == data::FieldType::Fixed || tipo == data::FieldType::FixedFmt ||
-                    tipo == data::FieldType::Float) {
-                    if (const auto n = valorDigitado(t))
-                        v = tipo == data::FieldType::Float ? db::Value(n->toDouble()) : db::Value(*n);
-                }
-            }
-            break;
+        } else {
+            ValorCampo lido = valorDoTexto(c, colunaDe(c.coluna), t);
+            // Confirmar refuses such a text before it gets here; any other caller is stopped
+            // rather than given a value other than the one typed.
+            if (lido.recusa)
+                throw data::DataSetError(lido.recusa->text);
+            v = std::move(lido.valor);
         }
         d.setValue(c.coluna, v);
     }
@@ -687,6 +690,7 @@ void FrmRegistro::abrirCadeia()
     else
         m_dm.abrir(cds(), m_d.sqlPropria, m_d.parametros);
     m_modelo->reload();
+    limitarCampos();
     if (!m_d.colunas.empty()) {
         for (int i = 0; i < cds().fieldCount(); ++i) {
             bool mostra = false;
@@ -984,7 +988,7 @@ bool FrmRegistro::checar()
 
 bool FrmRegistro::confirmar()
 {
-    if (!emEdicao() || !checar())
+    if (!emEdicao() || !checar() || !checarValores())
         return false;
     data::ClientDataSet& d = cds();
     // After a refused save the row is posted and pending: the correction edits it again.

@@ -39,6 +39,11 @@
 //  Shared services for the registers: the law picker and existence check (FrmLeiManual.h,
 //  escolherLei in Consultas.h), the attachments (Anexos.h: court name, attach, view).
 //
+// What a field's edit accepts and how its text is stored follow its column (ValorCampo.h): digits
+// in whole numbers, Brazilian amounts, the column's width, a digit mask's characters. Confirmar
+// refuses a text the column still cannot hold as typed (set by a picker, an impossible date, a
+// number out of range) with the error translator's words and the focus on it; nothing is ever
+// stored as something else. No key closes the window: only its buttons do.
 // Values typed by the user reach the database only as bound parameters. Messages go through
 // port::MessageService; pickers through replaceable functions, so tests run without dialogs.
 // UI thread only.
@@ -348,6 +353,11 @@ private:
     // screen is too short for it, the grid's columns sized to their contents, the window sized
     // and centred.
     void ajustarAoEcra();
+    // The edits take at typing only what their columns hold (once the dataset is open).
+    void limitarCampos();
+    // Every field's text can be stored as typed; else its refusal is shown and it takes the focus.
+    bool checarValores();
+    const data::FieldDef* colunaDe(const QString& coluna);
     QToolButton* novoBotaoLupa(const QString& nome, std::function<void()> acao);
     void lookNavegacao();
     void lookEdicao();
@@ -381,6 +391,7 @@ private:
     bool m_podeFechar = false;
     bool m_tabelaAvisada = false; // a missing court table was told in this window
     bool m_abrindo = false;       // in the show event: messages wait for the window on screen
+    bool m_memosLimitados = false;
 };
 
 // The keys of a grid that would add or delete rows (Ctrl+Del, Insert, Down on the last row) do

@@ -182,6 +182,20 @@ TEST(DateEdit, EnterGoesToTheFormAndCOpensTheCalendarHandler)
     EXPECT_EQ(clicked.count(), 1);
 }
 
+TEST(DateEdit, DigitsTypedAfterAClickInTheEmptyMaskAreKept)
+{
+    Form form;
+    auto* edit = form.add(new TEvDateEdit);
+    auto* other = form.add(new QLineEdit);
+    form.show();
+    focus(edit);
+    // The focused edit shows its empty mask; a click at its right end lands beyond it.
+    QTest::mouseClick(edit, Qt::LeftButton, {}, QPoint(edit->width() - 30, edit->height() / 2));
+    QTest::keyClicks(edit, QStringLiteral("15062021"));
+    focus(other);
+    EXPECT_EQ(edit->DateValue(), QDate(2021, 6, 15));
+}
+
 TEST(DBDateEdit, WritesTheFieldOnLeaving)
 {
     data::ClientDataSet ds = makeDataSet();

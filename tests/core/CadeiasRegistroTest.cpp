@@ -161,24 +161,4 @@ TEST_F(Cadeias, DebtBalanceErrorsOfPostGoToTheTranslatorOtherChainsThrow)
     EXPECT_THROW((void)m_dm->operarCadeia(m_dm->CdsSci, [&] { m_dm->CdsSci.post(); }), data::DataSetError);
 }
 
-TEST(MascaraCadeia, StoresTheLiteralsOfTheMask)
-{
-    struct Caso {
-        const char* mascara;
-        const char* digitado;
-        const char* gravado;
-    } const casos[] = {
-        {"999.999.999-99;1;_", "12345678909", "123.456.789-09"},
-        {"999.999.999-99;1;_", "123.456.789-09", "123.456.789-09"},
-        {"00/0000;1;_", "122019", "12/2019"},
-        {"9999.99.9.9.99.99.99.99;1;_", "1112011101", "1112.01.1.1.01.__.__.__"},
-        {"!99/99/9999;1;_", "01022019", "01/02/2019"},
-    };
-    for (const Caso& c : casos) {
-        SCOPED_TRACE(c.digitado);
-        EXPECT_EQ(aplicarMascara(QString::fromLatin1(c.mascara), QString::fromLatin1(c.digitado)),
-                  QString::fromLatin1(c.gravado));
-    }
-}
-
 } // namespace

@@ -54,10 +54,10 @@ protected:
                 {QStringLiteral("DTLEI"), QStringLiteral("10/12/2018")},
                 {QStringLiteral("OUTRO_TIPO"), QStringLiteral("OUTRA")},
                 {QStringLiteral("TIPOMOEDA"), QStringLiteral("1")},
-                {QStringLiteral("VALORAUTORIZADO"), QStringLiteral("50000.00")},
-                {QStringLiteral("VALORCONTRATADO"), QStringLiteral("48000.00")},
+                {QStringLiteral("VALORAUTORIZADO"), QStringLiteral("50000,00")},
+                {QStringLiteral("VALORCONTRATADO"), QStringLiteral("48000,00")},
                 {QStringLiteral("QTDPARCELA"), QStringLiteral("24")},
-                {QStringLiteral("VALORPARCELA"), QStringLiteral("2000.00")},
+                {QStringLiteral("VALORPARCELA"), QStringLiteral("2000,00")},
                 {QStringLiteral("DTPRIMEIRAPARCELA"), QStringLiteral("01/05/2019")},
                 {QStringLiteral("CODIF"), QStringLiteral("5")},
                 {QStringLiteral("BANCO"), QStringLiteral("001")},
@@ -368,7 +368,7 @@ TEST_F(SaldoDividaPublica, HarnessPassesAndBothFormsAreInTheTree)
     FrmDividaSaldo f(*m_dm);
     registrostest::rodarHarness(f, {{QStringLiteral("DATAREF"), QStringLiteral("31/12/2019")},
                                     {QStringLiteral("CODDIVIDA"), QStringLiteral("901")},
-                                    {QStringLiteral("VALOR"), QStringLiteral("1500.00")},
+                                    {QStringLiteral("VALOR"), QStringLiteral("1500,00")},
                                     {QStringLiteral("QTDPARCELA"), QStringLiteral("6")}});
     const auto registros = registrosDoPrograma(*m_dm, [] { return QString(); });
     EXPECT_TRUE(registros.count(QStringLiteral("12.01")));

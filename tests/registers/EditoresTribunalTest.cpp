@@ -661,6 +661,43 @@ TEST_F(EditoresTribunal, BudgetUnitLawsCancelRestoresAndExtraBudgetUnitsAreNotLi
     EXPECT_FALSE(f.emEdicao());
 }
 
+TEST_F(EditoresTribunal, CellsOfTheLawAndOrganTypeGridsTakeOnlyTheDigitsOfTheirColumns)
+{
+    port::RecordingMessageService msgs;
+    struct Caso {
+        DescritorAlteraGrade (*descritor)();
+        const char* chave;
+        const char* linha;
+        const char* coluna;
+    };
+    const Caso casos[] = {{&descritorUnidOrc, "CODLO", "T9010", "LEI_NUMERO"},
+                          {&descritorTipoOrgao, "ORGAO", "901", "CODAUDESP"}};
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.coluna);
+        FrmAlteraGrade f(*m_dm, c.descritor());
+        f.escolherTipo = [] { return std::optional<QString>(); };
+        f.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&f));
+        const int linha = linhaAlterar(f, c.chave, QString::fromLatin1(c.linha));
+        ASSERT_GE(linha, 0);
+        f.BtnAlteraClick();
+        const QModelIndex celula =
+            f.DBGrid1()->model()->index(linha, f.cds().fieldIndex(QString::fromLatin1(c.coluna)));
+        f.DBGrid1()->setCurrentIndex(celula);
+        f.DBGrid1()->edit(celula);
+        auto* e = f.DBGrid1()->viewport()->findChild<QLineEdit*>();
+        ASSERT_NE(e, nullptr);
+        e->clear();
+        QTest::keyClicks(e, QStringLiteral("4a5"));
+        EXPECT_EQ(e->text(), QStringLiteral("45"));
+        QTest::keyClick(e, Qt::Key_Return);
+        QApplication::processEvents(); // the grid takes the cell's text after Enter
+        EXPECT_EQ(f.cds().recordAt(linha).value(QString::fromLatin1(c.coluna)).toString(), QStringLiteral("45"));
+        f.BtnFecharClick(); // Cancela&r
+    }
+    EXPECT_TRUE(msgs.texts().isEmpty()) << msgs.texts().join(u'|').toStdString();
+}
+
 void escolherRequisicao(FrmRequisicaoEmpenho& f, const QString& requisicao)
 {
     for (int i = 0; i < f.CdsRequi().recordCount(); ++i)

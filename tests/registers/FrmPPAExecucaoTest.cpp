@@ -7,6 +7,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableView>
+#include <QTest>
 
 #include "ModuloComBanco.h"
 #include "data/Packet.h"
@@ -204,6 +205,45 @@ TEST_F(PPAExecucao, AFileThatIsNoPacketIsLeftAsItIsAndNothingIsComputed)
                                            QStringLiteral(" não é um pacote de dados válido."));
     EXPECT_EQ(bytes(f.arquivo()), QByteArray("não é um pacote"));
     EXPECT_EQ(f.CdsPPA().recordCount(), 0);
+}
+
+TEST_F(PPAExecucao, ValuesAreTakenAsTypedAndUntouchedOnesKeepTheirDecimals)
+{
+    port::RecordingMessageService msgs;
+    TFrmPPAExecucao f(*m_dm);
+    f.FormShow();
+    QTest::keyClicks(f.EdEntidade(), QStringLiteral("1x"));
+    EXPECT_EQ(f.EdEntidade()->text(), QStringLiteral("1"));
+    escolher(f, QStringLiteral("1"), 0);
+    // A computed percentage with more decimals than the field shows.
+    f.CdsPPA().first();
+    const QString acao = f.CdsPPA().value(QStringLiteral("PRAT_Numero")).toString();
+    f.CdsPPA().edit();
+    f.CdsPPA().setValue(QStringLiteral("PPAEX_PercMetaFinanceira"), 100.0 / 3);
+    f.CdsPPA().post();
+    const QByteArray antes = bytes(f.arquivo());
+
+    f.alterar();
+    QLineEdit* fisica = f.campo(QStringLiteral("PPAEX_PercMetaFisica"));
+    fisica->clear();
+    QTest::keyClicks(fisica, QStringLiteral("12a,5"));
+    EXPECT_EQ(fisica->text(), QStringLiteral("12,5"));
+    // A text the edit did not judge is refused, and nothing is written.
+    f.campo(QStringLiteral("PPA_META"))->setText(QStringLiteral("4o,00"));
+    msgs.clear();
+    f.confirmar();
+    EXPECT_EQ(msgs.texts(), QStringList{QStringLiteral("Número inválido favor redigitá-lo!")});
+    EXPECT_TRUE(f.emEdicao());
+    EXPECT_EQ(bytes(f.arquivo()), antes);
+
+    f.campo(QStringLiteral("PPA_META"))->setText(QStringLiteral("40,00"));
+    msgs.clear();
+    f.confirmar();
+    EXPECT_EQ(msgs.texts(), QStringList{QStringLiteral("Gravação efetuada com Sucesso!")});
+    data::ClientDataSet gravado = data::loadPacket(f.arquivo());
+    ASSERT_TRUE(gravado.locate(QStringLiteral("PRAT_Numero"), acao));
+    EXPECT_DOUBLE_EQ(gravado.value(QStringLiteral("PPAEX_PercMetaFinanceira")).toDouble(), 100.0 / 3);
+    EXPECT_DOUBLE_EQ(gravado.value(QStringLiteral("PPAEX_PercMetaFisica")).toDouble(), 12.5);
 }
 
 } // namespace

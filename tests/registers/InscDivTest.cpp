@@ -25,7 +25,7 @@ protected:
                                     {QStringLiteral("DATAINSCRICAO"), QStringLiteral("02/01/2019")},
                                     {QStringLiteral("CODRE"), QStringLiteral("1112.02.0.3.00.00.00.00")},
                                     {QStringLiteral("TIPO_OPERACAO"), QStringLiteral("00")},
-                                    {QStringLiteral("VALOR"), QStringLiteral("1500.00")}};
+                                    {QStringLiteral("VALOR"), QStringLiteral("1500,00")}};
         if (trib)
             a.push_back({QStringLiteral("TIPO"), QStringLiteral("2 - Tributária de Impostos")});
         else {

@@ -32,8 +32,8 @@ const registrostest::Amostra kResultado = {
     {QStringLiteral("EXERCICIO"), QStringLiteral("2019")},
     {QStringLiteral("EMPRESA"), QStringLiteral("1")},
     {QStringLiteral("MESREFERENCIA"), QStringLiteral("03")},
-    {QStringLiteral("VALOREXERCICIO"), QStringLiteral("100.25")},
-    {QStringLiteral("VALOREXERCICIOANT_01"), QStringLiteral("-50.5")},
+    {QStringLiteral("VALOREXERCICIO"), QStringLiteral("100,25")},
+    {QStringLiteral("VALOREXERCICIOANT_01"), QStringLiteral("-50,5")},
     {QStringLiteral("VALOREXERCICIOANT_02"), QStringLiteral("7")},
     {QStringLiteral("NOMEARQPDFAVALIACAO"), QStringLiteral("RATUA_201903_00001.PDF")},
     {QStringLiteral("NOMEARQPDFNOTATECNICA"), QStringLiteral("RATUA_201903_00002.PDF")},
@@ -99,8 +99,8 @@ TEST_F(Amortizacao, PlansAndDetailsPassTheRegisterHarness)
     TFrmRPPSAmortDetalhe f(*m_dm);
     registrostest::rodarHarness(f, {{QStringLiteral("EXERCICIO"), QStringLiteral("2031")},
                                     {QStringLiteral("LEI"), QStringLiteral("00012/2019")},
-                                    {QStringLiteral("APORTE"), QStringLiteral("1000.5")},
-                                    {QStringLiteral("ALIQUOTA"), QStringLiteral("2.5")}});
+                                    {QStringLiteral("APORTE"), QStringLiteral("1000,5")},
+                                    {QStringLiteral("ALIQUOTA"), QStringLiteral("2,5")}});
 }
 
 TEST_F(Amortizacao, TheDetailTakesTheEntityOfItsOnlyPlanOrAsks)

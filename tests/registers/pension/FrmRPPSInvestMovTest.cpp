@@ -104,7 +104,7 @@ TEST_F(Movimentos, ReturnsPassTheRegisterHarness)
 {
     registers::TFrmRPPSInvestRentab f(*m_dm);
     registrostest::rodarHarness(f, {{QStringLiteral("CODIGO"), QStringLiteral("7")},
-                                    {QStringLiteral("PERCRENTAB"), QStringLiteral("5.5")}});
+                                    {QStringLiteral("PERCRENTAB"), QStringLiteral("5,5")}});
 }
 
 } // namespace

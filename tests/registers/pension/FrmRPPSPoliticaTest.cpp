@@ -66,7 +66,7 @@ const registrostest::Amostra kReserva = {
     {QStringLiteral("MES"), QStringLiteral("06")},
     {QStringLiteral("ANO"), QStringLiteral("2019")},
     {QStringLiteral("ANORESERVA"), QStringLiteral("2018")},
-    {QStringLiteral("VALORRESERVA"), QStringLiteral("1500.50")},
+    {QStringLiteral("VALORRESERVA"), QStringLiteral("1500,50")},
     {QStringLiteral("NUMDOC"), QStringLiteral("7")},
     {QStringLiteral("NOMEARQ"), QStringLiteral("RESC_201806_00007.PDF")},
 };

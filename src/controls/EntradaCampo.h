@@ -1,0 +1,70 @@
+#pragma once
+
+// Input rules of the plain data edits: an edit accepts at typing only what the column it fills
+// can hold (digits in a whole number, an amount typed the Brazilian way, no more characters than
+// the column's width, the digits and literals of a digit mask), and a masked edit puts the cursor
+// of a click at its first empty position, so that what is typed next is kept.
+// The validators and event filters installed belong to the edit. UI thread only.
+
+#include <optional>
+
+#include <QRegularExpression>
+#include <QString>
+
+class QLineEdit;
+class QPlainTextEdit;
+
+namespace data {
+struct FieldDef;
+}
+
+namespace controls {
+
+enum class TipoEntrada { Texto, Inteiro, Valor };
+
+struct LimiteEntrada {
+    TipoEntrada tipo = TipoEntrada::Texto;
+    // Texto: characters; Inteiro: digits; Valor: digits before the comma. 0: no limit.
+    int largura = 0;
+    int decimais = 0;     // Valor: digits after the comma
+    bool negativo = true; // Valor: a leading minus is accepted
+};
+
+// What an edit of a column takes at typing: the digits of its integer type, an amount with its
+// precision and scale (a floating column: as many decimals as anyone types), its width in
+// characters; nothing for the other types.
+std::optional<LimiteEntrada> limiteDaColuna(const data::FieldDef& coluna);
+
+// The pattern of an amount typed the Brazilian way ("1.234,56", "-12,5"): an optional minus,
+// digits with optional thousands points, an optional comma and at most `decimais` digits.
+QRegularExpression padraoValor(int digitosInteiros, int decimais, bool negativo = true);
+// The pattern of a whole number of at most `digitos` digits (0: any number of digits).
+QRegularExpression padraoInteiro(int digitos);
+
+// Limits an edit by its column. A validator the form gave the edit stays (its rule is the
+// register's own), and so does a maximum length smaller than the column's width. The width is
+// a rule of typing, not a maximum length: a paste that does not fit is refused whole instead of
+// cut, and a text the program puts into the edit is never cut (the save judges it).
+void limitarEntrada(QLineEdit& edicao, const LimiteEntrada& limite);
+// A memo over a text column of limited width: what goes beyond the width is refused.
+void limitarEntrada(QPlainTextEdit& memo, int largura);
+
+// The positions and literals of a mask in the register form: "999.999.999-99" of
+// "!999.999.999-99;1;_".
+QString formatoDaMascara(const QString& mascara);
+// A position of such a mask that takes a typed character.
+bool posicaoDaMascara(QChar c);
+
+// A mask in the register form ("999.999.999-99;1;_", "00/0000"): the edit accepts the mask's
+// characters only (digits where the mask has digit positions, its literals) and at most as
+// many as the mask shows. A mask with other than digit positions is left alone.
+void limitarPorMascara(QLineEdit& edicao, const QString& mascara);
+
+// The position of the first empty position of an edit with an input mask, from the left (the
+// length of the text when every position is filled); -1 without an input mask.
+int primeiraPosicaoVazia(const QLineEdit& edicao);
+// A click that leaves the cursor beyond the first empty position of a masked edit moves it
+// there; a click inside what is typed, or one that selects, stays where it is.
+void cursorNaPrimeiraVaga(QLineEdit& edicao);
+
+} // namespace controls

@@ -1,0 +1,234 @@
+// Data entry in the annex dialogs, key by key: what an edit refuses at typing, what Confirmar
+// refuses with the error translator's texts (nothing written), what is stored as typed, and keys
+// that never throw typed data away.
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QTest>
+
+#include "LinhasDoBanco.h"
+#include "ModuloAnexos.h"
+
+#include "annexes/FrmDigAnexos.h"
+#include "annexes/UDefineAssina.h"
+#include "annexes/UFrmAnexos.h"
+#include "annexes/UFrmDigVII.h"
+#include "annexes/UFrmDigVIIConfig.h"
+#include "core/UPesquisar.h"
+#include "data/Packet.h"
+
+using annexestest::linhasDe;
+
+namespace {
+
+const QString kNumero = QStringLiteral("Número inválido favor redigitá-lo!");
+
+class EntradaDadosAnexos : public anexostest::ModuloAnexos {
+protected:
+    void SetUp() override
+    {
+        ModuloAnexos::SetUp();
+        m_form = std::make_unique<annexes::TFrmAnexos>(*m_dm, *m_anexos);
+    }
+    void TearDown() override
+    {
+        m_form.reset();
+        ModuloAnexos::TearDown();
+    }
+    QStringList linhas(const QString& sql) { return linhasDe(m_dm->Conexao(), sql); }
+    static void digitar(QLineEdit* e, const QString& teclas)
+    {
+        e->clear();
+        e->setFocus();
+        QTest::keyClicks(e, teclas);
+    }
+
+    std::unique_ptr<annexes::TFrmAnexos> m_form;
+};
+
+// How the text reaches the edit, and what becomes of it.
+enum class Modo { Digitado, PorCodigo };
+enum class Resultado { RecusadoAoDigitar, RecusadoAoConfirmar, Gravado };
+
+struct Caso {
+    const char* nome;
+    const char* campo;
+    Modo modo;
+    const char* teclas;
+    Resultado resultado;
+    QString texto;     // RecusadoAoDigitar: what the edit keeps; RecusadoAoConfirmar: the message
+    QString gravado{}; // the column as stored
+};
+
+} // namespace
+
+TEST_F(EntradaDadosAnexos, AnnexVIIIValuesAreRefusedOrStoredAsTyped)
+{
+    const std::vector<Caso> casos = {
+        {"a letter in a value", "ED_VALOR2", Modo::Digitado, "12a,5", Resultado::RecusadoAoDigitar,
+         QStringLiteral("12,5"), QStringLiteral("12.50")},
+        {"a letter put by the program", "ED_VALOR2", Modo::PorCodigo, "12a,5", Resultado::RecusadoAoConfirmar,
+         kNumero},
+        {"a value beyond the column", "SA_VALOR6", Modo::PorCodigo, "12345678901234,00",
+         Resultado::RecusadoAoConfirmar,
+         QStringLiteral("O Valor Informado de: <12345678901234,00%> é Inválido!!  O Valor do Campo  <Retido no "
+                        "Mês>  deve estar entre  <-9999999999999,99>  e  <9999999999999,99%>")},
+        {"an amount the Brazilian way", "DE_VALOR7", Modo::Digitado, "1.234,56", Resultado::Gravado, {},
+         QStringLiteral("1234.56")},
+        {"letters in the entity", "DBEdit2", Modo::Digitado, "7x1", Resultado::RecusadoAoDigitar,
+         QStringLiteral("71"), QStringLiteral("71")},
+    };
+    auto f = std::make_unique<annexes::TFrmDigVII>(*m_dm, *m_form, annexes::AnexoPrevidencia::VIII);
+    f->escolherEntidade = [] { return std::optional<QString>(); };
+    f->show();
+    f->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(f.get()));
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        m_dm->Conexao().executeImmediate(QStringLiteral("DELETE FROM VUVAD_ANX_VIII WHERE ENTIDADE = 71"));
+        if (f->emEdicao())
+            f->fechar();
+        f->incluir();
+        f->DBMES()->setText(QStringLiteral("03"));
+        f->DBEdit2()->setText(QStringLiteral("71"));
+        const QString campo = QString::fromLatin1(c.campo);
+        QLineEdit* e = campo == u"DBEdit2" ? f->DBEdit2() : f->valor(campo);
+        if (c.modo == Modo::Digitado)
+            digitar(e, QString::fromUtf8(c.teclas));
+        else
+            e->setText(QString::fromUtf8(c.teclas));
+        if (c.resultado == Resultado::RecusadoAoDigitar) {
+            EXPECT_EQ(e->text(), c.texto);
+        }
+        m_mensagens.clear();
+        const bool gravou = f->confirmar();
+        const QString coluna = campo == u"DBEdit2" ? QStringLiteral("ENTIDADE") : campo;
+        const QStringList guardado =
+            linhas(QStringLiteral("SELECT ") + coluna + QStringLiteral(" FROM VUVAD_ANX_VIII WHERE ENTIDADE = 71"));
+        if (c.resultado == Resultado::RecusadoAoConfirmar) {
+            EXPECT_FALSE(gravou);
+            EXPECT_EQ(m_mensagens.texts(), QStringList{c.texto});
+            EXPECT_EQ(QApplication::focusWidget(), e);
+            EXPECT_TRUE(f->emEdicao());
+            EXPECT_TRUE(guardado.isEmpty());
+        } else {
+            EXPECT_TRUE(gravou) << m_mensagens.texts().join(u'|').toStdString();
+            EXPECT_EQ(guardado, QStringList{c.gravado});
+        }
+    }
+}
+
+TEST_F(EntradaDadosAnexos, ExtraAccountConfigurationTakesNumbersOnly)
+{
+    annexes::TFrmDigVIIConfig f(*m_dm);
+    f.escolherEntidade = [] { return std::optional<QString>(); };
+    f.mostrarPesquisa = [](core::TFrmPesquisar&) { return false; };
+    f.show();
+    f.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
+    const int antes = linhas(QStringLiteral("SELECT COUNT(*) FROM VUVAD_ANX_VII_CONFIG")).value(0).toInt();
+    struct CasoConfig {
+        const char* nome;
+        Modo modo;
+        const char* entidade;
+        const char* ficha;
+        QString mensagem; // empty: stored
+    };
+    const std::vector<CasoConfig> casos = {
+        {"letters typed in both", Modo::Digitado, "3x", "92a10", {}},
+        {"a letter put by the program", Modo::PorCodigo, "3", "9a", kNumero},
+        {"an account beyond the column", Modo::PorCodigo, "3", "99999999999",
+         QStringLiteral("O Valor Informado de: <99999999999%> é Inválido!!  O Valor do Campo  <Ficha Extra>  deve "
+                        "estar entre  <-2147483648>  e  <2147483647%>")},
+    };
+    int gravadas = 0;
+    for (const CasoConfig& c : casos) {
+        SCOPED_TRACE(c.nome);
+        if (c.modo == Modo::Digitado) {
+            digitar(f.EdEntidade(), QString::fromUtf8(c.entidade));
+            digitar(f.EdExtra(), QString::fromUtf8(c.ficha));
+        } else {
+            f.EdEntidade()->setText(QString::fromUtf8(c.entidade));
+            f.EdExtra()->setText(QString::fromUtf8(c.ficha));
+        }
+        m_mensagens.clear();
+        const bool gravou = f.confirmar();
+        if (c.mensagem.isEmpty()) {
+            EXPECT_TRUE(gravou) << m_mensagens.texts().join(u'|').toStdString();
+            ++gravadas;
+            EXPECT_EQ(linhas(QStringLiteral("SELECT COUNT(*) FROM VUVAD_ANX_VII_CONFIG WHERE EMPRESA = 3 AND "
+                                            "FICHA = 9210")),
+                      QStringList{QStringLiteral("1")});
+        } else {
+            EXPECT_FALSE(gravou);
+            EXPECT_EQ(m_mensagens.texts(), QStringList{c.mensagem});
+            EXPECT_EQ(QApplication::focusWidget(), f.EdExtra());
+        }
+        EXPECT_EQ(linhas(QStringLiteral("SELECT COUNT(*) FROM VUVAD_ANX_VII_CONFIG")).value(0).toInt(),
+                  antes + gravadas);
+    }
+}
+
+TEST_F(EntradaDadosAnexos, AnnexTableFormsTakeWhatTheirColumnsHold)
+{
+    auto f = std::make_unique<annexes::TFrmDig>(*m_dm, *m_anexos, QStringLiteral("XXIII"));
+    f->escolherEntidade = [] { return std::optional<QString>(); };
+    f->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(f.get()));
+    f->incluir();
+    for (const auto& [coluna, texto] : std::vector<std::pair<const char*, const char*>>{
+             {"MES", "7"}, {"ENTIDADE", "2"}, {"EXCECUTADO", "PEDRO ALVES"}, {"SITUACAO", "Judicial"}})
+        f->setTexto(QString::fromLatin1(coluna), QString::fromUtf8(texto));
+    auto* processo = qobject_cast<QLineEdit*>(f->campo(QStringLiteral("PROCESSO")));
+    auto* valor = qobject_cast<QLineEdit*>(f->campo(QStringLiteral("VALOR")));
+    digitar(processo, QStringLiteral("0123456789/2019-ABCDEFGH"));
+    EXPECT_EQ(processo->text(), QStringLiteral("0123456789/2019-ABCD"));
+    digitar(valor, QStringLiteral("1.5a00,5"));
+    EXPECT_EQ(valor->text(), QStringLiteral("1.500,5"));
+    ASSERT_TRUE(f->confirmar()) << m_mensagens.texts().join(u'|').toStdString();
+    EXPECT_EQ(linhas(QStringLiteral("SELECT VALOR FROM VUVAD_ANX_XXIII WHERE PROCESSO = '0123456789/2019-ABCD'")),
+              QStringList{QStringLiteral("1500.50")});
+}
+
+TEST_F(EntradaDadosAnexos, SignatoriesEnterWalksOnAndOnlyFecharCloses)
+{
+    annexes::TFDefineAssina f(*m_dm);
+    f.VarCodEMP = QStringLiteral("2");
+    f.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&f));
+    f.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
+    // Each block typed, Enter after every edit and Esc here and there: the window stays, the
+    // focus walks to the next control, the texts stay.
+    for (const QString& posicao : {QStringLiteral("ESQ"), QStringLiteral("CEN"), QStringLiteral("DIR")}) {
+        const auto& b = f.bloco(posicao);
+        for (QLineEdit* e : {b.nome, b.cargo, b.cpf}) {
+            digitar(e, e->objectName().toUpper());
+            QTest::keyClick(e, Qt::Key_Return);
+            EXPECT_NE(QApplication::focusWidget(), e) << e->objectName().toStdString();
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+            EXPECT_TRUE(f.isVisible()) << e->objectName().toStdString();
+        }
+    }
+    // Enter from the last field reaches "Confirmar" before "Fechar".
+    EXPECT_EQ(QApplication::focusWidget(), f.findChild<QPushButton*>(QStringLiteral("BtnConfirma")));
+    EXPECT_TRUE(m_mensagens.texts().isEmpty()) << m_mensagens.texts().join(u'|').toStdString();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    EXPECT_EQ(m_mensagens.texts(), QStringList{QStringLiteral("Salvo com Sucesso!")});
+    data::ClientDataSet lido = data::loadPacket(m_dm->arquivoAssinaturas());
+    ASSERT_TRUE(lido.locate(QStringLiteral("COD_EMPRESA"), QStringLiteral("2")));
+    EXPECT_EQ(lido.value(QStringLiteral("NOME_CENTRO")).toString(), QStringLiteral("EDTNOMECEN"));
+    EXPECT_EQ(lido.value(QStringLiteral("CPF_DIREITA")).toString(), QStringLiteral("EDTCPFDIR"));
+
+    // The file's widths: a name of 210 characters keeps 200, a CPF of 25 keeps 20.
+    const auto& esq = f.bloco(QStringLiteral("ESQ"));
+    digitar(esq.nome, QString(210, u'A'));
+    EXPECT_EQ(esq.nome->text(), QString(200, u'A'));
+    digitar(esq.cpf, QString(25, u'1'));
+    EXPECT_EQ(esq.cpf->text(), QString(20, u'1'));
+    EXPECT_TRUE(f.isVisible());
+}
