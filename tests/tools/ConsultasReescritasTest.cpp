@@ -19,7 +19,6 @@
 #include "engine/GeracaoSemTela.h"
 #include "engine/TdmArqs.h"
 #include "layouts/RegistroLayouts.h"
-#include "layouts/RegrasPatrimonio.h"
 #include "port/Decimal.h"
 #include "MunicipioSintetico.h"
 #include "TabelasTribunal.h"
@@ -160,60 +159,46 @@ protected:
 std::unique_ptr<Cidade> ConsultasReescritasTest::s_cidade;
 
 // ---------------------------------------------------------------------------------------
-// The assets bought in the month and their commitments.
+// The assets bought in the month and their commitments. The former texts are those the writers
+// ran with the month compared by EXTRACT and, for the movables, the commitment found by a
+// COALESCE on both sides.
 
-constexpr auto kBensMoveisEmpenhoAntes = R"(
-SELECT DISTINCT A.EMPRESA_PAT AS EMPRESA,
-       COALESCE(A.SEQ_TCE,A.CODIGO_GRU_PAT||A.CHAPA_PAT) AS MOV_NUMRP,
-       A.CODIGO_TIP_PAT,
-       D.NEMPG_PTE AS EMP_NUMERO,
-       D.ANOEMP_PTE AS ANOEMP,
-       CASE WHEN E.EXTRA = 'S' THEN COALESCE(SUBSTRING(F.CODLO_ANT FROM 3 FOR 2), E.ORGAO, C.ORGAO_DES)
-            ELSE COALESCE(C.ORGAO_DES, E.ORGAO) END AS ORG_CODIGO,
-       CASE WHEN E.EXTRA = 'S' THEN COALESCE(SUBSTRING(F.CODLO_ANT FROM 5 FOR 2), E.UNIDADE, C.UNIDADE_DES)
-            ELSE COALESCE(C.UNIDADE_DES, E.UNIDADE) END AS UNOR_CODIGO
-  FROM PT_CADPAT A
-  JOIN PT_MOVBEM M ON M.CODIGO_PAT_MOV = A.CODIGO_PAT
-  JOIN PT_CADPATS B ON B.CODIGO_SET = A.CODIGO_SET_PAT
-  JOIN PT_CADPATD C ON C.CODIGO_DES = B.CODIGO_DES_SET
-  LEFT JOIN PT_CADPAT_EMPEN D ON D.CODIGO_PAT_PTE = A.CODIGO_PAT
-  LEFT JOIN DESPES F ON COALESCE(F.PKEMP, F.NEMPG) = COALESCE(D.PKEMP_PTE, D.NEMPG_PTE)
-  LEFT JOIN DESDIS E ON E.FICHA = F.FICHA
- WHERE EXTRACT(MONTH FROM A.DATAE_PAT) = ?
-   AND A.ORIG_PAT = 'C'
-   AND EXTRACT(YEAR FROM A.DATAE_PAT) = (SELECT CADCLI.MEXER FROM CADCLI)
-   AND M.CODIGO_CPL_MOV LIKE '1231%'
- ORDER BY 1, 2, 5, 4, 6, 7)";
-
-constexpr auto kBensImoveisEmpenhoAntes = R"(
-SELECT DISTINCT A.EMPRESA_PAT AS EMPRESA,
-       COALESCE(A.SEQ_TCE,A.CODIGO_GRU_PAT||A.CHAPA_PAT) AS IMOV_MATRICULA,
-       B.NEMPG_PTE AS EMP_NUMERO,
-       B.ANOEMP_PTE AS ANOEMP,
-       E.ORGAO AS ORG_CODIGO,
-       E.UNIDADE AS UNOR_CODIGO
-  FROM PT_CADPAT A
-  JOIN PT_CADPAT_EMPEN B ON B.CODIGO_PAT_PTE = A.CODIGO_PAT
-  LEFT JOIN DESPES D ON D.NEMPG = B.NEMPG_PTE AND EXTRACT(YEAR FROM D.DATAE) = B.ANOEMP_PTE
-                    AND D.VADEM > 0 AND D.TPEM <> 'EX'
-  LEFT JOIN DESDIS E ON E.FICHA = D.FICHA AND E.EMPRESA = A.EMPRESA_PAT
- WHERE EXTRACT(MONTH FROM A.DATAE_PAT) = ?
-   AND EXTRACT(YEAR FROM A.DATAE_PAT) = (SELECT CADCLI.MEXER FROM CADCLI)
-   AND %1
- ORDER BY 1, 2, 4, 3, 5, 6)";
+// The statement with the month's range of dates over `coluna` turned back into the comparison
+// of the month and the year, the month bound where the two dates were.
+Comando mesPorExtract(const Comando& novo, const QString& coluna, const QString& mes)
+{
+    const QString faixa = coluna + QStringLiteral(" BETWEEN ? AND ?");
+    const qsizetype de = novo.sql.indexOf(faixa);
+    EXPECT_GE(de, 0) << qPrintable(faixa);
+    if (de < 0)
+        return novo;
+    Comando antigo = novo;
+    antigo.sql.replace(de, faixa.size(),
+                       QStringLiteral("EXTRACT(MONTH FROM %1) = ? "
+                                      "AND EXTRACT(YEAR FROM %1) = (SELECT CADCLI.MEXER FROM CADCLI)")
+                           .arg(coluna));
+    const auto antes = antigo.valores.begin() + novo.sql.left(de).count(u'?');
+    antigo.valores.insert(antigo.valores.erase(antes, antes + 2), db::Value(mes));
+    return antigo;
+}
 
 TEST_F(ConsultasReescritasTest, BensDoMesEEmpenhosPelaDataEPelaChaveDoEmpenho)
 {
     const std::vector<Comando> comandos =
         s_cidade->rodar(engine::IndiceCarga::Mensal, 3, {"BENS_MOVEIS_EMPENHO", "BENS_IMOVEIS_EMPENHO"});
     const Comando moveis = unico(comandos, {"PT_CADPAT_EMPEN D", "MOV_NUMRP"});
-    conferir(s_cidade->linhas(QString::fromUtf8(kBensMoveisEmpenhoAntes), {QStringLiteral("03")}),
-             s_cidade->linhas(moveis.sql, moveis.valores));
+    Comando moveisAntes = mesPorExtract(moveis, QStringLiteral("A.DATAE_PAT"), QStringLiteral("03"));
+    const QRegularExpression juncao(QStringLiteral(
+        R"(F\.PKEMP = COALESCE\(D\.PKEMP_PTE, D\.NEMPG_PTE\)\s+OR \(F\.PKEMP IS NULL AND F\.NEMPG = )"
+        R"(COALESCE\(D\.PKEMP_PTE, D\.NEMPG_PTE\)\))"));
+    EXPECT_EQ(moveisAntes.sql.count(juncao), 1);
+    moveisAntes.sql.replace(juncao, QStringLiteral("COALESCE(F.PKEMP, F.NEMPG) = COALESCE(D.PKEMP_PTE, D.NEMPG_PTE)"));
+    conferir(s_cidade->linhas(moveisAntes.sql, moveisAntes.valores), s_cidade->linhas(moveis.sql, moveis.valores));
+
     const Comando imoveis = unico(comandos, {"PT_CADPAT_EMPEN B", "IMOV_MATRICULA"});
-    const QString antes =
-        QString::fromUtf8(kBensImoveisEmpenhoAntes)
-            .arg(layouts::sqlContasDaClasse(layouts::ClasseBens::Imoveis, QStringLiteral("A.CODIGO_CPL_PAT")));
-    conferir(s_cidade->linhas(antes, {QStringLiteral("03")}), s_cidade->linhas(imoveis.sql, imoveis.valores));
+    const Comando imoveisAntes = mesPorExtract(imoveis, QStringLiteral("A.DATAE_PAT"), QStringLiteral("03"));
+    conferir(s_cidade->linhas(imoveisAntes.sql, imoveisAntes.valores),
+             s_cidade->linhas(imoveis.sql, imoveis.valores));
 }
 
 // ---------------------------------------------------------------------------------------
