@@ -6,7 +6,7 @@
 // before the engine (a check that stops the run prints its message and exits with 1), the
 // run's folder made under DIR (which must exist), the options record built as the screen
 // builds it, Gera_arquivos with the same writers. Prints per layout its rows and seconds,
-// then the totals, errors and warnings. Messages shown during the run go to the error
+// then the totals, errors and warnings, and each error the run logged. Messages shown during the run go to the error
 // output, each question answered with its default button. --compare-totals compares the
 // journal's revenue and expense totals, as the screen does with "Ignorar Verificação Receita
 // x Despesa" unticked. --data-dir is the year's data folder that every writer reads (the
@@ -178,6 +178,22 @@ void imprimirRodada(QTextStream& out, const std::vector<engine::ArquivoGerado>& 
     out << mensagem << "\n";
 }
 
+// The log rows of kind "E" of the run, one a line: a run over the synthetic municipality logs none.
+void imprimirErros(QTextStream& out, const data::ClientDataSet& log)
+{
+    for (int i = 0; i < log.recordCount(); ++i) {
+        const data::RecordView r = log.recordAt(i);
+        if (r.value(QStringLiteral("tipo")).toString() != u"E")
+            continue;
+        QString problema = r.value(QStringLiteral("problema")).toString();
+        problema.replace(u'\r', u' ');
+        out << QStringLiteral("error %1 %2 (line %3): %4\n")
+                   .arg(r.value(QStringLiteral("Arquivo")).toString(), r.value(QStringLiteral("erro")).toString())
+                   .arg(r.value(QStringLiteral("linha")).toInt())
+                   .arg(problema.simplified());
+    }
+}
+
 // The read-only pass over the run's source queries, then the raw fetch it is measured against.
 std::vector<Leitura> imprimirLeituras(QTextStream& out, db::Connection& conexao,
                                       const std::vector<ConsultaFonte>& consultas)
@@ -344,8 +360,10 @@ int main(int argc, char** argv)
     const std::vector<engine::ArquivoGerado>& arquivos =
         resultado.modulo ? resultado.modulo->arquivosGerados() : nenhum;
 
-    if (a->modo != Modo::SoLeitura)
+    if (a->modo != Modo::SoLeitura) {
         imprimirRodada(out, arquivos, total, resultado);
+        imprimirErros(out, cdsLog);
+    }
     if (a->modo != Modo::Rodada) {
         const std::vector<Leitura> leituras = imprimirLeituras(out, conexao, progresso.consultas());
         if (a->modo == Modo::Comparacao)

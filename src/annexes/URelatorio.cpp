@@ -20,6 +20,7 @@
 
 #include "port/AtomicFile.h"
 #include "port/FileDialogs.h"
+#include "port/IntervaloEventos.h"
 #include "port/MessageService.h"
 #include "report/Report.h"
 #include "report/ReportDesigner.h"
@@ -282,9 +283,11 @@ void TFRelatorio::visualizar()
 {
     setStatus(QString());
     m_cancelado = false;
-    // "Cancelar" is read between rows: the window stays painted while a long report prepares.
-    m_relatorio.setCancelCheck([this] {
-        QCoreApplication::processEvents();
+    // "Cancelar" is read between rows: the window stays painted while a long report prepares,
+    // its events served every few tens of milliseconds rather than on every row.
+    m_relatorio.setCancelCheck([this, intervalo = port::IntervaloEventos()]() mutable {
+        if (intervalo.vencido())
+            QCoreApplication::processEvents();
         return m_cancelado;
     });
     try {

@@ -22,6 +22,7 @@
 #include "data/Packet.h"
 #include "port/FileDialogs.h"
 #include "port/FileLookup.h"
+#include "port/IntervaloEventos.h"
 #include "port/MessageService.h"
 #include "port/Spreadsheet.h"
 #include "ui_UImportaXLS.h"
@@ -291,7 +292,13 @@ void TfrmImportaXLS::gerarArquivosXml()
         m_ui->ProgressBar1->setRange(0, planilha->usedRows() + 1);
         m_ui->ProgressBar1->setValue(0);
         const data::ClientDataSet ds = converterPlanilha(
-            *tipo, *planilha, [this](int linha, int, const QString& codigo, const QString& descricao) {
+            *tipo, *planilha,
+            [this, intervalo = port::IntervaloEventos()](int linha, int, const QString& codigo,
+                                                        const QString& descricao) mutable {
+                // The row being read is shown and the window painted every few tens of
+                // milliseconds, not on every row of the sheet.
+                if (!intervalo.vencido())
+                    return;
                 m_ui->StatusBar1->setText(codigo + QStringLiteral(" - ") + descricao);
                 m_ui->ProgressBar1->setValue(linha);
                 QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);

@@ -3,7 +3,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QThread>
 
 #include "core/Funcoes.h"
 #include "data/ClientDataSet.h"
@@ -131,7 +130,7 @@ QString numeroPeloContrato(const QString& numeroDocumento, const QString& anoDoc
 }
 
 ExportaAnexos::ExportaAnexos(TdmArqs& e, QString solucao)
-    : m_e(e), m_solucao(std::move(solucao)), m_espera([] { QThread::msleep(1000); })
+    : m_e(e), m_solucao(std::move(solucao))
 {
 }
 
@@ -300,8 +299,6 @@ ResumoExportacao ExportaAnexos::exportarDocumentos(data::ClientDataSet& lista,
         }
         ++resumo.exportados;
         resumo.nomes.append(nome);
-        if (config.esperar && m_espera)
-            m_espera();
         (void)core::ExecutaSQL(m_e.conexao(), QString::fromLatin1(kSqlNomeDocumento),
                                {nome, texto(lista, QStringLiteral("NUMERO")),
                                 texto(lista, QStringLiteral("TIPO")), texto(lista, QStringLiteral("CHAVE"))});

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <functional>
 #include <optional>
 #include <vector>
 
@@ -74,7 +73,6 @@ struct DocumentosExportacao {
     Numeracao numeracao = Numeracao::NumeroDocumento;
     Numeracao semContador = Numeracao::NumeroDocumento; // ContadorAnual without its row
     QString contador;                                   // "Contrato.xml"
-    bool esperar = false;                               // the contract writer's pause after each file
     bool preencherNumero = true; // pad the number to five in the name (all but the contract writer)
 };
 
@@ -129,16 +127,12 @@ public:
     // and answers NaoCopiado, for the writer to report.
     ResultadoNota copiarNota(const QString& pastaNotas, const QString& nome);
 
-    // The pause of the contract writer (one second by default).
-    void setEspera(std::function<void()> espera) { m_espera = std::move(espera); }
-
 private:
     void logRecusado(const QString& nome);
     QString numeroDoDocumento(const data::ClientDataSet& lista, const DocumentosExportacao& config);
 
     TdmArqs& m_e;
     QString m_solucao;
-    std::function<void()> m_espera;
 };
 
 } // namespace engine

@@ -331,9 +331,16 @@ void ReparoDiario::passoFontes()
         guardado(kErroFontes, [&] {
             tiraTrava(t);
             // One statement for the pass, prepared once: the number, the lines' conditions,
-            // the date, then the old number and the group where the pass has them.
+            // the date, then the old number and the group where the pass has them. A pass that
+            // knows the old number finds the entry's few lines by it; the entity is then
+            // compared, not looked up, so that the index by entity and date (every line of the
+            // day) is not read beside it.
+            const Sql condicao = p.naoNumerado ? linhas
+                                               : m_periodo + condicaoEntidade("a.ug + 0") +
+                                                     (p.fonte ? " and " : " and not ") +
+                                                     sql(QString::fromLatin1(kContasFonte));
             QString update = QStringLiteral("update condia_tce a set a.seq_sagres = ? where ") +
-                             linhas.texto + QStringLiteral("   and a.datae = ? ");
+                             condicao.texto + QStringLiteral("   and a.datae = ? ");
             if (!p.naoNumerado)
                 update += QStringLiteral("   and a.seq_sagres is not distinct from ? ");
             if (p.fonte)
@@ -352,7 +359,7 @@ void ReparoDiario::passoFontes()
                     grupoAnt = grupo;
                 }
                 std::vector<db::Value> valores{db::Value(numero)};
-                valores.insert(valores.end(), linhas.valores.begin(), linhas.valores.end());
+                valores.insert(valores.end(), condicao.valores.begin(), condicao.valores.end());
                 valores.push_back(data);
                 if (!p.naoNumerado)
                     valores.push_back(antigo);
@@ -387,19 +394,23 @@ void ReparoDiario::passoEvento5R006()
                    " group by a.datae, a.seq_sagres " + kDesbalanceado + " order by a.datae, a.seq_sagres");
     guardado(kErroEvento, [&] {
         tiraTrava(t);
+        // Every line of the old number and date moves, whatever its event, but only the
+        // entity's own lines; found by the old number, the entity compared.
+        const Sql update = sql(QStringLiteral("update condia_tce a set a.seq_sagres = ? "
+                                              " where a.seq_sagres is not distinct from ?   and a.datae = ? ")) +
+                           condicaoEntidade("a.ug + 0");
+        db::Query renumeracao(t, update.texto);
+        db::Query gerador(t, QString::fromLatin1(kSqlProximaSequencia));
         std::optional<db::Value> dataAnt;
         std::int64_t numero = 0;
         for (const Linha& l : walk) {
             if (l.v[0] != dataAnt) {
-                numero = proximaSequencia(t);
+                numero = proximaSequencia(gerador);
                 dataAnt = l.v[0];
             }
-            // Every line of the old number and date moves, whatever its event, but only the
-            // entity's own lines.
-            escrever(t, sql(QStringLiteral("update condia_tce a set a.seq_sagres = ? "
-                                           " where a.seq_sagres is not distinct from ?   and a.datae = ? "),
-                            {numero, l.v[1], l.v[0]}) +
-                            condicaoEntidade("a.ug"));
+            std::vector<db::Value> valores{db::Value(numero), l.v[1], l.v[0]};
+            valores.insert(valores.end(), update.valores.begin(), update.valores.end());
+            executar(renumeracao, valores);
         }
         poeTrava(t);
         t.commit();
@@ -417,16 +428,21 @@ void ReparoDiario::passoIndependentes()
         return;
     const std::vector<Linha> marcas =
         ler(t, "select distinct a.automa from condia_tce a where " + linhas + " order by 1 ");
+    const Sql update = "update condia_tce a set a.seq_sagres = ? where " + linhas + "   and a.automa = ? ";
+    std::optional<db::Query> renumeracao;
+    std::optional<db::Query> gerador;
     for (std::size_t i = 0; i < marcas.size(); ++i) {
         // The last mark keeps its own code, as the walk closes with it.
         guardado(i + 1 < marcas.size() ? kErroIndependentes : kErroIndependentesFim, [&] {
-            if (i == 0)
+            if (i == 0) {
                 tiraTrava(t);
-            const std::int64_t numero = proximaSequencia(t);
-            Sql update = "update condia_tce a set a.seq_sagres = ? where " + linhas + "   and a.automa = ? ";
-            update.valores.insert(update.valores.begin(), numero);
-            update.valores.push_back(marcas[i].v[0]);
-            escrever(t, update);
+                renumeracao.emplace(t, update.texto);
+                gerador.emplace(t, QString::fromLatin1(kSqlProximaSequencia));
+            }
+            std::vector<db::Value> valores{db::Value(proximaSequencia(*gerador))};
+            valores.insert(valores.end(), update.valores.begin(), update.valores.end());
+            valores.push_back(marcas[i].v[0]);
+            executar(*renumeracao, valores);
             if (i + 1 == marcas.size()) {
                 poeTrava(t);
                 t.commit();
@@ -459,9 +475,17 @@ void ReparoDiario::passoDivergentes()
     guardado(kErroDivergentes, [&] {
         tiraTrava(t);
         const std::int64_t numero = proximaSequencia(t);
-        for (const Linha& l : grupos)
-            escrever(t, sql(QStringLiteral("update condia_tce a set a.seq_sagres = ? "), {numero}) + mes +
-                            sql(QStringLiteral("   and a.seq_sagres is not distinct from ? "), {l.v[0]}));
+        // Each number's lines are found by the number, the entity and the month compared.
+        const Sql update =
+            sql(QStringLiteral("update condia_tce a set a.seq_sagres = ? "), {numero}) +
+            sql(QStringLiteral(" where a.ug + 0 = ? "), {QString::number(*m_opcoes.entidade)}) + "  and " + m_mes +
+            "   and a.seq_sagres is not distinct from ? ";
+        db::Query renumeracao(t, update.texto);
+        for (const Linha& l : grupos) {
+            std::vector<db::Value> valores = update.valores;
+            valores.push_back(l.v[0]);
+            executar(renumeracao, valores);
+        }
         poeTrava(t);
         t.commit();
     });
@@ -486,22 +510,24 @@ void ReparoDiario::passoInscricao(const QString& tabela, int codigo)
         // The lines themselves rather than those whose key is among theirs (the key is
         // unique): one pass over the month's lines, not one over the journal per line.
         const Sql mes = mesDoExercicio(t);
+        const Sql condicoes = mes + condicaoEntidade("a.ug");
+        db::Query update(t, QStringLiteral("update condia_tce A set A.Ano_Doc = ? "
+                                           " where exists (select 1 from conpla_tce B "
+                                           "                where B.balco = A.balco and B.Tag in ( 51, 52, 53, 54 )) "
+                                           "   and EXTRACT(MONTH FROM A.DATAE) = ? "
+                                           "   and EXTRACT(YEAR FROM A.DATAE) = (SELECT CADCLI.MEXER FROM CADCLI) "
+                                           "   and (A.CODRE like ?) "
+                                           "   and ((A.Ano_Doc is null) or (A.Ano_Doc <> ?)) "
+                                           "   and A.IE > '2' ") +
+                                condicoes.texto);
         for (const Linha& l : inscricoes) {
             if (l.v[1].isNull())
                 continue;
             const QString ano = QString::number(l.v[1].toInt());
             const QString prefixo = core::OnlyDigit(l.v[0].toString()).left(8) + u'%';
-            escrever(t, sql(QStringLiteral(
-                                "update condia_tce A set A.Ano_Doc = ? "
-                                " where exists (select 1 from conpla_tce B "
-                                "                where B.balco = A.balco and B.Tag in ( 51, 52, 53, 54 )) "
-                                "   and EXTRACT(MONTH FROM A.DATAE) = ? "
-                                "   and EXTRACT(YEAR FROM A.DATAE) = (SELECT CADCLI.MEXER FROM CADCLI) "
-                                "   and (A.CODRE like ?) "
-                                "   and ((A.Ano_Doc is null) or (A.Ano_Doc <> ?)) "
-                                "   and A.IE > '2' "),
-                            {ano, m_opcoes.mes, prefixo, ano}) +
-                            mes + condicaoEntidade("a.ug"));
+            std::vector<db::Value> valores{ano, m_opcoes.mes, prefixo, ano};
+            valores.insert(valores.end(), condicoes.valores.begin(), condicoes.valores.end());
+            executar(update, valores);
         }
         poeTrava(t);
         t.commit();
@@ -543,12 +569,17 @@ void ReparoDiario::passoFontesIniciais()
             "order by 1,2 ");
     if (linhas.empty())
         return;
+    const Sql entidade = condicaoEntidade("a.ug");
+    std::optional<db::Query> update;
     const auto junta = [&](const db::Value& alvo, const db::Value& anterior, const db::Value& chave) {
-        escrever(t, sql(QStringLiteral("update condia_tce a set a.seq_sagres = ? "
-                                       " where (a.seq_sagres is not distinct from ?) "
-                                       "   and (a.fongrupo||a.foncodigo||a.fonro = ?) "),
-                        {alvo, anterior, chave}) +
-                        condicaoEntidade("a.ug"));
+        if (!update)
+            update.emplace(t, QStringLiteral("update condia_tce a set a.seq_sagres = ? "
+                                             " where (a.seq_sagres is not distinct from ?) "
+                                             "   and (a.fongrupo||a.foncodigo||a.fonro = ?) ") +
+                                  entidade.texto);
+        std::vector<db::Value> valores{alvo, anterior, chave};
+        valores.insert(valores.end(), entidade.valores.begin(), entidade.valores.end());
+        executar(*update, valores);
     };
     db::Value chave = linhas.front().v[0];
     db::Value alvo = linhas.front().v[1];

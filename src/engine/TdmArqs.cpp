@@ -18,6 +18,7 @@
 #include "engine/Formatacao.h"
 #include "engine/RegistroSaida.h"
 #include "port/AtomicFile.h"
+#include "port/IntervaloEventos.h"
 #include "port/Decimal.h"
 #include "port/PtBr.h"
 #include "port/Win1252.h"
@@ -27,8 +28,6 @@ namespace engine {
 namespace {
 
 const QString kArquivoHash = QStringLiteral("HASH_ARQUIVOS_XMLS.TXT");
-// How often a long loop lets window messages run and moves the bar.
-constexpr qint64 kIntervaloEventosMs = 50;
 
 // Removes a file of the run's folder that would no longer tell the truth about it.
 void removerArquivo(const QString& caminho)
@@ -367,11 +366,16 @@ void TdmArqs::Incrementar()
         CdsGeral.next();
     ++m_linhasAndadas;
     // The window stays painted and the bar moves, without paying for it on every row.
-    if (!m_relogioEventos.isValid() || m_relogioEventos.elapsed() >= kIntervaloEventosMs) {
+    if (m_intervaloEventos.vencido()) {
         m_progresso.parcialPosicao(m_linhasAndadas);
         m_progresso.processEvents();
-        m_relogioEventos.start();
     }
+}
+
+void TdmArqs::atenderEventos()
+{
+    if (m_intervaloEventos.vencido())
+        m_progresso.processEvents();
 }
 
 int TdmArqs::linhaAtual() const

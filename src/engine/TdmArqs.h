@@ -16,6 +16,7 @@
 #include "engine/OpcoesGeracao.h"
 #include "engine/ProgressoGeracao.h"
 #include "engine/RegistroEscritores.h"
+#include "port/IntervaloEventos.h"
 
 namespace db {
 class Connection;
@@ -95,6 +96,9 @@ public:
     // they come. The cursor's read-only transaction lives until the source ends or Fecha_Arq.
     void abrirFonte(const QString& t, bool filter, const std::vector<db::Value>& parametros = {});
     void Incrementar();
+    // For a writer's own loop over rows it holds (not the source): lets the window paint, at
+    // most every few tens of milliseconds, as Incrementar does.
+    void atenderEventos();
     // Shows a query in the run's SQL trace, under the current file's header (SQL and
     // abrirFonte do it for the source; a writer that runs other queries of its own does it too).
     void tracarConsulta(const QString& t);
@@ -222,7 +226,7 @@ private:
     std::unique_ptr<ConsultasDaRodada> m_consultas; // consultaDaRodada's statements
     bool m_emFluxo = false;                         // the current source was opened by abrirFonte
     int m_linhasAndadas = 0;                        // Incrementar calls since the source was opened
-    QElapsedTimer m_relogioEventos;
+    port::IntervaloEventos m_intervaloEventos;
     QElapsedTimer m_relogio;
 };
 

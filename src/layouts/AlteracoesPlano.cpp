@@ -396,7 +396,7 @@ void PPA_EXECUCAO(TdmArqs& e)
         s(u"PPAEX_PercMetaFinanceira", campo("PPAEX_PercMetaFinanceira").toDecimal());
         s(u"PPAEX_PercMetaFisica", campo("PPAEX_PercMetaFisica").toDecimal());
         s.gravar();
-        e.progresso().processEvents();
+        e.atenderEventos();
     }
     w.fechar();
 }

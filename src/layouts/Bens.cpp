@@ -7,6 +7,7 @@
 #include "engine/Formatacao.h"
 #include "engine/TdmArqs.h"
 #include "layouts/RegistroLayouts.h"
+#include "layouts/RegrasExecucao.h"
 #include "layouts/RegrasPatrimonio.h"
 #include "layouts/RegrasPlanejamento.h"
 
@@ -464,7 +465,8 @@ constexpr Layout kBensMoveisEmpenho{
                Livre(u"Emp_Numero", 11)},
 };
 
-// %1 the accounts. The commitment of the exercise of its year, found by number.
+// %1 the accounts, %2 the run's month of the exercise year as a range of acquisition dates.
+// The commitment of the exercise of its year, found by number.
 constexpr auto kSqlBensImoveisEmpenho = R"(
 SELECT DISTINCT A.EMPRESA_PAT AS EMPRESA,
        COALESCE(A.SEQ_TCE,A.CODIGO_GRU_PAT||A.CHAPA_PAT) AS IMOV_MATRICULA,
@@ -477,12 +479,16 @@ SELECT DISTINCT A.EMPRESA_PAT AS EMPRESA,
   LEFT JOIN DESPES D ON D.NEMPG = B.NEMPG_PTE AND EXTRACT(YEAR FROM D.DATAE) = B.ANOEMP_PTE
                     AND D.VADEM > 0 AND D.TPEM <> 'EX'
   LEFT JOIN DESDIS E ON E.FICHA = D.FICHA AND E.EMPRESA = A.EMPRESA_PAT
- WHERE EXTRACT(MONTH FROM A.DATAE_PAT) = ?
-   AND EXTRACT(YEAR FROM A.DATAE_PAT) = (SELECT CADCLI.MEXER FROM CADCLI)
+ WHERE %2
    AND %1
  ORDER BY 1, 2, 4, 3, 5, 6)";
 
 // Organ and unit of an extra-budgetary allocation come from the commitment's former budget code.
+// The commitment is the one whose key, or whose number when it has no key, is the asset's
+// commitment key, or its number when it has no key; the two alternatives are written apart so
+// that each is found through its own index (a COALESCE on both sides is compared row by row
+// against every commitment). %1 the run's month of the exercise year as a range of acquisition
+// dates, so that the month's assets are found by their date.
 constexpr auto kSqlBensMoveisEmpenho = R"(
 SELECT DISTINCT A.EMPRESA_PAT AS EMPRESA,
        COALESCE(A.SEQ_TCE,A.CODIGO_GRU_PAT||A.CHAPA_PAT) AS MOV_NUMRP,
@@ -498,11 +504,11 @@ SELECT DISTINCT A.EMPRESA_PAT AS EMPRESA,
   JOIN PT_CADPATS B ON B.CODIGO_SET = A.CODIGO_SET_PAT
   JOIN PT_CADPATD C ON C.CODIGO_DES = B.CODIGO_DES_SET
   LEFT JOIN PT_CADPAT_EMPEN D ON D.CODIGO_PAT_PTE = A.CODIGO_PAT
-  LEFT JOIN DESPES F ON COALESCE(F.PKEMP, F.NEMPG) = COALESCE(D.PKEMP_PTE, D.NEMPG_PTE)
+  LEFT JOIN DESPES F ON F.PKEMP = COALESCE(D.PKEMP_PTE, D.NEMPG_PTE)
+                     OR (F.PKEMP IS NULL AND F.NEMPG = COALESCE(D.PKEMP_PTE, D.NEMPG_PTE))
   LEFT JOIN DESDIS E ON E.FICHA = F.FICHA
- WHERE EXTRACT(MONTH FROM A.DATAE_PAT) = ?
+ WHERE %1
    AND A.ORIG_PAT = 'C'
-   AND EXTRACT(YEAR FROM A.DATAE_PAT) = (SELECT CADCLI.MEXER FROM CADCLI)
    AND M.CODIGO_CPL_MOV LIKE '1231%'
  ORDER BY 1, 2, 5, 4, 6, 7)";
 
@@ -545,11 +551,14 @@ void mapearBemEmpenho(Saida& s, const Fonte& f, const char16_t* campoNumero, con
 
 void BENS_IMOVEIS_EMPENHO(TdmArqs& e)
 {
-    const Consulta consulta{
-        .sql = sql(kSqlBensImoveisEmpenho)
-                   .arg(sqlContasDaClasse(ClasseBens::Imoveis, QStringLiteral("A.CODIGO_CPL_PAT"))),
-        .porEntidade = true,
-        .parametros = {e.carga().Mes}};
+    const auto consulta = [&e] {
+        const TrechoSelect mes = condicaoMesDaCarga(e, QStringLiteral("A.DATAE_PAT"));
+        return Consulta{.sql = sql(kSqlBensImoveisEmpenho)
+                                   .arg(sqlContasDaClasse(ClasseBens::Imoveis, QStringLiteral("A.CODIGO_CPL_PAT")),
+                                        mes.texto),
+                        .porEntidade = true,
+                        .parametros = mes.parametros};
+    };
     const bool unidade = e.carga().CkZeroADireitaNaUnidade;
     escrever(e, kBensImoveisEmpenho, consulta, [unidade](const Fonte& f, Saida& s) {
         mapearBemEmpenho(s, f, u"IMOV_Matricula", f("IMOV_MATRICULA"), unidade);
@@ -558,8 +567,11 @@ void BENS_IMOVEIS_EMPENHO(TdmArqs& e)
 
 void BENS_MOVEIS_EMPENHO(TdmArqs& e)
 {
-    const Consulta consulta{
-        .sql = sql(kSqlBensMoveisEmpenho), .porEntidade = true, .parametros = {e.carga().Mes}};
+    const auto consulta = [&e] {
+        const TrechoSelect mes = condicaoMesDaCarga(e, QStringLiteral("A.DATAE_PAT"));
+        return Consulta{
+            .sql = sql(kSqlBensMoveisEmpenho).arg(mes.texto), .porEntidade = true, .parametros = mes.parametros};
+    };
     const bool unidade = e.carga().CkZeroADireitaNaUnidade;
     const bool diferenciado = e.carga().CkNumeroBemMovelDiferenciado;
     escrever(e, kBensMoveisEmpenho, consulta, [&e, unidade, diferenciado](const Fonte& f, Saida& s) {

@@ -56,7 +56,8 @@ constexpr Layout kEmpenho{
 };
 
 // %1: the value (the row's own, or the month's total of its number and type), %2 and %3:
-// the contract's and the agreement's amendment columns, %4: the run month.
+// the contract's and the agreement's amendment columns, %4: the run month, %5: the bidding's
+// text number against the commitment's number (juncaoNumeroLicitacao).
 constexpr auto kSqlEmpenho = R"(
 SELECT DISTINCT
        B.EMPRESA,
@@ -122,7 +123,7 @@ SELECT DISTINCT
   LEFT JOIN CONTRATOS CT ON CT.CODIGO = A.CONTRATO
   LEFT JOIN CADCONV CV ON CV.CONVENIO = A.CONVENIO
   LEFT JOIN CADOBRA F ON F.NUMERO = A.CODOBRA
-  LEFT JOIN CADLICITACAO I ON I.NLICITACAO = A.NUMLIC
+  LEFT JOIN CADLICITACAO I ON %5
   LEFT JOIN CADLIC G ON G.NUMLIC = I.NUMLIC
  WHERE B.EXTRA = 'N'
    AND A.TPEM NOT IN ('RD', 'AN')
@@ -206,16 +207,18 @@ Consulta consultaEmpenho(TdmArqs& e)
     const TrechoSelect mesX = condicaoMesDaCarga(e, QStringLiteral("X.DATAE"));
     const TrechoSelect contrato = e.PreparaSQL_CONT_NUMADITIVO();
     const TrechoSelect convenio = e.PreparaSQL_CONV_NUMADITIVO();
+    const TrechoSelect licitacao = juncaoNumeroLicitacao(e, QStringLiteral("I.NLICITACAO"), QStringLiteral("A.NUMLIC"));
     const bool global = e.carga().CkTratarEmpenhoGlobal;
     Consulta consulta{
         .sql = sql(kSqlEmpenho)
                    .arg(global ? sql(kSqlEmpenhoGlobal).arg(mesX.texto) : QStringLiteral("A.VADEM"),
-                        contrato.texto, convenio.texto, mesA.texto),
+                        contrato.texto, convenio.texto, mesA.texto, licitacao.texto),
         .porEntidade = true};
-    // The placeholders in the order of the text: the total's month, the amendments', the month.
+    // The placeholders in the order of the text: the total's month, the amendments', the
+    // bidding's join, the month.
     if (global)
         consulta.parametros = mesX.parametros;
-    for (const TrechoSelect* t : {&contrato, &convenio, &mesA})
+    for (const TrechoSelect* t : {&contrato, &convenio, &licitacao, &mesA})
         consulta.parametros.insert(consulta.parametros.end(), t->parametros.begin(), t->parametros.end());
     return consulta;
 }

@@ -27,19 +27,15 @@ engine::DocumentosExportacao exportacaoDe(const engine::TdmArqs& e, QStringView 
             .numeracao = x.numeracao,
             .semContador = x.semContador,
             .contador = QString::fromUtf16(x.contador),
-            .esperar = x.esperar,
             .preencherNumero = x.preencher};
 }
 
 engine::ResumoExportacao exportarDocumentos(engine::TdmArqs& e, QStringView escritor,
-                                            const engine::Consulta& documentos,
-                                            const std::function<void()>& espera)
+                                            const engine::Consulta& documentos)
 {
     const ExportadorDocumentos& x = exportadorDe(escritor);
     data::ClientDataSet lista = e.consultar(documentos.sql, documentos.parametros);
     engine::ExportaAnexos anexos(e, QString::fromUtf16(x.solucao));
-    if (espera)
-        anexos.setEspera(espera);
     return anexos.exportarDocumentos(lista, exportacaoDe(e, escritor));
 }
 

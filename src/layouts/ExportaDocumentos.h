@@ -1,7 +1,5 @@
 #pragma once
 
-#include <functional>
-
 #include <QString>
 #include <QStringView>
 
@@ -23,7 +21,6 @@ struct ExportadorDocumentos {
     engine::Numeracao numeracao;                                        // how a document takes its number
     engine::Numeracao semContador = engine::Numeracao::NumeroDocumento; // a yearly counter without its row
     const char16_t* contador = u"";                                     // "Contrato.xml"
-    bool esperar = false;          // one second after each file (the contract writer always paused there)
     bool preencher = true;         // the number padded to five in the name (all but the contract writer)
     bool mesDoEnvio = false;       // the month of the immediate load's date instead of the run's month
     const char16_t* solucao = u""; // where a refused name is fixed
@@ -38,7 +35,6 @@ inline constexpr ExportadorDocumentos kExportadores[] = {
      .numeracao = engine::Numeracao::ContadorAnual,
      .semContador = engine::Numeracao::CodigoContrato,
      .contador = u"Contrato.xml",
-     .esperar = true,
      .preencher = false,
      .solucao = kSolucaoContratos},
     {.escritor = u"CONTRATO_APOSTILAMENTO",
@@ -90,11 +86,10 @@ engine::DocumentosExportacao exportacaoDe(const engine::TdmArqs& e, QStringView 
 
 // Runs the writer's document query (columns NUMERO, TIPO, CHAVE, ID_DOC, TPARQDIGITAL,
 // PLICDOC_NumeroDocumento, PLICDOC_AnoDocumento) and exports its documents in its order, each
-// written file's name stored in DOCUMENTOS_RTF. `espera` replaces the pause after each file
-// of a writer that pauses (tests pass one that only counts).
+// written file's name stored in DOCUMENTOS_RTF. No writer pauses between files: each file is
+// whole, synced and renamed before the next one is drawn.
 engine::ResumoExportacao exportarDocumentos(engine::TdmArqs& e, QStringView escritor,
-                                            const engine::Consulta& documentos,
-                                            const std::function<void()>& espera = {});
+                                            const engine::Consulta& documentos);
 
 // True when the file `nome` stands in the run's output folder (in any letter case). An empty
 // name, or one that would leave the folder, is never there.

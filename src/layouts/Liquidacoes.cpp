@@ -307,7 +307,8 @@ constexpr Layout kItemLiquidacaoProcLicit{
                V(u"ILIQPLIC_ValorUnitario", 19, 4), V(u"ILIQPLIC_ValorTotal", 17)},
 };
 
-// %1: the run month over B.DATAE. The process number and modality are worked out per row
+// %1: the run month over B.DATAE, %2: the bidding's text number against the commitment's
+// number (juncaoNumeroLicitacao). The process number and modality are worked out per row
 // from the commitment's columns (PROCLIC_EMPENHO, NUMLICMOD, the bidding number's
 // ESPECIETCE_NRO, the register's ESPECIETCE, LICIT), which the merge groups by. The item
 // number is the bid's item of the product, found through the purchase order.
@@ -356,7 +357,7 @@ SELECT D.EMPRESA,
   JOIN VIEWLIQ B ON B.PKEMP = A.PKEMP AND B.NUMSUB = A.NUMLIQ
   JOIN DESPES C ON C.PKEMP = B.PKEMP
   JOIN DESDIS D ON D.FICHA = C.FICHA
-  LEFT JOIN CADLICITACAO E ON E.NLICITACAO = C.NUMLIC
+  LEFT JOIN CADLICITACAO E ON %2
   LEFT JOIN CADLIC F ON F.NUMLIC = E.NUMLIC
   LEFT JOIN CADEST G ON G.CADPRO = A.CADPRO
  WHERE D.EXTRA = 'N'
@@ -436,9 +437,13 @@ void ITEM_LIQUIDACAO_PROC_LICIT(TdmArqs& e)
     const QString numeracao = numeracaoDasLicitacoes(e);
     QHash<QString, LoteLicitacao> lotes;
     const TrechoSelect mes = condicaoMesDaCarga(e, QStringLiteral("B.DATAE"));
-    w.SQL({.sql = sql(kSqlItemLiquidacaoProcLicit).arg(mes.texto),
+    const TrechoSelect licitacao = juncaoNumeroLicitacao(e, QStringLiteral("E.NLICITACAO"), QStringLiteral("C.NUMLIC"));
+    // The bidding's join comes before the month in the text.
+    std::vector<db::Value> parametros = licitacao.parametros;
+    parametros.insert(parametros.end(), mes.parametros.begin(), mes.parametros.end());
+    w.SQL({.sql = sql(kSqlItemLiquidacaoProcLicit).arg(mes.texto, licitacao.texto),
            .porEntidade = true,
-           .parametros = mes.parametros});
+           .parametros = parametros});
     w.escreverLinhas([&](const Fonte& f, Saida& s) {
         // Items outside a bidding process, or of processes before 2018, are not the court's.
         if (f.vazio("NUMLIC") || f("PROCLIC").mid(7, 2) < u"18")

@@ -2,6 +2,10 @@
 // day, what entered ('03') and left ('06') the stock in the run month, or the opening stock
 // ('05') in the initial load; and the value of each exit requisition per allocation, with the
 // plate of the item's cost centre. Only products that are no service count.
+#include <map>
+
+#include "db/Query.h"
+#include "db/Transaction.h"
 #include "engine/Escrita.h"
 #include "engine/Formatacao.h"
 #include "engine/TdmArqs.h"
@@ -121,20 +125,33 @@ const Checagem kMovimento00002{"MOVIMENTO_MATERIAL.00002", u"Órgão e Unidade",
 
 // The check pass: every requisition with an allocation code missing is named once per
 // direction; a requisition flagged both entry and exit only through its entry. It writes
-// nothing and moves no progress.
+// nothing and moves no progress. Its rows are read as they come, never held together.
 void checarRequisicoes(TdmArqs& e)
 {
     const Consulta consulta = consultaDoMes(e, true);
     e.tracarConsulta(consulta.sql);
-    const data::ClientDataSet cds = e.consultar(consulta.sql, consulta.parametros);
+    db::Transaction t(e.conexao(), db::Transaction::Mode::ReadOnly);
+    db::Query q(t, consulta.sql);
+    for (std::size_t i = 0; i < consulta.parametros.size(); ++i)
+        q.bind(int(i), consulta.parametros[i]);
+    q.execute();
     const QString entidade = QString::number(e.carga().Entidade);
     static constexpr const char* kCodigos[] = {"ORG_CODIGO", "UNOR_CODIGO", "ELDE_CODIGO", "SELDE_CODIGO",
                                                "DELDE_CODIGO"};
+    // The column positions, found once; each value as the dataset kept it, without the
+    // blanks at its end.
+    std::map<QString, int> colunas;
+    for (int i = 0; i < int(q.columns().size()); ++i)
+        colunas.emplace(q.columns()[std::size_t(i)].name.toUpper(), i);
     int linha = 0;
-    for (int i = 0; i < cds.recordCount(); ++i) {
-        const data::RecordView r = cds.recordAt(i);
-        const auto texto = [&r](const char* coluna) {
-            return r.value(QString::fromLatin1(coluna)).toString();
+    while (q.next()) {
+        e.atenderEventos();
+        const auto texto = [&q, &colunas](const char* coluna) {
+            const db::Value v = q.value(colunas.at(QString::fromLatin1(coluna)));
+            QString valor = v.isNull() ? QString() : v.toString();
+            while (valor.endsWith(u' '))
+                valor.chop(1);
+            return valor;
         };
         if (e.carga().Entidade != 0 && texto("EMPRESA").trimmed() != entidade)
             continue;

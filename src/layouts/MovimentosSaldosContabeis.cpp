@@ -9,6 +9,7 @@
 #include "engine/Formatacao.h"
 #include "engine/TdmArqs.h"
 #include "layouts/RegistroLayouts.h"
+#include "layouts/RegrasExecucao.h"
 #include "layouts/UCalculaBalanco.h"
 
 namespace layouts {
@@ -57,32 +58,58 @@ constexpr auto kSomaCreditoAnual = "COALESCE(SUM(A.CREDI), 0)";
 constexpr auto kCondicaoInicial = "(A.IE IN ('0','1')) OR ((A.IE = '2') AND (A.EVENTO = '0.I.0001'))";
 constexpr auto kCondicaoPlanejamento = "A.IE IN ('2')";
 
-constexpr auto kDataMensal = "A.DATAE";
-constexpr auto kTipoMensal = R"(CASE
-         WHEN A.IE IN (32, 33, 34) THEN '3'
-         WHEN (A.ESTORNO = 'S') THEN '6'
-         ELSE '2'
-       END)";
-constexpr auto kSomaDebitoMensal = "COALESCE(SUM(CAST(A.DEBIT AS NUMERIC(18,2))), 0)";
-constexpr auto kSomaCreditoMensal = "COALESCE(SUM(CAST(A.CREDI AS NUMERIC(18,2))), 0)";
-// %1: the entry kinds of the month (closing entries only in December), %2: the first digits of
-// the accounts, %3: the remanejamento condition of the detail level "M". The month is bound.
-constexpr auto kCondicaoMensal = R"(%1
-   AND EXTRACT(MONTH FROM A.DATAE) = ?
-   AND EXTRACT(YEAR FROM A.DATAE) = (SELECT CADCLI.MEXER FROM CADCLI)
-   AND ((A.EVENTO IS NULL) OR (A.EVENTO <> '9.14-03'))
-   AND %2%3)";
+// The monthly load reads the month's lines once: summed by entity, account, day, movement type
+// and the account's first digit (the patrimony, then the diminutive and the augmentative
+// variations), then spread over the account's eight levels of the chart and summed again per
+// level account. The sums are exact, so summing the line sums of an account gives what summing
+// its lines gives. %1 the entry kinds of the month (closing entries only in December), %2 the
+// month as a range of dates, %3 the entity, %4 the remanejamento condition of the detail
+// level "M".
+constexpr auto kSqlMovimentoMensal = R"(
+SELECT M.UG AS EMPRESA,
+       CAST(CASE N.NIVEL WHEN 1 THEN B.N1 WHEN 2 THEN B.N2 WHEN 3 THEN B.N3 WHEN 4 THEN B.N4
+                         WHEN 5 THEN B.N5 WHEN 6 THEN B.N6 WHEN 7 THEN B.N7 ELSE B.N8 END AS VARCHAR(11))
+         AS ECTCE_CODIGO,
+       M.DATAE AS MCC_DATA,
+       M.TMC_CODIGO,
+       COALESCE(SUM(M.DEBITO), 0) AS MCC_VALORDEBITO,
+       COALESCE(SUM(M.CREDITO), 0) AS MCC_VALORCREDITO,
+       N.NIVEL,
+       M.GRUPO
+  FROM (SELECT A.UG,
+               A.BALCO,
+               A.DATAE,
+               CASE
+                 WHEN A.IE IN (32, 33, 34) THEN '3'
+                 WHEN (A.ESTORNO = 'S') THEN '6'
+                 ELSE '2'
+               END AS TMC_CODIGO,
+               CASE
+                 WHEN SUBSTRING(A.BALCO FROM 1 FOR 1) NOT IN (3,4) THEN 1
+                 WHEN SUBSTRING(A.BALCO FROM 1 FOR 1) IN (3) THEN 2
+                 WHEN SUBSTRING(A.BALCO FROM 1 FOR 1) IN (4) THEN 3
+               END AS GRUPO,
+               SUM(CAST(A.DEBIT AS NUMERIC(18,2))) AS DEBITO,
+               SUM(CAST(A.CREDI AS NUMERIC(18,2))) AS CREDITO
+          FROM CONDIA_TCE A
+         WHERE %1
+           AND %2%3
+           AND ((A.EVENTO IS NULL) OR (A.EVENTO <> '9.14-03'))%4
+         GROUP BY 1, 2, 3, 4, 5) M
+  JOIN CONPLA_TCE B ON B.BALCO = M.BALCO
+  CROSS JOIN (SELECT 1 AS NIVEL FROM RDB$DATABASE UNION ALL SELECT 2 FROM RDB$DATABASE
+              UNION ALL SELECT 3 FROM RDB$DATABASE UNION ALL SELECT 4 FROM RDB$DATABASE
+              UNION ALL SELECT 5 FROM RDB$DATABASE UNION ALL SELECT 6 FROM RDB$DATABASE
+              UNION ALL SELECT 7 FROM RDB$DATABASE UNION ALL SELECT 8 FROM RDB$DATABASE) N
+ WHERE M.GRUPO IS NOT NULL
+ GROUP BY 1, 2, 3, 4, 7, 8
+ ORDER BY 1, 3, 2, 4, 7, 8)";
 constexpr auto kIeMensal = "(A.IE > 2 AND A.IE < 30)";
 constexpr auto kIeDezembro = "A.IE > 2";
-// Accounts of the patrimony first, then the diminutive and the augmentative variations.
-constexpr const char* kPrimeirosDigitos[] = {
-    "SUBSTRING(A.BALCO FROM 1 FOR 1) NOT IN (3,4)",
-    "SUBSTRING(A.BALCO FROM 1 FOR 1) IN (3)",
-    "SUBSTRING(A.BALCO FROM 1 FOR 1) IN (4)",
-};
+constexpr auto kDaEntidade = "\n           AND A.UG = ?";
 // Lines without event are kept: only the remanejamento event is left out.
 constexpr auto kSemRemanejamento = R"(
-   AND ((A.EVENTO IS NULL) OR (A.EVENTO <> '10.R.009')))";
+           AND ((A.EVENTO IS NULL) OR (A.EVENTO <> '10.R.009')))";
 
 constexpr auto kSqlNivelDetalhamento = R"(
 SELECT VUVAD_NIVELDETALHA FROM CADCLI)";
@@ -127,37 +154,31 @@ bool nivelMensal(TdmArqs& e)
 
 Consulta consultaMovimento(TdmArqs& e)
 {
-    QStringList selects;
-    std::vector<db::Value> parametros;
     if (e.carga().cargaMensal()) {
         const bool dezembro = e.carga().Mes == u"12";
-        const QString remanejamento = nivelMensal(e) ? sql(kSemRemanejamento) : QString();
-        for (const char* digitos : kPrimeirosDigitos) {
-            const PartesMovimento p{
-                .data = sql(kDataMensal),
-                .tipo = sql(kTipoMensal),
-                .debito = sql(kSomaDebitoMensal),
-                .credito = sql(kSomaCreditoMensal),
-                .condicao = sql(kCondicaoMensal)
-                                .arg(sql(dezembro ? kIeDezembro : kIeMensal), sql(digitos), remanejamento),
-            };
-            selects += selectsPorNivel(p);
-        }
-        parametros.assign(std::size_t(selects.size()), db::Value(e.carga().Mes));
-    } else {
-        // The date of the initial or planning load ('31.12.2018', '01.01.2019'), made by the engine.
-        const PartesMovimento p{
-            .data = e.AchaDataMovimento(),
-            .tipo = sql(kTipoAnual),
-            .debito = sql(kSomaDebitoAnual),
-            .credito = sql(kSomaCreditoAnual),
-            .condicao = sql(e.carga().TipoArq == u"CARGA INICIAL" ? kCondicaoInicial : kCondicaoPlanejamento),
-        };
-        selects = selectsPorNivel(p);
+        const TrechoSelect mes = condicaoMesDaCarga(e, QStringLiteral("A.DATAE"));
+        std::vector<db::Value> parametros = mes.parametros;
+        // With one entity chosen its lines are read by the journal's index by entity and date.
+        const bool umaEntidade = e.carga().Entidade != 0;
+        if (umaEntidade)
+            parametros.emplace_back(e.carga().Entidade);
+        return {.sql = sql(kSqlMovimentoMensal)
+                           .arg(sql(dezembro ? kIeDezembro : kIeMensal), mes.texto,
+                                umaEntidade ? sql(kDaEntidade) : QString(),
+                                nivelMensal(e) ? sql(kSemRemanejamento) : QString()),
+                .porEntidade = true,
+                .parametros = parametros};
     }
-    return {.sql = selects.join(QStringLiteral("\n UNION ALL ")) + sql(kSqlMovimentoOrdem),
-            .porEntidade = true,
-            .parametros = parametros};
+    // The date of the initial or planning load ('31.12.2018', '01.01.2019'), made by the engine.
+    const PartesMovimento p{
+        .data = e.AchaDataMovimento(),
+        .tipo = sql(kTipoAnual),
+        .debito = sql(kSomaDebitoAnual),
+        .credito = sql(kSomaCreditoAnual),
+        .condicao = sql(e.carga().TipoArq == u"CARGA INICIAL" ? kCondicaoInicial : kCondicaoPlanejamento),
+    };
+    return {.sql = selectsPorNivel(p).join(QStringLiteral("\n UNION ALL ")) + sql(kSqlMovimentoOrdem),
+            .porEntidade = true};
 }
 
 void MOVIMENTO_CONTA_CONTABIL_VUVAD_NOVO(TdmArqs& e)

@@ -398,7 +398,7 @@ void LDO(TdmArqs& e)
         mapearLdo(w.saida(), a, n,
                   numeroProjetoAtividade(a.PROJATIV, e.carga().CkZeroADireitaNoProjetoAtividade), leiNumero);
         w.saida().gravar();
-        e.progresso().processEvents();
+        e.atenderEventos();
     }
     if (anoForaDoPlano)
         logarSemLinha(

@@ -189,6 +189,50 @@ engine::TrechoSelect condicaoMesDaCarga(engine::TdmArqs& e, const QString& colun
             .parametros = {db::Value(inicio), db::Value(fim)}};
 }
 
+namespace {
+
+// The texts of NLICITACAO that are neither a number's own digits nor zeros followed by digits,
+// and the widths of those with leading zeros.
+constexpr auto kSqlFormasNumeroLicitacao = R"(
+SELECT DISTINCT
+       CASE WHEN NLICITACAO SIMILAR TO '0[0-9]{1,17}' THEN CHAR_LENGTH(NLICITACAO) END AS LARGURA,
+       CASE WHEN NOT (NLICITACAO SIMILAR TO '\-?[1-9][0-9]{0,17}|0[0-9]{0,17}' ESCAPE '\')
+            THEN NLICITACAO END AS OUTRO
+  FROM CADLICITACAO
+ WHERE NLICITACAO IS NOT NULL)";
+
+// More texts written otherwise than this and the bound list would cost more than it saves.
+constexpr int kMaximoOutrasFormas = 100;
+
+} // namespace
+
+engine::TrechoSelect juncaoNumeroLicitacao(engine::TdmArqs& e, const QString& texto, const QString& numero)
+{
+    const QString regra = texto + QStringLiteral(" = ") + numero;
+    const QString digitos = QStringLiteral("CAST(%1 AS VARCHAR(20))").arg(numero);
+    QStringList formas{digitos};
+    engine::TrechoSelect outras;
+    const data::ClientDataSet linhas = e.consultar(QString::fromUtf8(kSqlFormasNumeroLicitacao));
+    for (int i = 0; i < linhas.recordCount(); ++i) {
+        const data::RecordView r = linhas.recordAt(i);
+        if (const db::Value largura = r.value(QStringLiteral("LARGURA")); !largura.isNull())
+            formas.append(QStringLiteral("LPAD(%1, %2, '0')").arg(digitos).arg(largura.toInt()));
+        if (const db::Value outro = r.value(QStringLiteral("OUTRO")); !outro.isNull())
+            outras.parametros.push_back(outro);
+    }
+    if (int(outras.parametros.size()) > kMaximoOutrasFormas)
+        return {.texto = regra, .parametros = {}};
+    formas.removeDuplicates();
+    QString candidatos = texto + QStringLiteral(" IN (") + formas.join(QStringLiteral(", ")) + u')';
+    if (!outras.parametros.empty()) {
+        QStringList marcas;
+        for (std::size_t i = 0; i < outras.parametros.size(); ++i)
+            marcas.append(QStringLiteral("?"));
+        candidatos += QStringLiteral(" OR ") + texto + QStringLiteral(" IN (") + marcas.join(QStringLiteral(", ")) + u')';
+    }
+    return {.texto = regra + QStringLiteral(" AND (") + candidatos + u')', .parametros = outras.parametros};
+}
+
 QString sqlIdentificacaoPessoa(const QString& tipo, const QString& matricula, const QString& cpf)
 {
     return QStringLiteral(

@@ -90,6 +90,16 @@ inline constexpr auto kSqlParteNaoRetida = "(A.CHEQN <> 'DESCONTO' OR A.CHEQN IS
 // day, so an index on the date serves it.
 engine::TrechoSelect condicaoMesDaCarga(engine::TdmArqs& e, const QString& coluna);
 
+// The join condition of a bidding's text number CADLICITACAO.NLICITACAO (as `texto`, the
+// column with its alias) to an INTEGER column or expression `numero` (DESPES.NUMLIC), found by
+// the rule the engine applies to a text against a number: the text read as a number ('0012',
+// ' 12' and '12.0' all equal 12). That rule alone is tested against every bidding for every
+// row; beside it stand the texts it can be, each found through the index on NLICITACAO: the
+// number's own digits, those digits padded with zeros to each width of the zero-padded texts
+// the table holds, and every other text written otherwise (blanks, signs, decimals, letters),
+// read here once and bound. With more such texts than a list may hold, the rule stands alone.
+engine::TrechoSelect juncaoNumeroLicitacao(engine::TdmArqs& e, const QString& texto, const QString& numero);
+
 // The person identification of the registers of responsibles and of commission members, as
 // select-list text over the columns given: when the first character of the person-type column
 // is '1' (a servant) 'MAT' followed by the registration number, otherwise 'CPF' followed by

@@ -1,5 +1,6 @@
 #include "layouts/UCalculaBalanco.h"
 
+#include <algorithm>
 #include <map>
 #include <stdexcept>
 #include <utility>
@@ -41,17 +42,20 @@ constexpr auto kSqlGravarLinha = R"(
 INSERT INTO CONPLA_TCE_MES (MES, UG, BALCO, SALDO_INICIAL, CREDI, DEBIT, SALDO_FINAL)
 VALUES (?, ?, ?, ?, ?, ?, ?))";
 
-// One pass over the entity's journal: the lines summed by their own account, beside that
+// One stretch of the entity's journal: the lines summed by their own account, beside that
 // account's accounts N1 to N8 in the chart (null for an account the chart lacks); %1 the
-// pass's date condition, %2 its condition on the entry kind. The sums of each level are made
-// from these rows: the sum of an account at level k is that of the lines whose Nk it is.
+// stretch's date condition, %2 its condition on the entry kind. The lines are summed before
+// the chart is joined, so that only the account and two sums are sorted; a pass is read one
+// month at a time, so that no sort holds more than a month of lines. The sums of each level
+// are made from these rows: the sum of an account at level k is that of the lines whose Nk
+// it is.
 constexpr auto kSqlPasso = R"(
-SELECT B.BALCO, B.UG, A.N1, A.N2, A.N3, A.N4, A.N5, A.N6, A.N7, A.N8,
-       SUM(B.CREDI) AS CREDI, SUM(B.DEBIT) AS DEBIT
-  FROM CONDIA_TCE B
-  LEFT JOIN CONPLA_TCE A ON B.BALCO = A.BALCO
- WHERE B.UG = ? AND %1 %2
- GROUP BY B.BALCO, B.UG, A.N1, A.N2, A.N3, A.N4, A.N5, A.N6, A.N7, A.N8)";
+SELECT B.BALCO, B.UG, A.N1, A.N2, A.N3, A.N4, A.N5, A.N6, A.N7, A.N8, B.CREDI, B.DEBIT
+  FROM (SELECT B.BALCO, B.UG, SUM(B.CREDI) AS CREDI, SUM(B.DEBIT) AS DEBIT
+          FROM CONDIA_TCE B
+         WHERE B.UG = ? AND %1 %2
+         GROUP BY B.BALCO, B.UG) B
+  LEFT JOIN CONPLA_TCE A ON B.BALCO = A.BALCO)";
 constexpr int kColunaN1 = 2;
 constexpr int kColunaCredi = 10;
 constexpr int kColunaDebit = 11;
@@ -59,8 +63,8 @@ constexpr int kColunaDebit = 11;
 constexpr int kNiveis = 8;
 constexpr int kNivelContaPropria = kNiveis + 1;
 
-constexpr auto kCondicaoAbertura = "B.DATAE < ?";
-constexpr auto kCondicaoMovimento = "B.DATAE >= ? AND B.DATAE <= ?";
+constexpr auto kCondicaoAntes = "B.DATAE < ?";
+constexpr auto kCondicaoEntre = "B.DATAE >= ? AND B.DATAE <= ?";
 
 constexpr auto kIeDoAno = "AND B.IE < 32";
 constexpr auto kIeAteEncerramento = "AND B.IE <= 33";
@@ -125,21 +129,40 @@ struct Somas {
 // The sums of one account by the level it was reached at (1 to 8, or as the lines' own account).
 using SomasPorNivel = std::map<Chave, std::map<int, Somas>>;
 
+// The stretches of a pass: each month from `inicio` to `fim`, and for the lines before a day
+// the days before the first of its year, then each month up to the day before it.
+struct Trecho {
+    const char* condicao;
+    std::vector<db::Value> datas;
+};
+std::vector<Trecho> trechosEntre(QDate inicio, const QDate& fim)
+{
+    std::vector<Trecho> lista;
+    while (inicio <= fim) {
+        const QDate ate = std::min(fim, QDate(inicio.year(), inicio.month(), inicio.daysInMonth()));
+        lista.push_back({kCondicaoEntre, {db::Value(inicio), db::Value(ate)}});
+        inicio = ate.addDays(1);
+    }
+    return lista;
+}
+std::vector<Trecho> trechosAntes(const QDate& dia)
+{
+    const QDate ano(dia.year(), 1, 1);
+    std::vector<Trecho> lista{{kCondicaoAntes, {db::Value(ano)}}};
+    for (Trecho& t : trechosEntre(ano, dia.addDays(-1)))
+        lista.push_back(std::move(t));
+    return lista;
+}
+
 // Runs one pass and gives, per account, the sums of one level. The accounting product's rows
 // are matched by (UG, BALCO) and replaced, never summed; an account reached at more than one
 // level with different sums (lines posted on a synthetic account: its own lines against its
-// subtree) keeps the sum of its shallowest level, that of its whole subtree.
+// subtree) keeps the sum of its shallowest level, that of its whole subtree. The stretches'
+// rows add up as the pass's rows would: the sums per account and level are summed, and the
+// levels an account is reached at are those of any stretch.
 std::map<Chave, Somas> executarPasso(engine::TdmArqs& e, db::Transaction& t, const QString& UG,
-                                     const char* condicaoData, const std::vector<db::Value>& datas,
-                                     const char* condicaoIe)
+                                     const std::vector<Trecho>& partes, const char* condicaoIe)
 {
-    const QString texto = sql(kSqlPasso).arg(sql(condicaoData), sql(condicaoIe));
-    e.tracarConsulta(texto);
-    db::Query q(t, texto);
-    q.bind(0, db::Value(UG));
-    for (std::size_t i = 0; i < datas.size(); ++i)
-        q.bind(int(i) + 1, datas[i]);
-    q.execute();
     SomasPorNivel porNivel;
     const auto somar = [&](std::int64_t ug, const QString& balco, int nivel, const Somas& linha) {
         if (balco.trimmed().isEmpty())
@@ -148,12 +171,21 @@ std::map<Chave, Somas> executarPasso(engine::TdmArqs& e, db::Transaction& t, con
         soma.credi += linha.credi;
         soma.debit += linha.debit;
     };
-    while (q.next()) {
-        const std::int64_t ug = q.value(1).toInt();
-        const Somas linha{q.value(kColunaCredi).toDecimal(), q.value(kColunaDebit).toDecimal()};
-        somar(ug, q.value(0).toString(), kNivelContaPropria, linha);
-        for (int nivel = 1; nivel <= kNiveis; ++nivel)
-            somar(ug, q.value(kColunaN1 + nivel - 1).toString(), nivel, linha);
+    for (const Trecho& trecho : partes) {
+        const QString texto = sql(kSqlPasso).arg(sql(trecho.condicao), sql(condicaoIe));
+        e.tracarConsulta(texto);
+        db::Query q(t, texto);
+        q.bind(0, db::Value(UG));
+        for (std::size_t i = 0; i < trecho.datas.size(); ++i)
+            q.bind(int(i) + 1, trecho.datas[i]);
+        q.execute();
+        while (q.next()) {
+            const std::int64_t ug = q.value(1).toInt();
+            const Somas linha{q.value(kColunaCredi).toDecimal(), q.value(kColunaDebit).toDecimal()};
+            somar(ug, q.value(0).toString(), kNivelContaPropria, linha);
+            for (int nivel = 1; nivel <= kNiveis; ++nivel)
+                somar(ug, q.value(kColunaN1 + nivel - 1).toString(), nivel, linha);
+        }
     }
     std::map<Chave, Somas> contas;
     for (const auto& [chave, niveis] : porNivel)
@@ -257,10 +289,9 @@ ResultadoBalancete CALCULA_BALANCETE(engine::TdmArqs& e, int mes, const QString&
     // period's movement: an account with movement and no opening starts from 0.
     Linhas linhas;
     for (const auto& [chave, soma] :
-         executarPasso(e, t, UG, kCondicaoAbertura, {db::Value(p.inicioAbertura)}, p.ieAbertura))
+         executarPasso(e, t, UG, trechosAntes(p.inicioAbertura), p.ieAbertura))
         linhas[chave].saldoInicial = soma.debit - soma.credi;
-    for (const auto& [chave, soma] : executarPasso(e, t, UG, kCondicaoMovimento,
-                                                   {db::Value(p.inicio), db::Value(p.fim)}, p.ieMovimento)) {
+    for (const auto& [chave, soma] : executarPasso(e, t, UG, trechosEntre(p.inicio, p.fim), p.ieMovimento)) {
         LinhaBalancete& l = linhas[chave];
         l.credi = soma.credi;
         l.debit = soma.debit;

@@ -10,6 +10,7 @@
 
 #include "core/BaseDados.h"
 #include "data/DataSetModel.h"
+#include "port/IntervaloEventos.h"
 #include "port/MessageService.h"
 
 namespace registers {
@@ -163,9 +164,9 @@ void FrmCatecRestos::BtnZerarClick()
     m_progresso->setValue(0);
     m_progresso->setVisible(true);
     QCoreApplication::processEvents();
-    zerarSubElementos(d, [this](int n) {
+    zerarSubElementos(d, [this, intervalo = port::IntervaloEventos()](int n) mutable {
         m_progresso->setValue(n);
-        if (n % 256 == 0)
+        if (intervalo.vencido())
             QCoreApplication::processEvents();
     });
     if (auto* modelo = qobject_cast<data::DataSetModel*>(grade()->model()))

@@ -72,7 +72,6 @@ protected:
                 .numeracao = Numeracao::ContadorAnual,
                 .semContador = Numeracao::CodigoContrato,
                 .contador = QStringLiteral("Contrato.xml"),
-                .esperar = true,
                 .preencherNumero = false};
     }
 
@@ -90,15 +89,12 @@ TEST_F(ExportaAnexosTest, CounterAtFortyNumbersThreeDocumentsFortyOneToFortyThre
     conexao.executeImmediate(
         QStringLiteral("UPDATE PR_SEQGERENCIA SET ULTSEQ = 40 WHERE TABELA = 'Contrato.xml'"));
     ExportaAnexos anexos(dm, QStringLiteral("Contratos"));
-    int pausas = 0;
-    anexos.setEspera([&pausas] { ++pausas; });
     data::ClientDataSet docs = lista();
 
     const ResumoExportacao resumo = anexos.exportarDocumentos(docs, contratos());
 
     EXPECT_EQ(resumo.exportados, 3);
     EXPECT_EQ(resumo.semArquivo, 1);
-    EXPECT_EQ(pausas, 3);
     // Order of the list: 0007/18, 0012/19, 0030/19 (its document without a file is skipped).
     EXPECT_EQ(arquivos(),
               QStringList({"CONT_201903_00041.pdf", "CONT_201903_00042.PDF", "CONT_201903_00043.PDF"}));
@@ -119,7 +115,6 @@ TEST_F(ExportaAnexosTest, WithoutCounterTheContractCodeNamesTheFiles)
 {
     conexao.executeImmediate(QStringLiteral("DELETE FROM PR_SEQGERENCIA"));
     ExportaAnexos anexos(dm, QStringLiteral("Contratos"));
-    anexos.setEspera({});
     data::ClientDataSet docs = lista();
     (void)anexos.exportarDocumentos(docs, contratos());
     EXPECT_EQ(arquivos(),
@@ -138,7 +133,6 @@ TEST_F(ExportaAnexosTest, OnlyTheContractWriterKeepsAShortNumberUnpadded)
         "INSERT INTO DOCUMENTOS_RTF (CODIGO, ID_DOC, NUMERO, TIPO, CHAVE, DATADOC, TPARQDIGITAL, ARQDIGITAL) "
         "VALUES (105, 105, 5, 1, '0045', '2019-03-09', 'PDF', x'25504446')"));
     ExportaAnexos anexos(dm, QString());
-    anexos.setEspera({});
 
     data::ClientDataSet docs = lista();
     (void)anexos.exportarDocumentos(docs, contratos());
@@ -147,7 +141,6 @@ TEST_F(ExportaAnexosTest, OnlyTheContractWriterKeepsAShortNumberUnpadded)
     DocumentosExportacao acompanhamento = contratos();
     acompanhamento.prefixo = QStringLiteral("CONTAC_");
     acompanhamento.contador = QStringLiteral("Contrato_Acompanhamento.xml");
-    acompanhamento.esperar = false;
     acompanhamento.preencherNumero = true;
     data::ClientDataSet docs2 = lista();
     (void)anexos.exportarDocumentos(docs2, acompanhamento);

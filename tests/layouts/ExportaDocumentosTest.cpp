@@ -48,26 +48,25 @@ TEST_F(ExportaDocumentosTest, CadaEscritorComSeuPrefixoNumeracaoEMes)
         Numeracao numeracao;
         Numeracao semContador;
         const char* contador;
-        bool esperar;
         bool preencher;
     };
     const std::vector<Caso> casos = {
         {u"CONTRATO", "CONT_", "05", Numeracao::ContadorAnual, Numeracao::CodigoContrato, "Contrato.xml",
-         true, false},
+         false},
         {u"CONTRATO_APOSTILAMENTO", "CONTA_", "05", Numeracao::CodigoContrato, Numeracao::NumeroDocumento, "",
-         false, true},
+         true},
         {u"CONTRATO_FISCAL", "CONTF_", "05", Numeracao::ContadorAnual, Numeracao::NumeroDocumento,
-         "Contrato_Fiscal.xml", false, true},
+         "Contrato_Fiscal.xml", true},
         {u"PUBLICACAO_CONTRATO", "PCONT_", "05", Numeracao::ContadorAnual, Numeracao::NumeroDocumento,
-         "Publicacao_Contrato.xml", false, true},
+         "Publicacao_Contrato.xml", true},
         {u"CONTRATO_ACOMPANHAMENTO", "CONTAC_", "05", Numeracao::ContadorAnual, Numeracao::CodigoContrato,
-         "Contrato_Acompanhamento.xml", false, true},
+         "Contrato_Acompanhamento.xml", true},
         {u"PROC_LICIT_ATA_REGISTRO_PRECO", "PLICATA_", "06", Numeracao::NumeroDocumento,
-         Numeracao::NumeroDocumento, "", false, true},
+         Numeracao::NumeroDocumento, "", true},
         {u"PROCESSO_LICITATORIO_DOCUMENTO", "PLICDOC_", "06", Numeracao::NumeroDocumento,
-         Numeracao::NumeroDocumento, "", false, true},
+         Numeracao::NumeroDocumento, "", true},
         {u"CONVIDADO_PROC_LICIT", "CVLIC_", "06", Numeracao::ContadorMensal, Numeracao::NumeroDocumento,
-         "Convidado_Proc_Licit.xml", false, true},
+         "Convidado_Proc_Licit.xml", true},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(QString::fromUtf16(c.escritor).toStdString());
@@ -77,27 +76,23 @@ TEST_F(ExportaDocumentosTest, CadaEscritorComSeuPrefixoNumeracaoEMes)
         EXPECT_EQ(x.numeracao, c.numeracao);
         EXPECT_EQ(x.semContador, c.semContador);
         EXPECT_EQ(x.contador, QString::fromLatin1(c.contador));
-        EXPECT_EQ(x.esperar, c.esperar);
         EXPECT_EQ(x.preencherNumero, c.preencher);
     }
     EXPECT_THROW((void)layouts::exportadorDe(u"EMPENHO"), std::out_of_range);
 }
 
-TEST_F(ExportaDocumentosTest, OContratoEsperaDepoisDeCadaArquivo)
+TEST_F(ExportaDocumentosTest, OContratoNumeraCadaArquivoPeloContador)
 {
-    int pausas = 0;
     const ResumoExportacao resumo = layouts::exportarDocumentos(
         dm, u"CONTRATO",
         {.sql = QStringLiteral("SELECT B.NUMERO, B.TIPO, B.CHAVE, B.ID_DOC, B.TPARQDIGITAL, "
                                "'0034' AS PLICDOC_NUMERODOCUMENTO, '19' AS PLICDOC_ANODOCUMENTO "
                                "FROM DOCUMENTOS_RTF B WHERE B.CHAVE = ? ORDER BY B.ID_DOC"),
-         .parametros = {db::Value(QStringLiteral("0034/19"))}},
-        [&pausas] { ++pausas; });
+         .parametros = {db::Value(QStringLiteral("0034/19"))}});
     // Documents 101, 102 and 105 have copies; 103 has none and takes no number.
     EXPECT_EQ(resumo.nomes,
               QStringList({"CONT_201905_00008.RTF", "CONT_201905_00009.PDF", "CONT_201905_00010.PDF"}));
     EXPECT_EQ(resumo.semArquivo, 1);
-    EXPECT_EQ(pausas, 3);
 }
 
 TEST_F(ExportaDocumentosTest, ArquivoNaPastaEmQualquerCaixa)

@@ -197,6 +197,14 @@ TEST(MunicipioSinteticoTest, RowCountsFollowTheScale)
               (4L + 12 * 2 * 2) * t.entidades);
     EXPECT_EQ(contar("SELECT COUNT(DISTINCT SEQUENCIA) FROM CONDIA_TCE"),
               linhas.at(QStringLiteral("CONDIA_TCE")));
+    // Every commitment of the year that the commitment file reads carries the kind of social
+    // assistance the file asks of an allocation of function 08, whichever part of the town
+    // wrote it (the budget execution, the statements, the advances).
+    EXPECT_EQ(contar("SELECT COUNT(*) FROM DESPES D JOIN DESDIS B ON B.FICHA = D.FICHA "
+                     "JOIN DESFOR C ON C.CODIF = D.CODIF "
+                     "WHERE B.EXTRA = 'N' AND D.TPEM NOT IN ('RD', 'AN') AND D.VADEM > 0 "
+                     "AND D.DATAE >= '2019-01-01' AND D.ASSIST_TIPO IS NULL"),
+              0);
     // Every journal line is on an account of the one chart, and every account of the chart has
     // its levels.
     EXPECT_EQ(contar("SELECT COUNT(*) FROM CONDIA_TCE J WHERE NOT EXISTS(SELECT 1 FROM CONPLA_TCE C "

@@ -179,8 +179,8 @@ void povoarAdiantamentos(db::Connection& c, const Tamanho& tamanho, std::uint32_
     const QString insertDespes =
         QStringLiteral("INSERT INTO DESPES (PKEMP, PKEMPA, FICHA, NEMPG, TPEM, DATAE, VADEM, PRODU, CODIF, "
                        "CATEGORIA, GRUPO, "
-                       "MODALIDADE, ELEMENTO, DESDOBRO, SUBDESDOBRO, CATEC, LICIT, ANULA) "
-                       "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, '3', '3', '90', ?, ?, '01', ?, 'DISPENSA', ?)");
+                       "MODALIDADE, ELEMENTO, DESDOBRO, SUBDESDOBRO, CATEC, LICIT, ANULA, ASSIST_TIPO) "
+                       "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, '3', '3', '90', ?, ?, '01', ?, 'DISPENSA', ?, '1')");
 
     for (int a = 0; a < adiantamentos; ++a) {
         const Dotacao& d = dotAdiantamentos[std::size_t(s.ate(int(dotAdiantamentos.size())))];

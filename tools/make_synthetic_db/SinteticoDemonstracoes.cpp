@@ -189,11 +189,13 @@ void gravarDemonstracoes(db::Connection& c, const Tamanho& tamanho, std::uint32_
             pagamentos.push_back({db::Value(pkemp), s.dia(2019), valor});
     }
     executar(c,
-             // The budget-execution writers read the same commitments: each has its history.
+             // The budget-execution writers read the same commitments: each has its history, and
+             // the kind of social assistance the commitment file asks of an allocation of
+             // function 08, as March's budget execution gives its own.
              QStringLiteral(
                  "INSERT INTO DESPES (PKEMP, PKEMPA, FICHA, NEMPG, VADEM, DATAE, TPEM, CATEC, "
-                 "CATEC_ANT, CODLO_ANT, ANO_RESTO, NPROCLIQUID, PRODU) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, "
-                 "?, ?, ?, 'DESPESA DO EXERCICIO')"),
+                 "CATEC_ANT, CODLO_ANT, ANO_RESTO, NPROCLIQUID, PRODU, ASSIST_TIPO) VALUES (?, ?, ?, ?, ?, ?, "
+                 "?, ?, ?, ?, ?, ?, 'DESPESA DO EXERCICIO', '1')"),
              empenhos);
     // Attested by a servant of the register, as the liquidation writers expect.
     executar(c,

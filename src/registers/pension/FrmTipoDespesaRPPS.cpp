@@ -13,6 +13,7 @@
 #include <QVBoxLayout>
 
 #include "core/BaseDados.h"
+#include "port/IntervaloEventos.h"
 #include "port/MessageService.h"
 
 namespace registers {
@@ -224,6 +225,7 @@ bool TFrmTipoDespesaRPPS::BtnAtualizarClick()
     d.setIndexFieldNames({});
     const int iCatec = 3, iFuncao = 4, iSubfuncao = 5, iTipo = 7;
     int feitos = 0;
+    port::IntervaloEventos intervalo;
     for (d.first(); !d.eof(); d.next()) {
         if (d.value(iTipo).toString().isEmpty()) {
             const std::optional<int> codigo = tipoPadraoRpps(
@@ -235,7 +237,7 @@ bool TFrmTipoDespesaRPPS::BtnAtualizarClick()
             }
         }
         m_progresso->setValue(++feitos);
-        if (feitos % 1000 == 0)
+        if (intervalo.vencido())
             QCoreApplication::processEvents();
     }
     d.setIndexFieldNames(ordem);
