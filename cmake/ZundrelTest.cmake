@@ -9,7 +9,7 @@
 find_package(GTest REQUIRED)
 include(GoogleTest)
 
-set(ZUNDREL_TESTS_PER_PROCESS 6 CACHE STRING "Tests of one suite run by one test process")
+set(ZUNDREL_TESTS_PER_PROCESS 10 CACHE STRING "Tests of one suite run by one test process")
 
 function(zundrel_add_test name)
   cmake_parse_arguments(ARG "" "PLATFORM" "SOURCES;LIBS;SEPARATE" ${ARGN})

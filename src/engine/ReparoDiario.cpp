@@ -264,6 +264,14 @@ void ReparoDiario::tiraTrava(db::Transaction& t)
              sql(QStringLiteral("update tabEmpresa set TRAVADIARIO = null  where Empresa = ? "), {entidade}));
 }
 
+void ReparoDiario::isolado(db::Transaction& t, const std::function<void()>& escrita)
+{
+    tiraTrava(t);
+    escrita();
+    poeTrava(t);
+    t.commitRetaining();
+}
+
 void ReparoDiario::poeTrava(db::Transaction& t)
 {
     if (!m_trava)
@@ -275,9 +283,8 @@ void ReparoDiario::poeTrava(db::Transaction& t)
 
 namespace {
 
-// One step's writes: the lock is lifted before the first one and put back at the end, all in
-// the step's transaction. An error becomes ErroReparo and leaves the transaction to roll back,
-// lock included.
+// A step's writes: an error becomes ErroReparo and leaves the step's transaction to roll back
+// what is not committed yet (the failing write and its lifting of the lock).
 template <typename F> void guardado(int codigo, F&& escrita)
 {
     try {
@@ -329,7 +336,6 @@ void ReparoDiario::passoFontes()
         if (walk.empty())
             continue;
         guardado(kErroFontes, [&] {
-            tiraTrava(t);
             // One statement for the pass, prepared once: the number, the lines' conditions,
             // the date, then the old number and the group where the pass has them. A pass that
             // knows the old number finds the entry's few lines by it; the entity is then
@@ -365,9 +371,8 @@ void ReparoDiario::passoFontes()
                     valores.push_back(antigo);
                 if (p.fonte)
                     valores.push_back(grupo);
-                executar(renumeracao, valores);
+                isolado(t, [&] { executar(renumeracao, valores); });
             }
-            poeTrava(t);
             t.commit();
         });
     }
@@ -393,7 +398,6 @@ void ReparoDiario::passoEvento5R006()
         ler(t, "select a.datae, a.seq_sagres from condia_tce a where " + linhas +
                    " group by a.datae, a.seq_sagres " + kDesbalanceado + " order by a.datae, a.seq_sagres");
     guardado(kErroEvento, [&] {
-        tiraTrava(t);
         // Every line of the old number and date moves, whatever its event, but only the
         // entity's own lines; found by the old number, the entity compared.
         const Sql update = sql(QStringLiteral("update condia_tce a set a.seq_sagres = ? "
@@ -410,9 +414,8 @@ void ReparoDiario::passoEvento5R006()
             }
             std::vector<db::Value> valores{db::Value(numero), l.v[1], l.v[0]};
             valores.insert(valores.end(), update.valores.begin(), update.valores.end());
-            executar(renumeracao, valores);
+            isolado(t, [&] { executar(renumeracao, valores); });
         }
-        poeTrava(t);
         t.commit();
     });
 }
@@ -435,18 +438,15 @@ void ReparoDiario::passoIndependentes()
         // The last mark keeps its own code, as the walk closes with it.
         guardado(i + 1 < marcas.size() ? kErroIndependentes : kErroIndependentesFim, [&] {
             if (i == 0) {
-                tiraTrava(t);
                 renumeracao.emplace(t, update.texto);
                 gerador.emplace(t, QString::fromLatin1(kSqlProximaSequencia));
             }
             std::vector<db::Value> valores{db::Value(proximaSequencia(*gerador))};
             valores.insert(valores.end(), update.valores.begin(), update.valores.end());
             valores.push_back(marcas[i].v[0]);
-            executar(*renumeracao, valores);
-            if (i + 1 == marcas.size()) {
-                poeTrava(t);
+            isolado(t, [&] { executar(*renumeracao, valores); });
+            if (i + 1 == marcas.size())
                 t.commit();
-            }
         });
     }
 }
@@ -506,7 +506,6 @@ void ReparoDiario::passoInscricao(const QString& tabela, int codigo)
     if (inscricoes.empty())
         return;
     guardado(codigo, [&] {
-        tiraTrava(t);
         // The lines themselves rather than those whose key is among theirs (the key is
         // unique): one pass over the month's lines, not one over the journal per line.
         const Sql mes = mesDoExercicio(t);
@@ -527,9 +526,8 @@ void ReparoDiario::passoInscricao(const QString& tabela, int codigo)
             const QString prefixo = core::OnlyDigit(l.v[0].toString()).left(8) + u'%';
             std::vector<db::Value> valores{ano, m_opcoes.mes, prefixo, ano};
             valores.insert(valores.end(), condicoes.valores.begin(), condicoes.valores.end());
-            executar(update, valores);
+            isolado(t, [&] { executar(update, valores); });
         }
-        poeTrava(t);
         t.commit();
     });
 }
@@ -579,13 +577,12 @@ void ReparoDiario::passoFontesIniciais()
                                   entidade.texto);
         std::vector<db::Value> valores{alvo, anterior, chave};
         valores.insert(valores.end(), entidade.valores.begin(), entidade.valores.end());
-        executar(*update, valores);
+        isolado(t, [&] { executar(*update, valores); });
     };
     db::Value chave = linhas.front().v[0];
     db::Value alvo = linhas.front().v[1];
     db::Value anterior = alvo;
     guardado(kErroFontesIniciais, [&] {
-        tiraTrava(t);
         for (const Linha& l : linhas) {
             if (l.v[0] != chave) {
                 junta(alvo, anterior, chave);
@@ -597,7 +594,6 @@ void ReparoDiario::passoFontesIniciais()
     });
     guardado(kErroFontesIniciaisFim, [&] {
         junta(alvo, anterior, chave);
-        poeTrava(t);
         t.commit();
     });
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <set>
 #include <stdexcept>
@@ -74,13 +75,15 @@ private:
 // Repairs the court journal CONDIA_TCE of one entity and period in place: entry numbers
 // (SEQ_SAGRES, drawn from GEN_CONPLA_SAGRES_ID), the document year and the contract kind.
 //
-// Each step runs in a transaction of its own: the entity's journal lock TABEMPRESA.TRAVADIARIO
-// is lifted before the step's writes and put back after them, inside that transaction, so a
-// failing write rolls the whole step back and the lock with it. Numbers drawn are never given
-// back. Writes change only the entity's lines of the period.
+// Each write stands by itself: the entity's journal lock TABEMPRESA.TRAVADIARIO is lifted
+// before it and put back after it, and it is committed then, so a write that fails is rolled
+// back with its lifting of the lock while the writes before it stay applied. The month's merge
+// of divergent numbers is the one step whose writes share one lifting of the lock. Each step's
+// statements are prepared once and bound per write. Numbers drawn are never given back. Writes
+// change only the entity's lines of the period.
 //
 // Throws std::invalid_argument for options that name no period (before anything is written),
-// ErroReparo when a write fails (the step is rolled back) and db::DbError when a read fails.
+// ErroReparo when a write fails (the earlier writes stay) and db::DbError when a read fails.
 // Borrows the connection. No widgets; UI thread only.
 class ReparoDiario {
 public:
@@ -114,6 +117,8 @@ private:
     static long executar(db::Query& q, const std::vector<db::Value>& valores);
     void tiraTrava(db::Transaction& t);
     void poeTrava(db::Transaction& t);
+    // One write by itself: the lock lifted, the write, the lock put back, committed.
+    void isolado(db::Transaction& t, const std::function<void()>& escrita);
 
     void passoFontes();
     void passoEvento5R006();

@@ -156,7 +156,7 @@ TEST_F(ReparoDiarioTest, UnnumberedLinesGetANumberPerDayAndSourceGroup)
         EXPECT_NE(seq(s), "<null>") << s;
 }
 
-TEST_F(ReparoDiarioTest, AFailingWriteRollsTheStepBackRestoresTheLockAndReportsIt)
+TEST_F(ReparoDiarioTest, AFailingWriteKeepsTheEarlierOnesRestoresTheLockAndReportsIt)
 {
     conexao.executeImmediate(QStringLiteral("CREATE EXCEPTION E_FALHA_TESTE 'falha forçada'"));
     conexao.executeImmediate(
@@ -178,9 +178,10 @@ TEST_F(ReparoDiarioTest, AFailingWriteRollsTheStepBackRestoresTheLockAndReportsI
             << erro.mensagem().toStdString();
         EXPECT_TRUE(erro.mensagem().contains("E_FALHA_TESTE")) << erro.mensagem().toStdString();
     }
-    // The first day was renumbered inside the failed step: rolled back with it.
-    EXPECT_EQ(seq(1), "10");
-    EXPECT_EQ(seq(2), "11");
+    // The first day's writes were applied before the failing one, each by itself: they stay.
+    EXPECT_EQ(seq(1), seq(2));
+    EXPECT_NE(seq(1), "10");
+    EXPECT_NE(seq(1), "<null>");
     EXPECT_EQ(seq(3), "20");
     EXPECT_EQ(trava(1), "31/12/2019");
 }
