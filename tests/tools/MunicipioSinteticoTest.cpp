@@ -85,7 +85,8 @@ std::map<QString, QByteArray> resumoDasTabelas(db::Connection& c)
 
 // Runs a load of the layouts the way the screen does, into a folder of its own.
 engine::ResultadoGeracao rodar(engine::TdmArqs& dm, engine::IndiceCarga carga, int mes, int entidade,
-                               const std::optional<QStringList>& marcados, const QDate& envio = {})
+                               const std::optional<QStringList>& marcados, const QDate& envio = {},
+                               const QString& dados = {})
 {
     QTemporaryDir saida;
     engine::EscolhaGeracao escolha;
@@ -94,6 +95,8 @@ engine::ResultadoGeracao rodar(engine::TdmArqs& dm, engine::IndiceCarga carga, i
     escolha.entidade = entidade;
     escolha.dataReferencia = envio;
     escolha.pastaSaida = saida.path() + u'/';
+    if (!dados.isEmpty())
+        escolha.pastaDados = dados + u'/';
     escolha.layoutsMarcados = marcados;
     escolha.gerarAssinatura = false;
     const engine::OpcoesGeracao opcoes = engine::montarOpcoes(escolha);
@@ -187,9 +190,10 @@ TEST(MunicipioSinteticoTest, RowCountsFollowTheScale)
     EXPECT_LE(bens, 2L * t.entidades);
     EXPECT_EQ(contar("SELECT COUNT(*) FROM CONDIA_TCE WHERE SEQUENCIA BETWEEN 500000001 AND 600000000"),
               t.lancamentos);
-    // The cash flow's expenditure and transfer lines, with their categories.
+    // The cash flow's expenditure and transfer lines, with their categories, and the two lines
+    // (the giver's and the receiver's) of each transfer between the entities.
     EXPECT_EQ(contar("SELECT COUNT(*) FROM CONDIA_TCE WHERE SEQUENCIA BETWEEN 600000001 AND 900000000"),
-              t.lancamentos / 10);
+              t.lancamentos / 10 + 2 * contar("SELECT COUNT(*) FROM TRANSFENTIDADE"));
     EXPECT_EQ(contar("SELECT COUNT(*) FROM CONDIA_TCE WHERE SEQUENCIA BETWEEN 900000001 AND 950000000"),
               13L * 10 * t.entidades);
     // The stock and consignment lines: the opening balances and two of each a month.
@@ -307,7 +311,9 @@ TEST(MunicipioSinteticoTest, EveryWriterFindsRowsAndNoCheckFails)
         {"contas de dezembro",
          engine::IndiceCarga::Mensal,
          12,
-         {QStringLiteral("MOVIMENTO_CONTA_CONTABIL_VUVAD"), QStringLiteral("SALDO_CONTA_CONTABIL_VUVAD")}},
+         {QStringLiteral("MOVIMENTO_CONTA_CONTABIL_VUVAD"), QStringLiteral("SALDO_CONTA_CONTABIL_VUVAD"),
+          // the month's transfers between the entities agree with the movement of their accounts
+          QStringLiteral("TRANSFERENCIA_FINANCEIRA_RLZD")}},
         // The asset registers reconcile with the opening balances: no warning.
         {"bens na carga inicial", engine::IndiceCarga::Inicial, 1, registroDeBens},
         {"bens no mensal de marco", engine::IndiceCarga::Mensal, 3, bensDoMes},
@@ -393,6 +399,42 @@ TEST(MunicipioSinteticoTest, TreasuryWritersFindRowsAndNoCheckFails)
             rodarSemFalhas(m.conexao, tabelas.path(), c.carga, c.mes, 0, grupos::tesourariaDoMes());
         EXPECT_GT(registros[QStringLiteral("MOVIMENTO_BANCO")], 0);
         EXPECT_GT(registros[QStringLiteral("MOVIMENTO_CAIXA")], 0);
+    }
+}
+
+// The data folder holds the plan execution registered for April, August and December: the
+// file of each of those months has a row per action of the plan, and no check fails.
+TEST(MunicipioSinteticoTest, PlanExecutionOfTheDataFolder)
+{
+    Municipio m(2019);
+    QTemporaryDir dados;
+    sintetico::gravarPastaDados(m.conexao, dados.path());
+    long acoes = 0;
+    {
+        db::Transaction t(m.conexao, db::Transaction::Mode::ReadOnly);
+        db::Query q(t, QStringLiteral("SELECT COUNT(*) FROM (SELECT DISTINCT A.FUNCAO, A.SUBFUNCAO, B.PROGRAMA, "
+                                      "A.PROJATIV FROM PPA_ACOES A JOIN PPA_PROGRAMA B ON B.CODPROG = A.CODPROG "
+                                      "WHERE A.EMPRESA = 1 AND B.PPA = 'S' AND A.TIPO_LANC IN ('IN', 'NV'))"));
+        q.execute();
+        ASSERT_TRUE(q.next());
+        acoes = long(q.value(0).toInt());
+        t.commit();
+    }
+    ASSERT_GT(acoes, 0);
+    for (const int mes : {4, 8, 12}) {
+        SCOPED_TRACE(mes);
+        data::ClientDataSet cdsLog;
+        data::ClientDataSet cdsHash;
+        engine::ProgressoGeracao progresso;
+        engine::TdmArqs dm(m.conexao, cdsLog, cdsHash, progresso, QString());
+        const engine::ResultadoGeracao r =
+            rodar(dm, engine::IndiceCarga::Mensal, mes, 1, QStringList{QStringLiteral("PPA_EXECUCAO")}, {},
+                  dados.path());
+        ASSERT_TRUE(r.concluida) << qPrintable(r.mensagem.text);
+        EXPECT_EQ(r.erros, 0);
+        EXPECT_EQ(r.advertencias, 0);
+        ASSERT_EQ(dm.arquivosGerados().size(), std::size_t(1));
+        EXPECT_EQ(dm.arquivosGerados().front().registros, acoes);
     }
 }
 

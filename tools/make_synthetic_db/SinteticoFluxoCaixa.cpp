@@ -123,7 +123,8 @@ void gravarFluxoCaixa(db::Connection& c, const Tamanho& tamanho, std::uint32_t s
                             "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
              plano);
 
-    // The journal lines: mostly expenditure paid, some transfers; a few reversed (debited).
+    // The journal lines: mostly expenditure paid, some transfers independent of the budget; a
+    // few reversed (debited). The transfers for the budget come from those between the entities.
     const int entidades = std::max(tamanho.entidades, 1);
     std::vector<Linha> linhas;
     const int total = tamanho.lancamentos / 10;
@@ -141,11 +142,11 @@ void gravarFluxoCaixa(db::Connection& c, const Tamanho& tamanho, std::uint32_t s
             funcao = QString::fromLatin1(s.um(kFuncoes));
             subfuncao = QString::fromLatin1(s.um(kSubfuncoes));
         } else if (sorteio < 85) {
-            conta = &kContas[sorteio < 80 ? 3 : 4];
+            conta = &kContas[4];
             if (s.chance(10))
                 catec = QStringLiteral("3.3.91.97.00");
         } else {
-            conta = &kContas[sorteio < 95 ? 5 : 6];
+            conta = &kContas[6];
             ie = s.chance(60) ? 4 : ie;
             if (s.chance(5))
                 evento = QStringLiteral("15.R.001");
@@ -163,6 +164,24 @@ void gravarFluxoCaixa(db::Connection& c, const Tamanho& tamanho, std::uint32_t s
         QStringLiteral("INSERT INTO CONDIA_TCE (SEQUENCIA, DATAE, BALCO, DEBIT, CREDI, IE, UG, CDCATEC, "
                        "CDFUNCAO, CDSUBFUNCAO, EVENTO, CODRE) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
         linhas);
+
+    // The transfers between the entities, on the accounts of transfers for the budget: the giver
+    // debits what it granted, the receiver credits what it received, on the day of the transfer;
+    // a reversal (a negative value) turns the sides round, as the transfers' file does. Those to
+    // an entity of the pension regime are not sent, so they are not posted either.
+    const int primeira = kPrimeiraLinha + total;
+    executar(c, QStringLiteral(
+                    "INSERT INTO CONDIA_TCE (SEQUENCIA, DATAE, BALCO, DEBIT, CREDI, IE, UG) "
+                    "SELECT %1 + 2 * T.TRANSFENTIDADE + L.LADO, T.DTLAN, "
+                    "IIF(L.LADO = 0, '%2', '%3'), IIF(L.LADO = 0, ABS(T.VALOR), 0), "
+                    "IIF(L.LADO = 0, 0, ABS(T.VALOR)), 3 + MOD(T.TRANSFENTIDADE, 27), "
+                    "IIF((L.LADO = 0) = (T.VALOR >= 0), T.ENTIDADEORIGEM, T.ENTIDADEDESTINO) "
+                    "FROM TRANSFENTIDADE T "
+                    "JOIN TABEMPRESA D ON D.EMPRESA = T.ENTIDADEDESTINO "
+                    "CROSS JOIN (SELECT 0 AS LADO FROM RDB$DATABASE UNION ALL SELECT 1 FROM RDB$DATABASE) L "
+                    "WHERE T.VALOR <> 0 AND D.TIPO IS DISTINCT FROM 8")
+                    .arg(primeira)
+                    .arg(QString::fromLatin1(kContas[3].balco), QString::fromLatin1(kContas[5].balco)));
 }
 
 QStringList tabelasFluxoCaixa()

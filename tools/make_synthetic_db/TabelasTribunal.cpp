@@ -1,5 +1,9 @@
 #include "TabelasTribunal.h"
 
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
 #include <QDir>
 #include <QSet>
 
@@ -101,6 +105,64 @@ void gravarTabelasTribunal(db::Connection& conexao, const QString& pasta)
         tiposDocumento.appendRecord(
             {db::Value(codigo), QString::fromLatin1(codigo >= 6 && codigo <= 12 ? "S" : "N")});
     data::savePacket(tiposDocumento, base + QStringLiteral("PROC_LICIT_TIPO_DOCUMENTO.XML"));
+}
+
+void gravarPastaDados(db::Connection& conexao, const QString& pasta)
+{
+    QDir().mkpath(pasta);
+    const auto texto = [](const char* nome, int tamanho) {
+        data::FieldDef f = data::stringField(QString::fromLatin1(nome), tamanho);
+        f.subtype = QStringLiteral("FixedChar");
+        return f;
+    };
+    const auto real = [](const char* nome) {
+        return data::typedField(QString::fromLatin1(nome), data::FieldType::Float);
+    };
+    data::ClientDataSet execucao =
+        tabela({data::typedField(QStringLiteral("Empresa"), data::FieldType::Integer), texto("FN_Codigo", 2),
+                texto("SFN_Codigo", 3), texto("PRG_Codigo", 4), texto("PRAT_Numero", 5),
+                texto("PPA_Exercicio", 4), texto("PPA_Competencia", 2), real("PPA_VALOR"), real("PPA_META"),
+                real("PPAEX_PercMetaFinanceira"), real("PPAEX_PercMetaFisica")});
+
+    // Every action of the plan in force for 2019 (its second year), with its value and goal of
+    // the year, as the register computes them.
+    struct Acao {
+        int entidade;
+        QString funcao, subfuncao, programa, projeto;
+        double valor, meta;
+    };
+    std::vector<Acao> acoes;
+    {
+        db::Transaction t(conexao, db::Transaction::Mode::ReadOnly);
+        db::Query q(t, QStringLiteral(
+                           "SELECT A.EMPRESA, A.FUNCAO, A.SUBFUNCAO, B.PROGRAMA, A.PROJATIV, "
+                           "SUM(IIF(A.TIPO_LANC = 'NV', A.ANO2, 0)), SUM(IIF(A.TIPO_LANC = 'NV', A.META2, 0)) "
+                           "FROM PPA_ACOES A JOIN PPA_PROGRAMA B ON B.CODPROG = A.CODPROG "
+                           "WHERE B.PPA = 'S' AND A.TIPO_LANC IN ('IN', 'NV') "
+                           "GROUP BY 1, 2, 3, 4, 5 ORDER BY 1, 2, 3, 4, 5"));
+        q.execute();
+        while (q.next())
+            acoes.push_back({int(q.value(0).toInt()), q.value(1).toString().trimmed(),
+                             q.value(2).toString().trimmed(), q.value(3).toString().trimmed(),
+                             q.value(4).toString().trimmed(), q.value(5).toDouble(), q.value(6).toDouble()});
+        t.commit();
+    }
+    // The percentages reached by April, August and December: the share of the year gone by,
+    // some actions ahead of it and some behind, never past 100 %.
+    int k = 0;
+    for (const char* mes : {"04", "08", "12"}) {
+        const double parte = QString::fromLatin1(mes).toDouble() / 12.0 * 100.0;
+        for (const Acao& a : acoes) {
+            ++k;
+            const auto percentual = [&](int passo) {
+                return std::min(100.0, std::round(parte * (70 + (k * passo) % 41)) / 100.0);
+            };
+            execucao.appendRecord({db::Value(a.entidade), a.funcao, a.subfuncao, a.programa, a.projeto,
+                                   QStringLiteral("2019"), QString::fromLatin1(mes), db::Value(a.valor),
+                                   db::Value(a.meta), db::Value(percentual(7)), db::Value(percentual(13))});
+        }
+    }
+    data::savePacket(execucao, QDir(pasta).absolutePath() + QStringLiteral("/PPAExecucao.XML"));
 }
 
 } // namespace sintetico

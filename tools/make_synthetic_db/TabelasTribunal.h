@@ -19,4 +19,11 @@ namespace sintetico {
 // court tables' folder finds every table it asks for. Throws db::DbError and port::IoError.
 void gravarTabelasTribunal(db::Connection& conexao, const QString& pasta);
 
+// Writes into `pasta` (made when missing) the year's data folder of a municipality that
+// registered its plan execution: "PPAExecucao.XML", every action of the plan with the
+// percentages of its financial and physical goals reached by April, August and December, as
+// the register saves them. A run given this folder as its data folder finds the file.
+// Throws db::DbError and port::IoError.
+void gravarPastaDados(db::Connection& conexao, const QString& pasta);
+
 } // namespace sintetico

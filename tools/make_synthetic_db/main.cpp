@@ -7,7 +7,9 @@
 // year). The same scale and seed (2019 unless given) always give the same rows. The file is
 // built under a temporary name and renamed at the end. Prints the rows of each table filled.
 // The court tables the writers read, agreeing with the data, go to the folder beside it named
-// after the file with "_tce" (/tmp/cidade.fdb: /tmp/cidade_tce/), for aplic_bench --aplic.
+// after the file with "_tce" (/tmp/cidade.fdb: /tmp/cidade_tce/), for aplic_bench --aplic;
+// the year's data folder (the plan-execution register "PPAExecucao.XML") to the one named with
+// "_dados" (/tmp/cidade_dados/), for aplic_bench --data-dir.
 #include <cstdio>
 #include <optional>
 
@@ -91,8 +93,9 @@ int main(int argc, char** argv)
     }
 
     const QString parcial = alvo + QStringLiteral(".part");
-    const QString tabelas =
-        QFileInfo(alvo).path() + u'/' + QFileInfo(alvo).completeBaseName() + QStringLiteral("_tce");
+    const QString irmao = QFileInfo(alvo).path() + u'/' + QFileInfo(alvo).completeBaseName();
+    const QString tabelas = irmao + QStringLiteral("_tce");
+    const QString dados = irmao + QStringLiteral("_dados");
     QFile::remove(parcial);
     QElapsedTimer relogio;
     relogio.start();
@@ -108,6 +111,8 @@ int main(int argc, char** argv)
             std::printf("%-14s %8ld rows\n", tabela.toLatin1().constData(), linhas);
         sintetico::gravarTabelasTribunal(conexao, tabelas);
         std::printf("court tables in %s\n", tabelas.toLocal8Bit().constData());
+        sintetico::gravarPastaDados(conexao, dados);
+        std::printf("data folder in %s\n", dados.toLocal8Bit().constData());
         conexao.close();
     } catch (const std::exception& e) {
         QFile::remove(parcial);
