@@ -194,6 +194,69 @@ TEST_F(EntradaDadosAnexos, AnnexTableFormsTakeWhatTheirColumnsHold)
               QStringList{QStringLiteral("1500.50")});
 }
 
+// The annex tables' forms, typed key by key: the damage, rate and process forms refuse at typing
+// what their columns cannot hold, and an impossible date is refused at Confirmar.
+TEST_F(EntradaDadosAnexos, AnnexTableFormsRefuseLettersOverlongTextAndImpossibleDates)
+{
+    struct CasoTabela {
+        const char* nome;
+        const char* romano;
+        std::vector<std::pair<const char*, const char*>> fixos; // set before typing
+        const char* campo;
+        const char* teclas;
+        Resultado resultado;
+        QString texto;     // RecusadoAoDigitar: what the edit keeps; RecusadoAoConfirmar: the message
+        QString gravado{}; // the column as stored
+    };
+    const std::vector<std::pair<const char*, const char*>> dano = {
+        {"MES", "7"}, {"ENTIDADE", "2"}, {"PROCESSO", "P-77"}, {"PERIODO", "2018"},
+        {"RESPONSAVEL", "ANA LIMA"}, {"CPF", "529.982.247-25"}};
+    const std::vector<CasoTabela> casos = {
+        {"letters in the damage amount", "XXX", dano, "VALOR", "45.6x78,9a0", Resultado::RecusadoAoDigitar,
+         QStringLiteral("45.678,90"), QStringLiteral("45678.90")},
+        {"a court process longer than its column", "XXX", dano, "PROCESSO_TCE", "123456789012345678901234",
+         Resultado::RecusadoAoDigitar, QStringLiteral("12345678901234567890"),
+         QStringLiteral("12345678901234567890")},
+        {"a letter in a rate", "XXXIV", {{"MES", "7"}, {"ENTIDADE", "2"}}, "AL_PATRONAL", "1a1,5",
+         Resultado::RecusadoAoDigitar, QStringLiteral("11,5"), QStringLiteral("11.50")},
+        {"an impossible date", "XXIX",
+         {{"ENTIDADE", "2"}, {"PROCESSO", "P-29"}, {"MOTIVO", "OMISSAO"}, {"RESPONSAVEL", "ANA"}}, "DATA",
+         "31022019", Resultado::RecusadoAoConfirmar, QStringLiteral("Data inválida, favor redigitá-la.")},
+    };
+    for (const CasoTabela& c : casos) {
+        SCOPED_TRACE(c.nome);
+        const QString tabela = QStringLiteral("VUVAD_ANX_") + QString::fromLatin1(c.romano);
+        m_dm->Conexao().executeImmediate(QStringLiteral("DELETE FROM ") + tabela);
+        auto f = std::make_unique<annexes::TFrmDig>(*m_dm, *m_anexos, QString::fromLatin1(c.romano));
+        f->escolherEntidade = [] { return std::optional<QString>(); };
+        f->show();
+        f->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(f.get()));
+        f->incluir();
+        for (const auto& [coluna, texto] : c.fixos)
+            f->setTexto(QString::fromLatin1(coluna), QString::fromUtf8(texto));
+        auto* e = qobject_cast<QLineEdit*>(f->campo(QString::fromLatin1(c.campo)));
+        ASSERT_NE(e, nullptr);
+        digitar(e, QString::fromUtf8(c.teclas));
+        if (c.resultado == Resultado::RecusadoAoDigitar) {
+            EXPECT_EQ(e->text(), c.texto);
+        }
+        m_mensagens.clear();
+        const bool gravou = f->confirmar();
+        const QStringList guardado = linhas(QStringLiteral("SELECT ") + QString::fromLatin1(c.campo) +
+                                            QStringLiteral(" FROM ") + tabela);
+        if (c.resultado == Resultado::RecusadoAoConfirmar) {
+            EXPECT_FALSE(gravou);
+            EXPECT_EQ(m_mensagens.texts(), QStringList{c.texto});
+            EXPECT_EQ(QApplication::focusWidget(), e);
+            EXPECT_TRUE(guardado.isEmpty());
+        } else {
+            EXPECT_TRUE(gravou) << m_mensagens.texts().join(u'|').toStdString();
+            EXPECT_EQ(guardado, QStringList{c.gravado});
+        }
+    }
+}
+
 TEST_F(EntradaDadosAnexos, SignatoriesEnterWalksOnAndOnlyFecharCloses)
 {
     annexes::TFDefineAssina f(*m_dm);
