@@ -249,36 +249,58 @@ std::int64_t ReparoDiario::proximaSequencia(db::Query& gerador)
     return gerador.value(QStringLiteral("COD")).toInt();
 }
 
-void ReparoDiario::tiraTrava(db::Transaction& t)
-{
-    m_trava.reset();
-    if (!m_opcoes.entidade)
-        return;
-    const QString entidade = QString::number(*m_opcoes.entidade);
-    const std::vector<Linha> linhas =
-        ler(t, sql(QStringLiteral("select travadiario from tabEmpresa where Empresa = ? "), {entidade}));
-    if (linhas.empty() || linhas.front().v.front().isNull())
-        return; // no lock: TABEMPRESA is not written
-    m_trava = linhas.front().v.front().toDate();
-    escrever(t,
-             sql(QStringLiteral("update tabEmpresa set TRAVADIARIO = null  where Empresa = ? "), {entidade}));
-}
+// The entity's journal lock: its statements prepared once for a step's transaction. An entity
+// without a lock (or a run without entity) leaves TABEMPRESA alone.
+class ReparoDiario::Trava {
+public:
+    Trava(db::Transaction& t, std::optional<int> entidade)
+    {
+        if (!entidade)
+            return;
+        m_entidade = QString::number(*entidade);
+        m_ler.emplace(t, QStringLiteral("select travadiario from tabEmpresa where Empresa = ? "));
+        m_tirar.emplace(t, QStringLiteral("update tabEmpresa set TRAVADIARIO = null  where Empresa = ? "));
+        m_por.emplace(t, QStringLiteral("update tabEmpresa set TRAVADIARIO = ?  where Empresa = ? "));
+    }
 
-void ReparoDiario::isolado(db::Transaction& t, const std::function<void()>& escrita)
+    // Reads the lock and lifts it when set.
+    void tirar()
+    {
+        m_data.reset();
+        if (!m_ler)
+            return;
+        m_ler->bind(0, m_entidade);
+        m_ler->execute();
+        if (!m_ler->next() || m_ler->value(0).isNull())
+            return;
+        m_data = m_ler->value(0).toDate();
+        m_tirar->bind(0, m_entidade);
+        m_tirar->execute();
+    }
+
+    // Puts back the lock that tirar lifted.
+    void por()
+    {
+        if (!m_data)
+            return;
+        m_por->bind(0, *m_data);
+        m_por->bind(1, m_entidade);
+        m_por->execute();
+        m_data.reset();
+    }
+
+private:
+    QString m_entidade;
+    std::optional<db::Query> m_ler, m_tirar, m_por;
+    std::optional<QDate> m_data;
+};
+
+void ReparoDiario::isolado(db::Transaction& t, Trava& trava, const std::function<void()>& escrita)
 {
-    tiraTrava(t);
+    trava.tirar();
     escrita();
-    poeTrava(t);
+    trava.por();
     t.commitRetaining();
-}
-
-void ReparoDiario::poeTrava(db::Transaction& t)
-{
-    if (!m_trava)
-        return;
-    escrever(t, sql(QStringLiteral("update tabEmpresa set TRAVADIARIO = ?  where Empresa = ? "),
-                    {*m_trava, QString::number(*m_opcoes.entidade)}));
-    m_trava.reset();
 }
 
 namespace {
@@ -353,6 +375,7 @@ void ReparoDiario::passoFontes()
                 update += QStringLiteral("   and a.fongrupo is not distinct from ? ");
             db::Query renumeracao(t, update);
             db::Query gerador(t, QString::fromLatin1(kSqlProximaSequencia));
+            Trava trava(t, m_opcoes.entidade);
             std::optional<db::Value> dataAnt, grupoAnt;
             std::int64_t numero = 0;
             for (const Linha& l : walk) {
@@ -371,7 +394,7 @@ void ReparoDiario::passoFontes()
                     valores.push_back(antigo);
                 if (p.fonte)
                     valores.push_back(grupo);
-                isolado(t, [&] { executar(renumeracao, valores); });
+                isolado(t, trava, [&] { executar(renumeracao, valores); });
             }
             t.commit();
         });
@@ -405,6 +428,7 @@ void ReparoDiario::passoEvento5R006()
                            condicaoEntidade("a.ug + 0");
         db::Query renumeracao(t, update.texto);
         db::Query gerador(t, QString::fromLatin1(kSqlProximaSequencia));
+        Trava trava(t, m_opcoes.entidade);
         std::optional<db::Value> dataAnt;
         std::int64_t numero = 0;
         for (const Linha& l : walk) {
@@ -414,7 +438,7 @@ void ReparoDiario::passoEvento5R006()
             }
             std::vector<db::Value> valores{db::Value(numero), l.v[1], l.v[0]};
             valores.insert(valores.end(), update.valores.begin(), update.valores.end());
-            isolado(t, [&] { executar(renumeracao, valores); });
+            isolado(t, trava, [&] { executar(renumeracao, valores); });
         }
         t.commit();
     });
@@ -434,17 +458,19 @@ void ReparoDiario::passoIndependentes()
     const Sql update = "update condia_tce a set a.seq_sagres = ? where " + linhas + "   and a.automa = ? ";
     std::optional<db::Query> renumeracao;
     std::optional<db::Query> gerador;
+    std::optional<Trava> trava;
     for (std::size_t i = 0; i < marcas.size(); ++i) {
         // The last mark keeps its own code, as the walk closes with it.
         guardado(i + 1 < marcas.size() ? kErroIndependentes : kErroIndependentesFim, [&] {
             if (i == 0) {
                 renumeracao.emplace(t, update.texto);
                 gerador.emplace(t, QString::fromLatin1(kSqlProximaSequencia));
+                trava.emplace(t, m_opcoes.entidade);
             }
             std::vector<db::Value> valores{db::Value(proximaSequencia(*gerador))};
             valores.insert(valores.end(), update.valores.begin(), update.valores.end());
             valores.push_back(marcas[i].v[0]);
-            isolado(t, [&] { executar(*renumeracao, valores); });
+            isolado(t, *trava, [&] { executar(*renumeracao, valores); });
             if (i + 1 == marcas.size())
                 t.commit();
         });
@@ -473,7 +499,8 @@ void ReparoDiario::passoDivergentes()
     if (debito != credito)
         return; // they do not balance together: left as they are
     guardado(kErroDivergentes, [&] {
-        tiraTrava(t);
+        Trava trava(t, m_opcoes.entidade);
+        trava.tirar();
         const std::int64_t numero = proximaSequencia(t);
         // Each number's lines are found by the number, the entity and the month compared.
         const Sql update =
@@ -486,7 +513,7 @@ void ReparoDiario::passoDivergentes()
             valores.push_back(l.v[0]);
             executar(renumeracao, valores);
         }
-        poeTrava(t);
+        trava.por();
         t.commit();
     });
 }
@@ -510,6 +537,7 @@ void ReparoDiario::passoInscricao(const QString& tabela, int codigo)
         // unique): one pass over the month's lines, not one over the journal per line.
         const Sql mes = mesDoExercicio(t);
         const Sql condicoes = mes + condicaoEntidade("a.ug");
+        Trava trava(t, m_opcoes.entidade);
         db::Query update(t, QStringLiteral("update condia_tce A set A.Ano_Doc = ? "
                                            " where exists (select 1 from conpla_tce B "
                                            "                where B.balco = A.balco and B.Tag in ( 51, 52, 53, 54 )) "
@@ -526,7 +554,7 @@ void ReparoDiario::passoInscricao(const QString& tabela, int codigo)
             const QString prefixo = core::OnlyDigit(l.v[0].toString()).left(8) + u'%';
             std::vector<db::Value> valores{ano, m_opcoes.mes, prefixo, ano};
             valores.insert(valores.end(), condicoes.valores.begin(), condicoes.valores.end());
-            isolado(t, [&] { executar(update, valores); });
+            isolado(t, trava, [&] { executar(update, valores); });
         }
         t.commit();
     });
@@ -536,7 +564,8 @@ void ReparoDiario::passoTipoContrato()
 {
     db::Transaction t(m_conexao);
     guardado(kErroContrato, [&] {
-        tiraTrava(t);
+        Trava trava(t, m_opcoes.entidade);
+        trava.tirar();
         escrever(t,
                  sql(QStringLiteral("update condia_tce a set a.contrato_tipo = "
                                     "( select c.tipOco from contratos c where c.codigo = a.Contrato ) "
@@ -546,7 +575,7 @@ void ReparoDiario::passoTipoContrato()
                                     "   and a.contrato_tipo is null "),
                      {m_opcoes.mes}) +
                      mesDoExercicio(t) + condicaoEntidade("a.ug"));
-        poeTrava(t);
+        trava.por();
         t.commit();
     });
 }
@@ -569,7 +598,10 @@ void ReparoDiario::passoFontesIniciais()
         return;
     const Sql entidade = condicaoEntidade("a.ug");
     std::optional<db::Query> update;
+    std::optional<Trava> trava;
     const auto junta = [&](const db::Value& alvo, const db::Value& anterior, const db::Value& chave) {
+        if (!trava)
+            trava.emplace(t, m_opcoes.entidade);
         if (!update)
             update.emplace(t, QStringLiteral("update condia_tce a set a.seq_sagres = ? "
                                              " where (a.seq_sagres is not distinct from ?) "
@@ -577,7 +609,7 @@ void ReparoDiario::passoFontesIniciais()
                                   entidade.texto);
         std::vector<db::Value> valores{alvo, anterior, chave};
         valores.insert(valores.end(), entidade.valores.begin(), entidade.valores.end());
-        isolado(t, [&] { executar(*update, valores); });
+        isolado(t, *trava, [&] { executar(*update, valores); });
     };
     db::Value chave = linhas.front().v[0];
     db::Value alvo = linhas.front().v[1];

@@ -115,10 +115,9 @@ private:
     std::vector<Linha> ler(db::Transaction& t, const Sql& sql);
     long escrever(db::Transaction& t, const Sql& sql);
     static long executar(db::Query& q, const std::vector<db::Value>& valores);
-    void tiraTrava(db::Transaction& t);
-    void poeTrava(db::Transaction& t);
+    class Trava;
     // One write by itself: the lock lifted, the write, the lock put back, committed.
-    void isolado(db::Transaction& t, const std::function<void()>& escrita);
+    static void isolado(db::Transaction& t, Trava& trava, const std::function<void()>& escrita);
 
     void passoFontes();
     void passoEvento5R006();
@@ -137,7 +136,6 @@ private:
     Sql m_mes;     // vsData
     QDate m_inicio;
     QDate m_fim;
-    std::optional<QDate> m_trava; // the lock lifted by tiraTrava
 };
 
 } // namespace engine
