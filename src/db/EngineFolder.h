@@ -11,10 +11,10 @@ namespace db {
 // place, and a firebird.conf that includes the installation's and then adds the program's
 // settings. Only settings that a connection cannot set itself belong there.
 
-// The program's own settings for the embedded engine: sorts keep at most 8 MiB in memory
-// (the engine's default, 64 MiB, is most of the program's memory during a large sort) and
-// go on in temporary files beyond that.
-inline constexpr char kEngineSettings[] = "TempCacheLimit = 8M\n";
+// The program's own settings for the embedded engine: sorts keep at most 4 MiB in memory
+// (the engine's default, 64 MiB, was most of the program's memory during a large sort) and
+// go on in temporary files beyond that, at no cost to a monthly load's time (bench/README.md).
+inline constexpr char kEngineSettings[] = "TempCacheLimit = 4M\n";
 
 // Makes (or finds, when an earlier run made it) the root folder for the installation's
 // folder `installation` under `cacheBase`, with `settings` after the installation's own.

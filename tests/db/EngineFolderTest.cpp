@@ -133,7 +133,7 @@ TEST(EmbeddedEngineTest, SortsKeepABoundedMemory)
     Firebird::IFirebirdConf* conf = manager->getFirebirdConf();
     const ISC_INT64 limit = conf->asInteger(conf->getKey("TempCacheLimit"));
     conf->release();
-    EXPECT_EQ(limit, 8 * 1024 * 1024);
+    EXPECT_EQ(limit, 4 * 1024 * 1024);
 
     // The character sets still load from the program's folder.
     db::Transaction transaction(connection, db::Transaction::Mode::ReadOnly);
