@@ -282,7 +282,10 @@ ClientDataSet packetFromBytes(const QByteArray& bytes)
     return readXmlPacket(bytes);
 }
 
-ClientDataSet loadPacket(const QString& path)
+namespace {
+
+// Reads the file and passes its bytes to `read`; errors name the file.
+template <typename Read> auto readPacketFile(const QString& path, Read&& read)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
@@ -293,10 +296,30 @@ ClientDataSet loadPacket(const QString& path)
         throw PacketError(PacketError::Cause::Unreadable, path,
                           QStringLiteral("Cannot read data packet %1: %2").arg(path, file.errorString()));
     try {
-        return packetFromBytes(bytes);
+        return read(bytes);
     } catch (const PacketError& e) {
         throw PacketError(e.cause(), path, path + QStringLiteral(": ") + e.message(), e.position());
     }
+}
+
+} // namespace
+
+ClientDataSet loadPacket(const QString& path)
+{
+    return readPacketFile(path, [](const QByteArray& bytes) { return packetFromBytes(bytes); });
+}
+
+void forEachPacketRecord(const QString& path, const std::function<void(const RecordView&)>& record)
+{
+    readPacketFile(path, [&record](const QByteArray& bytes) {
+        if (detectPacketFormat(bytes) != PacketFormat::Binary) {
+            readXmlPacket(bytes, record);
+            return;
+        }
+        const ClientDataSet dataSet = readBinaryPacket(bytes);
+        for (int i = 0; i < dataSet.recordCount(); ++i)
+            record(dataSet.recordAt(i));
+    });
 }
 
 } // namespace data

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <functional>
 #include <variant>
 #include <vector>
 
@@ -12,8 +13,11 @@
 
 namespace data {
 
-// The readers of each form; loadPacket picks one by the first bytes.
-ClientDataSet readXmlPacket(const QByteArray& bytes);
+// The readers of each form; loadPacket picks one by the first bytes. Given a sink, the XML
+// reader hands it each record the loaded dataset would show, in order, and keeps none: the
+// dataset returned then has the packet's fields and no records.
+using RecordSink = std::function<void(const RecordView&)>;
+ClientDataSet readXmlPacket(const QByteArray& bytes, const RecordSink& sink = {});
 ClientDataSet readBinaryPacket(const QByteArray& bytes);
 
 // A value read from a packet as the field stores it: text without its trailing blanks and

@@ -441,7 +441,7 @@ db::Value readNestedRows(XmlScanner& scanner, const FieldDef& field, const Tag& 
 
 } // namespace
 
-ClientDataSet readXmlPacket(const QByteArray& bytes)
+ClientDataSet readXmlPacket(const QByteArray& bytes, const RecordSink& sink)
 {
     QByteArrayView body(bytes);
     bool utf8 = false;
@@ -535,6 +535,16 @@ ClientDataSet readXmlPacket(const QByteArray& bytes)
 
     dataSet.createDataSet();
     const auto& fields = dataSet.fieldDefs();
+    const auto store = [&](std::vector<db::Value> values, UpdateStatus status,
+                           std::vector<db::Value> original = {}) {
+        if (!sink) {
+            dataSet.appendStoredRow(std::move(values), status, std::move(original));
+        } else if (status != UpdateStatus::Deleted) {
+            Row row;
+            row.values = std::move(values);
+            sink(RecordView(dataSet, row));
+        }
+    };
     const Tag rowData = expect("ROWDATA", false);
     std::vector<db::Value> pendingOriginal;
     bool hasPendingOriginal = false;
@@ -592,7 +602,7 @@ ClientDataSet readXmlPacket(const QByteArray& bytes)
             // values, 2 a deleted record, 4 an inserted one.
             if (rowState & 1) {
                 if (rowState & 2) {
-                    dataSet.appendStoredRow({}, UpdateStatus::Deleted, std::move(values));
+                    store({}, UpdateStatus::Deleted, std::move(values));
                 } else {
                     pendingOriginal = std::move(values);
                     hasPendingOriginal = true;
@@ -602,18 +612,16 @@ ClientDataSet readXmlPacket(const QByteArray& bytes)
             if (rowState & 8) {
                 if (!hasPendingOriginal)
                     scanner.fail(QStringLiteral("modified ROW without its original"), row.offset);
-                dataSet.appendStoredRow(std::move(values), UpdateStatus::Modified,
-                                        std::move(pendingOriginal));
+                store(std::move(values), UpdateStatus::Modified, std::move(pendingOriginal));
                 hasPendingOriginal = false;
                 continue;
             }
             if (hasPendingOriginal)
                 scanner.fail(QStringLiteral("original ROW without its modified values"), row.offset);
             if (rowState & 2)
-                dataSet.appendStoredRow({}, UpdateStatus::Deleted, std::move(values));
+                store({}, UpdateStatus::Deleted, std::move(values));
             else
-                dataSet.appendStoredRow(std::move(values),
-                                        (rowState & 4) ? UpdateStatus::Inserted : UpdateStatus::Unmodified);
+                store(std::move(values), (rowState & 4) ? UpdateStatus::Inserted : UpdateStatus::Unmodified);
         }
     }
     if (hasPendingOriginal)

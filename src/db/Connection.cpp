@@ -4,6 +4,7 @@
 
 #include <QFile>
 
+#include "db/EngineFolder.h"
 #include "db/FbStatus.h"
 #include "db/Query.h"
 #include "db/Transaction.h"
@@ -112,8 +113,10 @@ void Connection::open(const ConnectionParams& params)
     if (params.database.trimmed().isEmpty())
         throw DbError(QStringLiteral("No database name given"));
     ParameterBlock dpb = attachParameters(params);
-    if (isEmbedded(params.database))
+    if (isEmbedded(params.database)) {
+        prepareEmbeddedEngine();
         dpb.addText(isc_dpb_config, kEmbeddedConfig);
+    }
     const QByteArray name = params.database.toUtf8();
     ISC_STATUS_ARRAY status;
     isc_db_handle handle = 0;
@@ -128,6 +131,8 @@ void Connection::create(const ConnectionParams& params)
     close();
     if (params.database.trimmed().isEmpty())
         throw DbError(QStringLiteral("No database name given"));
+    if (isEmbedded(params.database))
+        prepareEmbeddedEngine();
     ParameterBlock dpb = attachParameters(params);
     dpb.addInt(isc_dpb_page_size, kPageSize);
     dpb.addText(isc_dpb_set_db_charset, kCharacterSet);

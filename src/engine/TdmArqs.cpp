@@ -3,6 +3,10 @@
 #include <algorithm>
 #include <map>
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 #include <QDate>
 #include <QFile>
 #include <QFileInfo>
@@ -28,6 +32,15 @@ namespace engine {
 namespace {
 
 const QString kArquivoHash = QStringLiteral("HASH_ARQUIVOS_XMLS.TXT");
+
+// A writer that held its file's records frees them at its end; the allocator keeps freed memory
+// for the process unless told to give it back, and the run's later layouts would start above it.
+void devolverMemoriaLivre()
+{
+#if defined(__GLIBC__)
+    malloc_trim(0);
+#endif
+}
 
 // Removes a file of the run's folder that would no longer tell the truth about it.
 void removerArquivo(const QString& caminho)
@@ -144,6 +157,7 @@ void TdmArqs::Gera_arquivos(const OpcoesGeracao& dados, const RegistroEscritores
             }
             try {
                 it->second(*this);
+                devolverMemoriaLivre();
             } catch (...) {
                 fecharFonte();
                 m_consultas.reset();

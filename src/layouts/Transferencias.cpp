@@ -218,28 +218,32 @@ std::optional<MovimentoDeTransferencias> lerMovimento(const TdmArqs& e)
     if (caminho.isEmpty())
         return std::nullopt;
     MovimentoDeTransferencias movimento;
+    bool legivel = true;
     try {
-        const data::ClientDataSet cds = data::loadPacket(caminho);
-        for (int i = 0; i < cds.recordCount(); ++i) {
-            const data::RecordView r = cds.recordAt(i);
+        // The file has a record per account and movement of the month: walked, not loaded.
+        data::forEachPacketRecord(caminho, [&](const data::RecordView& r) {
+            if (!legivel || r.value(QStringLiteral("TMC_Codigo")).toString() != u"2")
+                return;
             const QString conta = r.value(QStringLiteral("ECTCE_Codigo")).toString();
-            if (r.value(QStringLiteral("TMC_Codigo")).toString() != u"2")
-                continue;
             const char16_t* campo = conta == u"35112000000"   ? u"MCC_ValorDebito"
                                     : conta == u"45112000000" ? u"MCC_ValorCredito"
                                                               : nullptr;
             if (campo == nullptr)
-                continue;
+                return;
             const std::optional<port::Decimal> valor =
                 port::Decimal::parse(r.value(QString::fromUtf16(campo)).toString());
-            if (!valor)
-                return std::nullopt;
+            if (!valor) {
+                legivel = false;
+                return;
+            }
             (conta == u"35112000000" ? movimento.concedidas : movimento.recebidas) +=
                 aoDecimoDeMilesimo(*valor);
-        }
+        });
     } catch (const std::exception&) {
         return std::nullopt;
     }
+    if (!legivel)
+        return std::nullopt;
     return movimento;
 }
 

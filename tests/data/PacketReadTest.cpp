@@ -320,6 +320,53 @@ TEST(PacketRead, LoadsFromFilesAndReportsMissingOnes)
     }
 }
 
+// A file walked record by record gives what the loaded dataset shows, in its order: an edited
+// record with its new values, a deleted one not at all, an appended one last. A damaged file
+// is refused as loadPacket refuses it.
+TEST(PacketRead, AFileWalkedRecordByRecordGivesWhatTheLoadedDatasetShows)
+{
+    QTemporaryDir dir;
+    ClientDataSet ds({data::stringField("NOME", 20), data::fixedField("VALOR", 15, 2)});
+    ds.createDataSet();
+    ds.appendRecord({"A", Value(port::Decimal::fromUnscaled(150, 2))});
+    ds.appendRecord({"B", Value(port::Decimal::fromUnscaled(200, 2))});
+    ds.appendRecord({"C", Value(port::Decimal::fromUnscaled(325, 2))});
+    ds.mergeChangeLog();
+    ds.locate("NOME", "B");
+    ds.edit();
+    ds.setValue("NOME", "B2");
+    ds.post();
+    ds.locate("NOME", "C");
+    ds.remove();
+    ds.appendRecord({"D", Value()});
+    const auto shown = [](const data::RecordView& r) {
+        return r.value(QStringLiteral("NOME")).toString() + u'=' + r.value(QStringLiteral("VALOR")).toString();
+    };
+    for (PacketFormat format : {PacketFormat::Utf8Xml, PacketFormat::AnsiXml, PacketFormat::Binary}) {
+        SCOPED_TRACE(int(format));
+        const QString path = dir.filePath(QStringLiteral("P%1.XML").arg(int(format)));
+        data::savePacket(ds, path, format);
+        QStringList loaded;
+        const ClientDataSet back = data::loadPacket(path);
+        for (int i = 0; i < back.recordCount(); ++i)
+            loaded.append(shown(back.recordAt(i)));
+        QStringList walked;
+        data::forEachPacketRecord(path, [&](const data::RecordView& r) { walked.append(shown(r)); });
+        EXPECT_EQ(walked, loaded);
+        EXPECT_EQ(walked, (QStringList{"A=1.50", "B2=2.00", "D="}));
+    }
+    const QString damaged = dir.filePath(QStringLiteral("DANIFICADO.XML"));
+    QFile file(damaged);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(data::packetBytes(ds).chopped(20));
+    file.close();
+    int records = 0;
+    EXPECT_THROW(data::forEachPacketRecord(damaged, [&](const data::RecordView&) { ++records; }),
+                 data::PacketError);
+    EXPECT_THROW(data::forEachPacketRecord(dir.filePath(QStringLiteral("NADA.XML")), [](const data::RecordView&) {}),
+                 data::PacketError);
+}
+
 // Damaged packet files of every form are refused with a Portuguese text for the user that
 // names the file and the place of the damage (what()), the English detail kept in message(),
 // and the file is left as it was.
