@@ -331,6 +331,23 @@ int ajustarColunasAoConteudo(QTableView& grade, int maximo)
     return total;
 }
 
+void alargarColunasAoConteudo(QTableView& grade, int maximo)
+{
+    if (!grade.model())
+        return;
+    const QHeaderView* titulos = grade.horizontalHeader();
+    for (int i = 0; i < grade.model()->columnCount(); ++i) {
+        if (grade.isColumnHidden(i))
+            continue;
+        int precisa = static_cast<const QAbstractItemView&>(grade).sizeHintForColumn(i);
+        if (!titulos->isHidden())
+            precisa = std::max(precisa, titulos->sectionSizeHint(i));
+        precisa = std::min(precisa, maximo);
+        if (precisa > grade.columnWidth(i))
+            grade.setColumnWidth(i, precisa);
+    }
+}
+
 QString tituloColuna(const QString& campo, const QString& prefixo)
 {
     QString nome = campo.toUpper();

@@ -59,6 +59,9 @@ int distribuirEmColunas(QFormLayout& campos, QBoxLayout& colunas, int alturaMaxi
 // The columns of a grid sized to their titles and contents, each no wider than `maximo`.
 // Answers the width all visible columns take together.
 int ajustarColunasAoConteudo(QTableView& grade, int maximo);
+// The visible columns whose title or shown cells need more room than they have, widened to it
+// (each to at most `maximo`); no column is narrowed. For rows that came after the sizing.
+void alargarColunasAoConteudo(QTableView& grade, int maximo);
 
 // A readable Portuguese title for a column name: the words of the name, accented and in title
 // case ("TIPO_CONSELHO" gives "Tipo Conselho", "ATAAPROVACAO" "Ata de Aprovação", "EMPRESA"

@@ -665,10 +665,16 @@ void FrmRegistro::abrirCadeia()
     if (m_grade->model() == nullptr) {
         m_modelo = new data::DataSetModel(cds(), this);
         m_grade->setModel(m_modelo);
-        // Reading the rows again keeps the widths the columns were given.
+        // Reading the rows again keeps the widths the columns were given, widened where a
+        // row added or changed since needs more room to be read whole.
         connect(m_modelo, &QAbstractItemModel::modelReset, this, [this] {
             for (int i = 0; i < int(m_largurasColunas.size()) && i < m_modelo->columnCount(); ++i)
                 m_grade->setColumnWidth(i, m_largurasColunas[std::size_t(i)]);
+            if (m_larguraMaximaColuna <= 0)
+                return;
+            core::alargarColunasAoConteudo(*m_grade, m_larguraMaximaColuna);
+            for (int i = 0; i < int(m_largurasColunas.size()) && i < m_modelo->columnCount(); ++i)
+                m_largurasColunas[std::size_t(i)] = m_grade->columnWidth(i);
         });
         connect(m_grade->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
                 [this](const QModelIndex& atual) {
@@ -823,6 +829,7 @@ void FrmRegistro::distribuirCampos(int alturaMaxima)
 int FrmRegistro::ajustarColunasGrade(int maximo)
 {
     const int total = core::ajustarColunasAoConteudo(*m_grade, maximo);
+    m_larguraMaximaColuna = maximo;
     m_largurasColunas.clear();
     for (int i = 0; m_modelo && i < m_modelo->columnCount(); ++i)
         m_largurasColunas.push_back(m_grade->columnWidth(i));

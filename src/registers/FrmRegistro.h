@@ -384,6 +384,7 @@ private:
     QHBoxLayout* m_rodape = nullptr;
     bool m_ajustado = false;
     std::vector<int> m_largurasColunas;
+    int m_larguraMaximaColuna = 0; // set when the grid's columns are first sized
     std::vector<std::pair<QString, QWidget*>> m_campos;
     std::vector<std::pair<QString, QHBoxLayout*>> m_linhas;
     std::vector<QPushButton*> m_botoes;

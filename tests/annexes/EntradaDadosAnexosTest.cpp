@@ -7,6 +7,7 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTableView>
 #include <QTableWidget>
 #include <QTest>
 
@@ -254,6 +255,39 @@ TEST_F(EntradaDadosAnexos, AnnexTableFormsRefuseLettersOverlongTextAndImpossible
             EXPECT_TRUE(gravou) << m_mensagens.texts().join(u'|').toStdString();
             EXPECT_EQ(guardado, QStringList{c.gravado});
         }
+    }
+}
+
+TEST_F(EntradaDadosAnexos, ARowAddedToAnEmptyAnnexTableShowsWholeInItsGrid)
+{
+    // The grid's columns were sized to their titles when the form opened empty; the row
+    // confirmed afterwards ("2018", a court process of 20 digits) is read whole.
+    m_dm->Conexao().executeImmediate(QStringLiteral("DELETE FROM VUVAD_ANX_XXX"));
+    annexes::TFrmDig f(*m_dm, *m_anexos, QStringLiteral("XXX"));
+    f.escolherEntidade = [] { return std::optional<QString>(); };
+    f.show();
+    f.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
+    auto* grade = f.findChild<QTableView*>();
+    ASSERT_NE(grade, nullptr);
+    f.incluir();
+    for (const auto& [coluna, texto] :
+         {std::pair{"MES", "7"}, {"ENTIDADE", "2"}, {"PROCESSO", "P-77"}, {"PERIODO", "2018"},
+          {"RESPONSAVEL", "ANA LIMA"}, {"CPF", "529.982.247-25"}})
+        f.setTexto(QString::fromLatin1(coluna), QString::fromLatin1(texto));
+    digitar(qobject_cast<QLineEdit*>(f.campo(QStringLiteral("PROCESSO_TCE"))), QStringLiteral("12345678901234567890"));
+    digitar(qobject_cast<QLineEdit*>(f.campo(QStringLiteral("VALOR"))), QStringLiteral("45.678,90"));
+    ASSERT_TRUE(f.confirmar()) << m_mensagens.texts().join(u'|').toStdString();
+    QApplication::processEvents();
+    ASSERT_EQ(grade->model()->rowCount(), 1);
+    for (int i = 0; i < grade->model()->columnCount(); ++i) {
+        if (grade->isColumnHidden(i))
+            continue;
+        const QString titulo = grade->model()->headerData(i, Qt::Horizontal).toString();
+        const QString celula = grade->model()->index(0, i).data().toString();
+        EXPECT_GE(grade->columnWidth(i), static_cast<const QAbstractItemView*>(grade)->sizeHintForColumn(i))
+            << titulo.toStdString() << ": " << celula.toStdString();
+        EXPECT_GE(grade->columnWidth(i), grade->fontMetrics().horizontalAdvance(celula)) << titulo.toStdString();
     }
 }
 
