@@ -156,7 +156,10 @@ QString STRZERO(const QString& texto, int n)
 {
     if (texto.size() >= n)
         return texto;
-    return QString(n - texto.size(), u'0') + texto;
+    // Made at its size at once: the zeros, then the text over the end.
+    QString r(n, u'0');
+    std::copy(texto.cbegin(), texto.cend(), r.begin() + (n - texto.size()));
+    return r;
 }
 
 QString StrZero1(const QString& texto, int n)

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <utility>
 #include <variant>
 
 #include "data/ValueCompare.h"
@@ -30,6 +31,17 @@ QString toAnsiRange(QString text)
         if (c.unicode() >= 0x80 && port::charToWin1252(c.unicode()) < 0)
             return port::fromWin1252(port::toWin1252(text));
     return text;
+}
+
+// A text field's value: trailing blanks dropped, cut to the field's width.
+db::Value normalizedText(const FieldDef& def, QString text)
+{
+    if (def.type == FieldType::String)
+        text = toAnsiRange(std::move(text));
+    text = trimTrailingBlanks(std::move(text));
+    if (def.size > 0 && text.size() > def.size)
+        text.truncate(def.size);
+    return db::Value(std::move(text));
 }
 
 std::int64_t toIntegerOrThrow(const db::Value& value)
@@ -691,13 +703,13 @@ void ClientDataSet::setValue(const QString& field, const db::Value& value)
     setValue(index, value);
 }
 
-void ClientDataSet::setValue(int field, const db::Value& value)
+void ClientDataSet::setValue(int field, db::Value value)
 {
     checkEditing();
     const FieldDef& def = m_store->fields.at(field);
     if (def.readOnly || def.lookup)
         throw DataSetError::fieldReadOnly(def.name);
-    m_buffer[field] = normalizedValue(field, value);
+    m_buffer[field] = normalizedValue(field, std::move(value));
 }
 
 db::Value ClientDataSet::value(const QString& field) const
@@ -724,6 +736,14 @@ db::Value ClientDataSet::value(int field) const
     if (row == nullptr)
         return db::Value();
     return RecordView(*this, *row).value(field);
+}
+
+const db::Value* ClientDataSet::storedValue(int field) const
+{
+    if (m_state != State::Browse || m_store->fields.at(field).lookup)
+        return nullptr;
+    const Row* row = currentRow();
+    return row == nullptr ? nullptr : &row->values[std::size_t(field)];
 }
 
 UpdateStatus ClientDataSet::updateStatus() const
@@ -764,6 +784,16 @@ db::Value ClientDataSet::lookupValue(const FieldDef& field, const Row& row) cons
     return spec.dataSet->lookup(spec.lookupKeyFields, keys, spec.resultField);
 }
 
+db::Value ClientDataSet::normalizedValue(int field, db::Value&& value) const
+{
+    if (value.isNull())
+        return std::move(value);
+    const FieldDef& def = m_store->fields.at(field);
+    if (def.type == FieldType::String || def.type == FieldType::WideString)
+        return normalizedText(def, std::move(value).toString());
+    return normalizedValue(field, std::as_const(value));
+}
+
 db::Value ClientDataSet::normalizedValue(int field, const db::Value& value) const
 {
     if (value.isNull())
@@ -772,15 +802,8 @@ db::Value ClientDataSet::normalizedValue(int field, const db::Value& value) cons
     const auto& s = value.storage();
     switch (def.type) {
     case FieldType::String:
-    case FieldType::WideString: {
-        QString text = std::holds_alternative<QString>(s) ? std::get<QString>(s) : value.toString();
-        if (def.type == FieldType::String)
-            text = toAnsiRange(std::move(text));
-        text = trimTrailingBlanks(std::move(text));
-        if (def.size > 0 && text.size() > def.size)
-            text.truncate(def.size);
-        return db::Value(text);
-    }
+    case FieldType::WideString:
+        return normalizedText(def, value.toString());
     case FieldType::Memo:
     case FieldType::WideMemo:
         return std::holds_alternative<QString>(s) ? value : db::Value(value.toString());

@@ -164,11 +164,15 @@ public:
 
     // Store a value: converted to the field's type; null stays null. Needs state Edit or Insert.
     void setValue(const QString& field, const db::Value& value);
-    void setValue(int field, const db::Value& value);
+    void setValue(int field, db::Value value);
     void clearValue(const QString& field) { setValue(field, db::Value()); }
     db::Value value(const QString& field) const;
     db::Value value(int field) const;
     bool isNull(const QString& field) const { return value(field).isNull(); }
+    // The value the current record stores for a field, read in place: null while a record is
+    // being edited or inserted, for a lookup field and when there is no current record (where
+    // value() is the one to ask).
+    const db::Value* storedValue(int field) const;
     // Record status of the current record.
     UpdateStatus updateStatus() const;
     // Original (pre-edit) value of the current record's field; the current one when unmodified.
@@ -264,6 +268,8 @@ public:
                          std::vector<db::Value> original = {});
     // Converts a value to a field's type as storing does (text trimmed and cut, numbers checked).
     db::Value normalizedValue(int field, const db::Value& value) const;
+    // The same for a value that is going away: its text is reused, not copied.
+    db::Value normalizedValue(int field, db::Value&& value) const;
 
     // --- notifications (item models) ---
     // Called after any change of the records (through this dataset or a clone) or of what

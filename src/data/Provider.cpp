@@ -170,7 +170,7 @@ void ClientDataSet::openFromQuery(db::Transaction& transaction, const QString& s
         std::vector<db::Value> values(m_store->fields.size());
         for (int i = 0; i < int(source.size()); ++i)
             if (source[i] >= 0)
-                values[i] = normalizedValue(i, query.value(source[i]));
+                values[i] = normalizedValue(i, query.takeValue(source[i]));
         appendStoredRow(std::move(values));
     }
     invalidateView();
@@ -194,14 +194,23 @@ void ClientDataSet::openForStreaming(const db::Query& query)
 bool ClientDataSet::streamNextRow(db::Query& query)
 {
     checkActive();
-    m_store->rows.clear();
+    auto& rows = m_store->rows;
+    // The record of the row before is filled again with the next one: nothing is allocated
+    // for the record itself, and its texts are taken from the query, not copied.
+    std::unique_ptr<Row> row = rows.size() == 1 ? std::move(rows.front()) : nullptr;
+    rows.clear();
     ++m_store->generation;
     const bool fetched = query.next();
     if (fetched) {
-        std::vector<db::Value> values(m_store->fields.size());
-        for (int i = 0; i < int(values.size()); ++i)
-            values[i] = normalizedValue(i, query.value(i));
-        appendStoredRow(std::move(values));
+        if (!row)
+            row = std::make_unique<Row>();
+        row->values.resize(m_store->fields.size());
+        for (int i = 0; i < int(row->values.size()); ++i)
+            row->values[std::size_t(i)] = normalizedValue(i, query.takeValue(i));
+        row->original.clear();
+        row->status = UpdateStatus::Unmodified;
+        row->id = m_store->nextId++;
+        rows.push_back(std::move(row));
     }
     invalidateView();
     first();

@@ -163,6 +163,8 @@ struct Query::Impl {
     ISC_QUAD writeBlob(const QByteArray& bytes);
     QByteArray readBlob(ISC_QUAD id);
     Value readColumn(int index);
+    // The cache of a column of the current row; throws DbError without one.
+    std::optional<Value>& cacheOf(int column);
     long readRowsAffected();
 };
 
@@ -455,6 +457,15 @@ void Query::Impl::buildInput()
     }
 }
 
+std::optional<Value>& Query::Impl::cacheOf(int column)
+{
+    if (column < 0 || column >= int(columns.size()))
+        throw DbError(QStringLiteral("Column index %1 out of range").arg(column), sql);
+    if (!hasRow)
+        throw DbError(QStringLiteral("No current row"), sql);
+    return rowCache[std::size_t(column)];
+}
+
 Value Query::Impl::readColumn(int index)
 {
     const XSQLVAR& var = output->sqlvar[index];
@@ -658,15 +669,20 @@ int Query::columnIndex(const QString& name) const
 
 Value Query::value(int column) const
 {
-    Impl& d = *m_impl;
-    if (column < 0 || column >= int(d.columns.size()))
-        throw DbError(QStringLiteral("Column index %1 out of range").arg(column), d.sql);
-    if (!d.hasRow)
-        throw DbError(QStringLiteral("No current row"), d.sql);
-    std::optional<Value>& cached = d.rowCache[std::size_t(column)];
+    std::optional<Value>& cached = m_impl->cacheOf(column);
     if (!cached)
-        cached = d.readColumn(column);
+        cached = m_impl->readColumn(column);
     return *cached;
+}
+
+Value Query::takeValue(int column)
+{
+    std::optional<Value>& cached = m_impl->cacheOf(column);
+    if (!cached)
+        return m_impl->readColumn(column);
+    Value v = std::move(*cached);
+    cached.reset();
+    return v;
 }
 
 Value Query::value(const QString& name) const

@@ -67,6 +67,9 @@ public:
     int columnIndex(const QString& name) const; // case-insensitive; -1 when absent
     Value value(int column) const;
     Value value(const QString& name) const; // throws DbError when the column does not exist
+    // The same value for a reader that keeps it (no copy shared with the row's cache): a later
+    // value() of this column reads it again.
+    Value takeValue(int column);
 
 private:
     struct Impl;

@@ -1,7 +1,9 @@
 #include "db/Value.h"
 
 #include <cmath>
+#include <utility>
 
+#include "port/DateText.h"
 #include "port/Win1252.h"
 
 namespace db {
@@ -69,7 +71,14 @@ double Value::toDouble() const
     return toDecimal().toDouble();
 }
 
-QString Value::toString() const
+QString Value::toString() &&
+{
+    if (auto* text = std::get_if<QString>(&m_v))
+        return std::move(*text);
+    return std::as_const(*this).toString();
+}
+
+QString Value::toString() const&
 {
     return std::visit(Overloaded{
                           [](std::monostate) { return QString(); },
@@ -77,7 +86,7 @@ QString Value::toString() const
                           [](const port::Decimal& v) { return v.toString(); },
                           [](double v) { return QString::number(v, 'g', 15); },
                           [](const QString& v) { return v; },
-                          [](const QDate& v) { return v.toString(u"dd/MM/yyyy"); },
+                          [](const QDate& v) { return port::dateText(v); },
                           [](const QTime& v) { return v.toString(u"HH:mm:ss"); },
                           [](const QDateTime& v) { return v.toString(u"dd/MM/yyyy HH:mm:ss"); },
                           [](const QByteArray& v) { return port::fromWin1252(v); },

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <utility>
 #include <variant>
 
 #include <QByteArray>
@@ -26,6 +27,7 @@ public:
     Value(const port::Decimal& v) : m_v(v) {}
     Value(double v) : m_v(v) {}
     Value(const QString& v) : m_v(v) {}
+    Value(QString&& v) : m_v(std::move(v)) {}
     Value(const char* v) : m_v(QString::fromUtf8(v)) {}
     Value(const QDate& v) : m_v(v) {}
     Value(const QTime& v) : m_v(v) {}
@@ -41,7 +43,9 @@ public:
     double toDouble() const;
     // Text form: integers plain, decimals with "." and all their scale digits, dates
     // "dd/MM/yyyy" (pt_BR), blobs as their bytes read as WIN1252.
-    QString toString() const;
+    QString toString() const&;
+    // The same, the text moved out of a value that is going away.
+    QString toString() &&;
     QDate toDate() const;
     QTime toTime() const;
     QDateTime toDateTime() const;

@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "engine/ErroGeracao.h"
+#include "port/DateText.h"
 #include "port/PtBr.h"
 
 namespace engine {
@@ -98,13 +99,27 @@ QString somenteDigitos(const QString& texto)
 
 namespace {
 
+// Whether `tipo` is the kind `nome` once trimmed and in capitals (Upper: ASCII letters only),
+// compared in place.
+bool eDoTipo(QStringView tipo, QStringView nome)
+{
+    if (tipo.size() != nome.size())
+        return false;
+    for (qsizetype k = 0; k < tipo.size(); ++k) {
+        const char16_t c = tipo[k].unicode();
+        if ((c >= u'a' && c <= u'z' ? char16_t(c - 32) : c) != nome[k].unicode())
+            return false;
+    }
+    return true;
+}
+
 std::optional<Formato> formatoDoTipo(QStringView tipo)
 {
-    const QString kind = tipoMaiusculo(tipo);
+    const QStringView kind = tipo.trimmed();
     for (const auto& [texto, formato] :
          {std::pair{u"S", Formato::S}, std::pair{u"V", Formato::V}, std::pair{u"VNA", Formato::VNA},
           std::pair{u"I", Formato::I}, std::pair{u"D", Formato::D}}) {
-        if (kind == QStringView(texto))
+        if (eDoTipo(kind, QStringView(texto)))
             return formato;
     }
     return std::nullopt;
@@ -125,7 +140,7 @@ QString Ret_MT(Formato formato, const QString& valor, int tamanho)
     case Formato::S:
         return tamanho <= 0 ? QString() : valor.left(tamanho);
     case Formato::D:
-        return vazio(valor) ? QStringLiteral("00/00/0000") : lerData(valor).toString(u"dd/MM/yyyy");
+        return vazio(valor) ? QStringLiteral("00/00/0000") : port::dateText(lerData(valor));
     case Formato::V:
         return vazio(valor) ? QStringLiteral("0.00") : valorV(lerNumero(valor), tamanho);
     case Formato::VNA:
@@ -150,7 +165,7 @@ QString Ret_MT(Formato formato, const port::Decimal& valor, int tamanho)
 QString Ret_MT(Formato formato, const QDate& valor, int tamanho)
 {
     if (formato == Formato::D)
-        return valor.isValid() ? valor.toString(u"dd/MM/yyyy") : QStringLiteral("00/00/0000");
+        return valor.isValid() ? port::dateText(valor) : QStringLiteral("00/00/0000");
     return Ret_MT(formato, port::PtBr::formatDate(valor), tamanho);
 }
 

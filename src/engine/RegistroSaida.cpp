@@ -32,7 +32,10 @@ void procurarInvalidos(const data::ClientDataSet& cds, const std::vector<db::Val
         if (!data::isTextType(cds.field(c).type))
             continue;
         const db::Value& valor = valores.at(std::size_t(c));
-        if (!valor.isNull() && data::hasXmlInvalidChars(valor.toString()))
+        if (valor.isNull())
+            continue;
+        const auto* texto = std::get_if<QString>(&valor.storage());
+        if (texto != nullptr ? data::hasXmlInvalidChars(*texto) : data::hasXmlInvalidChars(valor.toString()))
             achado(c);
     }
 }
@@ -52,25 +55,29 @@ std::vector<CaractereInvalido> caracteresInvalidos(const data::ClientDataSet& cd
 
 int Fonte::indice(const char* coluna) const
 {
-    const auto it = m_indices.find(coluna);
-    if (it != m_indices.end())
-        return it->second;
+    if (m_proximo < m_indices.size() && m_indices[m_proximo].first == coluna)
+        return m_indices[m_proximo++].second;
+    for (std::size_t k = 0; k < m_indices.size(); ++k) {
+        if (m_indices[k].first == coluna) {
+            m_proximo = k + 1;
+            return m_indices[k].second;
+        }
+    }
     const QString nome = QString::fromLatin1(coluna);
     const int i = m_geral.fieldIndex(nome);
     if (i < 0)
         throw data::DataSetError::fieldNotFound(m_geral.name(), nome);
-    m_indices.emplace(coluna, i);
+    m_indices.emplace_back(coluna, i);
+    m_proximo = m_indices.size();
     return i;
-}
-
-db::Value Fonte::valor(const char* coluna) const
-{
-    return m_geral.value(indice(coluna));
 }
 
 bool Fonte::vazio(const char* coluna) const
 {
-    return core::Empty(operator()(coluna));
+    return ler(coluna, [](const db::Value& v) {
+        const auto* texto = std::get_if<QString>(&v.storage());
+        return texto != nullptr ? core::Empty(*texto) : core::Empty(v.toString());
+    });
 }
 
 Saida::Saida(const Layout& layout) : m_campos(layout.campos), m_textos(m_campos.size())
@@ -151,17 +158,20 @@ void Saida::salvar(const QString& caminho)
 int Saida::campoParaGravar(const char16_t* campo)
 {
     const int total = int(m_campos.size());
-    const QStringView nome(campo);
     int i = -1;
-    for (int n = 0; n < total; ++n) {
-        const int j = (m_proximo + n) % total;
-        if (m_campos[std::size_t(j)].nome == campo || QStringView(m_campos[std::size_t(j)].nome) == nome) {
-            i = j;
-            break;
+    // Mostly the very name of the record format, at the place expected: no text compared.
+    if (m_proximo < total && m_campos[std::size_t(m_proximo)].nome == campo) {
+        i = m_proximo;
+    } else {
+        const QStringView nome(campo);
+        for (int n = 0; i < 0 && n < total; ++n) {
+            const int j = (m_proximo + n) % total;
+            if (m_campos[std::size_t(j)].nome == campo || QStringView(m_campos[std::size_t(j)].nome) == nome)
+                i = j;
         }
+        if (i < 0)
+            throw data::DataSetError::fieldNotFound(m_cds.name(), nome.toString());
     }
-    if (i < 0)
-        throw data::DataSetError::fieldNotFound(m_cds.name(), nome.toString());
     if (!m_preenchendo) {
         m_cds.append();
         m_preenchendo = true;
@@ -170,7 +180,7 @@ int Saida::campoParaGravar(const char16_t* campo)
     return i;
 }
 
-QString Saida::compartilhado(int i, const QString& texto)
+QString Saida::compartilhado(int i, QString texto)
 {
     // An empty text holds no memory of its own; kept as it came (null or not). A record that
     // goes to the file at once is not kept either.
@@ -198,18 +208,20 @@ void Saida::operator()(const char16_t* campo, const port::Decimal& valor)
 {
     const int i = campoParaGravar(campo);
     const Campo& c = m_campos[std::size_t(i)];
-    m_cds.setValue(i, c.formato == Formato::Livre
-                          ? db::Value(valor)
-                          : db::Value(compartilhado(i, Ret_MT(c.formato, valor, c.tamanho))));
+    if (c.formato == Formato::Livre)
+        m_cds.setValue(i, valor);
+    else
+        m_cds.setValue(i, compartilhado(i, Ret_MT(c.formato, valor, c.tamanho)));
 }
 
 void Saida::operator()(const char16_t* campo, const QDate& valor)
 {
     const int i = campoParaGravar(campo);
     const Campo& c = m_campos[std::size_t(i)];
-    m_cds.setValue(i, c.formato == Formato::Livre
-                          ? db::Value(valor)
-                          : db::Value(compartilhado(i, Ret_MT(c.formato, valor, c.tamanho))));
+    if (c.formato == Formato::Livre)
+        m_cds.setValue(i, valor);
+    else
+        m_cds.setValue(i, compartilhado(i, Ret_MT(c.formato, valor, c.tamanho)));
 }
 
 void Saida::vazio(const char16_t* campo)

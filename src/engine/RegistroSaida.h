@@ -2,7 +2,9 @@
 
 #include <initializer_list>
 #include <memory>
+#include <type_traits>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include <QDate>
@@ -77,19 +79,47 @@ std::vector<data::FieldDef> camposDe(const Layout& layout);
 class Fonte {
 public:
     explicit Fonte(const data::ClientDataSet& geral) : m_geral(geral) {}
-    db::Value valor(const char* coluna) const;
-    QString operator()(const char* coluna) const { return valor(coluna).toString(); }
-    port::Decimal decimal(const char* coluna) const { return valor(coluna).toDecimal(); }
-    QDate data(const char* coluna) const { return valor(coluna).toDate(); }
+    db::Value valor(const char* coluna) const
+    {
+        return ler(coluna, [](const db::Value& v) { return v; });
+    }
+    QString operator()(const char* coluna) const
+    {
+        return ler(coluna, [](const db::Value& v) { return v.toString(); });
+    }
+    port::Decimal decimal(const char* coluna) const
+    {
+        return ler(coluna, [](const db::Value& v) { return v.toDecimal(); });
+    }
+    QDate data(const char* coluna) const
+    {
+        return ler(coluna, [](const db::Value& v) { return v.toDate(); });
+    }
     // No value, or a text of blanks only (Empty: a tab or any other character is a value).
     bool vazio(const char* coluna) const;
-    bool nulo(const char* coluna) const { return valor(coluna).isNull(); }
+    bool nulo(const char* coluna) const
+    {
+        return ler(coluna, [](const db::Value& v) { return v.isNull(); });
+    }
 
 private:
     int indice(const char* coluna) const;
+    // `le` applied to the column's value, read in place when the record stores it.
+    template <typename Leitura>
+    std::invoke_result_t<Leitura&, const db::Value&> ler(const char* coluna, Leitura&& le) const
+    {
+        const int i = indice(coluna);
+        if (const db::Value* v = m_geral.storedValue(i))
+            return le(*v);
+        return le(m_geral.value(i));
+    }
 
     const data::ClientDataSet& m_geral;
-    mutable std::unordered_map<const void*, int> m_indices;
+    // The positions found, by the address of the name, in the order first asked; a writer
+    // asks for the columns in the same order on every row, so the next one asked is mostly
+    // the one after the last.
+    mutable std::vector<std::pair<const void*, int>> m_indices;
+    mutable std::size_t m_proximo = 0;
 };
 
 // A text value that the packet writes with a blank where XML has no character: the field's
@@ -151,7 +181,7 @@ private:
     int campoParaGravar(const char16_t* campo);
     // The text to store for field i: the copy already stored when the field had the same text
     // before, so the many repeated codes of a large file share one string.
-    QString compartilhado(int i, const QString& texto);
+    QString compartilhado(int i, QString texto);
     // Back to keeping every record in the dataset, those in the file read back first.
     void reterRegistros() const;
 

@@ -137,19 +137,22 @@ void LIQUIDACAO_EMPENHO(TdmArqs& e)
                 q.execute();
                 responsavel = q.next() ? q.value(0).toString() : QString();
             }
-            const QString unidade = f("EMPRESA") + u'/' + f("ORG_CODIGO") + u'/' + f("UNOR_CODIGO") +
-                                    QStringLiteral(" EMP: ") + f("EMP_NUMERO");
+            // Made only for a log row.
+            const auto unidade = [&f] {
+                return f("EMPRESA") + u'/' + f("ORG_CODIGO") + u'/' + f("UNOR_CODIGO") +
+                       QStringLiteral(" EMP: ") + f("EMP_NUMERO");
+            };
             if (core::Empty(responsavel))
                 logar(e, kLiquidacaoEmpenho00003,
                       QStringLiteral("Matrícula do Responsável pela Liquidação não Informado. "
                                      "Empresa/Orgao/Unidade: ") +
-                          unidade);
+                          unidade());
             if (f.vazio("PESS_MATRICULARESPATESTO"))
                 e.Log(QStringLiteral("LIQUIDACAO_EMPENHO.00004"), QStringLiteral("Responsável pelo Atesto"),
                       QStringLiteral("E"), e.Arq,
                       QStringLiteral("Matrícula do Responsável pelo Atesto da Liquidação não Informado. "
                                      "Empresa/Orgao/Unidade: ") +
-                          unidade,
+                          unidade(),
                       QStringLiteral(
                           "Módulo Contas > Cadastro Auxiliares > 3 - Fornecedores, informar Matricula "
                           "do fornecedor: ") +

@@ -171,10 +171,11 @@ bool SomaPorChave::somar(engine::Saida& s, const QString& chave, const port::Dec
         return false;
     it->soma += valor;
     data::ClientDataSet& cds = s.cds();
-    const int campo = cds.fieldIndex(QString::fromUtf16(m_campoValor));
+    if (m_campo < 0)
+        m_campo = cds.fieldIndex(QString::fromUtf16(m_campoValor));
     cds.setRecNo(it->posicao + 1);
     cds.edit();
-    cds.setValue(campo, engine::Ret_MT(engine::Formato::V, it->soma, 2));
+    cds.setValue(m_campo, engine::Ret_MT(engine::Formato::V, it->soma, 2));
     cds.post();
     return true;
 }

@@ -107,6 +107,7 @@ private:
         port::Decimal soma;
     };
     const char16_t* m_campoValor;
+    int m_campo = -1; // its position in the output, found at the first sum
     QHash<QString, Registro> m_registros;
 };
 

@@ -194,7 +194,9 @@ void PAGAMENTO_EMPENHO_DOCUMENTO(TdmArqs& e)
         const QString tipo = comNumero ? f("PGTODOC_TIPODOCUMENTO").left(1) : QStringLiteral("5");
         const QString pagamento = numeroPagamento(f("PGTO_NUMERO"), f("ANOPAGAMENTO")).left(16);
         const port::Decimal valor = f.decimal("PGTODOC_VALOR");
-        const QString chave = numero + u'\x1f' + tipo + u'\x1f' + pagamento;
+        QString chave;
+        chave.reserve(numero.size() + tipo.size() + pagamento.size() + 2);
+        chave.append(numero).append(u'\x1f').append(tipo).append(u'\x1f').append(pagamento);
         if (documentos.somar(s, chave, valor))
             return;
         s(u"PGTODOC_NumDocumento", numero);

@@ -14,7 +14,14 @@ namespace {
 
 QString numeroComAno(const QString& numero, int largura, const QString& ano)
 {
-    return core::STRZERO(numero, largura) + u'/' + ano;
+    // Made in one text, as STRZERO(numero, largura) + "/" + ano.
+    QString r;
+    r.reserve(std::max<qsizetype>(largura, numero.size()) + 1 + ano.size());
+    r.resize(std::max<qsizetype>(largura - numero.size(), 0), u'0');
+    r.append(numero);
+    r.append(u'/');
+    r.append(ano);
+    return r;
 }
 
 // SUBSTRING(texto FROM inicio FOR n) of the database.

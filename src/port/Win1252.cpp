@@ -38,7 +38,10 @@ int charToWin1252(char32_t codePoint)
 QString fromWin1252(QByteArrayView bytes)
 {
     QString result;
-    result.resize(bytes.size());
+    if (bytes.isEmpty())
+        result.resize(0);
+    else // made at its size, without the room to grow that resize() adds
+        result = QString(bytes.size(), Qt::Uninitialized);
     QChar* out = result.data();
     for (qsizetype i = 0; i < bytes.size(); ++i)
         out[i] = win1252ToChar(static_cast<unsigned char>(bytes[i]));

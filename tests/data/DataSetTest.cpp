@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <optional>
+#include <stdexcept>
+#include <utility>
+
 #include "data/ClientDataSet.h"
 
 using data::ClientDataSet;
@@ -94,6 +98,89 @@ TEST(ClientDataSet, StoresTextThatNeedsNoChangeWithoutCopyingIt)
             EXPECT_EQ(std::get<QString>(wide.storage()).constData(), c.in.constData());
         }
     }
+}
+
+// A value handed over for good is stored exactly as a kept one; its text, when the field
+// keeps it as it is or only shortens it, is reused rather than copied.
+TEST(ClientDataSet, ValueHandedOverIsStoredAsAKeptOne)
+{
+    const std::vector<FieldDef> fields = {
+        data::stringField("T", 6), data::typedField("W", FieldType::WideString, 6),
+        data::typedField("M", FieldType::Memo), data::integerField("I"), data::fixedField("F", 15, 2),
+        data::typedField("D", FieldType::Date)};
+    const std::vector<Value> values = {
+        Value(),
+        Value(QString()),
+        Value(QStringLiteral("")),
+        Value(QStringLiteral("ab  ")),
+        Value(QStringLiteral("abcdefgh")),
+        Value(QStringLiteral("   ")),
+        Value(QString::fromUtf8("A\u4E2Dç")),
+        Value(QStringLiteral(" 12 ")),
+        Value(std::int64_t(7)),
+        Value(port::Decimal::fromUnscaled(12345, 3)),
+        Value(QDate(2019, 3, 7)),
+    };
+    const ClientDataSet ds(fields);
+    for (int f = 0; f < int(fields.size()); ++f) {
+        for (const Value& v : values) {
+            SCOPED_TRACE(fields[std::size_t(f)].name.toStdString() + " <- " + v.toString().toStdString());
+            std::optional<Value> kept;
+            try {
+                kept = ds.normalizedValue(f, v);
+            } catch (const DataSetError&) {
+                Value copy = v;
+                EXPECT_THROW((void)ds.normalizedValue(f, std::move(copy)), DataSetError);
+                continue;
+            }
+            Value copy = v;
+            const Value handed = ds.normalizedValue(f, std::move(copy));
+            EXPECT_EQ(handed, *kept);
+            EXPECT_EQ(handed.toString().isNull(), kept->toString().isNull());
+        }
+    }
+    // A padded text of its own (not a literal's static text) is cut in place.
+    Value padded(QString::fromLatin1("ab    "));
+    const QChar* text = std::get<QString>(padded.storage()).constData();
+    const Value stored = ds.normalizedValue(0, std::move(padded));
+    EXPECT_EQ(stored, Value("ab"));
+    EXPECT_EQ(std::get<QString>(stored.storage()).constData(), text);
+}
+
+// The current record's value read in place is the one value() gives; there is none to read
+// so while a record is being edited, for a lookup field or without a current record.
+TEST(ClientDataSet, StoredValueIsTheCurrentRecordsOwn)
+{
+    ClientDataSet entidades({data::integerField("EMPRESA"), data::stringField("NOME", 20)});
+    entidades.createDataSet();
+    entidades.appendRecord({1, "Prefeitura"});
+    FieldDef look = data::stringField("NOME_EMPRESA", 20);
+    look.lookup = true;
+    look.lookupSpec = {&entidades, {"EMPRESA"}, {"EMPRESA"}, "NOME"};
+    ClientDataSet ds({data::integerField("CODIGO"), data::integerField("EMPRESA"), look});
+    EXPECT_EQ(ds.storedValue(0), nullptr); // closed
+    ds.createDataSet();
+    EXPECT_EQ(ds.storedValue(0), nullptr); // no record
+    ds.appendRecord({1, 1});
+    ds.appendRecord({2, 5});
+    ds.first();
+    ASSERT_NE(ds.storedValue(0), nullptr);
+    EXPECT_EQ(*ds.storedValue(0), Value(1));
+    EXPECT_EQ(ds.storedValue(0), &ds.physicalRow(0).values[0]);
+    EXPECT_EQ(ds.storedValue(2), nullptr); // lookup
+    ds.next();
+    EXPECT_EQ(*ds.storedValue(1), Value(5));
+    ds.edit();
+    ds.setValue("EMPRESA", 1);
+    EXPECT_EQ(ds.storedValue(1), nullptr); // being edited: value() has it
+    EXPECT_EQ(ds.value("EMPRESA"), Value(1));
+    ds.post();
+    EXPECT_EQ(*ds.storedValue(1), Value(1));
+    ds.setFilter([](const data::RecordView& r) { return r.value(0).toInt() == 2; });
+    ds.setFiltered(true);
+    ds.first();
+    EXPECT_EQ(*ds.storedValue(0), Value(2));
+    EXPECT_THROW((void)ds.storedValue(3), std::out_of_range);
 }
 
 TEST(ClientDataSet, ConvertsAndChecksValuesByFieldType)

@@ -436,6 +436,38 @@ TEST(ConnectionTest, EndedTransactionsAndOpenOnesAreGuarded)
     EXPECT_TRUE(connection.isOpen());
 }
 
+// takeValue gives the column's value as value() does, every kind of column; the column can
+// still be read after it, and a row before or after the last one has no value to take.
+TEST(ConnectionTest, TakenValuesAreTheColumnsOwn)
+{
+    testsupport::FixtureDb fixture;
+    db::Connection connection;
+    connection.open(fixture.params());
+    db::Transaction transaction(connection, db::Transaction::Mode::ReadOnly);
+    db::Query query(transaction, QStringLiteral("SELECT EMPRESA, CAST('ab ' AS CHAR(5)), CAST(NULL AS VARCHAR(3)), "
+                                                "CAST(12.5 AS NUMERIC(9,2)), DATE '2019-03-07' "
+                                                "FROM TABEMPRESA ORDER BY EMPRESA"));
+    query.execute();
+    EXPECT_THROW((void)query.takeValue(0), db::DbError);
+    ASSERT_TRUE(query.next());
+    for (int c = 0; c < 5; ++c) {
+        SCOPED_TRACE(c);
+        const db::Value lido = query.value(c);
+        const db::Value tomado = query.takeValue(c);
+        EXPECT_EQ(tomado, lido);
+        EXPECT_EQ(query.value(c), lido);
+        EXPECT_EQ(query.takeValue(c), lido); // not read before: taken straight from the row
+    }
+    EXPECT_EQ(query.takeValue(1).toString(), QStringLiteral("ab   "));
+    EXPECT_TRUE(query.takeValue(2).isNull());
+    EXPECT_THROW((void)query.takeValue(5), db::DbError);
+    EXPECT_THROW((void)query.takeValue(-1), db::DbError);
+    while (query.next())
+        EXPECT_FALSE(query.takeValue(0).isNull());
+    EXPECT_THROW((void)query.takeValue(0), db::DbError);
+    transaction.commit();
+}
+
 TEST(ConnectionTest, StatementHookSeesEachStatementWithItsBoundValues)
 {
     testsupport::FixtureDb fixture;

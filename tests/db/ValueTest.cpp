@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <utility>
+#include <vector>
+
 #include "db/Value.h"
 
 namespace {
@@ -41,6 +44,37 @@ TEST(ValueTest, NullIsDistinctFromEmptyText)
     EXPECT_EQ(Value(QStringLiteral("07/03/2019")).toDate(), QDate(2019, 3, 7));
     EXPECT_EQ(Value(QDate(2019, 3, 7)).toDateTime(), QDateTime(QDate(2019, 3, 7), QTime(0, 0)));
     EXPECT_EQ(Value(QStringLiteral("Ação")).toBytes(), QByteArray("A\xE7\xE3o"));
+}
+
+// A value going away gives its text as a kept value would, whatever it holds.
+TEST(ValueTest, TextOfAValueGoingAwayIsTheSame)
+{
+    const std::vector<Value> valores = {
+        Value(),
+        Value(QString()),
+        Value(QStringLiteral("")),
+        Value(QStringLiteral("ação ")),
+        Value(std::int64_t(-42)),
+        Value(port::Decimal::fromUnscaled(12345, 2)),
+        Value(2.5),
+        Value(QDate(2019, 3, 7)),
+        Value(QDate()),
+        Value(QTime(13, 4, 5)),
+        Value(QDateTime(QDate(2019, 3, 7), QTime(1, 2, 3))),
+        Value(QByteArray("\xe7\xe3o")),
+    };
+    for (const Value& v : valores) {
+        SCOPED_TRACE(v.toString().toStdString());
+        Value copia = v;
+        const QString movido = std::move(copia).toString();
+        EXPECT_EQ(movido, v.toString());
+        EXPECT_EQ(movido.isNull(), v.toString().isNull());
+    }
+    // The text itself moves: no copy is left in the value.
+    Value texto(QStringLiteral("abc"));
+    const QChar* dados = std::get<QString>(texto.storage()).constData();
+    const QString movido = std::move(texto).toString();
+    EXPECT_EQ(movido.constData(), dados);
 }
 
 } // namespace

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <stdexcept>
+
 #include "support/PrintQt.h"
 
 #include "engine/ErroGeracao.h"
@@ -52,6 +54,30 @@ TEST(RetMT, TabelaDeCasos)
         SCOPED_TRACE(c.nome);
         EXPECT_EQ(Ret_MT(QString::fromUtf8(c.tipo), QString::fromUtf8(c.valor), c.tamanho),
                   QString::fromUtf8(c.esperado));
+    }
+}
+
+// The kind is read trimmed and with its ASCII letters in capitals, nothing more: another
+// letter that only looks like one of the kinds is no kind.
+TEST(RetMT, TextoDoTipo)
+{
+    struct Caso {
+        const char16_t* tipo;
+        const char* valor;
+        const char* esperado;
+    };
+    const Caso casos[] = {
+        {u"S", "ABC", "AB"},        {u"s", "ABC", "AB"},      {u" s\t", "ABC", "AB"},
+        {u"vna", "1,5", "1.50"},    {u"vNa ", "1,5", "1.50"}, {u"V", "1,5", "1.50"},
+        {u"\nI", " 15 ", "15"},     {u" d ", "1/2/2019", "01/02/2019"},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(QString::fromUtf16(c.tipo).toStdString());
+        EXPECT_EQ(Ret_MT(c.tipo, QString::fromUtf8(c.valor), 2), QString::fromUtf8(c.esperado));
+    }
+    for (const char16_t* tipo : {u"", u" ", u"X", u"SS", u"V A", u"\u017F", u"\u0131", u"VNAX"}) {
+        SCOPED_TRACE(QString::fromUtf16(tipo).toStdString());
+        EXPECT_THROW((void)Ret_MT(tipo, QStringLiteral("1"), 2), std::invalid_argument);
     }
 }
 

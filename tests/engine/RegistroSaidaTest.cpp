@@ -183,6 +183,49 @@ TEST(RegistroSaida, FonteVazioSoComBrancos)
     }
 }
 
+// The columns are found whatever the order they are asked in, row after row, and by a name
+// held anywhere; a record being edited is read from its edit, an unknown column refused.
+TEST(RegistroSaida, FonteLeAsColunasEmQualquerOrdem)
+{
+    data::ClientDataSet cds;
+    cds.setName(QStringLiteral("CdsGeral"));
+    for (const char* nome : {"A", "B", "C", "D"})
+        cds.addField(data::stringField(QString::fromLatin1(nome), 10));
+    cds.createDataSet();
+    for (int r = 0; r < 3; ++r) {
+        const QString n = QString::number(r);
+        cds.appendRecord({QStringLiteral("a") + n, QStringLiteral("b") + n, db::Value(), QStringLiteral("d") + n});
+    }
+    const Fonte f(cds);
+    const char outroB[] = {'B', '\0'};
+    int r = 0;
+    for (cds.first(); !cds.eof(); cds.next(), ++r) {
+        SCOPED_TRACE(r);
+        const QString n = QString::number(r);
+        if (r == 1) { // another order on this row only
+            EXPECT_EQ(f("D"), QStringLiteral("d") + n);
+            EXPECT_EQ(f("A"), QStringLiteral("a") + n);
+        }
+        EXPECT_EQ(f("A"), QStringLiteral("a") + n);
+        EXPECT_EQ(f("B"), QStringLiteral("b") + n);
+        EXPECT_TRUE(f.nulo("C"));
+        EXPECT_TRUE(f.vazio("C"));
+        EXPECT_EQ(f("B"), QStringLiteral("b") + n);
+        EXPECT_EQ(f(outroB), QStringLiteral("b") + n);
+        EXPECT_EQ(f.valor("D"), db::Value(QStringLiteral("d") + n));
+        EXPECT_FALSE(f.vazio("D"));
+    }
+    cds.first();
+    cds.edit();
+    cds.setValue(QStringLiteral("B"), QStringLiteral("editado"));
+    EXPECT_EQ(f("B"), QStringLiteral("editado"));
+    cds.cancel();
+    EXPECT_EQ(f("B"), QStringLiteral("b0"));
+    EXPECT_THROW((void)f("E"), data::DataSetError);
+    cds.close();
+    EXPECT_THROW((void)f("A"), data::DataSetError);
+}
+
 QByteArray lerArquivo(const QString& caminho)
 {
     QFile f(caminho);

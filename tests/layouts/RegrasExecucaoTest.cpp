@@ -18,6 +18,10 @@ TEST(RegrasExecucaoTest, NumerosDeEmpenhoLiquidacaoEPagamento)
     EXPECT_EQ(numeroSeisDigitos("24", "2019"), "000024/2019");
     EXPECT_EQ(numeroProcesso("52", "2019"), "00000000052/2019");
     EXPECT_EQ(numeroProcesso("810001", "2019"), "00000810001/2019");
+    EXPECT_EQ(numeroEmpenho("", "2019"), "000000/2019");
+    EXPECT_EQ(numeroEmpenho("123456", ""), "123456/");
+    EXPECT_EQ(numeroEmpenho(" 7", "19"), "0000 7/19");
+    EXPECT_EQ(numeroPagamento("123456789012", "2019"), "123456789012/2019");
 }
 
 // A servant's registration is padded to ten; an empty one (or blanks) stays empty.
