@@ -26,6 +26,7 @@
 #include "core/UAguardeVista.h"
 #include "core/UObservacoes.h"
 #include "data/DataSetError.h"
+#include "data/FieldDef.h"
 #include "db/DbError.h"
 #include "db/Query.h"
 #include "db/Transaction.h"
@@ -84,20 +85,12 @@ QString dinheiro(const Decimal& v)
 // The value columns: numeric, precision 15, scale 2.
 data::FieldDef colunaValor(const QString& nome)
 {
-    data::FieldDef f;
-    f.name = nome;
-    f.type = data::FieldType::Fixed;
-    f.size = 15;
-    f.decimals = 2;
-    return f;
+    return data::fixedField(nome, 15, 2);
 }
 
 data::FieldDef colunaEntidade()
 {
-    data::FieldDef f;
-    f.name = QStringLiteral("ENTIDADE");
-    f.type = data::FieldType::Integer;
-    return f;
+    return data::integerField(QStringLiteral("ENTIDADE"));
 }
 
 } // namespace

@@ -16,6 +16,7 @@
 #include "core/BaseDados.h"
 #include "core/Funcoes.h"
 #include "core/UPesquisar.h"
+#include "data/FieldDef.h"
 #include "db/DbError.h"
 #include "db/Query.h"
 #include "db/Transaction.h"
@@ -33,18 +34,17 @@ void simples(const QString& texto)
         port::Message::of(QCoreApplication::applicationName(), texto, port::MsgIcon::None));
 }
 
-// EMPRESA and FICHA: integer columns.
-data::FieldDef colunaInteira(const QString& nome)
-{
-    data::FieldDef f;
-    f.name = nome;
-    f.type = data::FieldType::Integer;
-    return f;
-}
+// The two codes typed, integer columns of the configuration: the entity and the
+// extra-budget account, in the order of the edits (entidade, extra).
+struct CodigoDigitado {
+    const char* coluna;
+    const char* rotulo;
+};
+constexpr CodigoDigitado kCodigos[] = {{"EMPRESA", "Entidade"}, {"FICHA", "Ficha Extra"}};
 
-registers::CampoRegistro campoInteiro(const QString& coluna, const QString& rotulo)
+registers::CampoRegistro campoCodigo(const CodigoDigitado& c)
 {
-    return {coluna, registers::TipoCampo::Inteiro, rotulo};
+    return {QString::fromLatin1(c.coluna), registers::TipoCampo::Inteiro, QString::fromUtf8(c.rotulo)};
 }
 
 } // namespace
@@ -92,10 +92,11 @@ TFrmDigVIIConfig::TFrmDigVIIConfig(core::TDM& dm, QWidget* parent) : QDialog(par
     auto* fechar = new QPushButton(QStringLiteral("Fechar"), this);
     raiz->addWidget(fechar, 0, Qt::AlignRight);
 
-    for (QLineEdit* e : {m_entidade, m_extra}) {
-        const data::FieldDef def = colunaInteira(e == m_entidade ? QStringLiteral("EMPRESA") : QStringLiteral("FICHA"));
-        controls::limitarEntrada(*e, *registers::limiteDoCampo(campoInteiro(def.name, {}), &def));
-        e->installEventFilter(this);
+    QLineEdit* const edicoes[] = {m_entidade, m_extra};
+    for (int i = 0; i < 2; ++i) {
+        const data::FieldDef def = data::integerField(QString::fromLatin1(kCodigos[i].coluna));
+        controls::limitarEntrada(*edicoes[i], *registers::limiteDoCampo(campoCodigo(kCodigos[i]), &def));
+        edicoes[i]->installEventFilter(this);
     }
     connect(locEntidade, &QPushButton::clicked, this, [this] { LocEntidadeClick(); });
     connect(locExtra, &QPushButton::clicked, this, [this] { LocExtraClick(); });
@@ -255,15 +256,14 @@ bool TFrmDigVIIConfig::confirmar()
     }
     // Both as typed, or nothing is written.
     std::int64_t codigos[2] = {0, 0};
-    const std::pair<QLineEdit*, const char*> campos[] = {{m_entidade, "EMPRESA"}, {m_extra, "FICHA"}};
+    QLineEdit* const edicoes[] = {m_entidade, m_extra};
     for (int i = 0; i < 2; ++i) {
-        const data::FieldDef def = colunaInteira(QString::fromLatin1(campos[i].second));
-        const registers::ValorCampo lido = registers::valorDoTexto(
-            campoInteiro(def.name, i == 0 ? QStringLiteral("Entidade") : QStringLiteral("Ficha Extra")), &def,
-            campos[i].first->text());
+        const data::FieldDef def = data::integerField(QString::fromLatin1(kCodigos[i].coluna));
+        const registers::ValorCampo lido =
+            registers::valorDoTexto(campoCodigo(kCodigos[i]), &def, edicoes[i]->text());
         if (lido.recusa) {
             port::MessageService::current().show(*lido.recusa);
-            campos[i].first->setFocus();
+            edicoes[i]->setFocus();
             return false;
         }
         codigos[i] = lido.valor.toInt();

@@ -223,6 +223,9 @@ void TFRelatorio::preencherLista()
         item->setData(0, Qt::UserRole, it.codigo);
         item->setIcon(0, style()->standardIcon(QStyle::SP_FileIcon));
     }
+    // The date and "Padrão" read whole; the name takes the rest.
+    m_lista->resizeColumnToContents(1);
+    m_lista->resizeColumnToContents(2);
     if (antes != 0)
         for (int i = 0; i < m_lista->topLevelItemCount(); ++i)
             if (m_lista->topLevelItem(i)->data(0, Qt::UserRole).toInt() == antes) {

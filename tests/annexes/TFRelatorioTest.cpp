@@ -135,6 +135,11 @@ TEST_F(TFRelatorioTest, ListsThePairsLayoutsAndPreviewsTheSelectedOne)
     TFRelatorio& f = abrir();
     EXPECT_EQ(f.windowTitle(), QStringLiteral("Gerênciador de Relatórios - KORV 8.0"));
     EXPECT_EQ(nomesNaLista(), QStringList({"Alfa|31/03/2019 12:00|N", "Zeta|31/03/2019 12:00|S"}));
+    // The date and "Padrão" columns show their texts whole.
+    for (int coluna : {1, 2})
+        EXPECT_GE(f.lista()->columnWidth(coluna),
+                  static_cast<const QAbstractItemView*>(f.lista())->sizeHintForColumn(coluna))
+            << coluna;
     EXPECT_TRUE(f.selecionar(alfa));
     EXPECT_EQ(f.codigoSelecionado(), alfa);
     EXPECT_EQ(m_relatorio.layout().findElement(QStringLiteral("lblTitulo"))->text, QStringLiteral("alfa"));
