@@ -295,10 +295,11 @@ private:
     std::optional<QDate> m_data;
 };
 
-void ReparoDiario::isolado(db::Transaction& t, Trava& trava, const std::function<void()>& escrita)
+void ReparoDiario::isolado(db::Transaction& t, Trava& trava, db::Query& q,
+                           const std::vector<db::Value>& valores)
 {
     trava.tirar();
-    escrita();
+    executar(q, valores);
     trava.por();
     t.commitRetaining();
 }
@@ -394,7 +395,7 @@ void ReparoDiario::passoFontes()
                     valores.push_back(antigo);
                 if (p.fonte)
                     valores.push_back(grupo);
-                isolado(t, trava, [&] { executar(renumeracao, valores); });
+                isolado(t, trava, renumeracao, valores);
             }
             t.commit();
         });
@@ -438,7 +439,7 @@ void ReparoDiario::passoEvento5R006()
             }
             std::vector<db::Value> valores{db::Value(numero), l.v[1], l.v[0]};
             valores.insert(valores.end(), update.valores.begin(), update.valores.end());
-            isolado(t, trava, [&] { executar(renumeracao, valores); });
+            isolado(t, trava, renumeracao, valores);
         }
         t.commit();
     });
@@ -470,7 +471,7 @@ void ReparoDiario::passoIndependentes()
             std::vector<db::Value> valores{db::Value(proximaSequencia(*gerador))};
             valores.insert(valores.end(), update.valores.begin(), update.valores.end());
             valores.push_back(marcas[i].v[0]);
-            isolado(t, *trava, [&] { executar(*renumeracao, valores); });
+            isolado(t, *trava, *renumeracao, valores);
             if (i + 1 == marcas.size())
                 t.commit();
         });
@@ -554,7 +555,7 @@ void ReparoDiario::passoInscricao(const QString& tabela, int codigo)
             const QString prefixo = core::OnlyDigit(l.v[0].toString()).left(8) + u'%';
             std::vector<db::Value> valores{ano, m_opcoes.mes, prefixo, ano};
             valores.insert(valores.end(), condicoes.valores.begin(), condicoes.valores.end());
-            isolado(t, trava, [&] { executar(update, valores); });
+            isolado(t, trava, update, valores);
         }
         t.commit();
     });
@@ -609,7 +610,7 @@ void ReparoDiario::passoFontesIniciais()
                                   entidade.texto);
         std::vector<db::Value> valores{alvo, anterior, chave};
         valores.insert(valores.end(), entidade.valores.begin(), entidade.valores.end());
-        isolado(t, *trava, [&] { executar(*update, valores); });
+        isolado(t, *trava, *update, valores);
     };
     db::Value chave = linhas.front().v[0];
     db::Value alvo = linhas.front().v[1];

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <cstdint>
-#include <functional>
 #include <optional>
 #include <set>
 #include <stdexcept>
@@ -116,8 +115,9 @@ private:
     long escrever(db::Transaction& t, const Sql& sql);
     static long executar(db::Query& q, const std::vector<db::Value>& valores);
     class Trava;
-    // One write by itself: the lock lifted, the write, the lock put back, committed.
-    static void isolado(db::Transaction& t, Trava& trava, const std::function<void()>& escrita);
+    // One write by itself: the lock lifted, q executed with valores, the lock put back, committed.
+    static void isolado(db::Transaction& t, Trava& trava, db::Query& q,
+                        const std::vector<db::Value>& valores);
 
     void passoFontes();
     void passoEvento5R006();

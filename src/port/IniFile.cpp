@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QStringDecoder>
+#include <QStringEncoder>
 
 #include "port/AtomicFile.h"
 #include "port/Win1252.h"
@@ -19,28 +20,6 @@ constexpr qint64 kMaxIniBytes = 16 * 1024 * 1024;
 // How the file's text is stored: Windows-1252 as the platform writes it, or Unicode behind
 // a byte-order mark, as Notepad saves "Unicode" and "UTF-8 com BOM" files.
 enum class IniForm { Ansi, Utf8, Utf16Le, Utf16Be };
-
-QString fromUtf16(QByteArrayView bytes, bool bigEndian)
-{
-    QString text(bytes.size() / 2, Qt::Uninitialized);
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const auto a = char16_t(uchar(bytes[2 * i]));
-        const auto b = char16_t(uchar(bytes[2 * i + 1]));
-        text[i] = QChar(bigEndian ? char16_t(a << 8 | b) : char16_t(b << 8 | a));
-    }
-    return text;
-}
-
-QByteArray toUtf16(QStringView text, bool bigEndian)
-{
-    QByteArray bytes(text.size() * 2, Qt::Uninitialized);
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const char16_t c = text[i].unicode();
-        bytes[2 * i + (bigEndian ? 1 : 0)] = char(c & 0xFF);
-        bytes[2 * i + (bigEndian ? 0 : 1)] = char(c >> 8);
-    }
-    return bytes;
-}
 
 // The text of the file's bytes; throws IniError for bytes that are no text of a known form.
 QString decode(const QString& path, const QByteArray& bytes, IniForm& form)
@@ -60,7 +39,10 @@ QString decode(const QString& path, const QByteArray& bytes, IniForm& form)
         if (all.size() % 2 != 0)
             throw IniError(path,
                            QStringLiteral("o texto, marcado como UTF-16, tem um número ímpar de bytes"));
-        return fromUtf16(all.sliced(2), bigEndian);
+        // The mark is taken off here; a second one is text, kept as it stands.
+        QStringDecoder decoder(bigEndian ? QStringDecoder::Utf16BE : QStringDecoder::Utf16LE,
+                               QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom);
+        return decoder.decode(all.sliced(2));
     }
     form = IniForm::Ansi;
     // Windows-1252 text has no zero bytes; UTF-16 without its byte-order mark has one in
@@ -77,9 +59,9 @@ QByteArray encode(const QString& text, IniForm form)
     case IniForm::Utf8:
         return QByteArray("\xEF\xBB\xBF") + text.toUtf8();
     case IniForm::Utf16Le:
-        return QByteArray("\xFF\xFE") + toUtf16(text, false);
+        return QByteArray("\xFF\xFE") + QStringEncoder(QStringEncoder::Utf16LE).encode(text);
     case IniForm::Utf16Be:
-        return QByteArray("\xFE\xFF") + toUtf16(text, true);
+        return QByteArray("\xFE\xFF") + QStringEncoder(QStringEncoder::Utf16BE).encode(text);
     case IniForm::Ansi:
         break;
     }
