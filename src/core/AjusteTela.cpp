@@ -18,6 +18,7 @@
 #include <QWidget>
 
 #include "data/ClientDataSet.h"
+#include "data/FieldDef.h"
 
 namespace core {
 
@@ -409,13 +410,9 @@ void titularColunas(data::ClientDataSet& dados, const std::map<QString, QString>
 int ajustarColunasPicker(QTableView& grade, const data::ClientDataSet& dados)
 {
     // A memo or an attached file shows nothing a clerk chooses by.
-    for (int i = 0; i < dados.fieldCount(); ++i) {
-        const data::FieldType tipo = dados.field(i).type;
-        if (tipo == data::FieldType::Blob || tipo == data::FieldType::Memo ||
-            tipo == data::FieldType::WideMemo || tipo == data::FieldType::Bytes ||
-            tipo == data::FieldType::Nested)
+    for (int i = 0; i < dados.fieldCount(); ++i)
+        if (data::isBlobType(dados.field(i).type))
             grade.setColumnHidden(i, true);
-    }
     QHeaderView* titulos = grade.horizontalHeader();
     titulos->setStretchLastSection(false);
     for (int i = 0; i < titulos->count(); ++i)
