@@ -432,14 +432,19 @@ int ajustarColunasPicker(QTableView& grade, const data::ClientDataSet& dados)
     return total;
 }
 
-void ajustarPicker(QWidget& janela, const QTableView& grade, int larguraColunas, QSize minimo)
+int larguraParaGrade(const QWidget& janela, const QTableView& grade, int larguraColunas)
 {
     QMargins margens = janela.contentsMargins();
     if (janela.layout())
         margens += janela.layout()->contentsMargins();
-    const int alem = margens.left() + margens.right() + 2 * grade.frameWidth() +
-                     grade.style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, &grade);
-    ajustarJanela(janela, QSize(std::max(minimo.width(), larguraColunas + alem), minimo.height()));
+    return larguraColunas + margens.left() + margens.right() + 2 * grade.frameWidth() +
+           grade.style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, &grade);
+}
+
+void ajustarPicker(QWidget& janela, const QTableView& grade, int larguraColunas, QSize minimo)
+{
+    ajustarJanela(janela,
+                  QSize(std::max(minimo.width(), larguraParaGrade(janela, grade, larguraColunas)), minimo.height()));
 }
 
 } // namespace core

@@ -19,7 +19,6 @@
 #include <QTableView>
 #include <QToolButton>
 #include <QStatusBar>
-#include <QStyle>
 #include <QTextDocument>
 #include <QVBoxLayout>
 
@@ -851,9 +850,7 @@ void FrmRegistro::ajustarAoEcra()
     const int altura = semCampos + m_areaColunas->sizeHint().height() + kLinhasFolga * linha;
     QSize preferido(size().width(), std::max(size().height(), altura));
     if (!testAttribute(Qt::WA_Resized)) {
-        const QMargins margens = layout()->contentsMargins();
-        const int largura = colunas + margens.left() + margens.right() + 2 * m_grade->frameWidth() +
-                            m_grade->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, m_grade);
+        const int largura = core::larguraParaGrade(*this, *m_grade, colunas);
         preferido = QSize(std::max({sizeHint().width(), largura, kLarguraMinima}), altura);
     }
     core::ajustarJanela(*this, preferido);
