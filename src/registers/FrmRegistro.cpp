@@ -606,12 +606,11 @@ void FrmRegistro::limitarCampos()
         if (auto* e = qobject_cast<QLineEdit*>(campo(c.coluna))) {
             if (const auto limite = limiteDoCampo(c, coluna))
                 controls::limitarEntrada(*e, *limite);
-        } else if (auto* m = qobject_cast<QPlainTextEdit*>(campo(c.coluna)); m && !m_memosLimitados) {
+        } else if (auto* m = qobject_cast<QPlainTextEdit*>(campo(c.coluna))) {
             if (coluna && (coluna->type == data::FieldType::String || coluna->type == data::FieldType::WideString))
                 controls::limitarEntrada(*m, coluna->size);
         }
     }
-    m_memosLimitados = true;
 }
 
 bool FrmRegistro::checarValores()
