@@ -52,6 +52,8 @@ private:
 // Digits typed after the comma in a floating column: as many as anyone types.
 constexpr int kDecimaisFlutuante = 10;
 
+constexpr const char* kLimiteMemo = "LimiteLargura";
+
 } // namespace
 
 std::optional<LimiteEntrada> limiteDaColuna(const data::FieldDef& coluna)
@@ -111,9 +113,12 @@ void limitarEntrada(QLineEdit& edicao, const LimiteEntrada& limite)
 
 void limitarEntrada(QPlainTextEdit& memo, int largura)
 {
-    if (largura <= 0)
+    if (largura <= 0 || memo.findChild<QObject*>(QString::fromLatin1(kLimiteMemo), Qt::FindDirectChildrenOnly))
         return;
-    QObject::connect(&memo, &QPlainTextEdit::textChanged, &memo, [&memo, largura] {
+    // The rule lives in a child of its own: the memo is limited once, however often it is asked.
+    auto* regra = new QObject(&memo);
+    regra->setObjectName(QString::fromLatin1(kLimiteMemo));
+    QObject::connect(&memo, &QPlainTextEdit::textChanged, regra, [&memo, largura] {
         const qsizetype excesso = memo.toPlainText().size() - largura;
         if (excesso <= 0)
             return;

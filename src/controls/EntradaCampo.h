@@ -46,7 +46,8 @@ QRegularExpression padraoInteiro(int digitos);
 // a rule of typing, not a maximum length: a paste that does not fit is refused whole instead of
 // cut, and a text the program puts into the edit is never cut (the save judges it).
 void limitarEntrada(QLineEdit& edicao, const LimiteEntrada& limite);
-// A memo over a text column of limited width: what goes beyond the width is refused.
+// A memo over a text column of limited width: what goes beyond the width is refused. Once per
+// memo: a later call leaves the first width in place.
 void limitarEntrada(QPlainTextEdit& memo, int largura);
 
 // The positions and literals of a mask in the register form: "999.999.999-99" of

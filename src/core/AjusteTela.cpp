@@ -18,6 +18,7 @@
 #include <QWidget>
 
 #include "data/ClientDataSet.h"
+#include "data/FieldDef.h"
 
 namespace core {
 
@@ -409,13 +410,9 @@ void titularColunas(data::ClientDataSet& dados, const std::map<QString, QString>
 int ajustarColunasPicker(QTableView& grade, const data::ClientDataSet& dados)
 {
     // A memo or an attached file shows nothing a clerk chooses by.
-    for (int i = 0; i < dados.fieldCount(); ++i) {
-        const data::FieldType tipo = dados.field(i).type;
-        if (tipo == data::FieldType::Blob || tipo == data::FieldType::Memo ||
-            tipo == data::FieldType::WideMemo || tipo == data::FieldType::Bytes ||
-            tipo == data::FieldType::Nested)
+    for (int i = 0; i < dados.fieldCount(); ++i)
+        if (data::isBlobType(dados.field(i).type))
             grade.setColumnHidden(i, true);
-    }
     QHeaderView* titulos = grade.horizontalHeader();
     titulos->setStretchLastSection(false);
     for (int i = 0; i < titulos->count(); ++i)
@@ -435,14 +432,19 @@ int ajustarColunasPicker(QTableView& grade, const data::ClientDataSet& dados)
     return total;
 }
 
-void ajustarPicker(QWidget& janela, const QTableView& grade, int larguraColunas, QSize minimo)
+int larguraParaGrade(const QWidget& janela, const QTableView& grade, int larguraColunas)
 {
     QMargins margens = janela.contentsMargins();
     if (janela.layout())
         margens += janela.layout()->contentsMargins();
-    const int alem = margens.left() + margens.right() + 2 * grade.frameWidth() +
-                     grade.style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, &grade);
-    ajustarJanela(janela, QSize(std::max(minimo.width(), larguraColunas + alem), minimo.height()));
+    return larguraColunas + margens.left() + margens.right() + 2 * grade.frameWidth() +
+           grade.style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, &grade);
+}
+
+void ajustarPicker(QWidget& janela, const QTableView& grade, int larguraColunas, QSize minimo)
+{
+    ajustarJanela(janela,
+                  QSize(std::max(minimo.width(), larguraParaGrade(janela, grade, larguraColunas)), minimo.height()));
 }
 
 } // namespace core

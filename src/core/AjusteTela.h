@@ -82,8 +82,12 @@ void titularColunas(data::ClientDataSet& dados, const std::map<QString, QString>
 // the width the columns want, for the dialog to open wide enough.
 int ajustarColunasPicker(QTableView& grade, const data::ClientDataSet& dados);
 
-// Opens a picker as wide as its grid's columns want (`larguraColunas`, beside the grid's frame,
-// scroll bar and the window's margins), at least `minimo`, within the work area.
+// The width a window takes to show its grid's columns (`larguraColunas`) whole: beside them the
+// grid's frame and vertical scroll bar, and the window's margins.
+int larguraParaGrade(const QWidget& janela, const QTableView& grade, int larguraColunas);
+
+// Opens a picker as wide as its grid's columns want (larguraParaGrade), at least `minimo`,
+// within the work area.
 void ajustarPicker(QWidget& janela, const QTableView& grade, int larguraColunas, QSize minimo);
 
 } // namespace core

@@ -197,11 +197,10 @@ TraducaoExcecao traduzirDados(const QString& msg)
         return caixa(atencao(QStringLiteral("Operação inválida em uma tabela vazia!!")));
     if (msg.contains(u"Circular datalinks are not"))
         return caixa(atencao(QStringLiteral("Ocorreu um Circular Datalink!!")));
-    if (msg.contains(u"is not a valid floating point"))
-        return caixa(atencao(QStringLiteral("Número inválido favor redigitá-lo!")));
-    // The same classes as the data layer words its other conversions: a number of another kind
-    // (whole, exact decimal, 0/1) and a time.
-    for (QLatin1StringView numero : {QLatin1StringView("is not a valid integer value"),
+    // A number the data layer could not convert, of whatever kind (floating, whole, exact
+    // decimal, 0/1); and a time, as a date.
+    for (QLatin1StringView numero : {QLatin1StringView("is not a valid floating point"),
+                                     QLatin1StringView("is not a valid integer value"),
                                      QLatin1StringView("is not a valid BCD value"),
                                      QLatin1StringView("is not a valid boolean value")})
         if (msg.contains(numero))

@@ -19,7 +19,6 @@
 #include <QTableView>
 #include <QToolButton>
 #include <QStatusBar>
-#include <QStyle>
 #include <QTextDocument>
 #include <QVBoxLayout>
 
@@ -607,12 +606,11 @@ void FrmRegistro::limitarCampos()
         if (auto* e = qobject_cast<QLineEdit*>(campo(c.coluna))) {
             if (const auto limite = limiteDoCampo(c, coluna))
                 controls::limitarEntrada(*e, *limite);
-        } else if (auto* m = qobject_cast<QPlainTextEdit*>(campo(c.coluna)); m && !m_memosLimitados) {
+        } else if (auto* m = qobject_cast<QPlainTextEdit*>(campo(c.coluna))) {
             if (coluna && (coluna->type == data::FieldType::String || coluna->type == data::FieldType::WideString))
                 controls::limitarEntrada(*m, coluna->size);
         }
     }
-    m_memosLimitados = true;
 }
 
 bool FrmRegistro::checarValores()
@@ -851,9 +849,7 @@ void FrmRegistro::ajustarAoEcra()
     const int altura = semCampos + m_areaColunas->sizeHint().height() + kLinhasFolga * linha;
     QSize preferido(size().width(), std::max(size().height(), altura));
     if (!testAttribute(Qt::WA_Resized)) {
-        const QMargins margens = layout()->contentsMargins();
-        const int largura = colunas + margens.left() + margens.right() + 2 * m_grade->frameWidth() +
-                            m_grade->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, m_grade);
+        const int largura = core::larguraParaGrade(*this, *m_grade, colunas);
         preferido = QSize(std::max({sizeHint().width(), largura, kLarguraMinima}), altura);
     }
     core::ajustarJanela(*this, preferido);

@@ -392,7 +392,6 @@ private:
     bool m_podeFechar = false;
     bool m_tabelaAvisada = false; // a missing court table was told in this window
     bool m_abrindo = false;       // in the show event: messages wait for the window on screen
-    bool m_memosLimitados = false;
 };
 
 // The keys of a grid that would add or delete rows (Ctrl+Del, Insert, Down on the last row) do

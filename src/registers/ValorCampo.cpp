@@ -115,10 +115,7 @@ ValorCampo valor(const CampoRegistro& campo, const data::FieldDef* coluna, const
 ValorCampo dataDoTexto(const QString& texto)
 {
     // Nothing typed: the mask alone, or less.
-    bool digito = false;
-    for (QChar c : texto)
-        digito = digito || c.isDigit();
-    if (!digito)
+    if (dataVazia(texto))
         return {};
     const QDate d = QDate::fromString(texto.trimmed(), kFormatoData);
     if (!d.isValid())

@@ -131,6 +131,16 @@ TEST(EntradaCampo, MemoRefusesWhatGoesBeyondItsWidth)
     EXPECT_EQ(m.toPlainText(), QStringLiteral("ABCDE"));
 }
 
+TEST(EntradaCampo, AMemoAskedAgainKeepsItsFirstWidth)
+{
+    // A register's dataset is opened again and again: its memos keep the one rule they got.
+    QPlainTextEdit m;
+    limitarEntrada(m, 5);
+    limitarEntrada(m, 3);
+    QTest::keyClicks(&m, QStringLiteral("ABCDEFG"));
+    EXPECT_EQ(m.toPlainText(), QStringLiteral("ABCDE"));
+}
+
 TEST(EntradaCampo, AClickBeyondWhatIsTypedTypesAtTheFirstEmptyPosition)
 {
     QWidget janela;
