@@ -309,7 +309,7 @@ ClientDataSet loadPacket(const QString& path)
     return readPacketFile(path, [](const QByteArray& bytes) { return packetFromBytes(bytes); });
 }
 
-void forEachPacketRecord(const QString& path, const std::function<void(const RecordView&)>& record)
+void forEachPacketRecord(const QString& path, const RecordSink& record)
 {
     readPacketFile(path, [&record](const QByteArray& bytes) {
         if (detectPacketFormat(bytes) != PacketFormat::Binary) {

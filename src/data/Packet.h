@@ -94,9 +94,11 @@ private:
 ClientDataSet packetFromBytes(const QByteArray& bytes);
 // Throws PacketError (also for a missing or unreadable file).
 ClientDataSet loadPacket(const QString& path);
+// Receives the records of a packet one at a time.
+using RecordSink = std::function<void(const RecordView&)>;
 // The records of a packet file in order, as the loaded dataset shows them, handed to `record`
 // one at a time and not kept: for a look over a large file. Throws PacketError as loadPacket.
-void forEachPacketRecord(const QString& path, const std::function<void(const RecordView&)>& record);
+void forEachPacketRecord(const QString& path, const RecordSink& record);
 // Which form the bytes are in; throws PacketError when none.
 PacketFormat detectPacketFormat(const QByteArray& bytes);
 

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <functional>
 #include <variant>
 #include <vector>
 
@@ -16,7 +15,6 @@ namespace data {
 // The readers of each form; loadPacket picks one by the first bytes. Given a sink, the XML
 // reader hands it each record the loaded dataset would show, in order, and keeps none: the
 // dataset returned then has the packet's fields and no records.
-using RecordSink = std::function<void(const RecordView&)>;
 ClientDataSet readXmlPacket(const QByteArray& bytes, const RecordSink& sink = {});
 ClientDataSet readBinaryPacket(const QByteArray& bytes);
 
