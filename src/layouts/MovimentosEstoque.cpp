@@ -2,8 +2,7 @@
 // day, what entered ('03') and left ('06') the stock in the run month, or the opening stock
 // ('05') in the initial load; and the value of each exit requisition per allocation, with the
 // plate of the item's cost centre. Only products that are no service count.
-#include <map>
-
+#include "data/ClientDataSet.h"
 #include "db/Query.h"
 #include "db/Transaction.h"
 #include "engine/Escrita.h"
@@ -125,7 +124,8 @@ const Checagem kMovimento00002{"MOVIMENTO_MATERIAL.00002", u"Órgão e Unidade",
 
 // The check pass: every requisition with an allocation code missing is named once per
 // direction; a requisition flagged both entry and exit only through its entry. It writes
-// nothing and moves no progress. Its rows are read as they come, never held together.
+// nothing and moves no progress. Its rows are read as they come, never held together, each
+// stored as a loaded dataset stores it.
 void checarRequisicoes(TdmArqs& e)
 {
     const Consulta consulta = consultaDoMes(e, true);
@@ -135,23 +135,16 @@ void checarRequisicoes(TdmArqs& e)
     for (std::size_t i = 0; i < consulta.parametros.size(); ++i)
         q.bind(int(i), consulta.parametros[i]);
     q.execute();
+    data::ClientDataSet cds;
+    cds.openForStreaming(q);
     const QString entidade = QString::number(e.carga().Entidade);
     static constexpr const char* kCodigos[] = {"ORG_CODIGO", "UNOR_CODIGO", "ELDE_CODIGO", "SELDE_CODIGO",
                                                "DELDE_CODIGO"};
-    // The column positions, found once; each value as the dataset kept it, without the
-    // blanks at its end.
-    std::map<QString, int> colunas;
-    for (int i = 0; i < int(q.columns().size()); ++i)
-        colunas.emplace(q.columns()[std::size_t(i)].name.toUpper(), i);
     int linha = 0;
-    while (q.next()) {
+    while (cds.streamNextRow(q)) {
         e.atenderEventos();
-        const auto texto = [&q, &colunas](const char* coluna) {
-            const db::Value v = q.value(colunas.at(QString::fromLatin1(coluna)));
-            QString valor = v.isNull() ? QString() : v.toString();
-            while (valor.endsWith(u' '))
-                valor.chop(1);
-            return valor;
+        const auto texto = [&cds](const char* coluna) {
+            return cds.value(QString::fromLatin1(coluna)).toString();
         };
         if (e.carga().Entidade != 0 && texto("EMPRESA").trimmed() != entidade)
             continue;

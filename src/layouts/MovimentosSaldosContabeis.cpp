@@ -32,19 +32,19 @@ constexpr Layout kMovimento{
                V(u"MCC_ValorCredito", 17)},
 };
 
-// One select per level of the chart (%1 = b.n1 ... b.n8, %6 the level): %2 the date, %3 the
-// movement type, %4 and %5 the sums, %7 the conditions.
+// The initial and planning loads: one select per level of the chart (%1 = b.n1 ... b.n8, %3
+// the level), %2 the date, %4 the conditions.
 constexpr auto kSqlMovimentoNivel = R"(
 SELECT A.UG AS EMPRESA,
        CAST(%1 AS VARCHAR(11)) AS ECTCE_CODIGO,
        %2 AS MCC_DATA,
-       %3 AS TMC_CODIGO,
-       %4 AS MCC_VALORDEBITO,
-       %5 AS MCC_VALORCREDITO,
-       %6 AS NIVEL
+       '1' AS TMC_CODIGO,
+       COALESCE(SUM(A.DEBIT), 0) AS MCC_VALORDEBITO,
+       COALESCE(SUM(A.CREDI), 0) AS MCC_VALORCREDITO,
+       %3 AS NIVEL
   FROM CONDIA_TCE A
   INNER JOIN CONPLA_TCE B ON B.BALCO = A.BALCO
- WHERE %7
+ WHERE %4
  GROUP BY 1, 2, 3, 4)";
 
 // Within one key the shallowest level comes first: an account repeated at the levels below
@@ -52,9 +52,6 @@ SELECT A.UG AS EMPRESA,
 constexpr auto kSqlMovimentoOrdem = R"(
  ORDER BY 1, 3, 2, 4, 7)";
 
-constexpr auto kTipoAnual = "'1'";
-constexpr auto kSomaDebitoAnual = "COALESCE(SUM(A.DEBIT), 0)";
-constexpr auto kSomaCreditoAnual = "COALESCE(SUM(A.CREDI), 0)";
 constexpr auto kCondicaoInicial = "(A.IE IN ('0','1')) OR ((A.IE = '2') AND (A.EVENTO = '0.I.0001'))";
 constexpr auto kCondicaoPlanejamento = "A.IE IN ('2')";
 
@@ -126,23 +123,13 @@ void mapearMovimento(Saida& s, const Fonte& f, const QString& data)
     s(u"MCC_ValorCredito", f.decimal("MCC_VALORCREDITO"));
 }
 
-// The parts of one level's select.
-struct PartesMovimento {
-    QString data;
-    QString tipo;
-    QString debito;
-    QString credito;
-    QString condicao;
-};
-
-// The eight level selects over the same parts.
-QStringList selectsPorNivel(const PartesMovimento& p)
+// The eight level selects over the same date and conditions.
+QStringList selectsPorNivel(const QString& data, const QString& condicao)
 {
     QStringList selects;
     for (int nivel = 1; nivel <= kNiveis; ++nivel)
         selects.append(sql(kSqlMovimentoNivel)
-                           .arg(QStringLiteral("b.n%1").arg(nivel), p.data, p.tipo, p.debito, p.credito,
-                                QString::number(nivel), p.condicao));
+                           .arg(QStringLiteral("b.n%1").arg(nivel), data, QString::number(nivel), condicao));
     return selects;
 }
 
@@ -170,14 +157,10 @@ Consulta consultaMovimento(TdmArqs& e)
                 .parametros = parametros};
     }
     // The date of the initial or planning load ('31.12.2018', '01.01.2019'), made by the engine.
-    const PartesMovimento p{
-        .data = e.AchaDataMovimento(),
-        .tipo = sql(kTipoAnual),
-        .debito = sql(kSomaDebitoAnual),
-        .credito = sql(kSomaCreditoAnual),
-        .condicao = sql(e.carga().TipoArq == u"CARGA INICIAL" ? kCondicaoInicial : kCondicaoPlanejamento),
-    };
-    return {.sql = selectsPorNivel(p).join(QStringLiteral("\n UNION ALL ")) + sql(kSqlMovimentoOrdem),
+    const QStringList selects = selectsPorNivel(
+        e.AchaDataMovimento(),
+        sql(e.carga().TipoArq == u"CARGA INICIAL" ? kCondicaoInicial : kCondicaoPlanejamento));
+    return {.sql = selects.join(QStringLiteral("\n UNION ALL ")) + sql(kSqlMovimentoOrdem),
             .porEntidade = true};
 }
 

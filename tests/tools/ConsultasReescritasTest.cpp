@@ -8,7 +8,6 @@
 #include <memory>
 #include <optional>
 
-#include <QDir>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
@@ -18,11 +17,10 @@
 #include "db/Transaction.h"
 #include "engine/GeracaoSemTela.h"
 #include "engine/TdmArqs.h"
-#include "layouts/RegistroLayouts.h"
 #include "port/Decimal.h"
+#include "MunicipioDeTeste.h"
 #include "MunicipioSintetico.h"
 #include "TabelasTribunal.h"
-#include "support/FixtureDb.h"
 
 namespace {
 
@@ -33,14 +31,9 @@ struct Comando {
 };
 
 // A municipality of scale 1 and the runs made on it.
-class Cidade {
+class Cidade : public sinteticotest::Municipio {
 public:
-    Cidade()
-    {
-        conexao.open(banco.params());
-        sintetico::povoar(conexao, sintetico::tamanhoDaEscala(1), 2019);
-        sintetico::gravarTabelasTribunal(conexao, tabelas.path());
-    }
+    Cidade() : Municipio(2019) { sintetico::gravarTabelasTribunal(conexao, tabelas.path()); }
 
     // Runs `layouts` of a load of entity 1 as the screen does and gives every statement run.
     std::vector<Comando> rodar(engine::IndiceCarga carga, int mes, const QStringList& layouts)
@@ -49,21 +42,11 @@ public:
         conexao.setStatementHook([&comandos](const QString& sql, const std::vector<db::Value>& valores) {
             comandos.push_back({sql, valores});
         });
-        QTemporaryDir saida;
-        engine::EscolhaGeracao escolha;
-        escolha.carga = carga;
-        escolha.mes = mes;
-        escolha.entidade = 1;
-        escolha.pastaSaida = saida.path() + u'/';
-        escolha.layoutsMarcados = layouts;
-        escolha.gerarAssinatura = false;
-        const engine::OpcoesGeracao opcoes = engine::montarOpcoes(escolha);
-        QDir().mkpath(opcoes.PATHXML);
         data::ClientDataSet cdsLog;
         data::ClientDataSet cdsHash;
         engine::ProgressoGeracao progresso;
         engine::TdmArqs dm(conexao, cdsLog, cdsHash, progresso, tabelas.path());
-        const engine::ResultadoGeracao r = engine::executarGeracao(dm, opcoes, layouts::registroEscritores());
+        const engine::ResultadoGeracao r = sinteticotest::rodar(dm, carga, mes, 1, layouts);
         conexao.setStatementHook({});
         EXPECT_TRUE(r.concluida) << qPrintable(r.mensagem.text);
         return comandos;
@@ -75,12 +58,8 @@ public:
     {
         db::Transaction t(conexao, db::Transaction::Mode::ReadOnly);
         db::Query q(t, sql);
-        for (std::size_t i = 0; i < valores.size(); ++i) {
-            if (valores[i].isNull())
-                q.bindNull(int(i));
-            else
-                q.bind(int(i), valores[i]);
-        }
+        for (std::size_t i = 0; i < valores.size(); ++i)
+            q.bind(int(i), valores[i]);
         q.execute();
         const int n = colunas < 0 ? int(q.columns().size()) : colunas;
         QStringList lista;
@@ -104,8 +83,6 @@ public:
         t.commit();
     }
 
-    testsupport::FixtureDb banco;
-    db::Connection conexao;
     QTemporaryDir tabelas; // the court's tables the writers read
 };
 
@@ -387,12 +364,8 @@ TEST(ReparoDoDiarioReescritoTest, AsMesmasLinhasRenumeradas)
             comIndiceDoNumero += texto.contains(QStringLiteral("a.ug + 0")) ? 1 : 0;
             texto.replace(QStringLiteral("a.ug + 0"), QStringLiteral("a.ug"));
             db::Query q(t, texto);
-            for (std::size_t i = 0; i < c.valores.size(); ++i) {
-                if (c.valores[i].isNull())
-                    q.bindNull(int(i));
-                else
-                    q.bind(int(i), c.valores[i]);
-            }
+            for (std::size_t i = 0; i < c.valores.size(); ++i)
+                q.bind(int(i), c.valores[i]);
             q.execute();
             ++renumeracoes;
         }
