@@ -1,8 +1,10 @@
 #include "port/Spreadsheet.h"
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <optional>
+#include <set>
 #include <vector>
 
 #include <QDate>
@@ -14,13 +16,15 @@
 #include <freexl.h>
 #include <zip.h>
 
+#include "port/SpreadsheetXls.h"
+
 namespace port {
 
 namespace {
 
 SpreadsheetError ilegivel(const QString& path, const QString& motivo)
 {
-    return SpreadsheetError(QStringLiteral("Não foi possível ler a planilha \"%1\": %2.").arg(path, motivo));
+    return spreadsheetUnreadable(path, motivo);
 }
 
 // ---------------------------------------------------------------------------------------
@@ -405,6 +409,9 @@ struct FecharXls {
 
 void lerXls(Spreadsheet& planilha, const QString& path)
 {
+    // The file's own structure first: the library answers for a damaged file without a word,
+    // from memory it may never have written.
+    const XlsLayout estrutura = readXlsLayout(path);
     const void* bruto = nullptr;
     if (freexl_open(QFile::encodeName(path).constData(), &bruto) != FREEXL_OK) {
         if (bruto)
@@ -417,11 +424,27 @@ void lerXls(Spreadsheet& planilha, const QString& path)
     if (freexl_select_active_worksheet(xls.get(), 0) != FREEXL_OK ||
         freexl_worksheet_dimensions(xls.get(), &linhas, &colunas) != FREEXL_OK)
         throw ilegivel(path, QStringLiteral("a primeira planilha não pôde ser lida"));
+    if (linhas != estrutura.declaredRows || colunas != estrutura.declaredColumns)
+        throw ilegivel(path, QStringLiteral("a primeira planilha foi lida com %1 linhas e %2 colunas, mas declara %3 "
+                                            "linhas e %4 colunas; o arquivo está danificado")
+                                 .arg(linhas)
+                                 .arg(colunas)
+                                 .arg(estrutura.declaredRows)
+                                 .arg(estrutura.declaredColumns));
+    const auto tem = [](const std::vector<quint32>& celulas, quint32 chave) {
+        return std::binary_search(celulas.begin(), celulas.end(), chave);
+    };
     for (unsigned int l = 0; l < linhas; ++l) {
         for (unsigned short c = 0; c < colunas; ++c) {
             FreeXL_CellValue v;
             if (freexl_get_cell_value(xls.get(), l, c, &v) != FREEXL_OK)
                 throw ilegivel(path, QStringLiteral("a célula da linha %1 não pôde ser lida").arg(l + 1));
+            // Each value read where the file holds one, and nowhere else.
+            const quint32 chave = quint32(l) << 16 | c;
+            if ((v.type != FREEXL_CELL_NULL) != tem(estrutura.values, chave) && !tem(estrutura.maybeValues, chave))
+                throw ilegivel(path, QStringLiteral("a célula \"%1\" não foi lida como o arquivo a guarda; o arquivo "
+                                                    "está danificado")
+                                         .arg(spreadsheetCellName(int(l) + 1, int(c) + 1)));
             QString texto;
             switch (v.type) {
             case FREEXL_CELL_NULL:
@@ -451,6 +474,24 @@ void lerXls(Spreadsheet& planilha, const QString& path)
 SpreadsheetError::SpreadsheetError(const QString& message)
     : std::runtime_error(message.toStdString()), m_message(message)
 {
+}
+
+SpreadsheetError spreadsheetUnreadable(const QString& path, const QString& reason)
+{
+    return SpreadsheetError(QStringLiteral("Não foi possível ler a planilha \"%1\": %2.").arg(path, reason));
+}
+
+QString spreadsheetColumnName(int column)
+{
+    QString letras;
+    for (; column > 0; column = (column - 1) / 26)
+        letras.prepend(QChar(u'A' + (column - 1) % 26));
+    return letras;
+}
+
+QString spreadsheetCellName(int row, int column)
+{
+    return spreadsheetColumnName(column) + QString::number(row);
 }
 
 QString spreadsheetNumberText(double value)
