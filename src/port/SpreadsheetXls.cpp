@@ -22,6 +22,9 @@ constexpr quint16 kMaxRegistro = 8224; // the longest record of a BIFF8 stream
 enum Registro : quint16 {
     kFormula = 0x0006,
     kEof = 0x000A,
+    kHeader = 0x0014,
+    kFooter = 0x0015,
+    kSelection = 0x001D,
     kFilepass = 0x002F,
     kContinue = 0x003C,
     kBoundsheet = 0x0085,
@@ -37,7 +40,17 @@ enum Registro : quint16 {
     kBoolerr = 0x0205,
     kRow = 0x0208,
     kRk = 0x027E,
+    kShrfmla = 0x04BC,
     kBof = 0x0809,
+};
+
+// Records of a BIFF8 worksheet whose size never varies, and the sizes: a damaged size would
+// swallow the records that follow it (rows and cells) or cut one short.
+constexpr std::pair<quint16, quint16> kTamanhosFixos[] = {
+    {0x000C, 2},  {0x000D, 2},  {0x000E, 2},  {0x000F, 2},  {0x0010, 8},  {0x0011, 2},  {0x0012, 2},
+    {0x0013, 2},  {0x0019, 2},  {0x0026, 8},  {0x0027, 8},  {0x0028, 8},  {0x0029, 8},  {0x002A, 2},
+    {0x002B, 2},  {0x0055, 2},  {0x005F, 2},  {0x0063, 2},  {0x0080, 8},  {0x0081, 2},  {0x0082, 2},
+    {0x0083, 2},  {0x0084, 2},  {0x0099, 2},  {0x00A0, 4},  {0x00A1, 34}, {0x00DD, 2},  {0x0225, 4},
 };
 
 quint16 u16(const QByteArray& b, qsizetype at)
@@ -303,6 +316,8 @@ Planilha lerPlanilha(const Fluxo& fluxo, qsizetype inicio, bool biff8, quint32 t
         else if (valor)
             p.valores.push_back(chave(linha, coluna));
     };
+    // Only a worksheet's records are known well enough to be checked one by one.
+    const bool folha = biff8 && r.tamanho >= 4 && u16(b, r.dados + 2) == 0x0010;
     int aninhados = 0;
     for (qsizetype pos = r.dados + r.tamanho;; pos = r.dados + r.tamanho) {
         r = fluxo.em(pos);
@@ -310,6 +325,25 @@ Planilha lerPlanilha(const Fluxo& fluxo, qsizetype inicio, bool biff8, quint32 t
             if (!certo)
                 fluxo.danificado(QStringLiteral("um registro da planilha tem um tamanho que não confere"), pos);
         };
+        if (folha && aninhados == 0) {
+            // A worksheet's record types lie in these ranges; charts and drawings have theirs
+            // within their own BOF and EOF.
+            const quint16 faixa = r.tipo >> 8;
+            const quint16 numero = r.tipo & 0xFF;
+            if (!(faixa == 0x00 || (faixa == 0x01 && numero <= 0xC2) || (faixa == 0x02 && numero <= 0xA0) ||
+                  r.tipo == kShrfmla || faixa == 0x08))
+                fluxo.danificado(QStringLiteral("um registro da planilha é de um tipo desconhecido"), pos);
+            for (const auto& [tipo, tamanho] : kTamanhosFixos)
+                if (r.tipo == tipo)
+                    exigir(r.tamanho == tamanho);
+            if (r.tipo == kEof)
+                exigir(r.tamanho == 0);
+            if (r.tipo == kHeader || r.tipo == kFooter) // empty, or a text of the size it gives
+                exigir(r.tamanho == 0 || (r.tamanho >= 3 && r.tamanho == 3 + u16(b, r.dados) *
+                                                                            ((quint8(b[r.dados + 2]) & 1) ? 2 : 1)));
+            if (r.tipo == kSelection)
+                exigir(r.tamanho >= 9 && r.tamanho == 9 + 6 * u16(b, r.dados + 7));
+        }
         if (r.tipo == kBof) {
             ++aninhados;
             continue;
