@@ -36,6 +36,8 @@ SpreadsheetError ilegivel(const QString& path, const QString& motivo)
 // gigabytes), and is refused before it is inflated.
 constexpr zip_uint64_t kMaxBytesDescompactados = 128 * 1024 * 1024; // every part read, together
 constexpr std::size_t kMaxCelulas = 2'000'000;                      // cells with a value, and shared texts
+constexpr zip_int64_t kMaxPartes = 100'000;
+constexpr zip_uint64_t kMaxPrologo = 64 * 1024; // read of each part before its root element
 // The limits of the worksheet itself: columns A to XFD, rows 1 to 1,048,576.
 constexpr int kMaxColuna = 16384;
 constexpr int kMaxLinha = 1048576;
@@ -86,6 +88,7 @@ public:
         m_zip.reset(zip_open(QFile::encodeName(path).constData(), ZIP_RDONLY, &erro));
         if (!m_zip)
             throw ilegivel(path, QStringLiteral("o arquivo não é uma pasta de trabalho do Excel válida"));
+        conferirPartes();
     }
 
     bool tem(const QString& nome) const
@@ -118,6 +121,61 @@ private:
         m_restante -= st.size;
         declarado = st.size;
         return f;
+    }
+
+    // No two parts of the same name (the later one would hide the earlier, as names are
+    // compared without case), and no part with a document type: no Excel part carries one, and
+    // its entities would be read as nothing ("A&x;B" as "AB") or fetched from outside. A
+    // declaration comes before the root element, so only the start of each part is read.
+    void conferirPartes()
+    {
+        const zip_int64_t total = zip_get_num_entries(m_zip.get(), 0);
+        if (total < 0 || total > kMaxPartes)
+            throw ilegivel(m_path, QStringLiteral("o arquivo tem mais de %1 partes, mais do que qualquer planilha do "
+                                                  "Tribunal; o arquivo está danificado")
+                                       .arg(kMaxPartes));
+        std::set<QString> nomes;
+        for (zip_uint64_t i = 0; i < zip_uint64_t(total); ++i) {
+            const char* bruto = zip_get_name(m_zip.get(), i, 0);
+            const QString nome = QString::fromUtf8(bruto ? bruto : "");
+            if (!nomes.insert(nome.toLower()).second)
+                throw ilegivel(m_path, QStringLiteral("a parte \"%1\" aparece duas vezes; o arquivo está danificado")
+                                           .arg(nome));
+            const QString minusculo = nome.toLower();
+            if (minusculo.endsWith(u".xml") || minusculo.endsWith(u".rels") || minusculo.endsWith(u".vml"))
+                semTipoDeDocumento(i, nome);
+        }
+    }
+
+    void semTipoDeDocumento(zip_uint64_t indice, const QString& nome)
+    {
+        const std::unique_ptr<zip_file_t, int (*)(zip_file_t*)> parte(zip_fopen_index(m_zip.get(), indice, 0),
+                                                                        zip_fclose);
+        if (!parte)
+            throw ilegivel(m_path, QStringLiteral("a parte \"%1\" não pôde ser aberta").arg(nome));
+        QXmlStreamReader xml;
+        char bloco[4096];
+        for (zip_uint64_t lidos = 0; lidos < kMaxPrologo;) {
+            const zip_int64_t n = zip_fread(parte.get(), bloco, sizeof bloco);
+            if (n <= 0)
+                return; // a damaged part is told by its reader, when it is read
+            lidos += zip_uint64_t(n);
+            m_restante -= std::min(m_restante, zip_uint64_t(n));
+            xml.addData(QByteArray(bloco, qsizetype(n)));
+            while (!xml.atEnd()) {
+                const auto token = xml.readNext();
+                if (token == QXmlStreamReader::DTD || token == QXmlStreamReader::EntityReference)
+                    throw ilegivel(m_path, QStringLiteral("a parte \"%1\" traz uma declaração de tipo de documento "
+                                                          "(DOCTYPE) ou de entidades, que nenhuma planilha do Excel "
+                                                          "usa")
+                                               .arg(nome));
+                if (token == QXmlStreamReader::StartElement || token == QXmlStreamReader::Invalid)
+                    break;
+            }
+            if (xml.tokenType() == QXmlStreamReader::StartElement ||
+                (xml.hasError() && xml.error() != QXmlStreamReader::PrematureEndOfDocumentError))
+                return;
+        }
     }
 
     QString m_path;
@@ -331,6 +389,7 @@ void lerXlsx(Spreadsheet& planilha, const QString& path)
     QXmlStreamReader xml(&parte);
     int linhaAtual = 0;
     int colunaSeguinte = 1;
+    std::set<int> colunasDaLinha;
     while (!xml.atEnd()) {
         if (xml.readNext() != QXmlStreamReader::StartElement)
             continue;
@@ -341,8 +400,14 @@ void lerXlsx(Spreadsheet& planilha, const QString& path)
             if (!numero || *numero > kMaxLinha)
                 throw ilegivel(path, QStringLiteral("a linha \"%1\" está fora dos limites da planilha")
                                          .arg(r.isEmpty() ? QString::number(linhaAtual + 1) : r.toString()));
+            // Rows come once each, in order: a row given twice would have its cells merged.
+            if (*numero <= linhaAtual)
+                throw ilegivel(path, QStringLiteral("a linha %1 aparece duas vezes ou fora de ordem; o arquivo está "
+                                                    "danificado")
+                                         .arg(*numero));
             linhaAtual = *numero;
             colunaSeguinte = 1;
+            colunasDaLinha.clear();
         } else if (xml.name() == u"c") {
             const QXmlStreamAttributes atributos = xml.attributes();
             int linha = linhaAtual;
@@ -357,6 +422,15 @@ void lerXlsx(Spreadsheet& planilha, const QString& path)
                                          .arg(linha)
                                          .arg(coluna));
             }
+            // A cell belongs to its row, once: a cell given twice would replace the first.
+            if (linha != linhaAtual)
+                throw ilegivel(path, QStringLiteral("a célula \"%1\" está fora %2; o arquivo está danificado")
+                                         .arg(spreadsheetCellName(linha, coluna),
+                                              linhaAtual == 0 ? QStringLiteral("de uma linha")
+                                                              : QStringLiteral("da linha %1").arg(linhaAtual)));
+            if (!colunasDaLinha.insert(coluna).second)
+                throw ilegivel(path, QStringLiteral("a célula \"%1\" aparece duas vezes; o arquivo está danificado")
+                                         .arg(spreadsheetCellName(linha, coluna)));
             colunaSeguinte = coluna + 1;
             const QString tipo = atributos.value(QLatin1String("t")).toString();
             QString valor;
