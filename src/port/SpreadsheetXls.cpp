@@ -160,9 +160,11 @@ private:
         const qsizetype setores = mini ? mini->size() / 64 : m_setores;
         QByteArray dados;
         bool curto = false;
+        std::vector<bool> visitados(std::size_t(setores), false);
         for (quint32 s = inicio; s != kFimDaCadeia && (tamanho < 0 || dados.size() < tamanho); s = tabela[s]) {
-            if (curto || s >= tabela.size() || s >= setores || dados.size() / setor >= setores)
+            if (curto || s >= tabela.size() || s >= setores || visitados[s])
                 danificado(QStringLiteral("uma cadeia de setores sai do arquivo ou se repete"));
+            visitados[s] = true;
             dados += mini ? mini->mid(qsizetype(s) * 64, 64) : m_bytes.mid((qsizetype(s) + 1) * m_setor, m_setor);
             curto = dados.size() % setor != 0;
         }
