@@ -39,6 +39,8 @@ public:
     // Rows of the used range: from the first row holding a cell to the last one (0 when
     // the worksheet is empty).
     int usedRows() const { return m_lastRow == 0 ? 0 : m_lastRow - m_firstRow + 1; }
+    // The last row holding a cell (0 when the worksheet is empty).
+    int lastRow() const { return m_lastRow; }
     // The cell of a row and a column (both from 1); "" when it is empty.
     QString cell(int row, int column) const;
 
@@ -55,5 +57,10 @@ private:
 
 // The text of a number cell, as above.
 QString spreadsheetNumberText(double value);
+
+// The name of a column ("AB", from 1) and of a cell ("B12", row and column from 1), as the
+// spreadsheet program shows them.
+QString spreadsheetColumnName(int column);
+QString spreadsheetCellName(int row, int column);
 
 } // namespace port

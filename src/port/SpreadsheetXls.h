@@ -12,11 +12,6 @@ namespace port {
 // spreadsheet readers.
 SpreadsheetError spreadsheetUnreadable(const QString& path, const QString& reason);
 
-// The name of a column ("AB", from 1) and of a cell ("B12", row and column from 1), as the
-// spreadsheet program shows them.
-QString spreadsheetColumnName(int column);
-QString spreadsheetCellName(int row, int column);
-
 // What the first worksheet of a binary workbook (.xls) declares and holds, read from the file's
 // own records before the library that reads the values is trusted: the library reads damaged
 // files without a word, and even memory it never wrote.
