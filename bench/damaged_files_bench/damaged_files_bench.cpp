@@ -189,7 +189,8 @@ Tally xlsBitFlips(int rounds, std::mt19937& random, const QString& folder)
         const int flips = 1 + int(random() % 3);
         for (int i = 0; i < flips; ++i) {
             // Half of the flips within the sheet's records (bytes 1583 to 2273), the rest anywhere.
-            const qsizetype at = random() % 2 ? 1583 + qsizetype(random() % 690) : qsizetype(random() % quint32(bytes.size()));
+            const qsizetype at =
+                random() % 2 ? 1583 + qsizetype(random() % 690) : qsizetype(random() % quint32(bytes.size()));
             bytes[at] = char(bytes[at] ^ (1 << (random() % 8)));
         }
         write(path, bytes);

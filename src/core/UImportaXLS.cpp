@@ -196,7 +196,8 @@ QString listaDeLinhas(const std::vector<int>& linhas)
         std::size_t j = i;
         while (j + 1 < linhas.size() && linhas[j + 1] == linhas[j] + 1)
             ++j;
-        grupos << (j == i ? QString::number(linhas[i]) : QStringLiteral("%1 a %2").arg(linhas[i]).arg(linhas[j]));
+        grupos << (j == i ? QString::number(linhas[i])
+                          : QStringLiteral("%1 a %2").arg(linhas[i]).arg(linhas[j]));
         i = j + 1;
     }
     if (grupos.size() > 10) {
@@ -216,13 +217,17 @@ QString mensagemDaConversao(const TipoPlanilha& tipo, const LinhasNaoConvertidas
                          .arg(naoConvertidas.parada)
                          .arg(port::spreadsheetColumnName(tipo.colunaFim));
     if (naoConvertidas.linhas.size() == 1)
-        parada += QStringLiteral(", e a linha %1, abaixo dela, não foi convertida").arg(naoConvertidas.linhas[0]);
+        parada +=
+            QStringLiteral(", e a linha %1, abaixo dela, não foi convertida").arg(naoConvertidas.linhas[0]);
     else if (!naoConvertidas.linhas.empty())
         parada += QStringLiteral(", e as linhas %1, abaixo dela, não foram convertidas")
                       .arg(listaDeLinhas(naoConvertidas.linhas));
     if (registros == 0)
-        return QStringLiteral("Nenhum registro foi lido da planilha \"%1\": %2. O arquivo \"%3\" não foi gravado.")
-            .arg(arquivo, naoConvertidas.parada > 0 ? parada : QStringLiteral("ela não tem linhas abaixo do cabeçalho"),
+        return QStringLiteral(
+                   "Nenhum registro foi lido da planilha \"%1\": %2. O arquivo \"%3\" não foi gravado.")
+            .arg(arquivo,
+                 naoConvertidas.parada > 0 ? parada
+                                           : QStringLiteral("ela não tem linhas abaixo do cabeçalho"),
                  pacote);
     const QString sucesso = QStringLiteral("Arquivos Gerados Com Sucesso!");
     if (naoConvertidas.linhas.empty())
@@ -353,25 +358,26 @@ void TfrmImportaXLS::gerarArquivosXml()
         m_ui->LabStatus->setText(QStringLiteral("Inicio da ") + nome);
         m_ui->ProgressBar1->setRange(0, planilha->usedRows() + 1);
         m_ui->ProgressBar1->setValue(0);
-        const data::ClientDataSet ds = converterPlanilha(
-            *tipo, *planilha,
-            [this, intervalo = port::IntervaloEventos()](int linha, int, const QString& codigo,
-                                                        const QString& descricao) mutable {
-                // The row being read is shown and the window painted every few tens of
-                // milliseconds, not on every row of the sheet.
-                if (!intervalo.vencido())
-                    return;
-                m_ui->StatusBar1->setText(codigo + QStringLiteral(" - ") + descricao);
-                m_ui->ProgressBar1->setValue(linha);
-                QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-            });
+        const data::ClientDataSet ds =
+            converterPlanilha(*tipo, *planilha,
+                              [this, intervalo = port::IntervaloEventos()](
+                                  int linha, int, const QString& codigo, const QString& descricao) mutable {
+                                  // The row being read is shown and the window painted every few tens of
+                                  // milliseconds, not on every row of the sheet.
+                                  if (!intervalo.vencido())
+                                      return;
+                                  m_ui->StatusBar1->setText(codigo + QStringLiteral(" - ") + descricao);
+                                  m_ui->ProgressBar1->setValue(linha);
+                                  QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+                              });
         m_ui->StatusBar1->clear();
         QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
         // A sheet that gives no record never replaces the table on disk; rows the conversion
         // left out are named.
         const QString pacote = m_ui->edSalvar->text() + QString::fromUtf16(tipo->pacote);
         const LinhasNaoConvertidas naoConvertidas = linhasNaoConvertidas(*tipo, *planilha);
-        const QString mensagem = mensagemDaConversao(*tipo, naoConvertidas, ds.recordCount(), caminho, pacote);
+        const QString mensagem =
+            mensagemDaConversao(*tipo, naoConvertidas, ds.recordCount(), caminho, pacote);
         if (ds.recordCount() == 0) {
             m_ui->LabStatus->clear();
             port::MessageService::current().warning(mensagem);

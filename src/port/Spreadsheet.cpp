@@ -131,16 +131,18 @@ private:
     {
         const zip_int64_t total = zip_get_num_entries(m_zip.get(), 0);
         if (total < 0 || total > kMaxPartes)
-            throw ilegivel(m_path, QStringLiteral("o arquivo tem mais de %1 partes, mais do que qualquer planilha do "
-                                                  "Tribunal; o arquivo está danificado")
-                                       .arg(kMaxPartes));
+            throw ilegivel(m_path,
+                           QStringLiteral("o arquivo tem mais de %1 partes, mais do que qualquer planilha do "
+                                          "Tribunal; o arquivo está danificado")
+                               .arg(kMaxPartes));
         std::set<QString> nomes;
         for (zip_uint64_t i = 0; i < zip_uint64_t(total); ++i) {
             const char* bruto = zip_get_name(m_zip.get(), i, 0);
             const QString nome = QString::fromUtf8(bruto ? bruto : "");
             if (!nomes.insert(nome.toLower()).second)
-                throw ilegivel(m_path, QStringLiteral("a parte \"%1\" aparece duas vezes; o arquivo está danificado")
-                                           .arg(nome));
+                throw ilegivel(
+                    m_path,
+                    QStringLiteral("a parte \"%1\" aparece duas vezes; o arquivo está danificado").arg(nome));
             const QString minusculo = nome.toLower();
             if (minusculo.endsWith(u".xml") || minusculo.endsWith(u".rels") || minusculo.endsWith(u".vml"))
                 semTipoDeDocumento(i, nome);
@@ -150,7 +152,7 @@ private:
     void semTipoDeDocumento(zip_uint64_t indice, const QString& nome)
     {
         const std::unique_ptr<zip_file_t, int (*)(zip_file_t*)> parte(zip_fopen_index(m_zip.get(), indice, 0),
-                                                                        zip_fclose);
+                                                                      zip_fclose);
         if (!parte)
             throw ilegivel(m_path, QStringLiteral("a parte \"%1\" não pôde ser aberta").arg(nome));
         QXmlStreamReader xml;
@@ -165,10 +167,11 @@ private:
             while (!xml.atEnd()) {
                 const auto token = xml.readNext();
                 if (token == QXmlStreamReader::DTD || token == QXmlStreamReader::EntityReference)
-                    throw ilegivel(m_path, QStringLiteral("a parte \"%1\" traz uma declaração de tipo de documento "
-                                                          "(DOCTYPE) ou de entidades, que nenhuma planilha do Excel "
-                                                          "usa")
-                                               .arg(nome));
+                    throw ilegivel(m_path,
+                                   QStringLiteral("a parte \"%1\" traz uma declaração de tipo de documento "
+                                                  "(DOCTYPE) ou de entidades, que nenhuma planilha do Excel "
+                                                  "usa")
+                                       .arg(nome));
                 if (token == QXmlStreamReader::StartElement || token == QXmlStreamReader::Invalid)
                     break;
             }
@@ -402,9 +405,10 @@ void lerXlsx(Spreadsheet& planilha, const QString& path)
                                          .arg(r.isEmpty() ? QString::number(linhaAtual + 1) : r.toString()));
             // Rows come once each, in order: a row given twice would have its cells merged.
             if (*numero <= linhaAtual)
-                throw ilegivel(path, QStringLiteral("a linha %1 aparece duas vezes ou fora de ordem; o arquivo está "
-                                                    "danificado")
-                                         .arg(*numero));
+                throw ilegivel(
+                    path, QStringLiteral("a linha %1 aparece duas vezes ou fora de ordem; o arquivo está "
+                                         "danificado")
+                              .arg(*numero));
             linhaAtual = *numero;
             colunaSeguinte = 1;
             colunasDaLinha.clear();
@@ -424,13 +428,15 @@ void lerXlsx(Spreadsheet& planilha, const QString& path)
             }
             // A cell belongs to its row, once: a cell given twice would replace the first.
             if (linha != linhaAtual)
-                throw ilegivel(path, QStringLiteral("a célula \"%1\" está fora %2; o arquivo está danificado")
-                                         .arg(spreadsheetCellName(linha, coluna),
-                                              linhaAtual == 0 ? QStringLiteral("de uma linha")
-                                                              : QStringLiteral("da linha %1").arg(linhaAtual)));
+                throw ilegivel(path,
+                               QStringLiteral("a célula \"%1\" está fora %2; o arquivo está danificado")
+                                   .arg(spreadsheetCellName(linha, coluna),
+                                        linhaAtual == 0 ? QStringLiteral("de uma linha")
+                                                        : QStringLiteral("da linha %1").arg(linhaAtual)));
             if (!colunasDaLinha.insert(coluna).second)
-                throw ilegivel(path, QStringLiteral("a célula \"%1\" aparece duas vezes; o arquivo está danificado")
-                                         .arg(spreadsheetCellName(linha, coluna)));
+                throw ilegivel(path,
+                               QStringLiteral("a célula \"%1\" aparece duas vezes; o arquivo está danificado")
+                                   .arg(spreadsheetCellName(linha, coluna)));
             colunaSeguinte = coluna + 1;
             const QString tipo = atributos.value(QLatin1String("t")).toString();
             QString valor;
@@ -499,12 +505,13 @@ void lerXls(Spreadsheet& planilha, const QString& path)
         freexl_worksheet_dimensions(xls.get(), &linhas, &colunas) != FREEXL_OK)
         throw ilegivel(path, QStringLiteral("a primeira planilha não pôde ser lida"));
     if (linhas != estrutura.declaredRows || colunas != estrutura.declaredColumns)
-        throw ilegivel(path, QStringLiteral("a primeira planilha foi lida com %1 linhas e %2 colunas, mas declara %3 "
-                                            "linhas e %4 colunas; o arquivo está danificado")
-                                 .arg(linhas)
-                                 .arg(colunas)
-                                 .arg(estrutura.declaredRows)
-                                 .arg(estrutura.declaredColumns));
+        throw ilegivel(
+            path, QStringLiteral("a primeira planilha foi lida com %1 linhas e %2 colunas, mas declara %3 "
+                                 "linhas e %4 colunas; o arquivo está danificado")
+                      .arg(linhas)
+                      .arg(colunas)
+                      .arg(estrutura.declaredRows)
+                      .arg(estrutura.declaredColumns));
     const auto tem = [](const std::vector<quint32>& celulas, quint32 chave) {
         return std::binary_search(celulas.begin(), celulas.end(), chave);
     };
@@ -515,10 +522,12 @@ void lerXls(Spreadsheet& planilha, const QString& path)
                 throw ilegivel(path, QStringLiteral("a célula da linha %1 não pôde ser lida").arg(l + 1));
             // Each value read where the file holds one, and nowhere else.
             const quint32 chave = quint32(l) << 16 | c;
-            if ((v.type != FREEXL_CELL_NULL) != tem(estrutura.values, chave) && !tem(estrutura.maybeValues, chave))
-                throw ilegivel(path, QStringLiteral("a célula \"%1\" não foi lida como o arquivo a guarda; o arquivo "
-                                                    "está danificado")
-                                         .arg(spreadsheetCellName(int(l) + 1, int(c) + 1)));
+            if ((v.type != FREEXL_CELL_NULL) != tem(estrutura.values, chave) &&
+                !tem(estrutura.maybeValues, chave))
+                throw ilegivel(
+                    path, QStringLiteral("a célula \"%1\" não foi lida como o arquivo a guarda; o arquivo "
+                                         "está danificado")
+                              .arg(spreadsheetCellName(int(l) + 1, int(c) + 1)));
             QString texto;
             switch (v.type) {
             case FREEXL_CELL_NULL:

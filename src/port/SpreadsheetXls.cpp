@@ -47,10 +47,10 @@ enum Registro : quint16 {
 // Records of a BIFF8 worksheet whose size never varies, and the sizes: a damaged size would
 // swallow the records that follow it (rows and cells) or cut one short.
 constexpr std::pair<quint16, quint16> kTamanhosFixos[] = {
-    {0x000C, 2},  {0x000D, 2},  {0x000E, 2},  {0x000F, 2},  {0x0010, 8},  {0x0011, 2},  {0x0012, 2},
-    {0x0013, 2},  {0x0019, 2},  {0x0026, 8},  {0x0027, 8},  {0x0028, 8},  {0x0029, 8},  {0x002A, 2},
-    {0x002B, 2},  {0x0055, 2},  {0x005F, 2},  {0x0063, 2},  {0x0080, 8},  {0x0081, 2},  {0x0082, 2},
-    {0x0083, 2},  {0x0084, 2},  {0x0099, 2},  {0x00A0, 4},  {0x00A1, 34}, {0x00DD, 2},  {0x0225, 4},
+    {0x000C, 2}, {0x000D, 2}, {0x000E, 2}, {0x000F, 2}, {0x0010, 8},  {0x0011, 2}, {0x0012, 2},
+    {0x0013, 2}, {0x0019, 2}, {0x0026, 8}, {0x0027, 8}, {0x0028, 8},  {0x0029, 8}, {0x002A, 2},
+    {0x002B, 2}, {0x0055, 2}, {0x005F, 2}, {0x0063, 2}, {0x0080, 8},  {0x0081, 2}, {0x0082, 2},
+    {0x0083, 2}, {0x0084, 2}, {0x0099, 2}, {0x00A0, 4}, {0x00A1, 34}, {0x00DD, 2}, {0x0225, 4},
 };
 
 quint16 u16(const QByteArray& b, qsizetype at)
@@ -71,7 +71,8 @@ public:
     Composto(const QString& path, QByteArray bytes) : m_path(path), m_bytes(std::move(bytes))
     {
         if (m_bytes.size() < 512 || !m_bytes.startsWith("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1"))
-            throw spreadsheetUnreadable(path, QStringLiteral("o arquivo não é uma pasta de trabalho do Excel válida"));
+            throw spreadsheetUnreadable(
+                path, QStringLiteral("o arquivo não é uma pasta de trabalho do Excel válida"));
         const quint16 deslocamento = u16(m_bytes, 30);
         if ((deslocamento != 9 && deslocamento != 12) || u16(m_bytes, 32) != 6)
             danificado(QStringLiteral("o tamanho dos setores não é válido"));
@@ -97,7 +98,8 @@ public:
             }
         }
         if (!achado)
-            throw spreadsheetUnreadable(m_path, QStringLiteral("o arquivo não é uma pasta de trabalho do Excel válida"));
+            throw spreadsheetUnreadable(
+                m_path, QStringLiteral("o arquivo não é uma pasta de trabalho do Excel válida"));
         const quint32 inicio = u32(diretorio, *achado + 116);
         const quint32 tamanho = u32(diretorio, *achado + 120);
         if (tamanho >= u32(m_bytes, 56)) // a large stream: in sectors of its own
@@ -114,7 +116,8 @@ public:
 private:
     [[noreturn]] void danificado(const QString& motivo) const
     {
-        throw spreadsheetUnreadable(m_path, QStringLiteral("a estrutura do arquivo está danificada (%1)").arg(motivo));
+        throw spreadsheetUnreadable(
+            m_path, QStringLiteral("a estrutura do arquivo está danificada (%1)").arg(motivo));
     }
 
     // The table of sectors, from the sectors the header and its continuation list.
@@ -161,11 +164,13 @@ private:
         QByteArray dados;
         bool curto = false;
         std::vector<bool> visitados(std::size_t(setores), false);
-        for (quint32 s = inicio; s != kFimDaCadeia && (tamanho < 0 || dados.size() < tamanho); s = tabela[s]) {
+        for (quint32 s = inicio; s != kFimDaCadeia && (tamanho < 0 || dados.size() < tamanho);
+             s = tabela[s]) {
             if (curto || s >= tabela.size() || s >= setores || visitados[s])
                 danificado(QStringLiteral("uma cadeia de setores sai do arquivo ou se repete"));
             visitados[s] = true;
-            dados += mini ? mini->mid(qsizetype(s) * 64, 64) : m_bytes.mid((qsizetype(s) + 1) * m_setor, m_setor);
+            dados +=
+                mini ? mini->mid(qsizetype(s) * 64, 64) : m_bytes.mid((qsizetype(s) + 1) * m_setor, m_setor);
             curto = dados.size() % setor != 0;
         }
         if (dados.size() < tamanho)
@@ -209,7 +214,8 @@ public:
     [[noreturn]] void danificado(const QString& motivo, qsizetype posicao) const
     {
         throw spreadsheetUnreadable(
-            m_path, QStringLiteral("a pasta de trabalho está danificada: %1 (posição %2)").arg(motivo).arg(posicao));
+            m_path,
+            QStringLiteral("a pasta de trabalho está danificada: %1 (posição %2)").arg(motivo).arg(posicao));
     }
 
     const QByteArray& bytes() const { return m_bytes; }
@@ -231,7 +237,9 @@ quint32 textosDaTabela(const Fluxo& fluxo, const std::vector<Fluxo::Lido>& parte
         if (pos == fim() && parte + 1 < partes.size())
             pos = partes[++parte].dados;
     };
-    const auto falha = [&] { fluxo.danificado(QStringLiteral("a tabela de textos não confere"), partes[0].dados); };
+    const auto falha = [&] {
+        fluxo.danificado(QStringLiteral("a tabela de textos não confere"), partes[0].dados);
+    };
     // Bytes that may run on from one record into the next.
     const auto pular = [&](qsizetype n) {
         while (n > 0) {
@@ -285,10 +293,10 @@ quint32 textosDaTabela(const Fluxo& fluxo, const std::vector<Fluxo::Lido>& parte
 }
 
 struct Planilha {
-    std::optional<std::pair<quint32, quint32>> linhas;  // of the dimensions: first, one past the last
-    std::pair<quint16, quint16> colunas{0, 0};          // likewise
+    std::optional<std::pair<quint32, quint32>> linhas;         // of the dimensions: first, one past the last
+    std::pair<quint16, quint16> colunas{0, 0};                 // likewise
     std::map<quint32, std::pair<quint16, quint16>> declaradas; // row: its declared columns
-    std::vector<quint32> celulas;                        // every cell, empty ones included
+    std::vector<quint32> celulas;                              // every cell, empty ones included
     std::vector<quint32> valores;
     std::vector<quint32> talvez;
 };
@@ -306,12 +314,14 @@ Planilha lerPlanilha(const Fluxo& fluxo, qsizetype inicio, bool biff8, quint32 t
     Planilha p;
     Fluxo::Lido r = fluxo.em(inicio);
     if (r.tipo != kBof)
-        fluxo.danificado(QStringLiteral("a primeira planilha não começa onde a pasta de trabalho indica"), inicio);
+        fluxo.danificado(QStringLiteral("a primeira planilha não começa onde a pasta de trabalho indica"),
+                         inicio);
     const auto celula = [&](quint32 linha, quint32 coluna, bool valor, bool talvez) {
         if (p.celulas.size() == kMaxCelulasXls)
-            throw spreadsheetUnreadable(path, QStringLiteral("a planilha tem mais de %1 células, mais do que qualquer "
-                                                             "planilha do Tribunal; o arquivo está danificado")
-                                                  .arg(kMaxCelulasXls));
+            throw spreadsheetUnreadable(
+                path, QStringLiteral("a planilha tem mais de %1 células, mais do que qualquer "
+                                     "planilha do Tribunal; o arquivo está danificado")
+                          .arg(kMaxCelulasXls));
         p.celulas.push_back(chave(linha, coluna));
         if (talvez)
             p.talvez.push_back(chave(linha, coluna));
@@ -325,7 +335,8 @@ Planilha lerPlanilha(const Fluxo& fluxo, qsizetype inicio, bool biff8, quint32 t
         r = fluxo.em(pos);
         const auto exigir = [&](bool certo) {
             if (!certo)
-                fluxo.danificado(QStringLiteral("um registro da planilha tem um tamanho que não confere"), pos);
+                fluxo.danificado(QStringLiteral("um registro da planilha tem um tamanho que não confere"),
+                                 pos);
         };
         if (folha && aninhados == 0) {
             // A worksheet's record types lie in these ranges; charts and drawings have theirs
@@ -341,8 +352,9 @@ Planilha lerPlanilha(const Fluxo& fluxo, qsizetype inicio, bool biff8, quint32 t
             if (r.tipo == kEof)
                 exigir(r.tamanho == 0);
             if (r.tipo == kHeader || r.tipo == kFooter) // empty, or a text of the size it gives
-                exigir(r.tamanho == 0 || (r.tamanho >= 3 && r.tamanho == 3 + u16(b, r.dados) *
-                                                                            ((quint8(b[r.dados + 2]) & 1) ? 2 : 1)));
+                exigir(r.tamanho == 0 ||
+                       (r.tamanho >= 3 &&
+                        r.tamanho == 3 + u16(b, r.dados) * ((quint8(b[r.dados + 2]) & 1) ? 2 : 1)));
             if (r.tipo == kSelection)
                 exigir(r.tamanho >= 9 && r.tamanho == 9 + 6 * u16(b, r.dados + 7));
         }
@@ -363,17 +375,19 @@ Planilha lerPlanilha(const Fluxo& fluxo, qsizetype inicio, bool biff8, quint32 t
             if (p.linhas)
                 fluxo.danificado(QStringLiteral("a planilha declara suas dimensões duas vezes"), pos);
             exigir(r.tamanho == (biff8 ? 14 : 10));
-            p.linhas = biff8 ? std::pair{u32(b, d), u32(b, d + 4)} : std::pair<quint32, quint32>{u16(b, d), u16(b, d + 2)};
+            p.linhas = biff8 ? std::pair{u32(b, d), u32(b, d + 4)}
+                             : std::pair<quint32, quint32>{u16(b, d), u16(b, d + 2)};
             p.colunas = {u16(b, d + (biff8 ? 8 : 4)), u16(b, d + (biff8 ? 10 : 6))};
-            if (p.linhas->first > p.linhas->second || p.linhas->second > 65536 || p.colunas.first > p.colunas.second ||
-                p.colunas.second > 256)
+            if (p.linhas->first > p.linhas->second || p.linhas->second > 65536 ||
+                p.colunas.first > p.colunas.second || p.colunas.second > 256)
                 fluxo.danificado(QStringLiteral("as dimensões da planilha são inválidas"), pos);
             break;
         case kRow:
             exigir(r.tamanho == 16);
             if (!p.declaradas.emplace(u16(b, d), std::pair{u16(b, d + 2), u16(b, d + 4)}).second)
                 throw spreadsheetUnreadable(
-                    path, QStringLiteral("a linha %1 aparece duas vezes; o arquivo está danificado").arg(u16(b, d) + 1));
+                    path, QStringLiteral("a linha %1 aparece duas vezes; o arquivo está danificado")
+                              .arg(u16(b, d) + 1));
             break;
         case kBlank:
             exigir(r.tamanho == 6);
@@ -429,9 +443,11 @@ void conferir(Planilha& p, const QString& path)
     if (!p.linhas)
         planilhaDanificada(path, QStringLiteral("a primeira planilha não declara suas dimensões"));
     std::sort(p.celulas.begin(), p.celulas.end());
-    if (const auto repetida = std::adjacent_find(p.celulas.begin(), p.celulas.end()); repetida != p.celulas.end())
-        planilhaDanificada(path, QStringLiteral("a célula \"%1\" aparece duas vezes")
-                                     .arg(spreadsheetCellName(int(*repetida >> 16) + 1, int(*repetida & 0xFFFF) + 1)));
+    if (const auto repetida = std::adjacent_find(p.celulas.begin(), p.celulas.end());
+        repetida != p.celulas.end())
+        planilhaDanificada(
+            path, QStringLiteral("a célula \"%1\" aparece duas vezes")
+                      .arg(spreadsheetCellName(int(*repetida >> 16) + 1, int(*repetida & 0xFFFF) + 1)));
     // The rows found, from the first to one past the last: those of the cells and of the rows
     // declared (a row may be declared for its height or format alone).
     quint32 primeira = 65536;
@@ -441,8 +457,9 @@ void conferir(Planilha& p, const QString& path)
         const quint32 coluna = c & 0xFFFF;
         if (linha < p.linhas->first || linha >= p.linhas->second || coluna < p.colunas.first ||
             coluna >= p.colunas.second)
-            planilhaDanificada(path, QStringLiteral("a célula \"%1\" está fora das dimensões que a planilha declara")
-                                         .arg(spreadsheetCellName(int(linha) + 1, int(coluna) + 1)));
+            planilhaDanificada(
+                path, QStringLiteral("a célula \"%1\" está fora das dimensões que a planilha declara")
+                          .arg(spreadsheetCellName(int(linha) + 1, int(coluna) + 1)));
         primeira = std::min(primeira, linha);
         ultima = std::max(ultima, linha + 1);
     }
@@ -457,11 +474,12 @@ void conferir(Planilha& p, const QString& path)
         const bool confere = de != ate && (colunas.first == 0 || (*de & 0xFFFF) == colunas.first) &&
                              (*(ate - 1) & 0xFFFF) + 1 == colunas.second;
         if (!confere)
-            planilhaDanificada(path, QStringLiteral("a linha %1 declara células das colunas %2 a %3 que não foram "
-                                                    "encontradas")
-                                         .arg(linha + 1)
-                                         .arg(spreadsheetColumnName(colunas.first + 1),
-                                              spreadsheetColumnName(colunas.second)));
+            planilhaDanificada(
+                path,
+                QStringLiteral("a linha %1 declara células das colunas %2 a %3 que não foram "
+                               "encontradas")
+                    .arg(linha + 1)
+                    .arg(spreadsheetColumnName(colunas.first + 1), spreadsheetColumnName(colunas.second)));
     }
     const auto [declaradaDe, declaradaAte] = *p.linhas;
     if (declaradaAte > declaradaDe && (primeira > declaradaDe || ultima < declaradaAte))
@@ -481,16 +499,19 @@ XlsLayout readXlsLayout(const QString& path)
     if (!arquivo.open(QIODevice::ReadOnly))
         throw spreadsheetUnreadable(path, QStringLiteral("o arquivo não pôde ser aberto"));
     if (arquivo.size() > kMaxBytesXls)
-        throw spreadsheetUnreadable(path, QStringLiteral("o arquivo tem %1 bytes, mais do que qualquer planilha do "
-                                                         "Tribunal; o arquivo está danificado")
-                                              .arg(arquivo.size()));
+        throw spreadsheetUnreadable(path,
+                                    QStringLiteral("o arquivo tem %1 bytes, mais do que qualquer planilha do "
+                                                   "Tribunal; o arquivo está danificado")
+                                        .arg(arquivo.size()));
     const Fluxo fluxo(path, Composto(path, arquivo.readAll()).livro());
 
     // The workbook's own records, from its BOF to its EOF.
     Fluxo::Lido r = fluxo.em(0);
     const QByteArray& b = fluxo.bytes();
-    if (r.tipo != kBof || r.tamanho < 8 || (u16(b, 4) != 0x0600 && u16(b, 4) != 0x0500) || u16(b, 6) != 0x0005)
-        throw spreadsheetUnreadable(path, QStringLiteral("o arquivo não é uma pasta de trabalho do Excel válida"));
+    if (r.tipo != kBof || r.tamanho < 8 || (u16(b, 4) != 0x0600 && u16(b, 4) != 0x0500) ||
+        u16(b, 6) != 0x0005)
+        throw spreadsheetUnreadable(path,
+                                    QStringLiteral("o arquivo não é uma pasta de trabalho do Excel válida"));
     const bool biff8 = u16(b, 4) == 0x0600;
     std::optional<qsizetype> primeira;
     std::vector<Fluxo::Lido> tabela;
@@ -504,8 +525,9 @@ XlsLayout readXlsLayout(const QString& path)
                 fluxo.danificado(QStringLiteral("a lista das planilhas não confere"), pos);
             primeira = qsizetype(u32(b, r.dados));
         }
-        if (r.tipo == kSst || (r.tipo == kContinue && !tabela.empty() && (anterior == kSst || anterior == kContinue) &&
-                               tabela.back().dados + tabela.back().tamanho == pos)) {
+        if (r.tipo == kSst ||
+            (r.tipo == kContinue && !tabela.empty() && (anterior == kSst || anterior == kContinue) &&
+             tabela.back().dados + tabela.back().tamanho == pos)) {
             if (r.tipo == kSst && !tabela.empty())
                 fluxo.danificado(QStringLiteral("a tabela de textos aparece duas vezes"), pos);
             tabela.push_back(r);

@@ -89,18 +89,30 @@ TEST(ImportaXLS, LinhasNaoConvertidasSaoNomeadas)
         {"a blank code with nothing below", planilha({{cabecalho}, linha("1"), linha(""), {"nota"}}), 1,
          QStringLiteral("Arquivos Gerados Com Sucesso!")},
         {"a blank code with coded rows below",
-         planilha({{cabecalho}, linha("1"), linha(" "), linha("3"), linha(""), linha("5"), linha("6"), linha("7")}), 1,
-         QStringLiteral("Arquivos Gerados Com Sucesso!\n\nFoi gravado 1 registro até a linha 2: a linha 3 está sem "
-                        "valor na coluna B, e as linhas 4 e 6 a 8, abaixo dela, não foram convertidas.")},
+         planilha({{cabecalho},
+                   linha("1"),
+                   linha(" "),
+                   linha("3"),
+                   linha(""),
+                   linha("5"),
+                   linha("6"),
+                   linha("7")}),
+         1,
+         QStringLiteral(
+             "Arquivos Gerados Com Sucesso!\n\nFoi gravado 1 registro até a linha 2: a linha 3 está sem "
+             "valor na coluna B, e as linhas 4 e 6 a 8, abaixo dela, não foram convertidas.")},
         {"the first row without code", planilha({{cabecalho}, linha(""), linha("2")}), 0,
-         QStringLiteral("Nenhum registro foi lido da planilha \"p.xls\": a linha 2 está sem valor na coluna B, e a "
-                        "linha 3, abaixo dela, não foi convertida. O arquivo \"T.XML\" não foi gravado.")},
+         QStringLiteral(
+             "Nenhum registro foi lido da planilha \"p.xls\": a linha 2 está sem valor na coluna B, e a "
+             "linha 3, abaixo dela, não foi convertida. O arquivo \"T.XML\" não foi gravado.")},
         {"the header alone", planilha({{cabecalho}}), 0,
-         QStringLiteral("Nenhum registro foi lido da planilha \"p.xls\": a linha 2 está sem valor na coluna B. O "
-                        "arquivo \"T.XML\" não foi gravado.")},
+         QStringLiteral(
+             "Nenhum registro foi lido da planilha \"p.xls\": a linha 2 está sem valor na coluna B. O "
+             "arquivo \"T.XML\" não foi gravado.")},
         {"an empty sheet", planilha({}), 0,
-         QStringLiteral("Nenhum registro foi lido da planilha \"p.xls\": ela não tem linhas abaixo do cabeçalho. O "
-                        "arquivo \"T.XML\" não foi gravado.")},
+         QStringLiteral(
+             "Nenhum registro foi lido da planilha \"p.xls\": ela não tem linhas abaixo do cabeçalho. O "
+             "arquivo \"T.XML\" não foi gravado.")},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nome);
@@ -113,8 +125,9 @@ TEST(ImportaXLS, LinhasNaoConvertidasSaoNomeadas)
     std::vector<std::vector<QString>> muitas{{cabecalho}, linha("")};
     for (int i = 0; i < 12; ++i)
         muitas.insert(muitas.end(), {linha(""), linha("9")});
-    EXPECT_TRUE(mensagemDaConversao(tipo, linhasNaoConvertidas(tipo, planilha(muitas)), 0, {}, {})
-                    .contains(QStringLiteral("as linhas 4, 6, 8, 10, 12, 14, 16, 18, 20, 22 e outras, abaixo dela")));
+    EXPECT_TRUE(
+        mensagemDaConversao(tipo, linhasNaoConvertidas(tipo, planilha(muitas)), 0, {}, {})
+            .contains(QStringLiteral("as linhas 4, 6, 8, 10, 12, 14, 16, 18, 20, 22 e outras, abaixo dela")));
 }
 
 // Every single-bit flip of the test workbook's first sheet that still reads converts the two
@@ -230,9 +243,10 @@ TEST_F(FormImportaXLS, GeraOPacoteDoXls)
     m_form->gerarArquivosXml();
     // Row 4 has no code, and row 5, below it, has one: named, not converted.
     EXPECT_EQ(m_mensagens.texts(),
-              QStringList{QStringLiteral("Arquivos Gerados Com Sucesso!\n\nForam gravados 2 registros até a linha 3: a "
-                                         "linha 4 está sem valor na coluna B, e a linha 5, abaixo dela, não foi "
-                                         "convertida.")});
+              QStringList{QStringLiteral(
+                  "Arquivos Gerados Com Sucesso!\n\nForam gravados 2 registros até a linha 3: a "
+                  "linha 4 está sem valor na coluna B, e a linha 5, abaixo dela, não foi "
+                  "convertida.")});
     data::ClientDataSet ds =
         data::loadPacket(m_tabelas + QStringLiteral("DESTINACAO_RECURSO_ESPECIFIC_2019.XML"));
     EXPECT_EQ(registros(ds), (std::vector<QStringList>{{"2019", "07", "Recursos Ordinários", "1"},
@@ -292,22 +306,26 @@ TEST_F(FormImportaXLS, PlanilhaDanificadaNaoApagaATabela)
     };
     const Caso casos[] = {
         {"sheet read as empty", 1586, 0x04,
-         QStringLiteral("Não foi possível ler a planilha \"%1\": a pasta de trabalho está danificada").arg(danificada),
+         QStringLiteral("Não foi possível ler a planilha \"%1\": a pasta de trabalho está danificada")
+             .arg(danificada),
          -1},
         {"row 2 without code", 1961, 0x01,
-         QStringLiteral("Nenhum registro foi lido da planilha \"%1\": a linha 2 está sem valor na coluna B, e as "
-                        "linhas 3 e 5, abaixo dela, não foram convertidas. O arquivo \"%2\" não foi gravado.")
+         QStringLiteral(
+             "Nenhum registro foi lido da planilha \"%1\": a linha 2 está sem valor na coluna B, e as "
+             "linhas 3 e 5, abaixo dela, não foram convertidas. O arquivo \"%2\" não foi gravado.")
              .arg(danificada, pacote),
          -1},
         {"row 3 without code", 2031, 0x01,
-         QStringLiteral("Arquivos Gerados Com Sucesso!\n\nFoi gravado 1 registro até a linha 2: a linha 3 está sem "
-                        "valor na coluna B, e a linha 5, abaixo dela, não foi convertida."),
+         QStringLiteral(
+             "Arquivos Gerados Com Sucesso!\n\nFoi gravado 1 registro até a linha 2: a linha 3 está sem "
+             "valor na coluna B, e a linha 5, abaixo dela, não foi convertida."),
          1},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nome);
-        gravarPacote(nome, {QStringLiteral("EXERCICIO"), QStringLiteral("DRESP_CODIGO")},
-                     {{QStringLiteral("2019"), QStringLiteral("07")}, {QStringLiteral("2019"), QStringLiteral("15")}});
+        gravarPacote(
+            nome, {QStringLiteral("EXERCICIO"), QStringLiteral("DRESP_CODIGO")},
+            {{QStringLiteral("2019"), QStringLiteral("07")}, {QStringLiteral("2019"), QStringLiteral("15")}});
         const QByteArray antes = lerArquivo(pacote);
         QByteArray bytes = boa;
         bytes[c.byte] = char(bytes[c.byte] ^ c.bits);
@@ -319,7 +337,8 @@ TEST_F(FormImportaXLS, PlanilhaDanificadaNaoApagaATabela)
         m_mensagens.clear();
         m_form->findChild<QPushButton*>(QStringLiteral("BitAgis"))->click();
         ASSERT_EQ(m_mensagens.texts().size(), 1);
-        EXPECT_TRUE(m_mensagens.texts().first().contains(c.mensagem)) << qPrintable(m_mensagens.texts().first());
+        EXPECT_TRUE(m_mensagens.texts().first().contains(c.mensagem))
+            << qPrintable(m_mensagens.texts().first());
         if (c.registros < 0)
             EXPECT_EQ(lerArquivo(pacote), antes);
         else

@@ -78,8 +78,7 @@ TEST(SpreadsheetXlsDamage, DamagedWorkbooksAreRefused)
         // sheet as empty.
         {"sheet's BOF of 1040 bytes", [](QByteArray& b) { b[1586] = char(b[1586] ^ 0x04); },
          "um registro começa depois do fim do fluxo"},
-        {"sheet declaring a row more",
-         [](QByteArray& b) { b[registro(b, kDimensions) + 8] = 7; },
+        {"sheet declaring a row more", [](QByteArray& b) { b[registro(b, kDimensions) + 8] = 7; },
          "a planilha declara 7 linhas, mas só 6 foram encontradas"},
         // The last row and its cell turned into records of no meaning: the sheet reads a row short.
         {"last row lost",
@@ -94,7 +93,8 @@ TEST(SpreadsheetXlsDamage, DamagedWorkbooksAreRefused)
          "a linha 1 declara células das colunas A a E que não foram encontradas"},
         {"row twice", [](QByteArray& b) { b[registro(b, kRow, 1) + 4] = 0; }, "a linha 1 aparece duas vezes"},
         // Row 2's codes moved onto row 1's: the same cells twice.
-        {"cell twice", [](QByteArray& b) { b[registro(b, kMulrk) + 4] = 0; }, "a célula \"A1\" aparece duas vezes"},
+        {"cell twice", [](QByteArray& b) { b[registro(b, kMulrk) + 4] = 0; },
+         "a célula \"A1\" aparece duas vezes"},
         {"cell outside the dimensions", [](QByteArray& b) { b[registro(b, kRk, 2) + 6] = 5; },
          "a célula \"F6\" está fora das dimensões que a planilha declara"},
         {"record of an unknown type", [](QByteArray& b) { b[registro(b, kMulrk) + 1] = 0x20; },
@@ -109,7 +109,8 @@ TEST(SpreadsheetXlsDamage, DamagedWorkbooksAreRefused)
          "uma célula aponta um texto que não existe"},
         {"password", [](QByteArray& b) { gravar16(b, registro(b, kCodepage), 0x002F); },
          "a pasta de trabalho está protegida por senha"},
-        {"sheet's offset off its BOF", [](QByteArray& b) { b[registro(b, 0x0085) + 4] = char(b[registro(b, 0x0085) + 4] + 1); },
+        {"sheet's offset off its BOF",
+         [](QByteArray& b) { b[registro(b, 0x0085) + 4] = char(b[registro(b, 0x0085) + 4] + 1); },
          "a primeira planilha não começa onde a pasta de trabalho indica"},
         // The compound file: the stream's fourth sector chained to its second, a stream longer than
         // its chain, a table of sectors past the end of the file.
@@ -118,7 +119,8 @@ TEST(SpreadsheetXlsDamage, DamagedWorkbooksAreRefused)
         {"stream longer than declared", [](QByteArray& b) { gravar16(b, 5120 + 128 + 120, 8192); },
          "o fluxo da pasta de trabalho é menor do que o tamanho declarado"},
         {"cut short", [](QByteArray& b) { b.truncate(3000); }, "uma tabela de setores sai do arquivo"},
-        {"not a compound file", [](QByteArray& b) { b[0] = 'X'; }, "o arquivo não é uma pasta de trabalho do Excel válida"},
+        {"not a compound file", [](QByteArray& b) { b[0] = 'X'; },
+         "o arquivo não é uma pasta de trabalho do Excel válida"},
         {"a sheet's BOF as the workbook's", [](QByteArray& b) { b[registro(b, kBof) + 6] = 0x10; },
          "o arquivo não é uma pasta de trabalho do Excel válida"},
     };
@@ -133,8 +135,8 @@ TEST(SpreadsheetXlsDamage, DamagedWorkbooksAreRefused)
             (void)Spreadsheet::open(caminho);
             ADD_FAILURE() << "read as good";
         } catch (const SpreadsheetError& e) {
-            EXPECT_TRUE(e.message().startsWith(QStringLiteral("Não foi possível ler a planilha \"") + caminho +
-                                               QStringLiteral("\": ")))
+            EXPECT_TRUE(e.message().startsWith(QStringLiteral("Não foi possível ler a planilha \"") +
+                                               caminho + QStringLiteral("\": ")))
                 << qPrintable(e.message());
             EXPECT_TRUE(e.message().contains(c.causa)) << qPrintable(e.message());
         }
@@ -166,10 +168,10 @@ TEST(SpreadsheetXlsDamage, NoSingleBitFlipReadsAsAShortSheet)
     };
     const std::vector<int> esperadas = linhasComDados(original);
     const std::pair<qsizetype, qsizetype> trechos[] = {
-        {0, 76},                                    // the header
-        {4608, 4608 + 40},                          // the table of sectors
-        {5120 + 128, 5120 + 256},                   // the workbook stream's entry
-        {registro(boa, kSst), registro(boa, kBof, 1)}, // shared texts, sheet list, EOF
+        {0, 76},                                                // the header
+        {4608, 4608 + 40},                                      // the table of sectors
+        {5120 + 128, 5120 + 256},                               // the workbook stream's entry
+        {registro(boa, kSst), registro(boa, kBof, 1)},          // shared texts, sheet list, EOF
         {registro(boa, kBof, 1), registro(boa, 0x000A, 1) + 4}, // the first sheet
     };
     int recusadas = 0;
