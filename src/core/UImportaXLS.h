@@ -87,7 +87,7 @@ QString codigoReceitaEmGrupos(const QString& codigo);
 // "Importar XLS": turns a court spreadsheet into a packet of the court tables' folder, and
 // merges a year's packet with the 2017 one. Packets are built whole in memory and written
 // once, in the plain XML form, so a failed conversion never replaces a table with an empty
-// one. Modal; UI thread only.
+// one, nor does a sheet that gives no record. Modal; UI thread only.
 class TfrmImportaXLS : public QDialog {
 public:
     TfrmImportaXLS(const Ambiente& ambiente, TDMAplic2019& dmAplic, QWidget* parent = nullptr);
