@@ -3,7 +3,9 @@
 // The readers of files that come from outside, fed with damaged copies of good files: an
 // .xlsx workbook (its XML damaged before zipping, or the zip's bytes damaged), a data packet
 // in each of its three forms, and a settings file in each form it may be saved in (Windows-1252,
-// UTF-8 and UTF-16 with their marks). ROUNDS copies of each (default 3,000), made with SEED
+// UTF-8 and UTF-16 with their marks), plus the binary .xls test workbook with bits flipped, and
+// hostile .xlsx workbooks (a document type or entity in a part, a cell, a row or a part given
+// twice), which must all be refused. ROUNDS copies of each (default 3,000), made with SEED
 // (default 2019) in FOLDER (default a temporary folder). Each copy must be read or refused
 // with the reader's own error and a Portuguese message; a settings file that is refused must
 // be refused by writes too and keep its bytes. Prints, per reader, the copies read and
@@ -158,6 +160,132 @@ void run(Tally& tally, const QString& what, const std::function<QString()>& atte
     }
 }
 
+// Rows 1 to 64 of a sheet that hold a cell.
+std::vector<int> rowsWithData(const port::Spreadsheet& sheet)
+{
+    std::vector<int> rows;
+    for (int r = 1; r <= sheet.usedRows() && r <= 64; ++r)
+        for (int c = 1; c <= 16; ++c)
+            if (!sheet.cell(r, c).isEmpty()) {
+                rows.push_back(r);
+                break;
+            }
+    return rows;
+}
+
+// The .xls test workbook with one to three bits flipped, mostly within its first sheet's rows and
+// cells: each copy is refused, or read with the good file's rows, none of them empty (the format
+// keeps no check sum, so a flipped text or number reads as another value).
+Tally xlsBitFlips(int rounds, std::mt19937& random, const QString& folder)
+{
+    Tally tally{"xls bit flips"};
+    QFile f(QStringLiteral(ZUNDREL_PLANILHAS "/especificacao.xls"));
+    const QByteArray good = f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    const QString path = folder + QStringLiteral("/damaged.xls");
+    write(path, good);
+    const std::vector<int> goodRows = rowsWithData(port::Spreadsheet::open(path));
+    for (int r = 0; r < rounds; ++r) {
+        QByteArray bytes = good;
+        const int flips = 1 + int(random() % 3);
+        for (int i = 0; i < flips; ++i) {
+            // Half of the flips within the sheet's records (bytes 1583 to 2273), the rest anywhere.
+            const qsizetype at =
+                random() % 2 ? 1583 + qsizetype(random() % 690) : qsizetype(random() % quint32(bytes.size()));
+            bytes[at] = char(bytes[at] ^ (1 << (random() % 8)));
+        }
+        write(path, bytes);
+        run(tally, QStringLiteral("round %1").arg(r), [&] {
+            try {
+                const port::Spreadsheet sheet = port::Spreadsheet::open(path);
+                if (rowsWithData(sheet) != goodRows)
+                    return QStringLiteral("read with other rows than the good file's");
+            } catch (const port::SpreadsheetError& e) {
+                return e.message();
+            }
+            return QString();
+        });
+        if (readAll(path) != bytes)
+            ++tally.wrong, std::printf("xls bit flips: round %d changed the file\n", r);
+    }
+    return tally;
+}
+
+// Hostile .xlsx workbooks: a document type or entity declared in one part (a random one of the
+// four, or one never read), a cell, a row or a part given twice, each placed at random in an
+// otherwise good workbook. Every one must be refused.
+Tally hostileWorkbooks(int rounds, std::mt19937& random, const QString& folder)
+{
+    Tally tally{"hostile xlsx"};
+    const std::vector<Part> good = workbookParts();
+    const QByteArray doctypes[] = {
+        R"(<!DOCTYPE x [<!ENTITY xxe SYSTEM "file:///etc/hostname">]>)",
+        R"(<!DOCTYPE x [<!ENTITY e "A">]>)",
+        R"(<!DOCTYPE x>)",
+        R"(<?xml version="1.0" encoding="UTF-8"?><!-- c --><!DOCTYPE x SYSTEM "http://127.0.0.1/x.dtd">)",
+    };
+    const QString path = folder + QStringLiteral("/hostile.xlsx");
+    for (int r = 0; r < rounds; ++r) {
+        std::vector<Part> parts = good;
+        Part& sheet = parts[3];
+        QByteArray twice;
+        QByteArray alias;
+        switch (r % 4) {
+        case 0: { // a document type in a part
+            const QByteArray& doctype = doctypes[random() % std::size(doctypes)];
+            if (random() % 5 == 0)
+                parts.push_back({"docProps/app.xml", doctype + "<Properties/>"});
+            else
+                parts[random() % parts.size()].bytes.prepend(doctype);
+            break;
+        }
+        case 1: { // a cell given twice: one of the sheet's cells copied into its row
+            const qsizetype cells = sheet.bytes.count("<c r=");
+            qsizetype at = -1;
+            for (qsizetype n = qsizetype(random() % quint32(cells)); n >= 0; --n)
+                at = sheet.bytes.indexOf("<c r=", at + 1);
+            const qsizetype end = sheet.bytes.indexOf("</c>", at) + 4;
+            sheet.bytes.insert(end, sheet.bytes.mid(at, end - at));
+            break;
+        }
+        case 2: { // a row given twice, or out of order
+            const qsizetype rows = sheet.bytes.count("<row ");
+            qsizetype at = -1;
+            for (qsizetype n = qsizetype(random() % quint32(rows)); n >= 0; --n)
+                at = sheet.bytes.indexOf("<row ", at + 1);
+            const qsizetype end = sheet.bytes.indexOf("</row>", at) + 6;
+            const QByteArray row = sheet.bytes.mid(at, end - at);
+            sheet.bytes.insert(random() % 2 ? end : sheet.bytes.indexOf("<sheetData>") + 11, row);
+            break;
+        }
+        case 3: { // a part given twice (its name in another case, or the same), the copy with other cells
+            const Part& copied = parts[random() % parts.size()];
+            twice = copied.name;
+            parts.push_back({"", copied.bytes});
+            parts.back().bytes.replace("2019", "2020");
+            // libzip writes no name twice: the copy is written as "#..." and renamed in the bytes.
+            alias = "#" + twice.mid(1);
+            if (random() % 2)
+                twice = twice.toUpper();
+            parts.back().name = alias.constData();
+            break;
+        }
+        }
+        QByteArray bytes = zipOf(parts, folder);
+        if (!alias.isEmpty())
+            bytes.replace(alias, twice);
+        write(path, bytes);
+        run(tally, QStringLiteral("round %1").arg(r), [&] {
+            try {
+                (void)port::Spreadsheet::open(path);
+            } catch (const port::SpreadsheetError& e) {
+                return e.message();
+            }
+            return QStringLiteral("read as good");
+        });
+    }
+    return tally;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -264,8 +392,11 @@ int main(int argc, char** argv)
         });
     }
 
+    const Tally xlsFlips = xlsBitFlips(rounds, random, folder);
+    const Tally hostile = hostileWorkbooks(rounds, random, folder);
+
     int wrong = 0;
-    for (const Tally& t : {sheets, packets, inis}) {
+    for (const Tally& t : {sheets, packets, inis, xlsFlips, hostile}) {
         std::printf("%-14s %6d read %6d refused %4d wrong   %8.0f copies/s\n", t.reader, t.read, t.refused,
                     t.wrong, t.seconds > 0 ? (t.read + t.refused) / t.seconds : 0.0);
         wrong += t.wrong;

@@ -172,6 +172,73 @@ data::ClientDataSet converterPlanilha(const TipoPlanilha& tipo, const port::Spre
     return ds;
 }
 
+LinhasNaoConvertidas linhasNaoConvertidas(const TipoPlanilha& tipo, const port::Spreadsheet& planilha)
+{
+    LinhasNaoConvertidas r;
+    const auto semFim = [&](int linha) { return planilha.cell(linha, tipo.colunaFim).trimmed().isEmpty(); };
+    // The rows converterPlanilha reads.
+    for (int linha = 2; linha < planilha.usedRows() + 2 && r.parada == 0; ++linha)
+        if (semFim(linha))
+            r.parada = linha;
+    for (int linha = r.parada + 1; r.parada > 0 && linha <= planilha.lastRow(); ++linha)
+        if (!semFim(linha))
+            r.linhas.push_back(linha);
+    return r;
+}
+
+namespace {
+
+// "5", "5 e 7", "3, 5 a 9 e 12": runs of rows joined; past ten runs, "e outras".
+QString listaDeLinhas(const std::vector<int>& linhas)
+{
+    QStringList grupos;
+    for (std::size_t i = 0; i < linhas.size();) {
+        std::size_t j = i;
+        while (j + 1 < linhas.size() && linhas[j + 1] == linhas[j] + 1)
+            ++j;
+        grupos << (j == i ? QString::number(linhas[i])
+                          : QStringLiteral("%1 a %2").arg(linhas[i]).arg(linhas[j]));
+        i = j + 1;
+    }
+    if (grupos.size() > 10) {
+        grupos = grupos.mid(0, 10);
+        grupos << QStringLiteral("outras");
+    }
+    const QString ultimo = grupos.takeLast();
+    return grupos.isEmpty() ? ultimo : grupos.join(QStringLiteral(", ")) + QStringLiteral(" e ") + ultimo;
+}
+
+} // namespace
+
+QString mensagemDaConversao(const TipoPlanilha& tipo, const LinhasNaoConvertidas& naoConvertidas,
+                            int registros, const QString& arquivo, const QString& pacote)
+{
+    QString parada = QStringLiteral("a linha %1 está sem valor na coluna %2")
+                         .arg(naoConvertidas.parada)
+                         .arg(port::spreadsheetColumnName(tipo.colunaFim));
+    if (naoConvertidas.linhas.size() == 1)
+        parada +=
+            QStringLiteral(", e a linha %1, abaixo dela, não foi convertida").arg(naoConvertidas.linhas[0]);
+    else if (!naoConvertidas.linhas.empty())
+        parada += QStringLiteral(", e as linhas %1, abaixo dela, não foram convertidas")
+                      .arg(listaDeLinhas(naoConvertidas.linhas));
+    if (registros == 0)
+        return QStringLiteral(
+                   "Nenhum registro foi lido da planilha \"%1\": %2. O arquivo \"%3\" não foi gravado.")
+            .arg(arquivo,
+                 naoConvertidas.parada > 0 ? parada
+                                           : QStringLiteral("ela não tem linhas abaixo do cabeçalho"),
+                 pacote);
+    const QString sucesso = QStringLiteral("Arquivos Gerados Com Sucesso!");
+    if (naoConvertidas.linhas.empty())
+        return sucesso;
+    return sucesso + QStringLiteral("\n\n%1 até a linha %2: %3.")
+                         .arg(registros == 1 ? QStringLiteral("Foi gravado 1 registro")
+                                             : QStringLiteral("Foram gravados %1 registros").arg(registros))
+                         .arg(naoConvertidas.parada - 1)
+                         .arg(parada);
+}
+
 QString codigoReceitaEmGrupos(const QString& codigo)
 {
     return codigo.mid(0, 1) + u'.' + codigo.mid(1, 1) + u'.' + codigo.mid(2, 1) + u'.' + codigo.mid(3, 1) +
@@ -291,23 +358,39 @@ void TfrmImportaXLS::gerarArquivosXml()
         m_ui->LabStatus->setText(QStringLiteral("Inicio da ") + nome);
         m_ui->ProgressBar1->setRange(0, planilha->usedRows() + 1);
         m_ui->ProgressBar1->setValue(0);
-        const data::ClientDataSet ds = converterPlanilha(
-            *tipo, *planilha,
-            [this, intervalo = port::IntervaloEventos()](int linha, int, const QString& codigo,
-                                                        const QString& descricao) mutable {
-                // The row being read is shown and the window painted every few tens of
-                // milliseconds, not on every row of the sheet.
-                if (!intervalo.vencido())
-                    return;
-                m_ui->StatusBar1->setText(codigo + QStringLiteral(" - ") + descricao);
-                m_ui->ProgressBar1->setValue(linha);
-                QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-            });
+        const data::ClientDataSet ds =
+            converterPlanilha(*tipo, *planilha,
+                              [this, intervalo = port::IntervaloEventos()](
+                                  int linha, int, const QString& codigo, const QString& descricao) mutable {
+                                  // The row being read is shown and the window painted every few tens of
+                                  // milliseconds, not on every row of the sheet.
+                                  if (!intervalo.vencido())
+                                      return;
+                                  m_ui->StatusBar1->setText(codigo + QStringLiteral(" - ") + descricao);
+                                  m_ui->ProgressBar1->setValue(linha);
+                                  QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+                              });
         m_ui->StatusBar1->clear();
         QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-        data::savePacket(ds, m_ui->edSalvar->text() + QString::fromUtf16(tipo->pacote),
-                         data::PacketFormat::AnsiXml);
+        // A sheet that gives no record never replaces the table on disk; rows the conversion
+        // left out are named.
+        const QString pacote = m_ui->edSalvar->text() + QString::fromUtf16(tipo->pacote);
+        const LinhasNaoConvertidas naoConvertidas = linhasNaoConvertidas(*tipo, *planilha);
+        const QString mensagem =
+            mensagemDaConversao(*tipo, naoConvertidas, ds.recordCount(), caminho, pacote);
+        if (ds.recordCount() == 0) {
+            m_ui->LabStatus->clear();
+            port::MessageService::current().warning(mensagem);
+            return;
+        }
+        data::savePacket(ds, pacote, data::PacketFormat::AnsiXml);
         m_ui->LabStatus->setText(QStringLiteral("Fim da ") + nome);
+        if (!naoConvertidas.linhas.empty()) {
+            port::MessageService::current().show(
+                port::Message::of(QCoreApplication::applicationName(), mensagem, port::MsgIcon::Warning));
+            m_ui->LabStatus->clear();
+            return;
+        }
     }
     mensagemSimples(QStringLiteral("Arquivos Gerados Com Sucesso!"));
     m_ui->LabStatus->clear();

@@ -3,6 +3,7 @@
 #include <functional>
 #include <initializer_list>
 #include <memory>
+#include <vector>
 
 #include <QDialog>
 #include <QString>
@@ -59,6 +60,20 @@ using AoLerLinha = std::function<void(int linha, int total, const QString& codig
 data::ClientDataSet converterPlanilha(const TipoPlanilha& tipo, const port::Spreadsheet& planilha,
                                       const AoLerLinha& aoLer = {});
 
+// What a conversion leaves out: the row where it stopped, its end column blank (0 when it read
+// every used row), and the rows below it whose end column holds a value, never converted.
+struct LinhasNaoConvertidas {
+    int parada = 0;
+    std::vector<int> linhas;
+};
+LinhasNaoConvertidas linhasNaoConvertidas(const TipoPlanilha& tipo, const port::Spreadsheet& planilha);
+// The message that ends "Gerar Arquivos XML" for `registros` records converted from the sheet
+// `arquivo` into the packet `pacote`: "Arquivos Gerados Com Sucesso!" when nothing was left
+// out; with the rows left out named, when some were; the reason nothing was written, when no
+// record was read (the packet on disk is then kept as it was).
+QString mensagemDaConversao(const TipoPlanilha& tipo, const LinhasNaoConvertidas& naoConvertidas,
+                            int registros, const QString& arquivo, const QString& pacote);
+
 // The merged packet of `pasta` (ending in the separator): the 2017 packet's records, then the
 // year's, field by field by name; the revenue codes of the year rewritten in seven groups.
 // Throws core::TabelaTribunalAusente (a data::PacketError naming the file and the folder) for a
@@ -72,7 +87,7 @@ QString codigoReceitaEmGrupos(const QString& codigo);
 // "Importar XLS": turns a court spreadsheet into a packet of the court tables' folder, and
 // merges a year's packet with the 2017 one. Packets are built whole in memory and written
 // once, in the plain XML form, so a failed conversion never replaces a table with an empty
-// one. Modal; UI thread only.
+// one, nor does a sheet that gives no record. Modal; UI thread only.
 class TfrmImportaXLS : public QDialog {
 public:
     TfrmImportaXLS(const Ambiente& ambiente, TDMAplic2019& dmAplic, QWidget* parent = nullptr);

@@ -1,8 +1,10 @@
 #include "port/Spreadsheet.h"
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <optional>
+#include <set>
 #include <vector>
 
 #include <QDate>
@@ -14,13 +16,15 @@
 #include <freexl.h>
 #include <zip.h>
 
+#include "port/SpreadsheetXls.h"
+
 namespace port {
 
 namespace {
 
 SpreadsheetError ilegivel(const QString& path, const QString& motivo)
 {
-    return SpreadsheetError(QStringLiteral("Não foi possível ler a planilha \"%1\": %2.").arg(path, motivo));
+    return spreadsheetUnreadable(path, motivo);
 }
 
 // ---------------------------------------------------------------------------------------
@@ -32,6 +36,8 @@ SpreadsheetError ilegivel(const QString& path, const QString& motivo)
 // gigabytes), and is refused before it is inflated.
 constexpr zip_uint64_t kMaxBytesDescompactados = 128 * 1024 * 1024; // every part read, together
 constexpr std::size_t kMaxCelulas = 2'000'000;                      // cells with a value, and shared texts
+constexpr zip_int64_t kMaxPartes = 100'000;
+constexpr zip_uint64_t kMaxPrologo = 64 * 1024; // read of each part before its root element
 // The limits of the worksheet itself: columns A to XFD, rows 1 to 1,048,576.
 constexpr int kMaxColuna = 16384;
 constexpr int kMaxLinha = 1048576;
@@ -82,6 +88,7 @@ public:
         m_zip.reset(zip_open(QFile::encodeName(path).constData(), ZIP_RDONLY, &erro));
         if (!m_zip)
             throw ilegivel(path, QStringLiteral("o arquivo não é uma pasta de trabalho do Excel válida"));
+        conferirPartes();
     }
 
     bool tem(const QString& nome) const
@@ -114,6 +121,64 @@ private:
         m_restante -= st.size;
         declarado = st.size;
         return f;
+    }
+
+    // No two parts of the same name (the later one would hide the earlier, as names are
+    // compared without case), and no part with a document type: no Excel part carries one, and
+    // its entities would be read as nothing ("A&x;B" as "AB") or fetched from outside. A
+    // declaration comes before the root element, so only the start of each part is read.
+    void conferirPartes()
+    {
+        const zip_int64_t total = zip_get_num_entries(m_zip.get(), 0);
+        if (total < 0 || total > kMaxPartes)
+            throw ilegivel(m_path,
+                           QStringLiteral("o arquivo tem mais de %1 partes, mais do que qualquer planilha do "
+                                          "Tribunal; o arquivo está danificado")
+                               .arg(kMaxPartes));
+        std::set<QString> nomes;
+        for (zip_uint64_t i = 0; i < zip_uint64_t(total); ++i) {
+            const char* bruto = zip_get_name(m_zip.get(), i, 0);
+            const QString nome = QString::fromUtf8(bruto ? bruto : "");
+            if (!nomes.insert(nome.toLower()).second)
+                throw ilegivel(
+                    m_path,
+                    QStringLiteral("a parte \"%1\" aparece duas vezes; o arquivo está danificado").arg(nome));
+            const QString minusculo = nome.toLower();
+            if (minusculo.endsWith(u".xml") || minusculo.endsWith(u".rels") || minusculo.endsWith(u".vml"))
+                semTipoDeDocumento(i, nome);
+        }
+    }
+
+    void semTipoDeDocumento(zip_uint64_t indice, const QString& nome)
+    {
+        const std::unique_ptr<zip_file_t, int (*)(zip_file_t*)> parte(zip_fopen_index(m_zip.get(), indice, 0),
+                                                                      zip_fclose);
+        if (!parte)
+            throw ilegivel(m_path, QStringLiteral("a parte \"%1\" não pôde ser aberta").arg(nome));
+        QXmlStreamReader xml;
+        char bloco[4096];
+        for (zip_uint64_t lidos = 0; lidos < kMaxPrologo;) {
+            const zip_int64_t n = zip_fread(parte.get(), bloco, sizeof bloco);
+            if (n <= 0)
+                return; // a damaged part is told by its reader, when it is read
+            lidos += zip_uint64_t(n);
+            m_restante -= std::min(m_restante, zip_uint64_t(n));
+            xml.addData(QByteArray(bloco, qsizetype(n)));
+            while (!xml.atEnd()) {
+                const auto token = xml.readNext();
+                if (token == QXmlStreamReader::DTD || token == QXmlStreamReader::EntityReference)
+                    throw ilegivel(m_path,
+                                   QStringLiteral("a parte \"%1\" traz uma declaração de tipo de documento "
+                                                  "(DOCTYPE) ou de entidades, que nenhuma planilha do Excel "
+                                                  "usa")
+                                       .arg(nome));
+                if (token == QXmlStreamReader::StartElement || token == QXmlStreamReader::Invalid)
+                    break;
+            }
+            if (xml.tokenType() == QXmlStreamReader::StartElement ||
+                (xml.hasError() && xml.error() != QXmlStreamReader::PrematureEndOfDocumentError))
+                return;
+        }
     }
 
     QString m_path;
@@ -327,6 +392,7 @@ void lerXlsx(Spreadsheet& planilha, const QString& path)
     QXmlStreamReader xml(&parte);
     int linhaAtual = 0;
     int colunaSeguinte = 1;
+    std::set<int> colunasDaLinha;
     while (!xml.atEnd()) {
         if (xml.readNext() != QXmlStreamReader::StartElement)
             continue;
@@ -337,8 +403,15 @@ void lerXlsx(Spreadsheet& planilha, const QString& path)
             if (!numero || *numero > kMaxLinha)
                 throw ilegivel(path, QStringLiteral("a linha \"%1\" está fora dos limites da planilha")
                                          .arg(r.isEmpty() ? QString::number(linhaAtual + 1) : r.toString()));
+            // Rows come once each, in order: a row given twice would have its cells merged.
+            if (*numero <= linhaAtual)
+                throw ilegivel(
+                    path, QStringLiteral("a linha %1 aparece duas vezes ou fora de ordem; o arquivo está "
+                                         "danificado")
+                              .arg(*numero));
             linhaAtual = *numero;
             colunaSeguinte = 1;
+            colunasDaLinha.clear();
         } else if (xml.name() == u"c") {
             const QXmlStreamAttributes atributos = xml.attributes();
             int linha = linhaAtual;
@@ -353,6 +426,17 @@ void lerXlsx(Spreadsheet& planilha, const QString& path)
                                          .arg(linha)
                                          .arg(coluna));
             }
+            // A cell belongs to its row, once: a cell given twice would replace the first.
+            if (linha != linhaAtual)
+                throw ilegivel(path,
+                               QStringLiteral("a célula \"%1\" está fora %2; o arquivo está danificado")
+                                   .arg(spreadsheetCellName(linha, coluna),
+                                        linhaAtual == 0 ? QStringLiteral("de uma linha")
+                                                        : QStringLiteral("da linha %1").arg(linhaAtual)));
+            if (!colunasDaLinha.insert(coluna).second)
+                throw ilegivel(path,
+                               QStringLiteral("a célula \"%1\" aparece duas vezes; o arquivo está danificado")
+                                   .arg(spreadsheetCellName(linha, coluna)));
             colunaSeguinte = coluna + 1;
             const QString tipo = atributos.value(QLatin1String("t")).toString();
             QString valor;
@@ -405,6 +489,9 @@ struct FecharXls {
 
 void lerXls(Spreadsheet& planilha, const QString& path)
 {
+    // The file's own structure first: the library answers for a damaged file without a word,
+    // from memory it may never have written.
+    const XlsLayout estrutura = readXlsLayout(path);
     const void* bruto = nullptr;
     if (freexl_open(QFile::encodeName(path).constData(), &bruto) != FREEXL_OK) {
         if (bruto)
@@ -417,11 +504,30 @@ void lerXls(Spreadsheet& planilha, const QString& path)
     if (freexl_select_active_worksheet(xls.get(), 0) != FREEXL_OK ||
         freexl_worksheet_dimensions(xls.get(), &linhas, &colunas) != FREEXL_OK)
         throw ilegivel(path, QStringLiteral("a primeira planilha não pôde ser lida"));
+    if (linhas != estrutura.declaredRows || colunas != estrutura.declaredColumns)
+        throw ilegivel(
+            path, QStringLiteral("a primeira planilha foi lida com %1 linhas e %2 colunas, mas declara %3 "
+                                 "linhas e %4 colunas; o arquivo está danificado")
+                      .arg(linhas)
+                      .arg(colunas)
+                      .arg(estrutura.declaredRows)
+                      .arg(estrutura.declaredColumns));
+    const auto tem = [](const std::vector<quint32>& celulas, quint32 chave) {
+        return std::binary_search(celulas.begin(), celulas.end(), chave);
+    };
     for (unsigned int l = 0; l < linhas; ++l) {
         for (unsigned short c = 0; c < colunas; ++c) {
             FreeXL_CellValue v;
             if (freexl_get_cell_value(xls.get(), l, c, &v) != FREEXL_OK)
                 throw ilegivel(path, QStringLiteral("a célula da linha %1 não pôde ser lida").arg(l + 1));
+            // Each value read where the file holds one, and nowhere else.
+            const quint32 chave = quint32(l) << 16 | c;
+            if ((v.type != FREEXL_CELL_NULL) != tem(estrutura.values, chave) &&
+                !tem(estrutura.maybeValues, chave))
+                throw ilegivel(
+                    path, QStringLiteral("a célula \"%1\" não foi lida como o arquivo a guarda; o arquivo "
+                                         "está danificado")
+                              .arg(spreadsheetCellName(int(l) + 1, int(c) + 1)));
             QString texto;
             switch (v.type) {
             case FREEXL_CELL_NULL:
@@ -451,6 +557,24 @@ void lerXls(Spreadsheet& planilha, const QString& path)
 SpreadsheetError::SpreadsheetError(const QString& message)
     : std::runtime_error(message.toStdString()), m_message(message)
 {
+}
+
+SpreadsheetError spreadsheetUnreadable(const QString& path, const QString& reason)
+{
+    return SpreadsheetError(QStringLiteral("Não foi possível ler a planilha \"%1\": %2.").arg(path, reason));
+}
+
+QString spreadsheetColumnName(int column)
+{
+    QString letras;
+    for (; column > 0; column = (column - 1) / 26)
+        letras.prepend(QChar(u'A' + (column - 1) % 26));
+    return letras;
+}
+
+QString spreadsheetCellName(int row, int column)
+{
+    return spreadsheetColumnName(column) + QString::number(row);
 }
 
 QString spreadsheetNumberText(double value)

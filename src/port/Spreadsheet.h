@@ -26,9 +26,12 @@ private:
 // comma ("1,5"), booleans as "True" / "False", dates of an .xls as dd/mm/yyyy. Nothing is
 // ever written to the file. A damaged workbook is refused, never read in part: a zip part whose
 // CRC or size does not match, cell references outside the sheet (columns A to XFD, rows 1 to
-// 1,048,576), and sizes that no court sheet reaches (more than 128 MiB inflated, more than
-// two million cells), the last ones before the parts are inflated or the cells kept, so a
-// small file cannot take the computer's memory. Not thread-safe.
+// 1,048,576), a cell, a row or a part given twice, rows out of order, a document type or entity
+// declared in any part, and sizes that no court sheet reaches (more than 128 MiB inflated, more
+// than two million cells), the last ones before the parts are inflated or the cells kept, so a
+// small file cannot take the computer's memory. An .xls is checked record by record before the
+// library reads it (see readXlsLayout), and the library's cells against the records. Not
+// thread-safe.
 class Spreadsheet {
 public:
     // Whether the name ends in .xlsx or .xls (in any case): the forms this reader takes.
@@ -39,6 +42,8 @@ public:
     // Rows of the used range: from the first row holding a cell to the last one (0 when
     // the worksheet is empty).
     int usedRows() const { return m_lastRow == 0 ? 0 : m_lastRow - m_firstRow + 1; }
+    // The last row holding a cell (0 when the worksheet is empty).
+    int lastRow() const { return m_lastRow; }
     // The cell of a row and a column (both from 1); "" when it is empty.
     QString cell(int row, int column) const;
 
@@ -55,5 +60,10 @@ private:
 
 // The text of a number cell, as above.
 QString spreadsheetNumberText(double value);
+
+// The name of a column ("AB", from 1) and of a cell ("B12", row and column from 1), as the
+// spreadsheet program shows them.
+QString spreadsheetColumnName(int column);
+QString spreadsheetCellName(int row, int column);
 
 } // namespace port

@@ -1,10 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
+#include <QPushButton>
+#include <QTemporaryDir>
 
 #include "InstalacaoTeste.h"
 #include "TestApp.h"
@@ -65,6 +69,105 @@ TEST(ImportaXLS, CodigosComZerosEFimNaCelulaEmBranco)
     especificacao.first();
     EXPECT_EQ(especificacao.value(QStringLiteral("DRESP_CODIGO")).toString(), QStringLiteral("07"));
     EXPECT_EQ(especificacao.value(QStringLiteral("DRESP_TIPO")).toString(), QStringLiteral("1"));
+}
+
+// The rows a conversion leaves out, and the message that ends it.
+TEST(ImportaXLS, LinhasNaoConvertidasSaoNomeadas)
+{
+    const TipoPlanilha& tipo = *tipoPlanilha(QStringLiteral("DESTINACAO_RECURSO_2019.xlsx"));
+    const QString cabecalho = QStringLiteral("EXERCICIO");
+    struct Caso {
+        const char* nome;
+        port::Spreadsheet planilha;
+        int registros;
+        QString mensagem;
+    };
+    const auto linha = [](const char* codigo) { return std::vector<QString>{"2019", codigo, "x"}; };
+    const Caso casos[] = {
+        {"every row converted", planilha({{cabecalho}, linha("1"), linha("2")}), 2,
+         QStringLiteral("Arquivos Gerados Com Sucesso!")},
+        {"a blank code with nothing below", planilha({{cabecalho}, linha("1"), linha(""), {"nota"}}), 1,
+         QStringLiteral("Arquivos Gerados Com Sucesso!")},
+        {"a blank code with coded rows below",
+         planilha({{cabecalho},
+                   linha("1"),
+                   linha(" "),
+                   linha("3"),
+                   linha(""),
+                   linha("5"),
+                   linha("6"),
+                   linha("7")}),
+         1,
+         QStringLiteral(
+             "Arquivos Gerados Com Sucesso!\n\nFoi gravado 1 registro até a linha 2: a linha 3 está sem "
+             "valor na coluna B, e as linhas 4 e 6 a 8, abaixo dela, não foram convertidas.")},
+        {"the first row without code", planilha({{cabecalho}, linha(""), linha("2")}), 0,
+         QStringLiteral(
+             "Nenhum registro foi lido da planilha \"p.xls\": a linha 2 está sem valor na coluna B, e a "
+             "linha 3, abaixo dela, não foi convertida. O arquivo \"T.XML\" não foi gravado.")},
+        {"the header alone", planilha({{cabecalho}}), 0,
+         QStringLiteral(
+             "Nenhum registro foi lido da planilha \"p.xls\": a linha 2 está sem valor na coluna B. O "
+             "arquivo \"T.XML\" não foi gravado.")},
+        {"an empty sheet", planilha({}), 0,
+         QStringLiteral(
+             "Nenhum registro foi lido da planilha \"p.xls\": ela não tem linhas abaixo do cabeçalho. O "
+             "arquivo \"T.XML\" não foi gravado.")},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        EXPECT_EQ(converterPlanilha(tipo, c.planilha).recordCount(), c.registros);
+        EXPECT_EQ(mensagemDaConversao(tipo, linhasNaoConvertidas(tipo, c.planilha), c.registros,
+                                      QStringLiteral("p.xls"), QStringLiteral("T.XML")),
+                  c.mensagem);
+    }
+    // Past ten runs of rows, the others are not listed one by one.
+    std::vector<std::vector<QString>> muitas{{cabecalho}, linha("")};
+    for (int i = 0; i < 12; ++i)
+        muitas.insert(muitas.end(), {linha(""), linha("9")});
+    EXPECT_TRUE(
+        mensagemDaConversao(tipo, linhasNaoConvertidas(tipo, planilha(muitas)), 0, {}, {})
+            .contains(QStringLiteral("as linhas 4, 6, 8, 10, 12, 14, 16, 18, 20, 22 e outras, abaixo dela")));
+}
+
+// Every single-bit flip of the test workbook's first sheet that still reads converts the two
+// coded rows (or more, where a flip moves a cell into the code column), or none (and nothing is
+// written), or names the coded rows it left out: a damaged sheet never passes for a shorter
+// table.
+TEST(ImportaXLS, NenhumaPlanilhaDanificadaPassaPorTabelaMenor)
+{
+    const QByteArray boa = lerArquivo(QStringLiteral(ZUNDREL_PLANILHAS "/especificacao.xls"));
+    const TipoPlanilha& tipo = *tipoPlanilha(QStringLiteral("DESTINACAO_RECURSO_ESPECIFIC_2019.xlsx"));
+    QTemporaryDir dir;
+    const QString caminho = dir.filePath(QStringLiteral("danificada.xls"));
+    int lidas = 0;
+    int incompletas = 0;
+    // The first sheet's rows and cells.
+    for (qsizetype i = 1865; i < 2269; ++i) {
+        for (int bit = 0; bit < 8; ++bit) {
+            QByteArray b = boa;
+            b[i] = char(b[i] ^ (1 << bit));
+            QFile f(caminho);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            f.write(b);
+            f.close();
+            std::optional<port::Spreadsheet> p;
+            try {
+                p = port::Spreadsheet::open(caminho);
+            } catch (const port::SpreadsheetError&) {
+                continue;
+            }
+            ++lidas;
+            const int registros = converterPlanilha(tipo, *p).recordCount();
+            const LinhasNaoConvertidas fora = linhasNaoConvertidas(tipo, *p);
+            if (registros != 2)
+                ++incompletas;
+            EXPECT_TRUE(registros >= 2 || registros == 0 || !fora.linhas.empty())
+                << "byte " << i << ", bit " << bit << ": " << registros << " records";
+        }
+    }
+    EXPECT_GT(lidas, 1000);
+    EXPECT_GT(incompletas, 10);
 }
 
 TEST(ImportaXLS, ReceitaDasColunasDoTribunal)
@@ -138,7 +241,12 @@ TEST_F(FormImportaXLS, GeraOPacoteDoXls)
     escolher(QStringLiteral("DESTINACAO_RECURSO_ESPECIFIC_2019.xlsx"),
              QStringLiteral(ZUNDREL_PLANILHAS "/especificacao.xls"));
     m_form->gerarArquivosXml();
-    EXPECT_EQ(m_mensagens.texts(), QStringList{QStringLiteral("Arquivos Gerados Com Sucesso!")});
+    // Row 4 has no code, and row 5, below it, has one: named, not converted.
+    EXPECT_EQ(m_mensagens.texts(),
+              QStringList{QStringLiteral(
+                  "Arquivos Gerados Com Sucesso!\n\nForam gravados 2 registros até a linha 3: a "
+                  "linha 4 está sem valor na coluna B, e a linha 5, abaixo dela, não foi "
+                  "convertida.")});
     data::ClientDataSet ds =
         data::loadPacket(m_tabelas + QStringLiteral("DESTINACAO_RECURSO_ESPECIFIC_2019.XML"));
     EXPECT_EQ(registros(ds), (std::vector<QStringList>{{"2019", "07", "Recursos Ordinários", "1"},
@@ -178,6 +286,65 @@ TEST_F(FormImportaXLS, FalhaNaoApagaOPacoteAnterior)
                            QStringLiteral(
                                "Programa Excel não Localizado neste computador, Importação Cancelada!!!")}));
     EXPECT_EQ(lerArquivo(pacote), antes);
+}
+
+// A damaged sheet keeps the court table on disk: refused by the reader (one bit of the sheet's
+// BOF, and the library read it as empty), or read without a record (row 2's codes lost). One
+// that loses a code further down writes the rows above it and names the coded rows left out.
+TEST_F(FormImportaXLS, PlanilhaDanificadaNaoApagaATabela)
+{
+    const QString nome = QStringLiteral("DESTINACAO_RECURSO_ESPECIFIC_2019.XML");
+    const QString pacote = m_tabelas + nome;
+    const QString danificada = m_tabelas + QStringLiteral("danificada.xls");
+    const QByteArray boa = lerArquivo(QStringLiteral(ZUNDREL_PLANILHAS "/especificacao.xls"));
+    struct Caso {
+        const char* nome;
+        qsizetype byte;
+        char bits;
+        QString mensagem;
+        int registros; // written; -1 when the table on disk is kept
+    };
+    const Caso casos[] = {
+        {"sheet read as empty", 1586, 0x04,
+         QStringLiteral("Não foi possível ler a planilha \"%1\": a pasta de trabalho está danificada")
+             .arg(danificada),
+         -1},
+        {"row 2 without code", 1961, 0x01,
+         QStringLiteral(
+             "Nenhum registro foi lido da planilha \"%1\": a linha 2 está sem valor na coluna B, e as "
+             "linhas 3 e 5, abaixo dela, não foram convertidas. O arquivo \"%2\" não foi gravado.")
+             .arg(danificada, pacote),
+         -1},
+        {"row 3 without code", 2031, 0x01,
+         QStringLiteral(
+             "Arquivos Gerados Com Sucesso!\n\nFoi gravado 1 registro até a linha 2: a linha 3 está sem "
+             "valor na coluna B, e a linha 5, abaixo dela, não foi convertida."),
+         1},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        gravarPacote(
+            nome, {QStringLiteral("EXERCICIO"), QStringLiteral("DRESP_CODIGO")},
+            {{QStringLiteral("2019"), QStringLiteral("07")}, {QStringLiteral("2019"), QStringLiteral("15")}});
+        const QByteArray antes = lerArquivo(pacote);
+        QByteArray bytes = boa;
+        bytes[c.byte] = char(bytes[c.byte] ^ c.bits);
+        QFile f(danificada);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(bytes);
+        f.close();
+        escolher(QStringLiteral("DESTINACAO_RECURSO_ESPECIFIC_2019.xlsx"), danificada);
+        m_mensagens.clear();
+        m_form->findChild<QPushButton*>(QStringLiteral("BitAgis"))->click();
+        ASSERT_EQ(m_mensagens.texts().size(), 1);
+        EXPECT_TRUE(m_mensagens.texts().first().contains(c.mensagem))
+            << qPrintable(m_mensagens.texts().first());
+        if (c.registros < 0)
+            EXPECT_EQ(lerArquivo(pacote), antes);
+        else
+            EXPECT_EQ(data::loadPacket(pacote).recordCount(), c.registros);
+        EXPECT_EQ(lerArquivo(danificada), bytes);
+    }
 }
 
 TEST_F(FormImportaXLS, UnificaOs2017PrimeiroEReescreveOsCodigosDoAno)

@@ -277,7 +277,87 @@ TEST(SpreadsheetDamage, DamagedWorkbooksAreRefused)
         {"shared text that does not exist",
          [&] { return comFolha(R"(<row r="1"><c r="A1" t="s"><v>2</v></c></row>)"); },
          "aponta um texto que não existe"},
+        // A cell, a row or a part given twice: the later would replace the earlier.
+        {"cell twice",
+         [&] {
+             return comFolha(R"(<row r="1"><c r="A1"><v>1</v></c><c r="B1"/><c r="a1"><v>2</v></c></row>)");
+         },
+         "a célula \"A1\" aparece duas vezes"},
+        {"cell twice, the second without reference",
+         [&] { return comFolha(R"(<row r="1"><c r="A1"><v>1</v></c><c><v>2</v></c><c r="B1"/></row>)"); },
+         "a célula \"B1\" aparece duas vezes"},
+        {"cell in another row",
+         [&] {
+             return comFolha(
+                 R"(<row r="1"><c r="A1"><v>1</v></c></row><row r="2"><c r="A1"><v>2</v></c></row>)");
+         },
+         "a célula \"A1\" está fora da linha 2"},
+        {"cell with a reference outside any row", [&] { return comFolha(R"(<c r="A1"><v>1</v></c>)"); },
+         "a célula \"A1\" está fora de uma linha"},
+        {"row twice",
+         [&] {
+             return comFolha(
+                 R"(<row r="1"><c r="A1"><v>1</v></c></row><row r="2"><c r="A2"><v>2</v></c></row>)"
+                 R"(<row r="2"><c r="B2"><v>3</v></c></row>)");
+         },
+         "a linha 2 aparece duas vezes ou fora de ordem"},
+        {"row out of order",
+         [&] {
+             return comFolha(
+                 R"(<row r="3"><c r="A3"><v>1</v></c></row><row r="2"><c r="A2"><v>2</v></c></row>)");
+         },
+         "a linha 2 aparece duas vezes ou fora de ordem"},
+        {"row without number after the last row", [&] { return comFolha(R"(<row r="2"/><row r="1"/>)"); },
+         "a linha 1 aparece duas vezes ou fora de ordem"},
+        {"part twice",
+         [&] {
+             std::vector<Entrada> e = pastaBoa();
+             e.push_back(
+                 compactada("xl/worksheets/sheet1.xml", folha(R"(<row r="1"><c r="A1"><v>9</v></c></row>)")));
+             return zipDe(e);
+         },
+         "a parte \"xl/worksheets/sheet1.xml\" aparece duas vezes"},
+        {"part twice, in other case",
+         [&] {
+             std::vector<Entrada> e = pastaBoa();
+             e.insert(e.begin(), compactada("XL/Worksheets/Sheet1.xml", folha(kLinhas)));
+             return zipDe(e);
+         },
+         "a parte \"xl/worksheets/sheet1.xml\" aparece duas vezes"},
     };
+    // A document type, with or without entities, in any part, read or not: refused, never read
+    // with its entities left out ("A&xxe;B" as "AB") or fetched.
+    const QByteArray kDocumento = R"(<!DOCTYPE sst [<!ENTITY xxe SYSTEM "file:///etc/hostname">]>)";
+    const QByteArray kInterno = R"(<?xml version="1.0"?><!-- x --><!DOCTYPE x [<!ENTITY e "1">]>)";
+    const std::pair<const char*, Entrada> documentos[] = {
+        {"external entity in the shared texts",
+         compactada("xl/sharedStrings.xml",
+                    kDocumento + "<sst><si><t>A&xxe;B</t></si><si><t>x</t></si></sst>")},
+        {"internal entity in the sheet",
+         gravada("xl/worksheets/sheet1.xml",
+                 kInterno + folha(R"(<row r="1"><c r="A1" t="inlineStr"><is><t>&e;</t></is></c></row>)"))},
+        {"document type without entities in the workbook",
+         compactada("xl/workbook.xml", "<!DOCTYPE workbook>" + kPasta)},
+        {"entity in the relationships", compactada("xl/_rels/workbook.xml.rels", kInterno + kRelacoes)},
+        {"entity in a part never read", compactada("docProps/app.xml", kInterno + "<Properties/>")},
+    };
+    for (const auto& [nome, parte] : documentos) {
+        casos.push_back({QString::fromLatin1(nome),
+                         [&, parte] {
+                             if (parte.nome.startsWith("xl/"))
+                                 return comParte(parte);
+                             std::vector<Entrada> e = pastaBoa();
+                             e.push_back(parte);
+                             return zipDe(e);
+                         },
+                         QStringLiteral("a parte \"%1\" traz uma declaração de tipo de documento (DOCTYPE)")
+                             .arg(QString::fromLatin1(parte.nome))});
+    }
+    // An entity that nothing declares is an error of the XML itself.
+    casos.push_back(
+        {QStringLiteral("undeclared entity"),
+         [&] { return comParte(gravada("xl/sharedStrings.xml", "<sst><si><t>A&xxe;B</t></si></sst>")); },
+         QStringLiteral("a parte \"xl/sharedStrings.xml\" está corrompida")});
     // References outside the sheet or of no known shape: a column that overflows an int, one
     // past XFD, four letters, an accented letter, no column, a row that is negative, zero, past
     // 1,048,576 or overflows an int, letters after the row.
