@@ -257,7 +257,23 @@ QString extrair(const QString& m, const QString& u, const QString& chave)
     return u'\n' + (aspas < 0 ? m.mid(inicio) : m.mid(inicio, aspas - inicio + 1));
 }
 
+const QString kChaveExistente = QStringLiteral("Violação de Chave Primária! Registro já Existe...");
+
+// The rule of a key that already exists, on the upper-cased message.
+bool chaveExistente(const QString& u)
+{
+    return u.contains(u"UNIQUE INDEX") || u.contains(u"PK_");
+}
+
 } // namespace
+
+QString causaErroGravacao(const QString& mensagem)
+{
+    const QString u = port::asciiUpper(mensagem);
+    if (chaveExistente(u) || u.contains(u"VIOLATION OF PRIMARY OR UNIQUE KEY"))
+        return kChaveExistente;
+    return {};
+}
 
 TraducaoErroBanco traduzirErroBanco(const QString& m, const ConsultasErro& consultas)
 {
@@ -321,9 +337,8 @@ TraducaoErroBanco traduzirErroBanco(const QString& m, const ConsultasErro& consu
                             "ou excluir..."),
              QStringLiteral("A Operação será cancelada."), QString(),
              QStringLiteral(" Erro de chave estrangeira:") + extrair(m, u, QStringLiteral("FK_"))}));
-    if (u.contains(u"UNIQUE INDEX") || u.contains(u"PK_"))
-        mostrar(caixaErro({atencao, QString(),
-                           QStringLiteral("Violação de Chave Primária! Registro já Existe..."), QString(),
+    if (chaveExistente(u))
+        mostrar(caixaErro({atencao, QString(), kChaveExistente, QString(),
                            QStringLiteral("A Operação será cancelada."), u}));
     if (u.contains(u"MUST HAVE A VALUE"))
         mostrar(caixaErro({atencao, QString(), QStringLiteral("Campo de Preenchimento Obrigatório!!!"),

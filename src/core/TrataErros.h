@@ -54,6 +54,12 @@ struct TraducaoErroBanco {
 // which run only when their rule's names are in the message.
 TraducaoErroBanco traduzirErroBanco(const QString& mensagem, const ConsultasErro& consultas);
 
+// The cause of a failed save in the translator's own words, for a database error whose cause
+// it names without asking the database: a key that already exists (its rule for a primary key
+// or unique index, or the engine's "violation of PRIMARY or UNIQUE KEY constraint"). Empty for
+// any other message.
+QString causaErroGravacao(const QString& mensagem);
+
 // The lookups of rules 1 and 8 over a connection of their own, opened for the call and
 // closed after it; every failure (INI file, connect, select) answers nullopt.
 ConsultasErro consultasNoBanco(const Ambiente& ambiente);

@@ -27,6 +27,7 @@
 #include "core/BaseDados.h"
 #include "core/Funcoes.h"
 #include "core/TabelaTribunal.h"
+#include "core/TrataErros.h"
 #include "core/ULocalizar.h"
 #include "core/UPesquisar.h"
 #include "data/DataSetError.h"
@@ -934,6 +935,7 @@ int FrmRegistro::aplicar(int maximoErros)
     data::ClientDataSet& d = cds();
     std::unique_ptr<db::Transaction> t = m_dm.iniciarTransacao();
     m_dm.Erros = 0;
+    m_causaErro.clear();
     if (d.changeCount() > 0) {
         data::ApplyOptions opcoes;
         if (m_d.externa && m_d.externa->cds)
@@ -946,13 +948,22 @@ int FrmRegistro::aplicar(int maximoErros)
         // The grid-edited family passes each apply error to the translator of database errors.
         if (m_d.familia == Familia::C && !opcoes.onError)
             opcoes.onError = [this](const data::ApplyError& erro) { m_dm.Tratar_Erro(erro.message); };
-        m_dm.Erros = d.applyUpdates(*t, opcoes).errorCount;
+        const data::ApplyResult r = d.applyUpdates(*t, opcoes);
+        m_dm.Erros = r.errorCount;
+        // A failure no handler has shown keeps its cause for the save's error message.
+        if (!opcoes.onError && !r.errors.empty())
+            m_causaErro = core::causaErroGravacao(r.errors.front().message);
     }
     if (m_dm.Erros == 0)
         t->commit();
     else
         t->rollback();
     return m_dm.Erros;
+}
+
+QString FrmRegistro::comCausa(const QString& mensagem) const
+{
+    return m_causaErro.isEmpty() ? mensagem : mensagem + QStringLiteral("\r\r") + m_causaErro;
 }
 
 bool FrmRegistro::checar()
@@ -1006,7 +1017,7 @@ bool FrmRegistro::confirmar()
     if (aplicar(m_d.maximoErros.value_or(m_d.familia == Familia::A ? -1 : 1)) != 0) {
         mostrar(m_d.familia == Familia::A ? m_d.tipoResultado.value_or(TipoMensagem::ErroDialogo)
                                           : TipoMensagem::ErroCaixa,
-                m.erroGravar);
+                comCausa(m.erroGravar));
         return false;
     }
     if (m_d.familia == Familia::A) {
@@ -1091,7 +1102,7 @@ bool FrmRegistro::gravar()
     if (d.state() == data::ClientDataSet::State::Edit)
         d.post();
     if (aplicar(0) != 0) {
-        mostrar(TipoMensagem::ErroCaixa, QStringLiteral("Erro ao Gravar o Registro!"));
+        mostrar(TipoMensagem::ErroCaixa, comCausa(QStringLiteral("Erro ao Gravar o Registro!")));
         return false;
     }
     m_fechar->setEnabled(true);

@@ -363,6 +363,8 @@ private:
     void lookEdicao();
     void abrirCadeia();
     int aplicar(int maximoErros);
+    // A save's error message, with the cause of the failed apply when it has one.
+    QString comCausa(const QString& mensagem) const;
     bool checar();
     void conferirTabelasTribunal();
     void linhaAtualMudou();
@@ -392,6 +394,7 @@ private:
     bool m_podeFechar = false;
     bool m_tabelaAvisada = false; // a missing court table was told in this window
     bool m_abrindo = false;       // in the show event: messages wait for the window on screen
+    QString m_causaErro;          // of the last apply, in the translator's words (empty: none told)
 };
 
 // The keys of a grid that would add or delete rows (Ctrl+Del, Insert, Down on the last row) do

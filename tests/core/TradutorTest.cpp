@@ -303,6 +303,24 @@ QStringList textos(const TraducaoErroBanco& t)
     return r;
 }
 
+// The cause a register's failed save adds to its message: only a key that already exists has one.
+TEST(TratarErro, SaveCauseOnlyForAKeyThatExists)
+{
+    const QString existe = QStringLiteral("Violação de Chave Primária! Registro já Existe...");
+    const std::pair<const char*, QString> casos[] = {
+        {"violation of PRIMARY or UNIQUE KEY constraint \"PK_VUVAD_LEI\" on table \"VUVAD_LEI\"\n"
+         "Problematic key value is (\"CODIGO\" = 3)",
+         existe},
+        {"violation of PRIMARY or UNIQUE KEY constraint \"INTEG_12\" on table \"VUVAD_RESP\"", existe},
+        {"attempt to store duplicate value (visible to active transactions) in unique index \"IX_A\"", existe},
+        {"violation of FOREIGN KEY constraint \"FK_EMPENHO_1\" on table \"EMPENHO\"", {}},
+        {"Operation violates CHECK constraint CK_TESTE_LEI_RECUSA on view or table VUVAD_LEI", {}},
+        {"deadlock", {}},
+    };
+    for (const auto& [mensagem, causa] : casos)
+        EXPECT_EQ(causaErroGravacao(QString::fromUtf8(mensagem)), causa) << mensagem;
+}
+
 TEST(TratarErro, RulesEachShowTheirBox)
 {
     const ConsultasErro c = semBanco();

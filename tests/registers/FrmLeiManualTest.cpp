@@ -1,9 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QTemporaryDir>
+#include <QTest>
 
 #include "Base.h"
+#include "support/PrintQt.h"
 #include "HarnessRegistro.h"
 #include "registers/Anexos.h"
 #include "registers/FrmLeiManual.h"
@@ -74,6 +78,69 @@ TEST_F(Leis, CourtNameAndAttachmentBytesUnchanged)
     QFile lido(vista);
     ASSERT_TRUE(lido.open(QIODevice::ReadOnly));
     EXPECT_EQ(lido.readAll(), bytes);
+}
+
+// A new law whose number the database's generator gives to a law already stored (one a script
+// stored with its own number): Confirmar keeps the form's text and adds the cause in Portuguese.
+// The failed try used that number; a refusal of another kind then keeps the form's text alone,
+// and the corrected law saves.
+TEST_F(Leis, ASaveOnAKeyAlreadyStoredTellsItsCause)
+{
+    executarSql("INSERT INTO VUVAD_LEI (CODIGO, EMPRESA, LEI_NUMERO, LEI_ANO, ESFERA, NATUREZA, DATACADASTRO) "
+                "SELECT GEN_ID(GEN_VUVAD_LEI, 0) + 1, 1, 76, 2019, '1-Federal', '01', '2019-04-01' "
+                "FROM RDB$DATABASE");
+    const QString contagem = QStringLiteral("SELECT COUNT(*) FROM VUVAD_LEI WHERE LEI_NUMERO = 77");
+    port::RecordingMessageService msgs;
+    FrmLeiManual f(*m_dm);
+    f.escolherEntidade = [] { return std::optional<QString>(); };
+    f.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&f));
+    QTest::mouseClick(f.botao(QStringLiteral("Incluir")), Qt::LeftButton);
+    ASSERT_TRUE(f.emEdicao());
+    const std::pair<const char*, const char*> digitados[] = {
+        {"EMPRESA", "1"},
+        {"LEI_NUMERO", "77"},
+        {"lei_ano", "2019"},
+        {"DATAAPROVACAO", "20042019"},
+        {"LEI_DATAPUBLICACAO", "21042019"},
+        {"LEI_VEICCOMUNICACAO", "DIARIO OFICIAL"},
+        {"DATACADASTRO", "22042019"},
+    };
+    // A click at the field's right end, then the keys.
+    auto digitar = [&f](const QString& coluna, const QString& teclas) {
+        auto* e = qobject_cast<QLineEdit*>(f.campo(coluna));
+        ASSERT_NE(e, nullptr) << coluna.toStdString();
+        QTest::mouseClick(e, Qt::LeftButton, {}, QPoint(e->width() - 4, e->height() / 2));
+        e->selectAll();
+        QTest::keyClicks(e, teclas);
+    };
+    for (const auto& [coluna, teclas] : digitados)
+        digitar(QString::fromLatin1(coluna), QString::fromLatin1(teclas));
+    // The lists' items are chosen, as from their drop-downs.
+    f.setTexto(QStringLiteral("ESFERA"), QStringLiteral("3-Municipal"));
+    f.setTexto(QStringLiteral("NATUREZA"), QStringLiteral("01-Lei Ordinária"));
+    f.setTexto(QStringLiteral("LEI_ALTERA"), QStringLiteral("N"));
+    QPushButton* confirmar = f.BtnConfirma();
+
+    msgs.clear();
+    QTest::mouseClick(confirmar, Qt::LeftButton);
+    EXPECT_EQ(msgs.texts(), QStringList{QStringLiteral("Erro ao Gravar o Registro!!!\r\r"
+                                                       "Violação de Chave Primária! Registro já Existe...")});
+    ASSERT_TRUE(f.emEdicao());
+    EXPECT_EQ(valor(contagem), QStringLiteral("0"));
+
+    // The table's own check refuses this place of publication: no cause is named.
+    digitar(QStringLiteral("LEI_VEICCOMUNICACAO"), QStringLiteral("RECUSADO"));
+    msgs.clear();
+    QTest::mouseClick(confirmar, Qt::LeftButton);
+    EXPECT_EQ(msgs.texts(), QStringList{QStringLiteral("Erro ao Gravar o Registro!!!")});
+    ASSERT_TRUE(f.emEdicao());
+
+    digitar(QStringLiteral("LEI_VEICCOMUNICACAO"), QStringLiteral("DIARIO OFICIAL"));
+    msgs.clear();
+    QTest::mouseClick(confirmar, Qt::LeftButton);
+    EXPECT_EQ(msgs.texts(), QStringList{QStringLiteral("Registro Gravado com Sucesso!!!")});
+    EXPECT_EQ(valor(contagem), QStringLiteral("1"));
 }
 
 TEST_F(Leis, ViewWithoutAttachment)

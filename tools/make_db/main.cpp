@@ -2,7 +2,9 @@
 // Creates the database file PATH (embedded engine, user QNBKORV8, WIN1252, dialect 3) from
 // every *.sql of the fixtures folder in file-name order, then the extra scripts in the order
 // given. The file is built under a temporary name and renamed at the end, so a failed
-// script never leaves a half-built database at PATH.
+// script never leaves a half-built database at PATH. The fixtures' script that moves the
+// generators past the keys the scripts stored runs once more after the extra scripts, whose
+// rows it must count too.
 
 #include <cstdio>
 
@@ -58,6 +60,9 @@ int main(int argc, char** argv)
     }
     for (const QString& extra : args)
         scripts << QFileInfo(extra).absoluteFilePath();
+    const QString geradores = dir.filePath(QStringLiteral("99_geradores.sql"));
+    if (!args.isEmpty() && scripts.contains(geradores))
+        scripts << geradores;
 
     const QString partial = target + QStringLiteral(".part");
     QFile::remove(partial);
