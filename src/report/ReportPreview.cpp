@@ -213,9 +213,8 @@ QString ReportPreviewDialog::pdfFileName(const QString& title)
     QString name;
     name.reserve(title.size());
     for (const QChar c : title)
-        name += (c.category() == QChar::Other_Control || QStringLiteral("<>:\"/\\|?*").contains(c))
-                    ? u'_'
-                    : c;
+        name +=
+            (c.category() == QChar::Other_Control || QStringLiteral("<>:\"/\\|?*").contains(c)) ? u'_' : c;
     const auto isEdge = [](QChar c) { return c.isSpace() || c == u'.'; };
     qsizetype start = 0;
     while (start < name.size() && isEdge(name.at(start)))
