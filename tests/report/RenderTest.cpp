@@ -561,8 +561,8 @@ TEST_F(RenderTest, KeptTogetherGroupMovesWholeToTheNextPage)
     }
 }
 
-// Lines, boxes, an image from a blob field, justified and aligned paragraphs.
-TEST_F(RenderTest, GraphicsImagesAndParagraphsLandWhereDesigned)
+// A red image of 20 x 10 pixels, stored as a PNG.
+QByteArray redPng()
 {
     QImage red(20, 10, QImage::Format_RGB32);
     red.fill(QColor(220, 0, 0));
@@ -570,6 +570,13 @@ TEST_F(RenderTest, GraphicsImagesAndParagraphsLandWhereDesigned)
     QBuffer buffer(&png);
     buffer.open(QIODevice::WriteOnly);
     red.save(&buffer, "PNG");
+    return png;
+}
+
+// Lines, boxes, an image from a blob field, justified and aligned paragraphs.
+TEST_F(RenderTest, GraphicsImagesAndParagraphsLandWhereDesigned)
+{
+    const QByteArray png = redPng();
     MemoryPipeline logo({QStringLiteral("LOGO")});
     logo.addRow({png});
 
@@ -672,12 +679,7 @@ private:
 // once per print, not once per page: what the decoder says about it is said once.
 TEST_F(RenderTest, ADamagedLogoIsDecodedOncePerPrintAndLeavesItsSpaceEmpty)
 {
-    QImage red(20, 10, QImage::Format_RGB32);
-    red.fill(QColor(220, 0, 0));
-    QByteArray png;
-    QBuffer buffer(&png);
-    buffer.open(QIODevice::WriteOnly);
-    red.save(&buffer, "PNG");
+    const QByteArray png = redPng();
     struct Caso {
         const char* nome;
         QByteArray bytes;
