@@ -17,6 +17,7 @@
 #include "core/BaseDados.h"
 #include "core/TabelaTribunal.h"
 #include "data/DataSetModel.h"
+#include "db/Condition.h"
 #include "port/PtBr.h"
 
 namespace core {
@@ -314,33 +315,33 @@ TFrmLocReceita::TFrmLocReceita(TDM& dm, QWidget* parent)
 TFrmLocReceita::Consulta TFrmLocReceita::consultaPara(int tipoFiltro, const QString& texto)
 {
     const QString t = texto.trimmed();
-    const db::Value padrao = QStringLiteral("%") + t + u'%';
     // The pattern is a text of its own width, as the quoted literal was: a search longer than
-    // the code column finds nothing instead of failing. A pattern past that width matches no
-    // code or name either, and is not bound at all (the bind would fail on the width).
+    // the code column finds nothing instead of failing, and one longer than the pattern's width
+    // is not bound at all.
     constexpr int kLarguraPadrao = 255;
-    const QString p = QStringLiteral("CAST(? AS VARCHAR(%1))").arg(kLarguraPadrao);
-    const bool longoDemais = padrao.toString().size() > kLarguraPadrao;
+    const auto busca = [&t](const char* codigo, const char* nome) {
+        const db::Condition c = db::containsText(QLatin1String(codigo), t, kLarguraPadrao);
+        const db::Condition n = db::containsText(QLatin1String(nome), t, kLarguraPadrao);
+        std::vector<db::Value> valores = c.values;
+        valores.insert(valores.end(), n.values.begin(), n.values.end());
+        return Consulta{QStringLiteral("((%1) OR (%2))").arg(c.sql, n.sql), std::move(valores)};
+    };
     if (tipoFiltro == 1) {
         if (t.isEmpty())
             return {QStringLiteral("SELECT   B.* FROM   RECTAB B Order by b.codre "), {}};
-        if (longoDemais)
-            return {QStringLiteral("SELECT   B.* FROM   RECTAB B WHERE 1 = 0 "), {}};
-        return {QStringLiteral(
-                    "SELECT   B.* FROM   RECTAB B WHERE   ((B.CODRE LIKE %1) OR (B.NOMRE LIKE %1))   AND "
-                    "( B.tipo = 'A' ) Order by b.codre ")
-                    .arg(p),
-                {padrao, padrao}};
+        Consulta c = busca("B.CODRE", "B.NOMRE");
+        c.sql = QStringLiteral("SELECT   B.* FROM   RECTAB B WHERE   ") + c.sql +
+                QStringLiteral("   AND ( B.tipo = 'A' ) Order by b.codre ");
+        return c;
     }
     const QString base = QStringLiteral(
         "SELECT   A.* FROM   RECTAB A WHERE   A.CODRENUMERO IN (SELECT SUBSTRING(B.BALCO FROM 2 FOR 10) FROM "
         "CONPLA_TCE B WHERE B.BALCO LIKE '4%' AND B.TIPO = 'A') ");
     if (t.isEmpty())
         return {base + QStringLiteral("Order by a.codre "), {}};
-    if (longoDemais)
-        return {base + QStringLiteral("AND 1 = 0 "), {}};
-    return {base + QStringLiteral("  AND ((A.CODRE LIKE %1) OR (A.NOMRE LIKE %1)) Order by a.codre ").arg(p),
-            {padrao, padrao}};
+    Consulta c = busca("A.CODRE", "A.NOMRE");
+    c.sql = base + QStringLiteral("  AND ") + c.sql + QStringLiteral(" Order by a.codre ");
+    return c;
 }
 
 void TFrmLocReceita::done(int resultado)

@@ -1,10 +1,37 @@
 #include "engine/GeracaoSemTela.h"
 
+#include <cerrno>
 #include <exception>
 
-#include <QDir>
+#include <sys/stat.h>
+
+#include <QFile>
+#include <QFileInfo>
+
+#include "engine/ErroGeracao.h"
+#include "port/AtomicFile.h"
 
 namespace engine {
+
+namespace {
+
+// The run's folder is made at one level, as always: the folder chosen on the screen must
+// exist. A folder that cannot be made stops the run before anything is read, naming the
+// folder and the cause.
+void criarPastaDaRodada(const QString& pasta)
+{
+    if (QFileInfo(pasta).isDir())
+        return;
+    if (::mkdir(QFile::encodeName(pasta).constData(), 0777) == 0)
+        return;
+    const int erro = errno;
+    if (QFileInfo(pasta).isDir())
+        return;
+    throw ErroGeracao(QStringLiteral("Não é possível criar o diretório: ") + pasta + QStringLiteral(" (") +
+                      port::writeFailureReason(erro) + u')');
+}
+
+} // namespace
 
 ResultadoGeracao executarGeracao(TdmArqs& dm, const OpcoesGeracao& opcoes,
                                  const RegistroEscritores& escritores)
@@ -60,8 +87,7 @@ ResultadoGeracao executarGeracao(const EscolhaGeracao& escolha, RecursosGeracao&
         daRodada.instalacaoDiferenciada = preparacao.instalacaoDiferenciada;
         resultado.opcoes = montarOpcoes(daRodada);
         resultado.pasta = resultado.opcoes.PATHXML;
-        // One level, as always; a folder that cannot be made fails the first file's save.
-        QDir().mkdir(resultado.pasta);
+        criarPastaDaRodada(resultado.pasta);
         resultado.modulo = std::make_unique<TdmArqs>(recursos.conexao, recursos.cdsLog, recursos.cdsHash,
                                                      recursos.progresso, recursos.pathAplic);
     } catch (const std::exception& erro) {

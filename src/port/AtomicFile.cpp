@@ -7,6 +7,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
@@ -20,6 +21,10 @@ constexpr qint64 kBuffer = 256 * 1024;
 // Large files start their write-back to disk while later bytes are still being produced, so
 // the sync before the rename finds little left to do.
 constexpr qint64 kWriteBackChunk = 8 * 1024 * 1024;
+
+const QString kTemporarySuffix = QStringLiteral(".tmp");
+// The digits of the largest 64-bit number in base 36: every number is written with as many.
+constexpr qsizetype kTemporaryNumberDigits = 13;
 
 QByteArray localPath(const QString& path)
 {
@@ -41,6 +46,14 @@ QString writeFailureReason(int error)
         return QStringLiteral("Sem permissão de gravação");
     case EROFS:
         return QStringLiteral("Disco somente leitura");
+    case ENOENT:
+        return QStringLiteral("Pasta inexistente");
+    case ENOTDIR:
+        return QStringLiteral("Parte do caminho não é uma pasta");
+    case EEXIST:
+        return QStringLiteral("Já existe um arquivo com esse nome");
+    case ENAMETOOLONG:
+        return QStringLiteral("Nome longo demais");
     default:
         return QString::fromLocal8Bit(std::strerror(error));
     }
@@ -57,11 +70,9 @@ AtomicFileWriter::AtomicFileWriter(const QString& path) : m_path(path)
     // The temporary file lives beside the target, so the rename stays on one file system. It
     // is made with the usual permissions (the umask applies); a file that is replaced keeps
     // its own.
-    const QFileInfo info(path);
-    const QString base = info.absolutePath() + u'/' + info.fileName() + u'.';
+    const QString target = QFileInfo(path).absoluteFilePath();
     for (int attempt = 0; m_fd < 0; ++attempt) {
-        m_temporary =
-            base + QString::number(QRandomGenerator::global()->generate64(), 36) + QStringLiteral(".tmp");
+        m_temporary = temporaryFileName(target, QRandomGenerator::global()->generate64());
         m_fd = ::open(localPath(m_temporary).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (m_fd < 0 && (errno != EEXIST || attempt > 100)) {
             const int error = errno;
@@ -192,6 +203,42 @@ void writeFileAtomic(const QString& path, const QByteArray& bytes)
     AtomicFileWriter writer(path);
     writer.write(bytes);
     writer.commit();
+}
+
+QString temporaryFileName(const QString& path, quint64 number)
+{
+    return path + u'.' + QString::number(number, 36).rightJustified(kTemporaryNumberDigits, u'0') +
+           kTemporarySuffix;
+}
+
+bool isTemporaryFileName(const QString& fileName)
+{
+    if (!fileName.endsWith(kTemporarySuffix))
+        return false;
+    const qsizetype end = fileName.size() - kTemporarySuffix.size();
+    const qsizetype dot = fileName.lastIndexOf(u'.', end - 1);
+    // A target's name, then the number: 13 base-36 digits in lower case.
+    if (dot <= 0 || end - dot - 1 != kTemporaryNumberDigits)
+        return false;
+    for (qsizetype i = dot + 1; i < end; ++i) {
+        const QChar c = fileName.at(i);
+        if (!((c >= u'0' && c <= u'9') || (c >= u'a' && c <= u'z')))
+            return false;
+    }
+    return true;
+}
+
+int removeStaleTemporaryFiles(const QString& folder)
+{
+    int removed = 0;
+    const QDir dir(folder);
+    const QFileInfoList files = dir.entryInfoList(QDir::Files | QDir::Hidden | QDir::NoSymLinks);
+    for (const QFileInfo& file : files) {
+        if (isTemporaryFileName(file.fileName()) &&
+            ::unlink(localPath(file.absoluteFilePath()).constData()) == 0)
+            ++removed;
+    }
+    return removed;
 }
 
 } // namespace port

@@ -9,7 +9,8 @@ namespace port {
 
 // The reason of a failed write as the user reads it: "Espaço insuficiente em disco",
 // "Arquivo excede o tamanho permitido", "Sem permissão de gravação", "Disco somente leitura",
-// or the system's own text for any other error number.
+// "Pasta inexistente", "Parte do caminho não é uma pasta", "Já existe um arquivo com esse nome",
+// "Nome longo demais", or the system's own text for any other error number.
 QString writeFailureReason(int error);
 
 class IoError : public std::runtime_error {
@@ -60,5 +61,17 @@ private:
 
 // One-shot form.
 void writeFileAtomic(const QString& path, const QByteArray& bytes);
+
+// The temporary name AtomicFileWriter gives the file it writes for `path`, and the test that a
+// file name is one of them: "<target's name>.<13 digits of a number in base 36>.tmp". A writer whose
+// process is killed leaves its temporary file behind.
+QString temporaryFileName(const QString& path, quint64 number);
+bool isTemporaryFileName(const QString& fileName);
+
+// Removes from `folder` (not its subfolders) the regular files named as AtomicFileWriter names
+// its temporary files, left there by a writer that was killed. Other files stay. Only for a
+// folder that no other writer is writing at the same time. Returns how many were removed; a
+// file that cannot be removed stays, without a word.
+int removeStaleTemporaryFiles(const QString& folder);
 
 } // namespace port

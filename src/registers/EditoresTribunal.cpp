@@ -1,5 +1,7 @@
 #include "registers/EditoresTribunal.h"
 
+#include <iterator>
+
 #include <QFile>
 #include <QTextStream>
 
@@ -131,18 +133,19 @@ DescritorEditor descritorCadastroMaterial(const QStringList& unidades)
             if (!coluna.isEmpty() && !texto.isEmpty()) {
                 for (const FiltroColuna& f : base.filtros)
                     if (f.coluna == coluna) {
-                        auto [condicao, valor] = condicaoFiltro(f, texto);
-                        sql += QStringLiteral(" AND ") + condicao;
-                        parametros.push_back(std::move(valor));
+                        db::Condition condicao = condicaoFiltro(f, texto);
+                        sql += QStringLiteral(" AND ") + condicao.sql;
+                        std::move(condicao.values.begin(), condicao.values.end(),
+                                  std::back_inserter(parametros));
                     }
             }
         } else if (!texto.isEmpty()) {
-            auto [condicao, valor] = condicaoFiltro(base.filtros.back(), texto);
+            db::Condition condicao = condicaoFiltro(base.filtros.back(), texto);
             sql +=
                 QStringLiteral(" WHERE EXISTS (SELECT 1 FROM CADPROLIC INNER JOIN CADLIC ON CADLIC.NUMLIC = "
                                "CADPROLIC.NUMLIC WHERE CADPROLIC.CADPRO = CADEST.CADPRO AND ") +
-                condicao + QStringLiteral(")");
-            parametros.push_back(std::move(valor));
+                condicao.sql + QStringLiteral(")");
+            std::move(condicao.values.begin(), condicao.values.end(), std::back_inserter(parametros));
         } else {
             // Every material of the catalogue that lacks a code.
             sql += QStringLiteral(" WHERE 1 = 1");

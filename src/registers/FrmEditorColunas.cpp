@@ -1,6 +1,7 @@
 #include "registers/FrmEditorColunas.h"
 
 #include <algorithm>
+#include <iterator>
 
 #include <QBoxLayout>
 #include <QComboBox>
@@ -138,13 +139,13 @@ DescritorRegistro registroDoEditor(const DescritorEditor& e)
 
 } // namespace
 
-std::pair<QString, db::Value> condicaoFiltro(const FiltroColuna& filtro, const QString& texto)
+db::Condition condicaoFiltro(const FiltroColuna& filtro, const QString& texto)
 {
     const QString coluna =
         filtro.numerico ? QStringLiteral("CAST(%1 AS VARCHAR(40))").arg(filtro.coluna) : filtro.coluna;
-    // The text is as long as the user typed it, whatever the column's width.
-    return {coluna + QStringLiteral(" LIKE CAST(? AS VARCHAR(1000))"),
-            db::Value(QLatin1Char('%') + texto + QLatin1Char('%'))};
+    // The text is as long as the user typed it, whatever the column's width: a text no column
+    // of these editors can hold finds nothing.
+    return db::containsText(coluna, texto, kLarguraFiltro);
 }
 
 QStyledItemDelegate* novoDelegadoColunas(QTableView* grade, QStringList editaveis, QColor somenteLeitura,
@@ -257,9 +258,10 @@ void FrmEditorColunas::preparar()
     QString sql = m_editor.sqlBase;
     std::vector<db::Value> parametros;
     if (escolhido >= 0 && !texto.isEmpty()) {
-        auto [condicao, valor] = condicaoFiltro(m_editor.filtros.at(escolhido), texto);
-        sql += (m_editor.baseComCondicao ? QStringLiteral(" AND ") : QStringLiteral(" WHERE ")) + condicao;
-        parametros.push_back(std::move(valor));
+        db::Condition condicao = condicaoFiltro(m_editor.filtros.at(escolhido), texto);
+        sql +=
+            (m_editor.baseComCondicao ? QStringLiteral(" AND ") : QStringLiteral(" WHERE ")) + condicao.sql;
+        std::move(condicao.values.begin(), condicao.values.end(), std::back_inserter(parametros));
     }
     setConsulta(sql + m_editor.ordem, std::move(parametros));
 }

@@ -14,6 +14,7 @@
 #include <QString>
 #include <QStringList>
 
+#include "db/Condition.h"
 #include "registers/FrmRegistro.h"
 
 class QComboBox;
@@ -62,9 +63,13 @@ struct DescritorEditor {
         montar;
 };
 
+// The widest text a filter binds: the widest filtered column (a material's description, 1024)
+// with the two "%" of the pattern.
+constexpr int kLarguraFiltro = 1026;
+
 // The condition "the column contains the text" with its bound value ("%text%"), numbers on
-// their decimal text.
-std::pair<QString, db::Value> condicaoFiltro(const FiltroColuna& filtro, const QString& texto);
+// their decimal text; a text longer than any filtered column finds nothing.
+db::Condition condicaoFiltro(const FiltroColuna& filtro, const QString& texto);
 
 // Paints a grid: the edited columns green, the others `somenteLeitura`; a column with a list
 // edits through a drop-down.

@@ -37,6 +37,7 @@ public:
     PageSetup page;
     std::vector<PreparedPage> pages;
     bool noData = false; // the detail band's pipeline had no row
+    QString title;       // the report's own name (its caption, or its layout's name)
 
     int pageCount() const { return int(pages.size()); }
     QSizeF pageSizeMm() const { return {page.pageWidth(), page.pageHeight()}; }

@@ -102,6 +102,8 @@ void Report::exportPdf(const QString& path)
 void Report::preview(QWidget* parent, const QString& caption)
 {
     PreparedReport prepared = prepare();
+    if (!caption.isEmpty())
+        prepared.title = caption;
     if (prepared.noData && m_noData == NoDataBehavior::MessageAndBlankPage)
         port::MessageService::current().information(QString::fromUtf8(kNoDataMessage));
     ReportPreviewDialog dialog(std::move(prepared), parent);

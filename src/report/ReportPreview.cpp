@@ -204,25 +204,47 @@ ReportPreviewDialog::ReportPreviewDialog(PreparedReport report, QWidget* parent)
     setWindowState(windowState() | Qt::WindowMaximized);
 }
 
-QString ReportPreviewDialog::defaultPdfPath()
+QString ReportPreviewDialog::pdfFileName(const QString& title)
+{
+    // Characters that no file system on either desktop takes in a name, and control
+    // characters, become "_"; leading and trailing blanks and dots go (a name of dots alone
+    // is a folder's). Long titles are cut, as a file name has a limit of its own.
+    constexpr qsizetype kMaxName = 120;
+    QString name;
+    name.reserve(title.size());
+    for (const QChar c : title)
+        name +=
+            (c.category() == QChar::Other_Control || QStringLiteral("<>:\"/\\|?*").contains(c)) ? u'_' : c;
+    const auto isEdge = [](QChar c) { return c.isSpace() || c == u'.'; };
+    qsizetype start = 0;
+    while (start < name.size() && isEdge(name.at(start)))
+        ++start;
+    name = name.mid(start).left(kMaxName);
+    while (!name.isEmpty() && isEdge(name.back()))
+        name.chop(1);
+    return (name.isEmpty() ? QStringLiteral("Report") : name) + QStringLiteral(".pdf");
+}
+
+QString ReportPreviewDialog::defaultPdfPath(const QString& title)
 {
     // A Documents folder that is not there yet is made, as the desktop would make it; the file
     // chooser would otherwise open in whatever folder the program was started from.
     QString docs = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
     if (docs.isEmpty() || !QDir().mkpath(docs))
         docs = QDir::homePath();
-    return QDir(docs).filePath(QStringLiteral("Report.pdf"));
+    return QDir(docs).filePath(pdfFileName(title));
 }
 
 QString ReportPreviewDialog::saveAsPdf()
 {
-    QString path = m_chooser ? m_chooser(defaultPdfPath()) : QString();
+    const QString& title = m_preview->report().title;
+    QString path = m_chooser ? m_chooser(defaultPdfPath(title)) : QString();
     if (path.isEmpty())
         return {};
     if (!path.endsWith(QStringLiteral(".pdf"), Qt::CaseInsensitive))
         path += QStringLiteral(".pdf");
     try {
-        writePdf(m_preview->report(), path);
+        writePdf(m_preview->report(), path, title);
     } catch (const port::IoError& e) {
         port::MessageService::current().error(QStringLiteral("Não foi possível salvar o arquivo ") + path +
                                               QStringLiteral("\rErro: ") + e.reason());

@@ -45,15 +45,19 @@ private:
     PageCanvas* m_canvas = nullptr;
 };
 
-// The modal preview: maximised, 80 %, with printing and "Salvar como PDF" (default file
-// "Report.pdf" in the user's documents folder). Messages go through port::MessageService.
+// The modal preview: maximised, 80 %, with printing and "Salvar como PDF" (proposing the
+// report's title as the file's name, in the user's documents folder). Messages go through
+// port::MessageService.
 class ReportPreviewDialog : public QDialog {
     Q_OBJECT
 public:
     explicit ReportPreviewDialog(PreparedReport report, QWidget* parent = nullptr);
 
     ReportPreviewWidget* preview() const { return m_preview; }
-    static QString defaultPdfPath();
+    // The file proposed for a report titled `title`: the title made safe as a file name, or
+    // "Report" when nothing of it is left, with ".pdf", in the documents folder.
+    static QString defaultPdfPath(const QString& title = {});
+    static QString pdfFileName(const QString& title);
     // Asks where to save (the chooser is replaceable for tests) and writes the PDF there;
     // returns the path written, or an empty text when cancelled or failed.
     QString saveAsPdf();

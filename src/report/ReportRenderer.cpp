@@ -68,6 +68,7 @@ PreparedReport ReportRenderer::run()
         m_report.beforePrint()();
     m_out = PreparedReport();
     m_out.page = m_main.page;
+    m_out.title = m_main.name;
     Pipeline* rows = m_report.pipeline(m_main.pipeline);
     if (rows)
         rows->first();
@@ -616,8 +617,9 @@ QString ReportRenderer::systemText(const Element& e) const
 
 QImage ReportRenderer::imageFor(const QByteArray& bytes)
 {
-    // The same logo prints on every page: decode it once.
-    if (bytes != m_lastImageBytes || m_lastImage.isNull()) {
+    // The same logo prints on every page: decode it once, and a logo that cannot be decoded
+    // is not tried again on the next page (each try has the decoder complain once more).
+    if (!m_lastImageBytes || bytes != *m_lastImageBytes) {
         m_lastImageBytes = bytes;
         m_lastImage = QImage::fromData(bytes);
     }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <map>
+#include <optional>
 #include <set>
 #include <utility>
 #include <vector>
@@ -89,7 +90,8 @@ private:
     std::map<const Element*, port::Decimal> m_sums;
     // Footers print with the values of the group's last row: that row is read from here.
     std::map<QString, const RowSnapshot*> m_overrides;
-    QByteArray m_lastImageBytes;
+    // The last image decoded, kept also when it could not be decoded (a null image).
+    std::optional<QByteArray> m_lastImageBytes;
     QImage m_lastImage;
 };
 

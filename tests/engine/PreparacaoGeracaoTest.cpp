@@ -4,6 +4,8 @@
 
 #include <functional>
 
+#include <unistd.h>
+
 #include <QApplication>
 #include <QDir>
 #include <QFile>
@@ -17,6 +19,7 @@
 #include "engine/GeracaoSemTela.h"
 #include "engine/PreparacaoGeracao.h"
 #include "engine/TdmArqs.h"
+#include "port/AtomicFile.h"
 #include "port/MessageService.h"
 #include "ProgressoGravado.h"
 #include "support/FixtureDb.h"
@@ -300,6 +303,80 @@ TEST(PreparacaoGeracao, ARunMakesItsFolderOneLevelDownAndReturnsIt)
     funda.pastaSaida = fundo.saida.path() + QStringLiteral("/a/b/");
     EXPECT_EQ(fundo.rodar(funda).mensagem.text, "Local onde o Arquivo será gerado Inexistente!");
     EXPECT_FALSE(QDir(fundo.saida.path() + QStringLiteral("/a")).exists());
+}
+
+TEST(PreparacaoGeracao, AFolderThatCannotBeMadeStopsTheRunNamingTheFolderAndTheCause)
+{
+    struct Caso {
+        const char* nome;
+        std::function<void(const QString& saida)> preparar;
+        const char* causa;
+    };
+    std::vector<Caso> casos = {
+        {"um arquivo com o nome da pasta",
+         [](const QString& saida) {
+             QFile f(saida + QStringLiteral("/CARGA MENSAL (03)"));
+             ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+             f.write("bom");
+         },
+         "Já existe um arquivo com esse nome"},
+    };
+    // The superuser writes in any folder: a folder without write permission stops only others.
+    if (::geteuid() != 0)
+        casos.push_back({"pasta somente leitura",
+                         [](const QString& saida) {
+                             QFile::setPermissions(saida, QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+                         },
+                         "Sem permissão de gravação"});
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        Bancada b;
+        c.preparar(b.saida.path());
+        const QStringList antes = b.arquivosDeSaida();
+        bool rodou = false;
+        const ResultadoGeracao r = b.rodar(b.marco(), agenciaQueMarca(rodou));
+        QFile::setPermissions(b.saida.path(),
+                              QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+
+        EXPECT_EQ(r.mensagem.caption, QStringLiteral("Erro"));
+        EXPECT_EQ(r.mensagem.icon, port::MsgIcon::Error);
+        EXPECT_EQ(r.mensagem.text, QStringLiteral("Erro na Geração dos Arquivos!\r\rDescrição do Erro: Não é "
+                                                  "possível criar o diretório: ") +
+                                       b.saida.path() + QStringLiteral("/CARGA MENSAL (03)/ (") +
+                                       QString::fromUtf8(c.causa) + u')');
+        EXPECT_FALSE(r.concluida);
+        EXPECT_EQ(r.modulo, nullptr);
+        EXPECT_FALSE(rodou);
+        EXPECT_EQ(b.arquivosDeSaida(), antes);
+    }
+}
+
+TEST(PreparacaoGeracao, ARunRemovesTheTemporaryFilesOfAKilledRunAndKeepsEveryOtherFile)
+{
+    Bancada b;
+    const QString pasta = b.saida.path() + QStringLiteral("/CARGA MENSAL (03)/");
+    ASSERT_TRUE(QDir().mkdir(pasta));
+    const QStringList deixados = {port::temporaryFileName(pasta + QStringLiteral("AGENCIA.XML"), 41),
+                                  port::temporaryFileName(pasta + QStringLiteral("ALMOXARIFADO.XML"), 42)};
+    const QStringList outros = {QStringLiteral("ALMOXARIFADO.XML"), QStringLiteral("ALMOXARIFADO.XML.tmp"),
+                                QStringLiteral("notas.backup.tmp"), QStringLiteral("LEIA-ME.txt")};
+    for (const QString& nome : deixados)
+        port::writeFileAtomic(nome, "metade");
+    for (const QString& nome : outros)
+        port::writeFileAtomic(pasta + nome, nome.toUtf8());
+
+    bool rodou = false;
+    const ResultadoGeracao r = b.rodar(b.marco(), agenciaQueMarca(rodou));
+    ASSERT_TRUE(r.concluida) << qPrintable(r.mensagem.text);
+    EXPECT_TRUE(rodou);
+
+    for (const QString& nome : deixados)
+        EXPECT_FALSE(QFile::exists(nome)) << qPrintable(nome);
+    for (const QString& nome : outros) {
+        QFile f(pasta + nome);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << qPrintable(nome);
+        EXPECT_EQ(f.readAll(), nome.toUtf8());
+    }
 }
 
 TEST(PreparacaoGeracao, TheJournalTotalsAreComparedOnlyWhenAsked)

@@ -6,10 +6,15 @@
 #include <utility>
 #include <vector>
 
+#include <csignal>
+
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include "port/AtomicFile.h"
@@ -335,8 +340,106 @@ TEST_F(FilesTest, WriteFailureReasonsInPortuguese)
     EXPECT_EQ(port::writeFailureReason(EFBIG), QStringLiteral("Arquivo excede o tamanho permitido"));
     EXPECT_EQ(port::writeFailureReason(EACCES), QStringLiteral("Sem permissão de gravação"));
     EXPECT_EQ(port::writeFailureReason(EROFS), QStringLiteral("Disco somente leitura"));
+    EXPECT_EQ(port::writeFailureReason(ENOENT), QStringLiteral("Pasta inexistente"));
+    EXPECT_EQ(port::writeFailureReason(ENOTDIR), QStringLiteral("Parte do caminho não é uma pasta"));
+    EXPECT_EQ(port::writeFailureReason(EEXIST), QStringLiteral("Já existe um arquivo com esse nome"));
+    EXPECT_EQ(port::writeFailureReason(ENAMETOOLONG), QStringLiteral("Nome longo demais"));
     // Other causes keep the system's text.
     EXPECT_EQ(port::writeFailureReason(EIO), QString::fromLocal8Bit(std::strerror(EIO)));
+}
+
+// A writer killed half way (kill -9 of a run) leaves its temporary file beside the target.
+QString temporaryLeftByAKilledWriter(const QString& target)
+{
+    const pid_t child = ::fork();
+    if (child == 0) {
+        port::AtomicFileWriter writer(target);
+        writer.write(QByteArray(300 * 1024, 'x'));
+        ::raise(SIGKILL);
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    const QFileInfo info(target);
+    const QStringList left =
+        QDir(info.absolutePath()).entryList({info.fileName() + QStringLiteral(".*")}, QDir::Files);
+    return left.size() == 1 ? info.dir().filePath(left.front()) : QString();
+}
+
+TEST_F(FilesTest, TheWritersTemporaryNamesAreRecognisedAndNothingElse)
+{
+    struct Caso {
+        QString nome;
+        bool temporario;
+    };
+    const Caso casos[] = {
+        {port::temporaryFileName(QStringLiteral("ALMOXARIFADO.XML"), 0), true},
+        {port::temporaryFileName(QStringLiteral("ALMOXARIFADO.XML"), ~quint64(0)), true},
+        {port::temporaryFileName(QStringLiteral("HASH_ARQUIVOS_XMLS.TXT"), 12345), true},
+        {QStringLiteral("ALMOXARIFADO.XML"), false},
+        {QStringLiteral("ALMOXARIFADO.XML.tmp"), false},
+        {QStringLiteral("ALMOXARIFADO.XML.0000000000abc.TMP"), false},
+        {QStringLiteral("ALMOXARIFADO.XML.0000000000ABC.tmp"), false},  // capitals
+        {QStringLiteral("ALMOXARIFADO.XML.000000000abc.tmp"), false},   // 12 digits
+        {QStringLiteral("ALMOXARIFADO.XML.00000000000abc.tmp"), false}, // 14 digits
+        {QStringLiteral("ALMOXARIFADO.XML.0000000000-bc.tmp"), false},
+        {QStringLiteral(".0000000000abc.tmp"), false}, // no target
+        {QStringLiteral("notas.backup.tmp"), false},
+        {QStringLiteral("planilha.tmp"), false},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome.toStdString());
+        EXPECT_EQ(port::isTemporaryFileName(c.nome), c.temporario);
+    }
+
+    // What the writer really makes is what is recognised.
+    const QString target = path("LEI.XML");
+    port::AtomicFileWriter writer(target);
+    const QStringList escritos = QDir(m_dir.path()).entryList(QDir::Files | QDir::Hidden);
+    ASSERT_EQ(escritos.size(), 1);
+    EXPECT_TRUE(port::isTemporaryFileName(escritos.front())) << escritos.front().toStdString();
+    EXPECT_TRUE(escritos.front().startsWith(QStringLiteral("LEI.XML.")));
+}
+
+TEST_F(FilesTest, StaleTemporariesOfAKilledWriterAreRemovedAndEveryOtherFileStays)
+{
+    port::writeFileAtomic(path("ORGAO.XML"), "bom");
+    const QString deixado = temporaryLeftByAKilledWriter(path("ORGAO.XML"));
+    ASSERT_FALSE(deixado.isEmpty()) << "the killed writer left nothing";
+    EXPECT_TRUE(port::isTemporaryFileName(QFileInfo(deixado).fileName()));
+    ASSERT_TRUE(QDir(m_dir.path()).mkdir(QStringLiteral("sub")));
+    const QString outro = port::temporaryFileName(path("UNIDADE.XML"), 77);
+    const QStringList ficam = {
+        QStringLiteral("ORGAO.XML"),
+        QStringLiteral("ORGAO.XML.tmp"),
+        QStringLiteral("notas.backup.tmp"),
+        QStringLiteral("ORGAO.XML.0000000000ABC.tmp"),
+        // Named like a temporary file, but a folder and a link: not a file the writer made.
+        QFileInfo(port::temporaryFileName(path("PASTA.XML"), 1)).fileName(),
+        QFileInfo(port::temporaryFileName(path("LINK.XML"), 2)).fileName(),
+    };
+    port::writeFileAtomic(path(ficam[1]), "1");
+    port::writeFileAtomic(path(ficam[2]), "2");
+    port::writeFileAtomic(path(ficam[3]), "3");
+    ASSERT_TRUE(QDir(m_dir.path()).mkdir(ficam[4]));
+    ASSERT_TRUE(QFile::link(path("ORGAO.XML"), path(ficam[5])));
+    port::writeFileAtomic(outro, "4");
+    // A temporary name in a subfolder is not the folder's.
+    const QString naSubpasta = port::temporaryFileName(path("sub/ORGAO.XML"), 3);
+    port::writeFileAtomic(naSubpasta, "5");
+
+    EXPECT_EQ(port::removeStaleTemporaryFiles(m_dir.path()), 2);
+
+    QStringList restantes =
+        QDir(m_dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System);
+    QStringList esperados = ficam;
+    esperados << QStringLiteral("sub");
+    restantes.sort();
+    esperados.sort();
+    EXPECT_EQ(restantes, esperados);
+    EXPECT_EQ(readAll(path("ORGAO.XML")), QByteArray("bom"));
+    EXPECT_TRUE(QFile::exists(naSubpasta));
+    EXPECT_EQ(port::removeStaleTemporaryFiles(m_dir.path()), 0);
+    EXPECT_EQ(port::removeStaleTemporaryFiles(path("nao_existe")), 0);
 }
 
 } // namespace

@@ -165,6 +165,58 @@ TEST_F(EditoresTribunal, CadastroGeralWithoutAFilterTextListsEveryPerson)
     EXPECT_TRUE(msgs.texts().isEmpty());
 }
 
+// A filter text of any length lists what contains it; one longer than any filtered column
+// finds nothing, without the engine's overflow error.
+TEST_F(EditoresTribunal, CadastroGeralFilterOfAnyLengthListsWithoutAnError)
+{
+    const QString nome = QStringLiteral("FORNECEDOR TESTE");
+    struct Caso {
+        const char* filtro;
+        QString texto;
+        bool acha;
+    };
+    const std::vector<Caso> casos = {
+        {"Nome", nome, true},
+        {"Nome", QString(997, u'X'), false},
+        {"Nome", QString(998, u'X'), false},
+        {"Nome", QString(999, u'X'), false},
+        {"Nome", QString(1024, u'X'), false},
+        {"Nome", QString(1025, u'X'), false},
+        {"Nome", QString(5000, u'X'), false},
+        {"Codigo", QStringLiteral("9901"), true},
+        {"Codigo", QString(1200, u'9'), false},
+        {"Identificacao", QString(1100, u'0'), false},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(std::string(c.filtro) + " " + std::to_string(c.texto.size()));
+        port::RecordingMessageService msgs;
+        FrmEditorColunas f(*m_dm, descritorCadastroGeral());
+        f.FormShow();
+        f.CbFiltro()->setCurrentText(QString::fromLatin1(c.filtro));
+        ASSERT_GE(f.CbFiltro()->currentIndex(), 0);
+        f.EdFiltro()->setText(c.texto);
+        QTest::mouseClick(f.BtFiltrar(), Qt::LeftButton);
+        EXPECT_TRUE(msgs.texts().isEmpty()) << msgs.texts().join(u'|').toStdString();
+        EXPECT_EQ(linhaDe(f, "NOME", nome) >= 0, c.acha);
+        if (!c.acha) {
+            EXPECT_EQ(f.cds().recordCount(), 0);
+        }
+    }
+}
+
+// The material editor's filter reaches its widest column, the description (1024).
+TEST_F(EditoresTribunal, TheFilterConditionBindsTextsAsWideAsTheWidestColumn)
+{
+    const FiltroColuna texto{QStringLiteral("Descrição"), QStringLiteral("CADEST.DISC1")};
+    const db::Condition cabe = condicaoFiltro(texto, QString(1024, u'A'));
+    EXPECT_EQ(cabe.sql, QStringLiteral("CADEST.DISC1 LIKE CAST(? AS VARCHAR(1026))"));
+    ASSERT_EQ(cabe.values.size(), 1u);
+    EXPECT_EQ(cabe.values.front().toString(), u'%' + QString(1024, u'A') + u'%');
+    const db::Condition longa = condicaoFiltro(texto, QString(1025, u'A'));
+    EXPECT_EQ(longa.sql, QStringLiteral("1 = 0"));
+    EXPECT_TRUE(longa.values.empty());
+}
+
 TEST_F(EditoresTribunal, AnEditedCellStillOpenIsSavedByGravarAtOnce)
 {
     port::RecordingMessageService msgs;

@@ -81,6 +81,68 @@ TEST(ReportPreviewTest, SaveAsPdfProposesReportPdfInDocumentsAndWritesThere)
     EXPECT_TRUE(dialog.saveAsPdf().isEmpty()) << "cancelled";
 }
 
+TEST(ReportPreviewTest, TheProposedPdfNameIsTheTitleMadeSafeAsAFileName)
+{
+    const struct {
+        QString titulo;
+        QString arquivo;
+    } casos[] = {
+        {QStringLiteral("RelAnexoIV"), QStringLiteral("RelAnexoIV.pdf")},
+        {QStringLiteral("Log de Erros"), QStringLiteral("Log de Erros.pdf")},
+        {QStringLiteral("Demonstrativo Analítico das Contas Bancárias"),
+         QStringLiteral("Demonstrativo Analítico das Contas Bancárias.pdf")},
+        {QStringLiteral("Anexo 1/2: Receita <x> \"a\" | b? c* d\\e"),
+         QStringLiteral("Anexo 1_2_ Receita _x_ _a_ _ b_ c_ d_e.pdf")},
+        {QStringLiteral("  .Anexo\tI. "), QStringLiteral("Anexo_I.pdf")},
+        {QStringLiteral(".."), QStringLiteral("Report.pdf")},
+        {QStringLiteral("   "), QStringLiteral("Report.pdf")},
+        {QString(), QStringLiteral("Report.pdf")},
+        {QString(300, u'A'), QString(120, u'A') + QStringLiteral(".pdf")},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.titulo.toStdString());
+        EXPECT_EQ(ReportPreviewDialog::pdfFileName(c.titulo), c.arquivo);
+        EXPECT_TRUE(ReportPreviewDialog::defaultPdfPath(c.titulo).endsWith(u'/' + c.arquivo));
+    }
+}
+
+TEST(ReportPreviewTest, SaveAsPdfProposesTheReportsCaptionOrItsOwnName)
+{
+    const struct {
+        const char* nome;
+        const char* caption;
+        const char* proposto;
+    } casos[] = {
+        {"RelAnexoIV", "", "RelAnexoIV.pdf"},
+        {"RelLog", "Log de Erros", "Log de Erros.pdf"},
+        {"", "", "Report.pdf"},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nome);
+        ReportLayout l;
+        l.name = QString::fromUtf8(c.nome);
+        l.title.height = 10;
+        l.title.elements = {Element::label({}, {0, 0, 50, 5}, QStringLiteral("Relatório"))};
+        Report report(l);
+        QString proposto;
+        QTimer::singleShot(0, [&] {
+            for (QWidget* w : QApplication::topLevelWidgets()) {
+                if (auto* dialog = qobject_cast<ReportPreviewDialog*>(w); dialog && dialog->isVisible()) {
+                    dialog->setFileChooser([&](const QString& p) {
+                        proposto = p;
+                        return QString();
+                    });
+                    dialog->findChild<QPushButton*>(QStringLiteral("btnSalvarPdf"))->click();
+                    dialog->findChild<QPushButton*>(QStringLiteral("btnFechar"))->click();
+                }
+            }
+        });
+        report.preview(nullptr, QString::fromUtf8(c.caption));
+        EXPECT_EQ(QFileInfo(proposto).fileName(), QString::fromUtf8(c.proposto));
+        EXPECT_EQ(proposto, ReportPreviewDialog::defaultPdfPath(QString::fromUtf8(c.proposto).chopped(4)));
+    }
+}
+
 TEST(ReportPreviewTest, TheProposedPdfIsInADocumentsFolderThatExists)
 {
     // A user whose Documents folder was never made: the chooser still opens there.

@@ -1,10 +1,15 @@
 // Reports rendered to PDF offscreen and read back: the text through pdftotext, the layout
 // through pixel probes of the rendered pages.
 
+#include <cstdio>
+
+#include <unistd.h>
+
 #include <QBuffer>
 #include <QPrinter>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <QTemporaryFile>
 
 #include <gtest/gtest.h>
 
@@ -556,8 +561,8 @@ TEST_F(RenderTest, KeptTogetherGroupMovesWholeToTheNextPage)
     }
 }
 
-// Lines, boxes, an image from a blob field, justified and aligned paragraphs.
-TEST_F(RenderTest, GraphicsImagesAndParagraphsLandWhereDesigned)
+// A red image of 20 x 10 pixels, stored as a PNG.
+QByteArray redPng()
 {
     QImage red(20, 10, QImage::Format_RGB32);
     red.fill(QColor(220, 0, 0));
@@ -565,6 +570,13 @@ TEST_F(RenderTest, GraphicsImagesAndParagraphsLandWhereDesigned)
     QBuffer buffer(&png);
     buffer.open(QIODevice::WriteOnly);
     red.save(&buffer, "PNG");
+    return png;
+}
+
+// Lines, boxes, an image from a blob field, justified and aligned paragraphs.
+TEST_F(RenderTest, GraphicsImagesAndParagraphsLandWhereDesigned)
+{
+    const QByteArray png = redPng();
     MemoryPipeline logo({QStringLiteral("LOGO")});
     logo.addRow({png});
 
@@ -614,6 +626,96 @@ TEST_F(RenderTest, GraphicsImagesAndParagraphsLandWhereDesigned)
     text.replace(QRegularExpression(QStringLiteral("\\s+")), QStringLiteral(" "));
     EXPECT_TRUE(text.contains(QStringLiteral("importância de 1.000,00")));
     EXPECT_TRUE(text.contains(QStringLiteral("balancete financeiro"))) << "no ligatures in the text";
+}
+
+// What the image decoders say while alive: libpng's errors go straight to the standard error,
+// its warnings and the other decoders' complaints through Qt's messages.
+class DecoderComplaints {
+public:
+    DecoderComplaints()
+    {
+        texts().clear();
+        m_previous = qInstallMessageHandler(&DecoderComplaints::capture);
+        std::fflush(stderr);
+        m_stderr = ::dup(2);
+        m_file.open();
+        ::dup2(m_file.handle(), 2);
+    }
+    ~DecoderComplaints() { stop(); }
+    DecoderComplaints(const DecoderComplaints&) = delete;
+    DecoderComplaints& operator=(const DecoderComplaints&) = delete;
+
+    // Everything said, one complaint a line.
+    QStringList stop()
+    {
+        if (m_stderr >= 0) {
+            std::fflush(stderr);
+            ::dup2(m_stderr, 2);
+            ::close(m_stderr);
+            m_stderr = -1;
+            qInstallMessageHandler(m_previous);
+            m_file.seek(0);
+            for (const QByteArray& line : m_file.readAll().split('\n'))
+                if (!line.trimmed().isEmpty())
+                    texts() << QString::fromUtf8(line);
+        }
+        return texts();
+    }
+
+private:
+    static QStringList& texts()
+    {
+        static QStringList seen;
+        return seen;
+    }
+    static void capture(QtMsgType, const QMessageLogContext&, const QString& text) { texts() << text; }
+
+    QtMessageHandler m_previous = nullptr;
+    int m_stderr = -1;
+    QTemporaryFile m_file;
+};
+
+// A stored logo that cannot be decoded prints as an empty space on every page, and is tried
+// once per print, not once per page: what the decoder says about it is said once.
+TEST_F(RenderTest, ADamagedLogoIsDecodedOncePerPrintAndLeavesItsSpaceEmpty)
+{
+    const QByteArray png = redPng();
+    struct Caso {
+        const char* nome;
+        QByteArray bytes;
+        bool reclama; // the decoder complains about it
+    };
+    const Caso casos[] = {
+        {"cortado", png.left(png.size() / 2), true},
+        {"bytes trocados", png.left(40) + QByteArray(png.size() - 40, '\x5A'), true},
+        {"nao e imagem", QByteArray("LOGO DA PREFEITURA"), false},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        DecoderComplaints umaVez;
+        EXPECT_TRUE(QImage::fromData(c.bytes).isNull());
+        const QStringList deUmaVez = umaVez.stop();
+        EXPECT_EQ(!deUmaVez.isEmpty(), c.reclama) << deUmaVez.join(u'|').toStdString();
+
+        MemoryPipeline logo({QStringLiteral("LOGO")});
+        logo.addRow({c.bytes});
+        ReportLayout l = listing();
+        l.pageHeader.elements.push_back(Element::image(QStringLiteral("imgLogo"), {160, 0, 30, 12},
+                                                       QStringLiteral("ppLogo"), QStringLiteral("LOGO")));
+        MemoryPipeline rows = listingRows(400);
+        Report report(l);
+        report.setPipeline(QStringLiteral("Itens"), &rows);
+        report.setPipeline(QStringLiteral("ppLogo"), &logo);
+        DecoderComplaints impressao;
+        const PreparedReport prepared = report.prepare();
+        const QStringList daImpressao = impressao.stop();
+
+        ASSERT_GE(prepared.pageCount(), 8);
+        EXPECT_EQ(daImpressao.join(u'\n').toStdString(), deUmaVez.join(u'\n').toStdString());
+        for (const PreparedPage& page : prepared.pages)
+            for (const DrawItem& item : page.items)
+                EXPECT_NE(item.kind, DrawItem::Kind::Image);
+    }
 }
 
 // The date and time variables print the report's moment; the long date as the annexes
