@@ -9,6 +9,7 @@
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QImage>
+#include <QLineEdit>
 #include <QMenu>
 #include <QPainter>
 #include <QPainterPath>
@@ -18,6 +19,7 @@
 #include <QTabBar>
 #include <QToolButton>
 
+#include "controls/EntradaCampo.h"
 #include "controls/TitulosInteiros.h"
 
 namespace controls {
@@ -917,6 +919,17 @@ QSize TEvXPStyle::sizeFromContents(ContentsType type, const QStyleOption* option
     // longest item is not cut.
     if (type == CT_ComboBox && styled(widget) && proxy()->styleHint(SH_ComboBox_Popup, option, widget))
         result.rwidth() += kMenuPictureColumn + 2 * kMenuTextMargin;
+    // An edit with an input mask (a date, a code) is never too narrow to show its mask whole.
+    if (type == CT_LineEdit && styled(widget))
+        if (const auto* edicao = qobject_cast<const QLineEdit*>(widget); edicao && !edicao->inputMask().isEmpty()) {
+            // The text, the two pixels the edit keeps on either side of it and its margins.
+            const QMargins margens = edicao->textMargins();
+            const QSize texto(edicao->fontMetrics().horizontalAdvance(textoDaMascara(edicao->inputMask())) + 2 * 2 +
+                                  margens.left() + margens.right(),
+                              size.height());
+            result.setWidth(std::max(result.width(),
+                                     QProxyStyle::sizeFromContents(type, option, texto, widget).width()));
+        }
     if (type == CT_MenuItem && styled(widget)) {
         // Popup items: 24 pixels for the picture column and 50 of room, 5 pixels higher.
         if (const auto* item = qstyleoption_cast<const QStyleOptionMenuItem*>(option);

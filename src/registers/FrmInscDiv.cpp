@@ -172,13 +172,16 @@ DescritorRegistro descritorInscricaoDivida(const Destino& destino)
                  {q("DATACADASTRO"), q("Cadastro")},
                  {q("DATAINSCRICAO"), q("Inscrição")},
                  {q("ANOREF"), q("Ano Ref.")},
-                 {q("CODRE"), q("Receita")},
-                 {q("VALOR"), q("Valor")}};
-    if (trib)
+                 {q("CODRE"), q("Receita")}};
+    if (trib) {
+        d.colunas.push_back({q("DESCRICAOREC"), q("Descrição da Receita")});
         d.colunas.push_back({q("TIPO"), q("Tipo")});
-    else {
+        d.colunas.push_back({q("VALOR"), q("Valor")});
+    } else {
+        d.colunas.push_back({q("VALOR"), q("Valor")});
         d.colunas.push_back({q("PROCESSOTCE"), q("Num.Processo TCE")});
         d.colunas.push_back({q("CODIF"), q("Cód. Devedor")});
+        d.colunas.push_back({q("DESCRICAOREC"), q("Descrição da Receita")});
         d.colunas.push_back({q("DESCRICAO"), q("Descrição")});
     }
     return d;

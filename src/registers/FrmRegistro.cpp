@@ -292,8 +292,7 @@ void FrmRegistro::montar()
             linha->addWidget(novoBotaoLupa(QStringLiteral("Loc") + c.coluna,
                                            [this, col = c.coluna] { localizarConsulta(col); }));
             if (!consulta->descricao.isEmpty()) {
-                auto* rotulo = new QLabel(this);
-                rotulo->setObjectName(QStringLiteral("L") + c.coluna);
+                QLabel* rotulo = novoRotuloDeCampo(QStringLiteral("L") + c.coluna);
                 rotulo->setStyleSheet(QStringLiteral("QLabel { color: green; font-style: italic; }"));
                 linha->addWidget(rotulo, 1);
             }
@@ -388,6 +387,16 @@ QToolButton* FrmRegistro::novoBotaoLupa(const QString& nome, std::function<void(
     return b;
 }
 
+QLabel* FrmRegistro::novoRotuloDeCampo(const QString& nome)
+{
+    auto* rotulo = new QLabel(this);
+    rotulo->setObjectName(nome);
+    rotulo->setWordWrap(true);
+    rotulo->setMinimumHeight(2 * rotulo->fontMetrics().lineSpacing());
+    rotulo->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    return rotulo;
+}
+
 QToolButton* FrmRegistro::adicionarBotaoCampo(const QString& coluna, const QString& nome,
                                               const QString& legenda, std::function<void()> acao)
 {
@@ -414,8 +423,7 @@ QLabel* FrmRegistro::adicionarRotuloCampo(const QString& coluna, const QString& 
 {
     for (const auto& [col, linha] : m_linhas)
         if (col.compare(coluna, Qt::CaseInsensitive) == 0) {
-            auto* rotulo = new QLabel(this);
-            rotulo->setObjectName(nome);
+            QLabel* rotulo = novoRotuloDeCampo(nome);
             linha->addWidget(rotulo, 1);
             return rotulo;
         }
@@ -718,6 +726,12 @@ void FrmRegistro::abrirCadeia()
                 }
             m_grade->setColumnHidden(i, !mostra);
         }
+        // The grid shows its columns in the register's order, whatever the select's order.
+        QHeaderView* titulos = m_grade->horizontalHeader();
+        int posicao = 0;
+        for (const ColunaGrade& c : m_d.colunas)
+            if (const int i = cds().fieldIndex(c.coluna); i >= 0)
+                titulos->moveSection(titulos->visualIndex(i), posicao++);
         m_modelo->reload();
     }
     if (m_d.familia == Familia::C) {
