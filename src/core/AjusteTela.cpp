@@ -437,7 +437,9 @@ int larguraParaGrade(const QWidget& janela, const QTableView& grade, int largura
     QMargins margens = janela.contentsMargins();
     if (janela.layout())
         margens += janela.layout()->contentsMargins();
-    return larguraColunas + margens.left() + margens.right() + 2 * grade.frameWidth() +
+    // The row indicator too, where the grid shows one.
+    const int indicador = grade.verticalHeader()->isHidden() ? 0 : grade.verticalHeader()->sizeHint().width();
+    return larguraColunas + indicador + margens.left() + margens.right() + 2 * grade.frameWidth() +
            grade.style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, &grade);
 }
 

@@ -858,14 +858,14 @@ void FrmRegistro::ajustarAoEcra()
     // that its fields go into side-by-side columns.
     const int semCampos = alturaSemCampos();
     distribuirCampos(area.height() - semCampos - kLinhasFolga * linha);
-    // The window opens tall enough for several rows, also where its own size is smaller;
-    // without a size of its own it opens wide enough for the grid's columns.
+    // The window opens tall enough for several rows, also where its own size is smaller, and
+    // wide enough for the grid's columns.
     const int altura = semCampos + m_areaColunas->sizeHint().height() + kLinhasFolga * linha;
-    QSize preferido(size().width(), std::max(size().height(), altura));
-    if (!testAttribute(Qt::WA_Resized)) {
-        const int largura = core::larguraParaGrade(*this, *m_grade, colunas);
+    // A window with a size of its own is widened (never narrowed) to show them.
+    const int largura = core::larguraParaGrade(*this, *m_grade, colunas);
+    QSize preferido(std::max(size().width(), largura), std::max(size().height(), altura));
+    if (!testAttribute(Qt::WA_Resized))
         preferido = QSize(std::max({sizeHint().width(), largura, kLarguraMinima}), altura);
-    }
     core::ajustarJanela(*this, preferido);
 }
 

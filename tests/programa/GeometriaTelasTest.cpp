@@ -583,15 +583,22 @@ TEST_F(GeometriaTelas, DatesAndTheCourtFileNameShowWhole)
     for (const QString& codigo : {QStringLiteral("09.01"), QStringLiteral("09.02")})
         comRegistro(codigo, [&](QWidget& janela) {
             int datas = 0;
-            for (QLineEdit* e : janela.findChildren<QLineEdit*>()) {
-                if (!e->inputMask().startsWith(QStringLiteral("99/99/9999")))
-                    continue;
-                ++datas;
-                e->setText(QStringLiteral("15/03/2019"));
-                EXPECT_GE(espacoEdicao(*e), e->fontMetrics().horizontalAdvance(e->displayText()))
-                    << codigo.toStdString() << " " << e->objectName().toStdString();
+            auto* paginas = janela.findChild<QTabWidget*>();
+            ASSERT_TRUE(paginas);
+            // The date fields of the inscription and of each tab's section, as each tab shows.
+            for (int pagina = 0; pagina < paginas->count(); ++pagina) {
+                paginas->setCurrentIndex(pagina);
+                QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+                for (QLineEdit* e : janela.findChildren<QLineEdit*>()) {
+                    if (!e->isVisibleTo(&janela) || !e->inputMask().startsWith(QStringLiteral("99/99/9999")))
+                        continue;
+                    ++datas;
+                    e->setText(QStringLiteral("15/03/2019"));
+                    EXPECT_GE(espacoEdicao(*e), e->fontMetrics().horizontalAdvance(e->displayText()))
+                        << codigo.toStdString() << " " << e->objectName().toStdString();
+                }
             }
-            EXPECT_GE(datas, 3) << codigo.toStdString();
+            EXPECT_GE(datas, 4) << codigo.toStdString();
         });
     comRegistro(QStringLiteral("01.00"), [&](QWidget& janela) {
         auto* nome = janela.findChild<QLineEdit*>(QStringLiteral("NOME_ARQDIGITAL_TCE"));
