@@ -443,6 +443,19 @@ int larguraParaGrade(const QWidget& janela, const QTableView& grade, int largura
            grade.style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, &grade);
 }
 
+void alargarParaGrades(QWidget& janela)
+{
+    const QRect area = areaUtil(&janela);
+    int largura = janela.width();
+    for (QTableView* grade : janela.findChildren<QTableView*>()) {
+        if (!grade->isVisibleTo(&janela))
+            continue;
+        const int colunas = ajustarColunasAoConteudo(*grade, area.width() / 3);
+        largura = std::max(largura, janela.width() - grade->width() + larguraParaGrade(*grade, *grade, colunas));
+    }
+    ajustarJanela(janela, QSize(largura, janela.height()));
+}
+
 void ajustarPicker(QWidget& janela, const QTableView& grade, int larguraColunas, QSize minimo)
 {
     ajustarJanela(janela,
