@@ -423,8 +423,17 @@ QLabel* FrmRegistro::adicionarRotuloCampo(const QString& coluna, const QString& 
 {
     for (const auto& [col, linha] : m_linhas)
         if (col.compare(coluna, Qt::CaseInsensitive) == 0) {
+            // On a row of its own under the field, as wide as the edit area.
             QLabel* rotulo = novoRotuloDeCampo(nome);
-            linha->addWidget(rotulo, 1);
+            auto* form = qobject_cast<QFormLayout*>(linha->parent());
+            int posicao = -1;
+            QFormLayout::ItemRole papel{};
+            if (form)
+                form->getLayoutPosition(linha, &posicao, &papel);
+            if (posicao >= 0)
+                form->insertRow(posicao + 1, rotulo);
+            else
+                linha->addWidget(rotulo, 1);
             return rotulo;
         }
     return nullptr;

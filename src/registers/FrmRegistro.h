@@ -278,7 +278,7 @@ public:
                                      std::function<void()> acao);
     // The caption of a field in the edit area.
     QLabel* legenda(const QString& coluna) const;
-    // An information label to the right of a field (a looked-up name or description).
+    // An information label under a field (a looked-up name or description), filled later.
     QLabel* adicionarRotuloCampo(const QString& coluna, const QString& nome);
     QPushButton* BtnConfirma() const { return m_confirma; }
     QPushButton* BtnFechar() const { return m_fechar; }
