@@ -263,8 +263,11 @@ void FrmRegistro::montar()
         }
         default: {
             auto* e = new QLineEdit(this);
-            if (!c.mascara.isEmpty())
+            if (!c.mascara.isEmpty()) {
                 controls::limitarPorMascara(*e, c.mascara);
+                // The whole code shows ("9999.99.9.9.99.99.99.99").
+                core::larguraParaTexto(*e, controls::formatoDaMascara(c.mascara));
+            }
             w = e;
             break;
         }
