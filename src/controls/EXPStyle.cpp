@@ -9,6 +9,7 @@
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QImage>
+#include <QLineEdit>
 #include <QMenu>
 #include <QPainter>
 #include <QPainterPath>
@@ -18,6 +19,7 @@
 #include <QTabBar>
 #include <QToolButton>
 
+#include "controls/EntradaCampo.h"
 #include "controls/TitulosInteiros.h"
 
 namespace controls {
@@ -59,6 +61,8 @@ const QColor kMenuCheck(255, 192, 111);
 constexpr int kMenuPictureColumn = 24;
 // The room on either side of a popup item's caption.
 constexpr int kMenuTextMargin = 6;
+// The digits an edit without a mask always shows (when it takes as many).
+constexpr int kDigitosVisiveis = 5;
 
 QColor parentBackground(const QWidget* widget, const QStyleOption* option)
 {
@@ -917,6 +921,21 @@ QSize TEvXPStyle::sizeFromContents(ContentsType type, const QStyleOption* option
     // longest item is not cut.
     if (type == CT_ComboBox && styled(widget) && proxy()->styleHint(SH_ComboBox_Popup, option, widget))
         result.rwidth() += kMenuPictureColumn + 2 * kMenuTextMargin;
+    // An edit is never too narrow to show its input mask whole (a whole date, a code), nor a
+    // few digits (its whole width when it takes fewer).
+    if (type == CT_LineEdit && styled(widget))
+        if (const auto* edicao = qobject_cast<const QLineEdit*>(widget)) {
+            const QString amostra = edicao->inputMask().isEmpty()
+                                        ? QString(std::min(edicao->maxLength(), kDigitosVisiveis), u'0')
+                                        : textoDaMascara(edicao->inputMask());
+            // The text, the two pixels the edit keeps on either side of it and its margins.
+            const QMargins margens = edicao->textMargins();
+            const QSize texto(edicao->fontMetrics().horizontalAdvance(amostra) + 2 * 2 + margens.left() +
+                                  margens.right(),
+                              size.height());
+            result.setWidth(std::max(result.width(),
+                                     QProxyStyle::sizeFromContents(type, option, texto, widget).width()));
+        }
     if (type == CT_MenuItem && styled(widget)) {
         // Popup items: 24 pixels for the picture column and 50 of room, 5 pixels higher.
         if (const auto* item = qstyleoption_cast<const QStyleOptionMenuItem*>(option);

@@ -132,6 +132,28 @@ void limitarEntrada(QPlainTextEdit& memo, int largura)
     });
 }
 
+QString textoDaMascara(const QString& inputMask)
+{
+    // Qt's form: the mask, then ';' and the blank character.
+    const qsizetype fim = inputMask.size() >= 2 && inputMask.at(inputMask.size() - 2) == u';' ? inputMask.size() - 2
+                                                                                              : inputMask.size();
+    QString texto;
+    for (qsizetype i = 0; i < fim; ++i) {
+        const QChar c = inputMask.at(i);
+        if (c == u'\\' && i + 1 < fim)
+            texto += inputMask.at(++i);
+        else if (QStringView(u"<>![]{}").contains(c))
+            continue;
+        else if (QStringView(u"90#DdHhBb").contains(c))
+            texto += u'0';
+        else if (QStringView(u"AaNnXx").contains(c))
+            texto += u'M';
+        else
+            texto += c;
+    }
+    return texto;
+}
+
 QString formatoDaMascara(const QString& mascara)
 {
     QString formato = mascara.section(u';', 0, 0);

@@ -53,6 +53,10 @@ void limitarEntrada(QPlainTextEdit& memo, int largura);
 // The positions and literals of a mask in the register form: "999.999.999-99" of
 // "!999.999.999-99;1;_".
 QString formatoDaMascara(const QString& mascara);
+// The widest text a clerk may type through an edit's input mask ("99/99/9999;_" gives
+// "00/00/0000"): digits where it takes digits, a wide letter where it takes other characters,
+// its literals as they stand.
+QString textoDaMascara(const QString& inputMask);
 // A position of such a mask that takes a typed character.
 bool posicaoDaMascara(QChar c);
 

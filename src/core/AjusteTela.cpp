@@ -437,8 +437,23 @@ int larguraParaGrade(const QWidget& janela, const QTableView& grade, int largura
     QMargins margens = janela.contentsMargins();
     if (janela.layout())
         margens += janela.layout()->contentsMargins();
-    return larguraColunas + margens.left() + margens.right() + 2 * grade.frameWidth() +
+    // The row indicator too, where the grid shows one.
+    const int indicador = grade.verticalHeader()->isHidden() ? 0 : grade.verticalHeader()->sizeHint().width();
+    return larguraColunas + indicador + margens.left() + margens.right() + 2 * grade.frameWidth() +
            grade.style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, &grade);
+}
+
+void alargarParaGrades(QWidget& janela)
+{
+    const QRect area = areaUtil(&janela);
+    int largura = janela.width();
+    for (QTableView* grade : janela.findChildren<QTableView*>()) {
+        if (!grade->isVisibleTo(&janela))
+            continue;
+        const int colunas = ajustarColunasAoConteudo(*grade, area.width() / 3);
+        largura = std::max(largura, janela.width() - grade->width() + larguraParaGrade(*grade, *grade, colunas));
+    }
+    ajustarJanela(janela, QSize(largura, janela.height()));
 }
 
 void ajustarPicker(QWidget& janela, const QTableView& grade, int larguraColunas, QSize minimo)

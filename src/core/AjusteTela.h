@@ -86,6 +86,11 @@ int ajustarColunasPicker(QTableView& grade, const data::ClientDataSet& dados);
 // grid's frame and vertical scroll bar, and the window's margins.
 int larguraParaGrade(const QWidget& janela, const QTableView& grade, int larguraColunas);
 
+// Widens a window as it opens (never narrows it) so that the grids in sight show their columns
+// whole, each column sized to its title and contents and no wider than a third of the work
+// area; within the work area.
+void alargarParaGrades(QWidget& janela);
+
 // Opens a picker as wide as its grid's columns want (larguraParaGrade), at least `minimo`,
 // within the work area.
 void ajustarPicker(QWidget& janela, const QTableView& grade, int larguraColunas, QSize minimo);

@@ -109,6 +109,7 @@ public:
     data::ClientDataSet CdsRespDiv;
     data::ClientDataSet CdsDividaPublica;
     data::ClientDataSet CdsSaldoDivida;
+    data::ClientDataSet CdsRec; // RECTAB, the revenue names of the active-debt inscriptions
     data::ClientDataSet CdsInscDivTrib;
     data::ClientDataSet CdsExecDivTrib;
     data::ClientDataSet CdsBxDivTrib;

@@ -86,6 +86,16 @@ CampoCadeia CampoCadeia::lookup(data::ClientDataSet TDM::*origem, const char* ch
     return c;
 }
 
+namespace {
+
+// The name of an active-debt inscription's revenue, looked up by its code.
+CampoCadeia descricaoReceita()
+{
+    return txt("DESCRICAOREC", 200).semGravar().lookup(&TDM::CdsRec, "CODRE", "CODRE", "NOMRE");
+}
+
+} // namespace
+
 std::vector<DescritorCadeia> cadeiasRegistro()
 {
     std::vector<DescritorCadeia> d;
@@ -239,6 +249,11 @@ std::vector<DescritorCadeia> cadeiasRegistro()
                  .campos = {inteiro("CODDIVIDA").obr(), data("DATAREF").obr(), decimal("VALOR", 18, 2),
                             inteiro("QTDPARCELA")},
                  .erros = ErroCadeia::Gravar});
+    // RECTAB (the revenue names the active-debt inscriptions look up).
+    d.push_back({.cds = &TDM::CdsRec,
+                 .nome = "CdsRec",
+                 .sql = "SELECT B.* FROM RECTAB B Order by b.codre",
+                 .campos = {txt("CODRE", 25), txt("NOMRE", 60)}});
     // VUVAD_INSCDIVTRIB (active-debt inscriptions, tax).
     d.push_back({.cds = &TDM::CdsInscDivTrib,
                  .nome = "CdsInscDivTrib",
@@ -246,7 +261,7 @@ std::vector<DescritorCadeia> cadeiasRegistro()
                  .campos = {inteiro("CODIGO").obr(), data("DATAINSCRICAO"), txt("ANOREF", 4),
                             txt("CODRE", 23).mascara("9999.99.9.9.99.99.99.99;1;_", true), txt("TIPO", 1),
                             decimal("VALOR", 15, 2), inteiro("EMPRESA"), txt("TIPO_OPERACAO", 2),
-                            data("DATACADASTRO")},
+                            data("DATACADASTRO"), descricaoReceita()},
                  .codigoZero = true});
     // VUVAD_EXECDIVTRIB (active-debt collection, tax).
     d.push_back(
@@ -272,7 +287,7 @@ std::vector<DescritorCadeia> cadeiasRegistro()
          .campos = {inteiro("CODIGO").obr().chave(), data("DATAINSCRICAO"), txt("ANOREF", 4),
                     txt("CODRE", 25).mascara("9999.99.9.9.99.99.99.99;1;_", true), decimal("VALOR", 15, 2),
                     inteiro("EMPRESA"), txt("PROCESSOTCE", 14), txt("DESCRICAO", 100), inteiro("CODIF"),
-                    txt("TIPO_OPERACAO", 2), data("DATACADASTRO")},
+                    txt("TIPO_OPERACAO", 2), data("DATACADASTRO"), descricaoReceita()},
          .codigoZero = true});
     // VUVAD_EXECDIVNTRIB (active-debt collection, non-tax).
     d.push_back({.cds = &TDM::CdsExecDivNTrib,

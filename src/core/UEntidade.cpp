@@ -2,9 +2,10 @@
 
 #include <QComboBox>
 #include <QEvent>
+#include <QHeaderView>
 #include <QIdentityProxyModel>
-#include <QStyledItemDelegate>
 #include <QLineEdit>
+#include <QStyledItemDelegate>
 #include <QTableView>
 
 #include "controls/TaxIdRules.h"
@@ -129,6 +130,11 @@ void TFrmEntidade::mostrar()
     // Only the code and the name are listed.
     for (int c = 2; c < m_modelo->columnCount(); ++c)
         m_ui->grdEntidades->setColumnHidden(c, true);
+    // The code as wide as its texts, the name taking the rest of the grid.
+    if (m_modelo->columnCount() >= 2) {
+        m_ui->grdEntidades->resizeColumnToContents(0);
+        m_ui->grdEntidades->horizontalHeader()->setSectionResizeMode(1, QHeaderView::Stretch);
+    }
     m_ui->pgcEntidade->setCurrentIndex(0);
     m_ui->btnFechar->setEnabled(true);
     if (!m_dm.CdsEntidade.isEmpty())

@@ -289,6 +289,11 @@ void TFrmVisualiza::abrirArquivo(int linha)
         m_ui->BtnInserir->setEnabled(m_pastaEditavel);
         m_ui->BtnFiltrar->setEnabled(true);
     }
+    // Each column as wide as its title and texts (a description no wider than a third of the
+    // screen), the last one taking what is left: no text wraps while the grid has room.
+    m_modelo->reload();
+    m_ui->DBGrid1->horizontalHeader()->setStretchLastSection(true);
+    ajustarColunasAoConteudo(*m_ui->DBGrid1, areaUtil(this).width() / 3);
     m_ui->Painel1->setText(textoRegistrosEncontrados(Cds.recordCount()));
     mostrarLinhaAtual();
 }

@@ -2,6 +2,7 @@
 
 #include <QEvent>
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPainter>
@@ -11,6 +12,7 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
+#include "core/AjusteTela.h"
 #include "core/BaseDados.h"
 #include "core/Funcoes.h"
 #include "core/UAguardeVista.h"
@@ -162,8 +164,24 @@ data::ClientDataSet& FrmAlteraGrade::cds()
 void FrmAlteraGrade::showEvent(QShowEvent* event)
 {
     QDialog::showEvent(event);
-    if (!event->spontaneous())
-        FormShow();
+    if (event->spontaneous())
+        return;
+    FormShow();
+    if (!m_ajustado && isWindow()) {
+        m_ajustado = true;
+        ajustarAoEcra();
+    }
+}
+
+void FrmAlteraGrade::ajustarAoEcra()
+{
+    // The rows a clerk sees at once when the screen allows.
+    constexpr int kLinhas = 15;
+    const QRect area = core::areaUtil(this);
+    const int colunas = core::ajustarColunasAoConteudo(*m_grade, area.width() / 2);
+    m_grade->horizontalHeader()->setStretchLastSection(true);
+    const int altura = height() - m_grade->height() + core::alturaDeLinhas(*m_grade, kLinhas);
+    core::ajustarJanela(*this, QSize(core::larguraParaGrade(*this, *m_grade, colunas), altura));
 }
 
 void FrmAlteraGrade::abrir()

@@ -74,6 +74,8 @@ protected:
 private:
     void lookNavegacao();
     void abrir();
+    // Opened once: as wide as the grid's columns want (within the screen), a good many rows tall.
+    void ajustarAoEcra();
 
     core::TDM& m_dm;
     DescritorAlteraGrade m_d;
@@ -83,6 +85,7 @@ private:
     QPushButton* m_confirma = nullptr;
     QPushButton* m_fechar = nullptr;
     QLabel* m_tecla = nullptr;
+    bool m_ajustado = false;
 };
 
 } // namespace registers

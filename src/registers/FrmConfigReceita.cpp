@@ -1,5 +1,7 @@
 #include "registers/FrmConfigReceita.h"
 
+#include <algorithm>
+
 #include <QComboBox>
 #include <QEvent>
 #include <QHBoxLayout>
@@ -8,11 +10,14 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QShowEvent>
+#include <QStyle>
 #include <QStyledItemDelegate>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTableView>
 #include <QVBoxLayout>
 
+#include "core/AjusteTela.h"
 #include "core/BaseDados.h"
 #include "core/Funcoes.h"
 #include "data/DataSetModel.h"
@@ -258,8 +263,28 @@ TFrmConfigReceita::~TFrmConfigReceita()
 void TFrmConfigReceita::showEvent(QShowEvent* event)
 {
     QDialog::showEvent(event);
-    if (!event->spontaneous() && !FormShow())
+    if (event->spontaneous())
+        return;
+    if (!FormShow()) {
         QMetaObject::invokeMethod(this, &QDialog::reject, Qt::QueuedConnection);
+        return;
+    }
+    ajustarAoEcra();
+}
+
+void TFrmConfigReceita::ajustarAoEcra()
+{
+    constexpr int kLinhas = 15;
+    const QRect area = core::areaUtil(this);
+    // The page control's frame around a page.
+    const int moldura = 2 * m_paginas->style()->pixelMetric(QStyle::PM_DefaultFrameWidth);
+    int largura = core::larguraParaGrade(*this, *m_grades[0], m_paginas->tabBar()->sizeHint().width()) + moldura;
+    for (QTableView* g : m_grades)
+        largura = std::max(largura, core::larguraParaGrade(*this, *g, core::ajustarColunasAoConteudo(*g, area.width() / 3)) +
+                                        moldura);
+    const int altura = height() - m_grades[m_paginas->currentIndex()]->height() +
+                       core::alturaDeLinhas(*m_grades[0], kLinhas);
+    core::ajustarJanela(*this, QSize(largura, altura));
 }
 
 bool TFrmConfigReceita::eventFilter(QObject* objeto, QEvent* evento)

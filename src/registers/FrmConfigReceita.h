@@ -77,6 +77,9 @@ private:
     void abrir(data::ClientDataSet& cds, const QString& sql, const QStringList& campos, bool comNome);
     void mostrarAjuda(int aba);
     void recarregar();
+    // Once, after the first show: every tab in sight and the grids' columns whole, within the
+    // screen, a good many rows tall.
+    void ajustarAoEcra();
 
     core::TDM& m_dm;
     data::ClientDataSet m_nomes; // ClientDataSet1: the revenue names of the lookups

@@ -15,6 +15,7 @@
 #include <QVBoxLayout>
 
 #include "controls/EntradaCampo.h"
+#include "core/AjusteTela.h"
 #include "core/BaseDados.h"
 #include "core/CanalDataSnapRest.h"
 #include "core/Configuracao.h"
@@ -222,6 +223,7 @@ void FrmImportarGresk::showEvent(QShowEvent* event)
     QDialog::showEvent(event);
     if (!event->spontaneous()) {
         FormShow();
+        core::alargarParaGrades(*this);
         // The modality's picker and check read the court table: a missing one is told on
         // opening, over the window once it is on screen.
         core::conferirTabelasTribunal(pastaTribunal, {consultaModalidade().arquivo}, this);

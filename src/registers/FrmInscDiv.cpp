@@ -172,13 +172,16 @@ DescritorRegistro descritorInscricaoDivida(const Destino& destino)
                  {q("DATACADASTRO"), q("Cadastro")},
                  {q("DATAINSCRICAO"), q("Inscrição")},
                  {q("ANOREF"), q("Ano Ref.")},
-                 {q("CODRE"), q("Receita")},
-                 {q("VALOR"), q("Valor")}};
-    if (trib)
+                 {q("CODRE"), q("Receita")}};
+    if (trib) {
+        d.colunas.push_back({q("DESCRICAOREC"), q("Descrição da Receita")});
         d.colunas.push_back({q("TIPO"), q("Tipo")});
-    else {
+        d.colunas.push_back({q("VALOR"), q("Valor")});
+    } else {
+        d.colunas.push_back({q("VALOR"), q("Valor")});
         d.colunas.push_back({q("PROCESSOTCE"), q("Num.Processo TCE")});
         d.colunas.push_back({q("CODIF"), q("Cód. Devedor")});
+        d.colunas.push_back({q("DESCRICAOREC"), q("Descrição da Receita")});
         d.colunas.push_back({q("DESCRICAO"), q("Descrição")});
     }
     return d;
@@ -462,8 +465,16 @@ void FrmInscDiv::ajustarAoEcra()
 {
     const QRect area = core::areaUtil(this);
     std::array<int, 3> semCampos{};
+    // The window is widened (never narrowed) to show every section's grid columns whole. The
+    // room around a grid is measured on the inscription's and on the first tab's (the tab shown
+    // now; the other tab's is the same).
+    QSize tamanho = m_tamanho;
+    const int emVolta[3] = {width() - m_secoes[0]->grade()->width(), width() - m_secoes[1]->grade()->width(),
+                            width() - m_secoes[1]->grade()->width()};
     for (int i = 0; i < 3; ++i) {
-        m_secoes[i]->ajustarColunasGrade(area.width() / 3);
+        const QTableView& grade = *m_secoes[i]->grade();
+        const int colunas = m_secoes[i]->ajustarColunasGrade(area.width() / 3);
+        tamanho.setWidth(std::max(tamanho.width(), emVolta[i] + core::larguraParaGrade(grade, grade, colunas)));
         m_secoes[i]->fixarListas(area.width() / 2);
         semCampos[std::size_t(i)] = m_secoes[i]->alturaSemCampos();
     }
@@ -479,7 +490,7 @@ void FrmInscDiv::ajustarAoEcra()
     // The sections' new measures reach the tabs and the window.
     QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
     layout()->activate();
-    core::ajustarJanela(*this, m_tamanho);
+    core::ajustarJanela(*this, tamanho);
 }
 
 void FrmInscDiv::FormShow()

@@ -4,6 +4,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include "core/AjusteTela.h"
 #include "core/BaseDados.h"
 #include "core/Funcoes.h"
 #include "core/TabelaTribunal.h"
@@ -250,6 +251,9 @@ FrmLeiManual::FrmLeiManual(core::TDM& dm, QWidget* parent) : FrmRegistro(dm, des
                         });
     adicionarBotaoCampo(QStringLiteral("NOME_ARQDIGITAL_TCE"), QStringLiteral("BtnVisualizar"),
                         QStringLiteral("Visualizar"), [this] { visualizar(); });
+    // The name the court's file takes shows whole beside its buttons.
+    core::larguraParaTexto(*qobject_cast<QLineEdit*>(campo(QStringLiteral("NOME_ARQDIGITAL_TCE"))),
+                           QStringLiteral("LEI_AAAAMM_99999.PDF"));
 }
 
 void FrmLeiManual::anexar(const QString& arquivo)

@@ -15,6 +15,7 @@
 #include <QVBoxLayout>
 
 #include "controls/EntradaCampo.h"
+#include "core/AjusteTela.h"
 #include "core/BaseDados.h"
 #include "core/Funcoes.h"
 #include "core/TrataErros.h"
@@ -311,8 +312,10 @@ void TFrmPPAExecucao::rotular()
 void TFrmPPAExecucao::showEvent(QShowEvent* event)
 {
     QDialog::showEvent(event);
-    if (!event->spontaneous())
+    if (!event->spontaneous()) {
         FormShow();
+        core::alargarParaGrades(*this);
+    }
 }
 
 void TFrmPPAExecucao::FormShow()

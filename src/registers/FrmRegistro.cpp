@@ -264,8 +264,11 @@ void FrmRegistro::montar()
         }
         default: {
             auto* e = new QLineEdit(this);
-            if (!c.mascara.isEmpty())
+            if (!c.mascara.isEmpty()) {
                 controls::limitarPorMascara(*e, c.mascara);
+                // The whole code shows ("9999.99.9.9.99.99.99.99").
+                core::larguraParaTexto(*e, controls::formatoDaMascara(c.mascara));
+            }
             w = e;
             break;
         }
@@ -293,8 +296,7 @@ void FrmRegistro::montar()
             linha->addWidget(novoBotaoLupa(QStringLiteral("Loc") + c.coluna,
                                            [this, col = c.coluna] { localizarConsulta(col); }));
             if (!consulta->descricao.isEmpty()) {
-                auto* rotulo = new QLabel(this);
-                rotulo->setObjectName(QStringLiteral("L") + c.coluna);
+                QLabel* rotulo = novoRotuloDeCampo(QStringLiteral("L") + c.coluna);
                 rotulo->setStyleSheet(QStringLiteral("QLabel { color: green; font-style: italic; }"));
                 linha->addWidget(rotulo, 1);
             }
@@ -389,6 +391,16 @@ QToolButton* FrmRegistro::novoBotaoLupa(const QString& nome, std::function<void(
     return b;
 }
 
+QLabel* FrmRegistro::novoRotuloDeCampo(const QString& nome)
+{
+    auto* rotulo = new QLabel(this);
+    rotulo->setObjectName(nome);
+    rotulo->setWordWrap(true);
+    rotulo->setMinimumHeight(2 * rotulo->fontMetrics().lineSpacing());
+    rotulo->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    return rotulo;
+}
+
 QToolButton* FrmRegistro::adicionarBotaoCampo(const QString& coluna, const QString& nome,
                                               const QString& legenda, std::function<void()> acao)
 {
@@ -415,9 +427,17 @@ QLabel* FrmRegistro::adicionarRotuloCampo(const QString& coluna, const QString& 
 {
     for (const auto& [col, linha] : m_linhas)
         if (col.compare(coluna, Qt::CaseInsensitive) == 0) {
-            auto* rotulo = new QLabel(this);
-            rotulo->setObjectName(nome);
-            linha->addWidget(rotulo, 1);
+            // On a row of its own under the field, as wide as the edit area.
+            QLabel* rotulo = novoRotuloDeCampo(nome);
+            auto* form = qobject_cast<QFormLayout*>(linha->parent());
+            int posicao = -1;
+            QFormLayout::ItemRole papel{};
+            if (form)
+                form->getLayoutPosition(linha, &posicao, &papel);
+            if (posicao >= 0)
+                form->insertRow(posicao + 1, rotulo);
+            else
+                linha->addWidget(rotulo, 1);
             return rotulo;
         }
     return nullptr;
@@ -719,6 +739,12 @@ void FrmRegistro::abrirCadeia()
                 }
             m_grade->setColumnHidden(i, !mostra);
         }
+        // The grid shows its columns in the register's order, whatever the select's order.
+        QHeaderView* titulos = m_grade->horizontalHeader();
+        int posicao = 0;
+        for (const ColunaGrade& c : m_d.colunas)
+            if (const int i = cds().fieldIndex(c.coluna); i >= 0)
+                titulos->moveSection(titulos->visualIndex(i), posicao++);
         m_modelo->reload();
     }
     if (m_d.familia == Familia::C) {
@@ -845,14 +871,14 @@ void FrmRegistro::ajustarAoEcra()
     // that its fields go into side-by-side columns.
     const int semCampos = alturaSemCampos();
     distribuirCampos(area.height() - semCampos - kLinhasFolga * linha);
-    // The window opens tall enough for several rows, also where its own size is smaller;
-    // without a size of its own it opens wide enough for the grid's columns.
+    // The window opens tall enough for several rows, also where its own size is smaller, and
+    // wide enough for the grid's columns.
     const int altura = semCampos + m_areaColunas->sizeHint().height() + kLinhasFolga * linha;
-    QSize preferido(size().width(), std::max(size().height(), altura));
-    if (!testAttribute(Qt::WA_Resized)) {
-        const int largura = core::larguraParaGrade(*this, *m_grade, colunas);
+    // A window with a size of its own is widened (never narrowed) to show them.
+    const int largura = core::larguraParaGrade(*this, *m_grade, colunas);
+    QSize preferido(std::max(size().width(), largura), std::max(size().height(), altura));
+    if (!testAttribute(Qt::WA_Resized))
         preferido = QSize(std::max({sizeHint().width(), largura, kLarguraMinima}), altura);
-    }
     core::ajustarJanela(*this, preferido);
 }
 

@@ -278,7 +278,7 @@ public:
                                      std::function<void()> acao);
     // The caption of a field in the edit area.
     QLabel* legenda(const QString& coluna) const;
-    // An information label to the right of a field (a looked-up name or description).
+    // An information label under a field (a looked-up name or description), filled later.
     QLabel* adicionarRotuloCampo(const QString& coluna, const QString& nome);
     QPushButton* BtnConfirma() const { return m_confirma; }
     QPushButton* BtnFechar() const { return m_fechar; }
@@ -359,6 +359,10 @@ private:
     bool checarValores();
     const data::FieldDef* colunaDe(const QString& coluna);
     QToolButton* novoBotaoLupa(const QString& nome, std::function<void()> acao);
+    // A label beside a field that is filled later (a code's description): it wraps within the
+    // room its row gives it and has two lines of room from the start, so filling it never
+    // widens the window nor moves the fields below.
+    QLabel* novoRotuloDeCampo(const QString& nome);
     void lookNavegacao();
     void lookEdicao();
     void abrirCadeia();

@@ -12,6 +12,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "core/AjusteTela.h"
 #include "core/BaseDados.h"
 #include "core/Funcoes.h"
 #include "core/ULocalizar.h"
@@ -143,8 +144,10 @@ FrmRequisicaoEmpenho::~FrmRequisicaoEmpenho()
 void FrmRequisicaoEmpenho::showEvent(QShowEvent* event)
 {
     QDialog::showEvent(event);
-    if (!event->spontaneous())
+    if (!event->spontaneous()) {
         FormShow();
+        core::alargarParaGrades(*this);
+    }
 }
 
 void FrmRequisicaoEmpenho::focar(QWidget* w)

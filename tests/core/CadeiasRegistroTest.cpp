@@ -40,7 +40,7 @@ protected:
 TEST_F(Cadeias, EveryChainOpensWithItsPersistentFieldsInOrder)
 {
     const std::vector<DescritorCadeia> cadeias = cadeiasRegistro();
-    EXPECT_EQ(cadeias.size(), 55u);
+    EXPECT_EQ(cadeias.size(), 56u);
     for (const DescritorCadeia& d : cadeias) {
         SCOPED_TRACE(d.nome);
         data::ClientDataSet& cds = m_dm.get()->*d.cds;

@@ -19,6 +19,7 @@
 #include <QFile>
 #include <QHeaderView>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
 #include <QListView>
@@ -27,9 +28,13 @@
 #include <QRadioButton>
 #include <QScreen>
 #include <QStyle>
+#include <QAbstractSpinBox>
 #include <QStyleOptionComboBox>
+#include <QStyleOptionFrame>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTableView>
+#include <QTest>
 #include <QTimer>
 #include <QTreeView>
 
@@ -40,6 +45,7 @@
 #include "annexes/UdmAnexos.h"
 #include "annexes/UdmRelatorios.h"
 #include "controls/EXPStyle.h"
+#include "controls/EntradaCampo.h"
 #include "core/BaseDados.h"
 #include "core/DMAplic2019.h"
 #include "core/ULocalizar.h"
@@ -55,6 +61,8 @@
 namespace {
 
 constexpr int kLinhasMinimas = 3;
+// An edit without a mask or a shorter width shows at least this many digits.
+constexpr int kDigitosMinimos = 5;
 // The daily-allowance annex has "Digitação" but only says where its entry went.
 constexpr int kAnexoDiarias = 9;
 
@@ -100,6 +108,56 @@ int espacoCombo(const QComboBox& combo)
                ->subControlRect(QStyle::CC_ComboBox, &opcao, QStyle::SC_ComboBoxEditField, &combo)
                .width() -
            2;
+}
+
+// The room an edit has for its text: inside its frame, its text margins and the two pixels the
+// edit keeps on either side.
+int espacoEdicao(const QLineEdit& edicao)
+{
+    QStyleOptionFrame opcao;
+    opcao.initFrom(&edicao);
+    opcao.lineWidth = edicao.hasFrame()
+                          ? edicao.style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &opcao, &edicao)
+                          : 0;
+    const QRect conteudo = edicao.style()->subElementRect(QStyle::SE_LineEditContents, &opcao, &edicao);
+    const QMargins margens = edicao.textMargins();
+    return conteudo.width() - margens.left() - margens.right() - 2 * 2;
+}
+
+// A grid's columns when the screen has room to show them all whole (in the grid, or with the
+// window widened up to the screen): every one whole, none beyond the grid's right edge.
+QStringList colunasCortadas(const QTableView& g, int folga)
+{
+    QStringList defeitos;
+    if (!g.model())
+        return defeitos;
+    const auto& vista = static_cast<const QAbstractItemView&>(g);
+    const QHeaderView* titulos = g.horizontalHeader();
+    std::vector<std::pair<int, int>> precisam;
+    int total = 0;
+    for (int i = 0; i < g.model()->columnCount(); ++i) {
+        if (g.isColumnHidden(i))
+            continue;
+        int precisa = vista.sizeHintForColumn(i);
+        if (!titulos->isHidden())
+            precisa = std::max(precisa, titulos->sectionSizeHint(i));
+        precisam.emplace_back(i, precisa);
+        total += precisa;
+    }
+    if (total > g.viewport()->width() + folga)
+        return defeitos;
+    for (const auto& [i, precisa] : precisam) {
+        const QString titulo = g.model()->headerData(i, Qt::Horizontal).toString();
+        if (g.columnWidth(i) < precisa)
+            defeitos << QStringLiteral("grid %1 column \"%2\" cut while there is room (%3 < %4)")
+                            .arg(nomeDe(&g), titulo)
+                            .arg(g.columnWidth(i))
+                            .arg(precisa);
+        else if (g.columnViewportPosition(i) + g.columnWidth(i) > g.viewport()->width())
+            defeitos << QStringLiteral("grid %1 column \"%2\" beyond its right edge while there is room")
+                            .arg(nomeDe(&g), titulo);
+    }
+    return defeitos;
 }
 
 // What a clerk would find wrong in a window as it stands, one line each.
@@ -163,6 +221,37 @@ QStringList defeitosNaVista(QWidget& janela)
                                 .arg(g->columnWidth(i))
                                 .arg(vista->sizeHintForColumn(i));
         }
+    }
+    // Columns cut, or pushed out of sight, while the screen has room to spare.
+    const int folga = std::max(0, tela.width() - janela.frameGeometry().width());
+    for (QTableView* g : janela.findChildren<QTableView*>())
+        if (g->isVisibleTo(&janela))
+            defeitos << colunasCortadas(*g, folga);
+    // Every tab of a page control in sight, none behind scroll arrows.
+    for (QTabBar* barra : janela.findChildren<QTabBar*>()) {
+        if (!barra->isVisibleTo(&janela))
+            continue;
+        // The bar's own size is that of all its tabs side by side.
+        const int precisa = barra->sizeHint().width();
+        if (barra->width() < precisa)
+            defeitos << QStringLiteral("tabs of %1 behind scroll arrows (%2 < %3)")
+                            .arg(nomeDe(barra->parentWidget()))
+                            .arg(barra->width())
+                            .arg(precisa);
+    }
+    // An edit shows its whole mask (a whole date), else a few digits or its whole width.
+    for (QLineEdit* e : janela.findChildren<QLineEdit*>()) {
+        if (!e->isVisibleTo(&janela) || dentroDeGrade(e, &janela) || qobject_cast<QComboBox*>(e->parentWidget()) ||
+            qobject_cast<QAbstractSpinBox*>(e->parentWidget()))
+            continue;
+        const QString amostra = !e->inputMask().isEmpty() ? controls::textoDaMascara(e->inputMask())
+                                                          : QString(std::min(e->maxLength(), kDigitosMinimos), u'0');
+        const int precisa = e->fontMetrics().horizontalAdvance(amostra);
+        if (espacoEdicao(*e) < precisa)
+            defeitos << QStringLiteral("edit %1 cannot show \"%2\" (%3 < %4)")
+                            .arg(nomeDe(e), amostra)
+                            .arg(espacoEdicao(*e))
+                            .arg(precisa);
     }
     for (QLabel* l : janela.findChildren<QLabel*>()) {
         if (!l->isVisibleTo(&janela) || l->wordWrap() || l->text().isEmpty() || dentroDeGrade(l, &janela) ||
@@ -272,11 +361,10 @@ protected:
 
     void TearDown() override { m_janela.reset(); }
 
-    // Runs `abrir`, which shows one modal window, and answers what is wrong with that window;
-    // the window is closed as soon as it has been looked at.
-    QStringList defeitosDoModal(const std::function<void()>& abrir, QString& titulo)
+    // Runs `abrir`, which shows one modal window, and hands that window to `olhar` once it is
+    // open; the window is closed as soon as `olhar` is done. False when no window opened.
+    bool comModal(const std::function<void()>& abrir, const std::function<void(QWidget&)>& olhar)
     {
-        QStringList defeitos;
         bool visto = false;
         QTimer::singleShot(0, [&] {
             QWidget* modal = QApplication::activeModalWidget();
@@ -285,8 +373,7 @@ protected:
             visto = true;
             // What the window set going as it opened is done first.
             QApplication::processEvents();
-            titulo = nomeDe(modal) + QStringLiteral(" \"") + modal->windowTitle() + u'"';
-            defeitos = defeitosDe(*modal);
+            olhar(*modal);
             if (auto* dialogo = qobject_cast<QDialog*>(modal))
                 dialogo->reject();
             else
@@ -294,9 +381,29 @@ protected:
         });
         abrir();
         QApplication::processEvents();
+        return visto;
+    }
+
+    // Runs `abrir`, which shows one modal window, and answers what is wrong with that window.
+    QStringList defeitosDoModal(const std::function<void()>& abrir, QString& titulo)
+    {
+        QStringList defeitos;
+        const bool visto = comModal(abrir, [&](QWidget& modal) {
+            titulo = nomeDe(&modal) + QStringLiteral(" \"") + modal.windowTitle() + u'"';
+            defeitos = defeitosDe(modal);
+        });
         if (!visto)
             defeitos << QStringLiteral("no window opened");
         return defeitos;
+    }
+
+    // Opens the register of the tree's `codigo` and hands it to `olhar`.
+    void comRegistro(const QString& codigo, const std::function<void(QWidget&)>& olhar)
+    {
+        const auto registros = registers::registrosDoPrograma(*m_dm, [this] { return m_inst->pastaTabelas(); });
+        const auto abrir = registros.find(codigo);
+        ASSERT_NE(abrir, registros.end()) << codigo.toStdString();
+        EXPECT_TRUE(comModal([&] { abrir->second(m_janela.get()); }, olhar)) << codigo.toStdString();
     }
 
     inline static testsupport::FixtureDb* s_banco = nullptr;
@@ -427,6 +534,109 @@ TEST_F(GeometriaTelas, EveryPickerShowsReadableTitlesAndWholeRows)
         QApplication::processEvents();
         EXPECT_EQ(defeitosDe(*dialogo).join(u'\n'), QString()) << p.nome.toStdString();
         dialogo->reject();
+    }
+}
+
+// The council's summary appears beside its code once the code is left: the window keeps its
+// size (the summary wraps in the room it had from the start) and every button stays put.
+TEST_F(GeometriaTelas, TheCouncilSummaryDoesNotResizeTheMeetingsAndMembersWindows)
+{
+    m_dm->Conexao().executeImmediate(QStringLiteral(
+        "INSERT INTO VUVAD_CONSMUNIC (CODIGO, EMPRESA, TIPO_CONSELHO, NATUREZA, DATAINICIO, NOME_CONSELHO) "
+        "SELECT 97, 1, '01 - Conselho de Saude e Assis', 'Deliberativo e Cons.', '2019-03-15', "
+        "'Conselho de teste' FROM RDB$DATABASE WHERE NOT EXISTS "
+        "(SELECT 1 FROM VUVAD_CONSMUNIC WHERE CODIGO = 97)"));
+    for (const QString& codigo : {QStringLiteral("05.02"), QStringLiteral("05.03")})
+        comRegistro(codigo, [&](QWidget& janela) {
+            SCOPED_TRACE(codigo.toStdString());
+            auto* incluir = janela.findChild<QPushButton*>(QStringLiteral("BtnIncluir"));
+            auto* confirmar = janela.findChild<QPushButton*>(QStringLiteral("BtnConfirma"));
+            auto* entidade = janela.findChild<QLineEdit*>(QStringLiteral("EMPRESA"));
+            auto* conselho = janela.findChild<QLineEdit*>(QStringLiteral("COD_CONSELHO"));
+            auto* resumo = janela.findChild<QLabel*>(QStringLiteral("LabConselho"));
+            ASSERT_TRUE(incluir && confirmar && entidade && conselho && resumo);
+            incluir->click();
+            QApplication::processEvents();
+            const QSize antes = janela.size();
+            const QPoint botao = confirmar->mapTo(&janela, QPoint(0, 0));
+            entidade->setFocus();
+            QTest::keyClicks(entidade, QStringLiteral("1"));
+            QTest::keyClick(entidade, Qt::Key_Return);
+            QTest::keyClicks(conselho, QStringLiteral("97"));
+            QTest::keyClick(conselho, Qt::Key_Return);
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+            QApplication::processEvents();
+            EXPECT_TRUE(resumo->text().startsWith(QStringLiteral("Tipo Conselho: 01 - Conselho de Saude")))
+                << resumo->text().toStdString();
+            EXPECT_EQ(janela.size(), antes);
+            EXPECT_EQ(confirmar->mapTo(&janela, QPoint(0, 0)), botao);
+            EXPECT_EQ(defeitosDe(janela).join(u'\n'), QString());
+            m_mensagens.queueAnswer(port::MsgButton::Yes);
+            janela.findChild<QPushButton*>(QStringLiteral("BtnFechar"))->click();
+        });
+}
+
+// A date shows whole in every date field of the active-debt registers (the generic check of
+// every screen covers the others), and the court's file name shows whole in the law register.
+TEST_F(GeometriaTelas, DatesAndTheCourtFileNameShowWhole)
+{
+    for (const QString& codigo : {QStringLiteral("09.01"), QStringLiteral("09.02")})
+        comRegistro(codigo, [&](QWidget& janela) {
+            int datas = 0;
+            auto* paginas = janela.findChild<QTabWidget*>();
+            ASSERT_TRUE(paginas);
+            // The date fields of the inscription and of each tab's section, as each tab shows.
+            for (int pagina = 0; pagina < paginas->count(); ++pagina) {
+                paginas->setCurrentIndex(pagina);
+                QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+                for (QLineEdit* e : janela.findChildren<QLineEdit*>()) {
+                    if (!e->isVisibleTo(&janela) || !e->inputMask().startsWith(QStringLiteral("99/99/9999")))
+                        continue;
+                    ++datas;
+                    e->setText(QStringLiteral("15/03/2019"));
+                    EXPECT_GE(espacoEdicao(*e), e->fontMetrics().horizontalAdvance(e->displayText()))
+                        << codigo.toStdString() << " " << e->objectName().toStdString();
+                }
+            }
+            EXPECT_GE(datas, 4) << codigo.toStdString();
+        });
+    comRegistro(QStringLiteral("01.00"), [&](QWidget& janela) {
+        auto* nome = janela.findChild<QLineEdit*>(QStringLiteral("NOME_ARQDIGITAL_TCE"));
+        ASSERT_TRUE(nome);
+        EXPECT_GE(espacoEdicao(*nome), nome->fontMetrics().horizontalAdvance(QStringLiteral("LEI_AAAAMM_99999.PDF")));
+    });
+}
+
+// The active-debt inscriptions' grid: its columns in the register's order, the revenue's
+// description among them.
+TEST_F(GeometriaTelas, TheInscriptionGridShowsItsColumnsInOrder)
+{
+    const QStringList esperadas[] = {
+        {QStringLiteral("Código"), QStringLiteral("Entidade"), QStringLiteral("Cadastro"), QStringLiteral("Inscrição"),
+         QStringLiteral("Ano Ref."), QStringLiteral("Receita"), QStringLiteral("Descrição da Receita"),
+         QStringLiteral("Tipo"), QStringLiteral("Valor")},
+        {QStringLiteral("Código"), QStringLiteral("Entidade"), QStringLiteral("Cadastro"), QStringLiteral("Inscrição"),
+         QStringLiteral("Ano Ref."), QStringLiteral("Receita"), QStringLiteral("Valor"),
+         QStringLiteral("Num.Processo TCE"), QStringLiteral("Cód. Devedor"), QStringLiteral("Descrição da Receita"),
+         QStringLiteral("Descrição")}};
+    int i = 0;
+    for (const QString& codigo : {QStringLiteral("09.01"), QStringLiteral("09.02")}) {
+        const QStringList& esperada = esperadas[i++];
+        comRegistro(codigo, [&](QWidget& janela) {
+            QTableView* grade = nullptr;
+            for (QTableView* g : janela.findChildren<QTableView*>())
+                if (!grade && g->isVisibleTo(&janela))
+                    grade = g; // the inscriptions' grid comes first
+            ASSERT_TRUE(grade && grade->model());
+            QStringList titulos;
+            const QHeaderView* h = grade->horizontalHeader();
+            for (int v = 0; v < h->count(); ++v) {
+                const int logica = h->logicalIndex(v);
+                if (!grade->isColumnHidden(logica))
+                    titulos << grade->model()->headerData(logica, Qt::Horizontal).toString();
+            }
+            EXPECT_EQ(titulos.join(u'|'), esperada.join(u'|')) << codigo.toStdString();
+        });
     }
 }
 
