@@ -191,7 +191,8 @@ bool DataSetModel::setData(const QModelIndex& index, const QVariant& value, int 
     try {
         m_dataSet.setRecNo(index.row() + 1);
         m_dataSet.edit();
-        const bool digitado = value.typeId() == QMetaType::QString && ehValor(m_dataSet.field(index.column()).type);
+        const bool digitado =
+            value.typeId() == QMetaType::QString && ehValor(m_dataSet.field(index.column()).type);
         m_dataSet.setValue(index.column(), digitado ? valorDigitado(value.toString()) : fromVariant(value));
         m_dataSet.post();
     } catch (const DataSetError& e) {

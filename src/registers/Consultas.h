@@ -17,6 +17,7 @@ class ClientDataSet;
 
 namespace core {
 class TDM;
+class TFrmPesquisar;
 }
 
 namespace registers {
@@ -52,6 +53,9 @@ std::optional<QString> escolherCodigo(core::TDM& dm, const Consulta& consulta, c
 // The entity picker TFrmLocEmpresa over TABEMPRESA: the chosen entity's code.
 std::optional<QString> escolherEmpresa(core::TDM& dm, QWidget* dono);
 
+// The law picker "Pesquisar Leis" made ready to show: its query and heading, the law's number
+// and year first (two laws of one number read apart), the search on the number.
+void prepararPesquisaLeis(core::TFrmPesquisar& pesquisa);
 // The law picker "Pesquisar Leis": the chosen law's number and year.
 std::optional<std::pair<QString, QString>> escolherLei(core::TDM& dm, QWidget* dono);
 

@@ -15,6 +15,7 @@
 #include <QVBoxLayout>
 
 #include "controls/EntradaCampo.h"
+#include "core/AjusteTela.h"
 #include "core/BaseDados.h"
 #include "core/Funcoes.h"
 #include "core/TrataErros.h"
@@ -306,6 +307,13 @@ void TFrmPPAExecucao::rotular()
                                                            {"PRAT_Numero", "Proj. Atividade"}};
     for (const auto& [nome, titulo] : titulos)
         m_cds.fieldDef(QString::fromLatin1(nome)).displayLabel = QString::fromUtf8(titulo);
+    // The values under the captions of their edits; the rest in words.
+    for (const CampoEdicao& c : kCamposEdicao)
+        if (c.valor)
+            m_cds.fieldDef(QString::fromLatin1(c.nome)).displayLabel = QString::fromUtf8(c.rotulo);
+    for (int i = 0; i < m_cds.fieldCount(); ++i)
+        if (m_cds.field(i).displayLabel.isEmpty())
+            m_cds.fieldDef(m_cds.field(i).name).displayLabel = core::tituloColuna(m_cds.field(i).name);
 }
 
 void TFrmPPAExecucao::showEvent(QShowEvent* event)

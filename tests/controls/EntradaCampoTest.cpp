@@ -105,7 +105,8 @@ TEST(EntradaCampo, APasteKeepsWhatFitsTheWidthAndSaysSoButTheProgramsTextIsNever
         SCOPED_TRACE(c.nome);
         port::RecordingMessageService mensagens;
         QLineEdit e;
-        limitarEntrada(e, {.tipo = TipoEntrada::Texto, .largura = 5, .rotulo = QStringLiteral("Nome do Conselho")});
+        limitarEntrada(
+            e, {.tipo = TipoEntrada::Texto, .largura = 5, .rotulo = QStringLiteral("Nome do Conselho")});
         QTest::keyClicks(&e, QString::fromUtf8(c.antes));
         e.setSelection(c.inicio, c.selecionados);
         if (c.selecionados == 0)
@@ -135,7 +136,8 @@ TEST(EntradaCampo, APasteKeepsWhatFitsTheWidthAndSaysSoButTheProgramsTextIsNever
     e.paste();
     QApplication::processEvents();
     EXPECT_EQ(e.text(), QStringLiteral("12345"));
-    EXPECT_EQ(mensagens.texts(), QStringList{QStringLiteral("O Campo \"edtNome\" aceita no máximo 5 caracteres!!")});
+    EXPECT_EQ(mensagens.texts(),
+              QStringList{QStringLiteral("O Campo \"edtNome\" aceita no máximo 5 caracteres!!")});
 }
 
 TEST(EntradaCampo, DigitMaskTakesDigitsAndItsLiteralsUpToItsLength)

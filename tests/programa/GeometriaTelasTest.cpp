@@ -40,6 +40,7 @@
 #include "annexes/UdmAnexos.h"
 #include "annexes/UdmRelatorios.h"
 #include "controls/EXPStyle.h"
+#include "core/AjusteTela.h"
 #include "core/BaseDados.h"
 #include "core/DMAplic2019.h"
 #include "core/ULocalizar.h"
@@ -47,7 +48,10 @@
 #include "core/UPrincipalMT8.h"
 #include "core/uAppException.h"
 #include "layouts/RegistroLayouts.h"
+#include "data/DataSetModel.h"
 #include "port/MessageService.h"
+#include "registers/Consultas.h"
+#include "registers/FrmDividaSaldo.h"
 #include "registers/ListaManual.h"
 #include "support/FixtureDb.h"
 #include "support/PrintQt.h"
@@ -102,6 +106,16 @@ int espacoCombo(const QComboBox& combo)
            2;
 }
 
+// A title that is its column's name with the underscores and blanks left out, in any case.
+bool tituloCru(const QString& titulo, const QString& nome)
+{
+    QString junto = nome;
+    junto.remove(u'_');
+    QString lido = titulo;
+    lido.remove(u' ');
+    return lido.compare(junto, Qt::CaseInsensitive) == 0 && !core::palavraConhecida(nome);
+}
+
 // What a clerk would find wrong in a window as it stands, one line each.
 QStringList defeitosNaVista(QWidget& janela)
 {
@@ -144,6 +158,20 @@ QStringList defeitosNaVista(QWidget& janela)
                                 .arg(nomeDe(g), g->model()->headerData(i, Qt::Horizontal).toString())
                                 .arg(g->columnWidth(i))
                                 .arg(titulos->sectionSizeHint(i));
+    }
+    // No column of a grid over a dataset is titled with its name run together ("Dtlei",
+    // "POSSUITAXAINGRESSO"), unless the name is a word the titles know ("VALOR").
+    for (QTableView* g : janela.findChildren<QTableView*>()) {
+        auto* modelo = qobject_cast<data::DataSetModel*>(g->model());
+        if (!g->isVisibleTo(&janela) || !modelo)
+            continue;
+        for (int i = 0; i < modelo->columnCount(); ++i) {
+            const QString titulo = modelo->headerData(i, Qt::Horizontal).toString();
+            const QString nome = modelo->dataSet().field(i).name.toUpper();
+            if (!g->isColumnHidden(i) && tituloCru(titulo, nome))
+                defeitos << QStringLiteral("grid %1 column titled with its name run together \"%2\"")
+                                .arg(nomeDe(g), titulo);
+        }
     }
     // A picker's grid: readable titles, every column showing its contents whole.
     for (QTableView* g : janela.findChildren<QTableView*>()) {
@@ -417,9 +445,16 @@ TEST_F(GeometriaTelas, EveryPickerShowsReadableTitlesAndWholeRows)
                        [=, this] { return consulta(new core::TFrmLocLimite(*m_dm, m_janela.get())); }});
     pickers.push_back({QStringLiteral("leis"), [this]() -> std::unique_ptr<QDialog> {
                            auto p = std::make_unique<core::TFrmPesquisar>(*m_dm, m_janela.get());
-                           p->VarPesqSQL =
-                               QStringLiteral("SELECT * FROM VUVAD_LEI ORDER BY EMPRESA, lei_ano,LEI_NUMERO");
+                           registers::prepararPesquisaLeis(*p);
                            return p;
+                       }});
+    // The debt picker of the debt balances.
+    pickers.push_back({QStringLiteral("dividas"), [=, this] {
+                           const registers::DescritorRegistro saldo = registers::descritorDividaSaldo();
+                           const registers::Consulta& divida = saldo.consultas.front();
+                           return consulta(new core::TFrmLocConsulta(*m_dm, divida.titulo,
+                                                                     QStringLiteral("CdsLoc"),
+                                                                     divida.sqlLista, m_janela.get()));
                        }});
     for (const Picker& p : pickers) {
         const std::unique_ptr<QDialog> dialogo = p.criar();
@@ -428,6 +463,27 @@ TEST_F(GeometriaTelas, EveryPickerShowsReadableTitlesAndWholeRows)
         EXPECT_EQ(defeitosDe(*dialogo).join(u'\n'), QString()) << p.nome.toStdString();
         dialogo->reject();
     }
+}
+
+// Two laws of one number read apart: the number and the year side by side, first, and the
+// search on the number.
+TEST_F(GeometriaTelas, TheLawPickerShowsTheNumberAndYearFirstAndSearchesTheNumber)
+{
+    core::TFrmPesquisar leis(*m_dm, m_janela.get());
+    registers::prepararPesquisaLeis(leis);
+    leis.show();
+    QApplication::processEvents();
+    ASSERT_GT(leis.CdsPesquisa.recordCount(), 0);
+    const QHeaderView* titulos = leis.grade()->horizontalHeader();
+    const QAbstractItemModel* modelo = leis.grade()->model();
+    EXPECT_EQ(modelo->headerData(titulos->logicalIndex(0), Qt::Horizontal).toString(),
+              QStringLiteral("Número da Lei"));
+    EXPECT_EQ(modelo->headerData(titulos->logicalIndex(1), Qt::Horizontal).toString(),
+              QStringLiteral("Ano da Lei"));
+    EXPECT_EQ(leis.LabTitulo()->text(), QStringLiteral("Pesquisar Leis"));
+    EXPECT_EQ(leis.LabCampo()->text(), QStringLiteral("Pesquisando por Número da Lei"));
+    EXPECT_EQ(leis.VarCampoFiltro(), QStringLiteral("LEI_NUMERO"));
+    leis.reject();
 }
 
 } // namespace
