@@ -106,14 +106,35 @@ int espacoCombo(const QComboBox& combo)
            2;
 }
 
-// A title that is its column's name with the underscores and blanks left out, in any case.
+// A title that is its column's name as it stands, or with its underscores left out, in any case,
+// where the name reads as several words ("DTLEI" as "Dt. Lei").
 bool tituloCru(const QString& titulo, const QString& nome)
 {
     QString junto = nome;
     junto.remove(u'_');
-    QString lido = titulo;
-    lido.remove(u' ');
-    return lido.compare(junto, Qt::CaseInsensitive) == 0 && !core::palavraConhecida(nome);
+    const bool cru =
+        titulo.compare(nome, Qt::CaseInsensitive) == 0 || titulo.compare(junto, Qt::CaseInsensitive) == 0;
+    return cru && core::tituloColuna(nome).contains(u' ');
+}
+
+// The dataset column under a grid's column (empty for a grid over another model).
+QString nomeDaColuna(QTableView& grade, int coluna)
+{
+    auto* modelo = qobject_cast<data::DataSetModel*>(grade.model());
+    return modelo && coluna < modelo->dataSet().fieldCount() ? modelo->dataSet().field(coluna).name.toUpper()
+                                                             : QString();
+}
+
+// The titles of a grid over a dataset that are their columns' names run together.
+QStringList titulosCrus(QTableView& grade)
+{
+    QStringList crus;
+    for (int i = 0; grade.model() && i < grade.model()->columnCount(); ++i) {
+        const QString titulo = grade.model()->headerData(i, Qt::Horizontal).toString();
+        if (!grade.isColumnHidden(i) && tituloCru(titulo, nomeDaColuna(grade, i)))
+            crus << titulo;
+    }
+    return crus;
 }
 
 // What a clerk would find wrong in a window as it stands, one line each.
@@ -159,20 +180,6 @@ QStringList defeitosNaVista(QWidget& janela)
                                 .arg(g->columnWidth(i))
                                 .arg(titulos->sectionSizeHint(i));
     }
-    // No column of a grid over a dataset is titled with its name run together ("Dtlei",
-    // "POSSUITAXAINGRESSO"), unless the name is a word the titles know ("VALOR").
-    for (QTableView* g : janela.findChildren<QTableView*>()) {
-        auto* modelo = qobject_cast<data::DataSetModel*>(g->model());
-        if (!g->isVisibleTo(&janela) || !modelo)
-            continue;
-        for (int i = 0; i < modelo->columnCount(); ++i) {
-            const QString titulo = modelo->headerData(i, Qt::Horizontal).toString();
-            const QString nome = modelo->dataSet().field(i).name.toUpper();
-            if (!g->isColumnHidden(i) && tituloCru(titulo, nome))
-                defeitos << QStringLiteral("grid %1 column titled with its name run together \"%2\"")
-                                .arg(nomeDe(g), titulo);
-        }
-    }
     // A picker's grid: readable titles, every column showing its contents whole.
     for (QTableView* g : janela.findChildren<QTableView*>()) {
         if (!g->isVisibleTo(&janela) || !g->model() ||
@@ -185,6 +192,8 @@ QStringList defeitosNaVista(QWidget& janela)
             const QString titulo = g->model()->headerData(i, Qt::Horizontal).toString();
             if (titulo.contains(u'_') || (titulo.size() > 4 && titulo == titulo.toUpper()))
                 defeitos << QStringLiteral("picker column titled with its name %1").arg(titulo);
+            if (const QString nome = nomeDaColuna(*g, i); tituloCru(titulo, nome))
+                defeitos << QStringLiteral("picker column titled with its name run together %1").arg(titulo);
             if (g->columnWidth(i) < vista->sizeHintForColumn(i))
                 defeitos << QStringLiteral("picker column \"%1\" cut (%2 < %3)")
                                 .arg(titulo)
@@ -462,6 +471,40 @@ TEST_F(GeometriaTelas, EveryPickerShowsReadableTitlesAndWholeRows)
         QApplication::processEvents();
         EXPECT_EQ(defeitosDe(*dialogo).join(u'\n'), QString()) << p.nome.toStdString();
         dialogo->reject();
+    }
+}
+
+// The registers whose grids show every column of their table, where none is given a title,
+// read their titles as words.
+TEST_F(GeometriaTelas, RegistersOfWholeTablesTitleTheirColumnsInWords)
+{
+    const auto registros = registers::registrosDoPrograma(*m_dm, [this] { return m_inst->pastaTabelas(); });
+    for (const QString& codigo :
+         {QStringLiteral("15.03"), QStringLiteral("17.01"), QStringLiteral("18.01")}) {
+        SCOPED_TRACE(codigo.toStdString());
+        const auto abrir = registros.find(codigo);
+        ASSERT_NE(abrir, registros.end());
+        QStringList crus;
+        int grades = 0;
+        QTimer::singleShot(0, [&] {
+            QWidget* modal = QApplication::activeModalWidget();
+            if (!modal)
+                return;
+            QApplication::processEvents();
+            for (QTableView* g : modal->findChildren<QTableView*>())
+                if (qobject_cast<data::DataSetModel*>(g->model())) {
+                    ++grades;
+                    crus << titulosCrus(*g);
+                }
+            if (auto* dialogo = qobject_cast<QDialog*>(modal))
+                dialogo->reject();
+            else
+                modal->close();
+        });
+        abrir->second(m_janela.get());
+        QApplication::processEvents();
+        EXPECT_GT(grades, 0);
+        EXPECT_EQ(crus.join(u'|'), QString());
     }
 }
 
