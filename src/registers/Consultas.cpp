@@ -68,6 +68,7 @@ std::optional<QString> escolherCodigo(core::TDM& dm, const Consulta& consulta, c
         return picker.CdsXml().value(consulta.coluna).toString();
     }
     core::TFrmLocConsulta picker(dm, consulta.titulo, QStringLiteral("CdsLoc"), consulta.sqlLista, dono);
+    picker.definirColunas(consulta.titulos, false);
     picker.abrir();
     if (picker.exec() != QDialog::Accepted || picker.dados().isEmpty())
         return std::nullopt;

@@ -4,6 +4,7 @@
 // a query on the accounting database with its picker ("query, else picker"), and the law picker.
 // UI thread only.
 
+#include <map>
 #include <optional>
 #include <utility>
 
@@ -34,6 +35,9 @@ struct Consulta {
     QString sqlLista{};  // Sql: the picker's query
     QString focoApos{};  // the field that takes the focus after a choice ("" = `campo`)
     QString descricao{}; // the description column of the table or of `sql` shown beside the field ("" = none)
+    // Sql: titles of the picker's columns whose names read as other words (a column and its
+    // title); the others read as their names' words.
+    std::map<QString, QString> titulos{};
 };
 
 // The code is a row of the court table (exact match on `coluna`).

@@ -461,9 +461,10 @@ TEST_F(GeometriaTelas, EveryPickerShowsReadableTitlesAndWholeRows)
     pickers.push_back({QStringLiteral("dividas"), [=, this] {
                            const registers::DescritorRegistro saldo = registers::descritorDividaSaldo();
                            const registers::Consulta& divida = saldo.consultas.front();
-                           return consulta(new core::TFrmLocConsulta(*m_dm, divida.titulo,
-                                                                     QStringLiteral("CdsLoc"),
-                                                                     divida.sqlLista, m_janela.get()));
+                           auto* p = new core::TFrmLocConsulta(*m_dm, divida.titulo, QStringLiteral("CdsLoc"),
+                                                               divida.sqlLista, m_janela.get());
+                           p->definirColunas(divida.titulos, false);
+                           return consulta(p);
                        }});
     for (const Picker& p : pickers) {
         const std::unique_ptr<QDialog> dialogo = p.criar();
