@@ -1,5 +1,6 @@
 #include "data/DataSetModel.h"
 
+#include <optional>
 #include <variant>
 
 #include "data/ClientDataSet.h"
@@ -67,12 +68,12 @@ port::Decimal decimalDe(const db::Value& value)
 // An amount as the edits show it, the Brazilian way: an exact decimal with the column's scale
 // and thousands points ("1.500,75", "12,50"), a floating one with the decimals it has. A column
 // without decimals (codes kept as NUMERIC(n,0)) is shown without thousands points.
-QString textoDoValor(const FieldDef& field, const db::Value& value)
+QString textoDoValor(const FieldDef& field, const db::Value& value, std::optional<int> proprios)
 {
     const port::Decimal d = decimalDe(value);
     const bool exato = field.type == FieldType::Fixed || field.type == FieldType::FixedFmt;
-    const int decimais = exato && field.decimals > 0 ? field.decimals : d.scale();
-    return port::PtBr::formatNumber(d, decimais, !exato || field.decimals > 0);
+    const int decimais = proprios ? *proprios : exato && field.decimals > 0 ? field.decimals : d.scale();
+    return port::PtBr::formatNumber(d, decimais, !exato || field.decimals > 0 || decimais > 0);
 }
 
 // The text of an amount typed into a cell: the Brazilian way ("1.500,75", "12,5"), or the data
@@ -137,7 +138,9 @@ QVariant DataSetModel::data(const QModelIndex& index, int role) const
         // The editor of a cell starts from the exact value, with the comma but no grouping.
         if (role == Qt::EditRole)
             return QVariant(decimalDe(v).toString(port::PtBr::kDecimalSeparator));
-        return QVariant(textoDoValor(f, v));
+        const auto proprios = m_decimais.find(index.column());
+        return QVariant(textoDoValor(
+            f, v, proprios == m_decimais.end() ? std::nullopt : std::optional<int>(proprios->second)));
     }
     return toVariant(v);
 }
@@ -154,6 +157,11 @@ bool DataSetModel::setHeaderData(int section, Qt::Orientation orientation, const
 void DataSetModel::setColumnData(int column, int role, const QVariant& value)
 {
     m_colunas[{column, role}] = value;
+}
+
+void DataSetModel::setColumnDecimals(int column, int decimals)
+{
+    m_decimais[column] = decimals;
 }
 
 QVariant DataSetModel::headerData(int section, Qt::Orientation orientation, int role) const

@@ -240,6 +240,10 @@ TFrmPPAExecucao::TFrmPPAExecucao(core::TDM& dm, QWidget* parent)
     recriar();
     m_modelo = new data::DataSetModel(m_cds, this);
     m_modelo->setReadOnly(true);
+    // The values read in the grid as their edits show them ("#,0.00").
+    for (const CampoEdicao& c : kCamposEdicao)
+        if (c.valor)
+            m_modelo->setColumnDecimals(m_cds.fieldIndex(QString::fromLatin1(c.nome)), 2);
     m_grade->setModel(m_modelo);
     recarregarGrade();
     m_grade->setItemDelegate(core::novoDelegadoLinhas(m_grade));

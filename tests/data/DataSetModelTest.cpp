@@ -134,6 +134,11 @@ TEST(DataSetModel, ShowsAmountsTheBrazilianWayAndStoresWhatACellTakesExactly)
         EXPECT_EQ(i.data(Qt::EditRole).toString(), QString::fromUtf8(c.edita));
     }
     EXPECT_FALSE(model.index(1, 2).data().isValid()); // no value stays none
+    // A column given its decimals shows them, as its edit does.
+    model.setColumnDecimals(1, 2);
+    EXPECT_EQ(model.index(2, 1).data().toString(), QStringLiteral("1.500,00"));
+    EXPECT_EQ(model.index(1, 1).data().toString(), QStringLiteral("-0,13"));
+    EXPECT_EQ(model.index(2, 1).data(Qt::EditRole).toString(), QStringLiteral("1500"));
 
     // Typed the Brazilian way, or with the data layer's point; the value stored is exact.
     const std::pair<const char*, const char*> digitados[] = {
