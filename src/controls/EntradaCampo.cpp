@@ -1,6 +1,7 @@
 #include "controls/EntradaCampo.h"
 
 #include <algorithm>
+#include <utility>
 
 #include <QEvent>
 #include <QLineEdit>
@@ -8,6 +9,7 @@
 #include <QPlainTextEdit>
 #include <QRegularExpressionValidator>
 #include <QTextCursor>
+#include <QTextDocument>
 
 #include "data/FieldDef.h"
 
@@ -35,24 +37,113 @@ public:
     }
 };
 
-// At most so many characters: typing or a paste beyond them is refused whole, while a text the
-// program puts there is never cut (the save judges it).
+// At most so many characters: a change beyond them is refused whole, while a text the program
+// puts there is never cut (the save judges it). The last text refused is kept, so that a paste
+// can then be put in cut at the width.
 class ValidadorLargura : public QValidator {
 public:
     ValidadorLargura(int largura, QObject* dono) : QValidator(dono), m_largura(largura) {}
-    State validate(QString& texto, int&) const override
+    State validate(QString& texto, int& cursor) const override
     {
-        return texto.size() <= m_largura ? Acceptable : Invalid;
+        if (texto.size() <= m_largura)
+            return Acceptable;
+        m_recusado = texto;
+        m_cursorRecusado = cursor;
+        return Invalid;
     }
+    int largura() const { return m_largura; }
+    // The refused text and its cursor (just after what was typed or pasted), once.
+    std::pair<QString, int> tomarRecusado() { return {std::exchange(m_recusado, {}), m_cursorRecusado}; }
 
 private:
     int m_largura;
+    mutable QString m_recusado;
+    mutable int m_cursorRecusado = 0;
+};
+
+QString nomeDoCampo(const QWidget& edicao, const QString& rotulo)
+{
+    if (!rotulo.isEmpty())
+        return rotulo;
+    return edicao.accessibleName().isEmpty() ? edicao.objectName() : edicao.accessibleName();
+}
+
+void avisarCorte(const QWidget& edicao, const QString& rotulo, int largura)
+{
+    port::MessageService::current().show(excedeLargura(nomeDoCampo(edicao, rotulo), largura));
+}
+
+// After the edit refused a change (called once the edit has undone it). A text the program set
+// stays in the edit and is left alone; a key typed beyond the width stays refused; a piece of
+// text pasted or dropped goes in up to the width, and the clerk is told what the field takes.
+void colarAteALargura(QLineEdit& edicao, ValidadorLargura& regra, const QString& rotulo)
+{
+    const auto [recusado, cursor] = regra.tomarRecusado();
+    const QString atual = edicao.text();
+    if (recusado.isEmpty() || recusado == atual || cursor < 0 || cursor > recusado.size())
+        return;
+    // The undone change replaced the selection (or nothing, at the cursor) with what ends at
+    // `cursor` in the refused text.
+    const qsizetype inicio = edicao.hasSelectedText() ? edicao.selectionStart() : edicao.cursorPosition();
+    const qsizetype fim = inicio + edicao.selectedText().size();
+    if (inicio > cursor || recusado.left(inicio) != atual.left(inicio) ||
+        recusado.mid(cursor) != atual.mid(fim))
+        return;
+    const qsizetype colado = cursor - inicio;
+    if (colado <= 1)
+        return;
+    const qsizetype cabe = colado - (recusado.size() - regra.largura());
+    if (cabe > 0)
+        edicao.insert(recusado.mid(inicio, cabe));
+    avisarCorte(edicao, rotulo, regra.largura());
+}
+
+constexpr const char* kLimiteMemo = "LimiteLargura";
+
+// The width rule of a memo: what goes beyond the width is cut at the cursor; a piece of text
+// pasted at once (more than one character) so cut is told.
+class RegraMemo : public QObject {
+public:
+    RegraMemo(QPlainTextEdit& memo, int largura, const QString& rotulo)
+        : QObject(&memo), m_memo(memo), m_largura(largura), m_rotulo(rotulo)
+    {
+        setObjectName(QString::fromLatin1(kLimiteMemo));
+        connect(memo.document(), &QTextDocument::contentsChange, this,
+                [this](int, int, int acrescidos) { m_acrescidos = acrescidos; });
+        connect(&memo, &QPlainTextEdit::textChanged, this, &RegraMemo::cortar);
+    }
+
+private:
+    void cortar()
+    {
+        const qsizetype excesso = m_memo.toPlainText().size() - m_largura;
+        if (excesso <= 0)
+            return;
+        // What was just typed or pasted ends at the cursor: its part beyond the width goes.
+        QTextCursor cursor = m_memo.textCursor();
+        const int fim = cursor.position();
+        const int corte = int(std::min<qsizetype>(excesso, fim));
+        if (corte <= 0)
+            return;
+        const bool colado = m_acrescidos > 1;
+        cursor.setPosition(fim - corte);
+        cursor.setPosition(fim, QTextCursor::KeepAnchor);
+        cursor.removeSelectedText();
+        m_memo.setTextCursor(cursor);
+        // Told once the change that brought the text is done.
+        if (colado)
+            QMetaObject::invokeMethod(
+                this, [this] { avisarCorte(m_memo, m_rotulo, m_largura); }, Qt::QueuedConnection);
+    }
+
+    QPlainTextEdit& m_memo;
+    int m_largura;
+    QString m_rotulo;
+    int m_acrescidos = 0;
 };
 
 // Digits typed after the comma in a floating column: as many as anyone types.
 constexpr int kDecimaisFlutuante = 10;
-
-constexpr const char* kLimiteMemo = "LimiteLargura";
 
 } // namespace
 
@@ -98,38 +189,42 @@ QRegularExpression padraoInteiro(int digitos)
     return QRegularExpression(digitos > 0 ? QStringLiteral("[0-9]{0,%1}").arg(digitos) : QStringLiteral("[0-9]*"));
 }
 
+port::Message excedeLargura(const QString& rotulo, int largura)
+{
+    return port::Message::of(QStringLiteral("Atenção"),
+                             QStringLiteral("O Campo \"") + rotulo +
+                                 QStringLiteral("\" aceita no máximo %1 caracteres!!").arg(largura),
+                             port::MsgIcon::Warning);
+}
+
 void limitarEntrada(QLineEdit& edicao, const LimiteEntrada& limite)
 {
     if (edicao.validator())
         return;
-    if (limite.tipo == TipoEntrada::Inteiro)
+    if (limite.tipo == TipoEntrada::Inteiro) {
         edicao.setValidator(new QRegularExpressionValidator(padraoInteiro(limite.largura), &edicao));
-    else if (limite.tipo == TipoEntrada::Valor)
+    } else if (limite.tipo == TipoEntrada::Valor) {
         edicao.setValidator(new QRegularExpressionValidator(
             padraoValor(limite.largura, limite.decimais, limite.negativo), &edicao));
-    else if (limite.largura > 0 && edicao.maxLength() > limite.largura)
-        edicao.setValidator(new ValidadorLargura(limite.largura, &edicao));
+    } else if (limite.largura > 0 && edicao.maxLength() > limite.largura) {
+        auto* regra = new ValidadorLargura(limite.largura, &edicao);
+        edicao.setValidator(regra);
+        // The edit tells of a refused change before it undoes it: looked at once it is undone.
+        QObject::connect(&edicao, &QLineEdit::inputRejected, regra, [&edicao, regra, rotulo = limite.rotulo] {
+            QMetaObject::invokeMethod(
+                regra, [&edicao, regra, rotulo] { colarAteALargura(edicao, *regra, rotulo); },
+                Qt::QueuedConnection);
+        });
+    }
 }
 
-void limitarEntrada(QPlainTextEdit& memo, int largura)
+void limitarEntrada(QPlainTextEdit& memo, int largura, const QString& rotulo)
 {
-    if (largura <= 0 || memo.findChild<QObject*>(QString::fromLatin1(kLimiteMemo), Qt::FindDirectChildrenOnly))
-        return;
     // The rule lives in a child of its own: the memo is limited once, however often it is asked.
-    auto* regra = new QObject(&memo);
-    regra->setObjectName(QString::fromLatin1(kLimiteMemo));
-    QObject::connect(&memo, &QPlainTextEdit::textChanged, regra, [&memo, largura] {
-        const qsizetype excesso = memo.toPlainText().size() - largura;
-        if (excesso <= 0)
-            return;
-        // What was just typed or pasted ends at the cursor: its part beyond the width goes.
-        QTextCursor cursor = memo.textCursor();
-        const int fim = cursor.position();
-        cursor.setPosition(std::max(0, fim - int(excesso)));
-        cursor.setPosition(fim, QTextCursor::KeepAnchor);
-        cursor.removeSelectedText();
-        memo.setTextCursor(cursor);
-    });
+    if (largura <= 0 ||
+        memo.findChild<QObject*>(QString::fromLatin1(kLimiteMemo), Qt::FindDirectChildrenOnly))
+        return;
+    new RegraMemo(memo, largura, rotulo);
 }
 
 QString textoDaMascara(const QString& inputMask)

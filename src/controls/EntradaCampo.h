@@ -11,6 +11,8 @@
 #include <QRegularExpression>
 #include <QString>
 
+#include "port/MessageService.h"
+
 class QLineEdit;
 class QPlainTextEdit;
 
@@ -28,6 +30,9 @@ struct LimiteEntrada {
     int largura = 0;
     int decimais = 0;     // Valor: digits after the comma
     bool negativo = true; // Valor: a leading minus is accepted
+    // Texto: the field's name in the message of a paste cut at the width (empty: the edit's
+    // accessible name, else its object name).
+    QString rotulo{};
 };
 
 // What an edit of a column takes at typing: the digits of its integer type, an amount with its
@@ -41,14 +46,20 @@ QRegularExpression padraoValor(int digitosInteiros, int decimais, bool negativo 
 // The pattern of a whole number of at most `digitos` digits (0: any number of digits).
 QRegularExpression padraoInteiro(int digitos);
 
+// The warning that a field takes no more than `largura` characters:
+// "O Campo "Nome" aceita no máximo 60 caracteres!!".
+port::Message excedeLargura(const QString& rotulo, int largura);
+
 // Limits an edit by its column. A validator the form gave the edit stays (its rule is the
 // register's own), and so does a maximum length smaller than the column's width. The width is
-// a rule of typing, not a maximum length: a paste that does not fit is refused whole instead of
-// cut, and a text the program puts into the edit is never cut (the save judges it).
+// a rule of typing, not a maximum length: a key typed beyond it is refused, a paste (or a drop)
+// that does not fit keeps what fits, with the warning above naming the field, and a text the
+// program puts into the edit is never cut (the save judges it). The cut paste is put into the
+// edit once the event that brought it is done (a queued call).
 void limitarEntrada(QLineEdit& edicao, const LimiteEntrada& limite);
-// A memo over a text column of limited width: what goes beyond the width is refused. Once per
-// memo: a later call leaves the first width in place.
-void limitarEntrada(QPlainTextEdit& memo, int largura);
+// A memo over a text column of limited width: what goes beyond the width is cut, and a paste
+// so cut is told as in a line edit. Once per memo: a later call leaves the first width in place.
+void limitarEntrada(QPlainTextEdit& memo, int largura, const QString& rotulo = {});
 
 // The positions and literals of a mask in the register form: "999.999.999-99" of
 // "!999.999.999-99;1;_".

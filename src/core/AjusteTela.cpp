@@ -76,7 +76,9 @@ constexpr Leitura kTitulosConhecidos[] = {
 // Words written with their accents (and a few joined words taken apart).
 constexpr Leitura kPalavrasConhecidas[] = {
     {"ADESAO", "Adesão"},
+    {"ADM", "Adm."},
     {"ALT", "Alterada"},
+    {"ARQ", "Arquivo"},
     {"AMORTIZACAO", "Amortização"},
     {"APLICACAO", "Aplicação"},
     {"APROVACAO", "Aprovação"},
@@ -85,10 +87,14 @@ constexpr Leitura kPalavrasConhecidas[] = {
     {"CARENCIA", "Carência"},
     {"CLASSIFICACAO", "Classificação"},
     {"COD", "Cód."},
+    {"CODIF", "Código"},
     {"CODIGO", "Código"},
+    {"COMPETENCIA", "Competência"},
+    {"COMUNICACAO", "Comunicação"},
     {"COTIZACAO", "Cotização"},
     {"DESCRICAO", "Descrição"},
     {"DESTINACAO", "Destinação"},
+    {"DIARIO", "Diário"},
     {"DT", "Dt."},
     {"EMISSAO", "Emissão"},
     {"EXEC", "Execução"},
@@ -96,17 +102,21 @@ constexpr Leitura kPalavrasConhecidas[] = {
     {"EMPRESA", "Entidade"},
     {"ESPECIFICACAO", "Especificação"},
     {"EXERCICIO", "Exercício"},
+    {"FINAN", "Financeira"},
+    {"FISICA", "Física"},
     {"FUNCAO", "Função"},
     {"GESTAO", "Gestão"},
     {"INICIO", "Início"},
     {"INSC", "Inscrição"},
     {"INSCRICAO", "Inscrição"},
     {"INSTITUICAO", "Instituição"},
+    {"INVEST", "Investimento"},
     {"LICITACAO", "Licitação"},
     {"MATRICULA", "Matrícula"},
     {"MES", "Mês"},
     {"MOVIMENTACAO", "Movimentação"},
     {"MUNICIPIO", "Município"},
+    {"NRO", "Nº"},
     {"NUM", "Nº"},
     {"NUMERO", "Número"},
     {"OBRIGATORIA", "Obrigatória"},
@@ -114,24 +124,43 @@ constexpr Leitura kPalavrasConhecidas[] = {
     {"OPERACAO", "Operação"},
     {"ORCAMENTARIA", "Orçamentária"},
     {"ORGAO", "Órgão"},
+    {"PAGINA", "Página"},
     {"PARCELA", "Parcela"},
+    {"PERC", "Perc."},
     {"PERIODO", "Período"},
     {"POLITICA", "Política"},
+    {"PRECATORIO", "Precatório"},
     {"PUBLICACAO", "Publicação"},
     {"PUBLICACAOOBRIGATORIA", "Publicação Obrigatória"},
     {"PROTOC", "Protocolo"},
     {"QTD", "Qtd"},
     {"REF", "Referência"},
     {"REFERENCIA", "Referência"},
+    {"RENTAB", "Rentabilidade"},
     {"RESP", "Responsável"},
     {"RESPONSAVEL", "Responsável"},
+    {"SAIDA", "Saída"},
+    {"SEQ", "Seq."},
     {"SITUACAO", "Situação"},
     {"TITULO", "Título"},
+    {"VEIC", "Veículo"},
     {"VLR", "Valor"},
 };
 
 constexpr const char* kSiglas[] = {"CEP", "CNPJ", "CPF", "DV", "ID",   "LDO", "LOA", "LRF", "NF",
                                    "NFE", "PDF",  "PPA", "RG", "RPPS", "TCE", "UF",  "XML"};
+
+// Plain words that column names join together ("DTPRIMEIRAPARCELA", "POSSUITAXAINGRESSO"),
+// read in title case; with the words above, the siglas and the kinds below, what a joined name
+// is taken apart into.
+constexpr const char* kPalavras[] = {
+    "ALTERA",       "ANO",      "ATA",        "ATIVO",       "AUTORIZADO", "BANCO",     "CADASTRO",
+    "CONSELHO",     "CONTA",    "CONTRATADO", "CONTRATO",    "DIGITAL",    "DOCUMENTO", "ENTIDADE",
+    "ESFERA",       "EXTERIOR", "FIM",        "FINANCEIRA",  "FUNDO",      "INGRESSO",  "INICIAL",
+    "INVESTIDORES", "LEI",      "LOCAL",      "META",        "METAS",      "MOEDA",     "NATUREZA",
+    "NOME",         "OUTRO",    "PAI",        "PERFORMANCE", "POSSUI",     "PRAZO",     "PRIMEIRA",
+    "QUALIFICADOS", "TAXA",     "TERMO",      "ULTIMA",      "VALOR",
+};
 
 // Kinds that column names join to the next word, longest first.
 constexpr const char* kInicios[] = {"NUMERO", "VALOR", "DATA", "TIPO", "COD", "NUM", "QTD", "VLR"};
@@ -149,6 +178,46 @@ bool sigla(const QString& palavra)
 {
     return std::any_of(std::begin(kSiglas), std::end(kSiglas),
                        [&](const char* s) { return palavra == QLatin1String(s); });
+}
+
+bool palavraSimples(const QString& palavra)
+{
+    return std::any_of(std::begin(kPalavras), std::end(kPalavras),
+                       [&](const char* p) { return palavra == QLatin1String(p); }) ||
+           std::any_of(std::begin(kInicios), std::end(kInicios),
+                       [&](const char* p) { return palavra == QLatin1String(p); });
+}
+
+// A joined word of a column name taken apart into words the titles know (digits stay a piece
+// of their own), in the fewest pieces; nothing when some part of it is no such word.
+std::optional<QStringList> separar(const QString& palavra)
+{
+    const qsizetype n = palavra.size();
+    // pecas[i]: the fewest pieces the first i letters go into (-1: they cannot); de[i]: where
+    // the last of them begins.
+    std::vector<int> pecas(std::size_t(n) + 1, -1);
+    std::vector<qsizetype> de(std::size_t(n) + 1, 0);
+    pecas[0] = 0;
+    for (qsizetype fim = 1; fim <= n; ++fim)
+        for (qsizetype inicio = 0; inicio < fim; ++inicio) {
+            if (pecas[std::size_t(inicio)] < 0)
+                continue;
+            const QString peca = palavra.mid(inicio, fim - inicio);
+            const bool numero = std::all_of(peca.begin(), peca.end(), [](QChar c) { return c.isDigit(); });
+            if (!numero && !palavraConhecida(peca))
+                continue;
+            const int total = pecas[std::size_t(inicio)] + 1;
+            if (pecas[std::size_t(fim)] < 0 || total < pecas[std::size_t(fim)]) {
+                pecas[std::size_t(fim)] = total;
+                de[std::size_t(fim)] = inicio;
+            }
+        }
+    if (pecas[std::size_t(n)] < 0)
+        return std::nullopt;
+    QStringList partes;
+    for (qsizetype fim = n; fim > 0; fim = de[std::size_t(fim)])
+        partes.prepend(palavra.mid(de[std::size_t(fim)], fim - de[std::size_t(fim)]));
+    return partes;
 }
 
 // One word of a column name (upper case) as it reads in a title.
@@ -358,7 +427,13 @@ QString tituloColuna(const QString& campo, const QString& prefixo)
         return *conhecido;
     QStringList palavras;
     for (const QString& palavra : nome.split(u'_', Qt::SkipEmptyParts)) {
-        // A word joined to its kind ("DATAAPROVACAO", "NUMEROALT") reads as two.
+        // Words run together ("DTPRIMEIRAPARCELA") read apart.
+        if (const std::optional<QStringList> partes = separar(palavra)) {
+            for (const QString& parte : *partes)
+                palavras << lerPalavra(parte);
+            continue;
+        }
+        // Else a word joined to its kind ("DATAAPROVACAO", "NUMEROALT") reads as two.
         QString resto = palavra;
         for (const char* inicio : kInicios) {
             if (ler(kPalavrasConhecidas, resto) || sigla(resto))
@@ -373,6 +448,11 @@ QString tituloColuna(const QString& campo, const QString& prefixo)
         palavras << lerPalavra(resto);
     }
     return palavras.isEmpty() ? campo : palavras.join(u' ');
+}
+
+bool palavraConhecida(const QString& palavra)
+{
+    return ler(kPalavrasConhecidas, palavra) || sigla(palavra) || palavraSimples(palavra);
 }
 
 QString prefixoComum(const data::ClientDataSet& dados)

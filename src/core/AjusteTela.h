@@ -68,6 +68,11 @@ void alargarColunasAoConteudo(QTableView& grade, int maximo);
 // "Entidade"); `prefixo` is left out first (a court table's column prefix, "TPC_").
 QString tituloColuna(const QString& campo, const QString& prefixo = {});
 
+// A word (upper case) the titles read: one of their table of words, a siglum ("CPF") or a
+// kind ("DATA"). A column name that is no such word and cannot be taken apart into such words
+// keeps its letters in its title.
+bool palavraConhecida(const QString& palavra);
+
 // The prefix every column of a court table shares ("TPC_" for TPC_CODIGO and TPC_DESCRICAO);
 // empty when they share none.
 QString prefixoComum(const data::ClientDataSet& dados);

@@ -441,10 +441,11 @@ void limitarEditorDaCelula(QWidget* editor, const QModelIndex& indice)
     if (!e || !modelo || !e->inputMask().isEmpty() || indice.column() < 0 ||
         indice.column() >= modelo->dataSet().fieldCount())
         return;
-    // An amount in a cell is read by the data layer, with its own decimal point: left to it.
-    const auto limite = controls::limiteDaColuna(modelo->dataSet().field(indice.column()));
-    if (limite && limite->tipo != controls::TipoEntrada::Valor)
+    // An amount in a cell is typed the Brazilian way, as in the edits (the grid's model reads it).
+    if (auto limite = controls::limiteDaColuna(modelo->dataSet().field(indice.column()))) {
+        limite->rotulo = modelo->headerData(indice.column(), Qt::Horizontal).toString();
         controls::limitarEntrada(*e, *limite);
+    }
 }
 
 QStyledItemDelegate* novoDelegadoLinhas(QObject* dono)

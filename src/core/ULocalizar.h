@@ -44,12 +44,13 @@ public:
     // Re-reads the dataset into the grid (after it was loaded or reopened): columns titled and
     // sized to their contents.
     void atualizarGrade();
+    // The grid's titles by column name (read when the rows are); with `somente` only these
+    // columns are shown.
+    void definirColunas(std::map<QString, QString> titulos, bool somente);
 
 protected:
     // A search edit above the grid, for the pickers that have one.
     QLineEdit* criarPesquisa(const QString& dica, bool maiusculas);
-    // The grid's titles by column name; with `somente` only these columns are shown.
-    void definirColunas(std::map<QString, QString> titulos, bool somente);
     // The court tables name every column with the table's prefix, which the titles leave out.
     void setTitulosSemPrefixo(bool semPrefixo) { m_semPrefixo = semPrefixo; }
     // Opens as wide as the columns want, within the screen.

@@ -119,10 +119,26 @@ void TFrmPesquisar::abrir()
     titularColunas(CdsPesquisa);
     m_modelo->reload();
     m_larguraColunas = ajustarColunasPicker(*m_grade, CdsPesquisa);
+    // The columns the caller chose come first, in its order; the search starts on the first.
+    QHeaderView* titulos = m_grade->horizontalHeader();
+    int inicial = 0;
+    for (int posicao = 0; posicao < m_colunasIniciais.size(); ++posicao) {
+        const int coluna = CdsPesquisa.fieldIndex(m_colunasIniciais.at(posicao));
+        if (coluna < 0)
+            continue;
+        if (posicao == 0)
+            inicial = coluna;
+        titulos->moveSection(titulos->visualIndex(coluna), posicao);
+    }
     if (CdsPesquisa.recordCount() > 0)
-        m_grade->setCurrentIndex(m_modelo->index(0, 0));
+        m_grade->setCurrentIndex(m_modelo->index(0, inicial));
     else if (CdsPesquisa.fieldCount() > 0)
-        colunaFocada(0);
+        colunaFocada(inicial);
+}
+
+void TFrmPesquisar::mostrarPrimeiro(const QStringList& colunas)
+{
+    m_colunasIniciais = colunas;
 }
 
 void TFrmPesquisar::showEvent(QShowEvent* event)
@@ -142,7 +158,8 @@ void TFrmPesquisar::colunaFocada(int coluna)
     const data::FieldDef& campo = CdsPesquisa.field(coluna);
     m_campoFiltro = campo.name;
     m_tipo = data::isIntegerType(campo.type) ? u'I' : u'S';
-    m_campo->setText(QStringLiteral("Pesquisando por ") + m_campoFiltro);
+    // The column as its title reads.
+    m_campo->setText(QStringLiteral("Pesquisando por ") + campo.label());
 }
 
 void TFrmPesquisar::filtrar(const QString& texto)

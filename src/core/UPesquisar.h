@@ -2,6 +2,7 @@
 
 #include <QDialog>
 #include <QString>
+#include <QStringList>
 
 #include <vector>
 
@@ -49,6 +50,9 @@ public:
 
     // Opens CdsPesquisa on VarPesqSQL (what showing the dialog does).
     void abrir();
+    // The columns shown first, in this order, before the query's others (a name the query lacks
+    // is passed over); the search starts on the first of them instead of the query's first.
+    void mostrarPrimeiro(const QStringList& colunas);
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -63,6 +67,7 @@ private:
     QLineEdit* m_filtro;
     QTableView* m_grade;
     data::DataSetModel* m_modelo;
+    QStringList m_colunasIniciais;
     QString m_campoFiltro;
     QChar m_tipo = u'S';
     int m_larguraColunas = 0;

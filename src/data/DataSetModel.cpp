@@ -1,8 +1,10 @@
 #include "data/DataSetModel.h"
 
+#include <optional>
 #include <variant>
 
 #include "data/ClientDataSet.h"
+#include "port/PtBr.h"
 
 namespace data {
 
@@ -48,6 +50,40 @@ db::Value fromVariant(const QVariant& v)
     default:
         return db::Value(v.toString());
     }
+}
+
+bool ehValor(FieldType type)
+{
+    return type == FieldType::Fixed || type == FieldType::FixedFmt || type == FieldType::Float ||
+           type == FieldType::Single;
+}
+
+port::Decimal decimalDe(const db::Value& value)
+{
+    if (const auto* d = std::get_if<double>(&value.storage()))
+        return port::Decimal::fromDouble(*d);
+    return value.toDecimal();
+}
+
+// An amount as the edits show it, the Brazilian way: an exact decimal with the column's scale
+// and thousands points ("1.500,75", "12,50"), a floating one with the decimals it has. A column
+// without decimals (codes kept as NUMERIC(n,0)) is shown without thousands points.
+QString textoDoValor(const FieldDef& field, const db::Value& value, std::optional<int> proprios)
+{
+    const port::Decimal d = decimalDe(value);
+    const bool exato = field.type == FieldType::Fixed || field.type == FieldType::FixedFmt;
+    const int decimais = proprios ? *proprios : exato && field.decimals > 0 ? field.decimals : d.scale();
+    return port::PtBr::formatNumber(d, decimais, !exato || field.decimals > 0 || decimais > 0);
+}
+
+// The text of an amount typed into a cell: the Brazilian way ("1.500,75", "12,5"), or the data
+// layer's own form with a point ("9.99"), which a Brazilian reading would refuse (its point
+// groups no three digits) and the dataset then reads.
+db::Value valorDigitado(const QString& text)
+{
+    if (const std::optional<port::Decimal> d = port::PtBr::parseNumber(text))
+        return db::Value(*d);
+    return db::Value(text);
 }
 
 } // namespace
@@ -98,6 +134,14 @@ QVariant DataSetModel::data(const QModelIndex& index, int role) const
         return v.isNull() ? QVariant() : QVariant(QStringLiteral("(BLOB)"));
     if (role == Qt::DisplayRole && f.type == FieldType::Memo)
         return v.isNull() ? QVariant() : QVariant(QStringLiteral("(MEMO)"));
+    if (ehValor(f.type) && !v.isNull()) {
+        // The editor of a cell starts from the exact value, with the comma but no grouping.
+        if (role == Qt::EditRole)
+            return QVariant(decimalDe(v).toString(port::PtBr::kDecimalSeparator));
+        const auto proprios = m_decimais.find(index.column());
+        return QVariant(textoDoValor(
+            f, v, proprios == m_decimais.end() ? std::nullopt : std::optional<int>(proprios->second)));
+    }
     return toVariant(v);
 }
 
@@ -113,6 +157,11 @@ bool DataSetModel::setHeaderData(int section, Qt::Orientation orientation, const
 void DataSetModel::setColumnData(int column, int role, const QVariant& value)
 {
     m_colunas[{column, role}] = value;
+}
+
+void DataSetModel::setColumnDecimals(int column, int decimals)
+{
+    m_decimais[column] = decimals;
 }
 
 QVariant DataSetModel::headerData(int section, Qt::Orientation orientation, int role) const
@@ -150,7 +199,9 @@ bool DataSetModel::setData(const QModelIndex& index, const QVariant& value, int 
     try {
         m_dataSet.setRecNo(index.row() + 1);
         m_dataSet.edit();
-        m_dataSet.setValue(index.column(), fromVariant(value));
+        const bool digitado =
+            value.typeId() == QMetaType::QString && ehValor(m_dataSet.field(index.column()).type);
+        m_dataSet.setValue(index.column(), digitado ? valorDigitado(value.toString()) : fromVariant(value));
         m_dataSet.post();
     } catch (const DataSetError& e) {
         m_dataSet.cancel();

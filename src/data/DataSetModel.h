@@ -39,6 +39,9 @@ public:
                        int role = Qt::EditRole) override;
     // A value of a role other than Display and Edit (alignment, colours) for every cell of a column.
     void setColumnData(int column, int role, const QVariant& value);
+    // The decimals a column of amounts shows, rounded (a floating column shows as many as its
+    // values have otherwise, an exact one its scale).
+    void setColumnDecimals(int column, int decimals);
 
     // The message of the last refused setData (DataSetError text), for the caller's message box.
     const QString& lastError() const { return m_lastError; }
@@ -46,6 +49,7 @@ public:
 private:
     std::map<std::pair<int, int>, QVariant> m_cabecalhos; // (section, role)
     std::map<std::pair<int, int>, QVariant> m_colunas;    // (column, role)
+    std::map<int, int> m_decimais;                        // column -> decimals shown
     bool datasetVivo() const { return !m_vida.expired(); }
 
     ClientDataSet& m_dataSet;

@@ -68,6 +68,7 @@ std::optional<QString> escolherCodigo(core::TDM& dm, const Consulta& consulta, c
         return picker.CdsXml().value(consulta.coluna).toString();
     }
     core::TFrmLocConsulta picker(dm, consulta.titulo, QStringLiteral("CdsLoc"), consulta.sqlLista, dono);
+    picker.definirColunas(consulta.titulos, false);
     picker.abrir();
     if (picker.exec() != QDialog::Accepted || picker.dados().isEmpty())
         return std::nullopt;
@@ -84,11 +85,17 @@ std::optional<QString> escolherEmpresa(core::TDM& dm, QWidget* dono)
     return picker.CdsLocEmpresa().value(QStringLiteral("EMPRESA")).toString();
 }
 
+void prepararPesquisaLeis(core::TFrmPesquisar& pesquisa)
+{
+    pesquisa.VarPesqSQL = QStringLiteral("SELECT * FROM VUVAD_LEI ORDER BY EMPRESA, lei_ano,LEI_NUMERO");
+    pesquisa.LabTitulo()->setText(QStringLiteral("Pesquisar Leis"));
+    pesquisa.mostrarPrimeiro({QStringLiteral("LEI_NUMERO"), QStringLiteral("LEI_ANO")});
+}
+
 std::optional<std::pair<QString, QString>> escolherLei(core::TDM& dm, QWidget* dono)
 {
     core::TFrmPesquisar pesquisa(dm, dono);
-    pesquisa.VarPesqSQL = QStringLiteral("SELECT * FROM VUVAD_LEI ORDER BY EMPRESA, lei_ano,LEI_NUMERO");
-    pesquisa.LabTitulo()->setText(QStringLiteral("Pesquisar Leis"));
+    prepararPesquisaLeis(pesquisa);
     if (pesquisa.exec() != QDialog::Accepted || !pesquisa.CdsPesquisa.isActive() ||
         pesquisa.CdsPesquisa.isEmpty())
         return std::nullopt;

@@ -4,6 +4,7 @@
 // a query on the accounting database with its picker ("query, else picker"), and the law picker.
 // UI thread only.
 
+#include <map>
 #include <optional>
 #include <utility>
 
@@ -17,6 +18,7 @@ class ClientDataSet;
 
 namespace core {
 class TDM;
+class TFrmPesquisar;
 }
 
 namespace registers {
@@ -33,6 +35,9 @@ struct Consulta {
     QString sqlLista{};  // Sql: the picker's query
     QString focoApos{};  // the field that takes the focus after a choice ("" = `campo`)
     QString descricao{}; // the description column of the table or of `sql` shown beside the field ("" = none)
+    // Sql: titles of the picker's columns whose names read as other words (a column and its
+    // title); the others read as their names' words.
+    std::map<QString, QString> titulos{};
 };
 
 // The code is a row of the court table (exact match on `coluna`).
@@ -52,6 +57,9 @@ std::optional<QString> escolherCodigo(core::TDM& dm, const Consulta& consulta, c
 // The entity picker TFrmLocEmpresa over TABEMPRESA: the chosen entity's code.
 std::optional<QString> escolherEmpresa(core::TDM& dm, QWidget* dono);
 
+// The law picker "Pesquisar Leis" made ready to show: its query and heading, the law's number
+// and year first (two laws of one number read apart), the search on the number.
+void prepararPesquisaLeis(core::TFrmPesquisar& pesquisa);
 // The law picker "Pesquisar Leis": the chosen law's number and year.
 std::optional<std::pair<QString, QString>> escolherLei(core::TDM& dm, QWidget* dono);
 

@@ -95,6 +95,10 @@ DescritorRegistro descritorDividaSaldo()
                             q("CODIGO"),
                             q("SELECT CODIGO FROM VUVAD_DIVIDAPUBLICA WHERE CODIGO = ?"),
                             q("SELECT * FROM VUVAD_DIVIDAPUBLICA ORDER BY CODIGO")}};
+    // The debts' columns that the debt register captions otherwise than their names' words.
+    d.consultas.front().titulos = {{q("CODIF"), q("Credor")},
+                                   {q("CONTRATOTITULO"), q("Contrato/Título")},
+                                   {q("SEQPRECATORIO"), q("Seq.Insc.Precatório")}};
     d.colunas = {{q("CODDIVIDA"), q("Cod. Dívida")},
                  {q("DATAREF"), q("Data Ref.")},
                  {q("VALOR"), q("Valor")},

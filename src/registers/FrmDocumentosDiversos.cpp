@@ -208,24 +208,25 @@ DescritorRegistro descritorDocumentosDiversos()
     d.presets = [](FrmRegistro& f) {
         f.cds().setValue(QStringLiteral("CODIGO"), db::Value(std::int64_t(proximoCodigoDocumento(f.dm()))));
     };
+    // The columns after the sixth read as their fields' captions, shortened.
     d.colunas = {{QStringLiteral("CODIGO"), {}},
                  {QStringLiteral("DD_NUMERO"), QStringLiteral("Nº Sequencial Doc.")},
                  {QStringLiteral("DD_EXERCICIO"), QStringLiteral("Exercicio")},
                  {QStringLiteral("MES"), QStringLiteral("Mês")},
                  {QStringLiteral("DD_MESCOMPETENCIA"), QStringLiteral("Mês Compet.")},
                  {kTipoDocumento, QStringLiteral("Tipo de Docto.")},
-                 {QStringLiteral("DD_NOMEARQPDF"), {}},
-                 {kTipoGerado, {}},
-                 {kTempestivo, {}},
-                 {kLocal, {}},
-                 {QStringLiteral("DDP_LOCALPUBLICACAO"), {}},
-                 {QStringLiteral("DDP_DATAPUBLICACAO"), {}},
-                 {QStringLiteral("DDP_NOMEARQPDF"), {}},
-                 {kTipoPublicacao, {}},
-                 {kDiario, {}},
-                 {kPagina, {}},
-                 {kTipoPeriodo, {}},
-                 {kNumeroPeriodo, {}}};
+                 {QStringLiteral("DD_NOMEARQPDF"), QStringLiteral("Nome do Arquivo PDF")},
+                 {kTipoGerado, QStringLiteral("Tipo Gerado")},
+                 {kTempestivo, QStringLiteral("Data Tempestivo")},
+                 {kLocal, QStringLiteral("Tipo de Local de Publicação")},
+                 {QStringLiteral("DDP_LOCALPUBLICACAO"), QStringLiteral("Local da Publicação")},
+                 {QStringLiteral("DDP_DATAPUBLICACAO"), QStringLiteral("Data da Publicação")},
+                 {QStringLiteral("DDP_NOMEARQPDF"), QStringLiteral("PDF da Publicação")},
+                 {kTipoPublicacao, QStringLiteral("Tipo de Publicação")},
+                 {kDiario, QStringLiteral("Nº do Diário/Jornal")},
+                 {kPagina, QStringLiteral("Nº da Página")},
+                 {kTipoPeriodo, QStringLiteral("Tipo de Período")},
+                 {kNumeroPeriodo, QStringLiteral("Nro do Período")}};
     for (ColunaGrade& c : d.colunas) {
         c.tituloNegrito = true;
         c.alinhamentoTitulo = Qt::AlignCenter;

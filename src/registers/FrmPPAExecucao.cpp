@@ -240,6 +240,10 @@ TFrmPPAExecucao::TFrmPPAExecucao(core::TDM& dm, QWidget* parent)
     recriar();
     m_modelo = new data::DataSetModel(m_cds, this);
     m_modelo->setReadOnly(true);
+    // The values read in the grid as their edits show them ("#,0.00").
+    for (const CampoEdicao& c : kCamposEdicao)
+        if (c.valor)
+            m_modelo->setColumnDecimals(m_cds.fieldIndex(QString::fromLatin1(c.nome)), 2);
     m_grade->setModel(m_modelo);
     recarregarGrade();
     m_grade->setItemDelegate(core::novoDelegadoLinhas(m_grade));
@@ -307,6 +311,13 @@ void TFrmPPAExecucao::rotular()
                                                            {"PRAT_Numero", "Proj. Atividade"}};
     for (const auto& [nome, titulo] : titulos)
         m_cds.fieldDef(QString::fromLatin1(nome)).displayLabel = QString::fromUtf8(titulo);
+    // The values under the captions of their edits; the rest in words.
+    for (const CampoEdicao& c : kCamposEdicao)
+        if (c.valor)
+            m_cds.fieldDef(QString::fromLatin1(c.nome)).displayLabel = QString::fromUtf8(c.rotulo);
+    for (int i = 0; i < m_cds.fieldCount(); ++i)
+        if (m_cds.field(i).displayLabel.isEmpty())
+            m_cds.fieldDef(m_cds.field(i).name).displayLabel = core::tituloColuna(m_cds.field(i).name);
 }
 
 void TFrmPPAExecucao::showEvent(QShowEvent* event)

@@ -629,7 +629,7 @@ void FrmRegistro::limitarCampos()
                 controls::limitarEntrada(*e, *limite);
         } else if (auto* m = qobject_cast<QPlainTextEdit*>(campo(c.coluna))) {
             if (coluna && (coluna->type == data::FieldType::String || coluna->type == data::FieldType::WideString))
-                controls::limitarEntrada(*m, coluna->size);
+                controls::limitarEntrada(*m, coluna->size, nomeDoCampo(c));
         }
     }
 }
@@ -716,6 +716,10 @@ void FrmRegistro::abrirCadeia()
         m_dm.abrir(cds(), m_d.sqlPropria, m_d.parametros);
     m_modelo->reload();
     limitarCampos();
+    // A column the register gives no title reads in words, never as its name.
+    for (int i = 0; i < cds().fieldCount(); ++i)
+        if (cds().field(i).displayLabel.isEmpty())
+            m_modelo->setHeaderData(i, Qt::Horizontal, core::tituloColuna(cds().field(i).name));
     if (!m_d.colunas.empty()) {
         for (int i = 0; i < cds().fieldCount(); ++i) {
             bool mostra = false;

@@ -123,8 +123,7 @@ FrmSci::FrmSci(core::TDM& dm, QWidget* parent) : FrmRegistro(dm, descritorSci(),
                         [this] { localizarLei(); });
     escolherLeiSci = [this]() -> std::optional<std::pair<QString, QDate>> {
         core::TFrmPesquisar pesquisa(this->dm(), this);
-        pesquisa.VarPesqSQL = QStringLiteral("SELECT * FROM VUVAD_LEI ORDER BY EMPRESA, lei_ano,LEI_NUMERO");
-        pesquisa.LabTitulo()->setText(QStringLiteral("Pesquisar Leis"));
+        prepararPesquisaLeis(pesquisa);
         if (pesquisa.exec() != QDialog::Accepted || !pesquisa.CdsPesquisa.isActive() ||
             pesquisa.CdsPesquisa.isEmpty())
             return std::nullopt;

@@ -36,11 +36,6 @@ bool textoLimitado(const data::FieldDef* coluna)
            coluna->size > 0;
 }
 
-QString nomeDoCampo(const CampoRegistro& campo)
-{
-    return campo.rotulo.isEmpty() ? campo.coluna : campo.rotulo;
-}
-
 // The data layer's words for a value it cannot take, in the translator's Portuguese.
 ValorCampo recusa(const data::DataSetError& erro)
 {
@@ -125,10 +120,7 @@ ValorCampo dataDoTexto(const QString& texto)
 
 port::Message excedeLargura(const CampoRegistro& campo, int largura)
 {
-    return port::Message::of(QStringLiteral("Atenção"),
-                             QStringLiteral("O Campo \"") + nomeDoCampo(campo) +
-                                 QStringLiteral("\" aceita no máximo %1 caracteres!!").arg(largura),
-                             port::MsgIcon::Warning);
+    return controls::excedeLargura(nomeDoCampo(campo), largura);
 }
 
 // Trailing blanks never reach a text column: the width counts without them.
@@ -141,6 +133,11 @@ qsizetype semBrancosFinais(const QString& t)
 }
 
 } // namespace
+
+QString nomeDoCampo(const CampoRegistro& campo)
+{
+    return campo.rotulo.isEmpty() ? campo.coluna : campo.rotulo;
+}
 
 TipoCampo tipoEfetivo(const CampoRegistro& campo, const data::FieldDef* coluna)
 {
@@ -171,8 +168,12 @@ std::optional<controls::LimiteEntrada> limiteDoCampo(const CampoRegistro& campo,
             return controls::limiteDaColuna(*coluna);
         return controls::limiteDaColuna(data::FieldDef{.type = data::FieldType::Float});
     case TipoCampo::Texto:
-        if (textoLimitado(coluna))
-            return controls::limiteDaColuna(*coluna);
+        if (textoLimitado(coluna)) {
+            std::optional<controls::LimiteEntrada> limite = controls::limiteDaColuna(*coluna);
+            if (limite)
+                limite->rotulo = nomeDoCampo(campo);
+            return limite;
+        }
         return std::nullopt;
     default:
         return std::nullopt;

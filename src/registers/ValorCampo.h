@@ -23,6 +23,9 @@ struct FieldDef;
 
 namespace registers {
 
+// The field's name in the clerk's messages: its label, else its column.
+QString nomeDoCampo(const CampoRegistro& campo);
+
 // The kind a field's text is read as (its own kind, or the one its column imposes).
 TipoCampo tipoEfetivo(const CampoRegistro& campo, const data::FieldDef* coluna);
 

@@ -8,6 +8,7 @@
 #include <QTest>
 
 #include "controls/EntradaCampo.h"
+#include "port/MessageService.h"
 
 using namespace controls;
 
@@ -79,19 +80,64 @@ TEST(EntradaCampo, APasteThatIsNoNumberIsRefusedWhole)
     EXPECT_EQ(e.text(), QStringLiteral("10,25"));
 }
 
-TEST(EntradaCampo, TheWidthRefusesAPasteThatDoesNotFitAndNeverCutsTheProgramsText)
+TEST(EntradaCampo, APasteKeepsWhatFitsTheWidthAndSaysSoButTheProgramsTextIsNeverCut)
 {
+    const QString aviso = QStringLiteral("O Campo \"Nome do Conselho\" aceita no máximo 5 caracteres!!");
+    struct Caso {
+        const char* nome;
+        const char* antes; // typed first
+        int inicio;        // the selection (or the cursor) when the text comes
+        int selecionados;
+        const char* colado; // pasted; empty: "teclas" typed
+        const char* teclas;
+        const char* fica;
+        bool avisa;
+    };
+    const Caso casos[] = {
+        {"a paste that fits", "AB", 2, 0, "CDE", "", "ABCDE", false},
+        {"a paste cut at the width", "AB", 2, 0, "CDEFG", "", "ABCDE", true},
+        {"a paste into a full field", "ABCDE", 1, 0, "XY", "", "ABCDE", true},
+        {"a paste over a selection", "ABCDE", 1, 2, "XYZW", "", "AXYDE", true},
+        {"a paste in the middle", "AB", 1, 0, "XYZW", "", "AXYZB", true},
+        {"keys beyond the width", "ABCD", 4, 0, "", "EF", "ABCDE", false},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        port::RecordingMessageService mensagens;
+        QLineEdit e;
+        limitarEntrada(
+            e, {.tipo = TipoEntrada::Texto, .largura = 5, .rotulo = QStringLiteral("Nome do Conselho")});
+        QTest::keyClicks(&e, QString::fromUtf8(c.antes));
+        e.setSelection(c.inicio, c.selecionados);
+        if (c.selecionados == 0)
+            e.setCursorPosition(c.inicio);
+        if (*c.colado) {
+            QApplication::clipboard()->setText(QString::fromUtf8(c.colado));
+            QTest::keyClick(&e, Qt::Key_V, Qt::ControlModifier);
+        } else {
+            QTest::keyClicks(&e, QString::fromUtf8(c.teclas));
+        }
+        QApplication::processEvents();
+        EXPECT_EQ(e.text(), QString::fromUtf8(c.fica));
+        EXPECT_EQ(mensagens.texts(), c.avisa ? QStringList{aviso} : QStringList{});
+    }
+    // A text the program puts there stays whole and says nothing: the save judges it.
+    port::RecordingMessageService mensagens;
     QLineEdit e;
     limitarEntrada(e, {.tipo = TipoEntrada::Texto, .largura = 5});
-    QTest::keyClicks(&e, QStringLiteral("AB"));
-    QApplication::clipboard()->setText(QStringLiteral("CDEFG"));
-    e.paste();
-    EXPECT_EQ(e.text(), QStringLiteral("AB"));
-    QApplication::clipboard()->setText(QStringLiteral("CDE"));
-    e.paste();
-    EXPECT_EQ(e.text(), QStringLiteral("ABCDE"));
     e.setText(QStringLiteral("ABCDEFGH"));
+    QApplication::processEvents();
     EXPECT_EQ(e.text(), QStringLiteral("ABCDEFGH"));
+    EXPECT_TRUE(mensagens.texts().isEmpty());
+    // Without a label the field is named by the edit.
+    e.setObjectName(QStringLiteral("edtNome"));
+    e.clear();
+    QApplication::clipboard()->setText(QStringLiteral("123456"));
+    e.paste();
+    QApplication::processEvents();
+    EXPECT_EQ(e.text(), QStringLiteral("12345"));
+    EXPECT_EQ(mensagens.texts(),
+              QStringList{QStringLiteral("O Campo \"edtNome\" aceita no máximo 5 caracteres!!")});
 }
 
 TEST(EntradaCampo, DigitMaskTakesDigitsAndItsLiteralsUpToItsLength)
@@ -129,6 +175,26 @@ TEST(EntradaCampo, MemoRefusesWhatGoesBeyondItsWidth)
     m.moveCursor(QTextCursor::Start);
     QTest::keyClicks(&m, QStringLiteral("Z"));
     EXPECT_EQ(m.toPlainText(), QStringLiteral("ABCDE"));
+}
+
+TEST(EntradaCampo, AMemoKeepsWhatFitsOfAPasteAndSaysSo)
+{
+    port::RecordingMessageService mensagens;
+    QPlainTextEdit m;
+    limitarEntrada(m, 5, QStringLiteral("Observação"));
+    QTest::keyClicks(&m, QStringLiteral("AB"));
+    QApplication::clipboard()->setText(QStringLiteral("CDEFG"));
+    m.paste();
+    QApplication::processEvents();
+    EXPECT_EQ(m.toPlainText(), QStringLiteral("ABCDE"));
+    EXPECT_EQ(mensagens.texts(),
+              QStringList{QStringLiteral("O Campo \"Observação\" aceita no máximo 5 caracteres!!")});
+    // A key beyond the width is only refused.
+    mensagens.clear();
+    QTest::keyClicks(&m, QStringLiteral("Z"));
+    QApplication::processEvents();
+    EXPECT_EQ(m.toPlainText(), QStringLiteral("ABCDE"));
+    EXPECT_TRUE(mensagens.texts().isEmpty());
 }
 
 TEST(EntradaCampo, AMemoAskedAgainKeepsItsFirstWidth)

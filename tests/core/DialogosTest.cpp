@@ -13,6 +13,7 @@
 #include <QPdfDocument>
 #include <QPdfWriter>
 #include <QPushButton>
+#include <QHeaderView>
 #include <QTableView>
 #include <QTemporaryDir>
 
@@ -124,7 +125,8 @@ TEST_F(Dialogos, SearchFollowsTheFocusedColumn)
     ASSERT_EQ(p.CdsPesquisa.recordCount(), 2);
     EXPECT_EQ(p.VarCampoFiltro(), QStringLiteral("EMPRESA"));
     EXPECT_EQ(p.tipoPesquisa(), u'I');
-    EXPECT_EQ(p.LabCampo()->text(), QStringLiteral("Pesquisando por EMPRESA"));
+    // The column named as its title reads.
+    EXPECT_EQ(p.LabCampo()->text(), QStringLiteral("Pesquisando por Entidade"));
 
     p.EdtFiltro()->setText(QStringLiteral("2"));
     EXPECT_EQ(p.CdsPesquisa.recordCount(), 1);
@@ -136,7 +138,7 @@ TEST_F(Dialogos, SearchFollowsTheFocusedColumn)
     p.grade()->setCurrentIndex(p.grade()->model()->index(0, 1));
     EXPECT_EQ(p.VarCampoFiltro(), QStringLiteral("NOME"));
     EXPECT_EQ(p.tipoPesquisa(), u'S');
-    EXPECT_EQ(p.LabCampo()->text(), QStringLiteral("Pesquisando por NOME"));
+    EXPECT_EQ(p.LabCampo()->text(), QStringLiteral("Pesquisando por Nome"));
     p.EdtFiltro()->setText(QStringLiteral("CÂMARA"));
     ASSERT_EQ(p.CdsPesquisa.recordCount(), 1);
     EXPECT_EQ(p.CdsPesquisa.value(QStringLiteral("EMPRESA")).toInt(), 2);
@@ -381,6 +383,25 @@ TEST(Dialogo, CourtTablePickerTitlesItsColumnsAndShowsTheDescriptionsWhole)
     loc.reject();
 }
 
+TEST_F(Dialogos, TheColumnsACallerChoosesComeFirstAndTheSearchStartsOnThem)
+{
+    TFrmPesquisar p(*m_dm);
+    p.VarPesqSQL = QStringLiteral("SELECT EMPRESA, NOME FROM TABEMPRESA ORDER BY EMPRESA");
+    p.mostrarPrimeiro({QStringLiteral("NOME"), QStringLiteral("SEM_ESSA_COLUNA")});
+    p.show();
+    const QHeaderView* titulos = p.grade()->horizontalHeader();
+    EXPECT_EQ(titulos->logicalIndex(0), 1);
+    EXPECT_EQ(titulos->logicalIndex(1), 0);
+    EXPECT_EQ(p.VarCampoFiltro(), QStringLiteral("NOME"));
+    EXPECT_EQ(p.LabCampo()->text(), QStringLiteral("Pesquisando por Nome"));
+    p.EdtFiltro()->setText(QStringLiteral("CÂMARA"));
+    EXPECT_EQ(p.CdsPesquisa.recordCount(), 1);
+    // Shown again, the order stays.
+    p.hide();
+    p.show();
+    EXPECT_EQ(titulos->logicalIndex(0), 1);
+}
+
 TEST(TituloColuna, ReadsAsPortugueseWords)
 {
     const std::vector<std::pair<std::pair<const char*, const char*>, const char*>> casos{
@@ -398,6 +419,19 @@ TEST(TituloColuna, ReadsAsPortugueseWords)
         {{"CODINSC", ""}, "Cód. Inscrição"},
         {{"CODIGO", ""}, "Código"},
         {{"TIPOS", ""}, "Tipos"},
+        // Words run together read apart.
+        {{"DTLEI", ""}, "Dt. Lei"},
+        {{"DTPRIMEIRAPARCELA", ""}, "Dt. Primeira Parcela"},
+        {{"CONTRATOTITULO", ""}, "Contrato Título"},
+        {{"SEQPRECATORIO", ""}, "Seq. Precatório"},
+        {{"VALORAUTORIZADO", ""}, "Valor Autorizado"},
+        {{"POSSUITAXAINGRESSO", ""}, "Possui Taxa Ingresso"},
+        {{"TIPOTAXAADM", ""}, "Tipo Taxa Adm."},
+        {{"INVESTIDORESQUALIFICADOS", ""}, "Investidores Qualificados"},
+        {{"CODIF_FUNDO", ""}, "Código Fundo"},
+        {{"NOME_ARQ2", ""}, "Nome Arquivo 2"},
+        // A word the table does not know keeps its letters.
+        {{"XPTOABC", ""}, "Xptoabc"},
     };
     for (const auto& [entrada, titulo] : casos)
         EXPECT_EQ(tituloColuna(QString::fromLatin1(entrada.first), QString::fromLatin1(entrada.second)),

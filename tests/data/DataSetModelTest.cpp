@@ -103,3 +103,61 @@ TEST(DataSetModel, ShowsNothingOnceItsDatasetIsGone)
     EXPECT_FALSE(model->setData(model->index(0, 1), QStringLiteral("bb")));
     model.reset(); // leaves a dataset that no longer exists alone
 }
+
+// Amounts read in a grid as in the edits: the Brazilian way, an exact column with its scale.
+// A cell's editor starts from the exact value, and what is typed into it is stored exactly.
+TEST(DataSetModel, ShowsAmountsTheBrazilianWayAndStoresWhatACellTakesExactly)
+{
+    ClientDataSet ds({data::fixedField("VALOR", 15, 2), data::typedField("TAXA", data::FieldType::Float),
+                      data::fixedField("CODIGO", 10, 0)});
+    ds.createDataSet();
+    ds.appendRecord({port::Decimal::parse(u"1500.75").value(), 12.5, port::Decimal::fromInt(123456)});
+    ds.appendRecord({port::Decimal::parse(u"12.5").value(), -0.125, Value()});
+    ds.appendRecord({port::Decimal::parse(u"-1234567.00").value(), 1500.0, Value()});
+    data::DataSetModel model(ds);
+    QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::Warning);
+    struct Celula {
+        int linha;
+        int coluna;
+        const char* mostra;
+        const char* edita;
+    };
+    const Celula celulas[] = {
+        {0, 0, "1.500,75", "1500,75"}, {1, 0, "12,50", "12,5"},    {2, 0, "-1.234.567,00", "-1234567,00"},
+        {0, 1, "12,5", "12,5"},        {1, 1, "-0,125", "-0,125"}, {2, 1, "1.500", "1500"},
+        {0, 2, "123456", "123456"},
+    };
+    for (const Celula& c : celulas) {
+        SCOPED_TRACE(c.mostra);
+        const QModelIndex i = model.index(c.linha, c.coluna);
+        EXPECT_EQ(i.data(Qt::DisplayRole).toString(), QString::fromUtf8(c.mostra));
+        EXPECT_EQ(i.data(Qt::EditRole).toString(), QString::fromUtf8(c.edita));
+    }
+    EXPECT_FALSE(model.index(1, 2).data().isValid()); // no value stays none
+    // A column given its decimals shows them, as its edit does.
+    model.setColumnDecimals(1, 2);
+    EXPECT_EQ(model.index(2, 1).data().toString(), QStringLiteral("1.500,00"));
+    EXPECT_EQ(model.index(1, 1).data().toString(), QStringLiteral("-0,13"));
+    EXPECT_EQ(model.index(2, 1).data(Qt::EditRole).toString(), QStringLiteral("1500"));
+
+    // Typed the Brazilian way, or with the data layer's point; the value stored is exact.
+    const std::pair<const char*, const char*> digitados[] = {
+        {"1.234,56", "1234.56"}, {"0,1", "0.1"}, {"9.99", "9.99"}, {"1500,75", "1500.75"}};
+    for (const auto& [texto, guardado] : digitados) {
+        SCOPED_TRACE(texto);
+        ASSERT_TRUE(model.setData(model.index(0, 0), QString::fromUtf8(texto)));
+        ds.setRecNo(1);
+        EXPECT_EQ(ds.value(QStringLiteral("VALOR")).toDecimal().toString(), QString::fromUtf8(guardado));
+    }
+    ASSERT_TRUE(model.setData(model.index(0, 1), QStringLiteral("0,1")));
+    ds.setRecNo(1);
+    EXPECT_EQ(ds.value(QStringLiteral("TAXA")).toDouble(), 0.1);
+    EXPECT_FALSE(model.setData(model.index(0, 0), QStringLiteral("12a")));
+    EXPECT_EQ(model.index(0, 0).data().toString(), QStringLiteral("1.500,75"));
+
+    // Sorting stays on the values, not on the texts shown.
+    ds.setIndexFieldNames(QStringLiteral("VALOR"));
+    EXPECT_EQ(model.index(0, 0).data().toString(), QStringLiteral("-1.234.567,00"));
+    EXPECT_EQ(model.index(1, 0).data().toString(), QStringLiteral("12,50"));
+    EXPECT_EQ(model.index(2, 0).data().toString(), QStringLiteral("1.500,75"));
+}

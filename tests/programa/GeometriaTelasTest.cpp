@@ -46,6 +46,7 @@
 #include "annexes/UdmRelatorios.h"
 #include "controls/EXPStyle.h"
 #include "controls/EntradaCampo.h"
+#include "core/AjusteTela.h"
 #include "core/BaseDados.h"
 #include "core/DMAplic2019.h"
 #include "core/ULocalizar.h"
@@ -53,7 +54,10 @@
 #include "core/UPrincipalMT8.h"
 #include "core/uAppException.h"
 #include "layouts/RegistroLayouts.h"
+#include "data/DataSetModel.h"
 #include "port/MessageService.h"
+#include "registers/Consultas.h"
+#include "registers/FrmDividaSaldo.h"
 #include "registers/ListaManual.h"
 #include "support/FixtureDb.h"
 #include "support/PrintQt.h"
@@ -160,6 +164,37 @@ QStringList colunasCortadas(const QTableView& g, int folga)
     return defeitos;
 }
 
+// A title that is its column's name as it stands, or with its underscores left out, in any case,
+// where the name reads as several words ("DTLEI" as "Dt. Lei").
+bool tituloCru(const QString& titulo, const QString& nome)
+{
+    QString junto = nome;
+    junto.remove(u'_');
+    const bool cru =
+        titulo.compare(nome, Qt::CaseInsensitive) == 0 || titulo.compare(junto, Qt::CaseInsensitive) == 0;
+    return cru && core::tituloColuna(nome).contains(u' ');
+}
+
+// The dataset column under a grid's column (empty for a grid over another model).
+QString nomeDaColuna(QTableView& grade, int coluna)
+{
+    auto* modelo = qobject_cast<data::DataSetModel*>(grade.model());
+    return modelo && coluna < modelo->dataSet().fieldCount() ? modelo->dataSet().field(coluna).name.toUpper()
+                                                             : QString();
+}
+
+// The titles of a grid over a dataset that are their columns' names run together.
+QStringList titulosCrus(QTableView& grade)
+{
+    QStringList crus;
+    for (int i = 0; grade.model() && i < grade.model()->columnCount(); ++i) {
+        const QString titulo = grade.model()->headerData(i, Qt::Horizontal).toString();
+        if (!grade.isColumnHidden(i) && tituloCru(titulo, nomeDaColuna(grade, i)))
+            crus << titulo;
+    }
+    return crus;
+}
+
 // What a clerk would find wrong in a window as it stands, one line each.
 QStringList defeitosNaVista(QWidget& janela)
 {
@@ -215,6 +250,8 @@ QStringList defeitosNaVista(QWidget& janela)
             const QString titulo = g->model()->headerData(i, Qt::Horizontal).toString();
             if (titulo.contains(u'_') || (titulo.size() > 4 && titulo == titulo.toUpper()))
                 defeitos << QStringLiteral("picker column titled with its name %1").arg(titulo);
+            if (const QString nome = nomeDaColuna(*g, i); tituloCru(titulo, nome))
+                defeitos << QStringLiteral("picker column titled with its name run together %1").arg(titulo);
             if (g->columnWidth(i) < vista->sizeHintForColumn(i))
                 defeitos << QStringLiteral("picker column \"%1\" cut (%2 < %3)")
                                 .arg(titulo)
@@ -524,9 +561,17 @@ TEST_F(GeometriaTelas, EveryPickerShowsReadableTitlesAndWholeRows)
                        [=, this] { return consulta(new core::TFrmLocLimite(*m_dm, m_janela.get())); }});
     pickers.push_back({QStringLiteral("leis"), [this]() -> std::unique_ptr<QDialog> {
                            auto p = std::make_unique<core::TFrmPesquisar>(*m_dm, m_janela.get());
-                           p->VarPesqSQL =
-                               QStringLiteral("SELECT * FROM VUVAD_LEI ORDER BY EMPRESA, lei_ano,LEI_NUMERO");
+                           registers::prepararPesquisaLeis(*p);
                            return p;
+                       }});
+    // The debt picker of the debt balances.
+    pickers.push_back({QStringLiteral("dividas"), [=, this] {
+                           const registers::DescritorRegistro saldo = registers::descritorDividaSaldo();
+                           const registers::Consulta& divida = saldo.consultas.front();
+                           auto* p = new core::TFrmLocConsulta(*m_dm, divida.titulo, QStringLiteral("CdsLoc"),
+                                                               divida.sqlLista, m_janela.get());
+                           p->definirColunas(divida.titulos, false);
+                           return consulta(p);
                        }});
     for (const Picker& p : pickers) {
         const std::unique_ptr<QDialog> dialogo = p.criar();
@@ -638,6 +683,61 @@ TEST_F(GeometriaTelas, TheInscriptionGridShowsItsColumnsInOrder)
             EXPECT_EQ(titulos.join(u'|'), esperada.join(u'|')) << codigo.toStdString();
         });
     }
+}
+
+// The registers whose grids show every column of their table, where none is given a title,
+// read their titles as words.
+TEST_F(GeometriaTelas, RegistersOfWholeTablesTitleTheirColumnsInWords)
+{
+    const auto registros = registers::registrosDoPrograma(*m_dm, [this] { return m_inst->pastaTabelas(); });
+    for (const QString& codigo :
+         {QStringLiteral("15.03"), QStringLiteral("17.01"), QStringLiteral("18.01")}) {
+        SCOPED_TRACE(codigo.toStdString());
+        const auto abrir = registros.find(codigo);
+        ASSERT_NE(abrir, registros.end());
+        QStringList crus;
+        int grades = 0;
+        QTimer::singleShot(0, [&] {
+            QWidget* modal = QApplication::activeModalWidget();
+            if (!modal)
+                return;
+            QApplication::processEvents();
+            for (QTableView* g : modal->findChildren<QTableView*>())
+                if (qobject_cast<data::DataSetModel*>(g->model())) {
+                    ++grades;
+                    crus << titulosCrus(*g);
+                }
+            if (auto* dialogo = qobject_cast<QDialog*>(modal))
+                dialogo->reject();
+            else
+                modal->close();
+        });
+        abrir->second(m_janela.get());
+        QApplication::processEvents();
+        EXPECT_GT(grades, 0);
+        EXPECT_EQ(crus.join(u'|'), QString());
+    }
+}
+
+// Two laws of one number read apart: the number and the year side by side, first, and the
+// search on the number.
+TEST_F(GeometriaTelas, TheLawPickerShowsTheNumberAndYearFirstAndSearchesTheNumber)
+{
+    core::TFrmPesquisar leis(*m_dm, m_janela.get());
+    registers::prepararPesquisaLeis(leis);
+    leis.show();
+    QApplication::processEvents();
+    ASSERT_GT(leis.CdsPesquisa.recordCount(), 0);
+    const QHeaderView* titulos = leis.grade()->horizontalHeader();
+    const QAbstractItemModel* modelo = leis.grade()->model();
+    EXPECT_EQ(modelo->headerData(titulos->logicalIndex(0), Qt::Horizontal).toString(),
+              QStringLiteral("Número da Lei"));
+    EXPECT_EQ(modelo->headerData(titulos->logicalIndex(1), Qt::Horizontal).toString(),
+              QStringLiteral("Ano da Lei"));
+    EXPECT_EQ(leis.LabTitulo()->text(), QStringLiteral("Pesquisar Leis"));
+    EXPECT_EQ(leis.LabCampo()->text(), QStringLiteral("Pesquisando por Número da Lei"));
+    EXPECT_EQ(leis.VarCampoFiltro(), QStringLiteral("LEI_NUMERO"));
+    leis.reject();
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 #include <memory>
 
 #include <QApplication>
+#include <QClipboard>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableView>
@@ -31,8 +32,8 @@ public:
 };
 
 // How the text reaches the field: typed key by key, typed after a mouse click at the field's
-// right end, or put there by the program (a picker, a paste the edit did not judge).
-enum class Modo { Digitado, Clique, PorCodigo };
+// right end, pasted with Ctrl+V, or put there by the program (a picker).
+enum class Modo { Digitado, Clique, Colado, PorCodigo };
 // What becomes of it: the edit keeps only part of it (and the row stores that part), Confirmar
 // refuses it with a message and writes nothing, or the row stores it.
 enum class Resultado { RecusadoAoDigitar, RecusadoAoConfirmar, Gravado };
@@ -103,6 +104,8 @@ struct Caso {
     Resultado resultado;
     QString texto;     // RecusadoAoDigitar: what the edit keeps; RecusadoAoConfirmar: the message
     QString gravado{}; // the column as stored (RecusadoAoDigitar, Gravado)
+    QString aviso{};   // the message seen as the text came (none when empty)
+    QString naGrade{}; // the stored row's cell as the grid shows it (not looked at when empty)
 };
 
 QString repetido(const char* parte, int vezes)
@@ -139,15 +142,19 @@ const std::vector<Caso> kCasos = {
     {"debt balance: letters in the instalments", &kSaldoDivida, "QTDPARCELA", Modo::Digitado,
      QStringLiteral("x1"), Resultado::RecusadoAoDigitar, QStringLiteral("1"), QStringLiteral("1")},
     {"debt balance: a letter in the amount", &kSaldoDivida, "VALOR", Modo::Digitado, QStringLiteral("12a,5"),
-     Resultado::RecusadoAoDigitar, QStringLiteral("12,5"), QStringLiteral("12.50")},
+     Resultado::RecusadoAoDigitar, QStringLiteral("12,5"), QStringLiteral("12.50"), {},
+     QStringLiteral("12,50")},
     {"debt balance: a letter put by the program", &kSaldoDivida, "VALOR", Modo::PorCodigo,
      QStringLiteral("12a,5"), Resultado::RecusadoAoConfirmar, kNumero},
     {"debt balance: an amount the Brazilian way", &kSaldoDivida, "VALOR", Modo::Digitado,
-     QStringLiteral("1.500,75"), Resultado::Gravado, {}, QStringLiteral("1500.75")},
+     QStringLiteral("1.500,75"), Resultado::Gravado, {}, QStringLiteral("1500.75"), {},
+     QStringLiteral("1.500,75")},
     {"debt balance: a point for the comma", &kSaldoDivida, "VALOR", Modo::Digitado, QStringLiteral("1500.75"),
-     Resultado::Gravado, {}, QStringLiteral("1500.75")},
+     Resultado::Gravado, {}, QStringLiteral("1500.75"), {}, QStringLiteral("1.500,75")},
     {"debt balance: a thousands point", &kSaldoDivida, "VALOR", Modo::Digitado, QStringLiteral("1.500"),
-     Resultado::Gravado, {}, QStringLiteral("1500.00")},
+     Resultado::Gravado, {}, QStringLiteral("1500.00"), {}, QStringLiteral("1.500,00")},
+    {"debt balance: an amount pasted", &kSaldoDivida, "VALOR", Modo::Colado, QStringLiteral("1.234.567,8"),
+     Resultado::Gravado, {}, QStringLiteral("1234567.80"), {}, QStringLiteral("1.234.567,80")},
     {"debt balance: points that are neither", &kSaldoDivida, "VALOR", Modo::Digitado, QStringLiteral("1.50.0"),
      Resultado::RecusadoAoConfirmar, kNumero},
     {"debt balance: a third decimal", &kSaldoDivida, "VALOR", Modo::Digitado, QStringLiteral("9,999"),
@@ -157,6 +164,10 @@ const std::vector<Caso> kCasos = {
     // Family A, texts and a mask.
     {"responsibles: the name cut at its width", &kResponsaveis, "NOME", Modo::Digitado, repetido("NOME ", 18) + "XY",
      Resultado::RecusadoAoDigitar, repetido("NOME ", 12), repetido("NOME ", 11) + "NOME"},
+    {"responsibles: a name too long pasted, cut at its width", &kResponsaveis, "NOME", Modo::Colado,
+     repetido("NOME ", 24), Resultado::RecusadoAoDigitar, repetido("NOME ", 12),
+     repetido("NOME ", 11) + "NOME",
+     QStringLiteral("O Campo \"Nome\" aceita no máximo 60 caracteres!!")},
     {"responsibles: a name too long put by the program", &kResponsaveis, "NOME", Modo::PorCodigo,
      repetido("NOME ", 18) + "XY", Resultado::RecusadoAoConfirmar,
      QStringLiteral("O Campo \"Nome\" aceita no máximo 60 caracteres!!")},
@@ -180,7 +191,12 @@ const std::vector<Caso> kCasos = {
      QStringLiteral("RESC_201806_00007_COPIA.PDF"), Resultado::RecusadoAoConfirmar,
      QStringLiteral("O Campo \"Nome do Documento\" aceita no máximo 21 caracteres!!")},
     {"reserves: a letter in the value", &kReservas, "VALORRESERVA", Modo::Digitado, QStringLiteral("12a,5"),
-     Resultado::RecusadoAoDigitar, QStringLiteral("12,5"), QStringLiteral("12.50")},
+     Resultado::RecusadoAoDigitar, QStringLiteral("12,5"), QStringLiteral("12.50"), {},
+     QStringLiteral("12,50")},
+    {"reserves: the file name pasted, cut at its width", &kReservas, "NOMEARQ", Modo::Colado,
+     QStringLiteral("RESC_201806_00007_COPIA.PDF"), Resultado::RecusadoAoDigitar,
+     QStringLiteral("RESC_201806_00007_COP"), QStringLiteral("RESC_201806_00007_COP"),
+     QStringLiteral("O Campo \"Nome do Documento\" aceita no máximo 21 caracteres!!")},
     {"reserves: more decimals put by the program", &kReservas, "VALORRESERVA", Modo::PorCodigo,
      QStringLiteral("1.000,001"), Resultado::RecusadoAoConfirmar, kNumero},
     // Family C: the cell of the grid.
@@ -229,6 +245,7 @@ TEST_F(EntradaDados, WhatIsTypedIsRefusedOrStoredAsTyped)
         }
         ASSERT_NE(e, nullptr);
         const QString antes = valor(contagem);
+        msgs.clear();
         switch (c.modo) {
         case Modo::PorCodigo:
             f->setTexto(coluna, c.teclas);
@@ -241,7 +258,15 @@ TEST_F(EntradaDados, WhatIsTypedIsRefusedOrStoredAsTyped)
             e->setFocus();
             QTest::keyClicks(e, c.teclas);
             break;
+        case Modo::Colado:
+            e->setFocus();
+            QApplication::clipboard()->setText(c.teclas);
+            QTest::keyClick(e, Qt::Key_V, Qt::ControlModifier);
+            break;
         }
+        // What a paste set going is done; a typed key beyond the width says nothing.
+        QApplication::processEvents();
+        EXPECT_EQ(msgs.texts(), c.aviso.isEmpty() ? QStringList{} : QStringList{c.aviso});
         if (c.resultado == Resultado::RecusadoAoDigitar) {
             EXPECT_EQ(e->text(), c.texto);
         }
@@ -263,6 +288,14 @@ TEST_F(EntradaDados, WhatIsTypedIsRefusedOrStoredAsTyped)
         } else {
             EXPECT_TRUE(gravou) << msgs.texts().join(u'|').toStdString();
             EXPECT_EQ(valor(guardado), c.gravado);
+        }
+        if (!c.naGrade.isEmpty()) {
+            // The grid shows the stored amount as the edit does.
+            const QAbstractItemModel* m = f->grade()->model();
+            QStringList celulas;
+            for (int linha = 0; linha < m->rowCount(); ++linha)
+                celulas << m->index(linha, f->cds().fieldIndex(coluna)).data().toString();
+            EXPECT_EQ(celulas, QStringList{c.naGrade});
         }
         f->fechar();
         f->fechar();

@@ -103,9 +103,10 @@ DescritorRegistro descritorRPPSInvest()
         Checagem::vazio(QStringLiteral("CODIF_FINAN"),
                         QStringLiteral("Campo CNPJ Instit. Financeira Obrigatório!"), caixa),
     };
+    // Every column in table order, titled in words by the frame.
     for (const C& c : d.campos)
-        d.colunas.push_back({c.coluna, c.coluna});
-    d.colunas.insert(d.colunas.begin(), ColunaGrade{QStringLiteral("CODIGO"), QStringLiteral("CODIGO")});
+        d.colunas.push_back({c.coluna, {}});
+    d.colunas.insert(d.colunas.begin(), ColunaGrade{QStringLiteral("CODIGO"), {}});
     const QString fornecedor = QStringLiteral("select INSMF, NOME FROM DESFOR where Codif = ?");
     const QString fornecedores = QStringLiteral("SELECT * FROM DESFOR WHERE CODTIP = '01' ORDER BY CODIF");
     d.consultas = {

@@ -18,10 +18,11 @@ DescritorRegistro descritorRPPSInvestRentab()
         CampoRegistro{QStringLiteral("PERCRENTAB"), TipoCampo::Texto,
                       QStringLiteral("Percentual de rentabilidade do Exercício Anterior")},
     };
-    d.colunas = {{QStringLiteral("CODIGO"), QStringLiteral("CODIGO")},
-                 {QStringLiteral("PERCRENTAB"), QStringLiteral("PERCRENTAB")},
-                 {QStringLiteral("NUM_INVEST"), QStringLiteral("NUM_INVEST")},
-                 {QStringLiteral("TIPO"), QStringLiteral("TIPO")}};
+    // Titled in words by the frame.
+    d.colunas = {{QStringLiteral("CODIGO"), {}},
+                 {QStringLiteral("PERCRENTAB"), {}},
+                 {QStringLiteral("NUM_INVEST"), {}},
+                 {QStringLiteral("TIPO"), {}}};
     Consulta investimento = consultaInvestimento(QStringLiteral("CODIGO"));
     // The label reads the investment's number and type.
     investimento.sql =
