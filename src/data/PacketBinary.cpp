@@ -161,7 +161,7 @@ void writeValue(Out& out, FieldType type, const db::Value& v)
 // A value as the writer stores it, with the checks the XML form makes on its texts: dates
 // of four-digit years, times within the day, offsets the texts can carry, booleans 0 or 1
 // and mantissas the decimal type holds.
-db::Value readValue(In& in, const FieldDef& field)
+db::Value readValue(In& in, const FieldDef& field, bool strict)
 {
     auto bad = [&](const char* what) {
         in.fail(QStringLiteral("bad %1 for field %2").arg(QLatin1StringView(what), quotedText(field.name)));
@@ -212,7 +212,12 @@ db::Value readValue(In& in, const FieldDef& field)
         if (m > port::Decimal::kMaxMantissa || m < -port::Decimal::kMaxMantissa)
             in.fail(QStringLiteral("decimal mantissa of field %1 beyond what the decimal type holds")
                         .arg(quotedText(field.name)));
-        return db::Value(port::Decimal::fromUnscaled(m, scale));
+        // The XML forms write the decimal as its text, which must read back as the same number.
+        const port::Decimal d = port::Decimal::fromUnscaled(m, scale);
+        if (const auto back = strict ? port::Decimal::parse(d.toString(u'.')) : d; !back || *back != d)
+            in.fail(QStringLiteral("decimal of field %1 with more digits than its text carries")
+                        .arg(quotedText(field.name)));
+        return db::Value(d);
     }
     case FieldType::Date:
         return db::Value(readDate());
@@ -321,7 +326,7 @@ void writeBinaryPacket(const ClientDataSet& dataSet, PacketSink& sink)
 
 namespace {
 
-ClientDataSet readBinaryPacketAt(const QByteArray& bytes, int depth, PacketBudget& budget);
+ClientDataSet readBinaryPacketAt(const QByteArray& bytes, int depth, PacketBudget& budget, bool strict);
 
 // Whether two lists of fields are the same, as the binary form writes them.
 bool sameFields(const std::vector<FieldDef>& a, const std::vector<FieldDef>& b)
@@ -338,21 +343,22 @@ bool sameFields(const std::vector<FieldDef>& a, const std::vector<FieldDef>& b)
 ClientDataSet readBinaryPacket(const QByteArray& bytes)
 {
     PacketBudget budget;
-    return readBinaryPacketAt(bytes, 0, budget);
+    return readBinaryPacketAt(bytes, 0, budget, true);
 }
 
 ClientDataSet readNestedPacket(const QByteArray& bytes)
 {
     PacketBudget budget;
-    return readBinaryPacketAt(bytes, 1, budget);
+    return readBinaryPacketAt(bytes, 1, budget, false);
 }
 
 namespace {
 
 // A packet, or the packet of a nested value (depth > 0), taken with the records and values of
 // the packet around it. A packet's field names are checked with its nested fields' own, which
-// the packets of their values must have.
-ClientDataSet readBinaryPacketAt(const QByteArray& bytes, int depth, PacketBudget& budget)
+// the packets of their values must have. Not `strict` (for the writer), texts may hold what the
+// XML forms cannot carry.
+ClientDataSet readBinaryPacketAt(const QByteArray& bytes, int depth, PacketBudget& budget, bool strict)
 {
     if (bytes.size() < kBinaryMagicSize ||
         std::memcmp(bytes.constData(), kBinaryMagic, kBinaryMagicSize) != 0)
@@ -393,7 +399,7 @@ ClientDataSet readBinaryPacketAt(const QByteArray& bytes, int depth, PacketBudge
                 in.fail(QStringLiteral("bad presence byte"));
             if (present) {
                 try {
-                    values[i] = storedPacketValue(dataSet, int(i), readValue(in, fields[i]));
+                    values[i] = storedPacketValue(dataSet, int(i), readValue(in, fields[i], strict));
                 } catch (const DataSetError& e) {
                     in.fail(QStringLiteral("bad value for field %1 (%2)")
                                 .arg(quotedText(fields[i].name), e.message()));
@@ -404,7 +410,7 @@ ClientDataSet readBinaryPacketAt(const QByteArray& bytes, int depth, PacketBudge
                 if (fields[i].type == FieldType::Nested) {
                     if (depth >= 16)
                         in.fail(QStringLiteral("nested datasets too deep"));
-                    ClientDataSet nested = readBinaryPacketAt(values[i].toBytes(), depth + 1, budget);
+                    ClientDataSet nested = readBinaryPacketAt(values[i].toBytes(), depth + 1, budget, strict);
                     nested.mergeChangeLog();
                     if (!sameFields(nested.fieldDefs(), fields[i].children))
                         in.fail(QStringLiteral("nested value of field %1 has other fields than the field's")

@@ -225,7 +225,10 @@ private:
                 const uint code = name.startsWith(u"#x") || name.startsWith(u"#X")
                                       ? name.mid(2).toUInt(&ok, 16)
                                       : name.mid(1).toUInt(&ok, 10);
-                if (!ok || code == 0 || code > 0x10FFFF || (code >= 0xD800 && code < 0xE000))
+                // A character XML cannot carry is no character reference either.
+                const bool control = code < 0x20 && code != 0x9 && code != 0xA && code != 0xD;
+                if (!ok || control || code == 0xFFFE || code == 0xFFFF || code > 0x10FFFF ||
+                    (code >= 0xD800 && code < 0xE000))
                     fail(QStringLiteral("bad character reference"), offset + i);
                 out += QString::fromUcs4(reinterpret_cast<const char32_t*>(&code), 1);
             } else {
@@ -508,6 +511,10 @@ ClientDataSet readXmlPacket(const QByteArray& bytes, const RecordSink& sink)
     }
 
     XmlScanner scanner(text, 0);
+    if (const qsizetype at = xmlInvalidCharAt(text); at >= 0)
+        scanner.fail(QStringLiteral("a character XML cannot carry (U+%1)")
+                         .arg(text.at(at).unicode(), 4, 16, QLatin1Char('0')),
+                     at);
     auto expect = [&](const char* name, bool end) {
         const Tag t = scanner.next();
         if (t.name != QLatin1StringView(name) || t.end != end)

@@ -272,23 +272,28 @@ char* encodeAnsi(char* out, QStringView text)
 
 } // namespace
 
-bool hasXmlInvalidChars(QStringView text)
+qsizetype xmlInvalidCharAt(QStringView text)
 {
     const qsizetype n = text.size();
     for (qsizetype i = 0; i < n; ++i) {
         const char16_t u = text.at(i).unicode();
         if (u < 0x20) {
             if (u != u'\t' && u != u'\n' && u != u'\r')
-                return true;
+                return i;
         } else if (u >= 0xD800 && u < 0xDC00) {
             if (i + 1 >= n || !text.at(i + 1).isLowSurrogate())
-                return true;
+                return i;
             ++i;
         } else if ((u >= 0xDC00 && u < 0xE000) || u >= 0xFFFE) {
-            return true;
+            return i;
         }
     }
-    return false;
+    return -1;
+}
+
+bool hasXmlInvalidChars(QStringView text)
+{
+    return xmlInvalidCharAt(text) >= 0;
 }
 
 PacketSink::PacketSink(std::function<void(const char*, qsizetype)> flush, qsizetype capacity)

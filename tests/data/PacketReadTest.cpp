@@ -149,6 +149,17 @@ void expectSameData(const ClientDataSet& a, const ClientDataSet& b, bool anyWidt
         }
 }
 
+// Whether a text of the dataset holds a character XML cannot carry.
+bool holdsXmlInvalidText(const ClientDataSet& ds)
+{
+    for (int r = 0; r < ds.physicalRowCount(); ++r)
+        for (const Value& v : ds.physicalRow(r).values)
+            if (const auto* text = std::get_if<QString>(&v.storage());
+                text && data::hasXmlInvalidChars(*text))
+                return true;
+    return false;
+}
+
 const QByteArray kSmall = "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>  "
                           "<DATAPACKET Version=\"2.0\"><METADATA><FIELDS>"
                           "<FIELD attrname=\"NOME\" fieldtype=\"string\" WIDTH=\"20\"/>"
@@ -878,6 +889,9 @@ TEST(PacketRead, BinaryFormChecksValuesAsTheXmlFormDoes)
         {"mantissa just above", binaryOf(FieldType::Fixed, 38, fixedBytes(kMax + 1, 0)), "decimal mantissa"},
         {"mantissa just below", binaryOf(FieldType::Fixed, 38, fixedBytes(-kMax - 1, 0)), "decimal mantissa"},
         {"decimal scale 19", binaryOf(FieldType::Fixed, 38, fixedBytes(1, 19)), "bad decimal scale"},
+        {"mantissa of 39 digits, whose text would not read back",
+         binaryOf(FieldType::Fixed, 38, fixedBytes(-port::Decimal::kMaxMantissa, 0)),
+         "more digits than its text carries"},
     };
     for (const auto& c : refused) {
         SCOPED_TRACE(c.name);
@@ -904,8 +918,8 @@ TEST(PacketRead, BinaryFormChecksValuesAsTheXmlFormDoes)
          Value(QDateTime(last, QTime(1, 0), Qt::OffsetFromUTC, -14 * 3600))},
         {"largest mantissa", binaryOf(FieldType::Fixed, 38, fixedBytes(kMax, 2)),
          Value(port::Decimal::fromUnscaled(kMax, 2))},
-        {"most negative mantissa held", binaryOf(FieldType::Fixed, 38, fixedBytes(-kMax, 0)),
-         Value(port::Decimal::fromUnscaled(-kMax, 0))},
+        {"most negative mantissa held", binaryOf(FieldType::Fixed, 38, fixedBytes(-kMax, 2)),
+         Value(port::Decimal::fromUnscaled(-kMax, 2))},
     };
     for (const auto& c : accepted) {
         SCOPED_TRACE(c.name);
@@ -1035,8 +1049,11 @@ TEST(PacketRead, RandomDamageNeverCrashes)
         }
         ++loaded;
         // Whatever was read is written so that it reads back the same (the plain form carries
-        // only the characters of Windows-1252, and is left out).
+        // only the characters of Windows-1252, and is left out; a text the binary form holds
+        // with a character XML cannot carry is written in the XML forms as a blank).
         for (PacketFormat format : {PacketFormat::Utf8Xml, PacketFormat::Binary}) {
+            if (format == PacketFormat::Utf8Xml && holdsXmlInvalidText(back))
+                continue;
             SCOPED_TRACE("round " + std::to_string(round) + " form " + std::to_string(int(format)));
             try {
                 expectSameData(back, data::packetFromBytes(data::packetBytes(back, format)), true);
