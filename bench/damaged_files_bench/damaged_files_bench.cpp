@@ -6,14 +6,19 @@
 // UTF-8 and UTF-16 with their marks). ROUNDS copies of each (default 3,000), made with SEED
 // (default 2019) in FOLDER (default a temporary folder). Each copy must be read or refused
 // with the reader's own error and a Portuguese message; a settings file that is refused must
-// be refused by writes too and keep its bytes. Prints, per reader, the copies read and
-// refused and the copies per second, and at the end the peak memory of the process. Any other
-// outcome is printed and makes the exit code 1. Build it with -fsanitize=address,undefined
-// to have the sanitizers watch the readers as well.
+// be refused by writes too and keep its bytes; a packet that is read must read back the same
+// once written in each form. As many packets again are crafted where the packet readers bound
+// what they take (counts of rows and fields, field names, nested values, sizes, paths that are
+// no file). Prints, per reader, the copies read and refused and the copies per second, and at
+// the end the peak memory of the process. Any other outcome is printed and makes the exit code
+// 1. Build it with -fsanitize=address,undefined to have the sanitizers watch the readers as
+// well.
 #include <chrono>
 #include <cstdio>
 #include <functional>
 #include <random>
+#include <stdexcept>
+#include <variant>
 #include <vector>
 
 #include <sys/resource.h>
@@ -160,16 +165,40 @@ void run(Tally& tally, const QString& what, const std::function<QString()>& atte
     }
 }
 
-// A packet read whole is written in each form and read again: every value comes back (the
-// binary form of both readings is the same); answers what differs, or "".
+// Whether two datasets hold the same values (a decimal compared as a number, whatever its scale).
+bool sameValues(const data::ClientDataSet& a, const data::ClientDataSet& b)
+{
+    if (a.physicalRowCount() != b.physicalRowCount() || a.fieldCount() != b.fieldCount())
+        return false;
+    for (int r = 0; r < a.physicalRowCount(); ++r)
+        if (a.physicalRow(r).values != b.physicalRow(r).values)
+            return false;
+    return true;
+}
+
+// Whether a text of the dataset holds a character XML cannot carry: the binary form keeps it,
+// the XML forms write it as a blank.
+bool holdsXmlInvalidText(const data::ClientDataSet& read)
+{
+    for (int r = 0; r < read.physicalRowCount(); ++r)
+        for (const db::Value& v : read.physicalRow(r).values)
+            if (const auto* text = std::get_if<QString>(&v.storage());
+                text && data::hasXmlInvalidChars(*text))
+                return true;
+    return false;
+}
+
+// A packet read whole is written in each form and read again: every value comes back; answers
+// what differs, or "".
 QString packetRoundTrip(const data::ClientDataSet& read)
 {
-    const QByteArray expected = data::packetBytes(read, data::PacketFormat::Binary);
+    const bool xml = !holdsXmlInvalidText(read);
     for (const auto format :
          {data::PacketFormat::Utf8Xml, data::PacketFormat::AnsiXml, data::PacketFormat::Binary}) {
+        if (format != data::PacketFormat::Binary && !xml)
+            continue;
         try {
-            if (data::packetBytes(data::packetFromBytes(data::packetBytes(read, format)),
-                                  data::PacketFormat::Binary) != expected)
+            if (!sameValues(read, data::packetFromBytes(data::packetBytes(read, format))))
                 return QStringLiteral("read, written in form %1 and read again with other values")
                     .arg(int(format));
         } catch (const data::PacketError& e) {
@@ -181,8 +210,8 @@ QString packetRoundTrip(const data::ClientDataSet& read)
     return QString();
 }
 
-// Loads a packet path: the refusal's Portuguese text, or "" when read and it reads back the
-// same after being written.
+// Loads a packet path: the refusal's Portuguese text, or "" when read; a packet read that does
+// not read back the same once written is an error of its own (std::runtime_error).
 QString loadPacketCopy(const QString& path)
 {
     data::ClientDataSet read;
@@ -191,8 +220,9 @@ QString loadPacketCopy(const QString& path)
     } catch (const data::PacketError& e) {
         return QString::fromUtf8(e.what());
     }
-    const QString roundTrip = packetRoundTrip(read);
-    return roundTrip.isEmpty() ? QString() : QStringLiteral("não: ") + roundTrip;
+    if (const QString roundTrip = packetRoundTrip(read); !roundTrip.isEmpty())
+        throw std::runtime_error(roundTrip.toStdString());
+    return QString();
 }
 
 // Copies of good packets damaged where the readers bound what they take: the binary form's
@@ -240,14 +270,15 @@ struct PacketCrafter {
                             QByteArray(qsizetype(rows), '\0'));
             break;
         }
-        case 4: { // rows of many fields, each "<ROW/>"
-            const int fields = 1 + int(random() % 2000);
+        case 4: { // rows of many fields, each "<ROW/>", beyond the values a packet holds (up to 4 times)
+            const int fields = 500 + int(random() % 1500);
+            const qint64 least = data::kMaxPacketValues / fields + 1;
             QByteArray xml =
                 "<?xml version=\"1.0\" encoding=\"UTF-8\"?><DATAPACKET Version=\"2.0\"><METADATA><FIELDS>";
             for (int i = 0; i < fields; ++i)
                 xml += "<FIELD attrname=\"F" + QByteArray::number(i) + "\" fieldtype=\"i4\"/>";
             xml += "</FIELDS><PARAMS/></METADATA><ROWDATA>";
-            xml += QByteArray("<ROW/>").repeated(1 + qsizetype(random() % 60'000));
+            xml += QByteArray("<ROW/>").repeated(least + qsizetype(random() % quint64(3 * least)));
             write(path, xml + "</ROWDATA></DATAPACKET>");
             break;
         }
