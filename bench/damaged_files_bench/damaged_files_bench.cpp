@@ -8,21 +8,28 @@
 // twice), which must all be refused. ROUNDS copies of each (default 3,000), made with SEED
 // (default 2019) in FOLDER (default a temporary folder). Each copy must be read or refused
 // with the reader's own error and a Portuguese message; a settings file that is refused must
-// be refused by writes too and keep its bytes. Prints, per reader, the copies read and
-// refused and the copies per second, and at the end the peak memory of the process. Any other
-// outcome is printed and makes the exit code 1. Build it with -fsanitize=address,undefined
-// to have the sanitizers watch the readers as well.
+// be refused by writes too and keep its bytes; a packet that is read must read back the same
+// once written in each form. As many packets again are crafted where the packet readers bound
+// what they take (counts of rows and fields, field names, nested values, sizes, paths that are
+// no file). Prints, per reader, the copies read and refused and the copies per second, and at
+// the end the peak memory of the process. Any other outcome is printed and makes the exit code
+// 1. Build it with -fsanitize=address,undefined to have the sanitizers watch the readers as
+// well.
 #include <chrono>
 #include <cstdio>
 #include <functional>
 #include <random>
+#include <stdexcept>
+#include <variant>
 #include <vector>
 
 #include <sys/resource.h>
+#include <sys/stat.h>
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <zip.h>
@@ -286,6 +293,158 @@ Tally hostileWorkbooks(int rounds, std::mt19937& random, const QString& folder)
     return tally;
 }
 
+// Whether two datasets hold the same values (a decimal compared as a number, whatever its scale).
+bool sameValues(const data::ClientDataSet& a, const data::ClientDataSet& b)
+{
+    if (a.physicalRowCount() != b.physicalRowCount() || a.fieldCount() != b.fieldCount())
+        return false;
+    for (int r = 0; r < a.physicalRowCount(); ++r)
+        if (a.physicalRow(r).values != b.physicalRow(r).values)
+            return false;
+    return true;
+}
+
+// Whether a text of the dataset holds a character XML cannot carry: the binary form keeps it,
+// the XML forms write it as a blank.
+bool holdsXmlInvalidText(const data::ClientDataSet& read)
+{
+    for (int r = 0; r < read.physicalRowCount(); ++r)
+        for (const db::Value& v : read.physicalRow(r).values)
+            if (const auto* text = std::get_if<QString>(&v.storage());
+                text && data::hasXmlInvalidChars(*text))
+                return true;
+    return false;
+}
+
+// A packet read whole is written in each form and read again: every value comes back; answers
+// what differs, or "".
+QString packetRoundTrip(const data::ClientDataSet& read)
+{
+    const bool xml = !holdsXmlInvalidText(read);
+    for (const auto format :
+         {data::PacketFormat::Utf8Xml, data::PacketFormat::AnsiXml, data::PacketFormat::Binary}) {
+        if (format != data::PacketFormat::Binary && !xml)
+            continue;
+        try {
+            if (!sameValues(read, data::packetFromBytes(data::packetBytes(read, format))))
+                return QStringLiteral("read, written in form %1 and read again with other values")
+                    .arg(int(format));
+        } catch (const data::PacketError& e) {
+            return QStringLiteral("read, written in form %1 and refused: %2")
+                .arg(int(format))
+                .arg(e.message());
+        }
+    }
+    return QString();
+}
+
+// Loads a packet path: the refusal's Portuguese text, or "" when read; a packet read that does
+// not read back the same once written is an error of its own (std::runtime_error).
+QString loadPacketCopy(const QString& path)
+{
+    data::ClientDataSet read;
+    try {
+        read = data::loadPacket(path);
+    } catch (const data::PacketError& e) {
+        return QString::fromUtf8(e.what());
+    }
+    if (const QString roundTrip = packetRoundTrip(read); !roundTrip.isEmpty())
+        throw std::runtime_error(roundTrip.toStdString());
+    return QString();
+}
+
+// Copies of good packets damaged where the readers bound what they take: the binary form's
+// counts of rows and fields and the names of its fields (one bit flipped), a nested value
+// whose fields are not those its field declares, an XML packet of many rows of many fields,
+// files beyond the size of a packet, and paths that are no file at all (a folder, a pipe, a
+// device, a link to one), under the names packets are loaded by.
+struct PacketCrafter {
+    QByteArray binary;    // a packet of several fields, among them COD_EMPRESA
+    qsizetype rowCountAt; // where its row count stands
+    QByteArray nested;    // a packet with a nested field, in the binary form
+    QString folder;
+
+    // The path to load for this copy.
+    QString make(std::mt19937& random) const
+    {
+        const QString path = folder + QStringLiteral("/MUNICIPIO.XML");
+        QFile::remove(path);
+        QDir(path).removeRecursively();
+        const auto flipInName = [&random](QByteArray bytes, const QByteArray& name) {
+            const qsizetype at = bytes.indexOf(name);
+            if (at >= 0)
+                bytes[at + qsizetype(random() % quint32(name.size()))] ^= char(1 << (random() % 8));
+            return bytes;
+        };
+        switch (random() % 9) {
+        case 0:
+            write(path, flipInName(binary, "COD_EMPRESA"));
+            break;
+        case 1:
+            write(path, flipInName(nested, "DESCR"));
+            break;
+        case 2: { // a row count of up to 2^40, the rows' bytes up to 8 MB
+            QByteArray bytes = binary;
+            const quint64 rows = quint64(1) << (random() % 41);
+            bytes.replace(rowCountAt, 8, QByteArray(reinterpret_cast<const char*>(&rows), 8));
+            bytes.append(QByteArray(qsizetype(random() % (8u << 20)), '\0'));
+            write(path, bytes);
+            break;
+        }
+        case 3: { // no fields, and rows
+            const quint64 rows = 1 + random() % 30'000'000;
+            write(path, QByteArray("ZDSPKT1\0\0\0\0\0", 12) +
+                            QByteArray(reinterpret_cast<const char*>(&rows), 8) +
+                            QByteArray(qsizetype(rows), '\0'));
+            break;
+        }
+        case 4: { // rows of many fields, each "<ROW/>", beyond the values a packet holds (up to 4 times)
+            const int fields = 500 + int(random() % 1500);
+            const qint64 least = data::kMaxPacketValues / fields + 1;
+            QByteArray xml =
+                "<?xml version=\"1.0\" encoding=\"UTF-8\"?><DATAPACKET Version=\"2.0\"><METADATA><FIELDS>";
+            for (int i = 0; i < fields; ++i)
+                xml += "<FIELD attrname=\"F" + QByteArray::number(i) + "\" fieldtype=\"i4\"/>";
+            xml += "</FIELDS><PARAMS/></METADATA><ROWDATA>";
+            xml += QByteArray("<ROW/>").repeated(least + qsizetype(random() % quint64(3 * least)));
+            write(path, xml + "</ROWDATA></DATAPACKET>");
+            break;
+        }
+        case 5: { // beyond the size of a packet, sparse
+            write(path, binary);
+            QFile f(path);
+            if (f.open(QIODevice::ReadWrite))
+                f.resize(data::kMaxPacketFileBytes + 1 + qint64(random() % 4096));
+            break;
+        }
+        case 6:
+            QDir().mkpath(path);
+            break;
+        case 7:
+            mkfifo(QFile::encodeName(path).constData(), 0600);
+            break;
+        case 8:
+            QFile::link(random() % 2 ? QStringLiteral("/dev/zero") : QStringLiteral("/dev/urandom"), path);
+            break;
+        }
+        return path;
+    }
+};
+
+// Runs `rounds` crafted packets through the loader; no copy changes on disk.
+void runCraftedPackets(Tally& tally, const PacketCrafter& crafter, int rounds, std::mt19937& random)
+{
+    for (int r = 0; r < rounds; ++r) {
+        const QString path = crafter.make(random);
+        const QFileInfo info(path);
+        const bool small = info.isFile() && !info.isSymLink() && info.size() < (qint64(64) << 20);
+        const QByteArray before = small ? readAll(path) : QByteArray();
+        run(tally, QStringLiteral("crafted round %1").arg(r), [&] { return loadPacketCopy(path); });
+        if (small && readAll(path) != before)
+            ++tally.wrong, std::printf("crafted packet: round %d changed the file\n", r);
+    }
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -346,17 +505,30 @@ int main(int argc, char** argv)
     for (int r = 0; r < rounds; ++r) {
         const QByteArray bytes = damaged(packetSeeds[std::size_t(r) % packetSeeds.size()], random);
         write(packetPath, bytes);
-        run(packets, QStringLiteral("round %1").arg(r), [&] {
-            try {
-                (void)data::loadPacket(packetPath);
-            } catch (const data::PacketError& e) {
-                return QString::fromUtf8(e.what());
-            }
-            return QString();
-        });
+        run(packets, QStringLiteral("round %1").arg(r), [&] { return loadPacketCopy(packetPath); });
         if (readAll(packetPath) != bytes)
             ++packets.wrong, std::printf("packet: round %d changed the file\n", r);
     }
+
+    // Packets crafted where the readers bound what they take.
+    Tally crafted{"packet crafted"};
+    data::FieldDef nestedField = data::typedField(QStringLiteral("ITENS"), data::FieldType::Nested);
+    nestedField.children = {data::integerField(QStringLiteral("SEQ")),
+                            data::stringField(QStringLiteral("DESCR"), 20)};
+    data::ClientDataSet items(nestedField.children);
+    items.createDataSet();
+    items.appendRecord({db::Value(1), db::Value(QStringLiteral("Caneta"))});
+    items.mergeChangeLog();
+    data::ClientDataSet withNested({data::integerField(QStringLiteral("NUM")), nestedField});
+    withNested.createDataSet();
+    withNested.appendRecord({db::Value(10), db::Value(data::packetBytes(items, data::PacketFormat::Binary))});
+    withNested.mergeChangeLog();
+    data::ClientDataSet noRows(ds.fieldDefs());
+    noRows.createDataSet();
+    const PacketCrafter crafter{packetSeeds[2],
+                                data::packetBytes(noRows, data::PacketFormat::Binary).size() - 8,
+                                data::packetBytes(withNested, data::PacketFormat::Binary), folder};
+    runCraftedPackets(crafted, crafter, rounds, random);
 
     // Settings files: a refused file is refused by a write too and keeps its bytes.
     Tally inis{"settings file"};
@@ -396,8 +568,8 @@ int main(int argc, char** argv)
     const Tally hostile = hostileWorkbooks(rounds, random, folder);
 
     int wrong = 0;
-    for (const Tally& t : {sheets, packets, inis, xlsFlips, hostile}) {
-        std::printf("%-14s %6d read %6d refused %4d wrong   %8.0f copies/s\n", t.reader, t.read, t.refused,
+    for (const Tally& t : {sheets, packets, crafted, inis, xlsFlips, hostile}) {
+        std::printf("%-15s %6d read %6d refused %4d wrong   %8.0f copies/s\n", t.reader, t.read, t.refused,
                     t.wrong, t.seconds > 0 ? (t.read + t.refused) / t.seconds : 0.0);
         wrong += t.wrong;
     }

@@ -13,6 +13,7 @@ namespace core {
 namespace {
 
 const QString kCr = QStringLiteral("\r");
+const QString kCampoLocalAplic = QStringLiteral("LOCAL_APLIC");
 
 void avisar(const QString& linha1, const QString& linha2)
 {
@@ -24,9 +25,19 @@ void avisar(const QString& linha1, const QString& linha2)
         port::MsgIcon::Warning));
 }
 
+// The settings packet, which holds the court tables' folder (field LOCAL_APLIC); one without
+// that field is refused as a missing court table is, naming the file and what it lacks.
 void carregar(data::ClientDataSet& CdsVer, const QString& arquivo)
 {
     data::ClientDataSet lido = data::loadPacket(arquivo);
+    if (lido.fieldIndex(kCampoLocalAplic) < 0)
+        throw data::PacketError(
+            data::PacketError::Cause::Damaged, arquivo,
+            data::PacketError::UserText{
+                QStringLiteral("Campo \"") + kCampoLocalAplic +
+                QStringLiteral("\" não encontrado no arquivo de configurações do Aplic:\r") + arquivo +
+                QStringLiteral("\r\rEntre em Configurações > Gerais e informe o local da pasta dos arquivos "
+                               "padrões!!!")});
     lido.setName(CdsVer.name());
     CdsVer = std::move(lido);
 }
@@ -45,7 +56,7 @@ QString VerSeTemProgAplic(data::ClientDataSet& CdsVer, const Ambiente& ambiente)
     QString r;
     if (!parametros.isEmpty()) {
         carregar(CdsVer, parametros);
-        r = CdsVer.value(QStringLiteral("LOCAL_APLIC")).toString();
+        r = CdsVer.value(kCampoLocalAplic).toString();
 
         // The folder was kept as written on Windows or on Linux; either separator ends it.
         QString fim = Right(r, 10);
@@ -53,7 +64,7 @@ QString VerSeTemProgAplic(data::ClientDataSet& CdsVer, const Ambiente& ambiente)
         if (fim.compare(u"APLIC_XML\\", Qt::CaseSensitive) == 0) {
             r = CaminhoDB(QStringLiteral("TD"), ambiente) + QStringLiteral("MT") + ambiente.separador;
             CdsVer.edit();
-            CdsVer.setValue(QStringLiteral("LOCAL_APLIC"), r);
+            CdsVer.setValue(kCampoLocalAplic, r);
             CdsVer.post();
             data::savePacket(CdsVer, pasta + kArquivoParametros.toString(), data::PacketFormat::Binary);
         }
@@ -92,7 +103,7 @@ QString lerLocalAplic(data::ClientDataSet& CdsVer, const Ambiente& ambiente)
     const QString nome = ambiente.pastaPrograma + kArquivoParametros.toString();
     const QString achado = port::findFile(nome);
     carregar(CdsVer, achado.isEmpty() ? nome : achado);
-    return CdsVer.value(QStringLiteral("LOCAL_APLIC")).toString();
+    return CdsVer.value(kCampoLocalAplic).toString();
 }
 
 } // namespace core

@@ -30,12 +30,13 @@ inline constexpr std::array<QStringView, 12> kTabelasPessoal{
 // folder that still points at the court program's "APLIC_XML" to the table-definitions
 // folder + "MT", and removes the personnel tables from the folder found. `CdsVer` is the
 // settings dataset the packet is read through. Throws data::PacketError when the settings
-// packet cannot be read and port::IoError when it cannot be written back.
+// packet cannot be read or has no field LOCAL_APLIC, and port::IoError when it cannot be
+// written back.
 QString VerSeTemProgAplic(data::ClientDataSet& CdsVer, const Ambiente& ambiente);
 
 // The folder the settings packet names (LOCAL_APLIC), as stored, loaded through `CdsVer`
-// without any check or fix. Throws data::PacketError when the packet is missing or
-// unreadable.
+// without any check or fix. Throws data::PacketError when the packet is missing, unreadable
+// or has no field LOCAL_APLIC.
 QString lerLocalAplic(data::ClientDataSet& CdsVer, const Ambiente& ambiente);
 
 } // namespace core

@@ -8,6 +8,10 @@
 #include <thread>
 
 #include <QFile>
+#include <QFileInfo>
+#include <QLocale>
+
+#include <sys/stat.h>
 
 #include "data/PacketForms.h"
 #include "data/PacketWriter.h"
@@ -26,6 +30,23 @@ QString userText(PacketError::Cause cause, const QString& path, qsizetype positi
         return QStringLiteral(
                    "O arquivo \"%1\" não pôde ser lido (sem permissão de leitura ou erro do disco).")
             .arg(path);
+    case PacketError::Cause::NotAFile:
+        return QStringLiteral("O caminho \"%1\" não é de um arquivo comum (é uma pasta, um dispositivo ou um "
+                              "canal) e não foi lido.")
+            .arg(path);
+    case PacketError::Cause::TooLarge: {
+        const QLocale brasil(QLocale::Portuguese, QLocale::Brazil);
+        const QString limite = QStringLiteral("o limite é de %1 MB, %2 registros e %3 valores")
+                                   .arg(brasil.toString(kMaxPacketFileBytes >> 20),
+                                        brasil.toString(kMaxPacketRows), brasil.toString(kMaxPacketValues));
+        if (path.isEmpty())
+            return QStringLiteral("Os dados recebidos são grandes demais para um pacote de dados (%1).")
+                .arg(limite);
+        return QStringLiteral(
+                   "O arquivo \"%1\" é grande demais para um pacote de dados (%2). O arquivo não foi "
+                   "lido nem alterado.")
+            .arg(path, limite);
+    }
     case PacketError::Cause::Damaged:
         break;
     }
@@ -179,7 +200,12 @@ db::Value storedPacketValue(const ClientDataSet& dataSet, int field, db::Value v
     const FieldType type = dataSet.field(field).type;
     if (type != FieldType::String && type != FieldType::WideString && !isIntegerType(type))
         return value;
-    return dataSet.normalizedValue(field, value);
+    db::Value stored = dataSet.normalizedValue(field, value);
+    // Cut to the field's width, a text may end in a blank, which reading it again would drop:
+    // dropped now, so that what is read is written and read back the same.
+    if (const auto* text = std::get_if<QString>(&stored.storage()); text != nullptr && text->endsWith(u' '))
+        stored = dataSet.normalizedValue(field, stored);
+    return stored;
 }
 
 QByteArray packetBytes(const ClientDataSet& dataSet, PacketFormat format)
@@ -284,17 +310,52 @@ ClientDataSet packetFromBytes(const QByteArray& bytes)
 
 namespace {
 
-// Reads the file and passes its bytes to `read`; errors name the file.
-template <typename Read> auto readPacketFile(const QString& path, Read&& read)
+// The bytes of a packet file. A folder, a device or a pipe is refused before it is opened
+// (reading /dev/zero never ends, opening a pipe waits for a writer), and so is a file beyond
+// the bound of a packet, before any of it is read.
+QByteArray packetFileBytes(const QString& path)
 {
+    const auto notAFile = [&path] {
+        return PacketError(PacketError::Cause::NotAFile, path,
+                           QStringLiteral("%1 is not a regular file").arg(path));
+    };
+    const QFileInfo info(path);
+    if (info.exists() && !info.isFile())
+        throw notAFile();
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         throw PacketError(file.exists() ? PacketError::Cause::Unreadable : PacketError::Cause::Missing, path,
                           QStringLiteral("Cannot open data packet %1: %2").arg(path, file.errorString()));
-    const QByteArray bytes = file.readAll();
+    // What was opened, which may not be what was looked at a moment before.
+    struct stat opened {};
+    if (fstat(file.handle(), &opened) != 0 || !S_ISREG(opened.st_mode))
+        throw notAFile();
+    const qint64 size = opened.st_size;
+    if (size > kMaxPacketFileBytes)
+        throw PacketError(PacketError::Cause::TooLarge, path,
+                          QStringLiteral("Data packet %1 too large: %2 bytes").arg(path).arg(size));
+    QByteArray bytes(size, Qt::Uninitialized);
+    qint64 got = 0;
+    while (got < size) {
+        const qint64 n = file.read(bytes.data() + got, size - got);
+        if (n <= 0)
+            break;
+        got += n;
+    }
+    char more = 0;
     if (file.error() != QFileDevice::NoError)
         throw PacketError(PacketError::Cause::Unreadable, path,
                           QStringLiteral("Cannot read data packet %1: %2").arg(path, file.errorString()));
+    if (got != size || file.read(&more, 1) != 0)
+        throw PacketError(PacketError::Cause::Unreadable, path,
+                          QStringLiteral("Data packet %1 changed while it was read").arg(path));
+    return bytes;
+}
+
+// Reads the file and passes its bytes to `read`; errors name the file.
+template <typename Read> auto readPacketFile(const QString& path, Read&& read)
+{
+    const QByteArray bytes = packetFileBytes(path);
     try {
         return read(bytes);
     } catch (const PacketError& e) {

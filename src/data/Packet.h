@@ -20,13 +20,21 @@ enum class PacketFormat {
     Binary,  // our own compact form for local settings files (see PacketBinary.cpp)
 };
 
+// What a packet may hold, nested datasets included, so that no file makes a reader take more
+// memory than a real one needs (the largest real packets are tens of MB and a few hundred
+// thousand records): the file's bytes, its records, and its values (records times fields,
+// counted whether present or not, as each takes its room in memory).
+inline constexpr qint64 kMaxPacketFileBytes = qint64(256) << 20;
+inline constexpr qint64 kMaxPacketRows = 2'000'000;
+inline constexpr qint64 kMaxPacketValues = 16'000'000;
+
 // A file or buffer that is no valid data packet. message() is technical English naming what
 // was wrong and where (byte offset), for logs and tests; what() is the Portuguese text the user
-// reads: which file, whether it is missing, unreadable or damaged, and that it was neither read
-// nor changed.
+// reads: which file, whether it is missing, unreadable, damaged, no file at all (a folder, a
+// device) or beyond the bounds above, and that it was neither read nor changed.
 class PacketError : public std::runtime_error {
 public:
-    enum class Cause { Damaged, Missing, Unreadable };
+    enum class Cause { Damaged, Missing, Unreadable, NotAFile, TooLarge };
 
     // Damaged bytes; `position` is where the damage was found (a byte of the binary form, a
     // character of the text of an XML form), -1 when it is not known.

@@ -21,6 +21,7 @@
 // and every value as the XML reader checks the same value written as text.
 #include "data/PacketForms.h"
 
+#include <algorithm>
 #include <cstring>
 #include <variant>
 
@@ -93,6 +94,7 @@ public:
         return text;
     }
     qint64 left() const { return m_data.size() - m_pos; }
+    qint64 position() const { return m_pos; }
 
 private:
     const QByteArray& m_data;
@@ -159,7 +161,7 @@ void writeValue(Out& out, FieldType type, const db::Value& v)
 // A value as the writer stores it, with the checks the XML form makes on its texts: dates
 // of four-digit years, times within the day, offsets the texts can carry, booleans 0 or 1
 // and mantissas the decimal type holds.
-db::Value readValue(In& in, const FieldDef& field)
+db::Value readValue(In& in, const FieldDef& field, bool strict)
 {
     auto bad = [&](const char* what) {
         in.fail(QStringLiteral("bad %1 for field %2").arg(QLatin1StringView(what), quotedText(field.name)));
@@ -210,7 +212,12 @@ db::Value readValue(In& in, const FieldDef& field)
         if (m > port::Decimal::kMaxMantissa || m < -port::Decimal::kMaxMantissa)
             in.fail(QStringLiteral("decimal mantissa of field %1 beyond what the decimal type holds")
                         .arg(quotedText(field.name)));
-        return db::Value(port::Decimal::fromUnscaled(m, scale));
+        // The XML forms write the decimal as its text, which must read back as the same number.
+        const port::Decimal d = port::Decimal::fromUnscaled(m, scale);
+        if (const auto back = strict ? port::Decimal::parse(d.toString(u'.')) : d; !back || *back != d)
+            in.fail(QStringLiteral("decimal of field %1 with more digits than its text carries")
+                        .arg(quotedText(field.name)));
+        return db::Value(d);
     }
     case FieldType::Date:
         return db::Value(readDate());
@@ -318,17 +325,40 @@ void writeBinaryPacket(const ClientDataSet& dataSet, PacketSink& sink)
 }
 
 namespace {
-ClientDataSet readBinaryPacketAt(const QByteArray& bytes, int depth);
+
+ClientDataSet readBinaryPacketAt(const QByteArray& bytes, int depth, PacketBudget& budget, bool strict);
+
+// Whether two lists of fields are the same, as the binary form writes them.
+bool sameFields(const std::vector<FieldDef>& a, const std::vector<FieldDef>& b)
+{
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](const FieldDef& x, const FieldDef& y) {
+        return x.name == y.name && x.type == y.type && x.size == y.size && x.decimals == y.decimals &&
+               x.required == y.required && x.readOnly == y.readOnly && x.hidden == y.hidden &&
+               x.linkField == y.linkField && x.subtype == y.subtype && sameFields(x.children, y.children);
+    });
 }
+
+} // namespace
 
 ClientDataSet readBinaryPacket(const QByteArray& bytes)
 {
-    return readBinaryPacketAt(bytes, 0);
+    PacketBudget budget;
+    return readBinaryPacketAt(bytes, 0, budget, true);
+}
+
+ClientDataSet readNestedPacket(const QByteArray& bytes)
+{
+    PacketBudget budget;
+    return readBinaryPacketAt(bytes, 1, budget, false);
 }
 
 namespace {
 
-ClientDataSet readBinaryPacketAt(const QByteArray& bytes, int depth)
+// A packet, or the packet of a nested value (depth > 0), taken with the records and values of
+// the packet around it. A packet's field names are checked with its nested fields' own, which
+// the packets of their values must have. Not `strict` (for the writer), texts may hold what the
+// XML forms cannot carry.
+ClientDataSet readBinaryPacketAt(const QByteArray& bytes, int depth, PacketBudget& budget, bool strict)
 {
     if (bytes.size() < kBinaryMagicSize ||
         std::memcmp(bytes.constData(), kBinaryMagic, kBinaryMagicSize) != 0)
@@ -345,12 +375,19 @@ ClientDataSet readBinaryPacketAt(const QByteArray& bytes, int depth)
             in.fail(QStringLiteral("repeated field name %1").arg(quotedText(f.name)));
         dataSet.addField(f);
     }
+    if (const QString why = depth == 0 ? unwritableFieldNames(dataSet.fieldDefs()) : QString();
+        !why.isEmpty())
+        in.fail(why);
     dataSet.createDataSet();
     const auto& fields = dataSet.fieldDefs();
+    const qint64 rowsAt = in.position();
     const quint64 rowCount = in.num<quint64>();
+    if (rowCount > 0 && fields.empty())
+        in.fail(QStringLiteral("%1 rows but no fields").arg(rowCount));
     if (rowCount > quint64(in.left()))
         in.fail(
             QStringLiteral("row count %1 too large for the bytes left (truncated or damaged)").arg(rowCount));
+    budget.take(rowCount, fields.size(), rowsAt);
     std::vector<db::Value> pendingOriginal;
     bool hasPending = false;
     for (quint64 r = 0; r < rowCount; ++r) {
@@ -362,16 +399,23 @@ ClientDataSet readBinaryPacketAt(const QByteArray& bytes, int depth)
                 in.fail(QStringLiteral("bad presence byte"));
             if (present) {
                 try {
-                    values[i] = storedPacketValue(dataSet, int(i), readValue(in, fields[i]));
+                    values[i] = storedPacketValue(dataSet, int(i), readValue(in, fields[i], strict));
                 } catch (const DataSetError& e) {
                     in.fail(QStringLiteral("bad value for field %1 (%2)")
                                 .arg(quotedText(fields[i].name), e.message()));
                 }
-                // A nested value is a packet of its own: it must read as one, now.
+                // A nested value is a packet of its own, of the fields its field declares: it
+                // must read as one, now, and is kept as written from what was read, its records
+                // as they stand (the XML forms carry no change log of a nested dataset).
                 if (fields[i].type == FieldType::Nested) {
                     if (depth >= 16)
                         in.fail(QStringLiteral("nested datasets too deep"));
-                    readBinaryPacketAt(values[i].toBytes(), depth + 1);
+                    ClientDataSet nested = readBinaryPacketAt(values[i].toBytes(), depth + 1, budget, strict);
+                    nested.mergeChangeLog();
+                    if (!sameFields(nested.fieldDefs(), fields[i].children))
+                        in.fail(QStringLiteral("nested value of field %1 has other fields than the field's")
+                                    .arg(quotedText(fields[i].name)));
+                    values[i] = db::Value(packetBytes(nested, PacketFormat::Binary));
                 }
             }
         }

@@ -12,11 +12,48 @@
 
 namespace data {
 
+// The records and values a packet holds, its nested datasets' included, counted as a reader
+// meets them against kMaxPacketRows and kMaxPacketValues.
+class PacketBudget {
+public:
+    // Counts `rows` records of `fields` fields each; throws PacketError (TooLarge, at
+    // `position`) when the packet goes beyond its bounds with them.
+    void take(quint64 rows, quint64 fields, qsizetype position)
+    {
+        if (rows > quint64(kMaxPacketRows) - m_rows ||
+            (fields > 0 && rows > (quint64(kMaxPacketValues) - m_values) / fields))
+            throw PacketError(PacketError::Cause::TooLarge, QString(),
+                              QStringLiteral("Data packet too large: %1 more records of %2 fields go beyond "
+                                             "%3 records or %4 values")
+                                  .arg(rows)
+                                  .arg(fields)
+                                  .arg(kMaxPacketRows)
+                                  .arg(kMaxPacketValues),
+                              position);
+        m_rows += rows;
+        m_values += rows * fields;
+    }
+
+private:
+    quint64 m_rows = 0;
+    quint64 m_values = 0;
+};
+
 // The readers of each form; loadPacket picks one by the first bytes. Given a sink, the XML
 // reader hands it each record the loaded dataset would show, in order, and keeps none: the
 // dataset returned then has the packet's fields and no records.
 ClientDataSet readXmlPacket(const QByteArray& bytes, const RecordSink& sink = {});
 ClientDataSet readBinaryPacket(const QByteArray& bytes);
+// The dataset of a nested value, for the writer: read as a packet is, but for the names of its
+// fields, which the writer makes writable (a dataset made in memory may hold any).
+ClientDataSet readNestedPacket(const QByteArray& bytes);
+
+// Why fields read from a packet could not be written in the XML forms so that they read
+// back as they were, or "" when they can: a name no attribute can carry (one holding a
+// backslash, "&", "<", ">", an apostrophe, a quote, "=", "/" or a character XML cannot
+// carry), or two fields the readers would take for one (names alike but for letter case, or
+// alike as the attribute names of either form). Nested fields' own fields are looked at too.
+QString unwritableFieldNames(const std::vector<FieldDef>& fields);
 
 // A value read from a packet as the field stores it: text without its trailing blanks and
 // cut to the field's width, integers checked against their type's range. Both readers pass

@@ -70,6 +70,7 @@ public:
         while (m_pos < m_text.size() && isSpace(m_text.at(m_pos)))
             ++m_pos;
     }
+    qsizetype position() const { return m_pos; }
     bool atEnd()
     {
         skipSpace();
@@ -224,7 +225,10 @@ private:
                 const uint code = name.startsWith(u"#x") || name.startsWith(u"#X")
                                       ? name.mid(2).toUInt(&ok, 16)
                                       : name.mid(1).toUInt(&ok, 10);
-                if (!ok || code == 0 || code > 0x10FFFF || (code >= 0xD800 && code < 0xE000))
+                // A character XML cannot carry is no character reference either.
+                const bool control = code < 0x20 && code != 0x9 && code != 0xA && code != 0xD;
+                if (!ok || control || code == 0xFFFE || code == 0xFFFF || code > 0x10FFFF ||
+                    (code >= 0xD800 && code < 0xE000))
                     fail(QStringLiteral("bad character reference"), offset + i);
                 out += QString::fromUcs4(reinterpret_cast<const char32_t*>(&code), 1);
             } else {
@@ -380,9 +384,31 @@ private:
     bool m_built = false;
 };
 
+// A ROW of a dataset without fields is damage.
+void checkRowHasFields(XmlScanner& scanner, std::size_t fields, const Tag& row)
+{
+    if (fields == 0)
+        scanner.fail(QStringLiteral("<%1> but no fields").arg(quotedText(row.name)), row.offset);
+}
+
+// The packet's own ROW elements from `from` on (a nested dataset's are named ROW and more), at
+// most: a "<ROW" inside a value would count too, where a well-formed packet escapes the "<".
+qint64 rowTagsFrom(const QString& text, qsizetype from)
+{
+    qint64 count = 0;
+    const QStringView view(text);
+    for (qsizetype at = view.indexOf(u"<ROW", from); at >= 0; at = view.indexOf(u"<ROW", at + 4)) {
+        const QChar next = at + 4 < view.size() ? view.at(at + 4) : QChar();
+        if (next == u' ' || next == u'/' || next == u'>' || next == u'\t' || next == u'\r' || next == u'\n')
+            ++count;
+    }
+    return count;
+}
+
 // The rows of a nested field: child elements (named ROW and the field's name) whose
 // attributes are the nested fields; kept as the nested dataset's binary packet.
-db::Value readNestedRows(XmlScanner& scanner, const FieldDef& field, const Tag& start, int depth)
+db::Value readNestedRows(XmlScanner& scanner, const FieldDef& field, const Tag& start, int depth,
+                         PacketBudget& budget)
 {
     if (depth > kMaxDepth)
         scanner.fail(QStringLiteral("nested datasets too deep"), start.offset);
@@ -400,6 +426,8 @@ db::Value readNestedRows(XmlScanner& scanner, const FieldDef& field, const Tag& 
                         row.offset);
                 break;
             }
+            checkRowHasFields(scanner, fields.size(), row);
+            budget.take(1, fields.size(), row.offset);
             std::vector<db::Value> values(fields.size());
             for (const Attribute& a : row.attributes) {
                 if (a.name == u"RowState")
@@ -430,7 +458,7 @@ db::Value readNestedRows(XmlScanner& scanner, const FieldDef& field, const Tag& 
                     if (index < 0 || fields[index].type != FieldType::Nested)
                         scanner.fail(QStringLiteral("<%1> names no nested field").arg(quotedText(child.name)),
                                      child.offset);
-                    values[index] = readNestedRows(scanner, fields[index], child, depth + 1);
+                    values[index] = readNestedRows(scanner, fields[index], child, depth + 1, budget);
                 }
             }
             nested.appendStoredRow(std::move(values));
@@ -483,6 +511,10 @@ ClientDataSet readXmlPacket(const QByteArray& bytes, const RecordSink& sink)
     }
 
     XmlScanner scanner(text, 0);
+    if (const qsizetype at = xmlInvalidCharAt(text); at >= 0)
+        scanner.fail(QStringLiteral("a character XML cannot carry (U+%1)")
+                         .arg(text.at(at).unicode(), 4, 16, QLatin1Char('0')),
+                     at);
     auto expect = [&](const char* name, bool end) {
         const Tag t = scanner.next();
         if (t.name != QLatin1StringView(name) || t.end != end)
@@ -522,6 +554,8 @@ ClientDataSet readXmlPacket(const QByteArray& bytes, const RecordSink& sink)
             dataSet.addField(def);
         }
     }
+    if (const QString why = unwritableFieldNames(dataSet.fieldDefs()); !why.isEmpty())
+        scanner.fail(why, fieldsTag.offset);
     // PARAMS (its attributes and content are of no use here), then the end of METADATA.
     t = scanner.next();
     if (t.name == u"PARAMS" && !t.end) {
@@ -546,6 +580,10 @@ ClientDataSet readXmlPacket(const QByteArray& bytes, const RecordSink& sink)
         }
     };
     const Tag rowData = expect("ROWDATA", false);
+    // The records are counted before any is read, so that a packet beyond the bounds takes no
+    // memory for them; the rows of nested datasets are counted as they are read.
+    PacketBudget budget;
+    budget.take(quint64(rowTagsFrom(text, scanner.position())), fields.size(), rowData.offset);
     std::vector<db::Value> pendingOriginal;
     bool hasPendingOriginal = false;
     if (!rowData.empty) {
@@ -557,6 +595,7 @@ ClientDataSet readXmlPacket(const QByteArray& bytes, const RecordSink& sink)
                 scanner.fail(QStringLiteral("unexpected <%1%2> in ROWDATA")
                                  .arg(row.end ? "/" : "", quotedText(row.name)),
                              row.offset);
+            checkRowHasFields(scanner, fields.size(), row);
             std::vector<db::Value> values(fields.size());
             int rowState = 0;
             for (const Attribute& a : row.attributes) {
@@ -595,7 +634,7 @@ ClientDataSet readXmlPacket(const QByteArray& bytes, const RecordSink& sink)
                         scanner.fail(
                             QStringLiteral("<%1> in ROW names no nested field").arg(quotedText(child.name)),
                             child.offset);
-                    values[it->second] = readNestedRows(scanner, fields[it->second], child, 1);
+                    values[it->second] = readNestedRows(scanner, fields[it->second], child, 1, budget);
                 }
             }
             // Change states (see the writer): 1 original of a modified record, 8 its new

@@ -35,6 +35,10 @@ bool isPacketOffset(int seconds);
 // other character XML cannot carry. *replaced tells whether any was.
 QString packetAttrName(const QString& fieldName, bool* replaced);
 
+// Where the first character XML 1.0 cannot carry stands in text (see hasXmlInvalidChars), or
+// -1. The readers refuse such characters, which the writer could only write as blanks.
+qsizetype xmlInvalidCharAt(QStringView text);
+
 // Type of a FIELD from its fieldtype and SUBTYPE; nullopt for an unknown type name.
 std::optional<FieldType> fieldTypeFromPacket(const QString& typeName, const QString& subtype, bool hasWidth);
 

@@ -7,11 +7,13 @@
 // file is always well-formed; no valid value holds one (see hasXmlInvalidChars).
 #include "data/PacketWriter.h"
 
+#include <algorithm>
 #include <array>
 #include <bit>
 #include <charconv>
 #include <cstdint>
 #include <cstring>
+#include <unordered_map>
 #include <variant>
 
 #if defined(__SSE2__)
@@ -270,23 +272,28 @@ char* encodeAnsi(char* out, QStringView text)
 
 } // namespace
 
-bool hasXmlInvalidChars(QStringView text)
+qsizetype xmlInvalidCharAt(QStringView text)
 {
     const qsizetype n = text.size();
     for (qsizetype i = 0; i < n; ++i) {
         const char16_t u = text.at(i).unicode();
         if (u < 0x20) {
             if (u != u'\t' && u != u'\n' && u != u'\r')
-                return true;
+                return i;
         } else if (u >= 0xD800 && u < 0xDC00) {
             if (i + 1 >= n || !text.at(i + 1).isLowSurrogate())
-                return true;
+                return i;
             ++i;
         } else if ((u >= 0xDC00 && u < 0xE000) || u >= 0xFFFE) {
-            return true;
+            return i;
         }
     }
-    return false;
+    return -1;
+}
+
+bool hasXmlInvalidChars(QStringView text)
+{
+    return xmlInvalidCharAt(text) >= 0;
 }
 
 PacketSink::PacketSink(std::function<void(const char*, qsizetype)> flush, qsizetype capacity)
@@ -379,6 +386,44 @@ QString attrNameOf(const FieldDef& f, int number, bool utf8, bool* needsFieldNam
     *needsFieldName = replaced;
     return attrName;
 }
+
+} // namespace
+
+QString unwritableFieldNames(const std::vector<FieldDef>& fields)
+{
+    // Field names, case folded as the dataset's lookup and the nested readers compare them,
+    // to the field they name; then, for each form, its attribute names too.
+    constexpr QStringView kNoAttribute = u"\\&<>'\"=/";
+    std::unordered_map<QString, std::size_t> names;
+    for (std::size_t i = 0; i < fields.size(); ++i) {
+        const QString& name = fields[i].name;
+        if (hasXmlInvalidChars(name) || std::any_of(kNoAttribute.begin(), kNoAttribute.end(),
+                                                    [&name](QChar c) { return name.contains(c); }))
+            return QStringLiteral("field name %1 cannot be written as an attribute").arg(quotedText(name));
+        if (!names.try_emplace(name.toCaseFolded(), i).second)
+            return QStringLiteral("field %1 defined twice").arg(quotedText(name));
+    }
+    for (const bool utf8 : {true, false}) {
+        auto taken = names;
+        int number = 0;
+        for (std::size_t i = 0; i < fields.size(); ++i) {
+            if (!fields[i].isDataField())
+                continue;
+            bool unused = false;
+            const auto [it, added] =
+                taken.try_emplace(attrNameOf(fields[i], ++number, utf8, &unused).toCaseFolded(), i);
+            if (!added && it->second != i)
+                return QStringLiteral("fields %1 and %2 are written under one attribute name")
+                    .arg(quotedText(fields[it->second].name), quotedText(fields[i].name));
+        }
+    }
+    for (const FieldDef& f : fields)
+        if (const QString why = unwritableFieldNames(f.children); !why.isEmpty())
+            return why;
+    return QString();
+}
+
+namespace {
 
 void putFields(const std::vector<FieldDef>& fields, PacketSink& sink, bool utf8);
 
@@ -622,7 +667,7 @@ namespace {
 // NAME being the nested field's attribute name.
 void putNestedRows(const QString& attrName, const QByteArray& packet, PacketSink& sink, bool utf8)
 {
-    const ClientDataSet nested = readBinaryPacket(packet);
+    const ClientDataSet nested = readNestedPacket(packet);
     const QByteArray name = utf8 ? attrName.toUtf8() : port::toWin1252(attrName);
     std::vector<QString> attrNames(nested.fieldCount());
     int number = 0;

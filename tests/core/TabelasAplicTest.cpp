@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <vector>
+
 #include <QDir>
 #include <QFile>
 
@@ -106,6 +109,42 @@ TEST_F(PastaAplic, WarnsWhenTheSettingsOrTheFolderAreMissing)
                   QStringLiteral("Arquivos padrões do Aplic não encontrado!!!\rExecute o "
                                  "Instalador de Auxiliares do Sistema!!!\r\r") +
                       kObs);
+    }
+}
+
+// A settings packet without the folder's field is refused in Portuguese, naming the file and
+// the field, by both ways of reading it, and is left as it was.
+TEST_F(PastaAplic, ASettingsPacketWithoutTheFolderFieldIsRefusedNamingIt)
+{
+    const QString arquivo = m_inst.pastaPrograma() + QStringLiteral("PARAM_VUVAD_PCASP.XML");
+    data::ClientDataSet outro({data::stringField(QStringLiteral("LOCAL"), 255)});
+    outro.createDataSet();
+    outro.appendRecord({m_inst.pastaTabelas()});
+    data::savePacket(outro, arquivo, data::PacketFormat::Binary);
+    QFile f(arquivo);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray antes = f.readAll();
+    f.close();
+    const QString esperado =
+        QStringLiteral("Campo \"LOCAL_APLIC\" não encontrado no arquivo de configurações do Aplic:\r") +
+        arquivo +
+        QStringLiteral(
+            "\r\rEntre em Configurações > Gerais e informe o local da pasta dos arquivos padrões!!!");
+    const std::vector<std::function<QString()>> leituras{
+        [&] { return VerSeTemProgAplic(m_aplic.CdsVer, m_inst.ambiente()); },
+        [&] { return lerLocalAplic(m_aplic.CdsVer, m_inst.ambiente()); }};
+    for (const auto& ler : leituras) {
+        port::RecordingMessageService mensagens;
+        try {
+            (void)ler();
+            ADD_FAILURE() << "read without the field";
+        } catch (const data::PacketError& e) {
+            EXPECT_EQ(QString::fromUtf8(e.what()), esperado);
+            EXPECT_EQ(e.path(), arquivo);
+        }
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        EXPECT_EQ(f.readAll(), antes);
+        f.close();
     }
 }
 

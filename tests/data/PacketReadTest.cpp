@@ -4,8 +4,15 @@
 #include <limits>
 #include <optional>
 #include <random>
+#include <string>
+
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include "data/Packet.h"
@@ -115,14 +122,20 @@ ClientDataSet everyType()
     return ds;
 }
 
-void expectSameData(const ClientDataSet& a, const ClientDataSet& b)
+// The same fields and values. With `anyWidth`, the width of a field whose type has none in the
+// XML forms (a number, a date, a memo) is not compared.
+void expectSameData(const ClientDataSet& a, const ClientDataSet& b, bool anyWidth = false)
 {
     ASSERT_EQ(a.fieldCount(), b.fieldCount());
     for (int i = 0; i < a.fieldCount(); ++i) {
         SCOPED_TRACE(a.field(i).name.toStdString());
         EXPECT_EQ(a.field(i).name, b.field(i).name);
         EXPECT_EQ(a.field(i).type, b.field(i).type);
-        EXPECT_EQ(a.field(i).size, b.field(i).size);
+        const FieldType type = a.field(i).type;
+        if (!anyWidth || type == FieldType::String || type == FieldType::WideString ||
+            type == FieldType::Fixed || type == FieldType::FixedFmt || type == FieldType::Bytes) {
+            EXPECT_EQ(a.field(i).size, b.field(i).size);
+        }
         EXPECT_EQ(a.field(i).decimals, b.field(i).decimals);
     }
     ASSERT_EQ(a.physicalRowCount(), b.physicalRowCount());
@@ -134,6 +147,17 @@ void expectSameData(const ClientDataSet& a, const ClientDataSet& b)
             EXPECT_EQ(x.isNull(), y.isNull());
             EXPECT_EQ(x, y) << x.toString().toStdString() << " / " << y.toString().toStdString();
         }
+}
+
+// Whether a text of the dataset holds a character XML cannot carry.
+bool holdsXmlInvalidText(const ClientDataSet& ds)
+{
+    for (int r = 0; r < ds.physicalRowCount(); ++r)
+        for (const Value& v : ds.physicalRow(r).values)
+            if (const auto* text = std::get_if<QString>(&v.storage());
+                text && data::hasXmlInvalidChars(*text))
+                return true;
+    return false;
 }
 
 const QByteArray kSmall = "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>  "
@@ -340,7 +364,8 @@ TEST(PacketRead, AFileWalkedRecordByRecordGivesWhatTheLoadedDatasetShows)
     ds.remove();
     ds.appendRecord({"D", Value()});
     const auto shown = [](const data::RecordView& r) {
-        return r.value(QStringLiteral("NOME")).toString() + u'=' + r.value(QStringLiteral("VALOR")).toString();
+        return r.value(QStringLiteral("NOME")).toString() + u'=' +
+               r.value(QStringLiteral("VALOR")).toString();
     };
     for (PacketFormat format : {PacketFormat::Utf8Xml, PacketFormat::AnsiXml, PacketFormat::Binary}) {
         SCOPED_TRACE(int(format));
@@ -363,8 +388,9 @@ TEST(PacketRead, AFileWalkedRecordByRecordGivesWhatTheLoadedDatasetShows)
     int records = 0;
     EXPECT_THROW(data::forEachPacketRecord(damaged, [&](const data::RecordView&) { ++records; }),
                  data::PacketError);
-    EXPECT_THROW(data::forEachPacketRecord(dir.filePath(QStringLiteral("NADA.XML")), [](const data::RecordView&) {}),
-                 data::PacketError);
+    EXPECT_THROW(
+        data::forEachPacketRecord(dir.filePath(QStringLiteral("NADA.XML")), [](const data::RecordView&) {}),
+        data::PacketError);
 }
 
 // Damaged packet files of every form are refused with a Portuguese text for the user that
@@ -425,6 +451,249 @@ TEST(PacketRead, DamagedFilesAreRefusedInPortuguese)
         EXPECT_TRUE(QString::fromUtf8(e.what()).startsWith(
             QStringLiteral("Os dados recebidos estão danificados ou não são um pacote de dados válido")))
             << e.what();
+    }
+}
+
+namespace {
+
+// How a load ended in a child process whose address space is capped at `megabytes` more than
+// the parent's: "refused: <what()>", "accepted", or "out of memory". Under AddressSanitizer,
+// whose shadow memory no cap allows, the load runs in the test's own process instead.
+std::string loadWithin(const QString& path, long megabytes)
+{
+    const auto load = [&path]() -> std::string {
+        try {
+            (void)data::loadPacket(path);
+        } catch (const data::PacketError& e) {
+            return "refused: " + std::string(e.what());
+        } catch (const std::bad_alloc&) {
+            return "out of memory";
+        }
+        return "accepted";
+    };
+#if defined(__SANITIZE_ADDRESS__)
+    (void)megabytes;
+    return load();
+#else
+    int pipe[2];
+    if (::pipe(pipe) != 0)
+        return "no pipe";
+    const pid_t child = fork();
+    if (child == 0) {
+        ::close(pipe[0]);
+        long pages = 0;
+        if (FILE* statm = std::fopen("/proc/self/statm", "r")) {
+            if (std::fscanf(statm, "%ld", &pages) != 1)
+                pages = 0;
+            std::fclose(statm);
+        }
+        const rlim_t cap = rlim_t(pages) * rlim_t(sysconf(_SC_PAGESIZE)) + rlim_t(megabytes) * 1024 * 1024;
+        const rlimit limit{cap, cap};
+        setrlimit(RLIMIT_AS, &limit);
+        const std::string outcome = load();
+        const ssize_t written = ::write(pipe[1], outcome.data(), outcome.size());
+        _exit(written == ssize_t(outcome.size()) ? 0 : 1);
+    }
+    ::close(pipe[1]);
+    std::string outcome;
+    char buffer[512];
+    for (ssize_t n; (n = ::read(pipe[0], buffer, sizeof buffer)) > 0;)
+        outcome.append(buffer, std::size_t(n));
+    ::close(pipe[0]);
+    int status = 0;
+    waitpid(child, &status, 0);
+    if (!WIFEXITED(status))
+        return "child ended by signal " + std::to_string(WTERMSIG(status));
+    return outcome;
+#endif
+}
+
+void writeFile(const QString& path, const QByteArray& bytes)
+{
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    ASSERT_EQ(f.write(bytes), bytes.size());
+}
+
+QByteArray fileBytes(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<unreadable>");
+}
+
+// A binary packet of `fields` string fields F0, F1, ... declaring `rows` records, followed by
+// `body` (the bytes of its rows, as many as the test wants to give).
+QByteArray binaryHeader(quint32 fields, quint64 rows, const QByteArray& body = {})
+{
+    QByteArray b = QByteArray("ZDSPKT1\0", 8) + le(fields);
+    for (quint32 i = 0; i < fields; ++i)
+        b += textBytes("F" + QByteArray::number(i)) + le(quint8(FieldType::String)) + le(qint32(10)) +
+             le(qint32(0)) + le(quint8(0)) + textBytes("");
+    return b + le(rows) + body;
+}
+
+// An XML packet of `fields` integer fields F0, F1, ... whose ROWDATA is `rows`.
+QByteArray xmlWith(int fields, const QByteArray& rows)
+{
+    QByteArray metadata;
+    for (int i = 0; i < fields; ++i)
+        metadata += "<FIELD attrname=\"F" + QByteArray::number(i) + "\" fieldtype=\"i4\"/>";
+    return "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>  "
+           "<DATAPACKET Version=\"2.0\"><METADATA><FIELDS>" +
+           metadata + "</FIELDS><PARAMS/></METADATA><ROWDATA>" + rows + "</ROWDATA></DATAPACKET>";
+}
+
+} // namespace
+
+// Paths that are no packet file, and packets beyond what any real one holds, are refused in
+// Portuguese before their bytes or records take memory; so are packets whose fields could not
+// be written back so that they read the same. Each damaged file is made from a good one in
+// the test; it is left as it was, and so is the good output already in the folder.
+TEST(PacketRead, DamagedOrOversizedFilesAreRefusedWithBoundedMemory)
+{
+    QTemporaryDir dir;
+    const QString saida = dir.filePath(QStringLiteral("SAIDA.XML"));
+    data::savePacket(everyType(), saida);
+    const QByteArray saidaBoa = fileBytes(saida);
+    const QByteArray binaria = data::packetBytes(everyType(), PacketFormat::Binary);
+    const QByteArray aninhada = data::packetBytes(withNested(), PacketFormat::Binary);
+    const QString naoArquivo = QStringLiteral("não é de um arquivo comum");
+    const QString grande = QStringLiteral("é grande demais para um pacote de dados (o limite é de 256 MB, "
+                                          "2.000.000 registros e 16.000.000 valores)");
+    const QString danificado = QStringLiteral("está danificado ou não é um pacote de dados válido");
+    struct Caso {
+        const char* nome;
+        std::function<QString(const QString& pasta)> criar; // the path to load
+        QString texto;                                      // part of what()
+        const char* detalhe;                                // part of message()
+    };
+    const auto arquivo = [](const QString& pasta, const QByteArray& bytes) {
+        const QString caminho = pasta + QStringLiteral("/PARAM_VUVAD_PCASP.XML");
+        writeFile(caminho, bytes);
+        return caminho;
+    };
+    const std::vector<Caso> casos{
+        {"a folder", [](const QString& pasta) { return pasta; }, naoArquivo, "not a regular file"},
+        {"/dev/zero", [](const QString&) { return QStringLiteral("/dev/zero"); }, naoArquivo,
+         "not a regular file"},
+        {"a link to /dev/zero named as a settings file",
+         [](const QString& pasta) {
+             const QString caminho = pasta + QStringLiteral("/ASSINATURA_RELATORIO.XML");
+             QFile::link(QStringLiteral("/dev/zero"), caminho);
+             return caminho;
+         },
+         naoArquivo, "not a regular file"},
+        {"a pipe",
+         [](const QString& pasta) {
+             const QString caminho = pasta + QStringLiteral("/MUNICIPIO.XML");
+             mkfifo(QFile::encodeName(caminho).constData(), 0600);
+             return caminho;
+         },
+         naoArquivo, "not a regular file"},
+        {"a file beyond the bound, made sparse",
+         [&](const QString& pasta) {
+             const QString caminho = arquivo(pasta, binaria);
+             QFile f(caminho);
+             if (f.open(QIODevice::ReadWrite))
+                 f.resize(data::kMaxPacketFileBytes + 1);
+             return caminho;
+         },
+         grande, "too large"},
+        {"30 million rows and no fields (30 MB)",
+         [&](const QString& pasta) {
+             return arquivo(pasta, binaryHeader(0, 30'000'000, QByteArray(30'000'000, 0)));
+         },
+         danificado, "30000000 rows but no fields"},
+        {"30 million rows declared over 60 MB of rows",
+         [&](const QString& pasta) {
+             return arquivo(pasta, binaryHeader(1, 30'000'000, QByteArray(60'000'000, 0)));
+         },
+         grande, "30000000 more records of 1 fields"},
+        {"100,000 rows of 500 fields declared",
+         [&](const QString& pasta) {
+             return arquivo(pasta, binaryHeader(500, 100'000, QByteArray(100'000, 0)));
+         },
+         grande, "100000 more records of 500 fields"},
+        {"XML rows of a thousand fields, 300 KB of them",
+         [&](const QString& pasta) {
+             QByteArray rows;
+             for (int i = 0; i < 50'000; ++i)
+                 rows += "<ROW/>";
+             return arquivo(pasta, xmlWith(1000, rows));
+         },
+         grande, "Data packet too large"},
+        {"XML rows without fields",
+         [&](const QString& pasta) { return arquivo(pasta, xmlWith(0, "<ROW/><ROW/>")); }, danificado,
+         "<ROW> but no fields"},
+        {"XML nested rows without nested fields",
+         [&](const QString& pasta) {
+             const QByteArray xml = data::packetBytes(withNested());
+             return arquivo(
+                 pasta, QByteArray(xml)
+                            .replace("<FIELD attrname=\"SEQ\" fieldtype=\"i4\"/><FIELD attrname=\"DESCR\" "
+                                     "fieldtype=\"string\" WIDTH=\"20\"/>",
+                                     "")
+                            .replace(" SEQ=\"1\" DESCR=\"Caneta &amp; l\xC3\xA1pis\"", "")
+                            .replace(" SEQ=\"2\"", ""));
+         },
+         danificado, "<ROWITENS> but no fields"},
+        {"binary field name with a backslash (one bit flipped)",
+         [&](const QString& pasta) {
+             QByteArray b = binaria;
+             b[b.indexOf(textBytes("BL")) + 5] ^= 0x10; // "BL" to "B\"
+             return arquivo(pasta, b);
+         },
+         danificado, "field name B\\ cannot be written as an attribute"},
+        {"XML field name with a backslash, its ROW attribute alike",
+         [&](const QString& pasta) {
+             return arquivo(pasta,
+                            QByteArray(kSmall).replace("\"COD\"", "\"C\\D\"").replace(" COD=", " C\\D="));
+         },
+         danificado, "field name C\\D cannot be written as an attribute"},
+        {"XML field name with an ampersand, its ROW attribute alike",
+         [&](const QString& pasta) {
+             return arquivo(pasta,
+                            QByteArray(kSmall).replace("\"COD\"", "\"C&amp;D\"").replace(" COD=", " C&D="));
+         },
+         danificado, "field name C&D cannot be written as an attribute"},
+        {"binary fields written under one attribute name",
+         [&](const QString& pasta) {
+             QByteArray b = binaria;
+             b.replace(textBytes("I1"), textBytes("I_2")).replace(textBytes("I2"), textBytes("I 2"));
+             return arquivo(pasta, b);
+         },
+         danificado, "written under one attribute name"},
+        {"binary nested value of other fields than its field declares",
+         [&](const QString& pasta) {
+             QByteArray b = aninhada;
+             const qsizetype declared = b.indexOf(textBytes("DESCR"));
+             return arquivo(pasta, b.replace(declared, 9, textBytes("OUTRO")));
+         },
+         danificado, "other fields than the field's"},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        QTemporaryDir pasta;
+        const QString caminho = c.criar(pasta.path());
+        const QFileInfo info(caminho);
+        const QByteArray antes =
+            info.isFile() && info.size() < (qint64(1) << 27) ? fileBytes(caminho) : QByteArray();
+        // First, within 160 MiB more than the test holds (the largest file here is 60 MB),
+        // whatever the file declares; then here, for the messages.
+        EXPECT_EQ(loadWithin(caminho, 160).substr(0, 9), "refused: ");
+        try {
+            (void)data::loadPacket(caminho);
+            ADD_FAILURE() << "read as good";
+        } catch (const data::PacketError& e) {
+            EXPECT_TRUE(QString::fromUtf8(e.what()).contains(c.texto)) << e.what();
+            EXPECT_TRUE(QString::fromUtf8(e.what()).contains(u'"' + caminho + u'"')) << e.what();
+            EXPECT_TRUE(e.message().contains(QString::fromUtf8(c.detalhe))) << e.message().toStdString();
+        }
+        EXPECT_THROW(data::forEachPacketRecord(caminho, [](const data::RecordView&) {}), data::PacketError);
+        if (!antes.isEmpty()) {
+            EXPECT_EQ(fileBytes(caminho), antes);
+        }
+        EXPECT_EQ(fileBytes(saida), saidaBoa);
     }
 }
 
@@ -620,6 +889,9 @@ TEST(PacketRead, BinaryFormChecksValuesAsTheXmlFormDoes)
         {"mantissa just above", binaryOf(FieldType::Fixed, 38, fixedBytes(kMax + 1, 0)), "decimal mantissa"},
         {"mantissa just below", binaryOf(FieldType::Fixed, 38, fixedBytes(-kMax - 1, 0)), "decimal mantissa"},
         {"decimal scale 19", binaryOf(FieldType::Fixed, 38, fixedBytes(1, 19)), "bad decimal scale"},
+        {"mantissa of 39 digits, whose text would not read back",
+         binaryOf(FieldType::Fixed, 38, fixedBytes(-port::Decimal::kMaxMantissa, 0)),
+         "more digits than its text carries"},
     };
     for (const auto& c : refused) {
         SCOPED_TRACE(c.name);
@@ -646,8 +918,8 @@ TEST(PacketRead, BinaryFormChecksValuesAsTheXmlFormDoes)
          Value(QDateTime(last, QTime(1, 0), Qt::OffsetFromUTC, -14 * 3600))},
         {"largest mantissa", binaryOf(FieldType::Fixed, 38, fixedBytes(kMax, 2)),
          Value(port::Decimal::fromUnscaled(kMax, 2))},
-        {"most negative mantissa held", binaryOf(FieldType::Fixed, 38, fixedBytes(-kMax, 0)),
-         Value(port::Decimal::fromUnscaled(-kMax, 0))},
+        {"most negative mantissa held", binaryOf(FieldType::Fixed, 38, fixedBytes(-kMax, 2)),
+         Value(port::Decimal::fromUnscaled(-kMax, 2))},
     };
     for (const auto& c : accepted) {
         SCOPED_TRACE(c.name);
@@ -776,9 +1048,19 @@ TEST(PacketRead, RandomDamageNeverCrashes)
             continue;
         }
         ++loaded;
-        // Whatever was read can be written again, in every form.
-        for (PacketFormat format : {PacketFormat::Utf8Xml, PacketFormat::AnsiXml, PacketFormat::Binary})
-            EXPECT_NO_THROW((void)data::packetBytes(back, format)) << "round " << round;
+        // Whatever was read is written so that it reads back the same (the plain form carries
+        // only the characters of Windows-1252, and is left out; a text the binary form holds
+        // with a character XML cannot carry is written in the XML forms as a blank).
+        for (PacketFormat format : {PacketFormat::Utf8Xml, PacketFormat::Binary}) {
+            if (format == PacketFormat::Utf8Xml && holdsXmlInvalidText(back))
+                continue;
+            SCOPED_TRACE("round " + std::to_string(round) + " form " + std::to_string(int(format)));
+            try {
+                expectSameData(back, data::packetFromBytes(data::packetBytes(back, format)), true);
+            } catch (const data::PacketError& e) {
+                ADD_FAILURE() << "written, then refused: " << e.message().toStdString();
+            }
+        }
     }
     EXPECT_EQ(loaded + refused, 3000);
     EXPECT_GT(refused, 1000);
