@@ -11,6 +11,7 @@
 
 #include <zlib.h>
 
+#include "PlanilhaDanificada.h"
 #include "port/Spreadsheet.h"
 
 using port::Spreadsheet;
@@ -176,17 +177,7 @@ std::vector<Entrada> pastaBoa()
 
 QString gravar(const QTemporaryDir& dir, const char* nome, const QByteArray& bytes)
 {
-    const QString caminho = dir.filePath(QString::fromLatin1(nome));
-    QFile f(caminho);
-    EXPECT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(bytes);
-    return caminho;
-}
-
-QByteArray conteudo(const QString& caminho)
-{
-    QFile f(caminho);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    return planilhas::gravar(dir, QString::fromLatin1(nome), bytes);
 }
 
 // The most memory the process has held so far, in KiB.
@@ -378,17 +369,7 @@ TEST(SpreadsheetDamage, DamagedWorkbooksAreRefused)
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nome.toStdString());
         const QByteArray bytes = c.bytes();
-        const QString caminho = gravar(dir, "danificada.xlsx", bytes);
-        try {
-            (void)Spreadsheet::open(caminho);
-            ADD_FAILURE() << "read as good";
-        } catch (const SpreadsheetError& e) {
-            EXPECT_TRUE(e.message().startsWith(QStringLiteral("Não foi possível ler a planilha \"") +
-                                               caminho + QStringLiteral("\": ")))
-                << qPrintable(e.message());
-            EXPECT_TRUE(e.message().contains(c.causa)) << qPrintable(e.message());
-        }
-        EXPECT_EQ(conteudo(caminho), bytes);
+        planilhas::esperarRecusa(gravar(dir, "danificada.xlsx", bytes), bytes, c.causa);
     }
     // The bombs are refused before they fill the memory: the peak grows by their own few MiB,
     // where inflating one would take a gigabyte.

@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include "PlanilhaDanificada.h"
 #include "port/Spreadsheet.h"
 
 using port::Spreadsheet;
@@ -46,17 +47,7 @@ void gravar16(QByteArray& b, qsizetype at, quint16 v)
 
 QString gravar(const QTemporaryDir& dir, const QByteArray& bytes)
 {
-    const QString caminho = dir.filePath(QStringLiteral("danificada.xls"));
-    QFile f(caminho);
-    EXPECT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    f.write(bytes);
-    return caminho;
-}
-
-QByteArray conteudo(const QString& caminho)
-{
-    QFile f(caminho);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    return planilhas::gravar(dir, QStringLiteral("danificada.xls"), bytes);
 }
 
 constexpr quint16 kBof = 0x0809, kDimensions = 0x0200, kRow = 0x0208, kMulrk = 0x00BD, kRk = 0x027E,
@@ -130,17 +121,7 @@ TEST(SpreadsheetXlsDamage, DamagedWorkbooksAreRefused)
         QByteArray bytes = boa;
         c.danificar(bytes);
         ASSERT_NE(bytes, boa);
-        const QString caminho = gravar(dir, bytes);
-        try {
-            (void)Spreadsheet::open(caminho);
-            ADD_FAILURE() << "read as good";
-        } catch (const SpreadsheetError& e) {
-            EXPECT_TRUE(e.message().startsWith(QStringLiteral("Não foi possível ler a planilha \"") +
-                                               caminho + QStringLiteral("\": ")))
-                << qPrintable(e.message());
-            EXPECT_TRUE(e.message().contains(c.causa)) << qPrintable(e.message());
-        }
-        EXPECT_EQ(conteudo(caminho), bytes);
+        planilhas::esperarRecusa(gravar(dir, bytes), bytes, c.causa);
     }
 }
 
