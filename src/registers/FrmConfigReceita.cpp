@@ -388,6 +388,9 @@ bool TFrmConfigReceita::FormShow()
                                  {"HISTO", "Descrição"},      {"VAREC", "Valor"}};
     for (const auto& [c, t] : anulacao)
         m_recAnu.fieldDef(QString::fromLatin1(c)).displayLabel = QString::fromUtf8(t);
+    // The columns given no title read in words.
+    for (data::ClientDataSet* c : {&m_recTodas, &m_recAnu, &m_tip, &m_configRec})
+        core::titularColunas(*c);
     recarregar();
     return true;
 }

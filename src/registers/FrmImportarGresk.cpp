@@ -22,6 +22,8 @@
 #include "core/TabelaTribunal.h"
 #include "core/TrataErros.h"
 #include "data/DataSetModel.h"
+#include "registers/FrmEditorColunas.h"
+#include "registers/FrmInscDiv.h"
 #include "registers/FrmRegistro.h"
 
 namespace registers {
@@ -237,6 +239,10 @@ void FrmImportarGresk::FormShow()
     if (!m_modelo) {
         m_modelo = new data::DataSetModel(i, this);
         m_inscricoes->setModel(m_modelo);
+        // The inscriptions' columns as their register shows them, but for the register's date.
+        std::vector<ColunaGrade> colunas = descritorInscricaoDivida(m_destino).colunas;
+        std::erase_if(colunas, [](const ColunaGrade& c) { return c.coluna == QLatin1String("DATACADASTRO"); });
+        mostrarColunas(m_inscricoes, colunas);
         connect(m_inscricoes->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
                 [this](const QModelIndex& atual) {
                     if (atual.isValid())

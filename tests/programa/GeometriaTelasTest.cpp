@@ -165,14 +165,20 @@ QStringList colunasCortadas(const QTableView& g, int folga)
 }
 
 // A title that is its column's name as it stands, or with its underscores left out, in any case,
-// where the name reads as several words ("DTLEI" as "Dt. Lei").
+// where the name reads otherwise in words ("DTLEI" as "Dt. Lei", "NOMRE" as "Descrição",
+// "VALOR" as "Valor").
 bool tituloCru(const QString& titulo, const QString& nome)
 {
+    // Titles these screens are given as they stand, though they spell their columns' names.
+    static const QStringList dados = {QStringLiteral("Empresa"), QStringLiteral("NumLic"), QStringLiteral("ProcLic"),
+                                      QStringLiteral("Licit"), QStringLiteral("Codif")};
+    if (dados.contains(titulo))
+        return false;
     QString junto = nome;
     junto.remove(u'_');
     const bool cru =
         titulo.compare(nome, Qt::CaseInsensitive) == 0 || titulo.compare(junto, Qt::CaseInsensitive) == 0;
-    return cru && core::tituloColuna(nome).contains(u' ');
+    return cru && core::tituloColuna(nome) != titulo;
 }
 
 // The dataset column under a grid's column (empty for a grid over another model).
@@ -237,6 +243,9 @@ QStringList defeitosNaVista(QWidget& janela)
                                 .arg(nomeDe(g), g->model()->headerData(i, Qt::Horizontal).toString())
                                 .arg(g->columnWidth(i))
                                 .arg(titulos->sectionSizeHint(i));
+        // Every column title reads in words, never as its column's name.
+        if (const QStringList crus = titulosCrus(*g); !crus.isEmpty())
+            defeitos << QStringLiteral("grid %1 titled with column names: %2").arg(nomeDe(g), crus.join(u", "));
     }
     // A picker's grid: readable titles, every column showing its contents whole.
     for (QTableView* g : janela.findChildren<QTableView*>()) {
@@ -250,8 +259,6 @@ QStringList defeitosNaVista(QWidget& janela)
             const QString titulo = g->model()->headerData(i, Qt::Horizontal).toString();
             if (titulo.contains(u'_') || (titulo.size() > 4 && titulo == titulo.toUpper()))
                 defeitos << QStringLiteral("picker column titled with its name %1").arg(titulo);
-            if (const QString nome = nomeDaColuna(*g, i); tituloCru(titulo, nome))
-                defeitos << QStringLiteral("picker column titled with its name run together %1").arg(titulo);
             if (g->columnWidth(i) < vista->sizeHintForColumn(i))
                 defeitos << QStringLiteral("picker column \"%1\" cut (%2 < %3)")
                                 .arg(titulo)
