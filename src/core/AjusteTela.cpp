@@ -62,6 +62,7 @@ constexpr Leitura kTitulosConhecidos[] = {
     {"LIMLIC_COD", "Limite de Licitação"},
     {"LEI_NUMERO", "Número da Lei"},
     {"NEMPG", "Nro Emp."},
+    {"NLANC_ANULA", "Lançamento Anulado"},
     {"NOME_ARQDIGITAL_TCE", "Arquivo no TCE"},
     {"NOMRE", "Descrição"},
     {"NUMEROLEI", "Número da Lei"},
@@ -69,6 +70,7 @@ constexpr Leitura kTitulosConhecidos[] = {
     {"PESS_MATRICULA", "Matrícula"},
     {"PKEMP", "Chave Emp."},
     {"TMDCOM", "Tomada de Preços Compras"},
+    {"TIPO_DESC_MT", "Tipo de Desconto"},
     {"TPARQDIGITAL", "Tipo do Arquivo"},
     {"TMDOBR", "Tomada de Preços Obras"},
 };
@@ -77,6 +79,8 @@ constexpr Leitura kTitulosConhecidos[] = {
 constexpr Leitura kPalavrasConhecidas[] = {
     {"ADESAO", "Adesão"},
     {"ADM", "Adm."},
+    {"AGENCIA", "Agência"},
+    {"ALIQUOTA", "Alíquota"},
     {"ALT", "Alterada"},
     {"ARQ", "Arquivo"},
     {"AMORTIZACAO", "Amortização"},
@@ -84,6 +88,7 @@ constexpr Leitura kPalavrasConhecidas[] = {
     {"APROVACAO", "Aprovação"},
     {"ATIV", "Atividade"},
     {"AVALIACAO", "Avaliação"},
+    {"CALCULO", "Cálculo"},
     {"CARENCIA", "Carência"},
     {"CLASSIFICACAO", "Classificação"},
     {"COD", "Cód."},
@@ -91,6 +96,7 @@ constexpr Leitura kPalavrasConhecidas[] = {
     {"CODIGO", "Código"},
     {"COMPETENCIA", "Competência"},
     {"COMUNICACAO", "Comunicação"},
+    {"CONTRIBUICAO", "Contribuição"},
     {"COTIZACAO", "Cotização"},
     {"DESCRICAO", "Descrição"},
     {"DESTINACAO", "Destinação"},
@@ -112,6 +118,7 @@ constexpr Leitura kPalavrasConhecidas[] = {
     {"INSTITUICAO", "Instituição"},
     {"INVEST", "Investimento"},
     {"LICITACAO", "Licitação"},
+    {"LIQ", "Líq."},
     {"MATRICULA", "Matrícula"},
     {"MES", "Mês"},
     {"MOVIMENTACAO", "Movimentação"},
@@ -144,6 +151,8 @@ constexpr Leitura kPalavrasConhecidas[] = {
     {"SITUACAO", "Situação"},
     {"TITULO", "Título"},
     {"VEIC", "Veículo"},
+    {"VERSAO", "Versão"},
+    {"VIGENCIA", "Vigência"},
     {"VLR", "Valor"},
 };
 

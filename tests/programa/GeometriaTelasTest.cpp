@@ -171,7 +171,7 @@ bool tituloCru(const QString& titulo, const QString& nome)
 {
     // Titles these screens are given as they stand, though they spell their columns' names.
     static const QStringList dados = {QStringLiteral("Empresa"), QStringLiteral("NumLic"), QStringLiteral("ProcLic"),
-                                      QStringLiteral("Licit"), QStringLiteral("Codif")};
+                                      QStringLiteral("Licit"), QStringLiteral("Codif"), QStringLiteral("Aliquota")};
     if (dados.contains(titulo))
         return false;
     QString junto = nome;
