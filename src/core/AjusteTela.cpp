@@ -41,6 +41,7 @@ constexpr Leitura kTitulosConhecidos[] = {
     {"CNVCOM", "Convite Compras"},
     {"CNVOBR", "Convite Obras"},
     {"COD", "Código"},
+    {"CONTROLE_ATA_RP", "Controle da Ata RP"},
     {"CODIF", "Código"},
     {"CODRE", "Receita"},
     {"CODTIP", "Tipo"},
@@ -101,6 +102,8 @@ constexpr Leitura kPalavrasConhecidas[] = {
     {"DESCRICAO", "Descrição"},
     {"DESTINACAO", "Destinação"},
     {"DIARIO", "Diário"},
+    {"DIV", "Dívida"},
+    {"DIVIDA", "Dívida"},
     {"DT", "Dt."},
     {"EMISSAO", "Emissão"},
     {"EXEC", "Execução"},
@@ -121,6 +124,7 @@ constexpr Leitura kPalavrasConhecidas[] = {
     {"LIQ", "Líq."},
     {"MATRICULA", "Matrícula"},
     {"MES", "Mês"},
+    {"MOVIM", "Movimento"},
     {"MOVIMENTACAO", "Movimentação"},
     {"MUNICIPIO", "Município"},
     {"NRO", "Nº"},
@@ -141,6 +145,7 @@ constexpr Leitura kPalavrasConhecidas[] = {
     {"PUBLICACAOOBRIGATORIA", "Publicação Obrigatória"},
     {"PROTOC", "Protocolo"},
     {"QTD", "Qtd"},
+    {"REC", "Receita"},
     {"REF", "Referência"},
     {"REFERENCIA", "Referência"},
     {"RENTAB", "Rentabilidade"},
@@ -163,12 +168,12 @@ constexpr const char* kSiglas[] = {"CEP", "CNPJ", "CPF", "DV", "ID",   "LDO", "L
 // read in title case; with the words above, the siglas and the kinds below, what a joined name
 // is taken apart into.
 constexpr const char* kPalavras[] = {
-    "ALTERA",       "ANO",      "ATA",        "ATIVO",       "AUTORIZADO", "BANCO",     "CADASTRO",
-    "CONSELHO",     "CONTA",    "CONTRATADO", "CONTRATO",    "DIGITAL",    "DOCUMENTO", "ENTIDADE",
-    "ESFERA",       "EXTERIOR", "FIM",        "FINANCEIRA",  "FUNDO",      "INGRESSO",  "INICIAL",
-    "INVESTIDORES", "LEI",      "LOCAL",      "META",        "METAS",      "MOEDA",     "NATUREZA",
-    "NOME",         "OUTRO",    "PAI",        "PERFORMANCE", "POSSUI",     "PRAZO",     "PRIMEIRA",
-    "QUALIFICADOS", "TAXA",     "TERMO",      "ULTIMA",      "VALOR",
+    "ALTERA",   "ANO",          "ATA",      "ATIVO",      "AUTORIZADO",  "BANCO",   "BRUTO",
+    "CADASTRO", "CONSELHO",     "CONTA",    "CONTRATADO", "CONTRATO",    "DIGITAL", "DOCUMENTO",
+    "ENTIDADE", "ESFERA",       "EXTERIOR", "FIM",        "FINANCEIRA",  "FUNDO",   "INGRESSO",
+    "INICIAL",  "INVESTIDORES", "LEI",      "LOCAL",      "META",        "METAS",   "MOEDA",
+    "NATUREZA", "NOME",         "OUTRO",    "PAI",        "PERFORMANCE", "POSSUI",  "PRAZO",
+    "PRIMEIRA", "QUALIFICADOS", "TAXA",     "TERMO",      "TOTAL",       "ULTIMA",  "VALOR",
 };
 
 // Kinds that column names join to the next word, longest first.
@@ -540,15 +545,16 @@ void alargarParaGrades(QWidget& janela)
         if (!grade->isVisibleTo(&janela))
             continue;
         const int colunas = ajustarColunasAoConteudo(*grade, area.width() / 3);
-        largura = std::max(largura, janela.width() - grade->width() + larguraParaGrade(*grade, *grade, colunas));
+        largura =
+            std::max(largura, janela.width() - grade->width() + larguraParaGrade(*grade, *grade, colunas));
     }
     ajustarJanela(janela, QSize(largura, janela.height()));
 }
 
 void ajustarPicker(QWidget& janela, const QTableView& grade, int larguraColunas, QSize minimo)
 {
-    ajustarJanela(janela,
-                  QSize(std::max(minimo.width(), larguraParaGrade(janela, grade, larguraColunas)), minimo.height()));
+    ajustarJanela(janela, QSize(std::max(minimo.width(), larguraParaGrade(janela, grade, larguraColunas)),
+                                minimo.height()));
 }
 
 } // namespace core

@@ -183,7 +183,8 @@ void mostrarColunas(QTableView* grade, const std::vector<ColunaGrade>& colunas)
         if (c != colunas.end() && !c->titulo.isEmpty())
             modelo->setHeaderData(i, Qt::Horizontal, c->titulo);
         else if (campo.displayLabel.isEmpty())
-            modelo->setHeaderData(i, Qt::Horizontal, core::tituloColuna(campo.name)); // in words, never its name
+            modelo->setHeaderData(i, Qt::Horizontal,
+                                  core::tituloColuna(campo.name)); // in words, never its name
     }
     // The columns in the given order, whatever the select's order.
     QHeaderView* titulos = grade->horizontalHeader();

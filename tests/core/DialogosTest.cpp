@@ -435,6 +435,12 @@ TEST(TituloColuna, ReadsAsPortugueseWords)
         {{"TIPO_CONTRIBUICAO", ""}, "Tipo Contribuição"},
         {{"NLANC_ANULA", ""}, "Lançamento Anulado"},
         {{"TIPO_DESC_MT", ""}, "Tipo de Desconto"},
+        {{"CONTROLE_ATA_RP", ""}, "Controle da Ata RP"},
+        {{"ANODIVIDA", ""}, "Ano Dívida"},
+        {{"NOMEREC", ""}, "Nome Receita"},
+        {{"TOTALBRUTO", ""}, "Total Bruto"},
+        {{"DATAMOVIM", ""}, "Data Movimento"},
+        {{"INSCRICAO_DIV", ""}, "Inscrição Dívida"},
         // A word the table does not know keeps its letters.
         {{"XPTOABC", ""}, "Xptoabc"},
     };
