@@ -157,6 +157,7 @@ DescritorAnexo fazerTermo()
     a.nomePipeline = QStringLiteral("ppDBPipeline31");
     a.nomeRelatorio = QStringLiteral("RelTermo");
     a.rotuloErro = QStringLiteral("Relatório do Termo");
+    a.nomeArquivo = a.titulo;
     a.sql = sqlTermo;
     a.montar = montar;
     a.retoque = retoque;

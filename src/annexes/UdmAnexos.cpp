@@ -409,7 +409,8 @@ void TdmAnexos::imprimir(const DescritorAnexo& anexo, const QString& mes, const 
         m_dm.Retorna_Entidade(entidade.toInt());
         if (anexo.comLogo)
             m_dm.abrirLogo();
-        // 8. Output.
+        // 8. Output, a saved copy proposed under the annex's name.
+        c.rel.setFileName(anexo.arquivo());
         m_saida(c.rel, anexo);
     };
     if (!anexo.comWrapper) {

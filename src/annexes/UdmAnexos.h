@@ -158,6 +158,7 @@ struct DescritorAnexo {
     QString nomePipeline;  // empty: "Anexo" + romano
     QString nomeRelatorio; // empty: "RelAnexo" + romano
     QString rotuloErro;    // the wrapper's name of the report; empty: "Anexo " + romano
+    QString nomeArquivo;   // the name a saved PDF is proposed under; empty: "Anexo " + romano
     bool layoutGuardado = true;
     // The header prints the installation's logo (LOGO of the pipeline "ppLogo"; an empty
     // space when the installation has none).
@@ -174,6 +175,10 @@ struct DescritorAnexo {
     QString relatorio() const
     {
         return nomeRelatorio.isEmpty() ? QStringLiteral("RelAnexo") + romano : nomeRelatorio;
+    }
+    QString arquivo() const
+    {
+        return nomeArquivo.isEmpty() ? QStringLiteral("Anexo ") + romano : nomeArquivo;
     }
     QString pipeline() const
     {

@@ -41,6 +41,7 @@ constexpr Leitura kTitulosConhecidos[] = {
     {"CNVCOM", "Convite Compras"},
     {"CNVOBR", "Convite Obras"},
     {"COD", "Código"},
+    {"CONTROLE_ATA_RP", "Controle da Ata RP"},
     {"CODIF", "Código"},
     {"CODRE", "Receita"},
     {"CODTIP", "Tipo"},
@@ -62,6 +63,7 @@ constexpr Leitura kTitulosConhecidos[] = {
     {"LIMLIC_COD", "Limite de Licitação"},
     {"LEI_NUMERO", "Número da Lei"},
     {"NEMPG", "Nro Emp."},
+    {"NLANC_ANULA", "Lançamento Anulado"},
     {"NOME_ARQDIGITAL_TCE", "Arquivo no TCE"},
     {"NOMRE", "Descrição"},
     {"NUMEROLEI", "Número da Lei"},
@@ -69,6 +71,7 @@ constexpr Leitura kTitulosConhecidos[] = {
     {"PESS_MATRICULA", "Matrícula"},
     {"PKEMP", "Chave Emp."},
     {"TMDCOM", "Tomada de Preços Compras"},
+    {"TIPO_DESC_MT", "Tipo de Desconto"},
     {"TPARQDIGITAL", "Tipo do Arquivo"},
     {"TMDOBR", "Tomada de Preços Obras"},
 };
@@ -77,6 +80,8 @@ constexpr Leitura kTitulosConhecidos[] = {
 constexpr Leitura kPalavrasConhecidas[] = {
     {"ADESAO", "Adesão"},
     {"ADM", "Adm."},
+    {"AGENCIA", "Agência"},
+    {"ALIQUOTA", "Alíquota"},
     {"ALT", "Alterada"},
     {"ARQ", "Arquivo"},
     {"AMORTIZACAO", "Amortização"},
@@ -84,6 +89,7 @@ constexpr Leitura kPalavrasConhecidas[] = {
     {"APROVACAO", "Aprovação"},
     {"ATIV", "Atividade"},
     {"AVALIACAO", "Avaliação"},
+    {"CALCULO", "Cálculo"},
     {"CARENCIA", "Carência"},
     {"CLASSIFICACAO", "Classificação"},
     {"COD", "Cód."},
@@ -91,10 +97,13 @@ constexpr Leitura kPalavrasConhecidas[] = {
     {"CODIGO", "Código"},
     {"COMPETENCIA", "Competência"},
     {"COMUNICACAO", "Comunicação"},
+    {"CONTRIBUICAO", "Contribuição"},
     {"COTIZACAO", "Cotização"},
     {"DESCRICAO", "Descrição"},
     {"DESTINACAO", "Destinação"},
     {"DIARIO", "Diário"},
+    {"DIV", "Dívida"},
+    {"DIVIDA", "Dívida"},
     {"DT", "Dt."},
     {"EMISSAO", "Emissão"},
     {"EXEC", "Execução"},
@@ -112,8 +121,10 @@ constexpr Leitura kPalavrasConhecidas[] = {
     {"INSTITUICAO", "Instituição"},
     {"INVEST", "Investimento"},
     {"LICITACAO", "Licitação"},
+    {"LIQ", "Líq."},
     {"MATRICULA", "Matrícula"},
     {"MES", "Mês"},
+    {"MOVIM", "Movimento"},
     {"MOVIMENTACAO", "Movimentação"},
     {"MUNICIPIO", "Município"},
     {"NRO", "Nº"},
@@ -134,6 +145,7 @@ constexpr Leitura kPalavrasConhecidas[] = {
     {"PUBLICACAOOBRIGATORIA", "Publicação Obrigatória"},
     {"PROTOC", "Protocolo"},
     {"QTD", "Qtd"},
+    {"REC", "Receita"},
     {"REF", "Referência"},
     {"REFERENCIA", "Referência"},
     {"RENTAB", "Rentabilidade"},
@@ -144,6 +156,8 @@ constexpr Leitura kPalavrasConhecidas[] = {
     {"SITUACAO", "Situação"},
     {"TITULO", "Título"},
     {"VEIC", "Veículo"},
+    {"VERSAO", "Versão"},
+    {"VIGENCIA", "Vigência"},
     {"VLR", "Valor"},
 };
 
@@ -154,12 +168,12 @@ constexpr const char* kSiglas[] = {"CEP", "CNPJ", "CPF", "DV", "ID",   "LDO", "L
 // read in title case; with the words above, the siglas and the kinds below, what a joined name
 // is taken apart into.
 constexpr const char* kPalavras[] = {
-    "ALTERA",       "ANO",      "ATA",        "ATIVO",       "AUTORIZADO", "BANCO",     "CADASTRO",
-    "CONSELHO",     "CONTA",    "CONTRATADO", "CONTRATO",    "DIGITAL",    "DOCUMENTO", "ENTIDADE",
-    "ESFERA",       "EXTERIOR", "FIM",        "FINANCEIRA",  "FUNDO",      "INGRESSO",  "INICIAL",
-    "INVESTIDORES", "LEI",      "LOCAL",      "META",        "METAS",      "MOEDA",     "NATUREZA",
-    "NOME",         "OUTRO",    "PAI",        "PERFORMANCE", "POSSUI",     "PRAZO",     "PRIMEIRA",
-    "QUALIFICADOS", "TAXA",     "TERMO",      "ULTIMA",      "VALOR",
+    "ALTERA",   "ANO",          "ATA",      "ATIVO",      "AUTORIZADO",  "BANCO",   "BRUTO",
+    "CADASTRO", "CONSELHO",     "CONTA",    "CONTRATADO", "CONTRATO",    "DIGITAL", "DOCUMENTO",
+    "ENTIDADE", "ESFERA",       "EXTERIOR", "FIM",        "FINANCEIRA",  "FUNDO",   "INGRESSO",
+    "INICIAL",  "INVESTIDORES", "LEI",      "LOCAL",      "META",        "METAS",   "MOEDA",
+    "NATUREZA", "NOME",         "OUTRO",    "PAI",        "PERFORMANCE", "POSSUI",  "PRAZO",
+    "PRIMEIRA", "QUALIFICADOS", "TAXA",     "TERMO",      "TOTAL",       "ULTIMA",  "VALOR",
 };
 
 // Kinds that column names join to the next word, longest first.
@@ -531,15 +545,16 @@ void alargarParaGrades(QWidget& janela)
         if (!grade->isVisibleTo(&janela))
             continue;
         const int colunas = ajustarColunasAoConteudo(*grade, area.width() / 3);
-        largura = std::max(largura, janela.width() - grade->width() + larguraParaGrade(*grade, *grade, colunas));
+        largura =
+            std::max(largura, janela.width() - grade->width() + larguraParaGrade(*grade, *grade, colunas));
     }
     ajustarJanela(janela, QSize(largura, janela.height()));
 }
 
 void ajustarPicker(QWidget& janela, const QTableView& grade, int larguraColunas, QSize minimo)
 {
-    ajustarJanela(janela,
-                  QSize(std::max(minimo.width(), larguraParaGrade(janela, grade, larguraColunas)), minimo.height()));
+    ajustarJanela(janela, QSize(std::max(minimo.width(), larguraParaGrade(janela, grade, larguraColunas)),
+                                minimo.height()));
 }
 
 } // namespace core

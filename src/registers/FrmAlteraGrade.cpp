@@ -199,17 +199,7 @@ void FrmAlteraGrade::abrir()
                     }
                 });
     }
-    for (int i = 0; i < cds().fieldCount(); ++i) {
-        const QString nome = cds().field(i).name;
-        cds().fieldDef(nome).readOnly = !m_d.editaveis.contains(nome, Qt::CaseInsensitive);
-        const auto c = std::find_if(m_d.colunas.begin(), m_d.colunas.end(), [&](const ColunaGrade& x) {
-            return x.coluna.compare(nome, Qt::CaseInsensitive) == 0;
-        });
-        m_grade->setColumnHidden(i, c == m_d.colunas.end());
-        if (c != m_d.colunas.end() && !c->titulo.isEmpty())
-            cds().fieldDef(nome).displayLabel = c->titulo;
-    }
-    m_modelo->reload();
+    ajustarGradeDetalhe(m_grade, m_d.colunas, m_d.editaveis);
     cds().first();
 }
 

@@ -278,10 +278,12 @@ void TFrmConfigReceita::ajustarAoEcra()
     const QRect area = core::areaUtil(this);
     // The page control's frame around a page.
     const int moldura = 2 * m_paginas->style()->pixelMetric(QStyle::PM_DefaultFrameWidth);
-    int largura = core::larguraParaGrade(*this, *m_grades[0], m_paginas->tabBar()->sizeHint().width()) + moldura;
+    int largura =
+        core::larguraParaGrade(*this, *m_grades[0], m_paginas->tabBar()->sizeHint().width()) + moldura;
     for (QTableView* g : m_grades)
-        largura = std::max(largura, core::larguraParaGrade(*this, *g, core::ajustarColunasAoConteudo(*g, area.width() / 3)) +
-                                        moldura);
+        largura = std::max(
+            largura, core::larguraParaGrade(*this, *g, core::ajustarColunasAoConteudo(*g, area.width() / 3)) +
+                         moldura);
     const int altura = height() - m_grades[m_paginas->currentIndex()]->height() +
                        core::alturaDeLinhas(*m_grades[0], kLinhas);
     core::ajustarJanela(*this, QSize(largura, altura));
@@ -388,6 +390,9 @@ bool TFrmConfigReceita::FormShow()
                                  {"HISTO", "Descrição"},      {"VAREC", "Valor"}};
     for (const auto& [c, t] : anulacao)
         m_recAnu.fieldDef(QString::fromLatin1(c)).displayLabel = QString::fromUtf8(t);
+    // The columns given no title read in words.
+    for (data::ClientDataSet* c : {&m_recTodas, &m_recAnu, &m_tip, &m_configRec})
+        core::titularColunas(*c);
     recarregar();
     return true;
 }

@@ -6,6 +6,7 @@
 #include <QBoxLayout>
 #include <QComboBox>
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
@@ -15,6 +16,7 @@
 
 #include "controls/EntradaCampo.h"
 #include "data/ClientDataSet.h"
+#include "core/AjusteTela.h"
 #include "core/BaseDados.h"
 #include "core/Funcoes.h"
 #include "core/uAppException.h"
@@ -168,6 +170,31 @@ QTableView* novaGradeDetalhe(QWidget* dono, data::ClientDataSet& cds, const QStr
     return grade;
 }
 
+void mostrarColunas(QTableView* grade, const std::vector<ColunaGrade>& colunas)
+{
+    auto* modelo = qobject_cast<data::DataSetModel*>(grade->model());
+    const data::ClientDataSet& cds = modelo->dataSet();
+    for (int i = 0; i < cds.fieldCount(); ++i) {
+        const data::FieldDef& campo = cds.field(i);
+        const auto c = std::find_if(colunas.begin(), colunas.end(), [&](const ColunaGrade& x) {
+            return x.coluna.compare(campo.name, Qt::CaseInsensitive) == 0;
+        });
+        grade->setColumnHidden(i, c == colunas.end());
+        if (c != colunas.end() && !c->titulo.isEmpty())
+            modelo->setHeaderData(i, Qt::Horizontal, c->titulo);
+        else if (campo.displayLabel.isEmpty())
+            modelo->setHeaderData(i, Qt::Horizontal,
+                                  core::tituloColuna(campo.name)); // in words, never its name
+    }
+    // The columns in the given order, whatever the select's order.
+    QHeaderView* titulos = grade->horizontalHeader();
+    int posicao = 0;
+    for (const ColunaGrade& c : colunas)
+        if (const int i = cds.fieldIndex(c.coluna); i >= 0)
+            titulos->moveSection(titulos->visualIndex(i), posicao++);
+    modelo->reload();
+}
+
 void ajustarGradeDetalhe(QTableView* grade, const std::vector<ColunaGrade>& colunas,
                          const QStringList& editaveis)
 {
@@ -179,11 +206,10 @@ void ajustarGradeDetalhe(QTableView* grade, const std::vector<ColunaGrade>& colu
         const auto c = std::find_if(colunas.begin(), colunas.end(), [&](const ColunaGrade& x) {
             return x.coluna.compare(nome, Qt::CaseInsensitive) == 0;
         });
-        grade->setColumnHidden(i, c == colunas.end());
         if (c != colunas.end() && !c->titulo.isEmpty())
             cds.fieldDef(nome).displayLabel = c->titulo;
     }
-    modelo->reload();
+    mostrarColunas(grade, colunas);
 }
 
 int aplicarGrade(core::TDM& dm, data::ClientDataSet& cds, db::Transaction& transacao, const QString& tabela,

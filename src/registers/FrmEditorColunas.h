@@ -77,6 +77,9 @@ QStyledItemDelegate* novoDelegadoColunas(QTableView* grade, QStringList editavei
                                          std::map<QString, ListaColuna> listas,
                                          std::map<QString, QString> mascaras = {});
 
+// A grid over a dataset showing only `colunas`, in their order, each under its title (a column
+// given none reads in words); the dataset is left as it is.
+void mostrarColunas(QTableView* grade, const std::vector<ColunaGrade>& colunas);
 // A second grid of an editor over `cds` (the detail list): edited in place, never adding or
 // deleting rows, painted as the editor's grid.
 QTableView* novaGradeDetalhe(QWidget* dono, data::ClientDataSet& cds, const QString& nome,

@@ -1,5 +1,7 @@
 #include "registers/FrmImportarGresk.h"
 
+#include <span>
+
 #include <QComboBox>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -22,6 +24,8 @@
 #include "core/TabelaTribunal.h"
 #include "core/TrataErros.h"
 #include "data/DataSetModel.h"
+#include "registers/FrmEditorColunas.h"
+#include "registers/FrmInscDiv.h"
 #include "registers/FrmRegistro.h"
 
 namespace registers {
@@ -35,7 +39,7 @@ QString q(const char* s)
 
 const QString kFormatoData = QStringLiteral("dd/MM/yyyy");
 
-// The result columns after "IMPORTAR ?", titled with their field names.
+// The result columns after "IMPORTAR ?", titled with their field names read in words.
 const char* const kColunas[] = {"IMPORTAR ?", "DATAMOVIM", "INSCRICAO_DIV", "ANODIVIDA", "FICHA",
                                 "CODREC",     "NOMEREC",   "CONTA",         "TOTALBRUTO"};
 
@@ -113,8 +117,9 @@ FrmImportarGresk::FrmImportarGresk(core::TDM& dm, const Destino& destino, QWidge
     m_resultado->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_resultado->setStyleSheet(q("QTableWidget { background: #EFEFE6; }"));
     QStringList titulos;
-    for (const char* c : kColunas)
-        titulos << q(c);
+    titulos << q(kColunas[0]);
+    for (const char* c : std::span(kColunas).subspan(1))
+        titulos << core::tituloColuna(q(c));
     m_resultado->setHorizontalHeaderLabels(titulos);
     raiz->addWidget(m_resultado, 1);
 
@@ -237,6 +242,11 @@ void FrmImportarGresk::FormShow()
     if (!m_modelo) {
         m_modelo = new data::DataSetModel(i, this);
         m_inscricoes->setModel(m_modelo);
+        // The inscriptions' columns as their register shows them, but for the register's date.
+        std::vector<ColunaGrade> colunas = descritorInscricaoDivida(m_destino).colunas;
+        std::erase_if(colunas,
+                      [](const ColunaGrade& c) { return c.coluna == QLatin1String("DATACADASTRO"); });
+        mostrarColunas(m_inscricoes, colunas);
         connect(m_inscricoes->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
                 [this](const QModelIndex& atual) {
                     if (atual.isValid())

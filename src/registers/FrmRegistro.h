@@ -152,7 +152,7 @@ struct Checagem {
 
 struct ColunaGrade {
     QString coluna{};
-    QString titulo{};                     // "" = the column's name
+    QString titulo{};                     // "" = the column's name in words (core::tituloColuna)
     Qt::Alignment alinhamento = {};       // of the cells ({} = the grid's)
     Qt::Alignment alinhamentoTitulo = {}; // of the title ({} = the grid's)
     bool tituloNegrito = false;

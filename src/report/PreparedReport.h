@@ -38,6 +38,7 @@ public:
     std::vector<PreparedPage> pages;
     bool noData = false; // the detail band's pipeline had no row
     QString title;       // the report's own name (its caption, or its layout's name)
+    QString fileName;    // the name a saved copy is proposed under; empty: the title
 
     int pageCount() const { return int(pages.size()); }
     QSizeF pageSizeMm() const { return {page.pageWidth(), page.pageHeight()}; }

@@ -60,6 +60,10 @@ public:
     void restoreBuiltInLayout() { m_layout = m_builtIn.deepCopy(); }
     // The component name the report is stored under, as "RelAnexoI".
     QString name() const { return m_builtIn.name; }
+    // The name a saved copy of the preview is proposed under ("Anexo I"); empty: the caption,
+    // else the layout's name. The window and the PDF keep their titles.
+    void setFileName(const QString& fileName) { m_fileName = fileName; }
+    QString fileName() const { return m_fileName; }
 
     void setPipeline(const QString& name, Pipeline* pipeline);
     Pipeline* pipeline(const QString& name) const;
@@ -116,6 +120,7 @@ private:
     std::function<bool()> m_cancelCheck;
     std::optional<QDateTime> m_printDateTime;
     NoDataBehavior m_noData = NoDataBehavior::BlankReport;
+    QString m_fileName;
 };
 
 } // namespace report

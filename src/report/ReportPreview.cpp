@@ -237,8 +237,10 @@ QString ReportPreviewDialog::defaultPdfPath(const QString& title)
 
 QString ReportPreviewDialog::saveAsPdf()
 {
-    const QString& title = m_preview->report().title;
-    QString path = m_chooser ? m_chooser(defaultPdfPath(title)) : QString();
+    const PreparedReport& report = m_preview->report();
+    const QString& title = report.title;
+    QString path = m_chooser ? m_chooser(defaultPdfPath(report.fileName.isEmpty() ? title : report.fileName))
+                             : QString();
     if (path.isEmpty())
         return {};
     if (!path.endsWith(QStringLiteral(".pdf"), Qt::CaseInsensitive))

@@ -58,7 +58,8 @@ public:
     // "Report" when nothing of it is left, with ".pdf", in the documents folder.
     static QString defaultPdfPath(const QString& title = {});
     static QString pdfFileName(const QString& title);
-    // Asks where to save (the chooser is replaceable for tests) and writes the PDF there;
+    // Asks where to save, proposing the report's file name (else its title), the chooser
+    // replaceable for tests, and writes the PDF there;
     // returns the path written, or an empty text when cancelled or failed.
     QString saveAsPdf();
     using FileChooser = std::function<QString(const QString& proposed)>;

@@ -69,6 +69,7 @@ PreparedReport ReportRenderer::run()
     m_out = PreparedReport();
     m_out.page = m_main.page;
     m_out.title = m_main.name;
+    m_out.fileName = m_report.fileName();
     Pipeline* rows = m_report.pipeline(m_main.pipeline);
     if (rows)
         rows->first();

@@ -3,6 +3,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QFileInfo>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
@@ -22,6 +23,7 @@
 #include "core/UAguardeVista.h"
 #include "core/uAppException.h"
 #include "data/Packet.h"
+#include "report/ReportPreview.h"
 
 using annexes::TFrmAnexos;
 
@@ -307,6 +309,33 @@ TEST_F(FrmAnexosTest, APreviaVerdadeiraAbreEFecha)
     escolher(0);
     m_form->BtnImprimirClick();
     EXPECT_EQ(janelasDeEspera(), 0);
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+}
+
+// "Salvar como PDF" in the preview of an annex proposes the annex's name; the preview keeps its
+// caption.
+TEST_F(FrmAnexosTest, SalvarComoPdfPropoeONomeDoAnexo)
+{
+    QString proposto;
+    QString janela;
+    m_anexos->setSaida([&](report::Report& rel, const annexes::DescritorAnexo&) {
+        QTimer::singleShot(0, [&] {
+            auto* previa = qobject_cast<report::ReportPreviewDialog*>(QApplication::activeModalWidget());
+            ASSERT_TRUE(previa);
+            janela = previa->windowTitle();
+            previa->setFileChooser([&](const QString& p) {
+                proposto = p;
+                return QString();
+            });
+            previa->findChild<QPushButton*>(QStringLiteral("btnSalvarPdf"))->click();
+            previa->findChild<QPushButton*>(QStringLiteral("btnFechar"))->click();
+        });
+        rel.preview(nullptr);
+    });
+    escolher(0);
+    m_form->BtnImprimirClick();
+    EXPECT_EQ(QFileInfo(proposto).fileName(), QStringLiteral("Anexo I.pdf"));
+    EXPECT_EQ(janela, QStringLiteral("Visualização do Relatório"));
     EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
 }
 

@@ -430,6 +430,17 @@ TEST(TituloColuna, ReadsAsPortugueseWords)
         {{"INVESTIDORESQUALIFICADOS", ""}, "Investidores Qualificados"},
         {{"CODIF_FUNDO", ""}, "Código Fundo"},
         {{"NOME_ARQ2", ""}, "Nome Arquivo 2"},
+        {{"PERCMETALIQ", ""}, "Perc. Meta Líq."},
+        {{"BASE_CALCULO", ""}, "Base Cálculo"},
+        {{"TIPO_CONTRIBUICAO", ""}, "Tipo Contribuição"},
+        {{"NLANC_ANULA", ""}, "Lançamento Anulado"},
+        {{"TIPO_DESC_MT", ""}, "Tipo de Desconto"},
+        {{"CONTROLE_ATA_RP", ""}, "Controle da Ata RP"},
+        {{"ANODIVIDA", ""}, "Ano Dívida"},
+        {{"NOMEREC", ""}, "Nome Receita"},
+        {{"TOTALBRUTO", ""}, "Total Bruto"},
+        {{"DATAMOVIM", ""}, "Data Movimento"},
+        {{"INSCRICAO_DIV", ""}, "Inscrição Dívida"},
         // A word the table does not know keeps its letters.
         {{"XPTOABC", ""}, "Xptoabc"},
     };

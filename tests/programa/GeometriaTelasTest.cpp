@@ -26,6 +26,7 @@
 #include <QMdiSubWindow>
 #include <QPointer>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QScreen>
 #include <QStyle>
 #include <QAbstractSpinBox>
@@ -120,9 +121,8 @@ int espacoEdicao(const QLineEdit& edicao)
 {
     QStyleOptionFrame opcao;
     opcao.initFrom(&edicao);
-    opcao.lineWidth = edicao.hasFrame()
-                          ? edicao.style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &opcao, &edicao)
-                          : 0;
+    opcao.lineWidth =
+        edicao.hasFrame() ? edicao.style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &opcao, &edicao) : 0;
     const QRect conteudo = edicao.style()->subElementRect(QStyle::SE_LineEditContents, &opcao, &edicao);
     const QMargins margens = edicao.textMargins();
     return conteudo.width() - margens.left() - margens.right() - 2 * 2;
@@ -165,14 +165,21 @@ QStringList colunasCortadas(const QTableView& g, int folga)
 }
 
 // A title that is its column's name as it stands, or with its underscores left out, in any case,
-// where the name reads as several words ("DTLEI" as "Dt. Lei").
+// where the name reads otherwise in words ("DTLEI" as "Dt. Lei", "NOMRE" as "Descrição",
+// "VALOR" as "Valor").
 bool tituloCru(const QString& titulo, const QString& nome)
 {
+    // Titles these screens are given as they stand, though they spell their columns' names.
+    static const QStringList dados = {QStringLiteral("Empresa"), QStringLiteral("NumLic"),
+                                      QStringLiteral("ProcLic"), QStringLiteral("Licit"),
+                                      QStringLiteral("Codif"),   QStringLiteral("Aliquota")};
+    if (dados.contains(titulo))
+        return false;
     QString junto = nome;
     junto.remove(u'_');
     const bool cru =
         titulo.compare(nome, Qt::CaseInsensitive) == 0 || titulo.compare(junto, Qt::CaseInsensitive) == 0;
-    return cru && core::tituloColuna(nome).contains(u' ');
+    return cru && core::tituloColuna(nome) != titulo;
 }
 
 // The dataset column under a grid's column (empty for a grid over another model).
@@ -183,13 +190,19 @@ QString nomeDaColuna(QTableView& grade, int coluna)
                                                              : QString();
 }
 
-// The titles of a grid over a dataset that are their columns' names run together.
+// The titles of a grid that are their columns' names: over a dataset, its column names as they
+// stand or run together; over another model, a title that is a column name in capitals
+// ("TOTALBRUTO") where the name reads otherwise in words.
 QStringList titulosCrus(QTableView& grade)
 {
+    static const QRegularExpression nomeDeColuna(QStringLiteral("^[A-Z][A-Z0-9_]*$"));
     QStringList crus;
+    const bool sobreDados = qobject_cast<data::DataSetModel*>(grade.model());
     for (int i = 0; grade.model() && i < grade.model()->columnCount(); ++i) {
         const QString titulo = grade.model()->headerData(i, Qt::Horizontal).toString();
-        if (!grade.isColumnHidden(i) && tituloCru(titulo, nomeDaColuna(grade, i)))
+        const QString nome = sobreDados ? nomeDaColuna(grade, i)
+                                        : (nomeDeColuna.match(titulo).hasMatch() ? titulo : QString());
+        if (!grade.isColumnHidden(i) && !nome.isEmpty() && tituloCru(titulo, nome))
             crus << titulo;
     }
     return crus;
@@ -237,6 +250,10 @@ QStringList defeitosNaVista(QWidget& janela)
                                 .arg(nomeDe(g), g->model()->headerData(i, Qt::Horizontal).toString())
                                 .arg(g->columnWidth(i))
                                 .arg(titulos->sectionSizeHint(i));
+        // Every column title reads in words, never as its column's name.
+        if (const QStringList crus = titulosCrus(*g); !crus.isEmpty())
+            defeitos
+                << QStringLiteral("grid %1 titled with column names: %2").arg(nomeDe(g), crus.join(u", "));
     }
     // A picker's grid: readable titles, every column showing its contents whole.
     for (QTableView* g : janela.findChildren<QTableView*>()) {
@@ -250,8 +267,6 @@ QStringList defeitosNaVista(QWidget& janela)
             const QString titulo = g->model()->headerData(i, Qt::Horizontal).toString();
             if (titulo.contains(u'_') || (titulo.size() > 4 && titulo == titulo.toUpper()))
                 defeitos << QStringLiteral("picker column titled with its name %1").arg(titulo);
-            if (const QString nome = nomeDaColuna(*g, i); tituloCru(titulo, nome))
-                defeitos << QStringLiteral("picker column titled with its name run together %1").arg(titulo);
             if (g->columnWidth(i) < vista->sizeHintForColumn(i))
                 defeitos << QStringLiteral("picker column \"%1\" cut (%2 < %3)")
                                 .arg(titulo)
@@ -278,11 +293,12 @@ QStringList defeitosNaVista(QWidget& janela)
     }
     // An edit shows its whole mask (a whole date), else a few digits or its whole width.
     for (QLineEdit* e : janela.findChildren<QLineEdit*>()) {
-        if (!e->isVisibleTo(&janela) || dentroDeGrade(e, &janela) || qobject_cast<QComboBox*>(e->parentWidget()) ||
-            qobject_cast<QAbstractSpinBox*>(e->parentWidget()))
+        if (!e->isVisibleTo(&janela) || dentroDeGrade(e, &janela) ||
+            qobject_cast<QComboBox*>(e->parentWidget()) || qobject_cast<QAbstractSpinBox*>(e->parentWidget()))
             continue;
-        const QString amostra = !e->inputMask().isEmpty() ? controls::textoDaMascara(e->inputMask())
-                                                          : QString(std::min(e->maxLength(), kDigitosMinimos), u'0');
+        const QString amostra = !e->inputMask().isEmpty()
+                                    ? controls::textoDaMascara(e->inputMask())
+                                    : QString(std::min(e->maxLength(), kDigitosMinimos), u'0');
         const int precisa = e->fontMetrics().horizontalAdvance(amostra);
         if (espacoEdicao(*e) < precisa)
             defeitos << QStringLiteral("edit %1 cannot show \"%2\" (%3 < %4)")
@@ -437,7 +453,8 @@ protected:
     // Opens the register of the tree's `codigo` and hands it to `olhar`.
     void comRegistro(const QString& codigo, const std::function<void(QWidget&)>& olhar)
     {
-        const auto registros = registers::registrosDoPrograma(*m_dm, [this] { return m_inst->pastaTabelas(); });
+        const auto registros =
+            registers::registrosDoPrograma(*m_dm, [this] { return m_inst->pastaTabelas(); });
         const auto abrir = registros.find(codigo);
         ASSERT_NE(abrir, registros.end()) << codigo.toStdString();
         EXPECT_TRUE(comModal([&] { abrir->second(m_janela.get()); }, olhar)) << codigo.toStdString();
@@ -648,7 +665,8 @@ TEST_F(GeometriaTelas, DatesAndTheCourtFileNameShowWhole)
     comRegistro(QStringLiteral("01.00"), [&](QWidget& janela) {
         auto* nome = janela.findChild<QLineEdit*>(QStringLiteral("NOME_ARQDIGITAL_TCE"));
         ASSERT_TRUE(nome);
-        EXPECT_GE(espacoEdicao(*nome), nome->fontMetrics().horizontalAdvance(QStringLiteral("LEI_AAAAMM_99999.PDF")));
+        EXPECT_GE(espacoEdicao(*nome),
+                  nome->fontMetrics().horizontalAdvance(QStringLiteral("LEI_AAAAMM_99999.PDF")));
     });
 }
 
@@ -657,13 +675,13 @@ TEST_F(GeometriaTelas, DatesAndTheCourtFileNameShowWhole)
 TEST_F(GeometriaTelas, TheInscriptionGridShowsItsColumnsInOrder)
 {
     const QStringList esperadas[] = {
-        {QStringLiteral("Código"), QStringLiteral("Entidade"), QStringLiteral("Cadastro"), QStringLiteral("Inscrição"),
-         QStringLiteral("Ano Ref."), QStringLiteral("Receita"), QStringLiteral("Descrição da Receita"),
-         QStringLiteral("Tipo"), QStringLiteral("Valor")},
-        {QStringLiteral("Código"), QStringLiteral("Entidade"), QStringLiteral("Cadastro"), QStringLiteral("Inscrição"),
-         QStringLiteral("Ano Ref."), QStringLiteral("Receita"), QStringLiteral("Valor"),
-         QStringLiteral("Num.Processo TCE"), QStringLiteral("Cód. Devedor"), QStringLiteral("Descrição da Receita"),
-         QStringLiteral("Descrição")}};
+        {QStringLiteral("Código"), QStringLiteral("Entidade"), QStringLiteral("Cadastro"),
+         QStringLiteral("Inscrição"), QStringLiteral("Ano Ref."), QStringLiteral("Receita"),
+         QStringLiteral("Descrição da Receita"), QStringLiteral("Tipo"), QStringLiteral("Valor")},
+        {QStringLiteral("Código"), QStringLiteral("Entidade"), QStringLiteral("Cadastro"),
+         QStringLiteral("Inscrição"), QStringLiteral("Ano Ref."), QStringLiteral("Receita"),
+         QStringLiteral("Valor"), QStringLiteral("Num.Processo TCE"), QStringLiteral("Cód. Devedor"),
+         QStringLiteral("Descrição da Receita"), QStringLiteral("Descrição")}};
     int i = 0;
     for (const QString& codigo : {QStringLiteral("09.01"), QStringLiteral("09.02")}) {
         const QStringList& esperada = esperadas[i++];

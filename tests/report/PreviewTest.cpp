@@ -1,6 +1,7 @@
 // The preview window and the embeddable preview, driven by object names offscreen.
 
 #include <QApplication>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
@@ -111,11 +112,16 @@ TEST(ReportPreviewTest, SaveAsPdfProposesTheReportsCaptionOrItsOwnName)
     const struct {
         const char* nome;
         const char* caption;
+        const char* arquivo;
         const char* proposto;
+        const char* janela;
     } casos[] = {
-        {"RelAnexoIV", "", "RelAnexoIV.pdf"},
-        {"RelLog", "Log de Erros", "Log de Erros.pdf"},
-        {"", "", "Report.pdf"},
+        {"RelAnexoIV", "", "", "RelAnexoIV.pdf", "Visualização do Relatório"},
+        {"RelLog", "Log de Erros", "", "Log de Erros.pdf", "Log de Erros"},
+        {"", "", "", "Report.pdf", "Visualização do Relatório"},
+        // A file name of its own is proposed; the window keeps its caption.
+        {"RelAnexoI", "", "Anexo I", "Anexo I.pdf", "Visualização do Relatório"},
+        {"RelTermo", "Termo", "Termo de Verificação: Saldo", "Termo de Verificação_ Saldo.pdf", "Termo"},
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(c.nome);
@@ -124,10 +130,13 @@ TEST(ReportPreviewTest, SaveAsPdfProposesTheReportsCaptionOrItsOwnName)
         l.title.height = 10;
         l.title.elements = {Element::label({}, {0, 0, 50, 5}, QStringLiteral("Relatório"))};
         Report report(l);
+        report.setFileName(QString::fromUtf8(c.arquivo));
         QString proposto;
+        QString janela;
         QTimer::singleShot(0, [&] {
             for (QWidget* w : QApplication::topLevelWidgets()) {
                 if (auto* dialog = qobject_cast<ReportPreviewDialog*>(w); dialog && dialog->isVisible()) {
+                    janela = dialog->windowTitle();
                     dialog->setFileChooser([&](const QString& p) {
                         proposto = p;
                         return QString();
@@ -139,7 +148,8 @@ TEST(ReportPreviewTest, SaveAsPdfProposesTheReportsCaptionOrItsOwnName)
         });
         report.preview(nullptr, QString::fromUtf8(c.caption));
         EXPECT_EQ(QFileInfo(proposto).fileName(), QString::fromUtf8(c.proposto));
-        EXPECT_EQ(proposto, ReportPreviewDialog::defaultPdfPath(QString::fromUtf8(c.proposto).chopped(4)));
+        EXPECT_EQ(QFileInfo(proposto).dir(), QFileInfo(ReportPreviewDialog::defaultPdfPath()).dir());
+        EXPECT_EQ(janela, QString::fromUtf8(c.janela));
     }
 }
 

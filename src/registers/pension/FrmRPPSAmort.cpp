@@ -11,11 +11,12 @@ namespace registers {
 
 namespace {
 
+// Columns titled by their names, read in words ("NOMEARQPDF" as "Nome Arq PDF").
 std::vector<ColunaGrade> colunasComNomes(const QStringList& nomes)
 {
     std::vector<ColunaGrade> r;
     for (const QString& n : nomes)
-        r.push_back({n, n});
+        r.push_back({n, {}});
     return r;
 }
 

@@ -48,10 +48,11 @@ DescritorRegistro anual(const char* titulo, data::ClientDataSet core::TDM::*cade
     d.antesDePostar = [](FrmRegistro& f) {
         f.cds().setValue(QStringLiteral("EXERCICIO"), db::Value(exercicioAberto(f.dm())));
     };
-    d.colunas.push_back({kEntidade, kEntidade});
-    d.colunas.push_back({QStringLiteral("EXERCICIO"), QStringLiteral("EXERCICIO")});
+    // The columns are titled by their names, read in words.
+    d.colunas.push_back({kEntidade, {}});
+    d.colunas.push_back({QStringLiteral("EXERCICIO"), {}});
     for (size_t i = 1; i < d.campos.size(); ++i)
-        d.colunas.push_back({d.campos[i].coluna, d.campos[i].coluna});
+        d.colunas.push_back({d.campos[i].coluna, {}});
     return d;
 }
 
