@@ -9,13 +9,14 @@
 
 #include <QFile>
 #include <QFileInfo>
-#include <QLocale>
 
 #include <sys/stat.h>
 
 #include "data/PacketForms.h"
 #include "data/PacketWriter.h"
 #include "port/AtomicFile.h"
+#include "port/Decimal.h"
+#include "port/PtBr.h"
 
 namespace data {
 
@@ -35,10 +36,10 @@ QString userText(PacketError::Cause cause, const QString& path, qsizetype positi
                               "canal) e não foi lido.")
             .arg(path);
     case PacketError::Cause::TooLarge: {
-        const QLocale brasil(QLocale::Portuguese, QLocale::Brazil);
+        const auto inteiro = [](qint64 n) { return port::PtBr::formatNumber(port::Decimal::fromInt(n), 0, true); };
         const QString limite = QStringLiteral("o limite é de %1 MB, %2 registros e %3 valores")
-                                   .arg(brasil.toString(kMaxPacketFileBytes >> 20),
-                                        brasil.toString(kMaxPacketRows), brasil.toString(kMaxPacketValues));
+                                   .arg(inteiro(kMaxPacketFileBytes >> 20), inteiro(kMaxPacketRows),
+                                        inteiro(kMaxPacketValues));
         if (path.isEmpty())
             return QStringLiteral("Os dados recebidos são grandes demais para um pacote de dados (%1).")
                 .arg(limite);
