@@ -1,34 +1,18 @@
 #include "engine/GeracaoSemTela.h"
 
-#include <cerrno>
 #include <exception>
 
-#include <sys/stat.h>
-
-#include <QFile>
-#include <QFileInfo>
-
 #include "engine/ErroGeracao.h"
-#include "port/AtomicFile.h"
+#include "engine/PastaDaRodada.h"
 
 namespace engine {
 
 namespace {
 
-// The run's folder is made at one level, as always: the folder chosen on the screen must
-// exist. A folder that cannot be made stops the run before anything is read, naming the
-// folder and the cause.
-void criarPastaDaRodada(const QString& pasta)
+port::Message mensagemDeErro(const std::exception& erro)
 {
-    if (QFileInfo(pasta).isDir())
-        return;
-    if (::mkdir(QFile::encodeName(pasta).constData(), 0777) == 0)
-        return;
-    const int erro = errno;
-    if (QFileInfo(pasta).isDir())
-        return;
-    throw ErroGeracao(QStringLiteral("Não é possível criar o diretório: ") + pasta + QStringLiteral(" (") +
-                      port::writeFailureReason(erro) + u')');
+    return port::Message::of(QStringLiteral("Erro"), mensagemErroGeracao(descricaoDoErro(erro)),
+                             port::MsgIcon::Error);
 }
 
 } // namespace
@@ -42,8 +26,7 @@ ResultadoGeracao executarGeracao(TdmArqs& dm, const OpcoesGeracao& opcoes,
         dm.Gera_arquivos(opcoes, escritores);
     } catch (const std::exception& erro) {
         dm.progresso().marcarLinhaAtual(ImagemEstado::Erros);
-        resultado.mensagem = port::Message::of(
-            QStringLiteral("Erro"), mensagemErroGeracao(descricaoDoErro(erro)), port::MsgIcon::Error);
+        resultado.mensagem = mensagemDeErro(erro);
         resultado.erros = dm.ErrosGeral;
         resultado.advertencias = dm.AdvertenciasGeral;
         return resultado;
@@ -72,6 +55,26 @@ ResultadoGeracao executarGeracao(const EscolhaGeracao& escolha, RecursosGeracao&
                                  const RegistroEscritores& escritores)
 {
     ResultadoGeracao resultado;
+    if (const std::optional<port::Message> parada = verificarPastaSaida(escolha.pastaSaida)) {
+        resultado.mensagem = *parada;
+        return resultado;
+    }
+    const QString caminho = montarOpcoes(escolha).PATHXML;
+    std::optional<PastaDaRodada> pasta;
+    try {
+        pasta.emplace(caminho);
+    } catch (const std::exception& erro) {
+        resultado.mensagem = mensagemDeErro(erro);
+        return resultado;
+    }
+    if (!pasta->tomada()) {
+        resultado.mensagem = port::Message::of(QStringLiteral("Atenção"),
+                                               QStringLiteral("Outra geração está gravando na pasta ") +
+                                                   caminho + QStringLiteral("; aguarde o fim dela!"),
+                                               port::MsgIcon::Warning);
+        return resultado;
+    }
+
     const PreparacaoGeracao preparacao = prepararGeracao(escolha, recursos);
     resultado.duplicadosRemovidos = preparacao.duplicadosRemovidos;
     if (preparacao.parada) {
@@ -80,6 +83,7 @@ ResultadoGeracao executarGeracao(const EscolhaGeracao& escolha, RecursosGeracao&
     }
 
     resultado.iniciada = true;
+    pasta->manter();
     recursos.progresso.inicioGeracao();
     // The steps before the engine fail as the engine does: the run's error message.
     try {
@@ -87,13 +91,11 @@ ResultadoGeracao executarGeracao(const EscolhaGeracao& escolha, RecursosGeracao&
         daRodada.instalacaoDiferenciada = preparacao.instalacaoDiferenciada;
         resultado.opcoes = montarOpcoes(daRodada);
         resultado.pasta = resultado.opcoes.PATHXML;
-        criarPastaDaRodada(resultado.pasta);
         resultado.modulo = std::make_unique<TdmArqs>(recursos.conexao, recursos.cdsLog, recursos.cdsHash,
                                                      recursos.progresso, recursos.pathAplic);
     } catch (const std::exception& erro) {
         recursos.progresso.marcarLinhaAtual(ImagemEstado::Erros);
-        resultado.mensagem = port::Message::of(
-            QStringLiteral("Erro"), mensagemErroGeracao(descricaoDoErro(erro)), port::MsgIcon::Error);
+        resultado.mensagem = mensagemDeErro(erro);
         return resultado;
     }
 

@@ -38,12 +38,15 @@ ResultadoGeracao executarGeracao(TdmArqs& dm, const OpcoesGeracao& opcoes,
                                  const RegistroEscritores& escritores);
 
 // A run from the user's choices, after the first part of its checks (verificarBase) and the
-// caller's own steps: the second part (prepararGeracao); then, when no check stopped the run,
-// progresso.inicioGeracao(), the run's folder (one level under the chosen folder, which exists
-// by then; a folder that cannot be made fails the first file's save), the options record, a
-// fresh engine module and Gera_arquivos as above. A stopping check leaves `iniciada` false, no
-// module and no folder, with the check's message in `mensagem`. Database errors of the checks
-// propagate; any error from the folder on ends the run with "Erro na Geração dos Arquivos!".
+// caller's own steps. The run's folder (one level under the chosen folder, which must exist) is
+// made and held for this run first, with a lock the system keeps for the process, released when
+// the run ends: a folder that another run holds stops this one with "Outra geração está gravando
+// na pasta …; aguarde o fim dela!" before anything is read, and a folder that cannot be made stops
+// it with the run's error message. Then the second part of the checks (prepararGeracao); then,
+// when no check stopped the run, progresso.inicioGeracao(), the options record, a fresh engine
+// module and Gera_arquivos as above. A stop leaves `iniciada` false, no module and no folder made
+// by this run, with the stop's message in `mensagem`. Database errors of the checks propagate;
+// any error from the options record on ends the run with "Erro na Geração dos Arquivos!".
 // Nothing is shown here except the messages of the writers themselves; a run without a window
 // installs port::HeadlessMessageService around it.
 ResultadoGeracao executarGeracao(const EscolhaGeracao& escolha, RecursosGeracao& recursos,

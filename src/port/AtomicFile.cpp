@@ -3,14 +3,16 @@
 #include <cerrno>
 #include <cstring>
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
+
+#include "port/FileLock.h"
 
 namespace port {
 
@@ -29,6 +31,32 @@ constexpr qsizetype kTemporaryNumberDigits = 13;
 QByteArray localPath(const QString& path)
 {
     return QFile::encodeName(path);
+}
+
+// A file the user may not write is not replaced, although the rename would replace it (it
+// needs only the folder's permission): a file made read-only stays as it is. The error number
+// of the refusal, or 0 (the target is missing, or another error that the write reports itself).
+int targetRefusal(const QString& path)
+{
+    if (::faccessat(AT_FDCWD, localPath(path).constData(), W_OK, AT_EACCESS) == 0)
+        return 0;
+    return errno == EACCES || errno == EPERM || errno == EROFS ? errno : 0;
+}
+
+// Removes the temporary file `name` of the folder `dir` when no live writer holds it: its lock
+// is taken first, so a writer that starts on it meanwhile fails to lock it and takes another
+// name, and only then is the name removed, if it still names the file locked.
+bool removeIfNotHeld(int dir, const char* name)
+{
+    const int fd = ::openat(dir, name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    struct stat held {};
+    const bool removed = ::fstat(fd, &held) == 0 && S_ISREG(held.st_mode) &&
+                         lockOpenFile(fd, FileLockKind::Shared) == FileLockResult::Held &&
+                         namesOpenFile(dir, name, fd) && ::unlinkat(dir, name, 0) == 0;
+    ::close(fd);
+    return removed;
 }
 
 } // namespace
@@ -67,22 +95,39 @@ IoError::IoError(const QString& path, const QString& reason)
 
 AtomicFileWriter::AtomicFileWriter(const QString& path) : m_path(path)
 {
+    if (const int error = targetRefusal(path))
+        throw IoError(path, writeFailureReason(error));
     // The temporary file lives beside the target, so the rename stays on one file system. It
     // is made with the usual permissions (the umask applies); a file that is replaced keeps
     // its own.
-    const QString target = QFileInfo(path).absoluteFilePath();
+    const QFileInfo target(QFileInfo(path).absoluteFilePath());
     for (int attempt = 0; m_fd < 0; ++attempt) {
-        m_temporary = temporaryFileName(target, QRandomGenerator::global()->generate64());
-        m_fd = ::open(localPath(m_temporary).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (m_fd < 0 && (errno != EEXIST || attempt > 100)) {
+        if (attempt > 100)
+            throw IoError(path, writeFailureReason(EEXIST));
+        m_temporary = temporaryFileName(target.filePath(), QRandomGenerator::global()->generate64());
+        const QByteArray name = localPath(m_temporary);
+        m_fd = ::open(name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (m_fd < 0) {
+            if (errno == EEXIST)
+                continue;
             const int error = errno;
             m_temporary.clear();
             throw IoError(path, writeFailureReason(error));
+        }
+        // The temporary file is held while the writer lives, so that a cleanup of the folder
+        // leaves it alone. A cleanup that looked at it before the lock was taken (and holds or
+        // removed it) costs this writer a new name.
+        if (lockOpenFile(m_fd, FileLockKind::Exclusive) == FileLockResult::Busy ||
+            !namesOpenFile(AT_FDCWD, name.constData(), m_fd)) {
+            ::close(m_fd);
+            m_fd = -1;
         }
     }
     struct stat current {};
     if (::stat(localPath(path).constData(), &current) == 0 && ::fchmod(m_fd, current.st_mode & 07777) != 0)
         fail(errno);
+    // Every write into a folder clears it of what killed writers left there.
+    removeStaleTemporaryFiles(target.absolutePath());
     m_buffer.reserve(kBuffer);
 }
 
@@ -186,16 +231,19 @@ void AtomicFileWriter::commit()
         throw IoError(m_path, QStringLiteral("Arquivo já gravado"));
     flushBuffer();
     // The data must be on disk before the name points at it; each step's failure keeps the
-    // old file.
+    // old file. The target may have been made read-only while it was being written.
     if (::fsync(m_fd) != 0)
         fail(errno);
-    const int fd = m_fd;
-    m_fd = -1;
-    if (::close(fd) != 0)
-        fail(errno);
+    if (const int error = targetRefusal(m_path))
+        fail(error);
     if (::rename(localPath(m_temporary).constData(), localPath(m_path).constData()) != 0)
         fail(errno);
     m_temporary.clear();
+    // Closed (and its lock released) only once the temporary name is gone, so that no cleanup
+    // takes it for a killed writer's. The data reached the disk with the sync: the close has
+    // nothing left to report.
+    ::close(m_fd);
+    m_fd = -1;
 }
 
 void writeFileAtomic(const QString& path, const QByteArray& bytes)
@@ -230,14 +278,24 @@ bool isTemporaryFileName(const QString& fileName)
 
 int removeStaleTemporaryFiles(const QString& folder)
 {
+    DIR* dir = ::opendir(localPath(folder).constData());
+    if (!dir)
+        return 0;
+    // The folder's names are read as they stand, without a look at each file: only a name of a
+    // temporary file costs more.
+    const qsizetype shortest = 1 + 1 + kTemporaryNumberDigits + kTemporarySuffix.size();
     int removed = 0;
-    const QDir dir(folder);
-    const QFileInfoList files = dir.entryInfoList(QDir::Files | QDir::Hidden | QDir::NoSymLinks);
-    for (const QFileInfo& file : files) {
-        if (isTemporaryFileName(file.fileName()) &&
-            ::unlink(localPath(file.absoluteFilePath()).constData()) == 0)
+    while (const dirent* entry = ::readdir(dir)) {
+        const QByteArrayView name(entry->d_name);
+        if (name.size() < shortest || !name.endsWith(".tmp"))
+            continue;
+        if (entry->d_type != DT_REG && entry->d_type != DT_UNKNOWN)
+            continue;
+        if (isTemporaryFileName(QFile::decodeName(entry->d_name)) &&
+            removeIfNotHeld(::dirfd(dir), entry->d_name))
             ++removed;
     }
+    ::closedir(dir);
     return removed;
 }
 

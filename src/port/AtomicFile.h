@@ -26,10 +26,13 @@ private:
 
 // Every output file is written to a temporary name in the target's folder and renamed
 // over the target on commit(), so a failure never leaves a half-written or emptied file.
-// Every write, the sync and the close are checked before the rename; on any failure the
-// temporary file is removed, the target stays as it was and IoError names the file and the
-// cause (writeFailureReason). Destroying the writer without commit() does the same. A replaced
-// file keeps its permissions. Not thread-safe.
+// Every write and the sync are checked before the rename; on any failure the temporary file is
+// removed, the target stays as it was and IoError names the file and the cause
+// (writeFailureReason). Destroying the writer without commit() does the same. A replaced file
+// keeps its permissions; a target the user may not write is refused ("Sem permissão de
+// gravação"), at the start and again before the rename. The temporary file is locked while the
+// writer lives (see removeStaleTemporaryFiles), and a new writer clears its folder of the
+// temporary files of writers that are no longer alive. Not thread-safe.
 class AtomicFileWriter {
 public:
     explicit AtomicFileWriter(const QString& path);
@@ -69,9 +72,10 @@ QString temporaryFileName(const QString& path, quint64 number);
 bool isTemporaryFileName(const QString& fileName);
 
 // Removes from `folder` (not its subfolders) the regular files named as AtomicFileWriter names
-// its temporary files, left there by a writer that was killed. Other files stay. Only for a
-// folder that no other writer is writing at the same time. Returns how many were removed; a
-// file that cannot be removed stays, without a word.
+// its temporary files that no live writer holds: those a killed writer left there. The
+// temporary file of a writer still at work, in this process or another, stays, and so does
+// every other file. Returns how many were removed; a file that cannot be removed, or whose lock
+// cannot be tried, stays without a word.
 int removeStaleTemporaryFiles(const QString& folder);
 
 } // namespace port

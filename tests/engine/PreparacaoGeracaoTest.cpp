@@ -3,6 +3,7 @@
 #include "support/PrintQt.h"
 
 #include <functional>
+#include <optional>
 
 #include <unistd.h>
 
@@ -13,16 +14,20 @@
 #include <QTextStream>
 
 #include "data/ClientDataSet.h"
+#include "data/Packet.h"
 #include "db/Connection.h"
 #include "db/Query.h"
 #include "db/Transaction.h"
 #include "engine/GeracaoSemTela.h"
 #include "engine/PreparacaoGeracao.h"
+#include "engine/PastaDaRodada.h"
 #include "engine/TdmArqs.h"
 #include "port/AtomicFile.h"
 #include "port/MessageService.h"
 #include "ProgressoGravado.h"
 #include "support/FixtureDb.h"
+#include "support/ProcessoFilho.h"
+#include "support/UsuarioComum.h"
 
 namespace {
 
@@ -107,6 +112,40 @@ RegistroEscritores agenciaQueMarca(bool& rodou)
                  TdmArqs::prepararSaida(cds, {data::stringField(QStringLiteral("AGN_Nome"), 50)});
                  e.Fecha_Arq(0, cds);
              }}};
+}
+
+// A writer of the monthly sequence that writes one record.
+RegistroEscritores agenciaComUmRegistro()
+{
+    return {{QStringLiteral("AGENCIA"), [](TdmArqs& e) {
+                 if (!e.iniciarArquivo(QStringLiteral("AGENCIA")))
+                     return;
+                 data::ClientDataSet cds;
+                 TdmArqs::prepararSaida(cds, {data::stringField(QStringLiteral("AGN_Nome"), 50)});
+                 cds.appendRecord({QStringLiteral("Agência Centro")});
+                 e.Fecha_Arq(1, cds);
+             }}};
+}
+
+QByteArray lerArquivo(const QString& caminho)
+{
+    QFile f(caminho);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<ausente>");
+}
+
+// Everything in a folder, hidden files included.
+QStringList conteudo(const QString& pasta)
+{
+    QStringList nomes =
+        QDir(pasta).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System);
+    nomes.sort();
+    return nomes;
+}
+
+QString mensagemPastaOcupada(const QString& pasta)
+{
+    return QStringLiteral("Outra geração está gravando na pasta ") + pasta +
+           QStringLiteral("; aguarde o fim dela!");
 }
 
 TEST(PreparacaoGeracao, EachCheckThatStopsTheRunGivesItsMessageAndLeavesNoFolder)
@@ -377,6 +416,169 @@ TEST(PreparacaoGeracao, ARunRemovesTheTemporaryFilesOfAKilledRunAndKeepsEveryOth
         ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << qPrintable(nome);
         EXPECT_EQ(f.readAll(), nome.toUtf8());
     }
+}
+
+// Another process into the run's folder: a run that holds it (alive, or killed with its
+// temporary file half written), or a writer of another window that writes a file there.
+TEST(PreparacaoGeracao, ARunHoldsItsFolderAndItsCleanupSparesTheFilesOfLiveWriters)
+{
+    struct Caso {
+        const char* nome;
+        bool outraGeracao; // the other process holds the folder as a run does
+        QString arquivo;   // the file it is writing
+        bool morto;        // killed (kill -9) before this run starts
+        bool para;         // this run stops
+    };
+    const Caso casos[] = {
+        {"another run at work", true, QStringLiteral("AGENCIA.XML"), false, true},
+        {"another run killed half way", true, QStringLiteral("AGENCIA.XML"), true, false},
+        {"the packet viewer of another window saving", false, QStringLiteral("MOVIMENTO_MATERIAL.XML"), false,
+         false},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        Bancada b;
+        const QString pasta = b.saida.path() + QStringLiteral("/CARGA MENSAL (03)/");
+        ASSERT_TRUE(QDir().mkdir(pasta));
+        port::writeFileAtomic(pasta + QStringLiteral("ALMOXARIFADO.XML"), "bom");
+        QFile log(b.programa.filePath(QStringLiteral("LOG_ERROS.XML")));
+        ASSERT_TRUE(log.open(QIODevice::WriteOnly));
+        log.close();
+        const QString documentos = b.valor(QStringLiteral("SELECT COUNT(*) FROM VUVAD_DOCDIVERSOS"));
+
+        std::optional<PastaDaRodada> daOutra;
+        std::optional<port::AtomicFileWriter> escritor;
+        testsupport::ProcessoFilho outro(
+            [&] {
+                if (c.outraGeracao) {
+                    daOutra.emplace(pasta);
+                    if (!daOutra->tomada())
+                        return QStringLiteral("<pasta ocupada>");
+                }
+                escritor.emplace(pasta + c.arquivo);
+                escritor->write(QByteArray(300 * 1024, 'x'));
+                return QString();
+            },
+            [&] {
+                escritor->write("fim");
+                escritor->commit();
+                daOutra.reset();
+                return QString();
+            });
+        ASSERT_EQ(outro.pronto(), QString());
+        const QStringList doOutro = conteudo(pasta).filter(c.arquivo + u'.');
+        ASSERT_EQ(doOutro.size(), 1);
+        if (c.morto)
+            outro.matar();
+
+        const ResultadoGeracao r = b.rodar(b.marco(), agenciaComUmRegistro());
+
+        EXPECT_EQ(lerArquivo(pasta + QStringLiteral("ALMOXARIFADO.XML")), QByteArray("bom"));
+        if (c.para) {
+            EXPECT_EQ(r.mensagem.caption, QStringLiteral("Atenção"));
+            EXPECT_EQ(r.mensagem.icon, port::MsgIcon::Warning);
+            EXPECT_EQ(r.mensagem.text, mensagemPastaOcupada(pasta));
+            EXPECT_FALSE(r.iniciada);
+            EXPECT_EQ(b.progresso.inicios, 0);
+            // Nothing was read or changed on the way: the checks never ran.
+            EXPECT_TRUE(log.exists());
+            EXPECT_EQ(b.valor(QStringLiteral("SELECT COUNT(*) FROM VUVAD_DOCDIVERSOS")), documentos);
+        } else {
+            EXPECT_TRUE(r.concluida) << qPrintable(r.mensagem.text);
+            EXPECT_NE(data::loadPacket(pasta + QStringLiteral("AGENCIA.XML")).recordCount(), 0);
+        }
+        const QString hash = QStringLiteral("HASH_ARQUIVOS_XMLS.TXT");
+        if (c.morto) {
+            EXPECT_EQ(conteudo(pasta),
+                      (QStringList{QStringLiteral("AGENCIA.XML"), QStringLiteral("ALMOXARIFADO.XML"), hash}));
+            continue;
+        }
+        // The live writer's temporary file outlived the run's cleanup, and its file ends whole.
+        EXPECT_TRUE(conteudo(pasta).contains(doOutro.front()));
+        EXPECT_EQ(outro.terminar(), QString());
+        EXPECT_EQ(lerArquivo(pasta + c.arquivo), QByteArray(300 * 1024, 'x') + "fim");
+        QStringList esperados = {QStringLiteral("AGENCIA.XML"), QStringLiteral("ALMOXARIFADO.XML"),
+                                 c.arquivo};
+        if (!c.para)
+            esperados << hash;
+        esperados.removeDuplicates();
+        esperados.sort();
+        EXPECT_EQ(conteudo(pasta), esperados);
+    }
+}
+
+// The first run is at its temporary file when a second one starts on the same folder, in
+// another process: the second stops before it reads anything, and the first ends whole.
+TEST(PreparacaoGeracao, ASecondRunStartedWhileTheFirstWritesStopsAndTheFirstEndsWhole)
+{
+    Bancada b;
+    const QString pasta = b.saida.path() + QStringLiteral("/CARGA MENSAL (03)/");
+    QString daSegunda;
+    const RegistroEscritores escritores{
+        {QStringLiteral("AGENCIA"), [&](TdmArqs& e) {
+             if (!e.iniciarArquivo(QStringLiteral("AGENCIA")))
+                 return;
+             port::AtomicFileWriter arquivo(e.caminhoDoArquivo());
+             arquivo.write("primeira metade;");
+             // Its connection is not even open: the second run
+             // may not come to read anything.
+             testsupport::ProcessoFilho segunda([&] {
+                 db::Connection fechada;
+                 data::ClientDataSet log;
+                 data::ClientDataSet hash;
+                 enginetest::ProgressoGravado progresso;
+                 RecursosGeracao recursos{.conexao = fechada,
+                                          .cdsLog = log,
+                                          .cdsHash = hash,
+                                          .progresso = progresso,
+                                          .pathAplic = QString(),
+                                          .pastaPrograma = b.recursos.pastaPrograma};
+                 const ResultadoGeracao r = executarGeracao(b.marco(), recursos, agenciaComUmRegistro());
+                 return r.iniciada ? QStringLiteral("<iniciada>") : r.mensagem.text;
+             });
+             daSegunda = segunda.pronto();
+             arquivo.write("segunda metade");
+             arquivo.commit();
+         }}};
+    const ResultadoGeracao r = b.rodar(b.marco(), escritores);
+
+    ASSERT_TRUE(r.concluida) << qPrintable(r.mensagem.text);
+    EXPECT_EQ(daSegunda, mensagemPastaOcupada(pasta));
+    EXPECT_EQ(lerArquivo(pasta + QStringLiteral("AGENCIA.XML")),
+              QByteArray("primeira metade;segunda metade"));
+    // No temporary file, and the lock went with the run.
+    EXPECT_EQ(conteudo(pasta),
+              (QStringList{QStringLiteral("AGENCIA.XML"), QStringLiteral("HASH_ARQUIVOS_XMLS.TXT")}));
+}
+
+// As a clerk, not the superuser: a file made read-only is not replaced, and the run says why.
+TEST(PreparacaoGeracao, ARunKeepsAFileTheUserMayNotWrite)
+{
+    Bancada b;
+    const QString pasta = b.saida.path() + QStringLiteral("/CARGA MENSAL (03)/");
+    ASSERT_TRUE(QDir().mkdir(pasta));
+    const QString agencia = pasta + QStringLiteral("AGENCIA.XML");
+    port::writeFileAtomic(agencia, "bom");
+    const auto todos = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner |
+                       QFileDevice::ReadOther | QFileDevice::WriteOther | QFileDevice::ExeOther;
+    ASSERT_TRUE(QFile::setPermissions(b.saida.path(), todos));
+    ASSERT_TRUE(QFile::setPermissions(pasta, todos));
+    ASSERT_TRUE(QFile::setPermissions(agencia, QFileDevice::ReadOwner | QFileDevice::ReadOther));
+
+    ResultadoGeracao r;
+    {
+        const testsupport::ComoUsuarioComum clerk;
+        r = b.rodar(b.marco(), agenciaComUmRegistro());
+    }
+
+    EXPECT_EQ(r.mensagem.caption, QStringLiteral("Erro"));
+    EXPECT_EQ(r.mensagem.text,
+              QStringLiteral("Erro na Geração dos Arquivos!\r\rDescrição do Erro: Sem permissão de "
+                             "gravação (") +
+                  agencia + u')');
+    EXPECT_FALSE(r.concluida);
+    EXPECT_EQ(lerArquivo(agencia), QByteArray("bom"));
+    EXPECT_EQ(conteudo(pasta), QStringList{QStringLiteral("AGENCIA.XML")});
 }
 
 TEST(PreparacaoGeracao, TheJournalTotalsAreComparedOnlyWhenAsked)

@@ -402,7 +402,16 @@ TEST_F(FilesTest, TheWritersTemporaryNamesAreRecognisedAndNothingElse)
 
 TEST_F(FilesTest, StaleTemporariesOfAKilledWriterAreRemovedAndEveryOtherFileStays)
 {
-    port::writeFileAtomic(path("ORGAO.XML"), "bom");
+    // Written plainly: a write through the atomic writer would clear the folder itself.
+    const auto gravar = [](const QString& caminho, const QByteArray& bytes) {
+        QFile f(caminho);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly)) << qPrintable(caminho);
+        f.write(bytes);
+    };
+    // A writer at work in this process: its temporary file is not a killed writer's.
+    port::AtomicFileWriter vivo(path("VIVO.XML"));
+    vivo.write("metade");
+    gravar(path("ORGAO.XML"), "bom");
     const QString deixado = temporaryLeftByAKilledWriter(path("ORGAO.XML"));
     ASSERT_FALSE(deixado.isEmpty()) << "the killed writer left nothing";
     EXPECT_TRUE(port::isTemporaryFileName(QFileInfo(deixado).fileName()));
@@ -417,22 +426,24 @@ TEST_F(FilesTest, StaleTemporariesOfAKilledWriterAreRemovedAndEveryOtherFileStay
         QFileInfo(port::temporaryFileName(path("PASTA.XML"), 1)).fileName(),
         QFileInfo(port::temporaryFileName(path("LINK.XML"), 2)).fileName(),
     };
-    port::writeFileAtomic(path(ficam[1]), "1");
-    port::writeFileAtomic(path(ficam[2]), "2");
-    port::writeFileAtomic(path(ficam[3]), "3");
+    gravar(path(ficam[1]), "1");
+    gravar(path(ficam[2]), "2");
+    gravar(path(ficam[3]), "3");
     ASSERT_TRUE(QDir(m_dir.path()).mkdir(ficam[4]));
     ASSERT_TRUE(QFile::link(path("ORGAO.XML"), path(ficam[5])));
-    port::writeFileAtomic(outro, "4");
+    gravar(outro, "4");
     // A temporary name in a subfolder is not the folder's.
     const QString naSubpasta = port::temporaryFileName(path("sub/ORGAO.XML"), 3);
-    port::writeFileAtomic(naSubpasta, "5");
+    gravar(naSubpasta, "5");
+    const QStringList doVivo = QDir(m_dir.path()).entryList({QStringLiteral("VIVO.XML.*")}, QDir::Files);
+    ASSERT_EQ(doVivo.size(), 1);
 
     EXPECT_EQ(port::removeStaleTemporaryFiles(m_dir.path()), 2);
 
     QStringList restantes =
         QDir(m_dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System);
     QStringList esperados = ficam;
-    esperados << QStringLiteral("sub");
+    esperados << QStringLiteral("sub") << doVivo;
     restantes.sort();
     esperados.sort();
     EXPECT_EQ(restantes, esperados);
@@ -440,6 +451,9 @@ TEST_F(FilesTest, StaleTemporariesOfAKilledWriterAreRemovedAndEveryOtherFileStay
     EXPECT_TRUE(QFile::exists(naSubpasta));
     EXPECT_EQ(port::removeStaleTemporaryFiles(m_dir.path()), 0);
     EXPECT_EQ(port::removeStaleTemporaryFiles(path("nao_existe")), 0);
+    vivo.write(" e fim");
+    vivo.commit();
+    EXPECT_EQ(readAll(path("VIVO.XML")), QByteArray("metade e fim"));
 }
 
 } // namespace

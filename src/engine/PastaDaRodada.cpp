@@ -1,0 +1,64 @@
+#include "engine/PastaDaRodada.h"
+
+#include <cerrno>
+
+#include <sys/stat.h>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include "engine/ErroGeracao.h"
+#include "port/AtomicFile.h"
+
+namespace engine {
+
+namespace {
+
+// The lock file, hidden among the run's files while it writes them.
+const QString kTrava = QStringLiteral(".GERACAO_EM_ANDAMENTO.LCK");
+
+// The run's folder is made at one level, as always: the folder chosen on the screen must
+// exist. True when this call made it.
+bool criarPasta(const QString& pasta)
+{
+    if (QFileInfo(pasta).isDir())
+        return false;
+    if (::mkdir(QFile::encodeName(pasta).constData(), 0777) == 0)
+        return true;
+    const int erro = errno;
+    if (QFileInfo(pasta).isDir())
+        return false;
+    throw ErroGeracao(QStringLiteral("Não é possível criar o diretório: ") + pasta + QStringLiteral(" (") +
+                      port::writeFailureReason(erro) + u')');
+}
+
+} // namespace
+
+PastaDaRodada::PastaDaRodada(QString caminho) : m_caminho(std::move(caminho))
+{
+    for (int tentativa = 0;; ++tentativa) {
+        m_criada = criarPasta(m_caminho) || m_criada;
+        try {
+            m_trava = port::LockFile::tryLock(m_caminho + kTrava);
+            return;
+        } catch (const port::IoError&) {
+            // A run stopped by its checks removes the folder it made, perhaps just after this
+            // one found it there.
+            if (tentativa == 2 || QFileInfo(m_caminho).isDir()) {
+                if (m_criada)
+                    QDir().rmdir(m_caminho);
+                throw;
+            }
+        }
+    }
+}
+
+PastaDaRodada::~PastaDaRodada()
+{
+    m_trava.reset();
+    if (m_criada)
+        QDir().rmdir(m_caminho);
+}
+
+} // namespace engine

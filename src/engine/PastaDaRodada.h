@@ -1,0 +1,40 @@
+#pragma once
+
+#include <optional>
+
+#include <QString>
+
+#include "port/FileLock.h"
+
+namespace engine {
+
+// The folder of a run, held for that run from its first step to its end: another run into it
+// (a second window, a headless run, another clerk on a shared folder) finds it held and stops
+// before it reads anything, so it never writes there meanwhile. The lock is one the system keeps
+// for the process, on a file beside the run's files that goes with the object: a run that is
+// killed leaves the folder free. Not thread-safe.
+class PastaDaRodada {
+public:
+    // Makes the folder (`caminho` ends with the separator; one level only: its parent must exist)
+    // and takes its lock. tomada() is false when another run holds it. Throws ErroGeracao
+    // ("Não é possível criar o diretório: …" and the cause) when the folder cannot be made, and
+    // port::IoError when its lock file cannot be.
+    explicit PastaDaRodada(QString caminho);
+    PastaDaRodada(const PastaDaRodada&) = delete;
+    PastaDaRodada& operator=(const PastaDaRodada&) = delete;
+    // Releases the folder; a folder made here is removed again unless manter() was called, so a
+    // run stopped by its checks leaves none.
+    ~PastaDaRodada();
+
+    [[nodiscard]] bool tomada() const { return m_trava.has_value(); }
+    const QString& caminho() const { return m_caminho; }
+    // The run went on: the folder stays, whoever made it.
+    void manter() { m_criada = false; }
+
+private:
+    QString m_caminho;
+    bool m_criada = false;
+    std::optional<port::LockFile> m_trava;
+};
+
+} // namespace engine

@@ -1,0 +1,93 @@
+#include "port/FileLock.h"
+
+#include <cerrno>
+#include <utility>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <QFile>
+
+#include "port/AtomicFile.h"
+
+namespace port {
+
+FileLockResult lockOpenFile(int fd, FileLockKind kind)
+{
+    struct flock lock {};
+    lock.l_type = kind == FileLockKind::Exclusive ? F_WRLCK : F_RDLCK;
+    lock.l_whence = SEEK_SET; // the whole file, however long it grows
+    while (::fcntl(fd, F_OFD_SETLK, &lock) != 0) {
+        if (errno == EINTR)
+            continue;
+        return errno == EAGAIN || errno == EACCES ? FileLockResult::Busy : FileLockResult::Unsupported;
+    }
+    return FileLockResult::Held;
+}
+
+bool namesOpenFile(int dir, const char* name, int fd)
+{
+    struct stat opened {};
+    struct stat named {};
+    return ::fstat(fd, &opened) == 0 && ::fstatat(dir, name, &named, AT_SYMLINK_NOFOLLOW) == 0 &&
+           opened.st_dev == named.st_dev && opened.st_ino == named.st_ino;
+}
+
+std::optional<LockFile> LockFile::tryLock(const QString& path)
+{
+    const QByteArray name = QFile::encodeName(path);
+    // Each turn follows a holder that ended meanwhile; one that never settles counts as busy.
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        const int fd = ::open(name.constData(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0666);
+        if (fd < 0)
+            throw IoError(path, writeFailureReason(errno));
+        // Anyone who runs after a killed holder must be able to take the file over, whoever
+        // made it.
+        ::fchmod(fd, 0666);
+        const FileLockResult result = lockOpenFile(fd, FileLockKind::Exclusive);
+        if (result == FileLockResult::Busy) {
+            ::close(fd);
+            return std::nullopt;
+        }
+        // A holder that ended between our open and our lock removed the file we hold: take
+        // the one under the name now.
+        if (result == FileLockResult::Unsupported || namesOpenFile(AT_FDCWD, name.constData(), fd))
+            return LockFile(path, fd);
+        ::close(fd);
+    }
+    return std::nullopt;
+}
+
+LockFile::LockFile(LockFile&& other) noexcept
+    : m_path(std::move(other.m_path)), m_fd(std::exchange(other.m_fd, -1))
+{
+}
+
+LockFile& LockFile::operator=(LockFile&& other) noexcept
+{
+    if (this != &other) {
+        release();
+        m_path = std::move(other.m_path);
+        m_fd = std::exchange(other.m_fd, -1);
+    }
+    return *this;
+}
+
+LockFile::~LockFile()
+{
+    release();
+}
+
+void LockFile::release() noexcept
+{
+    if (m_fd < 0)
+        return;
+    // Removed while still held, so that nobody takes a lock on a file that is going away
+    // without noticing it.
+    ::unlink(QFile::encodeName(m_path).constData());
+    ::close(m_fd);
+    m_fd = -1;
+}
+
+} // namespace port
