@@ -15,9 +15,6 @@ namespace engine {
 
 namespace {
 
-// The lock file, hidden among the run's files while it writes them.
-const QString kTrava = QStringLiteral(".GERACAO_EM_ANDAMENTO.LCK");
-
 // The run's folder is made at one level, as always: the folder chosen on the screen must
 // exist. True when this call made it.
 bool criarPasta(const QString& pasta)
@@ -40,7 +37,7 @@ PastaDaRodada::PastaDaRodada(QString caminho) : m_caminho(std::move(caminho))
     for (int tentativa = 0;; ++tentativa) {
         m_criada = criarPasta(m_caminho) || m_criada;
         try {
-            m_trava = port::LockFile::tryLock(m_caminho + kTrava);
+            m_trava = port::FolderLock::tryLock(m_caminho);
             return;
         } catch (const port::IoError&) {
             // A run stopped by its checks removes the folder it made, perhaps just after this

@@ -11,8 +11,9 @@ namespace engine {
 // The folder of a run, held for that run from its first step to its end: another run into it
 // (a second window, a headless run, another clerk on a shared folder) finds it held and stops
 // before it reads anything, so it never writes there meanwhile. The lock is one the system keeps
-// for the process, on a file beside the run's files that goes with the object: a run that is
-// killed leaves the folder free. Not thread-safe.
+// for the process (port::FolderLock), so a run that is killed leaves the folder free; taking
+// it clears the folder of the temporary files of writers that are no longer alive. Not
+// thread-safe.
 class PastaDaRodada {
 public:
     // Makes the folder (`caminho` ends with the separator; one level only: its parent must exist)
@@ -34,7 +35,7 @@ public:
 private:
     QString m_caminho;
     bool m_criada = false;
-    std::optional<port::LockFile> m_trava;
+    std::optional<port::FolderLock> m_trava;
 };
 
 } // namespace engine

@@ -142,9 +142,6 @@ void TdmArqs::Gera_arquivos(const OpcoesGeracao& dados, const RegistroEscritores
     // The digest list of an earlier run no longer describes the folder once this run starts
     // writing; a list is only ever written whole, at the end.
     removerArquivo(m_carga.PathXml + kArquivoHash);
-    // A run that was killed left its files' temporary copies behind; none of them is a file
-    // of the folder.
-    port::removeStaleTemporaryFiles(m_carga.PathXml);
 
     if (const TipoCarga* tipo = tipoCargaPorTexto(m_carga.TipoArq)) {
         for (const EscritorCatalogo& e : sequenciaEscritores(tipo->indice)) {

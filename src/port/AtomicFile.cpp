@@ -126,8 +126,10 @@ AtomicFileWriter::AtomicFileWriter(const QString& path) : m_path(path)
     struct stat current {};
     if (::stat(localPath(path).constData(), &current) == 0 && ::fchmod(m_fd, current.st_mode & 07777) != 0)
         fail(errno);
-    // Every write into a folder clears it of what killed writers left there.
-    removeStaleTemporaryFiles(target.absolutePath());
+    // Every write into a folder clears it of what killed writers left there; a folder that a
+    // writer of many files holds was cleared when it was taken, and is not read again for each.
+    if (!isFolderHeld(target.absolutePath()))
+        removeStaleTemporaryFiles(target.absolutePath());
     m_buffer.reserve(kBuffer);
 }
 

@@ -32,7 +32,8 @@ private:
 // keeps its permissions; a target the user may not write is refused ("Sem permissão de
 // gravação"), at the start and again before the rename. The temporary file is locked while the
 // writer lives (see removeStaleTemporaryFiles), and a new writer clears its folder of the
-// temporary files of writers that are no longer alive. Not thread-safe.
+// temporary files of writers that are no longer alive, unless a FolderLock holds the folder
+// (its holder cleared it when it took it). Not thread-safe.
 class AtomicFileWriter {
 public:
     explicit AtomicFileWriter(const QString& path);

@@ -7,6 +7,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <QDir>
 #include <QFile>
 
 #include "port/AtomicFile.h"
@@ -34,15 +35,26 @@ bool namesOpenFile(int dir, const char* name, int fd)
            opened.st_dev == named.st_dev && opened.st_ino == named.st_ino;
 }
 
-std::optional<LockFile> LockFile::tryLock(const QString& path)
+namespace {
+
+// The lock file of a held folder, hidden among its files.
+QString lockFileOf(const QString& folder)
 {
+    return QDir(folder).filePath(QStringLiteral(".PASTA_EM_USO.LCK"));
+}
+
+} // namespace
+
+std::optional<FolderLock> FolderLock::tryLock(const QString& folder)
+{
+    const QString path = lockFileOf(folder);
     const QByteArray name = QFile::encodeName(path);
     // Each turn follows a holder that ended meanwhile; one that never settles counts as busy.
     for (int attempt = 0; attempt < 100; ++attempt) {
         const int fd = ::open(name.constData(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0666);
         if (fd < 0)
             throw IoError(path, writeFailureReason(errno));
-        // Anyone who runs after a killed holder must be able to take the file over, whoever
+        // Anyone who comes after a killed holder must be able to take the file over, whoever
         // made it.
         ::fchmod(fd, 0666);
         const FileLockResult result = lockOpenFile(fd, FileLockKind::Exclusive);
@@ -52,42 +64,59 @@ std::optional<LockFile> LockFile::tryLock(const QString& path)
         }
         // A holder that ended between our open and our lock removed the file we hold: take
         // the one under the name now.
-        if (result == FileLockResult::Unsupported || namesOpenFile(AT_FDCWD, name.constData(), fd))
-            return LockFile(path, fd);
+        if (result == FileLockResult::Unsupported || namesOpenFile(AT_FDCWD, name.constData(), fd)) {
+            FolderLock held(path, fd);
+            removeStaleTemporaryFiles(folder);
+            return held;
+        }
         ::close(fd);
     }
     return std::nullopt;
 }
 
-LockFile::LockFile(LockFile&& other) noexcept
-    : m_path(std::move(other.m_path)), m_fd(std::exchange(other.m_fd, -1))
+FolderLock::FolderLock(FolderLock&& other) noexcept
+    : m_lockFile(std::move(other.m_lockFile)), m_fd(std::exchange(other.m_fd, -1))
 {
 }
 
-LockFile& LockFile::operator=(LockFile&& other) noexcept
+FolderLock& FolderLock::operator=(FolderLock&& other) noexcept
 {
     if (this != &other) {
         release();
-        m_path = std::move(other.m_path);
+        m_lockFile = std::move(other.m_lockFile);
         m_fd = std::exchange(other.m_fd, -1);
     }
     return *this;
 }
 
-LockFile::~LockFile()
+FolderLock::~FolderLock()
 {
     release();
 }
 
-void LockFile::release() noexcept
+void FolderLock::release() noexcept
 {
     if (m_fd < 0)
         return;
     // Removed while still held, so that nobody takes a lock on a file that is going away
     // without noticing it.
-    ::unlink(QFile::encodeName(m_path).constData());
+    ::unlink(QFile::encodeName(m_lockFile).constData());
     ::close(m_fd);
     m_fd = -1;
+}
+
+bool isFolderHeld(const QString& folder)
+{
+    const int fd =
+        ::open(QFile::encodeName(lockFileOf(folder)).constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    struct flock probe {};
+    probe.l_type = F_WRLCK;
+    probe.l_whence = SEEK_SET;
+    const bool held = ::fcntl(fd, F_OFD_GETLK, &probe) == 0 && probe.l_type != F_UNLCK;
+    ::close(fd);
+    return held;
 }
 
 } // namespace port

@@ -26,31 +26,34 @@ FileLockResult lockOpenFile(int fd, FileLockKind kind);
 // meanwhile holds nothing.
 bool namesOpenFile(int dir, const char* name, int fd);
 
-// A lock file that holds something (a folder, say) for this process while the object lives:
-// the file is made when missing, held with an exclusive lock, and removed when the object is
-// destroyed. A process killed while holding it leaves the file behind, unlocked: the next
-// tryLock takes it over. On a file system that keeps no locks the object holds nothing. Not
-// thread-safe.
-class LockFile {
+// A folder held by this process while the object lives, for a writer that writes many files
+// there (a run): an exclusive lock on a hidden lock file in the folder, made when missing and
+// removed when the object is destroyed. A process killed while holding it leaves the file
+// behind, unlocked: the next tryLock takes it over. Taking the folder clears it of the
+// temporary files of writers that are no longer alive (removeStaleTemporaryFiles); while it is
+// held, other writes there leave that to its holder. On a file system that keeps no locks the
+// object holds nothing. Not thread-safe.
+class FolderLock {
 public:
-    // Takes the lock without waiting; nullopt when another holder has it. Throws IoError
-    // (naming `path`) when the file cannot be made or opened.
-    [[nodiscard]] static std::optional<LockFile> tryLock(const QString& path);
+    // Takes the folder (which must exist) without waiting; nullopt when another holder has it.
+    // Throws IoError (naming the lock file) when the lock file cannot be made or opened.
+    [[nodiscard]] static std::optional<FolderLock> tryLock(const QString& folder);
 
-    LockFile(LockFile&& other) noexcept;
-    LockFile& operator=(LockFile&& other) noexcept;
-    LockFile(const LockFile&) = delete;
-    LockFile& operator=(const LockFile&) = delete;
-    ~LockFile();
-
-    const QString& path() const { return m_path; }
+    FolderLock(FolderLock&& other) noexcept;
+    FolderLock& operator=(FolderLock&& other) noexcept;
+    FolderLock(const FolderLock&) = delete;
+    FolderLock& operator=(const FolderLock&) = delete;
+    ~FolderLock();
 
 private:
-    LockFile(QString path, int fd) : m_path(std::move(path)), m_fd(fd) {}
+    FolderLock(QString lockFile, int fd) : m_lockFile(std::move(lockFile)), m_fd(fd) {}
     void release() noexcept;
 
-    QString m_path;
+    QString m_lockFile;
     int m_fd = -1;
 };
+
+// Whether a FolderLock holds `folder`, in this process or another.
+bool isFolderHeld(const QString& folder);
 
 } // namespace port

@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <cstring>
 #include <functional>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -18,10 +19,12 @@
 #include <QTemporaryDir>
 
 #include "port/AtomicFile.h"
+#include "port/FileLock.h"
 #include "port/FileLookup.h"
 #include "port/IniFile.h"
 #include "support/LimiteDeArquivo.h"
 #include "support/PrintQt.h"
+#include "support/ProcessoFilho.h"
 
 namespace {
 
@@ -348,6 +351,14 @@ TEST_F(FilesTest, WriteFailureReasonsInPortuguese)
     EXPECT_EQ(port::writeFailureReason(EIO), QString::fromLocal8Bit(std::strerror(EIO)));
 }
 
+// Written plainly: a write through the atomic writer would clear the folder itself.
+void writePlainly(const QString& path, const QByteArray& bytes)
+{
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly)) << qPrintable(path);
+    file.write(bytes);
+}
+
 // A writer killed half way (kill -9 of a run) leaves its temporary file beside the target.
 QString temporaryLeftByAKilledWriter(const QString& target)
 {
@@ -402,16 +413,10 @@ TEST_F(FilesTest, TheWritersTemporaryNamesAreRecognisedAndNothingElse)
 
 TEST_F(FilesTest, StaleTemporariesOfAKilledWriterAreRemovedAndEveryOtherFileStays)
 {
-    // Written plainly: a write through the atomic writer would clear the folder itself.
-    const auto gravar = [](const QString& caminho, const QByteArray& bytes) {
-        QFile f(caminho);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly)) << qPrintable(caminho);
-        f.write(bytes);
-    };
     // A writer at work in this process: its temporary file is not a killed writer's.
     port::AtomicFileWriter vivo(path("VIVO.XML"));
     vivo.write("metade");
-    gravar(path("ORGAO.XML"), "bom");
+    writePlainly(path("ORGAO.XML"), "bom");
     const QString deixado = temporaryLeftByAKilledWriter(path("ORGAO.XML"));
     ASSERT_FALSE(deixado.isEmpty()) << "the killed writer left nothing";
     EXPECT_TRUE(port::isTemporaryFileName(QFileInfo(deixado).fileName()));
@@ -426,15 +431,15 @@ TEST_F(FilesTest, StaleTemporariesOfAKilledWriterAreRemovedAndEveryOtherFileStay
         QFileInfo(port::temporaryFileName(path("PASTA.XML"), 1)).fileName(),
         QFileInfo(port::temporaryFileName(path("LINK.XML"), 2)).fileName(),
     };
-    gravar(path(ficam[1]), "1");
-    gravar(path(ficam[2]), "2");
-    gravar(path(ficam[3]), "3");
+    writePlainly(path(ficam[1]), "1");
+    writePlainly(path(ficam[2]), "2");
+    writePlainly(path(ficam[3]), "3");
     ASSERT_TRUE(QDir(m_dir.path()).mkdir(ficam[4]));
     ASSERT_TRUE(QFile::link(path("ORGAO.XML"), path(ficam[5])));
-    gravar(outro, "4");
+    writePlainly(outro, "4");
     // A temporary name in a subfolder is not the folder's.
     const QString naSubpasta = port::temporaryFileName(path("sub/ORGAO.XML"), 3);
-    gravar(naSubpasta, "5");
+    writePlainly(naSubpasta, "5");
     const QStringList doVivo = QDir(m_dir.path()).entryList({QStringLiteral("VIVO.XML.*")}, QDir::Files);
     ASSERT_EQ(doVivo.size(), 1);
 
@@ -454,6 +459,49 @@ TEST_F(FilesTest, StaleTemporariesOfAKilledWriterAreRemovedAndEveryOtherFileStay
     vivo.write(" e fim");
     vivo.commit();
     EXPECT_EQ(readAll(path("VIVO.XML")), QByteArray("metade e fim"));
+}
+
+// A folder held for a writer of many files (a run): by the process, against every other
+// holder; cleared of what killed writers left when it is taken, and left to its holder by the
+// writes made meanwhile; free again when its holder is killed.
+TEST_F(FilesTest, AFolderLockHoldsTheFolderForItsProcessAndClearsItWhenTaken)
+{
+    const QString antes = port::temporaryFileName(path("ORGAO.XML"), 5);
+    const QString durante = port::temporaryFileName(path("UNIDADE.XML"), 6);
+    writePlainly(antes, "morto");
+    {
+        std::optional<port::FolderLock> pasta = port::FolderLock::tryLock(m_dir.path());
+        ASSERT_TRUE(pasta.has_value());
+        EXPECT_FALSE(QFile::exists(antes));
+        EXPECT_TRUE(port::isFolderHeld(m_dir.path()));
+        EXPECT_FALSE(port::FolderLock::tryLock(m_dir.path()).has_value());
+        testsupport::ProcessoFilho outro([&] {
+            return port::FolderLock::tryLock(m_dir.path()) ? QStringLiteral("tomada")
+                                                           : QStringLiteral("ocupada");
+        });
+        EXPECT_EQ(outro.pronto(), QStringLiteral("ocupada"));
+        writePlainly(durante, "morto");
+        port::writeFileAtomic(path("LEI.XML"), "1");
+        EXPECT_TRUE(QFile::exists(durante));
+    }
+    EXPECT_FALSE(port::isFolderHeld(m_dir.path()));
+    QStringList restantes = QDir(m_dir.path()).entryList(QDir::Files | QDir::Hidden);
+    restantes.sort();
+    EXPECT_EQ(restantes, (QStringList{QStringLiteral("LEI.XML"), QFileInfo(durante).fileName()}));
+
+    std::optional<port::FolderLock> doMorto;
+    testsupport::ProcessoFilho morto([&] {
+        doMorto = port::FolderLock::tryLock(m_dir.path());
+        return doMorto ? QString() : QStringLiteral("ocupada");
+    });
+    ASSERT_EQ(morto.pronto(), QString());
+    EXPECT_TRUE(port::isFolderHeld(m_dir.path()));
+    EXPECT_FALSE(port::FolderLock::tryLock(m_dir.path()).has_value());
+    morto.matar();
+    EXPECT_FALSE(port::isFolderHeld(m_dir.path()));
+    EXPECT_TRUE(port::FolderLock::tryLock(m_dir.path()).has_value());
+    EXPECT_EQ(QDir(m_dir.path()).entryList(QDir::Files | QDir::Hidden),
+              QStringList{QStringLiteral("LEI.XML")});
 }
 
 } // namespace
