@@ -28,7 +28,6 @@ public:
     ~PastaDaRodada();
 
     [[nodiscard]] bool tomada() const { return m_trava.has_value(); }
-    const QString& caminho() const { return m_caminho; }
     // The run went on: the folder stays, whoever made it.
     void manter() { m_criada = false; }
 

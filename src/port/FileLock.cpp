@@ -53,7 +53,7 @@ std::optional<FolderLock> FolderLock::tryLock(const QString& folder)
     for (int attempt = 0; attempt < 100; ++attempt) {
         const int fd = ::open(name.constData(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0666);
         if (fd < 0)
-            throw IoError(path, writeFailureReason(errno));
+            throw IoError(folder, writeFailureReason(errno));
         // Anyone who comes after a killed holder must be able to take the file over, whoever
         // made it.
         ::fchmod(fd, 0666);

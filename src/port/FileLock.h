@@ -36,7 +36,7 @@ bool namesOpenFile(int dir, const char* name, int fd);
 class FolderLock {
 public:
     // Takes the folder (which must exist) without waiting; nullopt when another holder has it.
-    // Throws IoError (naming the lock file) when the lock file cannot be made or opened.
+    // Throws IoError (naming the folder) when its lock file cannot be made or opened.
     [[nodiscard]] static std::optional<FolderLock> tryLock(const QString& folder);
 
     FolderLock(FolderLock&& other) noexcept;

@@ -73,7 +73,7 @@ TEST(ArquivoSomenteLeitura, EveryWriterKeepsAFileTheUserMayNotWrite)
         return std::unique_ptr<QWidget>();
     };
     // The converter's kind and spreadsheet, then its button.
-    const auto converter = [](const char* botao) {
+    const auto gerarCom = [](const char* botao) {
         return [botao](QWidget* form, const QString&) {
             form->findChild<QComboBox*>(QStringLiteral("CbSelecao"))
                 ->setEditText(QStringLiteral("DESTINACAO_RECURSO_ESPECIFIC_2019.xlsx"));
@@ -106,7 +106,7 @@ TEST(ArquivoSomenteLeitura, EveryWriterKeepsAFileTheUserMayNotWrite)
          },
          QStringLiteral("Erro ao salvar o Arquivo. Processo Cancelado!"), port::MsgIcon::Error},
         {"converter's court table", QStringLiteral("DESTINACAO_RECURSO_ESPECIFIC_2019.XML"), nadaAntes,
-         conversor, converter("BitAgis"), doTratador, port::MsgIcon::Information},
+         conversor, gerarCom("BitAgis"), doTratador, port::MsgIcon::Information},
         {"converter's merged table", QStringLiteral("DESTINACAO_RECURSO_ESPECIFIC.XML"),
          [&](const QString& tabelas) {
              for (const QString& ano : {QStringLiteral("2017"), QStringLiteral("2019")})
@@ -114,7 +114,7 @@ TEST(ArquivoSomenteLeitura, EveryWriterKeepsAFileTheUserMayNotWrite)
                               destinacao,
                               {ano, QStringLiteral("07"), QStringLiteral("x"), QStringLiteral("1")});
          },
-         conversor, converter("BitCriar"), doTratador, port::MsgIcon::Information},
+         conversor, gerarCom("BitCriar"), doTratador, port::MsgIcon::Information},
         {"settings", QString::fromLatin1(ParametrosTcemt::kArquivo), nadaAntes, nenhum,
          [](QWidget*, const QString& tabelas) {
              // The write every settings screen makes; its error reaches the program's handler.
