@@ -197,6 +197,55 @@ TEST_F(FormVisualiza, SalvarComFiltroGravaTodosOsRegistros)
     EXPECT_EQ(modelo().rowCount(), 3);
 }
 
+// A save the program could not read again is refused with the file and the limits named, and
+// the packet on disk stays as it was, with no temporary left; at the limits it is saved. (The
+// limits are lowered to the court table's three records once one is inserted.)
+TEST_F(FormVisualiza, SalvarAlemDosLimitesMantemOArquivo)
+{
+    const QString caminho = m_tabelas + QStringLiteral("FUNCAO.XML");
+    const QByteArray antes = lerArquivo(caminho);
+    struct Alem {
+        const char* nome;
+        qint64 bytes, registros, valores; // taken off the packet's own
+    };
+    const Alem casos[] = {{"um byte além", 1, 0, 0},
+                          {"um registro além", 0, 1, 0},
+                          {"um valor além", 0, 0, 1},
+                          {"nos limites", 0, 0, 0}};
+    for (const Alem& c : casos) {
+        SCOPED_TRACE(c.nome);
+        // The packet the save writes: the two records and an empty one, no change log (in
+        // another order, of the same size).
+        data::ClientDataSet esperado = data::loadPacket(caminho);
+        esperado.appendRecord({db::Value(), db::Value()});
+        esperado.mergeChangeLog();
+        const QByteArray bytes = data::packetBytes(esperado);
+        const data::PacketBounds limites{
+            .fileBytes = bytes.size() - c.bytes, .rows = 3 - c.registros, .values = 6 - c.valores};
+        m_form = std::make_unique<TFrmVisualiza>(m_instalacao.ambiente(), m_dmAplic, nullptr, limites);
+        m_form->show();
+        QCoreApplication::processEvents();
+        abrirPasta(m_tabelas);
+        abrir(QStringLiteral("FUNCAO.XML"));
+        w<QPushButton>("BtnInserir")->click();
+        m_mensagens.clear();
+        w<QPushButton>("BtnConfirma")->click();
+        ASSERT_EQ(m_mensagens.messages().size(), 1);
+        if (c.bytes + c.registros + c.valores == 0) {
+            EXPECT_EQ(m_mensagens.messages().first().text, QStringLiteral("Arquivo Salvo com Sucesso!"));
+            EXPECT_EQ(lerArquivo(caminho).size(), bytes.size());
+            EXPECT_EQ(data::loadPacket(caminho).recordCount(), 3);
+        } else {
+            EXPECT_EQ(m_mensagens.messages().first().caption, QStringLiteral("Erro"));
+            EXPECT_EQ(m_mensagens.messages().first().text,
+                      QStringLiteral("Erro ao salvar o Arquivo. Processo Cancelado!\r\r") +
+                          QString::fromUtf8(data::PacketError::tooLargeToWrite(caminho, limites, {}).what()));
+            EXPECT_EQ(lerArquivo(caminho), antes);
+        }
+        EXPECT_EQ(QDir(m_tabelas).entryList({QStringLiteral("*.tmp")}, QDir::Files), QStringList{});
+    }
+}
+
 TEST_F(FormVisualiza, SalvarSemArquivoAvisa)
 {
     abrirPasta(m_gerados);
