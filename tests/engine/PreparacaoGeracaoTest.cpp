@@ -2,12 +2,14 @@
 
 #include "support/PrintQt.h"
 
+#include <algorithm>
 #include <functional>
 
 #include <unistd.h>
 
 #include <QApplication>
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTextStream>
@@ -303,6 +305,54 @@ TEST(PreparacaoGeracao, ARunMakesItsFolderOneLevelDownAndReturnsIt)
     funda.pastaSaida = fundo.saida.path() + QStringLiteral("/a/b/");
     EXPECT_EQ(fundo.rodar(funda).mensagem.text, "Local onde o Arquivo será gerado Inexistente!");
     EXPECT_FALSE(QDir(fundo.saida.path() + QStringLiteral("/a")).exists());
+}
+
+// However long the chosen folder, the run's files go to the load-type folder under it and
+// nowhere else, and the run says so; none is left half-written.
+TEST(PreparacaoGeracao, ALongFolderIsKeptWhole)
+{
+    const QString carga = QStringLiteral("CARGA MENSAL (03)/");
+    struct Caso {
+        const char* nome;
+        int tamanho; // of the run's folder, the load-type folder included
+    };
+    const Caso casos[] = {{"under the options record's 200 characters", 150},
+                          {"at them", 200},
+                          {"one past them", 201},
+                          {"far past them", 600}};
+    Bancada b;
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        // The chosen folder, in a folder of the case's own, made of names of at most 100
+        // characters to the length asked.
+        const QString doCaso = b.saida.path() + u'/' + QString::number(c.tamanho);
+        QString escolhida = doCaso + u'/';
+        while (escolhida.size() + carga.size() < c.tamanho) {
+            const qsizetype falta = c.tamanho - carga.size() - escolhida.size() - 1; // a name, then "/"
+            ASSERT_GT(falta, 0);
+            const qsizetype nome = falta > 100 ? std::min<qsizetype>(100, falta - 2) : falta;
+            escolhida += QString(nome, u'p') + u'/';
+        }
+        ASSERT_EQ(escolhida.size() + carga.size(), c.tamanho);
+        ASSERT_TRUE(QDir().mkpath(escolhida));
+        EscolhaGeracao escolha = b.marco();
+        escolha.pastaSaida = escolhida;
+        escolha.gerarSemRegistros = true;
+        bool rodou = false;
+        const ResultadoGeracao r = b.rodar(escolha, agenciaQueMarca(rodou));
+
+        ASSERT_TRUE(r.concluida) << qPrintable(r.mensagem.text);
+        EXPECT_EQ(r.mensagem.text, QStringLiteral("Arquivos Gerados com Sucesso!"));
+        EXPECT_EQ(r.pasta, escolhida + carga);
+        QStringList arquivos;
+        for (QDirIterator it(doCaso, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories); it.hasNext();)
+            arquivos << it.next();
+        arquivos.sort();
+        EXPECT_EQ(arquivos, (QStringList{escolhida + carga + QStringLiteral("AGENCIA.XML"),
+                                         escolhida + carga + QStringLiteral("HASH_ARQUIVOS_XMLS.TXT")}));
+        EXPECT_EQ(QDir(escolhida).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
+                  QStringList{carga.chopped(1)});
+    }
 }
 
 TEST(PreparacaoGeracao, AFolderThatCannotBeMadeStopsTheRunNamingTheFolderAndTheCause)
