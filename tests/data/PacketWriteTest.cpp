@@ -637,6 +637,24 @@ TEST(PacketWrite, NothingIsWrittenPastTheBoundsTheReadersKeep)
     }
 }
 
+// A packet of many chunks is stopped at the chunk that passes the byte bound, while the chunk
+// before it may still be going to the disk.
+TEST(PacketWrite, ThePassingChunkStopsALargePacket)
+{
+    const ClientDataSet ds = largeLayout(false);
+    QTemporaryDir dir;
+    const QString path = dir.filePath("EMPENHO.XML");
+    const QByteArray old = "older file";
+    const data::PacketBounds bounds{.fileBytes = 2 << 20, .rows = 1'000'000, .values = 10'000'000};
+    for (const bool byRecord : {false, true}) {
+        SCOPED_TRACE(byRecord);
+        port::writeFileAtomic(path, old);
+        EXPECT_THROW(writeWithin(ds, path, PacketFormat::Utf8Xml, byRecord, bounds), data::PacketError);
+        EXPECT_EQ(fileBytes(path), old);
+        EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"EMPENHO.XML"});
+    }
+}
+
 // The records of nested datasets count as the readers count them: one record holding three
 // nested ones is four records and five values.
 TEST(PacketWrite, NestedRecordsCountTowardsTheBounds)

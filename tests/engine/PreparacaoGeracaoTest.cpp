@@ -15,6 +15,7 @@
 #include <QTextStream>
 
 #include "data/ClientDataSet.h"
+#include "data/Packet.h"
 #include "db/Connection.h"
 #include "db/Query.h"
 #include "db/Transaction.h"
@@ -353,6 +354,45 @@ TEST(PreparacaoGeracao, ALongFolderIsKeptWhole)
         EXPECT_EQ(QDir(escolhida).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
                   QStringList{carga.chopped(1)});
     }
+}
+
+// A court file the program could not read back is refused plainly: the run stops naming the
+// file and the limits, the file of an earlier run stays as it was and no temporary is left.
+// (The writer streams its records as the layouts' output does, within limits lowered to two
+// records.)
+TEST(PreparacaoGeracao, ACourtFileTooLargeToReadBackStopsTheRunAndKeepsTheOldFile)
+{
+    Bancada b;
+    const QString pasta = b.saida.path() + QStringLiteral("/CARGA MENSAL (03)/");
+    ASSERT_TRUE(QDir().mkdir(pasta));
+    const QString arquivo = pasta + QStringLiteral("AGENCIA.XML");
+    port::writeFileAtomic(arquivo, "da rodada anterior");
+    const data::PacketBounds limites{.fileBytes = 1 << 20, .rows = 2, .values = 100};
+    const RegistroEscritores escritores{{QStringLiteral("AGENCIA"), [&](TdmArqs& e) {
+                                             if (!e.iniciarArquivo(QStringLiteral("AGENCIA")))
+                                                 return;
+                                             data::PacketFileWriter saida(
+                                                 {data::stringField(QStringLiteral("AGN_Nome"), 50)},
+                                                 e.carga().PathXml + QStringLiteral("AGENCIA.XML"),
+                                                 data::PacketFormat::Utf8Xml, limites);
+                                             for (const char* nome : {"Central", "Norte", "Sul"})
+                                                 saida.append({db::Value(QString::fromLatin1(nome))});
+                                             saida.commit();
+                                         }}};
+    const ResultadoGeracao r = b.rodar(b.marco(), escritores);
+
+    EXPECT_FALSE(r.concluida);
+    EXPECT_EQ(r.mensagem.caption, QStringLiteral("Erro"));
+    EXPECT_EQ(
+        r.mensagem.text,
+        QStringLiteral("Erro na Geração dos Arquivos!\r\rDescrição do Erro: O arquivo \"") + arquivo +
+            QStringLiteral("\" não foi gravado: ficaria grande demais para um pacote de dados (o limite é de "
+                           "1 MB, 2 registros e 100 valores), e o programa não conseguiria lê-lo de novo. O "
+                           "arquivo que já existia com esse nome não foi alterado."));
+    QFile f(arquivo);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), QByteArray("da rodada anterior"));
+    EXPECT_EQ(QDir(pasta).entryList(QDir::Files), QStringList{QStringLiteral("AGENCIA.XML")});
 }
 
 TEST(PreparacaoGeracao, AFolderThatCannotBeMadeStopsTheRunNamingTheFolderAndTheCause)
