@@ -20,6 +20,7 @@
 #include "port/MessageService.h"
 #include "port/Spreadsheet.h"
 #include "support/FixtureDb.h"
+#include "support/LimitesDePacote.h"
 
 using namespace core;
 
@@ -421,36 +422,26 @@ TEST_F(FormImportaXLS, PacoteAlemDosLimitesNaoSubstituiATabela)
          [&] { return unificarPacotes(*tipoPlanilha(tipo), m_tabelas); },
          QStringLiteral("Processo Efetuado !")},
     };
-    struct Alem {
-        const char* nome;
-        qint64 bytes, registros, valores; // taken off the packet's own
-    };
-    const Alem casos[] = {{"nos limites", 0, 0, 0},
-                          {"um byte além", 1, 0, 0},
-                          {"um registro além", 0, 1, 0},
-                          {"um valor além", 0, 0, 1}};
     for (const Botao& b : botoes) {
-        for (const Alem& c : casos) {
+        for (const testsupport::LimiteDoPacote& c : testsupport::kLimitesDoPacote) {
             SCOPED_TRACE(testing::Message() << b.nome << ", " << c.nome);
             gravarTabelas();
             const QString alvo = m_tabelas + b.alvo;
             const QByteArray antes = lerArquivo(alvo);
             const data::ClientDataSet pacote = b.pacote();
             ASSERT_EQ(pacote.recordCount(), 2);
-            const data::PacketBounds limites{
-                .fileBytes = data::packetBytes(pacote, data::PacketFormat::AnsiXml).size() - c.bytes,
-                .rows = 2 - c.registros,
-                .values = 8 - c.valores};
+            const data::PacketBounds limites =
+                c.para(data::packetBytes(pacote, data::PacketFormat::AnsiXml).size(), 2, 8);
             comLimites(limites);
             escolher(tipo, QStringLiteral(ZUNDREL_PLANILHAS "/especificacao.xls"));
             m_mensagens.clear();
             m_form->findChild<QPushButton*>(QString::fromLatin1(b.nome))->click();
-            const bool grava = c.bytes + c.registros + c.valores == 0;
             EXPECT_EQ(m_mensagens.texts(),
-                      QStringList{grava ? b.sucesso
-                                        : QString::fromUtf8(
-                                              data::PacketError::tooLargeToWrite(alvo, limites, {}).what())});
-            if (grava)
+                      QStringList{!c.passa()
+                                      ? b.sucesso
+                                      : QString::fromUtf8(
+                                            data::PacketError::tooLargeToWrite(alvo, limites, {}).what())});
+            if (!c.passa())
                 EXPECT_EQ(lerArquivo(alvo), data::packetBytes(pacote, data::PacketFormat::AnsiXml));
             else
                 EXPECT_EQ(lerArquivo(alvo), antes);

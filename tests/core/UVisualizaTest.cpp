@@ -20,6 +20,7 @@
 #include "data/DataSetModel.h"
 #include "data/Packet.h"
 #include "port/MessageService.h"
+#include "support/LimitesDePacote.h"
 
 using namespace core;
 
@@ -203,25 +204,18 @@ TEST_F(FormVisualiza, SalvarComFiltroGravaTodosOsRegistros)
 TEST_F(FormVisualiza, SalvarAlemDosLimitesMantemOArquivo)
 {
     const QString caminho = m_tabelas + QStringLiteral("FUNCAO.XML");
-    const QByteArray antes = lerArquivo(caminho);
-    struct Alem {
-        const char* nome;
-        qint64 bytes, registros, valores; // taken off the packet's own
-    };
-    const Alem casos[] = {{"um byte além", 1, 0, 0},
-                          {"um registro além", 0, 1, 0},
-                          {"um valor além", 0, 0, 1},
-                          {"nos limites", 0, 0, 0}};
-    for (const Alem& c : casos) {
+    for (const testsupport::LimiteDoPacote& c : testsupport::kLimitesDoPacote) {
         SCOPED_TRACE(c.nome);
+        gravarPacote(caminho, {{QStringLiteral("01"), QStringLiteral("1.50")},
+                               {QStringLiteral("02"), QStringLiteral("2.25")}});
+        const QByteArray antes = lerArquivo(caminho);
         // The packet the save writes: the two records and an empty one, no change log (in
         // another order, of the same size).
         data::ClientDataSet esperado = data::loadPacket(caminho);
         esperado.appendRecord({db::Value(), db::Value()});
         esperado.mergeChangeLog();
         const QByteArray bytes = data::packetBytes(esperado);
-        const data::PacketBounds limites{
-            .fileBytes = bytes.size() - c.bytes, .rows = 3 - c.registros, .values = 6 - c.valores};
+        const data::PacketBounds limites = c.para(bytes.size(), 3, 6);
         m_form = std::make_unique<TFrmVisualiza>(m_instalacao.ambiente(), m_dmAplic, nullptr, limites);
         m_form->show();
         QCoreApplication::processEvents();
@@ -231,7 +225,7 @@ TEST_F(FormVisualiza, SalvarAlemDosLimitesMantemOArquivo)
         m_mensagens.clear();
         w<QPushButton>("BtnConfirma")->click();
         ASSERT_EQ(m_mensagens.messages().size(), 1);
-        if (c.bytes + c.registros + c.valores == 0) {
+        if (!c.passa()) {
             EXPECT_EQ(m_mensagens.messages().first().text, QStringLiteral("Arquivo Salvo com Sucesso!"));
             EXPECT_EQ(lerArquivo(caminho).size(), bytes.size());
             EXPECT_EQ(data::loadPacket(caminho).recordCount(), 3);

@@ -10,6 +10,7 @@
 #include "port/AtomicFile.h"
 #include "support/Golden.h"
 #include "support/LimiteDeArquivo.h"
+#include "support/LimitesDePacote.h"
 #include "support/PrintQt.h"
 
 using data::ClientDataSet;
@@ -581,9 +582,9 @@ QString refusal(const QString& path, const data::PacketBounds& b, bool oldFile)
 
 // A packet the readers would refuse is not written, in any form, whole or record by record:
 // its records and values are counted before the temporary file is made, its bytes as they go
-// out. The user reads which file and which bounds; the file on disk stays as it was and no
-// temporary is left. At every bound the packet is written and reads back. (The bounds are
-// lowered to the packet's own size, records and values.)
+// out. The user reads which file and which bounds; the file on disk stays as it was (or none
+// is made) and no temporary is left. At every bound the packet is written and reads back.
+// (The bounds are lowered to the packet's own size, records and values.)
 TEST(PacketWrite, NothingIsWrittenPastTheBoundsTheReadersKeep)
 {
     const ClientDataSet table = ampersandTable();
@@ -594,30 +595,16 @@ TEST(PacketWrite, NothingIsWrittenPastTheBoundsTheReadersKeep)
         PacketFormat format;
         bool byRecord;
     };
-    struct Past {
-        const char* name;
-        qint64 bytes, rows, values; // taken off the packet's own
-        bool fileBefore = true;
-    };
-    const Past cases[] = {{"at every bound", 0, 0, 0},
-                          {"a byte past", 1, 0, 0},
-                          {"a record past", 0, 1, 0},
-                          {"a value past", 0, 0, 1},
-                          {"two records past, with no file before", 0, 2, 0, false}};
     for (const Form form : {Form{PacketFormat::Utf8Xml, false}, Form{PacketFormat::AnsiXml, false},
                             Form{PacketFormat::Binary, false}, Form{PacketFormat::Utf8Xml, true},
                             Form{PacketFormat::AnsiXml, true}}) {
-        for (const Past& c : cases) {
+        const QByteArray bytes = data::packetBytes(table, form.format);
+        for (const testsupport::LimiteDoPacote& c : testsupport::kLimitesDoPacote) {
             SCOPED_TRACE(testing::Message()
-                         << int(form.format) << (form.byRecord ? " by record, " : ", ") << c.name);
-            const bool oldFile = c.fileBefore;
-            QFile::remove(path);
-            if (oldFile)
-                port::writeFileAtomic(path, old);
-            const QByteArray bytes = data::packetBytes(table, form.format);
-            const data::PacketBounds bounds{
-                .fileBytes = bytes.size() - c.bytes, .rows = 3 - c.rows, .values = 9 - c.values};
-            if (c.bytes + c.rows + c.values == 0) {
+                         << int(form.format) << (form.byRecord ? " by record, " : ", ") << c.nome);
+            port::writeFileAtomic(path, old);
+            const data::PacketBounds bounds = c.para(bytes.size(), 3, 9);
+            if (!c.passa()) {
                 writeWithin(table, path, form.format, form.byRecord, bounds);
                 EXPECT_TRUE(fileBytes(path) == bytes);
                 EXPECT_EQ(data::loadPacket(path).recordCount(), 3);
@@ -627,13 +614,24 @@ TEST(PacketWrite, NothingIsWrittenPastTheBoundsTheReadersKeep)
                     ADD_FAILURE() << "written";
                 } catch (const data::PacketError& e) {
                     EXPECT_EQ(e.cause(), data::PacketError::Cause::TooLarge);
-                    EXPECT_EQ(QString::fromUtf8(e.what()), refusal(path, bounds, oldFile));
+                    EXPECT_EQ(QString::fromUtf8(e.what()), refusal(path, bounds, true));
                 }
-                EXPECT_EQ(fileBytes(path), oldFile ? old : QByteArray());
+                EXPECT_EQ(fileBytes(path), old);
             }
-            EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files),
-                      oldFile ? QStringList{"DESTINACAO_RECURSO_2019.XML"} : QStringList{});
+            EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"DESTINACAO_RECURSO_2019.XML"});
         }
+
+        SCOPED_TRACE(testing::Message()
+                     << int(form.format) << (form.byRecord ? " by record, " : ", ") << "with no file before");
+        QFile::remove(path);
+        const data::PacketBounds bounds{.fileBytes = bytes.size(), .rows = 2, .values = 9};
+        try {
+            writeWithin(table, path, form.format, form.byRecord, bounds);
+            ADD_FAILURE() << "written";
+        } catch (const data::PacketError& e) {
+            EXPECT_EQ(QString::fromUtf8(e.what()), refusal(path, bounds, false));
+        }
+        EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{});
     }
 }
 
