@@ -348,7 +348,7 @@ void TFrmVisualiza::salvar()
         Cds.mergeChangeLog();
         data::savePacket(Cds, caminho, data::PacketFormat::Utf8Xml, m_limites);
     } catch (const data::PacketError& e) {
-        // Too large to be read again: the cause and the limits are told.
+        // Its cause is told: a packet too large to be read again names the limits.
         caixa(QStringLiteral("Erro"), falha + QStringLiteral("\r\r") + QString::fromUtf8(e.what()),
               port::MsgIcon::Error);
         return;
