@@ -55,8 +55,8 @@ class CanalDataSnapRest : public CanalDataSnap {
 public:
     static constexpr const char* kContexto = "datasnap/";
     static constexpr const char* kCabecalhoAutentica = "DSAutentica";
-    // The largest answer read: a search of a whole year's cancelled entries of a large
-    // municipality answers a few megabytes.
+    // The largest answer read. A row of the search result is a few hundred bytes, so even
+    // tens of thousands of cancelled entries answer a few megabytes.
     static constexpr qint64 kLimiteResposta = qint64(64) * 1024 * 1024;
     // The longest server error text shown whole, in characters and in lines.
     static constexpr qsizetype kMaximoErro = 500;

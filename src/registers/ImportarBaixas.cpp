@@ -64,8 +64,7 @@ void conferirResposta(const data::ClientDataSet& pacote)
     for (const char* campo : kCamposResultado)
         if (pacote.fieldIndex(QLatin1StringView(campo)) < 0)
             throw core::Erro(
-                QStringLiteral("A resposta do servidor de aplicação do GRESK não traz o campo "
-                               "\"%1\".")
+                QStringLiteral("A resposta do servidor de aplicação do GRESK não traz o campo \"%1\".")
                     .arg(QLatin1StringView(campo)) +
                 u'\r' + kNadaCarregado + u'\r' +
                 QStringLiteral("Verifique se o servidor de aplicação do GRESK está atualizado."));
