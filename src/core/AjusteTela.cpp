@@ -127,6 +127,7 @@ constexpr Leitura kPalavrasConhecidas[] = {
     {"MOVIM", "Movimento"},
     {"MOVIMENTACAO", "Movimentação"},
     {"MUNICIPIO", "Município"},
+    {"NFE", "NF-e"},
     {"NRO", "Nº"},
     {"NUM", "Nº"},
     {"NUMERO", "Número"},
@@ -136,6 +137,7 @@ constexpr Leitura kPalavrasConhecidas[] = {
     {"ORCAMENTARIA", "Orçamentária"},
     {"ORGAO", "Órgão"},
     {"PAGINA", "Página"},
+    {"PAGTO", "Pagamento"},
     {"PARCELA", "Parcela"},
     {"PERC", "Perc."},
     {"PERIODO", "Período"},
@@ -145,6 +147,7 @@ constexpr Leitura kPalavrasConhecidas[] = {
     {"PUBLICACAOOBRIGATORIA", "Publicação Obrigatória"},
     {"PROTOC", "Protocolo"},
     {"QTD", "Qtd"},
+    {"QTDE", "Qtde."},
     {"REC", "Receita"},
     {"REF", "Referência"},
     {"REFERENCIA", "Referência"},
@@ -161,23 +164,21 @@ constexpr Leitura kPalavrasConhecidas[] = {
     {"VLR", "Valor"},
 };
 
-constexpr const char* kSiglas[] = {"CEP", "CNPJ", "CPF", "DV", "ID",   "LDO", "LOA", "LRF", "NF",
-                                   "NFE", "PDF",  "PPA", "RG", "RPPS", "TCE", "UF",  "XML"};
+// Siglas keep their capitals.
+constexpr const char* kSiglas[] = {"CEP", "CNPJ", "CPF", "CRC", "DV", "IBGE", "ID",  "IE", "LDO", "LOA",
+                                   "LRF", "NF",   "PDF", "PPA", "RG", "RPPS", "TCE", "UF", "UG",  "XML"};
 
 // Plain words that column names join together ("DTPRIMEIRAPARCELA", "POSSUITAXAINGRESSO"),
-// read in title case; with the words above, the siglas and the kinds below, what a joined name
-// is taken apart into.
+// read in title case; with the words above and the siglas, what a joined name is taken apart into.
 constexpr const char* kPalavras[] = {
-    "ALTERA",   "ANO",          "ATA",      "ATIVO",      "AUTORIZADO",  "BANCO",   "BRUTO",
-    "CADASTRO", "CONSELHO",     "CONTA",    "CONTRATADO", "CONTRATO",    "DIGITAL", "DOCUMENTO",
-    "ENTIDADE", "ESFERA",       "EXTERIOR", "FIM",        "FINANCEIRA",  "FUNDO",   "INGRESSO",
-    "INICIAL",  "INVESTIDORES", "LEI",      "LOCAL",      "META",        "METAS",   "MOEDA",
-    "NATUREZA", "NOME",         "OUTRO",    "PAI",        "PERFORMANCE", "POSSUI",  "PRAZO",
-    "PRIMEIRA", "QUALIFICADOS", "TAXA",     "TERMO",      "TOTAL",       "ULTIMA",  "VALOR",
+    "ALTERA",   "ANO",   "ASSUNTO",     "ATA",     "ATIVO",     "ATO",      "AUTORIZADO",   "BANCO",
+    "BASE",     "BRUTO", "CADASTRO",    "CHAVE",   "CONSELHO",  "CONTA",    "CONTRATADO",   "CONTRATO",
+    "CORRENTE", "DATA",  "DECRETO",     "DIGITAL", "DOCUMENTO", "ENTIDADE", "ESFERA",       "EXTERIOR",
+    "FICHA",    "FIM",   "FINANCEIRA",  "FUNDO",   "INGRESSO",  "INICIAL",  "INVESTIDORES", "LEI",
+    "LOCAL",    "META",  "METAS",       "MOEDA",   "NATUREZA",  "NOME",     "OFICIAL",      "ORDENADOR",
+    "OUTRO",    "PAI",   "PERFORMANCE", "PODER",   "POSSUI",    "PRAZO",    "PRIMEIRA",     "QUALIFICADOS",
+    "QUOTAS",   "TAXA",  "TERMO",       "TIPO",    "TIPOS",     "TOTAL",    "ULTIMA",       "VALOR",
 };
-
-// Kinds that column names join to the next word, longest first.
-constexpr const char* kInicios[] = {"NUMERO", "VALOR", "DATA", "TIPO", "COD", "NUM", "QTD", "VLR"};
 
 // The reading of `nome` in `tabela`, or nothing.
 template <std::size_t N> std::optional<QString> ler(const Leitura (&tabela)[N], const QString& nome)
@@ -197,8 +198,6 @@ bool sigla(const QString& palavra)
 bool palavraSimples(const QString& palavra)
 {
     return std::any_of(std::begin(kPalavras), std::end(kPalavras),
-                       [&](const char* p) { return palavra == QLatin1String(p); }) ||
-           std::any_of(std::begin(kInicios), std::end(kInicios),
                        [&](const char* p) { return palavra == QLatin1String(p); });
 }
 
@@ -441,25 +440,14 @@ QString tituloColuna(const QString& campo, const QString& prefixo)
         return *conhecido;
     QStringList palavras;
     for (const QString& palavra : nome.split(u'_', Qt::SkipEmptyParts)) {
-        // Words run together ("DTPRIMEIRAPARCELA") read apart.
-        if (const std::optional<QStringList> partes = separar(palavra)) {
+        // Words run together ("DTPRIMEIRAPARCELA") read apart, where every piece is a word the
+        // titles know; any other keeps its letters as they stand ("CODLO"), never re-cased
+        // into a word it is not.
+        if (const std::optional<QStringList> partes = separar(palavra))
             for (const QString& parte : *partes)
                 palavras << lerPalavra(parte);
-            continue;
-        }
-        // Else a word joined to its kind ("DATAAPROVACAO", "NUMEROALT") reads as two.
-        QString resto = palavra;
-        for (const char* inicio : kInicios) {
-            if (ler(kPalavrasConhecidas, resto) || sigla(resto))
-                break;
-            const QLatin1String i(inicio);
-            if (resto.size() > i.size() + 2 && resto.startsWith(i)) {
-                palavras << lerPalavra(i);
-                resto = resto.mid(i.size());
-                break;
-            }
-        }
-        palavras << lerPalavra(resto);
+        else
+            palavras << palavra;
     }
     return palavras.isEmpty() ? campo : palavras.join(u' ');
 }

@@ -278,6 +278,9 @@ public:
                                      std::function<void()> acao);
     // The caption of a field in the edit area.
     QLabel* legenda(const QString& coluna) const;
+    // The title of a grid column the register gives none: its field's caption in the edit
+    // area where it has one of a title's length, else its name in words (core::tituloColuna).
+    QString tituloPadrao(const QString& coluna) const;
     // An information label under a field (a looked-up name or description), filled later.
     QLabel* adicionarRotuloCampo(const QString& coluna, const QString& nome);
     QPushButton* BtnConfirma() const { return m_confirma; }
