@@ -11,6 +11,7 @@
 #include <QHeaderView>
 #include <QLayout>
 #include <QLineEdit>
+#include <QRegularExpression>
 #include <QScreen>
 #include <QStyle>
 #include <QStyleOptionFrame>
@@ -35,12 +36,14 @@ constexpr Leitura kTitulosConhecidos[] = {
     {"ANOEMPENHO", "Ano Emp."},
     {"ANOLEI", "Ano da Lei"},
     {"ATAAPROVACAO", "Ata de Aprovação"},
+    {"CEPCI", "CEP"},
     {"CGC", "CNPJ"},
     {"CNCCOM", "Concorrência Compras"},
     {"CNCOBR", "Concorrência Obras"},
     {"CNVCOM", "Convite Compras"},
     {"CNVOBR", "Convite Obras"},
     {"COD", "Código"},
+    {"COMPL", "Complemento"},
     {"CONTROLE_ATA_RP", "Controle da Ata RP"},
     {"CODIF", "Código"},
     {"CODRE", "Receita"},
@@ -52,6 +55,9 @@ constexpr Leitura kTitulosConhecidos[] = {
     {"DSPOBR", "Dispensa Obras"},
     {"DTCAD", "Dt.Cadastro"},
     {"EMPRESA", "Entidade"},
+    {"ENDER", "Endereço"},
+    {"INEST", "Inscrição Estadual"},
+    {"INSCIM", "Inscrição Municipal"},
     {"INSMF", "CNPJ/CPF"},
     {"LEI_ALTERA", "Altera Lei"},
     {"LEI_ANO", "Ano da Lei"},
@@ -70,6 +76,7 @@ constexpr Leitura kTitulosConhecidos[] = {
     {"ORG_CODIGO", "Órgão"},
     {"PESS_MATRICULA", "Matrícula"},
     {"PKEMP", "Chave Emp."},
+    {"TELEF", "Telefone"},
     {"TMDCOM", "Tomada de Preços Compras"},
     {"TIPO_DESC_MT", "Tipo de Desconto"},
     {"TPARQDIGITAL", "Tipo do Arquivo"},
@@ -97,6 +104,7 @@ constexpr Leitura kPalavrasConhecidas[] = {
     {"CODIGO", "Código"},
     {"COMPETENCIA", "Competência"},
     {"COMUNICACAO", "Comunicação"},
+    {"CONJUGUE", "Cônjuge"},
     {"CONTRIBUICAO", "Contribuição"},
     {"COTIZACAO", "Cotização"},
     {"DESCRICAO", "Descrição"},
@@ -109,6 +117,7 @@ constexpr Leitura kPalavrasConhecidas[] = {
     {"EXEC", "Execução"},
     {"EXECUCAO", "Execução"},
     {"EMPRESA", "Entidade"},
+    {"ENDERECO", "Endereço"},
     {"ESPECIFICACAO", "Especificação"},
     {"EXERCICIO", "Exercício"},
     {"FINAN", "Financeira"},
@@ -122,6 +131,7 @@ constexpr Leitura kPalavrasConhecidas[] = {
     {"INVEST", "Investimento"},
     {"LICITACAO", "Licitação"},
     {"LIQ", "Líq."},
+    {"MAE", "Mãe"},
     {"MATRICULA", "Matrícula"},
     {"MES", "Mês"},
     {"MOVIM", "Movimento"},
@@ -171,13 +181,16 @@ constexpr const char* kSiglas[] = {"CEP", "CNPJ", "CPF", "CRC", "DV", "IBGE", "I
 // Plain words that column names join together ("DTPRIMEIRAPARCELA", "POSSUITAXAINGRESSO"),
 // read in title case; with the words above and the siglas, what a joined name is taken apart into.
 constexpr const char* kPalavras[] = {
-    "ALTERA",   "ANO",   "ASSUNTO",     "ATA",     "ATIVO",     "ATO",      "AUTORIZADO",   "BANCO",
-    "BASE",     "BRUTO", "CADASTRO",    "CHAVE",   "CONSELHO",  "CONTA",    "CONTRATADO",   "CONTRATO",
-    "CORRENTE", "DATA",  "DECRETO",     "DIGITAL", "DOCUMENTO", "ENTIDADE", "ESFERA",       "EXTERIOR",
-    "FICHA",    "FIM",   "FINANCEIRA",  "FUNDO",   "INGRESSO",  "INICIAL",  "INVESTIDORES", "LEI",
-    "LOCAL",    "META",  "METAS",       "MOEDA",   "NATUREZA",  "NOME",     "OFICIAL",      "ORDENADOR",
-    "OUTRO",    "PAI",   "PERFORMANCE", "PODER",   "POSSUI",    "PRAZO",    "PRIMEIRA",     "QUALIFICADOS",
-    "QUOTAS",   "TAXA",  "TERMO",       "TIPO",    "TIPOS",     "TOTAL",    "ULTIMA",       "VALOR",
+    "ALTERA",   "ANO",       "ASSUNTO",      "ATA",           "ATIVO",       "ATO",        "AUTORIZADO",
+    "BAIRRO",   "BANCO",     "BASE",         "BRUTO",         "CADASTRO",    "CASADO",     "CELULAR",
+    "CHAVE",    "CIDADE",    "COMPLEMENTO",  "CONSELHO",      "CONTA",       "CONTRATADO", "CONTRATO",
+    "CORRENTE", "DATA",      "DECRETO",      "DIGITAL",       "DOCUMENTO",   "EMAIL",      "ENTIDADE",
+    "ENVIADO",  "ESFERA",    "EXTERIOR",     "FICHA",         "FIM",         "FINANCEIRA", "FONE",
+    "FUNDO",    "INGRESSO",  "INICIAL",      "INVESTIDORES",  "LEI",         "LOCAL",      "META",
+    "METAS",    "MOEDA",     "NACIONAL",     "NACIONALIDADE", "NATUREZA",    "NOME",       "OBJETO",
+    "OFICIAL",  "ORDENADOR", "OUTRO",        "PAI",           "PERFORMANCE", "PODER",      "POSSUI",
+    "PRAZO",    "PRIMEIRA",  "QUALIFICADOS", "QUOTAS",        "SIMPLES",     "TAXA",       "TELEFONE",
+    "TERMO",    "TIPO",      "TIPOS",        "TOTAL",         "ULTIMA",      "VALOR",
 };
 
 // The reading of `nome` in `tabela`, or nothing.
@@ -433,6 +446,10 @@ void alargarColunasAoConteudo(QTableView& grade, int maximo)
 
 QString tituloColuna(const QString& campo, const QString& prefixo)
 {
+    // A name given as a title ("Nº Título", a query's quoted alias) stands as it is.
+    static const QRegularExpression nomeDeColuna(QStringLiteral("^[A-Za-z0-9_]*$"));
+    if (!nomeDeColuna.match(campo).hasMatch())
+        return campo;
     QString nome = campo.toUpper();
     if (!prefixo.isEmpty() && nome.startsWith(prefixo.toUpper()) && nome.size() > prefixo.size())
         nome = nome.mid(prefixo.size());

@@ -428,9 +428,7 @@ QLabel* FrmRegistro::legenda(const QString& coluna) const
 QString FrmRegistro::tituloPadrao(const QString& coluna) const
 {
     if (const QLabel* rotulo = legenda(coluna)) {
-        QString texto = rotulo->text().remove(u'&').trimmed();
-        if (texto.endsWith(u':'))
-            texto.chop(1);
+        const QString texto = rotulo->text().trimmed();
         // A caption that is the column's own name, or a sentence rather than a title, leaves
         // the title to the name's words.
         if (!texto.isEmpty() && texto.compare(coluna, Qt::CaseInsensitive) != 0 &&

@@ -463,6 +463,12 @@ TEST(TituloColuna, ReadsAsPortugueseWords)
         {{"QTDEQUOTAS", ""}, "Qtde. Quotas"},
         {{"CONTACORRENTE", ""}, "Conta Corrente"},
         {{"MESPAGTO", ""}, "Mês Pagamento"},
+        {{"NOMEMAE", ""}, "Nome Mãe"},
+        {{"CODCIDADE", ""}, "Cód. Cidade"},
+        {{"SIMPLESNACIONAL", ""}, "Simples Nacional"},
+        {{"INEST", ""}, "Inscrição Estadual"},
+        // A name written as a title (a query's quoted alias) stands as it is.
+        {{"Nº Título", ""}, "Nº Título"},
         // A name split only where every piece is a known word; any other keeps its letters,
         // never re-cased into a word it is not.
         {{"CODLO", ""}, "CODLO"},
@@ -471,7 +477,7 @@ TEST(TituloColuna, ReadsAsPortugueseWords)
         {{"TIPO_XPTO", ""}, "Tipo XPTO"},
     };
     for (const auto& [entrada, titulo] : casos)
-        EXPECT_EQ(tituloColuna(QString::fromLatin1(entrada.first), QString::fromLatin1(entrada.second)),
+        EXPECT_EQ(tituloColuna(QString::fromUtf8(entrada.first), QString::fromUtf8(entrada.second)),
                   QString::fromUtf8(titulo))
             << entrada.first;
 }

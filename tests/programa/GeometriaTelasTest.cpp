@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <map>
 #include <memory>
@@ -60,6 +61,7 @@
 #include "port/MessageService.h"
 #include "registers/Consultas.h"
 #include "registers/FrmDividaSaldo.h"
+#include "registers/FrmRegistro.h"
 #include "registers/ListaManual.h"
 #include "support/FixtureDb.h"
 #include "support/PrintQt.h"
@@ -192,13 +194,26 @@ bool tituloCru(const QString& titulo, const QString& nome, const QStringList& le
                                       QStringLiteral("ProcLic"), QStringLiteral("Licit"),
                                       QStringLiteral("Codif"),   QStringLiteral("Aliquota"),
                                       QStringLiteral("Conjugue")};
-    if (dados.contains(titulo) || legendas.contains(titulo))
+    // A name that is no plain column name ("Nº Título", a query's quoted alias) was written as a
+    // title.
+    static const QRegularExpression nomeSimples(QStringLiteral("^[A-Za-z0-9_]+$"));
+    if (dados.contains(titulo) || legendas.contains(titulo) || !nomeSimples.match(nome).hasMatch())
         return false;
     QString junto = nome;
     junto.remove(u'_');
     const bool cru =
         titulo.compare(nome, Qt::CaseInsensitive) == 0 || titulo.compare(junto, Qt::CaseInsensitive) == 0;
     return cru && !(core::palavraConhecida(junto.toUpper()) && core::tituloColuna(nome) == titulo);
+}
+
+// A title made of siglas alone ("CNPJ/CPF").
+bool soSiglas(const QString& titulo)
+{
+    static const QRegularExpression separador(QStringLiteral("[/ ]"));
+    const QStringList partes = titulo.split(separador, Qt::SkipEmptyParts);
+    return std::all_of(partes.begin(), partes.end(), [](const QString& p) {
+        return core::palavraConhecida(p) && core::tituloColuna(p) == p;
+    });
 }
 
 // The dataset column under a grid's column (empty for a grid over another model).
@@ -285,7 +300,8 @@ QStringList defeitosNaVista(QWidget& janela)
             if (g->isColumnHidden(i))
                 continue;
             const QString titulo = g->model()->headerData(i, Qt::Horizontal).toString();
-            if (titulo.contains(u'_') || (titulo.size() > 4 && titulo == titulo.toUpper()))
+            if (titulo.contains(u'_') ||
+                (titulo.size() > 4 && titulo == titulo.toUpper() && !soSiglas(titulo)))
                 defeitos << QStringLiteral("picker column titled with its name %1").arg(titulo);
             if (g->columnWidth(i) < vista->sizeHintForColumn(i))
                 defeitos << QStringLiteral("picker column \"%1\" cut (%2 < %3)")
@@ -617,6 +633,34 @@ TEST_F(GeometriaTelas, EveryPickerShowsReadableTitlesAndWholeRows)
         EXPECT_EQ(defeitosDe(*dialogo).join(u'\n'), QString()) << p.nome.toStdString();
         dialogo->reject();
     }
+}
+
+// The query pickers the registers' lookups open (suppliers, contracts, revenues, responsibles,
+// councils, investments...), as their lookup buttons open them.
+TEST_F(GeometriaTelas, EveryQueryPickerOfTheRegistersShowsReadableTitles)
+{
+    const auto registros = registers::registrosDoPrograma(*m_dm, [this] { return m_inst->pastaTabelas(); });
+    int vistos = 0;
+    for (const auto& [codigo, abrir] : registros)
+        comRegistro(codigo, [&](QWidget& janela) {
+            const auto* registro = dynamic_cast<registers::FrmRegistro*>(&janela);
+            if (!registro)
+                return;
+            for (const registers::Consulta& c : registro->descritor().consultas) {
+                if (c.tipo != registers::Consulta::Tipo::Sql)
+                    continue;
+                core::TFrmLocConsulta picker(*m_dm, c.titulo, QStringLiteral("CdsLoc"), c.sqlLista, &janela);
+                picker.definirColunas(c.titulos, false);
+                picker.abrir();
+                picker.show();
+                QApplication::processEvents();
+                EXPECT_EQ(defeitosDe(picker).join(u'\n'), QString())
+                    << codigo.toStdString() << " " << c.campo.toStdString();
+                picker.reject();
+                ++vistos;
+            }
+        });
+    EXPECT_GE(vistos, 10);
 }
 
 // The council's summary appears beside its code once the code is left: the window keeps its
