@@ -96,6 +96,7 @@ constexpr Leitura kPalavrasConhecidas[] = {
     {"APROVACAO", "Aprovação"},
     {"ATIV", "Atividade"},
     {"AVALIACAO", "Avaliação"},
+    {"BALCO", "Conta"},
     {"CALCULO", "Cálculo"},
     {"CARENCIA", "Carência"},
     {"CLASSIFICACAO", "Classificação"},
@@ -181,16 +182,17 @@ constexpr const char* kSiglas[] = {"CEP", "CNPJ", "CPF", "CRC", "DV", "IBGE", "I
 // Plain words that column names join together ("DTPRIMEIRAPARCELA", "POSSUITAXAINGRESSO"),
 // read in title case; with the words above and the siglas, what a joined name is taken apart into.
 constexpr const char* kPalavras[] = {
-    "ALTERA",   "ANO",       "ASSUNTO",      "ATA",           "ATIVO",       "ATO",        "AUTORIZADO",
-    "BAIRRO",   "BANCO",     "BASE",         "BRUTO",         "CADASTRO",    "CASADO",     "CELULAR",
-    "CHAVE",    "CIDADE",    "COMPLEMENTO",  "CONSELHO",      "CONTA",       "CONTRATADO", "CONTRATO",
-    "CORRENTE", "DATA",      "DECRETO",      "DIGITAL",       "DOCUMENTO",   "EMAIL",      "ENTIDADE",
-    "ENVIADO",  "ESFERA",    "EXTERIOR",     "FICHA",         "FIM",         "FINANCEIRA", "FONE",
-    "FUNDO",    "INGRESSO",  "INICIAL",      "INVESTIDORES",  "LEI",         "LOCAL",      "META",
-    "METAS",    "MOEDA",     "NACIONAL",     "NACIONALIDADE", "NATUREZA",    "NOME",       "OBJETO",
-    "OFICIAL",  "ORDENADOR", "OUTRO",        "PAI",           "PERFORMANCE", "PODER",      "POSSUI",
-    "PRAZO",    "PRIMEIRA",  "QUALIFICADOS", "QUOTAS",        "SIMPLES",     "TAXA",       "TELEFONE",
-    "TERMO",    "TIPO",      "TIPOS",        "TOTAL",         "ULTIMA",      "VALOR",
+    "ALTERA",   "ANO",      "ASSUNTO",     "ATA",       "ATIVO",        "ATO",           "AUTORIZADO",
+    "BAIRRO",   "BANCO",    "BASE",        "BRUTO",     "CADASTRO",     "CASADO",        "CELULAR",
+    "CHAVE",    "CIDADE",   "COMPLEMENTO", "CONSELHO",  "CONTA",        "CONTRATADO",    "CONTRATO",
+    "CORRENTE", "DATA",     "DECRETO",     "DIGITAL",   "DOCUMENTO",    "EMAIL",         "ENTIDADE",
+    "ENVIADO",  "ESFERA",   "EXTERIOR",    "EXTRA",     "FICHA",        "FIM",           "FINANCEIRA",
+    "FONE",     "FORMA",    "FUNDO",       "INGRESSO",  "INICIAL",      "INVESTIDORES",  "LEI",
+    "LOCAL",    "META",     "METAS",       "MOEDA",     "NACIONAL",     "NACIONALIDADE", "NATUREZA",
+    "NOME",     "OBJETO",   "OFICIAL",     "ORDENADOR", "OUTRO",        "PAI",           "PERFORMANCE",
+    "PODER",    "POSSUI",   "PRAZO",       "PRIMEIRA",  "QUALIFICADOS", "QUOTAS",        "SIMPLES",
+    "TAXA",     "TELEFONE", "TERMO",       "TIPO",      "TIPOS",        "TOTAL",         "ULTIMA",
+    "VALOR",
 };
 
 // The reading of `nome` in `tabela`, or nothing.

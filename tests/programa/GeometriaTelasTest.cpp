@@ -63,6 +63,7 @@
 #include "registers/FrmDividaSaldo.h"
 #include "registers/FrmRegistro.h"
 #include "registers/ListaManual.h"
+#include "registers/pension/FrmRPPSAmort.h"
 #include "support/FixtureDb.h"
 #include "support/PrintQt.h"
 
@@ -661,6 +662,14 @@ TEST_F(GeometriaTelas, EveryQueryPickerOfTheRegistersShowsReadableTitles)
             }
         });
     EXPECT_GE(vistos, 10);
+    // The plan picker of the amortisation details.
+    comRegistro(QStringLiteral("18.14"), [&](QWidget& janela) {
+        auto* detalhe = dynamic_cast<registers::TFrmRPPSAmortDetalhe*>(&janela);
+        ASSERT_TRUE(detalhe);
+        QString titulo;
+        EXPECT_EQ(defeitosDoModal([&] { detalhe->escolherPlano(); }, titulo).join(u'\n'), QString())
+            << titulo.toStdString();
+    });
 }
 
 // The council's summary appears beside its code once the code is left: the window keeps its
