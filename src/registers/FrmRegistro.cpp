@@ -432,7 +432,7 @@ QString FrmRegistro::tituloPadrao(const QString& coluna) const
         // A caption that is the column's own name, or a sentence rather than a title, leaves
         // the title to the name's words.
         if (!texto.isEmpty() && texto.compare(coluna, Qt::CaseInsensitive) != 0 &&
-            texto.size() <= kTituloMaximo && !texto.contains(u'\n'))
+            texto.size() <= kTituloMaximo)
             return texto;
     }
     return core::tituloColuna(coluna);

@@ -278,9 +278,6 @@ public:
                                      std::function<void()> acao);
     // The caption of a field in the edit area.
     QLabel* legenda(const QString& coluna) const;
-    // The title of a grid column the register gives none: its field's caption in the edit
-    // area where it has one of a title's length, else its name in words (core::tituloColuna).
-    QString tituloPadrao(const QString& coluna) const;
     // An information label under a field (a looked-up name or description), filled later.
     QLabel* adicionarRotuloCampo(const QString& coluna, const QString& nome);
     QPushButton* BtnConfirma() const { return m_confirma; }
@@ -369,6 +366,9 @@ private:
     void lookNavegacao();
     void lookEdicao();
     void abrirCadeia();
+    // The title of a grid column the register gives none: its field's caption in the edit
+    // area where it has one of a title's length, else its name in words (core::tituloColuna).
+    QString tituloPadrao(const QString& coluna) const;
     int aplicar(int maximoErros);
     // A save's error message, with the cause of the failed apply when it has one.
     QString comCausa(const QString& mensagem) const;
