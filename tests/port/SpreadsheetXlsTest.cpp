@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <map>
 #include <vector>
 
 #include <QFile>
@@ -68,10 +69,9 @@ TEST(SpreadsheetXlsDamage, DamagedWorkbooksAreRefused)
         // One bit of the sheet's BOF length: the BOF swallows every row, and the library read the
         // sheet as empty.
         {"sheet's BOF of 1040 bytes", [](QByteArray& b) { b[1586] = char(b[1586] ^ 0x04); },
-         "um registro começa depois do fim do fluxo"},
-        {"sheet declaring a row more", [](QByteArray& b) { b[registro(b, kDimensions) + 8] = 7; },
-         "a planilha declara 7 linhas, mas só 6 foram encontradas"},
-        // The last row and its cell turned into records of no meaning: the sheet reads a row short.
+         "um registro da planilha é de um tipo desconhecido"},
+        // The last row and its cell turned into records of no meaning: the sheet would read a row
+        // short.
         {"last row lost",
          [](QByteArray& b) {
              const qsizetype linha = registro(b, kRow, 5);
@@ -79,9 +79,26 @@ TEST(SpreadsheetXlsDamage, DamagedWorkbooksAreRefused)
              gravar16(b, linha, 0);
              gravar16(b, celula, 0);
          },
-         "a planilha declara 6 linhas, mas só 5 foram encontradas"},
-        {"row declaring a column more", [](QByteArray& b) { b[registro(b, kRow) + 8] = 5; },
-         "a linha 1 declara células das colunas A a E que não foram encontradas"},
+         "um registro da planilha é de um tipo desconhecido"},
+        // The only cell of the last row turned into a type that the format does not have, or into
+        // the window of a chart sheet.
+        {"cell of a type that does not exist", [](QByteArray& b) { b[registro(b, kRk, 2)] = 0x7F; },
+         "um registro da planilha é de um tipo desconhecido"},
+        {"cell turned into a window", [](QByteArray& b) { b[registro(b, kRk, 2)] = 0x3E; },
+         "um registro da planilha tem um tamanho que não confere"},
+        // The last row turned into the sheet's end, the bytes after it into a record of their own:
+        // the rows after it would go unread.
+        {"sheet ending before its last rows",
+         [](QByteArray& b) {
+             const qsizetype linha = registro(b, kRow, 5);
+             gravar16(b, linha, 0x000A);
+             gravar16(b, linha + 2, 0);
+             gravar16(b, linha + 4, 0x00EF);
+             gravar16(b, linha + 6, 12);
+         },
+         "a primeira planilha acaba antes dos seus últimos registros"},
+        {"row declaring a column fewer", [](QByteArray& b) { b[registro(b, kRow) + 8] = 3; },
+         "a célula \"D1\" está fora das colunas que a sua linha declara"},
         {"row twice", [](QByteArray& b) { b[registro(b, kRow, 1) + 4] = 0; }, "a linha 1 aparece duas vezes"},
         // Row 2's codes moved onto row 1's: the same cells twice.
         {"cell twice", [](QByteArray& b) { b[registro(b, kMulrk) + 4] = 0; },
@@ -123,6 +140,115 @@ TEST(SpreadsheetXlsDamage, DamagedWorkbooksAreRefused)
         ASSERT_NE(bytes, boa);
         planilhas::esperarRecusa(gravar(dir, bytes), bytes, c.causa);
     }
+}
+
+// The cells of rows 1 to 16, columns A to P, by name.
+std::map<QString, QString> celulas(const Spreadsheet& p)
+{
+    std::map<QString, QString> r;
+    for (int l = 1; l <= 16; ++l)
+        for (int c = 1; c <= 16; ++c)
+            if (!p.cell(l, c).isEmpty())
+                r[port::spreadsheetCellName(l, c)] = p.cell(l, c);
+    return r;
+}
+
+// What a writer may declare as it stands reads with the good file's cells: a sheet whose
+// dimensions take more rows than its cells (Gnumeric counts the room of its charts), a row that
+// declares more columns than its cells (Gnumeric gives every row the sheet's).
+TEST(SpreadsheetXlsDamage, WhatAWriterMayDeclareReadsAsTheGoodFile)
+{
+    const QByteArray boa = planilhaBoa();
+    QTemporaryDir dir;
+    const std::map<QString, QString> esperadas = celulas(Spreadsheet::open(gravar(dir, boa)));
+    ASSERT_EQ(esperadas.size(), 20u);
+    const std::pair<const char*, std::function<void(QByteArray&)>> casos[] = {
+        {"sheet declaring a row more", [](QByteArray& b) { b[registro(b, kDimensions) + 8] = 7; }},
+        {"row declaring a column more", [](QByteArray& b) { b[registro(b, kRow) + 8] = 5; }},
+    };
+    for (const auto& [nome, mudar] : casos) {
+        SCOPED_TRACE(nome);
+        QByteArray b = boa;
+        mudar(b);
+        const Spreadsheet p = Spreadsheet::open(gravar(dir, b));
+        EXPECT_EQ(celulas(p), esperadas);
+        EXPECT_EQ(p.usedRows(), 6);
+    }
+}
+
+QByteArray deOutroPrograma(const QString& nome)
+{
+    QFile f(QStringLiteral(ZUNDREL_PLANILHAS "/") + nome);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// Where the bytes `hex` stand in the file, once: the start of the record a case damages.
+qsizetype achar(const QByteArray& b, const char* hex)
+{
+    const QByteArray padrao = QByteArray::fromHex(hex);
+    const qsizetype em = b.indexOf(padrao);
+    EXPECT_GE(em, 0) << hex;
+    EXPECT_EQ(b.indexOf(padrao, em + 1), -1) << hex;
+    return em;
+}
+
+// Damaged copies of other programs' workbooks, in the records the reader decodes itself (formula
+// results, texts that run on into CONTINUE records, booleans): each one is refused with its cause.
+TEST(SpreadsheetXlsDamage, DamagedTextsAndResultsAreRefused)
+{
+    struct Caso {
+        const char* nome;
+        const char* arquivo;
+        std::function<void(QByteArray&)> danificar;
+        QString causa;
+    };
+    const std::vector<Caso> casos{
+        // The STRING record after C4's formula turned into another record.
+        {"formula's text result lost", "gnumeric.xls",
+         [](QByteArray& b) { gravar16(b, achar(b, "070239001b00015400720061006e"), 0x00EF); },
+         "a fórmula da célula \"C4\" não tem o seu resultado gravado no arquivo"},
+        // C4's formula turned into another record: its text result stands alone.
+        {"text result without its formula", "gnumeric.xls",
+         [](QByteArray& b) { gravar16(b, achar(b, "06005100030002001900000000000000ffff"), 0x00EF); },
+         "um texto de fórmula aparece sem a sua fórmula"},
+        {"formula result of an unknown kind", "libreoffice.xls",
+         [](QByteArray& b) { b[achar(b, "06001800010006001500010001000000ffff") + 10] = 4; },
+         "o resultado de uma fórmula não confere"},
+        {"boolean neither true nor false", "xlwt.xls",
+         [](QByteArray& b) { b[achar(b, "050208000100060011000100") + 10] = 2; },
+         "um valor lógico ou de erro não confere"},
+        // The 9,000 letters of H2 declared 9,001: the text runs past its last CONTINUE record.
+        {"BIFF5 text a letter longer", "gnumeric_biff5.xls",
+         [](QByteArray& b) { b[achar(b, "04022008010007001600282361e7") + 10] = 0x29; },
+         "um texto da planilha não confere"},
+        // The second part of the 8,300 euro signs read as bytes of one letter each.
+        {"text's second part of another width", "xlwt.xls",
+         [](QByteArray& b) { b[achar(b, "3c001f2001ac20ac") + 4] = 0; }, "a tabela de textos não confere"},
+        {"code page no one knows", "gnumeric_biff5.xls",
+         [](QByteArray& b) { gravar16(b, achar(b, "42000200e404") + 4, 12345); },
+         "os textos da pasta de trabalho estão na página de código 12345, que este programa não lê"},
+    };
+    QTemporaryDir dir;
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        QByteArray bytes = deOutroPrograma(QString::fromLatin1(c.arquivo));
+        ASSERT_FALSE(bytes.isEmpty());
+        const QByteArray boa = bytes;
+        c.danificar(bytes);
+        ASSERT_NE(bytes, boa);
+        planilhas::esperarRecusa(gravar(dir, bytes), bytes, c.causa);
+    }
+}
+
+// A BIFF5 workbook's texts are read in its code page: Windows-1252 by the program's own table,
+// any other through the system's conversion (the "á" of 1252 is "ß" in the code page 850).
+TEST(Spreadsheet, OsTextosDoBiff5NaSuaPaginaDeCodigo)
+{
+    QByteArray b = deOutroPrograma(QStringLiteral("gnumeric_biff5.xls"));
+    QTemporaryDir dir;
+    EXPECT_EQ(Spreadsheet::open(gravar(dir, b)).cell(2, 3), QStringLiteral("Recursos Ordinários"));
+    gravar16(b, achar(b, "42000200e404") + 4, 850);
+    EXPECT_EQ(Spreadsheet::open(gravar(dir, b)).cell(2, 3), QStringLiteral("Recursos Ordinßrios"));
 }
 
 // Every single-bit flip of the compound file's header, its table of sectors, the workbook
