@@ -844,13 +844,22 @@ Planilha lerPlanilha(const Fluxo& fluxo, qsizetype inicio, const Livro& livro, S
             }
             break;
         }
-        case kString:
+        case kString: {
             if (!resultadoDeTexto)
                 fluxo.danificado(QStringLiteral("um texto de fórmula aparece sem a sua fórmula"), pos);
+            QString resultado = texto(0, false);
+            // Spreadsheet::WriteExcel writes the text result of a formula in two bytes a letter with
+            // the bytes the wrong way round ("T" as U+5400): every letter then ends in a zero byte,
+            // which no text of letters does.
+            if (!resultado.isEmpty() &&
+                std::ranges::all_of(resultado, [](QChar c) { return (c.unicode() & 0xFF) == 0; }))
+                for (QChar& c : resultado)
+                    c = QChar(char16_t(c.unicode() >> 8));
             storeSpreadsheetCell(folha, int(*resultadoDeTexto >> 16) + 1, int(*resultadoDeTexto & 0xFFFF) + 1,
-                                 texto(0, false), path);
+                                 resultado, path);
             resultadoDeTexto.reset();
             break;
+        }
         case kMulrk:
         case kMulblank: {
             const qsizetype largura = r.tipo == kMulrk ? 6 : 2;

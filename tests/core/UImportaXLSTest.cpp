@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <map>
 #include <optional>
 
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -289,7 +291,7 @@ TEST_F(FormImportaXLS, FalhaNaoApagaOPacoteAnterior)
 }
 
 // A damaged sheet keeps the court table on disk: refused by the reader (one bit of the sheet's
-// BOF, and the library read it as empty), or read without a record (row 2's codes lost). One
+// BOF, which would swallow its rows), or read without a record (row 2's codes lost). One
 // that loses a code further down writes the rows above it and names the coded rows left out.
 TEST_F(FormImportaXLS, PlanilhaDanificadaNaoApagaATabela)
 {
@@ -344,6 +346,242 @@ TEST_F(FormImportaXLS, PlanilhaDanificadaNaoApagaATabela)
         else
             EXPECT_EQ(data::loadPacket(pacote).recordCount(), c.registros);
         EXPECT_EQ(lerArquivo(danificada), bytes);
+    }
+}
+
+using Celulas = std::map<QString, QString>;
+
+// Every cell of a sheet that holds a value, by its name.
+Celulas celulasDe(const port::Spreadsheet& p)
+{
+    Celulas r;
+    for (int l = 1; l <= p.lastRow(); ++l)
+        for (int c = 1; c <= 64; ++c)
+            if (!p.cell(l, c).isEmpty())
+                r[port::spreadsheetCellName(l, c)] = p.cell(l, c);
+    return r;
+}
+
+Celulas unir(Celulas a, const Celulas& b)
+{
+    for (const auto& [nome, texto] : b)
+        a[nome] = texto;
+    return a;
+}
+
+// Good workbooks as other spreadsheet programs save them (tests/fixtures/planilhas/gerar.py writes
+// them again): each reads with its cells, the court-shaped ones convert to their records with the
+// plain success message, and a formula whose result the file does not keep, or keeps as an error,
+// is refused naming the cell, keeping the table on disk.
+TEST_F(FormImportaXLS, PlanilhasDeOutrosProgramas)
+{
+    const QString acentos = QStringLiteral("Ação, São João, Conceição: “aspas”, ½, nº e ª");
+    const QString longa = QStringLiteral("Descrição longa ").repeated(20);
+    // The court table of resource destinations, A1 to D7, with its records: the codes zero-padded,
+    // the longest description cut to its field's 250 letters.
+    const Celulas tabela{{"A1", "EXERCICIO"},
+                         {"B1", "CODIGO"},
+                         {"C1", "DESCRICAO"},
+                         {"D1", "TIPO"},
+                         {"A2", "2019"},
+                         {"B2", "0"},
+                         {"C2", "Recursos Ordinários"},
+                         {"D2", "1"},
+                         {"A3", "2019"},
+                         {"B3", "1"},
+                         {"C3", "Receitas de Impostos - Educação (MDE)"},
+                         {"D3", "1"},
+                         {"A4", "2019"},
+                         {"B4", "15"},
+                         {"C4", "Transferências do FUNDEB 15"},
+                         {"D4", "2"},
+                         {"A5", "2019"},
+                         {"B5", "22"},
+                         {"C5", acentos},
+                         {"D5", "2"},
+                         {"A6", "2019"},
+                         {"B6", "23"},
+                         {"C6", "Linha oculta"},
+                         {"D6", "1"},
+                         {"A7", "2019"},
+                         {"B7", "99"},
+                         {"C7", longa},
+                         {"D7", "3"}};
+    const std::vector<QStringList> registrosDaTabela{
+        {"2019", "00", "Recursos Ordinários", "1"},
+        {"2019", "01", "Receitas de Impostos - Educação (MDE)", "1"},
+        {"2019", "15", "Transferências do FUNDEB 15", "2"},
+        {"2019", "22", acentos, "2"},
+        {"2019", "23", "Linha oculta", "1"},
+        {"2019", "99", QStringLiteral("Descrição longa ").repeated(15) + QStringLiteral("Descrição"), "3"}};
+    // Beside it: numbers of every kind (a date and a date with its time among them), booleans and
+    // formulas of each kind of result, a text of 9,000 letters; I2:J3 merged and formatted, empty;
+    // a chart; a second sheet that is never read.
+    const Celulas numeros{{"F1", "NUMEROS"},
+                          {"F2", "1,5"},
+                          {"F3", "-7"},
+                          {"F4", "0,1"},
+                          {"F5", "1234567890123"},
+                          {"F6", "1e-05"},
+                          {"F7", "31/12/2019"},
+                          {"F8", "1234,5"},
+                          {"F9", "0,25"},
+                          {"F10", "31/12/2019 08:30:00"},
+                          {"F11", "-0,5"}};
+    const Celulas aoLado = unir(numeros, {{"G1", "LOGICOS"},
+                                          {"G2", "True"},
+                                          {"G3", "False"},
+                                          {"G4", "True"},
+                                          {"G5", "False"},
+                                          {"H1", "TEXTOS"},
+                                          {"H2", QStringLiteral("ação ").repeated(1800)},
+                                          {"H3", "Recursos"},
+                                          {"H4", "160"}});
+    const Celulas receita{{"A1", "ID"},
+                          {"B1", "C2"},
+                          {"C1", "C3"},
+                          {"D1", "C4"},
+                          {"E1", "C5"},
+                          {"F1", "C6"},
+                          {"G1", "C7"},
+                          {"H1", "C8"},
+                          {"I1", "C9"},
+                          {"J1", "C10"},
+                          {"K1", "CODIGO"},
+                          {"L1", "TIPO"},
+                          {"M1", "DESCRICAO"},
+                          {"N1", "EXERCICIO"},
+                          {"O1", "PAI_02"},
+                          {"P1", "PAI"},
+                          {"Q1", "DEDUCAO"},
+                          {"R1", "FONTE"},
+                          {"S1", "OBS"},
+                          {"A2", "1"},
+                          {"K2", "1000000000"},
+                          {"L2", "S"},
+                          {"M2", "Receitas Correntes"},
+                          {"N2", "2019"},
+                          {"Q2", "N"},
+                          {"A3", "2"},
+                          {"K3", "1112500100"},
+                          {"L3", "A"},
+                          {"M3", "IPTU - Principal"},
+                          {"N3", "2019"},
+                          {"O3", "1112500000"},
+                          {"P3", "111250"},
+                          {"Q3", "S"},
+                          {"R3", "1001"},
+                          {"S3", "Imposto sobre a Propriedade Predial e Territorial Urbana"},
+                          {"A4", "3"},
+                          {"K4", "1112500200"},
+                          {"L4", "A"},
+                          {"M4", "IPTU - Multas e Juros"},
+                          {"N4", "2019"},
+                          {"O4", "1112500000"},
+                          {"P4", "111250"},
+                          {"Q4", "N"}};
+    const QString destinacao = QStringLiteral("DESTINACAO_RECURSO_ESPECIFIC_2019.xlsx");
+    struct Caso {
+        const char* arquivo;
+        Celulas celulas;
+        int linhas; // used
+        QString tipo;
+        std::vector<QStringList> registros;
+        QString recusa; // the cause, when the file is refused
+    };
+    const Caso casos[] = {
+        {"libreoffice.xls", unir(tabela, aoLado), 11, destinacao, registrosDaTabela, {}},
+        {"gnumeric.xls", unir(tabela, aoLado), 11, destinacao, registrosDaTabela, {}},
+        {"gnumeric_biff5.xls", unir(tabela, aoLado), 11, destinacao, registrosDaTabela, {}},
+        {"gnumeric_dupla.xls", unir(tabela, aoLado), 11, destinacao, registrosDaTabela, {}},
+        // The .xlsx form keeps dates as the numbers they are.
+        {"xlsxwriter.xlsx",
+         unir(unir(tabela, aoLado), {{"F7", "43830"}, {"F10", "43830,3541666667"}}),
+         11,
+         destinacao,
+         registrosDaTabela,
+         {}},
+        // No formulas; 8,300 euro signs, two bytes each, over three records.
+        {"xlwt.xls",
+         unir(unir(tabela, numeros), {{"G1", "LOGICOS"},
+                                      {"G2", "True"},
+                                      {"G3", "False"},
+                                      {"H1", "TEXTOS"},
+                                      {"H3", QStringLiteral("€").repeated(8300)}}),
+         11,
+         destinacao,
+         registrosDaTabela,
+         {}},
+        // No rows declared; formulas with their results given; a chart.
+        {"writeexcel.xls",
+         unir(tabela, {{"F2", "1,5"}, {"F3", "-7"}, {"G2", "True"}, {"G3", "False"}}),
+         7,
+         destinacao,
+         registrosDaTabela,
+         {}},
+        // Every row declares the columns A to S, the last ones empty in two rows.
+        {"gnumeric_receita.xls",
+         receita,
+         4,
+         QStringLiteral("ESPECIFICACAO_RECEITA_2019.xlsx"),
+         {{"<nulo>", "1000000000", "S", "", "Receitas Correntes", "2019", "", "N", "", ""},
+          {"<nulo>", "1112500100", "A", "111250", "IPTU - Principal", "2019", "1112500000", "S", "1001",
+           "Imposto sobre a Propriedade Predial e Territorial Urbana"},
+          {"<nulo>", "1112500200", "A", "111250", "IPTU - Multas e Juros", "2019", "1112500000", "N", "",
+           ""}},
+         {}},
+        // The first sheet empty (its dimensions declare a row), the table in the second.
+        {"gnumeric_vazia.xls", {}, 0, destinacao, {}, {}},
+        {"libreoffice_erro.xls",
+         {},
+         0,
+         destinacao,
+         {},
+         QStringLiteral("a fórmula da célula \"C3\" resulta no erro #DIV/0!; corrija-a no Excel ou em outro "
+                        "programa de planilhas e salve a planilha novamente")},
+        {"writeexcel_sem_resultado.xls",
+         {},
+         0,
+         destinacao,
+         {},
+         QStringLiteral(
+             "a fórmula da célula \"D4\" não tem o seu resultado gravado no arquivo; abra a planilha "
+             "no Excel ou em outro programa de planilhas e salve-a novamente")},
+        {"openpyxl_sem_resultado.xlsx",
+         {},
+         0,
+         destinacao,
+         {},
+         QStringLiteral("a fórmula da célula \"C3\" não tem o seu resultado gravado no arquivo")},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.arquivo);
+        const QString arquivo = QStringLiteral(ZUNDREL_PLANILHAS "/") + QString::fromLatin1(c.arquivo);
+        const QString pacote = m_tabelas + QString::fromUtf16(tipoPlanilha(c.tipo)->pacote);
+        gravarPacote(QFileInfo(pacote).fileName(), {QStringLiteral("EXERCICIO")}, {{"2017"}});
+        const QByteArray antes = lerArquivo(pacote);
+        if (c.recusa.isEmpty()) {
+            const port::Spreadsheet p = port::Spreadsheet::open(arquivo);
+            EXPECT_EQ(celulasDe(p), c.celulas);
+            EXPECT_EQ(p.usedRows(), c.linhas);
+        }
+        escolher(c.tipo, arquivo);
+        m_mensagens.clear();
+        m_form->findChild<QPushButton*>(QStringLiteral("BitAgis"))->click();
+        ASSERT_EQ(m_mensagens.texts().size(), 1);
+        if (!c.recusa.isEmpty()) {
+            EXPECT_TRUE(m_mensagens.texts().first().contains(
+                QStringLiteral("Não foi possível ler a planilha \"%1\": %2").arg(arquivo, c.recusa)))
+                << qPrintable(m_mensagens.texts().first());
+            EXPECT_EQ(lerArquivo(pacote), antes);
+        } else if (c.registros.empty()) {
+            EXPECT_TRUE(m_mensagens.texts().first().startsWith(QStringLiteral("Nenhum registro foi lido")));
+            EXPECT_EQ(lerArquivo(pacote), antes);
+        } else {
+            EXPECT_EQ(m_mensagens.texts().first(), QStringLiteral("Arquivos Gerados Com Sucesso!"));
+            data::ClientDataSet ds = data::loadPacket(pacote);
+            EXPECT_EQ(registros(ds), c.registros);
+        }
     }
 }
 
