@@ -35,6 +35,8 @@ enum Registro : quint16 {
     kEof = 0x000A,
     kHeader = 0x0014,
     kFooter = 0x0015,
+    kQuebrasVerticais = 0x001A,
+    kQuebrasHorizontais = 0x001B,
     kSelection = 0x001D,
     kDatemode = 0x0022,
     kFilepass = 0x002F,
@@ -54,6 +56,7 @@ enum Registro : quint16 {
     kBoolerr = 0x0205,
     kString = 0x0207,
     kRow = 0x0208,
+    kIndex = 0x020B,
     kArray = 0x0221,
     kTable = 0x0236,
     kRk = 0x027E,
@@ -77,9 +80,12 @@ constexpr std::pair<quint16, quint16> kTamanhosFixos[] = {
 // be lost without a word.
 constexpr quint16 kTiposAntigos[] = {0x0000, 0x0001, 0x0002, 0x0003, 0x0004, 0x0005, 0x0007,
                                      0x0008, 0x0009, 0x007E, 0x0206, 0x0209, 0x0406, 0x0409};
-// Every record type of BIFF8 from 0x0200 to 0x02FF, where the cells' and rows' records lie.
-constexpr quint16 kTiposDaFaixa2[] = {0x0200, 0x0201, 0x0203, 0x0204, 0x0205, 0x0207, 0x0208, 0x020B,
-                                      0x0218, 0x0221, 0x0223, 0x0225, 0x0236, 0x023E, 0x027E, 0x0293};
+// Every record type a worksheet may hold from 0x0200 to 0x02FF, where the cells' and rows'
+// records lie; the others of the range, names and styles, are the workbook's (but a BIFF5
+// worksheet may keep names of its own, and of other workbooks, ahead of its dimensions).
+constexpr quint16 kTiposDaFaixa2[] = {0x0200, 0x0201, 0x0203, 0x0204, 0x0205, 0x0207, 0x0208,
+                                      0x020B, 0x0221, 0x0225, 0x0236, 0x023E, 0x027E};
+constexpr quint16 kNomesDoBiff5[] = {0x0218, 0x0223};
 
 quint16 u16(const QByteArray& b, qsizetype at)
 {
@@ -636,6 +642,11 @@ Livro lerLivro(const Fluxo& fluxo, const QString& path)
     }
     if (livro.planilhas.empty())
         throw spreadsheetUnreadable(path, QStringLiteral("a pasta de trabalho não tem planilhas"));
+    // The sheets follow the workbook's records in the list's order: a first sheet elsewhere is
+    // one whose entry in the list was lost (the next one would be read in its place).
+    if (livro.planilhas.front() != r.dados + r.tamanho)
+        fluxo.danificado(QStringLiteral("a lista das planilhas não confere com as planilhas que seguem"),
+                         r.dados + r.tamanho);
     if (!livro.biff8)
         livro.pagina.emplace(pagina, path);
     for (const Fluxo::Lido& f : formatos) {
@@ -715,15 +726,20 @@ Planilha lerPlanilha(const Fluxo& fluxo, qsizetype inicio, const Livro& livro, S
                                  pos);
         };
         if (folhaDeCalculo && aninhados == 0) {
-            // A worksheet's record types lie in these ranges; charts and drawings have theirs
-            // within their own BOF and EOF.
+            // A worksheet's record types lie in these ranges, the old forms of its cells' records
+            // left out; charts and drawings have theirs within their own BOF and EOF.
             const quint16 faixa = r.tipo >> 8;
             const quint16 numero = r.tipo & 0xFF;
             if (std::ranges::find(kTiposAntigos, r.tipo) != std::end(kTiposAntigos) ||
-                (livro.biff8 && !(faixa == 0x00 || (faixa == 0x01 && numero <= 0xC2) ||
-                                  std::ranges::find(kTiposDaFaixa2, r.tipo) != std::end(kTiposDaFaixa2) ||
-                                  r.tipo == kShrfmla || faixa == 0x08)))
+                !(faixa == 0x00 || (faixa == 0x01 && numero <= 0xC2) ||
+                  std::ranges::find(kTiposDaFaixa2, r.tipo) != std::end(kTiposDaFaixa2) ||
+                  (!livro.biff8 && !p.linhas &&
+                   std::ranges::find(kNomesDoBiff5, r.tipo) != std::end(kNomesDoBiff5)) ||
+                  r.tipo == kShrfmla || faixa == 0x08))
                 fluxo.danificado(QStringLiteral("um registro da planilha é de um tipo desconhecido"), pos);
+            // The index of the rows: a fixed part and four bytes for each block of rows.
+            if (r.tipo == kIndex)
+                exigir(r.tamanho >= (livro.biff8 ? 16 : 12) && r.tamanho % 4 == 0);
             if (livro.biff8) {
                 for (const auto& [tipo, tamanho] : kTamanhosFixos)
                     if (r.tipo == tipo)
@@ -736,6 +752,8 @@ Planilha lerPlanilha(const Fluxo& fluxo, qsizetype inicio, const Livro& livro, S
                             r.tamanho == 3 + u16(b, r.dados) * ((quint8(b[r.dados + 2]) & 1) ? 2 : 1)));
                 if (r.tipo == kSelection)
                     exigir(r.tamanho >= 9 && r.tamanho == 9 + 6 * u16(b, r.dados + 7));
+                if (r.tipo == kQuebrasVerticais || r.tipo == kQuebrasHorizontais) // a count, six bytes each
+                    exigir(r.tamanho >= 2 && r.tamanho == 2 + 6 * u16(b, r.dados));
             }
         }
         if (r.tipo == kBof) {
@@ -813,6 +831,13 @@ Planilha lerPlanilha(const Fluxo& fluxo, qsizetype inicio, const Livro& livro, S
         }
         case kFormula: {
             exigir(r.tamanho >= 22 && u16(b, d + 20) <= r.tamanho - 22);
+            // After its tokens a formula keeps the values of its constant arrays and the areas it
+            // holds in memory, and nothing else: bytes there without such a token are records
+            // that a damaged size swallowed.
+            if (const QByteArrayView tokens(b.constData() + d + 22, u16(b, d + 20));
+                r.tamanho > 22 + tokens.size())
+                exigir(std::ranges::any_of(
+                    tokens, [](char t) { return QByteArrayView("\x20\x40\x60\x26\x46\x66").contains(t); }));
             // A writer that does not calculate its formulas marks them to be calculated when the
             // file is opened, with a 0 in place of the result.
             if (u16(b, d + 14) & 0x0002)

@@ -415,8 +415,8 @@ TEST_F(FormImportaXLS, PlanilhasDeOutrosProgramas)
         {"2019", "23", "Linha oculta", "1"},
         {"2019", "99", QStringLiteral("Descrição longa ").repeated(15) + QStringLiteral("Descrição"), "3"}};
     // Beside it: numbers of every kind (a date and a date with its time among them), booleans and
-    // formulas of each kind of result, a text of 9,000 letters; I2:J3 merged and formatted, empty;
-    // a chart; a second sheet that is never read.
+    // formulas of each kind of result (H5 an empty text, H6 the sum of a constant array), a text of
+    // 9,000 letters; I2:J3 merged and formatted, empty; a chart; a second sheet that is never read.
     const Celulas numeros{{"F1", "NUMEROS"},
                           {"F2", "1,5"},
                           {"F3", "-7"},
@@ -436,7 +436,7 @@ TEST_F(FormImportaXLS, PlanilhasDeOutrosProgramas)
                                           {"H1", "TEXTOS"},
                                           {"H2", QStringLiteral("ação ").repeated(1800)},
                                           {"H3", "Recursos"},
-                                          {"H4", "160"}});
+                                          {"H4", "160"}, {"H6", "6"}});
     const Celulas receita{{"A1", "ID"},
                           {"B1", "C2"},
                           {"C1", "C3"},

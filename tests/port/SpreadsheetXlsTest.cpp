@@ -119,7 +119,7 @@ TEST(SpreadsheetXlsDamage, DamagedWorkbooksAreRefused)
          "a pasta de trabalho está protegida por senha"},
         {"sheet's offset off its BOF",
          [](QByteArray& b) { b[registro(b, 0x0085) + 4] = char(b[registro(b, 0x0085) + 4] + 1); },
-         "a primeira planilha não começa onde a pasta de trabalho indica"},
+         "a lista das planilhas não confere com as planilhas que seguem"},
         // The compound file: the stream's fourth sector chained to its second, a stream longer than
         // its chain, a table of sectors past the end of the file.
         {"chain in a loop", [](QByteArray& b) { b[4608 + 12] = 1; },
@@ -209,17 +209,17 @@ TEST(SpreadsheetXlsDamage, DamagedTextsAndResultsAreRefused)
          "a fórmula da célula \"C4\" não tem o seu resultado gravado no arquivo"},
         // C4's formula turned into another record: its text result stands alone.
         {"text result without its formula", "gnumeric.xls",
-         [](QByteArray& b) { gravar16(b, achar(b, "06005100030002001900000000000000ffff"), 0x00EF); },
+         [](QByteArray& b) { gravar16(b, achar(b, "0600510003000200"), 0x00EF); },
          "um texto de fórmula aparece sem a sua fórmula"},
         {"formula result of an unknown kind", "libreoffice.xls",
-         [](QByteArray& b) { b[achar(b, "06001800010006001500010001000000ffff") + 10] = 4; },
+         [](QByteArray& b) { b[achar(b, "0600180001000600") + 10] = 4; },
          "o resultado de uma fórmula não confere"},
         {"boolean neither true nor false", "xlwt.xls",
-         [](QByteArray& b) { b[achar(b, "050208000100060011000100") + 10] = 2; },
+         [](QByteArray& b) { b[achar(b, "0502080001000600") + 10] = 2; },
          "um valor lógico ou de erro não confere"},
         // The 9,000 letters of H2 declared 9,001: the text runs past its last CONTINUE record.
         {"BIFF5 text a letter longer", "gnumeric_biff5.xls",
-         [](QByteArray& b) { b[achar(b, "04022008010007001600282361e7") + 10] = 0x29; },
+         [](QByteArray& b) { b[achar(b, "0402200801000700") + 10] = 0x29; },
          "um texto da planilha não confere"},
         // The second part of the 8,300 euro signs read as bytes of one letter each.
         {"text's second part of another width", "xlwt.xls",
