@@ -284,7 +284,10 @@ TEST_F(FormImportaXLS, FalhaNaoApagaOPacoteAnterior)
     EXPECT_EQ(m_mensagens.texts(),
               (QStringList{QStringLiteral("Arquivo Não Localizado, Importação Cancelada!!!"),
                            QStringLiteral("Erro ao abrir o arquivo XLS.\rPossíveis causas: \ra) Arquivo XLS "
-                                          "corrompido;\rb) Cópia do Office não está ativada. "),
+                                          "corrompido;\rb) Cópia do Office não está ativada. \r\rNão foi "
+                                          "possível ler a planilha \"%1\": o arquivo não é uma pasta de "
+                                          "trabalho do Excel válida.")
+                               .arg(corrompido),
                            QStringLiteral(
                                "Programa Excel não Localizado neste computador, Importação Cancelada!!!")}));
     EXPECT_EQ(lerArquivo(pacote), antes);
@@ -369,6 +372,17 @@ Celulas unir(Celulas a, const Celulas& b)
     return a;
 }
 
+// The cells of rows from 1, each from the column `primeira` on; the empty texts left out.
+Celulas colunas(int primeira, const std::vector<std::vector<QString>>& linhas)
+{
+    Celulas r;
+    for (std::size_t l = 0; l < linhas.size(); ++l)
+        for (std::size_t c = 0; c < linhas[l].size(); ++c)
+            if (!linhas[l][c].isEmpty())
+                r[port::spreadsheetCellName(int(l) + 1, primeira + int(c))] = linhas[l][c];
+    return r;
+}
+
 // Good workbooks as other spreadsheet programs save them (tests/fixtures/planilhas/gerar.py writes
 // them again): each reads with its cells, the court-shaped ones convert to their records with the
 // plain success message, and a formula whose result the file does not keep, or keeps as an error,
@@ -379,34 +393,13 @@ TEST_F(FormImportaXLS, PlanilhasDeOutrosProgramas)
     const QString longa = QStringLiteral("Descrição longa ").repeated(20);
     // The court table of resource destinations, A1 to D7, with its records: the codes zero-padded,
     // the longest description cut to its field's 250 letters.
-    const Celulas tabela{{"A1", "EXERCICIO"},
-                         {"B1", "CODIGO"},
-                         {"C1", "DESCRICAO"},
-                         {"D1", "TIPO"},
-                         {"A2", "2019"},
-                         {"B2", "0"},
-                         {"C2", "Recursos Ordinários"},
-                         {"D2", "1"},
-                         {"A3", "2019"},
-                         {"B3", "1"},
-                         {"C3", "Receitas de Impostos - Educação (MDE)"},
-                         {"D3", "1"},
-                         {"A4", "2019"},
-                         {"B4", "15"},
-                         {"C4", "Transferências do FUNDEB 15"},
-                         {"D4", "2"},
-                         {"A5", "2019"},
-                         {"B5", "22"},
-                         {"C5", acentos},
-                         {"D5", "2"},
-                         {"A6", "2019"},
-                         {"B6", "23"},
-                         {"C6", "Linha oculta"},
-                         {"D6", "1"},
-                         {"A7", "2019"},
-                         {"B7", "99"},
-                         {"C7", longa},
-                         {"D7", "3"}};
+    const Celulas tabela = colunas(1, {{"EXERCICIO", "CODIGO", "DESCRICAO", "TIPO"},
+                                       {"2019", "0", "Recursos Ordinários", "1"},
+                                       {"2019", "1", "Receitas de Impostos - Educação (MDE)", "1"},
+                                       {"2019", "15", "Transferências do FUNDEB 15", "2"},
+                                       {"2019", "22", acentos, "2"},
+                                       {"2019", "23", "Linha oculta", "1"},
+                                       {"2019", "99", longa, "3"}});
     const std::vector<QStringList> registrosDaTabela{
         {"2019", "00", "Recursos Ordinários", "1"},
         {"2019", "01", "Receitas de Impostos - Educação (MDE)", "1"},
@@ -414,72 +407,29 @@ TEST_F(FormImportaXLS, PlanilhasDeOutrosProgramas)
         {"2019", "22", acentos, "2"},
         {"2019", "23", "Linha oculta", "1"},
         {"2019", "99", QStringLiteral("Descrição longa ").repeated(15) + QStringLiteral("Descrição"), "3"}};
-    // Beside it: numbers of every kind (a date and a date with its time among them), booleans and
-    // formulas of each kind of result (H5 an empty text, H6 the sum of a constant array), a text of
-    // 9,000 letters; I2:J3 merged and formatted, empty; a chart; a second sheet that is never read.
-    const Celulas numeros{{"F1", "NUMEROS"},
-                          {"F2", "1,5"},
-                          {"F3", "-7"},
-                          {"F4", "0,1"},
-                          {"F5", "1234567890123"},
-                          {"F6", "1e-05"},
-                          {"F7", "31/12/2019"},
-                          {"F8", "1234,5"},
-                          {"F9", "0,25"},
-                          {"F10", "31/12/2019 08:30:00"},
-                          {"F11", "-0,5"}};
-    const Celulas aoLado = unir(numeros, {{"G1", "LOGICOS"},
-                                          {"G2", "True"},
-                                          {"G3", "False"},
-                                          {"G4", "True"},
-                                          {"G5", "False"},
-                                          {"H1", "TEXTOS"},
-                                          {"H2", QStringLiteral("ação ").repeated(1800)},
-                                          {"H3", "Recursos"},
-                                          {"H4", "160"}, {"H6", "6"}});
-    const Celulas receita{{"A1", "ID"},
-                          {"B1", "C2"},
-                          {"C1", "C3"},
-                          {"D1", "C4"},
-                          {"E1", "C5"},
-                          {"F1", "C6"},
-                          {"G1", "C7"},
-                          {"H1", "C8"},
-                          {"I1", "C9"},
-                          {"J1", "C10"},
-                          {"K1", "CODIGO"},
-                          {"L1", "TIPO"},
-                          {"M1", "DESCRICAO"},
-                          {"N1", "EXERCICIO"},
-                          {"O1", "PAI_02"},
-                          {"P1", "PAI"},
-                          {"Q1", "DEDUCAO"},
-                          {"R1", "FONTE"},
-                          {"S1", "OBS"},
-                          {"A2", "1"},
-                          {"K2", "1000000000"},
-                          {"L2", "S"},
-                          {"M2", "Receitas Correntes"},
-                          {"N2", "2019"},
-                          {"Q2", "N"},
-                          {"A3", "2"},
-                          {"K3", "1112500100"},
-                          {"L3", "A"},
-                          {"M3", "IPTU - Principal"},
-                          {"N3", "2019"},
-                          {"O3", "1112500000"},
-                          {"P3", "111250"},
-                          {"Q3", "S"},
-                          {"R3", "1001"},
-                          {"S3", "Imposto sobre a Propriedade Predial e Territorial Urbana"},
-                          {"A4", "3"},
-                          {"K4", "1112500200"},
-                          {"L4", "A"},
-                          {"M4", "IPTU - Multas e Juros"},
-                          {"N4", "2019"},
-                          {"O4", "1112500000"},
-                          {"P4", "111250"},
-                          {"Q4", "N"}};
+    // Beside it, from F: numbers of every kind (a date and a date with its time among them),
+    // booleans and formulas of each kind of result (H5 an empty text, H6 the sum of a constant
+    // array), a text of 9,000 letters; I2:J3 merged and formatted, empty; a chart; a second sheet
+    // that is never read.
+    const Celulas aoLado = colunas(6, {{"NUMEROS", "LOGICOS", "TEXTOS"},
+                                       {"1,5", "True", QStringLiteral("ação ").repeated(1800)},
+                                       {"-7", "False", "Recursos"},
+                                       {"0,1", "True", "160"},
+                                       {"1234567890123", "False"},
+                                       {"1e-05", "", "6"},
+                                       {"31/12/2019"},
+                                       {"1234,5"},
+                                       {"0,25"},
+                                       {"31/12/2019 08:30:00"},
+                                       {"-0,5"}});
+    // The revenue table: an id in A, the court's columns from K to S.
+    const Celulas receita = unir(
+        colunas(1, {{"ID", "C2", "C3", "C4", "C5", "C6", "C7", "C8", "C9", "C10"}, {"1"}, {"2"}, {"3"}}),
+        colunas(11, {{"CODIGO", "TIPO", "DESCRICAO", "EXERCICIO", "PAI_02", "PAI", "DEDUCAO", "FONTE", "OBS"},
+                     {"1000000000", "S", "Receitas Correntes", "2019", "", "", "N"},
+                     {"1112500100", "A", "IPTU - Principal", "2019", "1112500000", "111250", "S", "1001",
+                      "Imposto sobre a Propriedade Predial e Territorial Urbana"},
+                     {"1112500200", "A", "IPTU - Multas e Juros", "2019", "1112500000", "111250", "N"}}));
     const QString destinacao = QStringLiteral("DESTINACAO_RECURSO_ESPECIFIC_2019.xlsx");
     struct Caso {
         const char* arquivo;
@@ -503,18 +453,24 @@ TEST_F(FormImportaXLS, PlanilhasDeOutrosProgramas)
          {}},
         // No formulas; 8,300 euro signs, two bytes each, over three records.
         {"xlwt.xls",
-         unir(unir(tabela, numeros), {{"G1", "LOGICOS"},
-                                      {"G2", "True"},
-                                      {"G3", "False"},
-                                      {"H1", "TEXTOS"},
-                                      {"H3", QStringLiteral("€").repeated(8300)}}),
+         unir(tabela, colunas(6, {{"NUMEROS", "LOGICOS", "TEXTOS"},
+                                  {"1,5", "True"},
+                                  {"-7", "False", QStringLiteral("€").repeated(8300)},
+                                  {"0,1"},
+                                  {"1234567890123"},
+                                  {"1e-05"},
+                                  {"31/12/2019"},
+                                  {"1234,5"},
+                                  {"0,25"},
+                                  {"31/12/2019 08:30:00"},
+                                  {"-0,5"}})),
          11,
          destinacao,
          registrosDaTabela,
          {}},
         // No rows declared; formulas with their results given; a chart.
         {"writeexcel.xls",
-         unir(tabela, {{"F2", "1,5"}, {"F3", "-7"}, {"G2", "True"}, {"G3", "False"}}),
+         unir(tabela, colunas(6, {{}, {"1,5", "True"}, {"-7", "False"}})),
          7,
          destinacao,
          registrosDaTabela,
@@ -547,10 +503,11 @@ TEST_F(FormImportaXLS, PlanilhasDeOutrosProgramas)
          QStringLiteral(
              "a fórmula da célula \"D4\" não tem o seu resultado gravado no arquivo; abra a planilha "
              "no Excel ou em outro programa de planilhas e salve-a novamente")},
+        // For the revenue table the cause follows the usual causes.
         {"openpyxl_sem_resultado.xlsx",
          {},
          0,
-         destinacao,
+         QStringLiteral("ESPECIFICACAO_RECEITA_2019.xlsx"),
          {},
          QStringLiteral("a fórmula da célula \"C3\" não tem o seu resultado gravado no arquivo")},
     };
