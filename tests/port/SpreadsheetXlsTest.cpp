@@ -251,18 +251,16 @@ TEST(Spreadsheet, OsTextosDoBiff5NaSuaPaginaDeCodigo)
     EXPECT_EQ(Spreadsheet::open(gravar(dir, b)).cell(2, 3), QStringLiteral("Recursos Ordinßrios"));
 }
 
-// Every single-bit flip of the compound file's header, its table of sectors, the workbook
-// stream's directory entry and the workbook's texts, sheet list and whole first sheet: each copy
-// is refused, or reads with the rows of the good file, none of them empty. The format keeps no
-// check sum, so a flip within a text or a number reads as another value, and a flip that turns
-// a cell's record into another kind of record loses that cell (the converter then names the
-// rows it could not convert); a sheet read short or with a row gone is never taken as good.
-TEST(SpreadsheetXlsDamage, NoSingleBitFlipReadsAsAShortSheet)
+struct Leituras {
+    int recusadas = 0;
+    int lidas = 0;
+};
+
+// Every single-bit flip of the bytes of `trechos` in the workbook `boa`: each copy is refused, or
+// reads with the used rows and the rows holding data of the good file.
+Leituras virarCadaBit(const QByteArray& boa, std::initializer_list<std::pair<qsizetype, qsizetype>> trechos)
 {
-    const QByteArray boa = planilhaBoa();
     QTemporaryDir dir;
-    const Spreadsheet original = Spreadsheet::open(gravar(dir, boa));
-    ASSERT_EQ(original.usedRows(), 6);
     const auto linhasComDados = [](const Spreadsheet& p) {
         std::vector<int> linhas;
         for (int l = 1; l <= p.usedRows() && l <= 64; ++l)
@@ -273,16 +271,9 @@ TEST(SpreadsheetXlsDamage, NoSingleBitFlipReadsAsAShortSheet)
                 }
         return linhas;
     };
+    const Spreadsheet original = Spreadsheet::open(gravar(dir, boa));
     const std::vector<int> esperadas = linhasComDados(original);
-    const std::pair<qsizetype, qsizetype> trechos[] = {
-        {0, 76},                                                // the header
-        {4608, 4608 + 40},                                      // the table of sectors
-        {5120 + 128, 5120 + 256},                               // the workbook stream's entry
-        {registro(boa, kSst), registro(boa, kBof, 1)},          // shared texts, sheet list, EOF
-        {registro(boa, kBof, 1), registro(boa, 0x000A, 1) + 4}, // the first sheet
-    };
-    int recusadas = 0;
-    int lidas = 0;
+    Leituras r;
     for (const auto& [de, ate] : trechos) {
         for (qsizetype i = de; i < ate; ++i) {
             for (int bit = 0; bit < 8; ++bit) {
@@ -290,17 +281,51 @@ TEST(SpreadsheetXlsDamage, NoSingleBitFlipReadsAsAShortSheet)
                 b[i] = char(b[i] ^ (1 << bit));
                 try {
                     const Spreadsheet p = Spreadsheet::open(gravar(dir, b));
-                    ++lidas;
+                    ++r.lidas;
                     EXPECT_EQ(p.usedRows(), original.usedRows()) << "byte " << i << ", bit " << bit;
                     EXPECT_EQ(linhasComDados(p), esperadas) << "byte " << i << ", bit " << bit;
                 } catch (const SpreadsheetError&) {
-                    ++recusadas;
+                    ++r.recusadas;
                 }
             }
         }
     }
-    EXPECT_GT(recusadas, 2000);
-    EXPECT_GT(lidas, 2000);
+    return r;
+}
+
+// Every single-bit flip of the compound file's header, its table of sectors, the workbook
+// stream's directory entry and the workbook's texts, sheet list and whole first sheet: each copy
+// is refused, or reads with the rows of the good file, none of them empty. The format keeps no
+// check sum, so a flip within a text or a number reads as another value, and a flip that turns
+// a cell's record into another kind of record loses that cell (the converter then names the
+// rows it could not convert); a sheet read short or with a row gone is never taken as good.
+TEST(SpreadsheetXlsDamage, NoSingleBitFlipReadsAsAShortSheet)
+{
+    const QByteArray boa = planilhaBoa();
+    const Leituras r =
+        virarCadaBit(boa, {
+                              {0, 76},                                                // the header
+                              {4608, 4608 + 40},                                      // the table of sectors
+                              {5120 + 128, 5120 + 256},                               // the stream's entry
+                              {registro(boa, kSst), registro(boa, kBof, 1)},          // texts, sheet list
+                              {registro(boa, kBof, 1), registro(boa, 0x000A, 1) + 4}, // the sheet
+                          });
+    EXPECT_GT(r.recusadas, 2000);
+    EXPECT_GT(r.lidas, 2000);
+}
+
+// The same for the cells of a BIFF5 workbook that Gnumeric wrote, after its long text to the
+// sheet's end: formulas with their text results in STRING records, numbers, booleans, texts.
+TEST(SpreadsheetXlsDamage, NoSingleBitFlipReadsABiff5SheetShort)
+{
+    const QByteArray boa = deOutroPrograma(QStringLiteral("gnumeric_biff5.xls"));
+    // From I2:J3's formatted cells of row 2 to the second sheet's BOF.
+    const qsizetype de = achar(boa, "be000a0001000800");
+    const qsizetype ate = boa.indexOf(QByteArray::fromHex("0908080000051000"), de);
+    ASSERT_GT(ate, de + 1000);
+    const Leituras r = virarCadaBit(boa, {{de, ate}});
+    EXPECT_GT(r.recusadas, 1000);
+    EXPECT_GT(r.lidas, 1000);
 }
 
 } // namespace
