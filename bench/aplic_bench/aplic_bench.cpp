@@ -322,7 +322,9 @@ int main(int argc, char** argv)
         parametros.password = qEnvironmentVariable("VUVAD_DB_PASSWORD");
         conexao.open(parametros);
     } catch (const db::DbError& e) {
-        err << "Erro ao Conectar com a Base de Dados!\n" << e.message() << "\n";
+        QString causa = core::causaFalhaConexao(e.message(), a->banco, core::AberturaBanco::GeracaoSemJanela);
+        causa.replace(u'\r', u'\n');
+        err << "Erro ao Conectar com a Base de Dados!\n" << causa << "\n";
         return 1;
     }
 

@@ -404,7 +404,7 @@ struct PacketCrafter {
         }
         case 4: { // rows of many fields, each "<ROW/>", beyond the values a packet holds (up to 4 times)
             const int fields = 500 + int(random() % 1500);
-            const qint64 least = data::kMaxPacketValues / fields + 1;
+            const qint64 least = data::kPacketBounds.values / fields + 1;
             QByteArray xml =
                 "<?xml version=\"1.0\" encoding=\"UTF-8\"?><DATAPACKET Version=\"2.0\"><METADATA><FIELDS>";
             for (int i = 0; i < fields; ++i)
@@ -418,7 +418,7 @@ struct PacketCrafter {
             write(path, binary);
             QFile f(path);
             if (f.open(QIODevice::ReadWrite))
-                f.resize(data::kMaxPacketFileBytes + 1 + qint64(random() % 4096));
+                f.resize(data::kPacketBounds.fileBytes + 1 + qint64(random() % 4096));
             break;
         }
         case 6:

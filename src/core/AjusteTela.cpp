@@ -11,6 +11,7 @@
 #include <QHeaderView>
 #include <QLayout>
 #include <QLineEdit>
+#include <QRegularExpression>
 #include <QScreen>
 #include <QStyle>
 #include <QStyleOptionFrame>
@@ -35,12 +36,14 @@ constexpr Leitura kTitulosConhecidos[] = {
     {"ANOEMPENHO", "Ano Emp."},
     {"ANOLEI", "Ano da Lei"},
     {"ATAAPROVACAO", "Ata de Aprovação"},
+    {"CEPCI", "CEP"},
     {"CGC", "CNPJ"},
     {"CNCCOM", "Concorrência Compras"},
     {"CNCOBR", "Concorrência Obras"},
     {"CNVCOM", "Convite Compras"},
     {"CNVOBR", "Convite Obras"},
     {"COD", "Código"},
+    {"COMPL", "Complemento"},
     {"CONTROLE_ATA_RP", "Controle da Ata RP"},
     {"CODIF", "Código"},
     {"CODRE", "Receita"},
@@ -52,6 +55,9 @@ constexpr Leitura kTitulosConhecidos[] = {
     {"DSPOBR", "Dispensa Obras"},
     {"DTCAD", "Dt.Cadastro"},
     {"EMPRESA", "Entidade"},
+    {"ENDER", "Endereço"},
+    {"INEST", "Inscrição Estadual"},
+    {"INSCIM", "Inscrição Municipal"},
     {"INSMF", "CNPJ/CPF"},
     {"LEI_ALTERA", "Altera Lei"},
     {"LEI_ANO", "Ano da Lei"},
@@ -70,6 +76,7 @@ constexpr Leitura kTitulosConhecidos[] = {
     {"ORG_CODIGO", "Órgão"},
     {"PESS_MATRICULA", "Matrícula"},
     {"PKEMP", "Chave Emp."},
+    {"TELEF", "Telefone"},
     {"TMDCOM", "Tomada de Preços Compras"},
     {"TIPO_DESC_MT", "Tipo de Desconto"},
     {"TPARQDIGITAL", "Tipo do Arquivo"},
@@ -89,6 +96,7 @@ constexpr Leitura kPalavrasConhecidas[] = {
     {"APROVACAO", "Aprovação"},
     {"ATIV", "Atividade"},
     {"AVALIACAO", "Avaliação"},
+    {"BALCO", "Conta"},
     {"CALCULO", "Cálculo"},
     {"CARENCIA", "Carência"},
     {"CLASSIFICACAO", "Classificação"},
@@ -97,6 +105,7 @@ constexpr Leitura kPalavrasConhecidas[] = {
     {"CODIGO", "Código"},
     {"COMPETENCIA", "Competência"},
     {"COMUNICACAO", "Comunicação"},
+    {"CONJUGUE", "Cônjuge"},
     {"CONTRIBUICAO", "Contribuição"},
     {"COTIZACAO", "Cotização"},
     {"DESCRICAO", "Descrição"},
@@ -109,6 +118,7 @@ constexpr Leitura kPalavrasConhecidas[] = {
     {"EXEC", "Execução"},
     {"EXECUCAO", "Execução"},
     {"EMPRESA", "Entidade"},
+    {"ENDERECO", "Endereço"},
     {"ESPECIFICACAO", "Especificação"},
     {"EXERCICIO", "Exercício"},
     {"FINAN", "Financeira"},
@@ -122,11 +132,13 @@ constexpr Leitura kPalavrasConhecidas[] = {
     {"INVEST", "Investimento"},
     {"LICITACAO", "Licitação"},
     {"LIQ", "Líq."},
+    {"MAE", "Mãe"},
     {"MATRICULA", "Matrícula"},
     {"MES", "Mês"},
     {"MOVIM", "Movimento"},
     {"MOVIMENTACAO", "Movimentação"},
     {"MUNICIPIO", "Município"},
+    {"NFE", "NF-e"},
     {"NRO", "Nº"},
     {"NUM", "Nº"},
     {"NUMERO", "Número"},
@@ -136,6 +148,7 @@ constexpr Leitura kPalavrasConhecidas[] = {
     {"ORCAMENTARIA", "Orçamentária"},
     {"ORGAO", "Órgão"},
     {"PAGINA", "Página"},
+    {"PAGTO", "Pagamento"},
     {"PARCELA", "Parcela"},
     {"PERC", "Perc."},
     {"PERIODO", "Período"},
@@ -145,6 +158,7 @@ constexpr Leitura kPalavrasConhecidas[] = {
     {"PUBLICACAOOBRIGATORIA", "Publicação Obrigatória"},
     {"PROTOC", "Protocolo"},
     {"QTD", "Qtd"},
+    {"QTDE", "Qtde."},
     {"REC", "Receita"},
     {"REF", "Referência"},
     {"REFERENCIA", "Referência"},
@@ -161,23 +175,25 @@ constexpr Leitura kPalavrasConhecidas[] = {
     {"VLR", "Valor"},
 };
 
-constexpr const char* kSiglas[] = {"CEP", "CNPJ", "CPF", "DV", "ID",   "LDO", "LOA", "LRF", "NF",
-                                   "NFE", "PDF",  "PPA", "RG", "RPPS", "TCE", "UF",  "XML"};
+// Siglas keep their capitals.
+constexpr const char* kSiglas[] = {"CEP", "CNPJ", "CPF", "CRC", "DV", "IBGE", "ID",  "IE", "LDO", "LOA",
+                                   "LRF", "NF",   "PDF", "PPA", "RG", "RPPS", "TCE", "UF", "UG",  "XML"};
 
 // Plain words that column names join together ("DTPRIMEIRAPARCELA", "POSSUITAXAINGRESSO"),
-// read in title case; with the words above, the siglas and the kinds below, what a joined name
-// is taken apart into.
+// read in title case; with the words above and the siglas, what a joined name is taken apart into.
 constexpr const char* kPalavras[] = {
-    "ALTERA",   "ANO",          "ATA",      "ATIVO",      "AUTORIZADO",  "BANCO",   "BRUTO",
-    "CADASTRO", "CONSELHO",     "CONTA",    "CONTRATADO", "CONTRATO",    "DIGITAL", "DOCUMENTO",
-    "ENTIDADE", "ESFERA",       "EXTERIOR", "FIM",        "FINANCEIRA",  "FUNDO",   "INGRESSO",
-    "INICIAL",  "INVESTIDORES", "LEI",      "LOCAL",      "META",        "METAS",   "MOEDA",
-    "NATUREZA", "NOME",         "OUTRO",    "PAI",        "PERFORMANCE", "POSSUI",  "PRAZO",
-    "PRIMEIRA", "QUALIFICADOS", "TAXA",     "TERMO",      "TOTAL",       "ULTIMA",  "VALOR",
+    "ALTERA",   "ANO",      "ASSUNTO",     "ATA",       "ATIVO",        "ATO",           "AUTORIZADO",
+    "BAIRRO",   "BANCO",    "BASE",        "BRUTO",     "CADASTRO",     "CASADO",        "CELULAR",
+    "CHAVE",    "CIDADE",   "COMPLEMENTO", "CONSELHO",  "CONTA",        "CONTRATADO",    "CONTRATO",
+    "CORRENTE", "DATA",     "DECRETO",     "DIGITAL",   "DOCUMENTO",    "EMAIL",         "ENTIDADE",
+    "ENVIADO",  "ESFERA",   "EXTERIOR",    "EXTRA",     "FICHA",        "FIM",           "FINANCEIRA",
+    "FONE",     "FORMA",    "FUNDO",       "INGRESSO",  "INICIAL",      "INVESTIDORES",  "LEI",
+    "LOCAL",    "META",     "METAS",       "MOEDA",     "NACIONAL",     "NACIONALIDADE", "NATUREZA",
+    "NOME",     "OBJETO",   "OFICIAL",     "ORDENADOR", "OUTRO",        "PAI",           "PERFORMANCE",
+    "PODER",    "POSSUI",   "PRAZO",       "PRIMEIRA",  "QUALIFICADOS", "QUOTAS",        "SIMPLES",
+    "TAXA",     "TELEFONE", "TERMO",       "TIPO",      "TIPOS",        "TOTAL",         "ULTIMA",
+    "VALOR",
 };
-
-// Kinds that column names join to the next word, longest first.
-constexpr const char* kInicios[] = {"NUMERO", "VALOR", "DATA", "TIPO", "COD", "NUM", "QTD", "VLR"};
 
 // The reading of `nome` in `tabela`, or nothing.
 template <std::size_t N> std::optional<QString> ler(const Leitura (&tabela)[N], const QString& nome)
@@ -197,8 +213,6 @@ bool sigla(const QString& palavra)
 bool palavraSimples(const QString& palavra)
 {
     return std::any_of(std::begin(kPalavras), std::end(kPalavras),
-                       [&](const char* p) { return palavra == QLatin1String(p); }) ||
-           std::any_of(std::begin(kInicios), std::end(kInicios),
                        [&](const char* p) { return palavra == QLatin1String(p); });
 }
 
@@ -434,6 +448,10 @@ void alargarColunasAoConteudo(QTableView& grade, int maximo)
 
 QString tituloColuna(const QString& campo, const QString& prefixo)
 {
+    // A name given as a title ("Nº Título", a query's quoted alias) stands as it is.
+    static const QRegularExpression nomeDeColuna(QStringLiteral("^[A-Za-z0-9_]*$"));
+    if (!nomeDeColuna.match(campo).hasMatch())
+        return campo;
     QString nome = campo.toUpper();
     if (!prefixo.isEmpty() && nome.startsWith(prefixo.toUpper()) && nome.size() > prefixo.size())
         nome = nome.mid(prefixo.size());
@@ -441,25 +459,14 @@ QString tituloColuna(const QString& campo, const QString& prefixo)
         return *conhecido;
     QStringList palavras;
     for (const QString& palavra : nome.split(u'_', Qt::SkipEmptyParts)) {
-        // Words run together ("DTPRIMEIRAPARCELA") read apart.
-        if (const std::optional<QStringList> partes = separar(palavra)) {
+        // Words run together ("DTPRIMEIRAPARCELA") read apart, where every piece is a word the
+        // titles know; any other keeps its letters as they stand ("CODLO"), never re-cased
+        // into a word it is not.
+        if (const std::optional<QStringList> partes = separar(palavra))
             for (const QString& parte : *partes)
                 palavras << lerPalavra(parte);
-            continue;
-        }
-        // Else a word joined to its kind ("DATAAPROVACAO", "NUMEROALT") reads as two.
-        QString resto = palavra;
-        for (const char* inicio : kInicios) {
-            if (ler(kPalavrasConhecidas, resto) || sigla(resto))
-                break;
-            const QLatin1String i(inicio);
-            if (resto.size() > i.size() + 2 && resto.startsWith(i)) {
-                palavras << lerPalavra(i);
-                resto = resto.mid(i.size());
-                break;
-            }
-        }
-        palavras << lerPalavra(resto);
+        else
+            palavras << palavra;
     }
     return palavras.isEmpty() ? campo : palavras.join(u' ');
 }

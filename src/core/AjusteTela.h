@@ -64,8 +64,11 @@ int ajustarColunasAoConteudo(QTableView& grade, int maximo);
 void alargarColunasAoConteudo(QTableView& grade, int maximo);
 
 // A readable Portuguese title for a column name: the words of the name, accented and in title
-// case ("TIPO_CONSELHO" gives "Tipo Conselho", "ATAAPROVACAO" "Ata de Aprovação", "EMPRESA"
-// "Entidade"); `prefixo` is left out first (a court table's column prefix, "TPC_").
+// case, siglas in capitals ("TIPO_CONSELHO" gives "Tipo Conselho", "ATAAPROVACAO" "Ata de
+// Aprovação", "EMPRESA" "Entidade", "CHAVENFE" "Chave NF-e", "CRC" "CRC"); `prefixo` is left out
+// first (a court table's column prefix, "TPC_"). A name is taken apart only where every piece is
+// a known word; one that is not keeps its letters as they stand ("CODLO"), for its register to
+// title it.
 QString tituloColuna(const QString& campo, const QString& prefixo = {});
 
 // A word (upper case) the titles read: one of their table of words, a siglum ("CPF") or a

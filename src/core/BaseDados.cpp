@@ -9,7 +9,6 @@
 #include "core/TrataErros.h"
 #include "data/Packet.h"
 #include "db/DbError.h"
-#include "db/EngineTexts.h"
 #include "port/FileLookup.h"
 #include "port/MessageService.h"
 
@@ -193,20 +192,6 @@ bool clienteFirebirdCarrega()
 
 const QString kCr = QStringLiteral("\r");
 
-// Without a server, Firebird's embedded engine lets one program at a time use a database file:
-// a second program (another copy of this module, or a program of the accounting product)
-// cannot open it while the first one has it open.
-QString mensagemBaseEmOutroPrograma(const QString& banco)
-{
-    return QStringLiteral("A base de dados ") + banco +
-           QStringLiteral(" está aberta em outro programa (outra janela deste módulo ou outro módulo do "
-                          "sistema).") +
-           kCr +
-           QStringLiteral("Sem o servidor do Firebird, a base de dados só pode ser usada por um programa de "
-                          "cada vez: feche o outro programa e abra este módulo novamente, ou use o servidor "
-                          "do Firebird, informando-o na chave \"Servidor\" do arquivo \"KORV.INI\".");
-}
-
 } // namespace
 
 TDM::TDM(Ambiente ambiente, QObject* parent)
@@ -360,10 +345,7 @@ void TDM::conectar()
     try {
         m_conexao.open(parametros);
     } catch (const db::DbError& e) {
-        if (e.message().contains(db::engine::kOpenedByAnotherEngine, Qt::CaseInsensitive))
-            throw Erro(mensagemBaseEmOutroPrograma(parametros.database));
-        throw Erro(QStringLiteral("Não foi possível abrir a base de dados ") + parametros.database + kCr +
-                   e.message());
+        throw Erro(causaFalhaConexao(e.message(), parametros.database, AberturaBanco::Modulo));
     }
 }
 

@@ -12,6 +12,8 @@
 
 #include "core/Configuracao.h"
 #include "core/Excecoes.h"
+#include "port/Decimal.h"
+#include "port/PtBr.h"
 #include "port/Win1252.h"
 
 namespace core {
@@ -19,6 +21,26 @@ namespace core {
 namespace {
 
 constexpr QChar kCr = u'\r';
+
+// How much of the answer Qt holds before it is taken: the socket is not read further
+// meanwhile.
+constexpr qint64 kBlocoLeitura = qint64(1) * 1024 * 1024;
+
+const QString kConfira =
+    QStringLiteral("Verifique se o servidor de aplicação do GRESK está ativo e, em Configurações (arquivo "
+                   "TCEMTPARAM.INI, seção VUVAD), o servidor (SERVIDORGRESK) e a porta (PORTAGRESK).");
+const QString kConfiraResposta =
+    QStringLiteral("Verifique o servidor de aplicação do GRESK ou pesquise um período menor.");
+
+QString numero(qint64 valor)
+{
+    return port::PtBr::formatNumber(port::Decimal::fromInt(valor), 0, true);
+}
+
+QString limite()
+{
+    return numero(CanalDataSnapRest::kLimiteResposta / (1024 * 1024)) + QStringLiteral(" MB");
+}
 
 class ComandoRest : public ComandoDataSnap {
 public:
@@ -134,6 +156,32 @@ QUrl CanalDataSnapRest::endereco(const QString& texto, const QList<QVariant>& en
     return url;
 }
 
+QString CanalDataSnapRest::naoComunicou(const QNetworkReply& resposta) const
+{
+    return QStringLiteral("Não foi possível comunicar com o servidor de aplicação em %1.").arg(onde()) + kCr +
+           QStringLiteral("Causa: ") +
+           causaDaFalhaDeRede(resposta.error(), resposta.errorString(), m_config.servidor.trimmed()) + kCr +
+           kConfira;
+}
+
+QString CanalDataSnapRest::redirecionou(const QNetworkReply& resposta) const
+{
+    const QUrl alvo = resposta.attribute(QNetworkRequest::RedirectionTargetAttribute).toUrl();
+    const QString para =
+        alvo.isEmpty()
+            ? QStringLiteral("um endereço não informado")
+            : abreviarTexto(resposta.url()
+                                .resolved(alvo)
+                                .adjusted(QUrl::RemoveUserInfo | QUrl::RemoveQuery | QUrl::RemoveFragment)
+                                .toDisplayString(),
+                            200, 1);
+    return QStringLiteral("O servidor de aplicação em %1 redirecionou o pedido para %2.").arg(onde(), para) +
+           kCr +
+           QStringLiteral("O redirecionamento não foi seguido, pois a autenticação só vai ao servidor "
+                          "configurado, e nada foi recebido.") +
+           kCr + kConfira;
+}
+
 QVariant CanalDataSnapRest::chamar(const QString& texto, const QList<QVariant>& entradas)
 {
     if (!m_rede)
@@ -141,17 +189,51 @@ QVariant CanalDataSnapRest::chamar(const QString& texto, const QList<QVariant>& 
     QNetworkRequest pedido(endereco(texto, entradas));
     pedido.setRawHeader(kCabecalhoAutentica, m_config.autentica.toUtf8());
     pedido.setRawHeader("Accept", "application/json");
+    pedido.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
 
     const std::unique_ptr<QNetworkReply, void (*)(QNetworkReply*)> resposta(
         m_rede->get(pedido), [](QNetworkReply* r) { r->deleteLater(); });
+    resposta->setReadBufferSize(kBlocoLeitura);
     QEventLoop laco;
     QTimer relogio;
-    relogio.setSingleShot(true);
+    QByteArray corpo;
+    QString recusa; // why the answer was not read to its end
+    auto recusar = [&](const QString& motivo) {
+        recusa = motivo;
+        laco.quit();
+    };
+    auto ler = [&] {
+        if (!recusa.isEmpty())
+            return;
+        corpo += resposta->read(kLimiteResposta + 1 - corpo.size());
+        if (corpo.size() > kLimiteResposta)
+            recusar(QStringLiteral("A resposta do servidor de aplicação em %1 passou do limite de %2 e a "
+                                   "leitura foi interrompida; nada foi recebido.")
+                        .arg(onde(), limite()) +
+                    kCr + kConfiraResposta);
+    };
+    QObject::connect(resposta.get(), &QNetworkReply::metaDataChanged, &laco, [&] {
+        const QVariant declarado = resposta->header(QNetworkRequest::ContentLengthHeader);
+        if (declarado.isValid() && declarado.toLongLong() > kLimiteResposta)
+            recusar(
+                QStringLiteral("O servidor de aplicação em %1 anunciou uma resposta de %2 bytes, acima do "
+                               "limite de %3; ela não foi lida.")
+                    .arg(onde(), numero(declarado.toLongLong()), limite()) +
+                kCr + kConfiraResposta);
+    });
+    QObject::connect(resposta.get(), &QNetworkReply::readyRead, &laco, ler);
     QObject::connect(resposta.get(), &QNetworkReply::finished, &laco, &QEventLoop::quit);
+    relogio.setSingleShot(true);
     QObject::connect(&relogio, &QTimer::timeout, &laco, &QEventLoop::quit);
     relogio.start(m_config.espera);
     if (!resposta->isFinished())
         laco.exec(QEventLoop::ExcludeUserInputEvents);
+    if (resposta->isFinished())
+        ler();
+    if (!recusa.isEmpty()) {
+        resposta->abort();
+        throw Erro(recusa);
+    }
     if (!resposta->isFinished()) {
         resposta->abort();
         const double segundos = double(m_config.espera.count()) / 1000.0;
@@ -161,18 +243,18 @@ QVariant CanalDataSnapRest::chamar(const QString& texto, const QList<QVariant>& 
     }
 
     const QVariant status = resposta->attribute(QNetworkRequest::HttpStatusCodeAttribute);
-    const QByteArray corpo = resposta->readAll();
     if (!status.isValid())
-        throw Erro(
-            QStringLiteral("Não foi possível comunicar com o servidor de aplicação em %1.").arg(onde()) +
-            kCr + QStringLiteral("Erro: ") + resposta->errorString());
+        throw Erro(naoComunicou(*resposta));
+    if (status.toInt() >= 300 && status.toInt() < 400)
+        throw Erro(redirecionou(*resposta));
 
     QJsonParseError falha{};
     const QJsonDocument json = QJsonDocument::fromJson(corpo, &falha);
     const QJsonObject objeto = json.object();
     if (objeto.contains(QStringLiteral("error")))
         throw Erro(QStringLiteral("O servidor de aplicação informou um erro:") + kCr +
-                   objeto.value(QStringLiteral("error")).toVariant().toString());
+                   abreviarTexto(objeto.value(QStringLiteral("error")).toVariant().toString(), kMaximoErro,
+                                 kMaximoLinhasErro));
     if (status.toInt() != 200)
         throw Erro(QStringLiteral("O servidor de aplicação em %1 recusou o pedido (HTTP %2).")
                        .arg(onde())
@@ -181,6 +263,58 @@ QVariant CanalDataSnapRest::chamar(const QString& texto, const QList<QVariant>& 
     if (falha.error != QJsonParseError::NoError || !resultado.isArray())
         throw Erro(QStringLiteral("Resposta inválida do servidor de aplicação em %1.").arg(onde()));
     return valorDoResultado(resultado.toArray().at(0));
+}
+
+QString causaDaFalhaDeRede(QNetworkReply::NetworkError erro, const QString& textoQt, const QString& servidor)
+{
+    switch (erro) {
+    case QNetworkReply::ConnectionRefusedError:
+        return QStringLiteral("a conexão foi recusada; não há servidor de aplicação ativo nessa porta.");
+    case QNetworkReply::HostNotFoundError:
+        return QStringLiteral("o computador \"%1\" não foi encontrado na rede.").arg(servidor);
+    case QNetworkReply::RemoteHostClosedError:
+        return QStringLiteral("o servidor fechou a conexão antes de responder.");
+    case QNetworkReply::TimeoutError:
+        return QStringLiteral("o tempo de espera da conexão se esgotou.");
+    case QNetworkReply::SslHandshakeFailedError:
+        return QStringLiteral("falhou a conexão segura (TLS/SSL) com o servidor.");
+    case QNetworkReply::TemporaryNetworkFailureError:
+    case QNetworkReply::NetworkSessionFailedError:
+        return QStringLiteral("a rede não está disponível neste computador.");
+    case QNetworkReply::ProxyConnectionRefusedError:
+    case QNetworkReply::ProxyConnectionClosedError:
+    case QNetworkReply::ProxyNotFoundError:
+    case QNetworkReply::ProxyTimeoutError:
+    case QNetworkReply::ProxyAuthenticationRequiredError:
+        return QStringLiteral("o proxy de rede deste computador recusou ou não completou a conexão.");
+    default:
+        break;
+    }
+    // Qt tells an unreachable network or host, and a secure connection it could not set up,
+    // only in the socket's words.
+    if (textoQt.contains(u"SSL", Qt::CaseInsensitive) || textoQt.contains(u"TLS", Qt::CaseInsensitive))
+        return causaDaFalhaDeRede(QNetworkReply::SslHandshakeFailedError, {}, servidor);
+    if (textoQt.contains(u"unreachable", Qt::CaseInsensitive))
+        return QStringLiteral("a rede do servidor não pode ser alcançada a partir deste computador.");
+    return QStringLiteral("falha de rede (código %1).").arg(int(erro));
+}
+
+QString abreviarTexto(const QString& texto, qsizetype maximo, qsizetype linhas)
+{
+    qsizetype corte = std::min(texto.size(), maximo);
+    qsizetype quebras = 0;
+    for (qsizetype i = 0; i < corte; ++i) {
+        if (texto[i] == u'\n' || (texto[i] == u'\r' && (i + 1 == texto.size() || texto[i + 1] != u'\n'))) {
+            if (++quebras == linhas) {
+                corte = i;
+                break;
+            }
+        }
+    }
+    if (corte == texto.size())
+        return texto;
+    return texto.left(corte) + QStringLiteral("…") + kCr +
+           QStringLiteral("(texto abreviado; o original tem %1 caracteres)").arg(numero(texto.size()));
 }
 
 } // namespace core

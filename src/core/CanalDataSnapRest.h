@@ -4,6 +4,7 @@
 #include <memory>
 
 #include <QList>
+#include <QNetworkReply>
 #include <QString>
 #include <QUrl>
 #include <QVariant>
@@ -41,14 +42,25 @@ struct ConfigDataSnap {
 // its QVariant. A failed call answers {"error":"<mensagem>"}. REST is stateless, so
 // preparing a command checks the address and sends nothing.
 //
-// A call waits for the answer in a local event loop that leaves out user input, so the
-// window keeps painting; past `espera` the request is abandoned. Every failure throws
-// core::Erro in Portuguese (the authentication value never appears in it). UI thread only;
-// a QCoreApplication must exist.
+// The authentication value goes to the configured server alone: a redirect is never
+// followed (a DataSnap server has no reason to send the client elsewhere) and is told as a
+// failure, with the address it pointed to. The answer is read as it arrives and the read
+// stops once it passes kLimiteResposta (a length declared above it is refused before
+// reading), so a server that sends without end holds no more memory than that. A call waits
+// for the answer in a local event loop that leaves out user input, so the window keeps
+// painting; past `espera` the request is abandoned. Every failure throws core::Erro in
+// Portuguese (the authentication value never appears in it; the server's own error text is
+// shortened to a readable length). UI thread only; a QCoreApplication must exist.
 class CanalDataSnapRest : public CanalDataSnap {
 public:
     static constexpr const char* kContexto = "datasnap/";
     static constexpr const char* kCabecalhoAutentica = "DSAutentica";
+    // The largest answer read. A row of the search result is a few hundred bytes, so even
+    // tens of thousands of cancelled entries answer a few megabytes.
+    static constexpr qint64 kLimiteResposta = qint64(64) * 1024 * 1024;
+    // The longest server error text shown whole, in characters and in lines.
+    static constexpr qsizetype kMaximoErro = 500;
+    static constexpr qsizetype kMaximoLinhasErro = 12;
 
     explicit CanalDataSnapRest(ConfigDataSnap config);
     ~CanalDataSnapRest() override;
@@ -63,9 +75,20 @@ public:
 private:
     QString onde() const;
     int porta() const;
+    QString naoComunicou(const QNetworkReply& resposta) const;
+    QString redirecionou(const QNetworkReply& resposta) const;
 
     ConfigDataSnap m_config;
     std::unique_ptr<QNetworkAccessManager> m_rede;
 };
+
+// Why the server could not be reached, in Portuguese, for a failed request's error and
+// Qt's text of it (which tells an unreachable network apart only in words); `servidor` is
+// the host asked.
+QString causaDaFalhaDeRede(QNetworkReply::NetworkError erro, const QString& textoQt, const QString& servidor);
+
+// `texto` cut to `maximo` characters or `linhas` lines, whichever comes first, with a note of
+// its whole length; unchanged when shorter.
+QString abreviarTexto(const QString& texto, qsizetype maximo, qsizetype linhas);
 
 } // namespace core

@@ -7,6 +7,7 @@
 
 #include "core/Excecoes.h"
 #include "core/Funcoes.h"
+#include "db/EngineTexts.h"
 #include "db/Query.h"
 #include "db/Transaction.h"
 #include "port/FileLookup.h"
@@ -273,6 +274,26 @@ QString causaErroGravacao(const QString& mensagem)
     if (chaveExistente(u) || u.contains(u"VIOLATION OF PRIMARY OR UNIQUE KEY"))
         return kChaveExistente;
     return {};
+}
+
+QString causaFalhaConexao(const QString& mensagemDoMotor, const QString& banco, AberturaBanco quem)
+{
+    if (!mensagemDoMotor.contains(db::engine::kOpenedByAnotherEngine, Qt::CaseInsensitive))
+        return QStringLiteral("Não foi possível abrir a base de dados ") + banco + kCr + mensagemDoMotor;
+    // Without a server, Firebird's embedded engine lets one program at a time use a database
+    // file: a second program cannot open it while the first one has it open.
+    const bool modulo = quem == AberturaBanco::Modulo;
+    return QStringLiteral("A base de dados ") + banco +
+           QStringLiteral(" está aberta em outro programa (outra janela deste módulo ou outro módulo do "
+                          "sistema).") +
+           kCr +
+           QStringLiteral("Sem o servidor do Firebird, a base de dados só pode ser usada por um programa de "
+                          "cada vez: feche o outro programa e ") +
+           (modulo ? QStringLiteral("abra este módulo novamente")
+                   : QStringLiteral("rode a geração novamente")) +
+           QStringLiteral(", ou use o servidor do Firebird, ") +
+           (modulo ? QStringLiteral("informando-o na chave \"Servidor\" do arquivo \"KORV.INI\".")
+                   : QStringLiteral("informando a base de dados como servidor:caminho."));
 }
 
 TraducaoErroBanco traduzirErroBanco(const QString& m, const ConsultasErro& consultas)

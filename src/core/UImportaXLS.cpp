@@ -270,8 +270,10 @@ data::ClientDataSet unificarPacotes(const TipoPlanilha& tipo, const QString& pas
     return ds;
 }
 
-TfrmImportaXLS::TfrmImportaXLS(const Ambiente& ambiente, TDMAplic2019& dmAplic, QWidget* parent)
-    : QDialog(parent), m_ambiente(ambiente), m_dmAplic(dmAplic), m_ui(std::make_unique<Ui::TfrmImportaXLS>())
+TfrmImportaXLS::TfrmImportaXLS(const Ambiente& ambiente, TDMAplic2019& dmAplic, QWidget* parent,
+                               const data::PacketBounds& limites)
+    : QDialog(parent), m_ambiente(ambiente), m_dmAplic(dmAplic), m_limites(limites),
+      m_ui(std::make_unique<Ui::TfrmImportaXLS>())
 {
     m_ui->setupUi(this);
     m_ui->CbSelecao->addItems(tiposDaLista());
@@ -387,7 +389,7 @@ void TfrmImportaXLS::gerarArquivosXml()
             port::MessageService::current().warning(mensagem);
             return;
         }
-        data::savePacket(ds, pacote, data::PacketFormat::AnsiXml);
+        data::savePacket(ds, pacote, data::PacketFormat::AnsiXml, m_limites);
         m_ui->LabStatus->setText(QStringLiteral("Fim da ") + nome);
         if (!naoConvertidas.linhas.empty()) {
             port::MessageService::current().show(
@@ -407,7 +409,7 @@ void TfrmImportaXLS::criarXmlUnificado()
         const QString unificado = QString::fromUtf16(tipo->unificado);
         m_ui->LabStatus->setText(QStringLiteral("INICIO DA ") + unificado);
         const data::ClientDataSet ds = unificarPacotes(*tipo, m_ui->edSalvar->text());
-        data::savePacket(ds, m_ui->edSalvar->text() + unificado, data::PacketFormat::AnsiXml);
+        data::savePacket(ds, m_ui->edSalvar->text() + unificado, data::PacketFormat::AnsiXml, m_limites);
     }
     mensagemSimples(QStringLiteral("Processo Efetuado !"));
 }

@@ -10,6 +10,7 @@
 
 #include "core/Configuracao.h"
 #include "data/ClientDataSet.h"
+#include "data/Packet.h"
 
 namespace Ui {
 class TfrmImportaXLS;
@@ -87,10 +88,12 @@ QString codigoReceitaEmGrupos(const QString& codigo);
 // "Importar XLS": turns a court spreadsheet into a packet of the court tables' folder, and
 // merges a year's packet with the 2017 one. Packets are built whole in memory and written
 // once, in the plain XML form, so a failed conversion never replaces a table with an empty
-// one, nor does a sheet that gives no record. Modal; UI thread only.
+// one, nor does a sheet that gives no record, nor a packet beyond `limites` (which the
+// program could not read again). Modal; UI thread only.
 class TfrmImportaXLS : public QDialog {
 public:
-    TfrmImportaXLS(const Ambiente& ambiente, TDMAplic2019& dmAplic, QWidget* parent = nullptr);
+    TfrmImportaXLS(const Ambiente& ambiente, TDMAplic2019& dmAplic, QWidget* parent = nullptr,
+                   const data::PacketBounds& limites = data::kPacketBounds);
     ~TfrmImportaXLS() override;
 
     void mostrar();           // the folders shown on opening
@@ -107,6 +110,7 @@ private:
 
     Ambiente m_ambiente;
     TDMAplic2019& m_dmAplic;
+    data::PacketBounds m_limites;
     std::unique_ptr<Ui::TfrmImportaXLS> m_ui;
     bool m_mostrado = false;
 };

@@ -115,8 +115,10 @@ QString gravarAssinaturaManual(const QString& pasta, const QString& nome)
     return lista;
 }
 
-TFrmVisualiza::TFrmVisualiza(const Ambiente& ambiente, TDMAplic2019& dmAplic, QWidget* parent)
-    : QDialog(parent), m_ambiente(ambiente), m_dmAplic(dmAplic), m_ui(std::make_unique<Ui::TFrmVisualiza>())
+TFrmVisualiza::TFrmVisualiza(const Ambiente& ambiente, TDMAplic2019& dmAplic, QWidget* parent,
+                             const data::PacketBounds& limites)
+    : QDialog(parent), m_ambiente(ambiente), m_dmAplic(dmAplic), m_limites(limites),
+      m_ui(std::make_unique<Ui::TFrmVisualiza>())
 {
     m_ui->setupUi(this);
     setWindowFlag(Qt::WindowMaximizeButtonHint);
@@ -340,13 +342,18 @@ void TFrmVisualiza::salvar()
               port::MsgIcon::Warning);
         return;
     }
+    const QString falha = QStringLiteral("Erro ao salvar o Arquivo. Processo Cancelado!");
     try {
         // The file holds every record as edited, filtered out or not, and no change log.
         Cds.mergeChangeLog();
-        data::savePacket(Cds, caminho, data::PacketFormat::Utf8Xml);
-    } catch (const std::exception&) {
-        caixa(QStringLiteral("Erro"), QStringLiteral("Erro ao salvar o Arquivo. Processo Cancelado!"),
+        data::savePacket(Cds, caminho, data::PacketFormat::Utf8Xml, m_limites);
+    } catch (const data::PacketError& e) {
+        // Its cause is told: a packet too large to be read again names the limits.
+        caixa(QStringLiteral("Erro"), falha + QStringLiteral("\r\r") + QString::fromUtf8(e.what()),
               port::MsgIcon::Error);
+        return;
+    } catch (const std::exception&) {
+        caixa(QStringLiteral("Erro"), falha, port::MsgIcon::Error);
         return;
     }
     mensagemSimples(QStringLiteral("Arquivo Salvo com Sucesso!"));

@@ -8,6 +8,7 @@
 
 #include "core/Configuracao.h"
 #include "data/ClientDataSet.h"
+#include "data/Packet.h"
 #include "port/Decimal.h"
 
 namespace Ui {
@@ -53,11 +54,13 @@ QString gravarAssinaturaManual(const QString& pasta, const QString& nome);
 // "Arquivos Padrão APLIC": opens, filters, sums and edits the data packets of the court
 // tables' folder or of a folder of generated files. A folder without "VERSAO.XML" (generated
 // files, whose digests may have been sent) is read-only except for MOVIMENTO_MATERIAL.XML,
-// which is signed again after editing. Errors of loading go to the application's handler.
+// which is signed again after editing. Errors of loading go to the application's handler; a
+// packet beyond `limites`, which the program could not read again, is not saved.
 // Modal, shown maximised; UI thread only.
 class TFrmVisualiza : public QDialog {
 public:
-    TFrmVisualiza(const Ambiente& ambiente, TDMAplic2019& dmAplic, QWidget* parent = nullptr);
+    TFrmVisualiza(const Ambiente& ambiente, TDMAplic2019& dmAplic, QWidget* parent = nullptr,
+                  const data::PacketBounds& limites = data::kPacketBounds);
     ~TFrmVisualiza() override;
 
     // The court tables' folder of the settings packet into edtLocal. Throws data::PacketError
@@ -92,6 +95,7 @@ private:
 
     Ambiente m_ambiente;
     TDMAplic2019& m_dmAplic;
+    data::PacketBounds m_limites;
     std::unique_ptr<Ui::TFrmVisualiza> m_ui;
     data::ClientDataSet Cds;
     data::DataSetModel* m_modelo = nullptr;

@@ -1,5 +1,6 @@
 #include "data/Packet.h"
 
+#include <algorithm>
 #include <condition_variable>
 #include <cstring>
 #include <exception>
@@ -22,6 +23,20 @@ namespace data {
 
 namespace {
 
+// "o limite é de 256 MB, 2.000.000 registros e 16.000.000 valores"
+QString boundsText(const PacketBounds& bounds)
+{
+    const auto inteiro = [](qint64 n) {
+        return port::PtBr::formatNumber(port::Decimal::fromInt(n), 0, true);
+    };
+    constexpr qint64 kMb = qint64(1) << 20;
+    const QString bytes = bounds.fileBytes % kMb == 0
+                              ? inteiro(bounds.fileBytes / kMb) + QStringLiteral(" MB")
+                              : inteiro(bounds.fileBytes) + QStringLiteral(" bytes");
+    return QStringLiteral("o limite é de %1, %2 registros e %3 valores")
+        .arg(bytes, inteiro(bounds.rows), inteiro(bounds.values));
+}
+
 QString userText(PacketError::Cause cause, const QString& path, qsizetype position)
 {
     switch (cause) {
@@ -36,10 +51,7 @@ QString userText(PacketError::Cause cause, const QString& path, qsizetype positi
                               "canal) e não foi lido.")
             .arg(path);
     case PacketError::Cause::TooLarge: {
-        const auto inteiro = [](qint64 n) { return port::PtBr::formatNumber(port::Decimal::fromInt(n), 0, true); };
-        const QString limite = QStringLiteral("o limite é de %1 MB, %2 registros e %3 valores")
-                                   .arg(inteiro(kMaxPacketFileBytes >> 20), inteiro(kMaxPacketRows),
-                                        inteiro(kMaxPacketValues));
+        const QString limite = boundsText(kPacketBounds);
         if (path.isEmpty())
             return QStringLiteral("Os dados recebidos são grandes demais para um pacote de dados (%1).")
                 .arg(limite);
@@ -74,9 +86,26 @@ PacketError::PacketError(Cause cause, const QString& path, const QString& messag
 }
 
 PacketError::PacketError(Cause cause, const QString& path, const UserText& told)
-    : std::runtime_error(told.text.toStdString()), m_message(told.text), m_cause(cause), m_path(path),
-      m_position(-1)
+    : PacketError(cause, path, told.text, told.text, -1)
 {
+}
+
+PacketError::PacketError(Cause cause, const QString& path, const QString& text, const QString& message,
+                         qsizetype position)
+    : std::runtime_error(text.toStdString()), m_message(message), m_cause(cause), m_path(path),
+      m_position(position)
+{
+}
+
+PacketError PacketError::tooLargeToWrite(const QString& path, const PacketBounds& bounds,
+                                         const QString& message)
+{
+    QString text = QStringLiteral("O arquivo \"%1\" não foi gravado: ficaria grande demais para um pacote de "
+                                  "dados (%2), e o programa não conseguiria lê-lo de novo.")
+                       .arg(path, boundsText(bounds));
+    if (QFileInfo::exists(path))
+        text += QStringLiteral(" O arquivo que já existia com esse nome não foi alterado.");
+    return PacketError(Cause::TooLarge, path, text, path + QStringLiteral(": ") + message, -1);
 }
 
 namespace {
@@ -194,7 +223,106 @@ private:
     std::thread m_thread; // last: it starts once everything above is ready
 };
 
+int dataFieldCount(const std::vector<FieldDef>& fields)
+{
+    return int(
+        std::count_if(fields.begin(), fields.end(), [](const FieldDef& f) { return f.isDataField(); }));
+}
+
+bool hasNestedField(const std::vector<FieldDef>& fields)
+{
+    return std::any_of(fields.begin(), fields.end(),
+                       [](const FieldDef& f) { return f.isDataField() && f.type == FieldType::Nested; });
+}
+
+// What a writer of a packet file lets through: the records and values the readers will count,
+// nested ones included, and the file's bytes, within `bounds`. Past a bound it throws
+// PacketError::tooLargeToWrite for the file, before the bytes that pass it are written.
+class PacketWriteBudget {
+public:
+    // For a packet written whole (takeRecords), or record by record with these fields (takeRecord).
+    PacketWriteBudget(const QString& path, const PacketBounds& bounds, std::vector<FieldDef> fields = {})
+        : m_path(path), m_bounds(bounds), m_records(bounds), m_fields(std::move(fields)),
+          m_dataFields(dataFieldCount(m_fields)), m_nested(hasNestedField(m_fields))
+    {
+    }
+
+    // Every record of the dataset's packet.
+    void takeRecords(const ClientDataSet& dataSet)
+    {
+        counted([&] { takeAll(m_records, dataSet); });
+    }
+
+    // One record more.
+    void takeRecord(const std::vector<db::Value>& values)
+    {
+        counted([&] {
+            m_records.take(1, quint64(m_dataFields), -1);
+            if (m_nested)
+                takeNested(m_records, m_fields, values);
+        });
+    }
+
+    // `n` bytes more of the file.
+    void takeBytes(qint64 n)
+    {
+        if (n > m_bounds.fileBytes - m_bytes)
+            throw PacketError::tooLargeToWrite(m_path, m_bounds,
+                                               QStringLiteral("more than %1 bytes (%2 more after %3)")
+                                                   .arg(m_bounds.fileBytes)
+                                                   .arg(n)
+                                                   .arg(m_bytes));
+        m_bytes += n;
+    }
+
+private:
+    template <typename Count> void counted(Count&& count)
+    {
+        try {
+            count();
+        } catch (const PacketError& e) {
+            if (e.cause() != PacketError::Cause::TooLarge)
+                throw;
+            throw PacketError::tooLargeToWrite(m_path, m_bounds, e.message());
+        }
+    }
+
+    static void takeNested(PacketBudget& budget, const std::vector<FieldDef>& fields,
+                           const std::vector<db::Value>& values)
+    {
+        for (std::size_t i = 0; i < fields.size(); ++i)
+            if (fields[i].isDataField() && fields[i].type == FieldType::Nested && !values[i].isNull())
+                takeAll(budget, readNestedPacket(values[i].toBytes()));
+    }
+
+    static void takeAll(PacketBudget& budget, const ClientDataSet& dataSet)
+    {
+        const auto& fields = dataSet.fieldDefs();
+        budget.take(packetRowCount(dataSet), quint64(dataFieldCount(fields)), -1);
+        if (hasNestedField(fields))
+            forEachPacketRow(dataSet, [&](const std::vector<db::Value>& values, int) {
+                takeNested(budget, fields, values);
+            });
+    }
+
+    QString m_path;
+    PacketBounds m_bounds;
+    PacketBudget m_records;
+    std::vector<FieldDef> m_fields;
+    int m_dataFields;
+    bool m_nested;
+    qint64 m_bytes = 0;
+};
+
 } // namespace
+
+quint64 packetRowCount(const ClientDataSet& dataSet)
+{
+    quint64 rows = dataSet.deletedRows().size();
+    for (int r = 0; r < dataSet.physicalRowCount(); ++r)
+        rows += dataSet.physicalRow(r).status == UpdateStatus::Modified ? 2 : 1;
+    return rows;
+}
 
 db::Value storedPacketValue(const ClientDataSet& dataSet, int field, db::Value value)
 {
@@ -221,14 +349,21 @@ QByteArray packetBytes(const ClientDataSet& dataSet, PacketFormat format)
 // rows is written in about the time of its plain bytes.
 constexpr qsizetype kChunk = 1 << 20;
 
-void savePacket(const ClientDataSet& dataSet, const QString& path, PacketFormat format)
+void savePacket(const ClientDataSet& dataSet, const QString& path, PacketFormat format,
+                const PacketBounds& bounds)
 {
+    PacketWriteBudget budget(path, bounds);
+    budget.takeRecords(dataSet);
     // On any failure the writer is stopped before the file is dropped, and the target stays
     // as it was.
     port::AtomicFileWriter file(path);
     ChunkWriter writer(file);
-    PacketSink sink([&writer](std::string& buffer, qsizetype used) { writer.handOver(buffer, used); },
-                    kChunk);
+    PacketSink sink(
+        [&](std::string& buffer, qsizetype used) {
+            budget.takeBytes(used);
+            writer.handOver(buffer, used);
+        },
+        kChunk);
     writePacket(dataSet, sink, format);
     writer.finish();
     file.commit();
@@ -236,13 +371,19 @@ void savePacket(const ClientDataSet& dataSet, const QString& path, PacketFormat 
 
 // Destroyed in reverse: the encoder, its buffer, the writing thread (stopped before), the file.
 struct PacketFileWriter::Impl {
-    Impl(const std::vector<FieldDef>& fields, const QString& path, bool utf8)
-        : file(path), writer(file),
-          sink([this](std::string& buffer, qsizetype used) { writer.handOver(buffer, used); }, kChunk),
+    Impl(const std::vector<FieldDef>& fields, const QString& path, bool utf8, const PacketBounds& bounds)
+        : budget(path, bounds, fields), file(path), writer(file),
+          sink(
+              [this](std::string& buffer, qsizetype used) {
+                  budget.takeBytes(used);
+                  writer.handOver(buffer, used);
+              },
+              kChunk),
           packet(fields, sink, utf8)
     {
     }
 
+    PacketWriteBudget budget;
     port::AtomicFileWriter file;
     ChunkWriter writer;
     PacketSink sink;
@@ -250,17 +391,18 @@ struct PacketFileWriter::Impl {
 };
 
 PacketFileWriter::PacketFileWriter(const std::vector<FieldDef>& fields, const QString& path,
-                                   PacketFormat format)
+                                   PacketFormat format, const PacketBounds& bounds)
 {
     if (format == PacketFormat::Binary)
         throw PacketError(QStringLiteral("The binary form is not written record by record"));
-    m_impl = std::make_unique<Impl>(fields, path, format == PacketFormat::Utf8Xml);
+    m_impl = std::make_unique<Impl>(fields, path, format == PacketFormat::Utf8Xml, bounds);
 }
 
 PacketFileWriter::~PacketFileWriter() = default;
 
 void PacketFileWriter::append(const std::vector<db::Value>& values)
 {
+    m_impl->budget.takeRecord(values);
     m_impl->packet.putRow(values);
 }
 
@@ -332,7 +474,7 @@ QByteArray packetFileBytes(const QString& path)
     if (fstat(file.handle(), &opened) != 0 || !S_ISREG(opened.st_mode))
         throw notAFile();
     const qint64 size = opened.st_size;
-    if (size > kMaxPacketFileBytes)
+    if (size > kPacketBounds.fileBytes)
         throw PacketError(PacketError::Cause::TooLarge, path,
                           QStringLiteral("Data packet %1 too large: %2 bytes").arg(path).arg(size));
     QByteArray bytes(size, Qt::Uninitialized);

@@ -23,15 +23,22 @@ enum class PacketFormat {
 // What a packet may hold, nested datasets included, so that no file makes a reader take more
 // memory than a real one needs (the largest real packets are tens of MB and a few hundred
 // thousand records): the file's bytes, its records, and its values (records times fields,
-// counted whether present or not, as each takes its room in memory).
-inline constexpr qint64 kMaxPacketFileBytes = qint64(256) << 20;
-inline constexpr qint64 kMaxPacketRows = 2'000'000;
-inline constexpr qint64 kMaxPacketValues = 16'000'000;
+// counted whether present or not, as each takes its room in memory). The readers refuse a
+// packet beyond kPacketBounds, and the writers of packet files refuse to write one, so that
+// nothing is written that the program cannot read again.
+struct PacketBounds {
+    qint64 fileBytes;
+    qint64 rows;
+    qint64 values;
+};
+inline constexpr PacketBounds kPacketBounds{
+    .fileBytes = qint64(256) << 20, .rows = 2'000'000, .values = 16'000'000};
 
-// A file or buffer that is no valid data packet. message() is technical English naming what
-// was wrong and where (byte offset), for logs and tests; what() is the Portuguese text the user
-// reads: which file, whether it is missing, unreadable, damaged, no file at all (a folder, a
-// device) or beyond the bounds above, and that it was neither read nor changed.
+// A file or buffer that is no valid data packet, or a packet too large to be written. message()
+// is technical English naming what was wrong and where (byte offset), for logs and tests; what()
+// is the Portuguese text the user reads: which file, whether it is missing, unreadable, damaged,
+// no file at all (a folder, a device) or beyond the bounds above, and that it was neither read
+// nor changed (or, for a writer, not written).
 class PacketError : public std::runtime_error {
 public:
     enum class Cause { Damaged, Missing, Unreadable, NotAFile, TooLarge };
@@ -47,6 +54,10 @@ public:
         QString text;
     };
     PacketError(Cause cause, const QString& path, const UserText& told);
+    // A packet that would pass `bounds` once written to `path` (TooLarge): nothing was written
+    // there, and the file of that name stays as it was. `message` says which bound.
+    static PacketError tooLargeToWrite(const QString& path, const PacketBounds& bounds,
+                                       const QString& message);
 
     const QString& message() const { return m_message; }
     Cause cause() const { return m_cause; }
@@ -54,6 +65,9 @@ public:
     qsizetype position() const { return m_position; }
 
 private:
+    PacketError(Cause cause, const QString& path, const QString& text, const QString& message,
+                qsizetype position);
+
     QString m_message;
     Cause m_cause;
     QString m_path;
@@ -69,18 +83,22 @@ bool hasXmlInvalidChars(QStringView text);
 // The packet of a dataset: every record in the order of appending, fields in their order;
 // records of a change log that was not merged carry their RowState. Lookup fields are left out.
 QByteArray packetBytes(const ClientDataSet& dataSet, PacketFormat format = PacketFormat::Utf8Xml);
-// Written to a temporary file and renamed over path. Throws port::IoError.
+// Written to a temporary file and renamed over path. A packet beyond `bounds` is not written
+// (PacketError::tooLargeToWrite): its records and values are counted before the temporary file
+// is made, its bytes as they are written. Either way the target stays as it was. Throws
+// port::IoError or PacketError.
 void savePacket(const ClientDataSet& dataSet, const QString& path,
-                PacketFormat format = PacketFormat::Utf8Xml);
+                PacketFormat format = PacketFormat::Utf8Xml, const PacketBounds& bounds = kPacketBounds);
 
 // A packet in an XML form written record by record: to a temporary file beside `path` as the
 // records come, renamed over path on commit(). The bytes are those savePacket writes for a
-// dataset with these fields and records (unchanged ones: no change log). Destroyed without
-// commit(), it leaves the target as it was. Throws port::IoError.
+// dataset with these fields and records (unchanged ones: no change log). A record or a byte
+// beyond `bounds` throws PacketError::tooLargeToWrite. Destroyed without commit(), it leaves the
+// target as it was. Throws port::IoError or PacketError.
 class PacketFileWriter {
 public:
     PacketFileWriter(const std::vector<FieldDef>& fields, const QString& path,
-                     PacketFormat format = PacketFormat::Utf8Xml);
+                     PacketFormat format = PacketFormat::Utf8Xml, const PacketBounds& bounds = kPacketBounds);
     ~PacketFileWriter();
     PacketFileWriter(const PacketFileWriter&) = delete;
     PacketFileWriter& operator=(const PacketFileWriter&) = delete;

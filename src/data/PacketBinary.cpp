@@ -306,10 +306,7 @@ void writeBinaryPacket(const ClientDataSet& dataSet, PacketSink& sink)
     out.num<quint32>(quint32(written.size()));
     for (int i : written)
         writeField(out, fields[i]);
-    quint64 rowCount = dataSet.deletedRows().size();
-    for (int r = 0; r < dataSet.physicalRowCount(); ++r)
-        rowCount += dataSet.physicalRow(r).status == UpdateStatus::Modified ? 2 : 1;
-    out.num<quint64>(rowCount);
+    out.num<quint64>(packetRowCount(dataSet));
     auto putRow = [&](const std::vector<db::Value>& values, quint8 state) {
         out.num<quint8>(state);
         for (int i : written) {

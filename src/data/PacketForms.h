@@ -13,28 +13,31 @@
 namespace data {
 
 // The records and values a packet holds, its nested datasets' included, counted as a reader
-// meets them against kMaxPacketRows and kMaxPacketValues.
+// meets them (or a writer writes them) against the records and values of `bounds`.
 class PacketBudget {
 public:
+    explicit PacketBudget(const PacketBounds& bounds = kPacketBounds) : m_bounds(bounds) {}
+
     // Counts `rows` records of `fields` fields each; throws PacketError (TooLarge, at
     // `position`) when the packet goes beyond its bounds with them.
     void take(quint64 rows, quint64 fields, qsizetype position)
     {
-        if (rows > quint64(kMaxPacketRows) - m_rows ||
-            (fields > 0 && rows > (quint64(kMaxPacketValues) - m_values) / fields))
+        if (rows > quint64(m_bounds.rows) - m_rows ||
+            (fields > 0 && rows > (quint64(m_bounds.values) - m_values) / fields))
             throw PacketError(PacketError::Cause::TooLarge, QString(),
                               QStringLiteral("Data packet too large: %1 more records of %2 fields go beyond "
                                              "%3 records or %4 values")
                                   .arg(rows)
                                   .arg(fields)
-                                  .arg(kMaxPacketRows)
-                                  .arg(kMaxPacketValues),
+                                  .arg(m_bounds.rows)
+                                  .arg(m_bounds.values),
                               position);
         m_rows += rows;
         m_values += rows * fields;
     }
 
 private:
+    PacketBounds m_bounds;
     quint64 m_rows = 0;
     quint64 m_values = 0;
 };
@@ -116,6 +119,10 @@ template <typename RowAt> void prefetchRowsAhead(int index, int count, RowAt&& r
         prefetchTexts(row.original);
     }
 }
+
+// The rows a packet of the dataset holds in either form: the deleted records, then each
+// record, a modified one twice (its original values and its current ones).
+quint64 packetRowCount(const ClientDataSet& dataSet);
 
 // Calls put(values, state) for every row a packet holds, in the order both forms store them:
 // the deleted records (their original values) first, then each record in physical order, a

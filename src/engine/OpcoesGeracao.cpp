@@ -34,7 +34,7 @@ OpcoesGeracao montarOpcoes(const EscolhaGeracao& escolha, QChar separador)
 
     opcoes.TIPOARQ = QString::fromUtf16(carga.texto.data(), qsizetype(carga.texto.size()));
     opcoes.ENTIDADE = escolha.entidade.value_or(0);
-    opcoes.PATHXML = (escolha.pastaSaida + pastaDaCarga(escolha.carga, escolha.mes, separador)).left(200);
+    opcoes.PATHXML = escolha.pastaSaida + pastaDaCarga(escolha.carga, escolha.mes, separador);
     opcoes.PASTADADOS = escolha.pastaDados;
     opcoes.ANO = escolha.ano;
     opcoes.MES = mensal ? QString::number(escolha.mes).rightJustified(2, u'0') : QStringLiteral("00");

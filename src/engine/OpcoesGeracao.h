@@ -18,7 +18,9 @@ namespace engine {
 struct OpcoesGeracao {
     QString TIPOARQ;  // load-type text (50)
     int ENTIDADE = 0; // entity code (the record's text of five, without leading zeros)
-    QString PATHXML;  // output folder of the run, ending with the separator (200)
+    // Output folder of the run, ending with the separator. Kept whole, however long: cut to a
+    // field's width it named another folder, and the files went there.
+    QString PATHXML;
     // The exercise year's data folder (CaminhoDB "D"), ending with the separator: the
     // invoices' PDF files are read from its NOTAS folder. Not a field of the screen's record.
     QString PASTADADOS;

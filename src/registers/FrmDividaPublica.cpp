@@ -30,6 +30,19 @@ QString tipoDe(FrmRegistro& f)
     return f.texto(QStringLiteral("TIPO"));
 }
 
+// The contract register's columns of the accounting product, as the contract picker titles them.
+std::map<QString, QString> titulosContratos()
+{
+    return {{q("CPFLEG"), q("CPF Resp. Legal")},       {q("DTANULA"), q("Data Anulação")},
+            {q("DTASSI"), q("Data Assinatura")},       {q("DTPUBANU"), q("Data Pub. Anulação")},
+            {q("FLEGAL"), q("Fundamento Legal")},      {q("MODALI"), q("Modalidade")},
+            {q("MOTIANU"), q("Motivo Anulação")},      {q("NUMLIC"), q("Nº Licitação")},
+            {q("NUMLICMOD"), q("Nº Lic. Modalidade")}, {q("OBJETI"), q("Objetivo")},
+            {q("PROCLIC"), q("Processo Licitatório")}, {q("RESPON"), q("Responsável")},
+            {q("TIPOANU"), q("Tipo Anulação")},        {q("TIPOCO"), q("Tipo Contrato")},
+            {q("VALCON"), q("Valor do Contrato")},     {q("VIGENF"), q("Fim da Vigência")}};
+}
+
 } // namespace
 
 bool tipoNoGrupo(const QString& tipo, GrupoTipo grupo)
@@ -149,7 +162,10 @@ DescritorRegistro descritorDividaPublica()
                  {},
                  q("CODIGO"),
                  q("SELECT CODIGO FROM CONTRATOS WHERE CODIGO = ?"),
-                 q("SELECT * FROM CONTRATOS ORDER BY CODIGO")},
+                 q("SELECT * FROM CONTRATOS ORDER BY CODIGO"),
+                 {},
+                 {},
+                 titulosContratos()},
     };
     d.colunas = {{q("CODIGO"), q("Código")},
                  {q("LEI"), q("Lei")},

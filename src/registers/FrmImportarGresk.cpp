@@ -21,6 +21,7 @@
 #include "core/BaseDados.h"
 #include "core/CanalDataSnapRest.h"
 #include "core/Configuracao.h"
+#include "core/Excecoes.h"
 #include "core/TabelaTribunal.h"
 #include "core/TrataErros.h"
 #include "data/DataSetModel.h"
@@ -267,6 +268,11 @@ void FrmImportarGresk::focar(const QString& nome)
 
 void FrmImportarGresk::pesquisar()
 {
+    // The result of an earlier search, with its marks and totals, goes first: a search that
+    // fails leaves nothing that "Importar" could write for another inscription or period.
+    m_marcas = MarcacaoBaixas();
+    mostrarResultado();
+    mostrarTotais();
     data::ClientDataSet& i = inscricoes();
     if (!i.isActive() || i.recNo() <= 0 || i.value(q("EMPRESA")).isNull()) {
         mostrar(TipoMensagem::Simples,
@@ -277,10 +283,20 @@ void FrmImportarGresk::pesquisar()
     const QString de = edit(q("EdDataIni"))->text();
     const QString ate = edit(q("EdDataFim"))->text();
     std::optional<std::vector<EntradaBaixa>> linhas;
-    if (m_situacao->currentData().toString() == u"C")
-        linhas = pesquisarCanceladas(canal(), m_destino, i.value(q("EMPRESA")).toString(), de, ate, cdsVis);
-    else
+    if (m_situacao->currentData().toString() == u"C") {
+        // The server's failures are told as they are: their text is the server's, and the
+        // program's handler would read words of the accounting database in it.
+        try {
+            linhas =
+                pesquisarCanceladas(canal(), m_destino, i.value(q("EMPRESA")).toString(), de, ate, cdsVis);
+        } catch (const core::Erro& e) {
+            cdsVis.close();
+            mostrar(TipoMensagem::ErroDialogo, e.mensagem());
+            return;
+        }
+    } else {
         linhas = pesquisarBaixadas(m_dm, m_destino, de, ate);
+    }
     if (!linhas)
         return;
     m_marcas = MarcacaoBaixas(std::move(*linhas));

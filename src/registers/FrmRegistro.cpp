@@ -45,6 +45,8 @@ constexpr int kLinhasMinimas = 3;
 constexpr int kLinhasFolga = 5;
 constexpr int kMaximoColunasCampos = 3;
 constexpr int kLarguraMinima = 640;
+// A caption longer than this is a sentence rather than a column's title.
+constexpr int kTituloMaximo = 40;
 
 // Family C grids edit cells only: the keys that would delete or add a row are swallowed.
 class GradeSemLinhasNovas : public QObject {
@@ -423,6 +425,19 @@ QLabel* FrmRegistro::legenda(const QString& coluna) const
     return nullptr;
 }
 
+QString FrmRegistro::tituloPadrao(const QString& coluna) const
+{
+    if (const QLabel* rotulo = legenda(coluna)) {
+        const QString texto = rotulo->text().trimmed();
+        // A caption that is the column's own name, or a sentence rather than a title, leaves
+        // the title to the name's words.
+        if (!texto.isEmpty() && texto.compare(coluna, Qt::CaseInsensitive) != 0 &&
+            texto.size() <= kTituloMaximo)
+            return texto;
+    }
+    return core::tituloColuna(coluna);
+}
+
 QLabel* FrmRegistro::adicionarRotuloCampo(const QString& coluna, const QString& nome)
 {
     for (const auto& [col, linha] : m_linhas)
@@ -716,10 +731,11 @@ void FrmRegistro::abrirCadeia()
         m_dm.abrir(cds(), m_d.sqlPropria, m_d.parametros);
     m_modelo->reload();
     limitarCampos();
-    // A column the register gives no title reads in words, never as its name.
+    // A column the register gives no title takes its field's caption, else reads in words,
+    // never as its name.
     for (int i = 0; i < cds().fieldCount(); ++i)
         if (cds().field(i).displayLabel.isEmpty())
-            m_modelo->setHeaderData(i, Qt::Horizontal, core::tituloColuna(cds().field(i).name));
+            m_modelo->setHeaderData(i, Qt::Horizontal, tituloPadrao(cds().field(i).name));
     if (!m_d.colunas.empty()) {
         for (int i = 0; i < cds().fieldCount(); ++i) {
             bool mostra = false;

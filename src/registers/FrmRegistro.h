@@ -366,6 +366,9 @@ private:
     void lookNavegacao();
     void lookEdicao();
     void abrirCadeia();
+    // The title of a grid column the register gives none: its field's caption in the edit
+    // area where it has one of a title's length, else its name in words (core::tituloColuna).
+    QString tituloPadrao(const QString& coluna) const;
     int aplicar(int maximoErros);
     // A save's error message, with the cause of the failed apply when it has one.
     QString comCausa(const QString& mensagem) const;

@@ -1,6 +1,7 @@
 #include "registers/ImportarBaixas.h"
 
 #include "core/BaseDados.h"
+#include "core/Excecoes.h"
 #include "core/UClasseAuxiliar.h"
 #include "data/Packet.h"
 #include "db/DbError.h"
@@ -34,6 +35,61 @@ bool falhar(QString* foco, const char* texto, const char* campo,
 db::Value textoOuNulo(const QString& t)
 {
     return vazio(t) ? db::Value() : db::Value(t.trimmed());
+}
+
+// The fields of the search result, which the server's packet must bring.
+const char* const kCamposResultado[] = {"FICHA",   "CODREC",     "DATAMOVIM", "CONTA",
+                                        "NOMEREC", "TOTALBRUTO", "ANODIVIDA", "INSCRICAO_DIV"};
+
+// The write-off columns that receive the amounts (NUMERIC(18,2)): two decimals and sixteen
+// whole digits.
+constexpr int kDecimaisValor = 2;
+constexpr int kInteirosValor = 16;
+
+const QString kNadaCarregado = QStringLiteral("A pesquisa não foi carregada e não há nada para importar.");
+
+// Whether an amount fits the write-off's columns: no decimals past theirs but zeros, and no
+// more whole digits.
+bool cabeNaColuna(const port::Decimal& valor)
+{
+    const port::Decimal maior = port::Decimal::fromUnscaled(1, -kInteirosValor);
+    return valor.abs() < maior && valor.rescaled(kDecimaisValor, port::Decimal::Rounding::Truncate) == valor;
+}
+
+// The server's packet as the search result reads it: every field there, and every amount
+// within what the write-off's column holds. A packet that fails names the server's answer
+// as the source, not the accounting database.
+void conferirResposta(const data::ClientDataSet& pacote)
+{
+    for (const char* campo : kCamposResultado)
+        if (pacote.fieldIndex(QLatin1StringView(campo)) < 0)
+            throw core::Erro(
+                QStringLiteral("A resposta do servidor de aplicação do GRESK não traz o campo \"%1\".")
+                    .arg(QLatin1StringView(campo)) +
+                u'\r' + kNadaCarregado + u'\r' +
+                QStringLiteral("Verifique se o servidor de aplicação do GRESK está atualizado."));
+    data::ClientDataSet c = pacote;
+    for (c.first(); !c.eof(); c.next()) {
+        const db::Value valor = c.value(QStringLiteral("TOTALBRUTO"));
+        if (valor.isNull())
+            continue;
+        // A floating amount beyond any decimal is shown as it came.
+        std::optional<port::Decimal> decimal;
+        try {
+            decimal = valor.toDecimal();
+        } catch (const std::exception&) {
+        }
+        if (decimal && cabeNaColuna(*decimal))
+            continue;
+        throw core::Erro(
+            QStringLiteral("A resposta do servidor de aplicação do GRESK traz no campo TOTALBRUTO o "
+                           "valor %1, com mais dígitos do que o campo comporta (até %2 inteiros e "
+                           "%3 decimais).")
+                .arg(decimal ? decimal->toString(u',') : valor.toString())
+                .arg(kInteirosValor)
+                .arg(kDecimaisValor) +
+            u'\r' + kNadaCarregado);
+    }
 }
 
 } // namespace
@@ -118,7 +174,9 @@ std::optional<std::vector<EntradaBaixa>> pesquisarCanceladas(core::CanalDataSnap
     const QVariant pacote = dmFIN._ConsultaDividaAtivaManual(
         empresa, QString(), QString(), QString(), de, ate,
         destino.tributaria ? QStringLiteral("TRIB") : QStringLiteral("NTRIB"), QStringLiteral("C"));
-    cdsVis = data::packetFromBytes(pacote.toByteArray());
+    data::ClientDataSet resposta = data::packetFromBytes(pacote.toByteArray());
+    conferirResposta(resposta);
+    cdsVis = std::move(resposta);
     return entradasDe(cdsVis);
 }
 

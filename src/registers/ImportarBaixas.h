@@ -63,7 +63,9 @@ std::optional<std::vector<EntradaBaixa>> pesquisarBaixadas(core::TDM& dm, const 
 // The "Cancelada" search: a new TdtmFinanceiroClient over the open channel for each search,
 // asked with the entity, three empty texts, the two dates as typed, 'TRIB' or 'NTRIB' and 'C';
 // its packet is loaded into `cdsVis` and its rows answered. A typed date that is no date is
-// refused first ("Data de Movimento inválida!!!") and nothing is asked.
+// refused first ("Data de Movimento inválida!!!") and nothing is asked. A packet without one of
+// the result's fields, or with an amount that the write-off's columns cannot hold, throws
+// core::Erro naming the server's answer (the channel's own failures pass through as they are).
 std::optional<std::vector<EntradaBaixa>> pesquisarCanceladas(core::CanalDataSnap& canal,
                                                              const Destino& destino, const QString& empresa,
                                                              const QString& de, const QString& ate,

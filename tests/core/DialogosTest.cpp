@@ -28,6 +28,7 @@
 #include "data/Packet.h"
 #include "port/MessageService.h"
 #include "support/FixtureDb.h"
+#include "support/PrintQt.h"
 
 using namespace core;
 
@@ -441,11 +442,42 @@ TEST(TituloColuna, ReadsAsPortugueseWords)
         {{"TOTALBRUTO", ""}, "Total Bruto"},
         {{"DATAMOVIM", ""}, "Data Movimento"},
         {{"INSCRICAO_DIV", ""}, "Inscrição Dívida"},
-        // A word the table does not know keeps its letters.
-        {{"XPTOABC", ""}, "Xptoabc"},
+        // Siglas keep their capitals, alone or joined.
+        {{"CRC", ""}, "CRC"},
+        {{"IBGE", ""}, "IBGE"},
+        {{"CNPJ", ""}, "CNPJ"},
+        {{"CPF", ""}, "CPF"},
+        {{"TCE", ""}, "TCE"},
+        {{"UG", ""}, "UG"},
+        {{"UF", ""}, "UF"},
+        {{"CEP", ""}, "CEP"},
+        {{"RPPS", ""}, "RPPS"},
+        {{"NFE", ""}, "NF-e"},
+        {{"CHAVENFE", ""}, "Chave NF-e"},
+        {{"UGCODIGO", ""}, "UG Código"},
+        {{"CODIBGE", ""}, "Cód. IBGE"},
+        {{"VALOR_PPA", ""}, "Valor PPA"},
+        {{"ANOLOA", ""}, "Ano LOA"},
+        {{"METAS_LDO", ""}, "Metas LDO"},
+        {{"NOME_ARQDIGITAL_TCE", ""}, "Arquivo no TCE"},
+        {{"QTDEQUOTAS", ""}, "Qtde. Quotas"},
+        {{"CONTACORRENTE", ""}, "Conta Corrente"},
+        {{"MESPAGTO", ""}, "Mês Pagamento"},
+        {{"NOMEMAE", ""}, "Nome Mãe"},
+        {{"CODCIDADE", ""}, "Cód. Cidade"},
+        {{"SIMPLESNACIONAL", ""}, "Simples Nacional"},
+        {{"INEST", ""}, "Inscrição Estadual"},
+        // A name written as a title (a query's quoted alias) stands as it is.
+        {{"Nº Título", ""}, "Nº Título"},
+        // A name split only where every piece is a known word; any other keeps its letters,
+        // never re-cased into a word it is not.
+        {{"CODLO", ""}, "CODLO"},
+        {{"XPTOABC", ""}, "XPTOABC"},
+        {{"DATAXPTO", ""}, "DATAXPTO"},
+        {{"TIPO_XPTO", ""}, "Tipo XPTO"},
     };
     for (const auto& [entrada, titulo] : casos)
-        EXPECT_EQ(tituloColuna(QString::fromLatin1(entrada.first), QString::fromLatin1(entrada.second)),
+        EXPECT_EQ(tituloColuna(QString::fromUtf8(entrada.first), QString::fromUtf8(entrada.second)),
                   QString::fromUtf8(titulo))
             << entrada.first;
 }

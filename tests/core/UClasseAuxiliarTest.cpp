@@ -10,11 +10,11 @@
 #include <QJsonObject>
 #include <QList>
 #include <QTcpServer>
-#include <QTcpSocket>
 #include <QTemporaryDir>
 #include <QUrl>
 
 #include "CanalFalso.h"
+#include "ServidorHttpFalso.h"
 #include "TestApp.h"
 #include "core/uAppException.h"
 #include "core/CanalDataSnap.h"
@@ -83,58 +83,6 @@ TEST(TdtmFinanceiroClient, TheConnectionsErrorReachesTheCaller)
     }
 }
 
-// A small HTTP server on the loopback: records each request and answers a set body, or,
-// when mute, accepts the connection and never answers.
-class ServidorFalso {
-public:
-    ServidorFalso()
-    {
-        QObject::connect(&m_servidor, &QTcpServer::newConnection, [this] {
-            while (QTcpSocket* s = m_servidor.nextPendingConnection()) {
-                QObject::connect(s, &QTcpSocket::readyRead, s, [this, s] { ler(s); });
-                // The request may have come with the connection, before readyRead was connected.
-                if (s->bytesAvailable() > 0)
-                    ler(s);
-            }
-        });
-        if (!m_servidor.listen(QHostAddress::LocalHost))
-            throw std::runtime_error("cannot listen on the loopback");
-    }
-
-    QString porta() const { return QString::number(m_servidor.serverPort()); }
-
-    QByteArray corpo;
-    int status = 200;
-    bool mudo = false;
-    QList<QByteArray> alvos;             // request targets, as sent
-    QList<QList<QByteArray>> cabecalhos; // header lines of each request
-
-private:
-    void ler(QTcpSocket* s)
-    {
-        QByteArray& pendente = m_pendente[s];
-        pendente += s->readAll();
-        const qsizetype fim = pendente.indexOf("\r\n\r\n");
-        if (fim < 0)
-            return;
-        QList<QByteArray> linhas = pendente.left(fim).split('\n');
-        for (QByteArray& l : linhas)
-            l = l.trimmed();
-        alvos.append(linhas.takeFirst().split(' ').value(1));
-        cabecalhos.append(linhas);
-        pendente.clear();
-        if (mudo)
-            return;
-        s->write("HTTP/1.1 " + QByteArray::number(status) + " OK\r\nContent-Type: application/json\r\n" +
-                 "Content-Length: " + QByteArray::number(corpo.size()) + "\r\nConnection: close\r\n\r\n" +
-                 corpo);
-        s->disconnectFromHost();
-    }
-
-    QTcpServer m_servidor;
-    QHash<QTcpSocket*, QByteArray> m_pendente;
-};
-
 class CanalRest : public ::testing::Test {
 protected:
     // A wait long enough for a server that answers; the mute server's case uses a short one.
@@ -172,12 +120,12 @@ protected:
 
     // The application comes first: a server made before it would never hear its sockets.
     core::Aplicacao& m_app = coretest::aplicacao();
-    ServidorFalso m_servidor;
+    coretest::ServidorHttpFalso m_servidor;
 };
 
 TEST_F(CanalRest, TheEightInputsReachTheServerInOrderWithTheAuthenticationHeader)
 {
-    m_servidor.corpo = resultado(QStringLiteral("<pacote/>"));
+    m_servidor.resposta.corpo = resultado(QStringLiteral("<pacote/>"));
     core::CanalDataSnapRest canal(config(m_servidor.porta()));
     TdtmFinanceiroClient proxy(&canal);
     proxy._ConsultaDividaAtivaManual("12", "", "", "", "01/01/2019", "31/01/2019", "NTRIB", "São C");
@@ -215,7 +163,7 @@ TEST_F(CanalRest, TheAnsweredPacketLoadsIntoADataset)
     TdtmFinanceiroClient proxy(&canal);
     for (const Caso& caso : casos) {
         SCOPED_TRACE(caso.nome);
-        m_servidor.corpo = resultado(caso.valor);
+        m_servidor.resposta.corpo = resultado(caso.valor);
         const QVariant pacote =
             proxy._ConsultaDividaAtivaManual("1", "", "", "", "01/01/2019", "31/12/2019", "TRIB", "C");
         ASSERT_EQ(pacote.typeId(), QMetaType::QByteArray);
@@ -257,7 +205,11 @@ TEST_F(CanalRest, FailuresGiveAClearPortugueseErrorWithoutTheAuthenticationValue
          false,
          200,
          {},
-         QStringLiteral("Não foi possível comunicar com o servidor de aplicação em 127.0.0.1:%1.")
+         QStringLiteral(
+             "Não foi possível comunicar com o servidor de aplicação em 127.0.0.1:%1.\rCausa: a "
+             "conexão foi recusada; não há servidor de aplicação ativo nessa porta.\rVerifique se o "
+             "servidor de aplicação do GRESK está ativo e, em Configurações (arquivo TCEMTPARAM.INI, "
+             "seção VUVAD), o servidor (SERVIDORGRESK) e a porta (PORTAGRESK).")
              .arg(portaFechada)},
         {"error inside the method", m_servidor.porta(), false, 500,
          R"({"error":"Empresa 12 não encontrada"})",
@@ -274,9 +226,9 @@ TEST_F(CanalRest, FailuresGiveAClearPortugueseErrorWithoutTheAuthenticationValue
     };
     for (const Caso& caso : casos) {
         SCOPED_TRACE(caso.nome);
-        m_servidor.mudo = caso.mudo;
-        m_servidor.status = caso.status;
-        m_servidor.corpo = caso.corpo;
+        m_servidor.resposta.mudo = caso.mudo;
+        m_servidor.resposta.status = caso.status;
+        m_servidor.resposta.corpo = caso.corpo;
         core::CanalDataSnapRest canal(config(caso.porta, std::chrono::milliseconds(400)));
         try {
             TdtmFinanceiroClient proxy(&canal);
@@ -287,6 +239,59 @@ TEST_F(CanalRest, FailuresGiveAClearPortugueseErrorWithoutTheAuthenticationValue
             EXPECT_FALSE(e.mensagem().contains(QStringLiteral("CHAVE-DE-TESTE")));
         }
     }
+}
+
+TEST(CausaDaFalhaDeRede, TheCommonFailuresHaveAPortugueseCause)
+{
+    struct Caso {
+        QNetworkReply::NetworkError erro;
+        const char* textoQt;
+        const char* causa;
+    };
+    const Caso casos[] = {
+        {QNetworkReply::ConnectionRefusedError, "Connection refused",
+         "a conexão foi recusada; não há servidor de aplicação ativo nessa porta."},
+        {QNetworkReply::HostNotFoundError, "Host gresk.local not found",
+         "o computador \"gresk.local\" não foi encontrado na rede."},
+        {QNetworkReply::UnknownNetworkError, "Network unreachable",
+         "a rede do servidor não pode ser alcançada a partir deste computador."},
+        {QNetworkReply::UnknownNetworkError, "Host unreachable",
+         "a rede do servidor não pode ser alcançada a partir deste computador."},
+        {QNetworkReply::TimeoutError, "Socket operation timed out",
+         "o tempo de espera da conexão se esgotou."},
+        {QNetworkReply::RemoteHostClosedError, "Connection closed",
+         "o servidor fechou a conexão antes de responder."},
+        {QNetworkReply::SslHandshakeFailedError, "SSL handshake failed",
+         "falhou a conexão segura (TLS/SSL) com o servidor."},
+        {QNetworkReply::UnknownNetworkError, "TLS initialization failed",
+         "falhou a conexão segura (TLS/SSL) com o servidor."},
+        {QNetworkReply::UnknownNetworkError, "Something else went wrong", "falha de rede (código 99)."},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.textoQt);
+        EXPECT_EQ(
+            core::causaDaFalhaDeRede(c.erro, QString::fromLatin1(c.textoQt), QStringLiteral("gresk.local")),
+            QString::fromUtf8(c.causa));
+    }
+}
+
+TEST(AbreviarTexto, ALongTextIsCutWithANoteOfItsLength)
+{
+    const QString curto = QStringLiteral("Empresa 12 não encontrada\r\nTente outra");
+    EXPECT_EQ(core::abreviarTexto(curto, 500, 12), curto);
+
+    const QString longo(10'000'000, u'E');
+    EXPECT_EQ(core::abreviarTexto(longo, 500, 12),
+              QString(500, u'E') +
+                  QStringLiteral("…\r(texto abreviado; o original tem 10.000.000 caracteres)"));
+
+    QStringList linhas;
+    for (int i = 1; i <= 40; ++i)
+        linhas << QStringLiteral("linha %1").arg(i);
+    const QString varias = linhas.join(u'\n');
+    EXPECT_EQ(core::abreviarTexto(varias, 500, 3),
+              QStringLiteral("linha 1\nlinha 2\nlinha 3…\r(texto abreviado; o original tem %1 caracteres)")
+                  .arg(varias.size()));
 }
 
 TEST(ParametrosGresk, DefaultsAndOverridesReachTheChannelSettings)

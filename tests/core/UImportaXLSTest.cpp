@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <map>
 #include <optional>
 
@@ -21,6 +22,7 @@
 #include "port/MessageService.h"
 #include "port/Spreadsheet.h"
 #include "support/FixtureDb.h"
+#include "support/LimitesDePacote.h"
 
 using namespace core;
 
@@ -207,6 +209,13 @@ protected:
         QDir().mkpath(m_tabelas);
         m_instalacao.gravarParametros(m_tabelas);
         m_form = std::make_unique<TfrmImportaXLS>(m_instalacao.ambiente(), m_dmAplic);
+        m_form->show();
+        QCoreApplication::processEvents();
+    }
+    // The form again, writing within `limites`.
+    void comLimites(const data::PacketBounds& limites)
+    {
+        m_form = std::make_unique<TfrmImportaXLS>(m_instalacao.ambiente(), m_dmAplic, nullptr, limites);
         m_form->show();
         QCoreApplication::processEvents();
     }
@@ -571,6 +580,69 @@ TEST_F(FormImportaXLS, UnificarSem2017NaoGravaNada)
     EXPECT_THROW(m_form->criarXmlUnificado(), data::PacketError);
     EXPECT_FALSE(QFile::exists(m_tabelas + QStringLiteral("DESTINACAO_RECURSO.XML")));
     EXPECT_TRUE(m_mensagens.texts().isEmpty());
+}
+
+// A packet the program could not read again replaces no table: "Gerar Arquivos XML" and "Criar
+// XML Unificado" stop with the file and the limits named, the table on disk stays as it was
+// and no temporary is left; at the limits the packet is written. (The limits are lowered to
+// the two records the test workbook and the merge give.)
+TEST_F(FormImportaXLS, PacoteAlemDosLimitesNaoSubstituiATabela)
+{
+    const QString tipo = QStringLiteral("DESTINACAO_RECURSO_ESPECIFIC_2019.xlsx");
+    const QStringList campos{QStringLiteral("EXERCICIO"), QStringLiteral("DRESP_CODIGO"),
+                             QStringLiteral("DRESP_DESCRICAO"), QStringLiteral("DRESP_TIPO")};
+    const auto gravarTabelas = [&] {
+        gravarPacote(QStringLiteral("DESTINACAO_RECURSO_ESPECIFIC_2017.XML"), campos,
+                     {{"2017", "01", "A & B", "1"}});
+        gravarPacote(QStringLiteral("DESTINACAO_RECURSO_ESPECIFIC_2019.XML"), campos,
+                     {{"2019", "07", "C & D", "2"}});
+        gravarPacote(QStringLiteral("DESTINACAO_RECURSO_ESPECIFIC.XML"), campos, {{"antigo", "", "", ""}});
+    };
+    struct Botao {
+        const char* nome;
+        QString alvo;
+        std::function<data::ClientDataSet()> pacote; // what the button writes
+        QString sucesso;
+    };
+    const Botao botoes[] = {
+        {"BitAgis", QStringLiteral("DESTINACAO_RECURSO_ESPECIFIC_2019.XML"),
+         [&] {
+             return converterPlanilha(*tipoPlanilha(tipo), port::Spreadsheet::open(QStringLiteral(
+                                                               ZUNDREL_PLANILHAS "/especificacao.xls")));
+         },
+         QStringLiteral(
+             "Arquivos Gerados Com Sucesso!\n\nForam gravados 2 registros até a linha 3: a linha 4 está "
+             "sem valor na coluna B, e a linha 5, abaixo dela, não foi convertida.")},
+        {"BitCriar", QStringLiteral("DESTINACAO_RECURSO_ESPECIFIC.XML"),
+         [&] { return unificarPacotes(*tipoPlanilha(tipo), m_tabelas); },
+         QStringLiteral("Processo Efetuado !")},
+    };
+    for (const Botao& b : botoes) {
+        for (const testsupport::LimiteDoPacote& c : testsupport::kLimitesDoPacote) {
+            SCOPED_TRACE(testing::Message() << b.nome << ", " << c.nome);
+            gravarTabelas();
+            const QString alvo = m_tabelas + b.alvo;
+            const QByteArray antes = lerArquivo(alvo);
+            const data::ClientDataSet pacote = b.pacote();
+            ASSERT_EQ(pacote.recordCount(), 2);
+            const data::PacketBounds limites =
+                c.para(data::packetBytes(pacote, data::PacketFormat::AnsiXml).size(), 2, 8);
+            comLimites(limites);
+            escolher(tipo, QStringLiteral(ZUNDREL_PLANILHAS "/especificacao.xls"));
+            m_mensagens.clear();
+            m_form->findChild<QPushButton*>(QString::fromLatin1(b.nome))->click();
+            EXPECT_EQ(m_mensagens.texts(),
+                      QStringList{!c.passa()
+                                      ? b.sucesso
+                                      : QString::fromUtf8(
+                                            data::PacketError::tooLargeToWrite(alvo, limites, {}).what())});
+            if (!c.passa())
+                EXPECT_EQ(lerArquivo(alvo), data::packetBytes(pacote, data::PacketFormat::AnsiXml));
+            else
+                EXPECT_EQ(lerArquivo(alvo), antes);
+            EXPECT_EQ(QDir(m_tabelas).entryList({QStringLiteral("*.tmp")}, QDir::Files), QStringList{});
+        }
+    }
 }
 
 // The demo installation's court folder holds the 2017 and the year's table of every kind the

@@ -20,6 +20,7 @@
 #include "data/DataSetModel.h"
 #include "data/Packet.h"
 #include "port/MessageService.h"
+#include "support/LimitesDePacote.h"
 
 using namespace core;
 
@@ -195,6 +196,48 @@ TEST_F(FormVisualiza, SalvarComFiltroGravaTodosOsRegistros)
     w<QPlainTextEdit>("memoFiltro")->clear();
     m_form->filtrar();
     EXPECT_EQ(modelo().rowCount(), 3);
+}
+
+// A save the program could not read again is refused with the file and the limits named, and
+// the packet on disk stays as it was, with no temporary left; at the limits it is saved. (The
+// limits are lowered to the court table's three records once one is inserted.)
+TEST_F(FormVisualiza, SalvarAlemDosLimitesMantemOArquivo)
+{
+    const QString caminho = m_tabelas + QStringLiteral("FUNCAO.XML");
+    for (const testsupport::LimiteDoPacote& c : testsupport::kLimitesDoPacote) {
+        SCOPED_TRACE(c.nome);
+        gravarPacote(caminho, {{QStringLiteral("01"), QStringLiteral("1.50")},
+                               {QStringLiteral("02"), QStringLiteral("2.25")}});
+        const QByteArray antes = lerArquivo(caminho);
+        // The packet the save writes: the two records and an empty one, no change log (in
+        // another order, of the same size).
+        data::ClientDataSet esperado = data::loadPacket(caminho);
+        esperado.appendRecord({db::Value(), db::Value()});
+        esperado.mergeChangeLog();
+        const QByteArray bytes = data::packetBytes(esperado);
+        const data::PacketBounds limites = c.para(bytes.size(), 3, 6);
+        m_form = std::make_unique<TFrmVisualiza>(m_instalacao.ambiente(), m_dmAplic, nullptr, limites);
+        m_form->show();
+        QCoreApplication::processEvents();
+        abrirPasta(m_tabelas);
+        abrir(QStringLiteral("FUNCAO.XML"));
+        w<QPushButton>("BtnInserir")->click();
+        m_mensagens.clear();
+        w<QPushButton>("BtnConfirma")->click();
+        ASSERT_EQ(m_mensagens.messages().size(), 1);
+        if (!c.passa()) {
+            EXPECT_EQ(m_mensagens.messages().first().text, QStringLiteral("Arquivo Salvo com Sucesso!"));
+            EXPECT_EQ(lerArquivo(caminho).size(), bytes.size());
+            EXPECT_EQ(data::loadPacket(caminho).recordCount(), 3);
+        } else {
+            EXPECT_EQ(m_mensagens.messages().first().caption, QStringLiteral("Erro"));
+            EXPECT_EQ(m_mensagens.messages().first().text,
+                      QStringLiteral("Erro ao salvar o Arquivo. Processo Cancelado!\r\r") +
+                          QString::fromUtf8(data::PacketError::tooLargeToWrite(caminho, limites, {}).what()));
+            EXPECT_EQ(lerArquivo(caminho), antes);
+        }
+        EXPECT_EQ(QDir(m_tabelas).entryList({QStringLiteral("*.tmp")}, QDir::Files), QStringList{});
+    }
 }
 
 TEST_F(FormVisualiza, SalvarSemArquivoAvisa)

@@ -595,7 +595,7 @@ TEST(PacketRead, DamagedOrOversizedFilesAreRefusedWithBoundedMemory)
              const QString caminho = arquivo(pasta, binaria);
              QFile f(caminho);
              if (f.open(QIODevice::ReadWrite))
-                 f.resize(data::kMaxPacketFileBytes + 1);
+                 f.resize(data::kPacketBounds.fileBytes + 1);
              return caminho;
          },
          grande, "too large"},

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QFile>
 #include <QProcess>
 #include <QStandardPaths>
@@ -9,6 +10,7 @@
 #include "port/AtomicFile.h"
 #include "support/Golden.h"
 #include "support/LimiteDeArquivo.h"
+#include "support/LimitesDePacote.h"
 #include "support/PrintQt.h"
 
 using data::ClientDataSet;
@@ -172,8 +174,9 @@ TEST(PacketWrite, SavedPacketOfManyChunksHoldsEveryByte)
 }
 
 // Whether the disk refuses a chunk (the file-size limit: at the first chunk or half way) or
-// the encoder meets a value it cannot write after many chunks went out, the caller gets the
-// error, the old file stays as it was and no temporary file is left.
+// the last record holds a nested value that is no packet (found as the records are counted,
+// before the temporary file is made), the caller gets the error, the old file stays as it was
+// and no temporary file is left.
 TEST(PacketWrite, FailureHalfWayKeepsTheOldFile)
 {
     QTemporaryDir dir;
@@ -524,5 +527,163 @@ TEST(PacketWrite, XmllintFindsWrittenPacketsWellFormed)
         EXPECT_EQ(check(path), QString());
         const ClientDataSet back = data::loadPacket(path);
         EXPECT_EQ(back.physicalRowCount(), 1);
+    }
+}
+
+namespace {
+
+// Three records of a court table whose descriptions are 250 "&" each, written as "&amp;".
+ClientDataSet ampersandTable()
+{
+    ClientDataSet ds({data::stringField("EXERCICIO", 4), data::stringField("DESTREC_CODIGO", 6),
+                      data::stringField("DESTREC_DESCRICAO", 250)});
+    ds.createDataSet();
+    for (const char* codigo : {"000001", "000002", "000003"})
+        ds.appendRecord({"2019", codigo, QString(250, u'&')});
+    ds.mergeChangeLog();
+    return ds;
+}
+
+// The dataset written to path whole (savePacket) or record by record (PacketFileWriter).
+void writeWithin(const ClientDataSet& ds, const QString& path, PacketFormat format, bool byRecord,
+                 const data::PacketBounds& bounds)
+{
+    if (!byRecord) {
+        data::savePacket(ds, path, format, bounds);
+        return;
+    }
+    data::PacketFileWriter writer(ds.fieldDefs(), path, format, bounds);
+    for (int r = 0; r < ds.physicalRowCount(); ++r)
+        writer.append(ds.physicalRow(r).values);
+    writer.commit();
+}
+
+// 1234567 as "1.234.567".
+QString thousands(qint64 n)
+{
+    QString digits = QString::number(n);
+    for (qsizetype i = digits.size() - 3; i > 0; i -= 3)
+        digits.insert(i, u'.');
+    return digits;
+}
+
+QString refusal(const QString& path, const data::PacketBounds& b, bool oldFile)
+{
+    return QStringLiteral(
+               "O arquivo \"%1\" não foi gravado: ficaria grande demais para um pacote de dados (o "
+               "limite é de %2 bytes, %3 registros e %4 valores), e o programa não conseguiria "
+               "lê-lo de novo.%5")
+        .arg(path, thousands(b.fileBytes), thousands(b.rows), thousands(b.values),
+             oldFile ? QStringLiteral(" O arquivo que já existia com esse nome não foi alterado.")
+                     : QString());
+}
+
+} // namespace
+
+// A packet the readers would refuse is not written, in any form, whole or record by record:
+// its records and values are counted before the temporary file is made, its bytes as they go
+// out. The user reads which file and which bounds; the file on disk stays as it was (or none
+// is made) and no temporary is left. At every bound the packet is written and reads back.
+// (The bounds are lowered to the packet's own size, records and values.)
+TEST(PacketWrite, NothingIsWrittenPastTheBoundsTheReadersKeep)
+{
+    const ClientDataSet table = ampersandTable();
+    QTemporaryDir dir;
+    const QString path = dir.filePath("DESTINACAO_RECURSO_2019.XML");
+    const QByteArray old = "older file";
+    struct Form {
+        PacketFormat format;
+        bool byRecord;
+    };
+    for (const Form form : {Form{PacketFormat::Utf8Xml, false}, Form{PacketFormat::AnsiXml, false},
+                            Form{PacketFormat::Binary, false}, Form{PacketFormat::Utf8Xml, true},
+                            Form{PacketFormat::AnsiXml, true}}) {
+        const QByteArray bytes = data::packetBytes(table, form.format);
+        for (const testsupport::LimiteDoPacote& c : testsupport::kLimitesDoPacote) {
+            SCOPED_TRACE(testing::Message()
+                         << int(form.format) << (form.byRecord ? " by record, " : ", ") << c.nome);
+            port::writeFileAtomic(path, old);
+            const data::PacketBounds bounds = c.para(bytes.size(), 3, 9);
+            if (!c.passa()) {
+                writeWithin(table, path, form.format, form.byRecord, bounds);
+                EXPECT_TRUE(fileBytes(path) == bytes);
+                EXPECT_EQ(data::loadPacket(path).recordCount(), 3);
+            } else {
+                try {
+                    writeWithin(table, path, form.format, form.byRecord, bounds);
+                    ADD_FAILURE() << "written";
+                } catch (const data::PacketError& e) {
+                    EXPECT_EQ(e.cause(), data::PacketError::Cause::TooLarge);
+                    EXPECT_EQ(QString::fromUtf8(e.what()), refusal(path, bounds, true));
+                }
+                EXPECT_EQ(fileBytes(path), old);
+            }
+            EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"DESTINACAO_RECURSO_2019.XML"});
+        }
+
+        SCOPED_TRACE(testing::Message()
+                     << int(form.format) << (form.byRecord ? " by record, " : ", ") << "with no file before");
+        QFile::remove(path);
+        const data::PacketBounds bounds{.fileBytes = bytes.size(), .rows = 2, .values = 9};
+        try {
+            writeWithin(table, path, form.format, form.byRecord, bounds);
+            ADD_FAILURE() << "written";
+        } catch (const data::PacketError& e) {
+            EXPECT_EQ(QString::fromUtf8(e.what()), refusal(path, bounds, false));
+        }
+        EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{});
+    }
+}
+
+// A packet of many chunks is stopped at the chunk that passes the byte bound, while the chunk
+// before it may still be going to the disk.
+TEST(PacketWrite, ThePassingChunkStopsALargePacket)
+{
+    const ClientDataSet ds = largeLayout(false);
+    QTemporaryDir dir;
+    const QString path = dir.filePath("EMPENHO.XML");
+    const QByteArray old = "older file";
+    const data::PacketBounds bounds{.fileBytes = 2 << 20, .rows = 1'000'000, .values = 10'000'000};
+    for (const bool byRecord : {false, true}) {
+        SCOPED_TRACE(byRecord);
+        port::writeFileAtomic(path, old);
+        EXPECT_THROW(writeWithin(ds, path, PacketFormat::Utf8Xml, byRecord, bounds), data::PacketError);
+        EXPECT_EQ(fileBytes(path), old);
+        EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"EMPENHO.XML"});
+    }
+}
+
+// The records of nested datasets count as the readers count them: one record holding three
+// nested ones is four records and five values.
+TEST(PacketWrite, NestedRecordsCountTowardsTheBounds)
+{
+    data::FieldDef nested = data::typedField("ITENS", data::FieldType::Nested);
+    nested.children = {data::integerField("N")};
+    ClientDataSet items({data::integerField("N")});
+    items.createDataSet();
+    for (int n : {1, 2, 3})
+        items.appendRecord({n});
+    items.mergeChangeLog();
+    ClientDataSet ds({data::integerField("COD"), nested});
+    ds.createDataSet();
+    ds.appendRecord({1, data::packetBytes(items, PacketFormat::Binary)});
+    ds.mergeChangeLog();
+
+    QTemporaryDir dir;
+    const QString path = dir.filePath("ITENS.XML");
+    constexpr qint64 kBytes = 1 << 20;
+    for (PacketFormat format : {PacketFormat::Utf8Xml, PacketFormat::AnsiXml, PacketFormat::Binary}) {
+        SCOPED_TRACE(int(format));
+        const data::PacketBounds records{.fileBytes = kBytes, .rows = 3, .values = 100};
+        const data::PacketBounds values{.fileBytes = kBytes, .rows = 100, .values = 4};
+        EXPECT_THROW(data::savePacket(ds, path, format, records), data::PacketError);
+        EXPECT_THROW(data::savePacket(ds, path, format, values), data::PacketError);
+        EXPECT_FALSE(QFile::exists(path));
+        data::savePacket(ds, path, format, {.fileBytes = kBytes, .rows = 4, .values = 5});
+        const ClientDataSet back = data::loadPacket(path);
+        ASSERT_EQ(back.recordCount(), 1);
+        EXPECT_EQ(data::packetFromBytes(back.physicalRow(0).values[1].toBytes()).recordCount(), 3);
+        EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"ITENS.XML"});
+        QFile::remove(path);
     }
 }

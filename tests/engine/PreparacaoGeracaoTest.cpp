@@ -2,17 +2,20 @@
 
 #include "support/PrintQt.h"
 
+#include <algorithm>
 #include <functional>
 
 #include <unistd.h>
 
 #include <QApplication>
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTextStream>
 
 #include "data/ClientDataSet.h"
+#include "data/Packet.h"
 #include "db/Connection.h"
 #include "db/Query.h"
 #include "db/Transaction.h"
@@ -303,6 +306,93 @@ TEST(PreparacaoGeracao, ARunMakesItsFolderOneLevelDownAndReturnsIt)
     funda.pastaSaida = fundo.saida.path() + QStringLiteral("/a/b/");
     EXPECT_EQ(fundo.rodar(funda).mensagem.text, "Local onde o Arquivo será gerado Inexistente!");
     EXPECT_FALSE(QDir(fundo.saida.path() + QStringLiteral("/a")).exists());
+}
+
+// However long the chosen folder, the run's files go to the load-type folder under it and
+// nowhere else, and the run says so; none is left half-written.
+TEST(PreparacaoGeracao, ALongFolderIsKeptWhole)
+{
+    const QString carga = QStringLiteral("CARGA MENSAL (03)/");
+    struct Caso {
+        const char* nome;
+        int tamanho; // of the run's folder, the load-type folder included
+    };
+    const Caso casos[] = {{"under the options record's 200 characters", 150},
+                          {"at them", 200},
+                          {"one past them", 201},
+                          {"far past them", 600}};
+    Bancada b;
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        // The chosen folder, in a folder of the case's own, made of names of at most 100
+        // characters to the length asked.
+        const QString doCaso = b.saida.path() + u'/' + QString::number(c.tamanho);
+        QString escolhida = doCaso + u'/';
+        while (escolhida.size() + carga.size() < c.tamanho) {
+            const qsizetype falta = c.tamanho - carga.size() - escolhida.size() - 1; // a name, then "/"
+            ASSERT_GT(falta, 0);
+            const qsizetype nome = falta > 100 ? std::min<qsizetype>(100, falta - 2) : falta;
+            escolhida += QString(nome, u'p') + u'/';
+        }
+        ASSERT_EQ(escolhida.size() + carga.size(), c.tamanho);
+        ASSERT_TRUE(QDir().mkpath(escolhida));
+        EscolhaGeracao escolha = b.marco();
+        escolha.pastaSaida = escolhida;
+        escolha.gerarSemRegistros = true;
+        bool rodou = false;
+        const ResultadoGeracao r = b.rodar(escolha, agenciaQueMarca(rodou));
+
+        ASSERT_TRUE(r.concluida) << qPrintable(r.mensagem.text);
+        EXPECT_EQ(r.mensagem.text, QStringLiteral("Arquivos Gerados com Sucesso!"));
+        EXPECT_EQ(r.pasta, escolhida + carga);
+        QStringList arquivos;
+        for (QDirIterator it(doCaso, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories); it.hasNext();)
+            arquivos << it.next();
+        arquivos.sort();
+        EXPECT_EQ(arquivos, (QStringList{escolhida + carga + QStringLiteral("AGENCIA.XML"),
+                                         escolhida + carga + QStringLiteral("HASH_ARQUIVOS_XMLS.TXT")}));
+        EXPECT_EQ(QDir(escolhida).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
+                  QStringList{carga.chopped(1)});
+    }
+}
+
+// A court file the program could not read back is refused plainly: the run stops naming the
+// file and the limits, the file of an earlier run stays as it was and no temporary is left.
+// (The writer streams its records as the layouts' output does, within limits lowered to two
+// records.)
+TEST(PreparacaoGeracao, ACourtFileTooLargeToReadBackStopsTheRunAndKeepsTheOldFile)
+{
+    Bancada b;
+    const QString pasta = b.saida.path() + QStringLiteral("/CARGA MENSAL (03)/");
+    ASSERT_TRUE(QDir().mkdir(pasta));
+    const QString arquivo = pasta + QStringLiteral("AGENCIA.XML");
+    port::writeFileAtomic(arquivo, "da rodada anterior");
+    const data::PacketBounds limites{.fileBytes = 1 << 20, .rows = 2, .values = 100};
+    const RegistroEscritores escritores{{QStringLiteral("AGENCIA"), [&](TdmArqs& e) {
+                                             if (!e.iniciarArquivo(QStringLiteral("AGENCIA")))
+                                                 return;
+                                             data::PacketFileWriter saida(
+                                                 {data::stringField(QStringLiteral("AGN_Nome"), 50)},
+                                                 e.carga().PathXml + QStringLiteral("AGENCIA.XML"),
+                                                 data::PacketFormat::Utf8Xml, limites);
+                                             for (const char* nome : {"Central", "Norte", "Sul"})
+                                                 saida.append({db::Value(QString::fromLatin1(nome))});
+                                             saida.commit();
+                                         }}};
+    const ResultadoGeracao r = b.rodar(b.marco(), escritores);
+
+    EXPECT_FALSE(r.concluida);
+    EXPECT_EQ(r.mensagem.caption, QStringLiteral("Erro"));
+    EXPECT_EQ(
+        r.mensagem.text,
+        QStringLiteral("Erro na Geração dos Arquivos!\r\rDescrição do Erro: O arquivo \"") + arquivo +
+            QStringLiteral("\" não foi gravado: ficaria grande demais para um pacote de dados (o limite é de "
+                           "1 MB, 2 registros e 100 valores), e o programa não conseguiria lê-lo de novo. O "
+                           "arquivo que já existia com esse nome não foi alterado."));
+    QFile f(arquivo);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), QByteArray("da rodada anterior"));
+    EXPECT_EQ(QDir(pasta).entryList(QDir::Files), QStringList{QStringLiteral("AGENCIA.XML")});
 }
 
 TEST(PreparacaoGeracao, AFolderThatCannotBeMadeStopsTheRunNamingTheFolderAndTheCause)

@@ -6,7 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
+#include <map>
 #include <memory>
 
 #include <QAbstractButton>
@@ -59,7 +61,9 @@
 #include "port/MessageService.h"
 #include "registers/Consultas.h"
 #include "registers/FrmDividaSaldo.h"
+#include "registers/FrmRegistro.h"
 #include "registers/ListaManual.h"
+#include "registers/pension/FrmRPPSAmort.h"
 #include "support/FixtureDb.h"
 #include "support/PrintQt.h"
 
@@ -164,22 +168,53 @@ QStringList colunasCortadas(const QTableView& g, int folga)
     return defeitos;
 }
 
-// A title that is its column's name as it stands, or with its underscores left out, in any case,
-// where the name reads otherwise in words ("DTLEI" as "Dt. Lei", "NOMRE" as "Descrição",
-// "VALOR" as "Valor").
-bool tituloCru(const QString& titulo, const QString& nome)
+// The captions of a window's labels as a clerk reads them ("Mês de Pagamento" for
+// "Mês de &Pagamento:").
+QStringList legendasDe(const QWidget& janela)
+{
+    QStringList legendas;
+    for (const QLabel* l : janela.findChildren<QLabel*>()) {
+        QString texto = l->text().remove(u'&').trimmed();
+        if (texto.endsWith(u':'))
+            texto.chop(1);
+        if (!texto.isEmpty())
+            legendas << texto;
+    }
+    return legendas;
+}
+
+// A title that is its column's name as it stands, re-cased or with its underscores left out,
+// where the name is no word the titles know or reads otherwise in words ("DTLEI" as "Dt. Lei",
+// "CRC" as "CRC", never "Crc"; "MESPAGTO" never as "Mespagto"). A name that is one known word
+// reads re-cased ("VALOR" as "Valor"), and the caption its field has on the window is a title
+// ("Bairro" under the edit "Bairro").
+bool tituloCru(const QString& titulo, const QString& nome, const QStringList& legendas)
 {
     // Titles these screens are given as they stand, though they spell their columns' names.
     static const QStringList dados = {QStringLiteral("Empresa"), QStringLiteral("NumLic"),
                                       QStringLiteral("ProcLic"), QStringLiteral("Licit"),
-                                      QStringLiteral("Codif"),   QStringLiteral("Aliquota")};
-    if (dados.contains(titulo))
+                                      QStringLiteral("Codif"),   QStringLiteral("Aliquota"),
+                                      QStringLiteral("Conjugue")};
+    // A name that is no plain column name ("Nº Título", a query's quoted alias) was written as a
+    // title.
+    static const QRegularExpression nomeSimples(QStringLiteral("^[A-Za-z0-9_]+$"));
+    if (dados.contains(titulo) || legendas.contains(titulo) || !nomeSimples.match(nome).hasMatch())
         return false;
     QString junto = nome;
     junto.remove(u'_');
     const bool cru =
         titulo.compare(nome, Qt::CaseInsensitive) == 0 || titulo.compare(junto, Qt::CaseInsensitive) == 0;
-    return cru && core::tituloColuna(nome) != titulo;
+    return cru && !(core::palavraConhecida(junto.toUpper()) && core::tituloColuna(nome) == titulo);
+}
+
+// A title made of siglas alone ("CNPJ/CPF").
+bool soSiglas(const QString& titulo)
+{
+    static const QRegularExpression separador(QStringLiteral("[/ ]"));
+    const QStringList partes = titulo.split(separador, Qt::SkipEmptyParts);
+    return std::all_of(partes.begin(), partes.end(), [](const QString& p) {
+        return core::palavraConhecida(p) && core::tituloColuna(p) == p;
+    });
 }
 
 // The dataset column under a grid's column (empty for a grid over another model).
@@ -190,19 +225,20 @@ QString nomeDaColuna(QTableView& grade, int coluna)
                                                              : QString();
 }
 
-// The titles of a grid that are their columns' names: over a dataset, its column names as they
-// stand or run together; over another model, a title that is a column name in capitals
-// ("TOTALBRUTO") where the name reads otherwise in words.
-QStringList titulosCrus(QTableView& grade)
+// The titles of a grid in `janela` that are their columns' names: over a dataset, its column
+// names as they stand, re-cased or run together; over another model, a title written as a column
+// name ("TOTALBRUTO", "Totalbruto") where the name reads otherwise in words.
+QStringList titulosCrus(QTableView& grade, const QWidget& janela)
 {
-    static const QRegularExpression nomeDeColuna(QStringLiteral("^[A-Z][A-Z0-9_]*$"));
+    static const QRegularExpression nomeDeColuna(QStringLiteral("^[A-Za-z][A-Za-z0-9_]*$"));
+    const QStringList legendas = legendasDe(janela);
     QStringList crus;
     const bool sobreDados = qobject_cast<data::DataSetModel*>(grade.model());
     for (int i = 0; grade.model() && i < grade.model()->columnCount(); ++i) {
         const QString titulo = grade.model()->headerData(i, Qt::Horizontal).toString();
         const QString nome = sobreDados ? nomeDaColuna(grade, i)
                                         : (nomeDeColuna.match(titulo).hasMatch() ? titulo : QString());
-        if (!grade.isColumnHidden(i) && !nome.isEmpty() && tituloCru(titulo, nome))
+        if (!grade.isColumnHidden(i) && !nome.isEmpty() && tituloCru(titulo, nome, legendas))
             crus << titulo;
     }
     return crus;
@@ -251,7 +287,7 @@ QStringList defeitosNaVista(QWidget& janela)
                                 .arg(g->columnWidth(i))
                                 .arg(titulos->sectionSizeHint(i));
         // Every column title reads in words, never as its column's name.
-        if (const QStringList crus = titulosCrus(*g); !crus.isEmpty())
+        if (const QStringList crus = titulosCrus(*g, janela); !crus.isEmpty())
             defeitos
                 << QStringLiteral("grid %1 titled with column names: %2").arg(nomeDe(g), crus.join(u", "));
     }
@@ -265,7 +301,8 @@ QStringList defeitosNaVista(QWidget& janela)
             if (g->isColumnHidden(i))
                 continue;
             const QString titulo = g->model()->headerData(i, Qt::Horizontal).toString();
-            if (titulo.contains(u'_') || (titulo.size() > 4 && titulo == titulo.toUpper()))
+            if (titulo.contains(u'_') ||
+                (titulo.size() > 4 && titulo == titulo.toUpper() && !soSiglas(titulo)))
                 defeitos << QStringLiteral("picker column titled with its name %1").arg(titulo);
             if (g->columnWidth(i) < vista->sizeHintForColumn(i))
                 defeitos << QStringLiteral("picker column \"%1\" cut (%2 < %3)")
@@ -599,6 +636,42 @@ TEST_F(GeometriaTelas, EveryPickerShowsReadableTitlesAndWholeRows)
     }
 }
 
+// The query pickers the registers' lookups open (suppliers, contracts, revenues, responsibles,
+// councils, investments...), as their lookup buttons open them.
+TEST_F(GeometriaTelas, EveryQueryPickerOfTheRegistersShowsReadableTitles)
+{
+    const auto registros = registers::registrosDoPrograma(*m_dm, [this] { return m_inst->pastaTabelas(); });
+    int vistos = 0;
+    for (const auto& [codigo, abrir] : registros)
+        comRegistro(codigo, [&](QWidget& janela) {
+            const auto* registro = dynamic_cast<registers::FrmRegistro*>(&janela);
+            if (!registro)
+                return;
+            for (const registers::Consulta& c : registro->descritor().consultas) {
+                if (c.tipo != registers::Consulta::Tipo::Sql)
+                    continue;
+                core::TFrmLocConsulta picker(*m_dm, c.titulo, QStringLiteral("CdsLoc"), c.sqlLista, &janela);
+                picker.definirColunas(c.titulos, false);
+                picker.abrir();
+                picker.show();
+                QApplication::processEvents();
+                EXPECT_EQ(defeitosDe(picker).join(u'\n'), QString())
+                    << codigo.toStdString() << " " << c.campo.toStdString();
+                picker.reject();
+                ++vistos;
+            }
+        });
+    EXPECT_GE(vistos, 10);
+    // The plan picker of the amortisation details.
+    comRegistro(QStringLiteral("18.14"), [&](QWidget& janela) {
+        auto* detalhe = dynamic_cast<registers::TFrmRPPSAmortDetalhe*>(&janela);
+        ASSERT_TRUE(detalhe);
+        QString titulo;
+        EXPECT_EQ(defeitosDoModal([&] { detalhe->escolherPlano(); }, titulo).join(u'\n'), QString())
+            << titulo.toStdString();
+    });
+}
+
 // The council's summary appears beside its code once the code is left: the window keeps its
 // size (the summary wraps in the room it had from the start) and every button stays put.
 TEST_F(GeometriaTelas, TheCouncilSummaryDoesNotResizeTheMeetingsAndMembersWindows)
@@ -723,7 +796,7 @@ TEST_F(GeometriaTelas, RegistersOfWholeTablesTitleTheirColumnsInWords)
             for (QTableView* g : modal->findChildren<QTableView*>())
                 if (qobject_cast<data::DataSetModel*>(g->model())) {
                     ++grades;
-                    crus << titulosCrus(*g);
+                    crus << titulosCrus(*g, *modal);
                 }
             if (auto* dialogo = qobject_cast<QDialog*>(modal))
                 dialogo->reject();
@@ -735,6 +808,36 @@ TEST_F(GeometriaTelas, RegistersOfWholeTablesTitleTheirColumnsInWords)
         EXPECT_GT(grades, 0);
         EXPECT_EQ(crus.join(u'|'), QString());
     }
+}
+
+// The responsibles' grid keeps its siglas in capitals, and the paid contributions' grid takes
+// the captions of its edits, as the clerk reads them above it.
+TEST_F(GeometriaTelas, GridsTitleTheirColumnsAsTheirFormsCaptionThem)
+{
+    const std::map<QString, std::map<QString, QString>> esperados = {
+        {QStringLiteral("11.01"),
+         {{QStringLiteral("CRC"), QStringLiteral("CRC")},
+          {QStringLiteral("RG"), QStringLiteral("RG")},
+          {QStringLiteral("CEP"), QStringLiteral("CEP")}}},
+        {QStringLiteral("18.11"),
+         {{QStringLiteral("MES"), QStringLiteral("Mês de Competência")},
+          {QStringLiteral("MESPAGTO"), QStringLiteral("Mês de Pagamento")},
+          {QStringLiteral("VALORPRINCIPAL"), QStringLiteral("Valor Principal")},
+          {QStringLiteral("TIPO_CONTRIBUICAO"), QStringLiteral("Tipo de Contribuição")}}}};
+    for (const auto& [codigo, titulos] : esperados)
+        comRegistro(codigo, [&](QWidget& janela) {
+            SCOPED_TRACE(codigo.toStdString());
+            auto* grade = janela.findChild<QTableView*>(QStringLiteral("DBGrid1"));
+            ASSERT_TRUE(grade);
+            for (const auto& [coluna, titulo] : titulos) {
+                int i = 0;
+                while (i < grade->model()->columnCount() && nomeDaColuna(*grade, i) != coluna)
+                    ++i;
+                ASSERT_LT(i, grade->model()->columnCount()) << coluna.toStdString();
+                EXPECT_FALSE(grade->isColumnHidden(i)) << coluna.toStdString();
+                EXPECT_EQ(grade->model()->headerData(i, Qt::Horizontal).toString(), titulo);
+            }
+        });
 }
 
 // Two laws of one number read apart: the number and the year side by side, first, and the

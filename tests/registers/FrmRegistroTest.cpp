@@ -12,6 +12,7 @@
 #include "HarnessRegistro.h"
 #include "registers/FrmLeiManual.h"
 #include "registers/FrmRegistro.h"
+#include "support/PrintQt.h"
 #include "data/Packet.h"
 #include <QTemporaryDir>
 
@@ -298,6 +299,37 @@ TEST_F(Frame, GridLooksBottomNotesAndReadingAgainOnCancel)
         EXPECT_EQ(f.cds().recordCount(), antes + (rele ? 1 : 0));
         EXPECT_EQ(f.grade()->model()->rowCount(), f.cds().recordCount());
     }
+}
+
+// A column the register leaves untitled takes its field's caption; a caption that is a sentence
+// or the column's own name leaves the title to the name in words, and a title the register gives
+// wins over both.
+TEST_F(Frame, UntitledColumnsTakeTheirFieldsCaptions)
+{
+    DescritorRegistro d = teste(Familia::A);
+    for (CampoRegistro& c : d.campos)
+        if (c.coluna == u"DATACADASTRO")
+            c.rotulo.clear(); // the edit area shows the column's name
+    const std::pair<const char*, const char*> casos[] = {
+        {"LEI_NUMERO", "Nº da Lei"},              // the register's title
+        {"lei_ano", "Ano Lei"},                   // the caption
+        {"DATAAPROVACAO", "Dt da Lei/Aprovação"}, // the caption
+        {"LIMLIC_COD", "Limite de Licitação"},    // a sentence as caption
+        {"DATACADASTRO", "Data de Cadastro"},     // the name as caption
+        {"CODIGO", "Código"},                     // no field in the edit area
+    };
+    d.colunas.clear();
+    for (const auto& [coluna, titulo] : casos)
+        d.colunas.push_back({QString::fromLatin1(coluna), coluna == std::string_view("LEI_NUMERO")
+                                                              ? QString::fromUtf8(titulo)
+                                                              : QString()});
+    FrmRegistro f(*m_dm, d);
+    f.FormShow();
+    const QAbstractItemModel* m = f.grade()->model();
+    for (const auto& [coluna, titulo] : casos)
+        EXPECT_EQ(m->headerData(f.cds().fieldIndex(QString::fromLatin1(coluna)), Qt::Horizontal).toString(),
+                  QString::fromUtf8(titulo))
+            << coluna;
 }
 
 } // namespace

@@ -2,16 +2,28 @@
 
 #include "Base.h"
 #include "CanalFalso.h"
+#include "ServidorHttpFalso.h"
+#include "TestApp.h"
 #include "core/CanalDataSnap.h"
+#include "core/CanalDataSnapRest.h"
+#include "core/uAppException.h"
 #include "data/Packet.h"
 #include "port/MessageService.h"
 #include "registers/FrmImportarGresk.h"
 #include "registers/ImportarBaixas.h"
 #include "registers/ListaManual.h"
 
+#include <limits>
+
 #include <QComboBox>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QTableWidget>
+#include <QTest>
 
 using namespace registers;
 
@@ -211,23 +223,40 @@ namespace {
 
 using coretest::CanalFalso;
 
-QByteArray pacoteCanceladas()
+// The server's packet of cancelled entries: two rows of sheet 7, the first of `total`; `sem`
+// names a field left out.
+QByteArray pacoteCanceladas(const char* sem = "", double total = 80.0)
 {
     using data::FieldDef;
     using data::FieldType;
-    data::ClientDataSet t({FieldDef{QStringLiteral("FICHA"), FieldType::Integer},
-                           FieldDef{QStringLiteral("CODREC"), FieldType::String, 20},
-                           FieldDef{QStringLiteral("DATAMOVIM"), FieldType::Date},
-                           FieldDef{QStringLiteral("CONTA"), FieldType::String, 20},
-                           FieldDef{QStringLiteral("NOMEREC"), FieldType::String, 50},
-                           FieldDef{QStringLiteral("TOTALBRUTO"), FieldType::Float},
-                           FieldDef{QStringLiteral("ANODIVIDA"), FieldType::Integer},
-                           FieldDef{QStringLiteral("INSCRICAO_DIV"), FieldType::Integer}});
+    const std::vector<FieldDef> campos = {FieldDef{QStringLiteral("FICHA"), FieldType::Integer},
+                                          FieldDef{QStringLiteral("CODREC"), FieldType::String, 20},
+                                          FieldDef{QStringLiteral("DATAMOVIM"), FieldType::Date},
+                                          FieldDef{QStringLiteral("CONTA"), FieldType::String, 20},
+                                          FieldDef{QStringLiteral("NOMEREC"), FieldType::String, 50},
+                                          FieldDef{QStringLiteral("TOTALBRUTO"), FieldType::Float},
+                                          FieldDef{QStringLiteral("ANODIVIDA"), FieldType::Integer},
+                                          FieldDef{QStringLiteral("INSCRICAO_DIV"), FieldType::Integer}};
+    const std::vector<std::vector<db::Value>> linhas = {
+        {db::Value(7), db::Value("1112.02.003"), db::Value(QDate(2019, 3, 10)), db::Value("11"),
+         db::Value("IPTU"), db::Value(total), db::Value(2017), db::Value(31)},
+        {db::Value(7), db::Value("1913.11.003"), db::Value(QDate(2019, 3, 12)), db::Value("11"),
+         db::Value("MULTA IPTU"), db::Value(4.0), db::Value(2017), db::Value(31)}};
+    std::vector<FieldDef> mantidos;
+    std::vector<size_t> colunas;
+    for (size_t c = 0; c < campos.size(); ++c)
+        if (campos[c].name != QLatin1StringView(sem)) {
+            mantidos.push_back(campos[c]);
+            colunas.push_back(c);
+        }
+    data::ClientDataSet t(mantidos);
     t.createDataSet();
-    t.appendRecord({db::Value(7), db::Value("1112.02.003"), db::Value(QDate(2019, 3, 10)), db::Value("11"),
-                    db::Value("IPTU"), db::Value(80.0), db::Value(2017), db::Value(31)});
-    t.appendRecord({db::Value(7), db::Value("1913.11.003"), db::Value(QDate(2019, 3, 12)), db::Value("11"),
-                    db::Value("MULTA IPTU"), db::Value(4.0), db::Value(2017), db::Value(31)});
+    for (const auto& linha : linhas) {
+        std::vector<db::Value> valores;
+        for (const size_t c : colunas)
+            valores.push_back(linha[c]);
+        t.appendRecord(valores);
+    }
     return data::packetBytes(t);
 }
 
@@ -353,6 +382,218 @@ TEST_F(ImportarBaixas, WindowSearchNeedsAnInscriptionAndBothCodesAreInTheTree)
     const auto registros = registrosDoPrograma(*m_dm, [] { return QString(); });
     EXPECT_TRUE(registros.count(QStringLiteral("09.03")));
     EXPECT_TRUE(registros.count(QStringLiteral("09.04")));
+}
+
+} // namespace
+
+namespace {
+
+using coretest::ServidorHttpFalso;
+
+// The answer of the tax-collection server carrying `pacote`.
+QByteArray resposta(const QByteArray& pacote)
+{
+    return QJsonDocument(QJsonObject{{QStringLiteral("result"), QJsonArray{QString::fromUtf8(pacote)}}})
+        .toJson(QJsonDocument::Compact);
+}
+
+// A line of /proc/self/status in kB ("VmRSS", now; "VmHWM", the peak).
+qint64 memoriaKb(const char* chave)
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray& linha : status.readAll().split('\n'))
+        if (linha.startsWith(QByteArray(chave) + ':'))
+            return linha.mid(qsizetype(qstrlen(chave)) + 1).trimmed().split(' ').value(0).toLongLong();
+    return -1;
+}
+
+// The window over the real DataSnap client, asking a local server, driven as a clerk drives it.
+class ImportarGreskRede : public ImportarBaixas {
+protected:
+    void SetUp() override
+    {
+        ImportarBaixas::SetUp();
+        executarSql("INSERT INTO VUVAD_INSCDIVTRIB (CODIGO, DATAINSCRICAO, ANOREF, CODRE, TIPO, VALOR, "
+                    "EMPRESA) VALUES (601, '2019-01-02', '2017', '1112.02.0.3.00.00.00.00', '2', 900, 1)");
+    }
+
+    static core::ConfigDataSnap config(const QString& porta)
+    {
+        core::ConfigDataSnap c;
+        c.servidor = QStringLiteral("127.0.0.1");
+        c.porta = porta;
+        c.autentica = QStringLiteral("CHAVE-DE-TESTE");
+        c.espera = std::chrono::seconds(20);
+        return c;
+    }
+
+    static void clicar(FrmImportarGresk& j, const char* botao)
+    {
+        QTest::mouseClick(j.findChild<QPushButton*>(QString::fromLatin1(botao)), Qt::LeftButton);
+    }
+
+    static void digitar(FrmImportarGresk& j, const char* campo, const char* texto)
+    {
+        QLineEdit* e = j.edit(QString::fromLatin1(campo));
+        e->setFocus();
+        e->selectAll();
+        QTest::keyClick(e, Qt::Key_Delete);
+        QTest::keyClick(e, Qt::Key_Home);
+        QTest::keyClicks(e, QString::fromLatin1(texto));
+    }
+
+    // The period and "Cancelada" typed and chosen.
+    static void opcoesDaPesquisa(FrmImportarGresk& j)
+    {
+        digitar(j, "EdDataIni", "01032019");
+        digitar(j, "EdDataFim", "31032019");
+        j.CbSituacao()->setFocus();
+        QTest::keyClick(j.CbSituacao(), Qt::Key_Down);
+        ASSERT_EQ(j.CbSituacao()->currentData().toString(), QStringLiteral("C"));
+    }
+
+    static QString totais(const FrmImportarGresk& j) { return j.totalBruto() + u'|' + j.totalEncargos(); }
+
+    core::Aplicacao& m_app = coretest::aplicacao();
+    ServidorHttpFalso m_servidor;
+};
+
+TEST_F(ImportarGreskRede, AFailedSearchClearsTheResultAndImportWritesNothing)
+{
+    ServidorHttpFalso outro{QHostAddress(QStringLiteral("127.0.0.2"))};
+    outro.resposta.corpo = resposta(pacoteCanceladas("", 500.0));
+    QTcpServer fechado;
+    ASSERT_TRUE(fechado.listen(QHostAddress::LocalHost));
+    const QString portaFechada = QString::number(fechado.serverPort());
+    fechado.close();
+
+    const qint64 limite = core::CanalDataSnapRest::kLimiteResposta;
+    const QString onde = QStringLiteral("127.0.0.1:") + m_servidor.porta();
+    const QString alvoOutro =
+        QStringLiteral("http://127.0.0.2:%1/datasnap/rest/TdtmFinanceiro/x").arg(outro.porta());
+    struct Caso {
+        const char* nome;
+        ServidorHttpFalso::Resposta resposta;
+        QStringList trechos; // in the message, in this order
+        qint64 enviadosMin = 0;
+        qint64 enviadosMax = std::numeric_limits<qint64>::max();
+        bool servidorFechado = false;
+    };
+    const std::vector<Caso> casos = {
+        {"redirect to another host",
+         {.status = 302, .cabecalhos = {"Location: " + alvoOutro.toLatin1() + "?k=1"}},
+         {QStringLiteral("O servidor de aplicação em %1 redirecionou o pedido para %2.").arg(onde, alvoOutro),
+          QStringLiteral("O redirecionamento não foi seguido"), QStringLiteral("Configurações")}},
+        {"redirect to another port of the same host",
+         {.status = 307,
+          .cabecalhos = {"Location: http://127.0.0.1:" + outro.porta().toLatin1() + "/datasnap/"}},
+         {QStringLiteral("redirecionou o pedido para http://127.0.0.1:%1/datasnap/.").arg(outro.porta())}},
+        {"answer without end",
+         {.corpo = R"({"result":[")", .semFim = true},
+         {QStringLiteral(
+              "A resposta do servidor de aplicação em %1 passou do limite de 64 MB e a leitura foi "
+              "interrompida; nada foi recebido.")
+              .arg(onde)},
+         limite,
+         limite + 48 * 1024 * 1024},
+        {"declared length over the bound",
+         {.corpo = R"({"result":[")", .declarado = qint64(2) * 1024 * 1024 * 1024, .semFim = true},
+         {QStringLiteral(
+              "O servidor de aplicação em %1 anunciou uma resposta de 2.147.483.648 bytes, acima do "
+              "limite de 64 MB; ela não foi lida.")
+              .arg(onde)},
+         0,
+         limite / 4},
+        {"error text of 10 MB",
+         {.status = 500, .corpo = R"({"error":")" + QByteArray(10'000'000, 'E') + R"("})"},
+         {QStringLiteral("O servidor de aplicação informou um erro:\r") + QString(500, u'E') +
+          QStringLiteral("…\r(texto abreviado; o original tem 10.000.000 caracteres)")}},
+        {"error text in the database's words",
+         {.status = 500, .corpo = R"({"error":"Dynamic SQL Error\nTable unknown\nDIVIDA"})"},
+         {QStringLiteral(
+             "O servidor de aplicação informou um erro:\rDynamic SQL Error\nTable unknown\nDIVIDA")}},
+        {"nobody listening",
+         {},
+         {QStringLiteral("Causa: a conexão foi recusada; não há servidor de aplicação ativo nessa porta."),
+          QStringLiteral("em Configurações (arquivo TCEMTPARAM.INI, seção VUVAD), o servidor (SERVIDORGRESK) "
+                         "e a porta (PORTAGRESK).")},
+         0,
+         std::numeric_limits<qint64>::max(),
+         true},
+        {"packet without DATAMOVIM",
+         {.corpo = resposta(pacoteCanceladas("DATAMOVIM"))},
+         {QStringLiteral("A resposta do servidor de aplicação do GRESK não traz o campo \"DATAMOVIM\".\rA "
+                         "pesquisa não foi carregada e não há nada para importar.")}},
+        {"amount with more decimals than the column",
+         {.corpo = resposta(pacoteCanceladas("", 80.12345))},
+         {QStringLiteral(
+             "A resposta do servidor de aplicação do GRESK traz no campo TOTALBRUTO o valor "
+             "80,12345, com mais dígitos do que o campo comporta (até 16 inteiros e 2 decimais).")}},
+        {"amount with more whole digits than the column",
+         {.corpo = resposta(pacoteCanceladas("", 1e17))},
+         {QStringLiteral("no campo TOTALBRUTO o valor 100000000000000000, com mais dígitos")}},
+        {"amount beyond any decimal",
+         {.corpo = resposta(pacoteCanceladas("", 1e300))},
+         {QStringLiteral("no campo TOTALBRUTO o valor 1e+300, com mais dígitos")}},
+    };
+
+    const qint64 inicio = memoriaKb("VmRSS");
+    for (const Caso& caso : casos) {
+        SCOPED_TRACE(caso.nome);
+        port::RecordingMessageService msgs;
+        core::CanalDataSnapRest bom(config(m_servidor.porta()));
+        core::CanalDataSnapRest semServidor(config(portaFechada));
+        core::CanalDataSnapRest* canal = &bom;
+        FrmImportarGresk j(*m_dm, Destino::tributario());
+        j.canal = [&]() -> core::CanalDataSnap& { return *canal; };
+        j.show();
+        opcoesDaPesquisa(j);
+
+        // A good search, its sheet marked.
+        m_servidor.resposta = {.corpo = resposta(pacoteCanceladas())};
+        clicar(j, "BtnPesquisar");
+        ASSERT_EQ(j.GridResultado()->rowCount(), 2);
+        digitar(j, "EdFicha", "7");
+        clicar(j, "BtnMarcar");
+        ASSERT_EQ(totais(j), QStringLiteral("80,00|4,00"));
+        ASSERT_TRUE(msgs.texts().isEmpty()) << msgs.texts().join(u'|').toStdString();
+
+        // The same search again, answered badly.
+        m_servidor.resposta = caso.resposta;
+        m_servidor.enviados = 0;
+        if (caso.servidorFechado)
+            canal = &semServidor;
+        clicar(j, "BtnPesquisar");
+        ASSERT_EQ(msgs.texts().size(), 1);
+        const QString mensagem = msgs.texts().at(0);
+        qsizetype desde = 0;
+        for (const QString& trecho : caso.trechos) {
+            desde = mensagem.indexOf(trecho, desde);
+            EXPECT_GE(desde, 0) << trecho.toStdString() << "\nin: " << mensagem.left(2000).toStdString();
+        }
+        EXPECT_LT(mensagem.size(), 1500);
+        EXPECT_FALSE(mensagem.contains(QStringLiteral("CHAVE-DE-TESTE")));
+        EXPECT_FALSE(mensagem.contains(QStringLiteral("TABDEF")));
+        EXPECT_FALSE(mensagem.contains(QStringLiteral("Atualize a estrutura")));
+        EXPECT_EQ(j.GridResultado()->rowCount(), 0);
+        EXPECT_EQ(totais(j), QStringLiteral("0,00|0,00"));
+        EXPECT_GE(m_servidor.enviados, caso.enviadosMin);
+        EXPECT_LE(m_servidor.enviados, caso.enviadosMax);
+        // What the client held stays near the bound, whatever the server sent.
+        EXPECT_LT(memoriaKb("VmHWM") - inicio, 4 * limite / 1024);
+
+        // "Importar" finds nothing marked and writes nothing.
+        digitar(j, "EdModalidade", "4");
+        msgs.clear();
+        clicar(j, "BtnImportar");
+        EXPECT_EQ(msgs.texts(), QStringList{QStringLiteral("Não há valores marcados para importar !")});
+        EXPECT_EQ(baixas("VUVAD_BXDIVTRIB"), 0);
+        j.close();
+    }
+    // Nothing went to the other address, the authentication value least of all.
+    EXPECT_TRUE(outro.alvos.isEmpty());
 }
 
 } // namespace

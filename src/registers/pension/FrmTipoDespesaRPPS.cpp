@@ -139,8 +139,8 @@ DescritorRegistro descritorTipoDespesaRPPS()
     d.botoesExtras = {QStringLiteral("Atualizar Padrão")};
     d.colunas = {{QStringLiteral("PKEMP"), {}},
                  {QStringLiteral("NEMPG"), {}},
-                 {QStringLiteral("DATAE"), {}},
-                 {QStringLiteral("VADEM"), {}},
+                 {QStringLiteral("DATAE"), QStringLiteral("Data Emp.")},
+                 {QStringLiteral("VADEM"), QStringLiteral("Valor Emp.")},
                  {kColunaTipo, {}}};
     d.colunasEditaveis = {kColunaTipo};
     data::ApplyOptions gravacao;
