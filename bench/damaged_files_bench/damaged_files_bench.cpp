@@ -3,18 +3,18 @@
 // The readers of files that come from outside, fed with damaged copies of good files: an
 // .xlsx workbook (its XML damaged before zipping, or the zip's bytes damaged), a data packet
 // in each of its three forms, and a settings file in each form it may be saved in (Windows-1252,
-// UTF-8 and UTF-16 with their marks), plus the binary .xls test workbook with bits flipped, and
-// hostile .xlsx workbooks (a document type or entity in a part, a cell, a row or a part given
-// twice), which must all be refused. ROUNDS copies of each (default 3,000), made with SEED
-// (default 2019) in FOLDER (default a temporary folder). Each copy must be read or refused
-// with the reader's own error and a Portuguese message; a settings file that is refused must
-// be refused by writes too and keep its bytes; a packet that is read must read back the same
-// once written in each form. As many packets again are crafted where the packet readers bound
-// what they take (counts of rows and fields, field names, nested values, sizes, paths that are
-// no file). Prints, per reader, the copies read and refused and the copies per second, and at
-// the end the peak memory of the process. Any other outcome is printed and makes the exit code
-// 1. Build it with -fsanitize=address,undefined to have the sanitizers watch the readers as
-// well.
+// UTF-8 and UTF-16 with their marks), plus the binary .xls test workbook and other programs'
+// .xls workbooks with bits flipped, and hostile .xlsx workbooks (a document type or entity in
+// a part, a cell, a row or a part given twice), which must all be refused. ROUNDS copies of
+// each (default 3,000), made with SEED (default 2019) in FOLDER (default a temporary folder).
+// Each copy must be read or refused with the reader's own error and a Portuguese message; a
+// settings file that is refused must be refused by writes too and keep its bytes; a packet
+// that is read must read back the same once written in each form. As many packets again are
+// crafted where the packet readers bound what they take (counts of rows and fields, field
+// names, nested values, sizes, paths that are no file). Prints, per reader, the copies read
+// and refused and the copies per second, and at the end the peak memory of the process. Any
+// other outcome is printed and makes the exit code 1. Build it with
+// -fsanitize=address,undefined to have the sanitizers watch the readers as well.
 #include <chrono>
 #include <cstdio>
 #include <functional>
@@ -180,31 +180,35 @@ std::vector<int> rowsWithData(const port::Spreadsheet& sheet)
     return rows;
 }
 
-// The .xls test workbook with one to three bits flipped, mostly within its first sheet's rows and
-// cells: each copy is refused, or read with the good file's rows, none of them empty (the format
-// keeps no check sum, so a flipped text or number reads as another value).
-Tally xlsBitFlips(int rounds, std::mt19937& random, const QString& folder)
+// .xls workbooks with one to three bits flipped at the bytes `where` picks: each copy is refused,
+// or read with the good file's rows, none of them empty (the format keeps no check sum, so a
+// flipped text or number reads as another value).
+Tally xlsBitFlips(const char* reader, const QStringList& names, int rounds, std::mt19937& random,
+                  const QString& folder, const std::function<qsizetype(const QByteArray&)>& where)
 {
-    Tally tally{"xls bit flips"};
-    QFile f(QStringLiteral(ZUNDREL_PLANILHAS "/especificacao.xls"));
-    const QByteArray good = f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    Tally tally{reader};
     const QString path = folder + QStringLiteral("/damaged.xls");
-    write(path, good);
-    const std::vector<int> goodRows = rowsWithData(port::Spreadsheet::open(path));
+    std::vector<QByteArray> goods;
+    std::vector<std::vector<int>> goodRows;
+    for (const QString& name : names) {
+        QFile f(QStringLiteral(ZUNDREL_PLANILHAS "/") + name);
+        goods.push_back(f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray());
+        write(path, goods.back());
+        goodRows.push_back(rowsWithData(port::Spreadsheet::open(path)));
+    }
     for (int r = 0; r < rounds; ++r) {
-        QByteArray bytes = good;
+        const std::size_t w = std::size_t(r) % goods.size();
+        QByteArray bytes = goods[w];
         const int flips = 1 + int(random() % 3);
         for (int i = 0; i < flips; ++i) {
-            // Half of the flips within the sheet's records (bytes 1583 to 2273), the rest anywhere.
-            const qsizetype at =
-                random() % 2 ? 1583 + qsizetype(random() % 690) : qsizetype(random() % quint32(bytes.size()));
+            const qsizetype at = where(bytes);
             bytes[at] = char(bytes[at] ^ (1 << (random() % 8)));
         }
         write(path, bytes);
-        run(tally, QStringLiteral("round %1").arg(r), [&] {
+        run(tally, QStringLiteral("round %1 (%2)").arg(r).arg(names[qsizetype(w)]), [&] {
             try {
                 const port::Spreadsheet sheet = port::Spreadsheet::open(path);
-                if (rowsWithData(sheet) != goodRows)
+                if (rowsWithData(sheet) != goodRows[w])
                     return QStringLiteral("read with other rows than the good file's");
             } catch (const port::SpreadsheetError& e) {
                 return e.message();
@@ -212,7 +216,7 @@ Tally xlsBitFlips(int rounds, std::mt19937& random, const QString& folder)
             return QString();
         });
         if (readAll(path) != bytes)
-            ++tally.wrong, std::printf("xls bit flips: round %d changed the file\n", r);
+            ++tally.wrong, std::printf("%s: round %d changed the file\n", reader, r);
     }
     return tally;
 }
@@ -564,11 +568,22 @@ int main(int argc, char** argv)
         });
     }
 
-    const Tally xlsFlips = xlsBitFlips(rounds, random, folder);
+    // The test workbook, half of the flips within its first sheet's records (bytes 1583 to 2273);
+    // the other writers' workbooks, anywhere.
+    const Tally xlsFlips = xlsBitFlips("xls bit flips", {QStringLiteral("especificacao.xls")}, rounds, random,
+                                       folder, [&](const QByteArray& b) {
+                                           return random() % 2 ? 1583 + qsizetype(random() % 690)
+                                                               : qsizetype(random() % quint32(b.size()));
+                                       });
+    const Tally writers = xlsBitFlips(
+        "xls of writers",
+        {QStringLiteral("libreoffice.xls"), QStringLiteral("gnumeric.xls"),
+         QStringLiteral("gnumeric_biff5.xls"), QStringLiteral("xlwt.xls"), QStringLiteral("writeexcel.xls")},
+        rounds, random, folder, [&](const QByteArray& b) { return qsizetype(random() % quint32(b.size())); });
     const Tally hostile = hostileWorkbooks(rounds, random, folder);
 
     int wrong = 0;
-    for (const Tally& t : {sheets, packets, crafted, inis, xlsFlips, hostile}) {
+    for (const Tally& t : {sheets, packets, crafted, inis, xlsFlips, writers, hostile}) {
         std::printf("%-15s %6d read %6d refused %4d wrong   %8.0f copies/s\n", t.reader, t.read, t.refused,
                     t.wrong, t.seconds > 0 ? (t.read + t.refused) / t.seconds : 0.0);
         wrong += t.wrong;

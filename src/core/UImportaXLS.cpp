@@ -347,12 +347,16 @@ void TfrmImportaXLS::gerarArquivosXml()
     std::optional<port::Spreadsheet> planilha;
     try {
         planilha = port::Spreadsheet::open(caminho);
-    } catch (const port::SpreadsheetError&) {
+    } catch (const port::SpreadsheetError& e) {
         if (!tipo || !tipo->receita)
             throw;
-        port::MessageService::current().error(QStringLiteral(
-            "Erro ao abrir o arquivo XLS.\rPossíveis causas: \ra) Arquivo XLS corrompido;\rb) Cópia do "
-            "Office não está ativada. "));
+        // The reader's cause after the usual causes: the cell of a formula without its result, or
+        // what is damaged.
+        port::MessageService::current().error(
+            QStringLiteral(
+                "Erro ao abrir o arquivo XLS.\rPossíveis causas: \ra) Arquivo XLS corrompido;\rb) Cópia "
+                "do Office não está ativada. \r\r") +
+            e.message());
         return;
     }
     if (tipo) {

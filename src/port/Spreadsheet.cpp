@@ -7,13 +7,11 @@
 #include <set>
 #include <vector>
 
-#include <QDate>
 #include <QFile>
 #include <QFileInfo>
 #include <QIODevice>
 #include <QXmlStreamReader>
 
-#include <freexl.h>
 #include <zip.h>
 
 #include "port/SpreadsheetXls.h"
@@ -375,14 +373,6 @@ bool referencia(QStringView ref, int& linha, int& coluna)
     return true;
 }
 
-// Stores a cell read from a file, within the bound on cells.
-void guardar(Spreadsheet& planilha, int linha, int coluna, const QString& texto, const QString& path)
-{
-    planilha.setCell(linha, coluna, texto);
-    if (planilha.cellCount() > kMaxCelulas)
-        celulasDemais(path);
-}
-
 void lerXlsx(Spreadsheet& planilha, const QString& path)
 {
     Zip zip(path);
@@ -441,9 +431,12 @@ void lerXlsx(Spreadsheet& planilha, const QString& path)
             const QString tipo = atributos.value(QLatin1String("t")).toString();
             QString valor;
             bool temValor = false;
+            bool formula = false;
             while (!xml.atEnd()) {
                 const auto t = xml.readNext();
-                if (t == QXmlStreamReader::StartElement && xml.name() == u"v") {
+                if (t == QXmlStreamReader::StartElement && xml.name() == u"f") {
+                    formula = true;
+                } else if (t == QXmlStreamReader::StartElement && xml.name() == u"v") {
                     valor = xml.readElementText();
                     temValor = true;
                 } else if (t == QXmlStreamReader::StartElement && xml.name() == u"is") {
@@ -453,6 +446,10 @@ void lerXlsx(Spreadsheet& planilha, const QString& path)
                     break;
                 }
             }
+            // A writer that does not calculate its formulas leaves their results out (or empty);
+            // an empty result is a text's alone.
+            if (formula && (!temValor || (valor.isEmpty() && tipo != u"str")))
+                throw spreadsheetFormulaWithoutResult(path, linha, coluna);
             QString texto;
             if (temValor) {
                 if (tipo == u"s") {
@@ -474,82 +471,10 @@ void lerXlsx(Spreadsheet& planilha, const QString& path)
                 }
             }
             // A cell with a style only still belongs to the used range.
-            guardar(planilha, linha, coluna, texto, path);
+            storeSpreadsheetCell(planilha, linha, coluna, texto, path);
         }
     }
     parte.checar(xml);
-}
-
-// ---------------------------------------------------------------------------------------
-// .xls
-
-struct FecharXls {
-    void operator()(const void* h) const { freexl_close(h); }
-};
-
-void lerXls(Spreadsheet& planilha, const QString& path)
-{
-    // The file's own structure first: the library answers for a damaged file without a word,
-    // from memory it may never have written.
-    const XlsLayout estrutura = readXlsLayout(path);
-    const void* bruto = nullptr;
-    if (freexl_open(QFile::encodeName(path).constData(), &bruto) != FREEXL_OK) {
-        if (bruto)
-            freexl_close(bruto);
-        throw ilegivel(path, QStringLiteral("o arquivo não é uma pasta de trabalho do Excel válida"));
-    }
-    const std::unique_ptr<const void, FecharXls> xls(bruto);
-    unsigned int linhas = 0;
-    unsigned short colunas = 0;
-    if (freexl_select_active_worksheet(xls.get(), 0) != FREEXL_OK ||
-        freexl_worksheet_dimensions(xls.get(), &linhas, &colunas) != FREEXL_OK)
-        throw ilegivel(path, QStringLiteral("a primeira planilha não pôde ser lida"));
-    if (linhas != estrutura.declaredRows || colunas != estrutura.declaredColumns)
-        throw ilegivel(
-            path, QStringLiteral("a primeira planilha foi lida com %1 linhas e %2 colunas, mas declara %3 "
-                                 "linhas e %4 colunas; o arquivo está danificado")
-                      .arg(linhas)
-                      .arg(colunas)
-                      .arg(estrutura.declaredRows)
-                      .arg(estrutura.declaredColumns));
-    const auto tem = [](const std::vector<quint32>& celulas, quint32 chave) {
-        return std::binary_search(celulas.begin(), celulas.end(), chave);
-    };
-    for (unsigned int l = 0; l < linhas; ++l) {
-        for (unsigned short c = 0; c < colunas; ++c) {
-            FreeXL_CellValue v;
-            if (freexl_get_cell_value(xls.get(), l, c, &v) != FREEXL_OK)
-                throw ilegivel(path, QStringLiteral("a célula da linha %1 não pôde ser lida").arg(l + 1));
-            // Each value read where the file holds one, and nowhere else.
-            const quint32 chave = quint32(l) << 16 | c;
-            if ((v.type != FREEXL_CELL_NULL) != tem(estrutura.values, chave) &&
-                !tem(estrutura.maybeValues, chave))
-                throw ilegivel(
-                    path, QStringLiteral("a célula \"%1\" não foi lida como o arquivo a guarda; o arquivo "
-                                         "está danificado")
-                              .arg(spreadsheetCellName(int(l) + 1, int(c) + 1)));
-            QString texto;
-            switch (v.type) {
-            case FREEXL_CELL_NULL:
-                continue;
-            case FREEXL_CELL_INT:
-                texto = QString::number(v.value.int_value);
-                break;
-            case FREEXL_CELL_DOUBLE:
-                texto = spreadsheetNumberText(v.value.double_value);
-                break;
-            case FREEXL_CELL_DATE: {
-                const QDate d = QDate::fromString(QString::fromUtf8(v.value.text_value), u"yyyy-MM-dd");
-                texto = d.isValid() ? d.toString(u"dd/MM/yyyy") : QString::fromUtf8(v.value.text_value);
-                break;
-            }
-            default: // texts, date-times and times as the library writes them
-                texto = QString::fromUtf8(v.value.text_value);
-                break;
-            }
-            guardar(planilha, int(l) + 1, int(c) + 1, texto, path);
-        }
-    }
 }
 
 } // namespace
@@ -562,6 +487,28 @@ SpreadsheetError::SpreadsheetError(const QString& message)
 SpreadsheetError spreadsheetUnreadable(const QString& path, const QString& reason)
 {
     return SpreadsheetError(QStringLiteral("Não foi possível ler a planilha \"%1\": %2.").arg(path, reason));
+}
+
+SpreadsheetError spreadsheetFormulaWithoutResult(const QString& path, int row, int column,
+                                                 const QString& error)
+{
+    const QString celula = spreadsheetCellName(row, column);
+    return spreadsheetUnreadable(
+        path,
+        error.isEmpty()
+            ? QStringLiteral("a fórmula da célula \"%1\" não tem o seu resultado gravado no arquivo; abra a "
+                             "planilha no Excel ou em outro programa de planilhas e salve-a novamente")
+                  .arg(celula)
+            : QStringLiteral("a fórmula da célula \"%1\" resulta no erro %2; corrija-a no Excel ou em outro "
+                             "programa de planilhas e salve a planilha novamente")
+                  .arg(celula, error));
+}
+
+void storeSpreadsheetCell(Spreadsheet& sheet, int row, int column, const QString& text, const QString& path)
+{
+    sheet.setCell(row, column, text);
+    if (sheet.cellCount() > kMaxCelulas)
+        celulasDemais(path);
 }
 
 QString spreadsheetColumnName(int column)
@@ -601,7 +548,7 @@ Spreadsheet Spreadsheet::open(const QString& path)
     if (sufixo == u"xlsx")
         lerXlsx(planilha, path);
     else if (sufixo == u"xls")
-        lerXls(planilha, path);
+        readXls(path, planilha);
     else
         throw ilegivel(path, QStringLiteral("o arquivo não é uma planilha do Excel (.xlsx ou .xls)"));
     return planilha;

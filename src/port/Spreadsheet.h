@@ -20,18 +20,20 @@ private:
 };
 
 // The first worksheet of an Excel workbook, read whole when opened: the Office Open XML form
-// (.xlsx, a zip of XML parts) or the older binary form (.xls, through libfreexl). Each cell
-// is the text of its value as the spreadsheet program hands it to a text field: texts as
-// they stand, whole numbers without decimals ("7"), other numbers with the Brazilian decimal
-// comma ("1,5"), booleans as "True" / "False", dates of an .xls as dd/mm/yyyy. Nothing is
-// ever written to the file. A damaged workbook is refused, never read in part: a zip part whose
-// CRC or size does not match, cell references outside the sheet (columns A to XFD, rows 1 to
-// 1,048,576), a cell, a row or a part given twice, rows out of order, a document type or entity
-// declared in any part, and sizes that no court sheet reaches (more than 128 MiB inflated, more
-// than two million cells), the last ones before the parts are inflated or the cells kept, so a
-// small file cannot take the computer's memory. An .xls is checked record by record before the
-// library reads it (see readXlsLayout), and the library's cells against the records. Not
-// thread-safe.
+// (.xlsx, a zip of XML parts) or the older binary form (.xls, BIFF8 or BIFF5, read record by
+// record by our own code). Each cell is the text of its value as the spreadsheet program hands it
+// to a text field: texts as they stand, whole numbers without decimals ("7"), other numbers with
+// the Brazilian decimal comma ("1,5"), booleans as "True" / "False"; in an .xls, numbers whose
+// format shows a date or a time as dd/mm/yyyy, dd/mm/yyyy hh:mm:ss or hh:mm:ss, and an error
+// value typed in a cell as the program shows it ("#N/A"). A formula cell is the result the file
+// keeps for it; one whose result the file does not keep (or keeps as an error value, in an .xls)
+// is refused, naming the cell. Nothing is ever written to the file. A damaged workbook is
+// refused, never read in part: a zip part whose CRC or size does not match, cell references
+// outside the sheet (columns A to XFD, rows 1 to 1,048,576), a cell, a row or a part given twice,
+// rows out of order, a document type or entity declared in any part, and sizes that no court
+// sheet reaches (more than 128 MiB inflated, more than two million cells), the last ones before
+// the parts are inflated or the cells kept, so a small file cannot take the computer's memory. An
+// .xls is checked record by record as it is read (see readXls). Not thread-safe.
 class Spreadsheet {
 public:
     // Whether the name ends in .xlsx or .xls (in any case): the forms this reader takes.

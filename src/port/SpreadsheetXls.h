@@ -1,7 +1,5 @@
 #pragma once
 
-#include <vector>
-
 #include <QString>
 
 #include "port/Spreadsheet.h"
@@ -11,23 +9,22 @@ namespace port {
 // "Não foi possível ler a planilha "<path>": <reason>.", the message of every refusal of the
 // spreadsheet readers.
 SpreadsheetError spreadsheetUnreadable(const QString& path, const QString& reason);
+// The refusal of a formula cell whose result the file does not keep (or keeps as an error value,
+// `error` as the spreadsheet program shows it): the clerk opens the sheet in a spreadsheet
+// program, which calculates it, and saves it again.
+SpreadsheetError spreadsheetFormulaWithoutResult(const QString& path, int row, int column,
+                                                 const QString& error = {});
+// Stores a cell read from a file (row and column from 1) within the bound on cells a court
+// sheet may hold; throws SpreadsheetError past it.
+void storeSpreadsheetCell(Spreadsheet& sheet, int row, int column, const QString& text, const QString& path);
 
-// What the first worksheet of a binary workbook (.xls) declares and holds, read from the file's
-// own records before the library that reads the values is trusted: the library reads damaged
-// files without a word, and even memory it never wrote.
-struct XlsLayout {
-    unsigned declaredRows = 0;    // one past the last row, as the sheet's dimensions declare it
-    unsigned declaredColumns = 0; // one past the last column
-    // The cells holding a value (rows and columns from 0, as row << 16 | column), sorted; the
-    // cells whose value the library may leave out (formulas, errors) are in `maybeValues`.
-    std::vector<quint32> values;
-    std::vector<quint32> maybeValues;
-};
-
-// Reads and checks the compound file, the workbook's records and the first worksheet's: the
-// sectors' chains within the file, every record within its stream, the sheet's dimensions
-// holding every cell and met by its rows, each row's declared columns met by its cells, no cell
-// or row twice. Throws SpreadsheetError with the cause.
-XlsLayout readXlsLayout(const QString& path);
+// Reads the first worksheet of a binary workbook (.xls, BIFF8 of Excel 97 and later, or BIFF5 of
+// Excel 5 and 95) into `sheet`, checking the file record by record as it goes: the compound
+// file's sectors and chains, every record within its stream, the texts filling their records
+// (and the CONTINUE records after them) exactly, the sheet's cells within its dimensions and
+// their rows' declared columns, no cell or row twice, and the sheet's records running to its
+// own end. Formula cells read as the result the file keeps for them. Throws SpreadsheetError
+// with the cause; `sheet` is then to be dropped.
+void readXls(const QString& path, Spreadsheet& sheet);
 
 } // namespace port

@@ -1,12 +1,14 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <map>
 #include <optional>
 
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -291,14 +293,17 @@ TEST_F(FormImportaXLS, FalhaNaoApagaOPacoteAnterior)
     EXPECT_EQ(m_mensagens.texts(),
               (QStringList{QStringLiteral("Arquivo Não Localizado, Importação Cancelada!!!"),
                            QStringLiteral("Erro ao abrir o arquivo XLS.\rPossíveis causas: \ra) Arquivo XLS "
-                                          "corrompido;\rb) Cópia do Office não está ativada. "),
+                                          "corrompido;\rb) Cópia do Office não está ativada. \r\rNão foi "
+                                          "possível ler a planilha \"%1\": o arquivo não é uma pasta de "
+                                          "trabalho do Excel válida.")
+                               .arg(corrompido),
                            QStringLiteral(
                                "Programa Excel não Localizado neste computador, Importação Cancelada!!!")}));
     EXPECT_EQ(lerArquivo(pacote), antes);
 }
 
 // A damaged sheet keeps the court table on disk: refused by the reader (one bit of the sheet's
-// BOF, and the library read it as empty), or read without a record (row 2's codes lost). One
+// BOF, which would swallow its rows), or read without a record (row 2's codes lost). One
 // that loses a code further down writes the rows above it and names the coded rows left out.
 TEST_F(FormImportaXLS, PlanilhaDanificadaNaoApagaATabela)
 {
@@ -353,6 +358,196 @@ TEST_F(FormImportaXLS, PlanilhaDanificadaNaoApagaATabela)
         else
             EXPECT_EQ(data::loadPacket(pacote).recordCount(), c.registros);
         EXPECT_EQ(lerArquivo(danificada), bytes);
+    }
+}
+
+using Celulas = std::map<QString, QString>;
+
+// Every cell of a sheet that holds a value, by its name.
+Celulas celulasDe(const port::Spreadsheet& p)
+{
+    Celulas r;
+    for (int l = 1; l <= p.lastRow(); ++l)
+        for (int c = 1; c <= 64; ++c)
+            if (!p.cell(l, c).isEmpty())
+                r[port::spreadsheetCellName(l, c)] = p.cell(l, c);
+    return r;
+}
+
+Celulas unir(Celulas a, const Celulas& b)
+{
+    for (const auto& [nome, texto] : b)
+        a[nome] = texto;
+    return a;
+}
+
+// The cells of rows from 1, each from the column `primeira` on; the empty texts left out.
+Celulas colunas(int primeira, const std::vector<std::vector<QString>>& linhas)
+{
+    Celulas r;
+    for (std::size_t l = 0; l < linhas.size(); ++l)
+        for (std::size_t c = 0; c < linhas[l].size(); ++c)
+            if (!linhas[l][c].isEmpty())
+                r[port::spreadsheetCellName(int(l) + 1, primeira + int(c))] = linhas[l][c];
+    return r;
+}
+
+// Good workbooks as other spreadsheet programs save them (tests/fixtures/planilhas/gerar.py writes
+// them again): each reads with its cells, the court-shaped ones convert to their records with the
+// plain success message, and a formula whose result the file does not keep, or keeps as an error,
+// is refused naming the cell, keeping the table on disk.
+TEST_F(FormImportaXLS, PlanilhasDeOutrosProgramas)
+{
+    const QString acentos = QStringLiteral("Ação, São João, Conceição: “aspas”, ½, nº e ª");
+    const QString longa = QStringLiteral("Descrição longa ").repeated(20);
+    // The court table of resource destinations, A1 to D7, with its records: the codes zero-padded,
+    // the longest description cut to its field's 250 letters.
+    const Celulas tabela = colunas(1, {{"EXERCICIO", "CODIGO", "DESCRICAO", "TIPO"},
+                                       {"2019", "0", "Recursos Ordinários", "1"},
+                                       {"2019", "1", "Receitas de Impostos - Educação (MDE)", "1"},
+                                       {"2019", "15", "Transferências do FUNDEB 15", "2"},
+                                       {"2019", "22", acentos, "2"},
+                                       {"2019", "23", "Linha oculta", "1"},
+                                       {"2019", "99", longa, "3"}});
+    const std::vector<QStringList> registrosDaTabela{
+        {"2019", "00", "Recursos Ordinários", "1"},
+        {"2019", "01", "Receitas de Impostos - Educação (MDE)", "1"},
+        {"2019", "15", "Transferências do FUNDEB 15", "2"},
+        {"2019", "22", acentos, "2"},
+        {"2019", "23", "Linha oculta", "1"},
+        {"2019", "99", QStringLiteral("Descrição longa ").repeated(15) + QStringLiteral("Descrição"), "3"}};
+    // Beside it, from F: numbers of every kind (a date and a date with its time among them),
+    // booleans and formulas of each kind of result (H5 an empty text, H6 the sum of a constant
+    // array), a text of 9,000 letters; I2:J3 merged and formatted, empty; a chart; a second sheet
+    // that is never read.
+    const Celulas aoLado = colunas(6, {{"NUMEROS", "LOGICOS", "TEXTOS"},
+                                       {"1,5", "True", QStringLiteral("ação ").repeated(1800)},
+                                       {"-7", "False", "Recursos"},
+                                       {"0,1", "True", "160"},
+                                       {"1234567890123", "False"},
+                                       {"1e-05", "", "6"},
+                                       {"31/12/2019"},
+                                       {"1234,5"},
+                                       {"0,25"},
+                                       {"31/12/2019 08:30:00"},
+                                       {"-0,5"}});
+    // The revenue table: an id in A, the court's columns from K to S.
+    const Celulas receita = unir(
+        colunas(1, {{"ID", "C2", "C3", "C4", "C5", "C6", "C7", "C8", "C9", "C10"}, {"1"}, {"2"}, {"3"}}),
+        colunas(11, {{"CODIGO", "TIPO", "DESCRICAO", "EXERCICIO", "PAI_02", "PAI", "DEDUCAO", "FONTE", "OBS"},
+                     {"1000000000", "S", "Receitas Correntes", "2019", "", "", "N"},
+                     {"1112500100", "A", "IPTU - Principal", "2019", "1112500000", "111250", "S", "1001",
+                      "Imposto sobre a Propriedade Predial e Territorial Urbana"},
+                     {"1112500200", "A", "IPTU - Multas e Juros", "2019", "1112500000", "111250", "N"}}));
+    const QString destinacao = QStringLiteral("DESTINACAO_RECURSO_ESPECIFIC_2019.xlsx");
+    struct Caso {
+        const char* arquivo;
+        Celulas celulas;
+        int linhas; // used
+        QString tipo;
+        std::vector<QStringList> registros;
+        QString recusa; // the cause, when the file is refused
+    };
+    const Caso casos[] = {
+        {"libreoffice.xls", unir(tabela, aoLado), 11, destinacao, registrosDaTabela, {}},
+        {"gnumeric.xls", unir(tabela, aoLado), 11, destinacao, registrosDaTabela, {}},
+        {"gnumeric_biff5.xls", unir(tabela, aoLado), 11, destinacao, registrosDaTabela, {}},
+        {"gnumeric_dupla.xls", unir(tabela, aoLado), 11, destinacao, registrosDaTabela, {}},
+        // The .xlsx form keeps dates as the numbers they are.
+        {"xlsxwriter.xlsx",
+         unir(unir(tabela, aoLado), {{"F7", "43830"}, {"F10", "43830,3541666667"}}),
+         11,
+         destinacao,
+         registrosDaTabela,
+         {}},
+        // No formulas; 8,300 euro signs, two bytes each, over three records.
+        {"xlwt.xls",
+         unir(tabela, colunas(6, {{"NUMEROS", "LOGICOS", "TEXTOS"},
+                                  {"1,5", "True"},
+                                  {"-7", "False", QStringLiteral("€").repeated(8300)},
+                                  {"0,1"},
+                                  {"1234567890123"},
+                                  {"1e-05"},
+                                  {"31/12/2019"},
+                                  {"1234,5"},
+                                  {"0,25"},
+                                  {"31/12/2019 08:30:00"},
+                                  {"-0,5"}})),
+         11,
+         destinacao,
+         registrosDaTabela,
+         {}},
+        // No rows declared; formulas with their results given; a chart.
+        {"writeexcel.xls",
+         unir(tabela, colunas(6, {{}, {"1,5", "True"}, {"-7", "False"}})),
+         7,
+         destinacao,
+         registrosDaTabela,
+         {}},
+        // Every row declares the columns A to S, the last ones empty in two rows.
+        {"gnumeric_receita.xls",
+         receita,
+         4,
+         QStringLiteral("ESPECIFICACAO_RECEITA_2019.xlsx"),
+         {{"<nulo>", "1000000000", "S", "", "Receitas Correntes", "2019", "", "N", "", ""},
+          {"<nulo>", "1112500100", "A", "111250", "IPTU - Principal", "2019", "1112500000", "S", "1001",
+           "Imposto sobre a Propriedade Predial e Territorial Urbana"},
+          {"<nulo>", "1112500200", "A", "111250", "IPTU - Multas e Juros", "2019", "1112500000", "N", "",
+           ""}},
+         {}},
+        // The first sheet empty (its dimensions declare a row), the table in the second.
+        {"gnumeric_vazia.xls", {}, 0, destinacao, {}, {}},
+        {"libreoffice_erro.xls",
+         {},
+         0,
+         destinacao,
+         {},
+         QStringLiteral("a fórmula da célula \"C3\" resulta no erro #DIV/0!; corrija-a no Excel ou em outro "
+                        "programa de planilhas e salve a planilha novamente")},
+        {"writeexcel_sem_resultado.xls",
+         {},
+         0,
+         destinacao,
+         {},
+         QStringLiteral(
+             "a fórmula da célula \"D4\" não tem o seu resultado gravado no arquivo; abra a planilha "
+             "no Excel ou em outro programa de planilhas e salve-a novamente")},
+        // For the revenue table the cause follows the usual causes.
+        {"openpyxl_sem_resultado.xlsx",
+         {},
+         0,
+         QStringLiteral("ESPECIFICACAO_RECEITA_2019.xlsx"),
+         {},
+         QStringLiteral("a fórmula da célula \"C3\" não tem o seu resultado gravado no arquivo")},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.arquivo);
+        const QString arquivo = QStringLiteral(ZUNDREL_PLANILHAS "/") + QString::fromLatin1(c.arquivo);
+        const QString pacote = m_tabelas + QString::fromUtf16(tipoPlanilha(c.tipo)->pacote);
+        gravarPacote(QFileInfo(pacote).fileName(), {QStringLiteral("EXERCICIO")}, {{"2017"}});
+        const QByteArray antes = lerArquivo(pacote);
+        if (c.recusa.isEmpty()) {
+            const port::Spreadsheet p = port::Spreadsheet::open(arquivo);
+            EXPECT_EQ(celulasDe(p), c.celulas);
+            EXPECT_EQ(p.usedRows(), c.linhas);
+        }
+        escolher(c.tipo, arquivo);
+        m_mensagens.clear();
+        m_form->findChild<QPushButton*>(QStringLiteral("BitAgis"))->click();
+        ASSERT_EQ(m_mensagens.texts().size(), 1);
+        if (!c.recusa.isEmpty()) {
+            EXPECT_TRUE(m_mensagens.texts().first().contains(
+                QStringLiteral("Não foi possível ler a planilha \"%1\": %2").arg(arquivo, c.recusa)))
+                << qPrintable(m_mensagens.texts().first());
+            EXPECT_EQ(lerArquivo(pacote), antes);
+        } else if (c.registros.empty()) {
+            EXPECT_TRUE(m_mensagens.texts().first().startsWith(QStringLiteral("Nenhum registro foi lido")));
+            EXPECT_EQ(lerArquivo(pacote), antes);
+        } else {
+            EXPECT_EQ(m_mensagens.texts().first(), QStringLiteral("Arquivos Gerados Com Sucesso!"));
+            data::ClientDataSet ds = data::loadPacket(pacote);
+            EXPECT_EQ(registros(ds), c.registros);
+        }
     }
 }
 

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <map>
 #include <vector>
 
 #include <QFile>
@@ -68,10 +69,9 @@ TEST(SpreadsheetXlsDamage, DamagedWorkbooksAreRefused)
         // One bit of the sheet's BOF length: the BOF swallows every row, and the library read the
         // sheet as empty.
         {"sheet's BOF of 1040 bytes", [](QByteArray& b) { b[1586] = char(b[1586] ^ 0x04); },
-         "um registro começa depois do fim do fluxo"},
-        {"sheet declaring a row more", [](QByteArray& b) { b[registro(b, kDimensions) + 8] = 7; },
-         "a planilha declara 7 linhas, mas só 6 foram encontradas"},
-        // The last row and its cell turned into records of no meaning: the sheet reads a row short.
+         "um registro da planilha é de um tipo desconhecido"},
+        // The last row and its cell turned into records of no meaning: the sheet would read a row
+        // short.
         {"last row lost",
          [](QByteArray& b) {
              const qsizetype linha = registro(b, kRow, 5);
@@ -79,9 +79,26 @@ TEST(SpreadsheetXlsDamage, DamagedWorkbooksAreRefused)
              gravar16(b, linha, 0);
              gravar16(b, celula, 0);
          },
-         "a planilha declara 6 linhas, mas só 5 foram encontradas"},
-        {"row declaring a column more", [](QByteArray& b) { b[registro(b, kRow) + 8] = 5; },
-         "a linha 1 declara células das colunas A a E que não foram encontradas"},
+         "um registro da planilha é de um tipo desconhecido"},
+        // The only cell of the last row turned into a type that the format does not have, or into
+        // the window of a chart sheet.
+        {"cell of a type that does not exist", [](QByteArray& b) { b[registro(b, kRk, 2)] = 0x7F; },
+         "um registro da planilha é de um tipo desconhecido"},
+        {"cell turned into a window", [](QByteArray& b) { b[registro(b, kRk, 2)] = 0x3E; },
+         "um registro da planilha tem um tamanho que não confere"},
+        // The last row turned into the sheet's end, the bytes after it into a record of their own:
+        // the rows after it would go unread.
+        {"sheet ending before its last rows",
+         [](QByteArray& b) {
+             const qsizetype linha = registro(b, kRow, 5);
+             gravar16(b, linha, 0x000A);
+             gravar16(b, linha + 2, 0);
+             gravar16(b, linha + 4, 0x00EF);
+             gravar16(b, linha + 6, 12);
+         },
+         "a primeira planilha acaba antes dos seus últimos registros"},
+        {"row declaring a column fewer", [](QByteArray& b) { b[registro(b, kRow) + 8] = 3; },
+         "a célula \"D1\" está fora das colunas que a sua linha declara"},
         {"row twice", [](QByteArray& b) { b[registro(b, kRow, 1) + 4] = 0; }, "a linha 1 aparece duas vezes"},
         // Row 2's codes moved onto row 1's: the same cells twice.
         {"cell twice", [](QByteArray& b) { b[registro(b, kMulrk) + 4] = 0; },
@@ -102,7 +119,7 @@ TEST(SpreadsheetXlsDamage, DamagedWorkbooksAreRefused)
          "a pasta de trabalho está protegida por senha"},
         {"sheet's offset off its BOF",
          [](QByteArray& b) { b[registro(b, 0x0085) + 4] = char(b[registro(b, 0x0085) + 4] + 1); },
-         "a primeira planilha não começa onde a pasta de trabalho indica"},
+         "a lista das planilhas não confere com as planilhas que seguem"},
         // The compound file: the stream's fourth sector chained to its second, a stream longer than
         // its chain, a table of sectors past the end of the file.
         {"chain in a loop", [](QByteArray& b) { b[4608 + 12] = 1; },
@@ -125,18 +142,125 @@ TEST(SpreadsheetXlsDamage, DamagedWorkbooksAreRefused)
     }
 }
 
-// Every single-bit flip of the compound file's header, its table of sectors, the workbook
-// stream's directory entry and the workbook's texts, sheet list and whole first sheet: each copy
-// is refused, or reads with the rows of the good file, none of them empty. The format keeps no
-// check sum, so a flip within a text or a number reads as another value, and a flip that turns
-// a cell's record into another kind of record loses that cell (the converter then names the
-// rows it could not convert); a sheet read short or with a row gone is never taken as good.
-TEST(SpreadsheetXlsDamage, NoSingleBitFlipReadsAsAShortSheet)
+// The cells of rows 1 to 16, columns A to P, by name.
+std::map<QString, QString> celulas(const Spreadsheet& p)
+{
+    std::map<QString, QString> r;
+    for (int l = 1; l <= 16; ++l)
+        for (int c = 1; c <= 16; ++c)
+            if (!p.cell(l, c).isEmpty())
+                r[port::spreadsheetCellName(l, c)] = p.cell(l, c);
+    return r;
+}
+
+// What a writer may declare as it stands reads with the good file's cells: a sheet whose
+// dimensions take more rows than its cells (Gnumeric counts the room of its charts), a row that
+// declares more columns than its cells (Gnumeric gives every row the sheet's).
+TEST(SpreadsheetXlsDamage, WhatAWriterMayDeclareReadsAsTheGoodFile)
 {
     const QByteArray boa = planilhaBoa();
     QTemporaryDir dir;
-    const Spreadsheet original = Spreadsheet::open(gravar(dir, boa));
-    ASSERT_EQ(original.usedRows(), 6);
+    const std::map<QString, QString> esperadas = celulas(Spreadsheet::open(gravar(dir, boa)));
+    ASSERT_EQ(esperadas.size(), 20u);
+    const std::pair<const char*, std::function<void(QByteArray&)>> casos[] = {
+        {"sheet declaring a row more", [](QByteArray& b) { b[registro(b, kDimensions) + 8] = 7; }},
+        {"row declaring a column more", [](QByteArray& b) { b[registro(b, kRow) + 8] = 5; }},
+    };
+    for (const auto& [nome, mudar] : casos) {
+        SCOPED_TRACE(nome);
+        QByteArray b = boa;
+        mudar(b);
+        const Spreadsheet p = Spreadsheet::open(gravar(dir, b));
+        EXPECT_EQ(celulas(p), esperadas);
+        EXPECT_EQ(p.usedRows(), 6);
+    }
+}
+
+QByteArray deOutroPrograma(const QString& nome)
+{
+    QFile f(QStringLiteral(ZUNDREL_PLANILHAS "/") + nome);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// Where the bytes `hex` stand in the file, once: the start of the record a case damages.
+qsizetype achar(const QByteArray& b, const char* hex)
+{
+    const QByteArray padrao = QByteArray::fromHex(hex);
+    const qsizetype em = b.indexOf(padrao);
+    EXPECT_GE(em, 0) << hex;
+    EXPECT_EQ(b.indexOf(padrao, em + 1), -1) << hex;
+    return em;
+}
+
+// Damaged copies of other programs' workbooks, in the records the reader decodes itself (formula
+// results, texts that run on into CONTINUE records, booleans): each one is refused with its cause.
+TEST(SpreadsheetXlsDamage, DamagedTextsAndResultsAreRefused)
+{
+    struct Caso {
+        const char* nome;
+        const char* arquivo;
+        std::function<void(QByteArray&)> danificar;
+        QString causa;
+    };
+    const std::vector<Caso> casos{
+        // The STRING record after C4's formula turned into another record.
+        {"formula's text result lost", "gnumeric.xls",
+         [](QByteArray& b) { gravar16(b, achar(b, "070239001b00015400720061006e"), 0x00EF); },
+         "a fórmula da célula \"C4\" não tem o seu resultado gravado no arquivo"},
+        // C4's formula turned into another record: its text result stands alone.
+        {"text result without its formula", "gnumeric.xls",
+         [](QByteArray& b) { gravar16(b, achar(b, "0600510003000200"), 0x00EF); },
+         "um texto de fórmula aparece sem a sua fórmula"},
+        {"formula result of an unknown kind", "libreoffice.xls",
+         [](QByteArray& b) { b[achar(b, "0600180001000600") + 10] = 4; },
+         "o resultado de uma fórmula não confere"},
+        {"boolean neither true nor false", "xlwt.xls",
+         [](QByteArray& b) { b[achar(b, "0502080001000600") + 10] = 2; },
+         "um valor lógico ou de erro não confere"},
+        // The 9,000 letters of H2 declared 9,001: the text runs past its last CONTINUE record.
+        {"BIFF5 text a letter longer", "gnumeric_biff5.xls",
+         [](QByteArray& b) { b[achar(b, "0402200801000700") + 10] = 0x29; },
+         "um texto da planilha não confere"},
+        // The second part of the 8,300 euro signs read as bytes of one letter each.
+        {"text's second part of another width", "xlwt.xls",
+         [](QByteArray& b) { b[achar(b, "3c001f2001ac20ac") + 4] = 0; }, "a tabela de textos não confere"},
+        {"code page no one knows", "gnumeric_biff5.xls",
+         [](QByteArray& b) { gravar16(b, achar(b, "42000200e404") + 4, 12345); },
+         "os textos da pasta de trabalho estão na página de código 12345, que este programa não lê"},
+    };
+    QTemporaryDir dir;
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        QByteArray bytes = deOutroPrograma(QString::fromLatin1(c.arquivo));
+        ASSERT_FALSE(bytes.isEmpty());
+        const QByteArray boa = bytes;
+        c.danificar(bytes);
+        ASSERT_NE(bytes, boa);
+        planilhas::esperarRecusa(gravar(dir, bytes), bytes, c.causa);
+    }
+}
+
+// A BIFF5 workbook's texts are read in its code page: Windows-1252 by the program's own table,
+// any other through the system's conversion (the "á" of 1252 is "ß" in the code page 850).
+TEST(Spreadsheet, OsTextosDoBiff5NaSuaPaginaDeCodigo)
+{
+    QByteArray b = deOutroPrograma(QStringLiteral("gnumeric_biff5.xls"));
+    QTemporaryDir dir;
+    EXPECT_EQ(Spreadsheet::open(gravar(dir, b)).cell(2, 3), QStringLiteral("Recursos Ordinários"));
+    gravar16(b, achar(b, "42000200e404") + 4, 850);
+    EXPECT_EQ(Spreadsheet::open(gravar(dir, b)).cell(2, 3), QStringLiteral("Recursos Ordinßrios"));
+}
+
+struct Leituras {
+    int recusadas = 0;
+    int lidas = 0;
+};
+
+// Every single-bit flip of the bytes of `trechos` in the workbook `boa`: each copy is refused, or
+// reads with the used rows and the rows holding data of the good file.
+Leituras virarCadaBit(const QByteArray& boa, std::initializer_list<std::pair<qsizetype, qsizetype>> trechos)
+{
+    QTemporaryDir dir;
     const auto linhasComDados = [](const Spreadsheet& p) {
         std::vector<int> linhas;
         for (int l = 1; l <= p.usedRows() && l <= 64; ++l)
@@ -147,16 +271,9 @@ TEST(SpreadsheetXlsDamage, NoSingleBitFlipReadsAsAShortSheet)
                 }
         return linhas;
     };
+    const Spreadsheet original = Spreadsheet::open(gravar(dir, boa));
     const std::vector<int> esperadas = linhasComDados(original);
-    const std::pair<qsizetype, qsizetype> trechos[] = {
-        {0, 76},                                                // the header
-        {4608, 4608 + 40},                                      // the table of sectors
-        {5120 + 128, 5120 + 256},                               // the workbook stream's entry
-        {registro(boa, kSst), registro(boa, kBof, 1)},          // shared texts, sheet list, EOF
-        {registro(boa, kBof, 1), registro(boa, 0x000A, 1) + 4}, // the first sheet
-    };
-    int recusadas = 0;
-    int lidas = 0;
+    Leituras r;
     for (const auto& [de, ate] : trechos) {
         for (qsizetype i = de; i < ate; ++i) {
             for (int bit = 0; bit < 8; ++bit) {
@@ -164,17 +281,51 @@ TEST(SpreadsheetXlsDamage, NoSingleBitFlipReadsAsAShortSheet)
                 b[i] = char(b[i] ^ (1 << bit));
                 try {
                     const Spreadsheet p = Spreadsheet::open(gravar(dir, b));
-                    ++lidas;
+                    ++r.lidas;
                     EXPECT_EQ(p.usedRows(), original.usedRows()) << "byte " << i << ", bit " << bit;
                     EXPECT_EQ(linhasComDados(p), esperadas) << "byte " << i << ", bit " << bit;
                 } catch (const SpreadsheetError&) {
-                    ++recusadas;
+                    ++r.recusadas;
                 }
             }
         }
     }
-    EXPECT_GT(recusadas, 2000);
-    EXPECT_GT(lidas, 2000);
+    return r;
+}
+
+// Every single-bit flip of the compound file's header, its table of sectors, the workbook
+// stream's directory entry and the workbook's texts, sheet list and whole first sheet: each copy
+// is refused, or reads with the rows of the good file, none of them empty. The format keeps no
+// check sum, so a flip within a text or a number reads as another value, and a flip that turns
+// a cell's record into another kind of record loses that cell (the converter then names the
+// rows it could not convert); a sheet read short or with a row gone is never taken as good.
+TEST(SpreadsheetXlsDamage, NoSingleBitFlipReadsAsAShortSheet)
+{
+    const QByteArray boa = planilhaBoa();
+    const Leituras r =
+        virarCadaBit(boa, {
+                              {0, 76},                                                // the header
+                              {4608, 4608 + 40},                                      // the table of sectors
+                              {5120 + 128, 5120 + 256},                               // the stream's entry
+                              {registro(boa, kSst), registro(boa, kBof, 1)},          // texts, sheet list
+                              {registro(boa, kBof, 1), registro(boa, 0x000A, 1) + 4}, // the sheet
+                          });
+    EXPECT_GT(r.recusadas, 2000);
+    EXPECT_GT(r.lidas, 2000);
+}
+
+// The same for the cells of a BIFF5 workbook that Gnumeric wrote, after its long text to the
+// sheet's end: formulas with their text results in STRING records, numbers, booleans, texts.
+TEST(SpreadsheetXlsDamage, NoSingleBitFlipReadsABiff5SheetShort)
+{
+    const QByteArray boa = deOutroPrograma(QStringLiteral("gnumeric_biff5.xls"));
+    // From I2:J3's formatted cells of row 2 to the second sheet's BOF.
+    const qsizetype de = achar(boa, "be000a0001000800");
+    const qsizetype ate = boa.indexOf(QByteArray::fromHex("0908080000051000"), de);
+    ASSERT_GT(ate, de + 1000);
+    const Leituras r = virarCadaBit(boa, {{de, ate}});
+    EXPECT_GT(r.recusadas, 1000);
+    EXPECT_GT(r.lidas, 1000);
 }
 
 } // namespace
