@@ -12,7 +12,6 @@
 
 #include "core/Configuracao.h"
 #include "core/Excecoes.h"
-#include "port/Decimal.h"
 #include "port/PtBr.h"
 #include "port/Win1252.h"
 
@@ -32,14 +31,10 @@ const QString kConfira =
 const QString kConfiraResposta =
     QStringLiteral("Verifique o servidor de aplicação do GRESK ou pesquise um período menor.");
 
-QString numero(qint64 valor)
-{
-    return port::PtBr::formatNumber(port::Decimal::fromInt(valor), 0, true);
-}
-
 QString limite()
 {
-    return numero(CanalDataSnapRest::kLimiteResposta / (1024 * 1024)) + QStringLiteral(" MB");
+    return port::PtBr::formatCount(CanalDataSnapRest::kLimiteResposta / (1024 * 1024)) +
+           QStringLiteral(" MB");
 }
 
 class ComandoRest : public ComandoDataSnap {
@@ -218,7 +213,7 @@ QVariant CanalDataSnapRest::chamar(const QString& texto, const QList<QVariant>& 
             recusar(
                 QStringLiteral("O servidor de aplicação em %1 anunciou uma resposta de %2 bytes, acima do "
                                "limite de %3; ela não foi lida.")
-                    .arg(onde(), numero(declarado.toLongLong()), limite()) +
+                    .arg(onde(), port::PtBr::formatCount(declarado.toLongLong()), limite()) +
                 kCr + kConfiraResposta);
     });
     QObject::connect(resposta.get(), &QNetworkReply::readyRead, &laco, ler);
@@ -314,7 +309,8 @@ QString abreviarTexto(const QString& texto, qsizetype maximo, qsizetype linhas)
     if (corte == texto.size())
         return texto;
     return texto.left(corte) + QStringLiteral("…") + kCr +
-           QStringLiteral("(texto abreviado; o original tem %1 caracteres)").arg(numero(texto.size()));
+           QStringLiteral("(texto abreviado; o original tem %1 caracteres)")
+               .arg(port::PtBr::formatCount(texto.size()));
 }
 
 } // namespace core

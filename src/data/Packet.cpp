@@ -16,7 +16,6 @@
 #include "data/PacketForms.h"
 #include "data/PacketWriter.h"
 #include "port/AtomicFile.h"
-#include "port/Decimal.h"
 #include "port/PtBr.h"
 
 namespace data {
@@ -26,15 +25,12 @@ namespace {
 // "o limite é de 256 MB, 2.000.000 registros e 16.000.000 valores"
 QString boundsText(const PacketBounds& bounds)
 {
-    const auto inteiro = [](qint64 n) {
-        return port::PtBr::formatNumber(port::Decimal::fromInt(n), 0, true);
-    };
     constexpr qint64 kMb = qint64(1) << 20;
     const QString bytes = bounds.fileBytes % kMb == 0
-                              ? inteiro(bounds.fileBytes / kMb) + QStringLiteral(" MB")
-                              : inteiro(bounds.fileBytes) + QStringLiteral(" bytes");
+                              ? port::PtBr::formatCount(bounds.fileBytes / kMb) + QStringLiteral(" MB")
+                              : port::PtBr::formatCount(bounds.fileBytes) + QStringLiteral(" bytes");
     return QStringLiteral("o limite é de %1, %2 registros e %3 valores")
-        .arg(bytes, inteiro(bounds.rows), inteiro(bounds.values));
+        .arg(bytes, port::PtBr::formatCount(bounds.rows), port::PtBr::formatCount(bounds.values));
 }
 
 QString userText(PacketError::Cause cause, const QString& path, qsizetype position)

@@ -525,6 +525,11 @@ std::optional<Decimal> PtBr::parseNumber(QStringView text)
     return Decimal::parse(text, kDecimalSeparator, kThousandSeparator);
 }
 
+QString PtBr::formatCount(qint64 value)
+{
+    return formatNumber(Decimal::fromInt(value), 0, true);
+}
+
 QString PtBr::formatNumber(const Decimal& value, int decimals, bool thousands)
 {
     const Decimal rounded = value.rescaled(std::max(decimals, 0));

@@ -47,6 +47,8 @@ public:
     static std::optional<Decimal> parseNumber(QStringView text);
     // Fixed notation with `decimals` decimals, halves away from zero; thousands separators when asked.
     static QString formatNumber(const Decimal& value, int decimals, bool thousands);
+    // A whole number with thousands separators, as messages count things: "2.000.000".
+    static QString formatCount(qint64 value);
     // The classic numeric picture language: "0" digit, "#" optional digit, "," grouping, "."
     // decimal point (written as ","), "E+00", quoted literals, up to three ";" sections
     // (positive;negative;zero). "#,0.00;-#,0.00" gives "1.234,50" / "-1.234,50"; "#000000" gives "000042".
