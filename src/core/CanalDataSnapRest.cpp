@@ -92,6 +92,24 @@ QVariant valorDoResultado(const QJsonValue& valor)
     return valor.toVariant();
 }
 
+// An answer whose status tells an error (4xx, 5xx): Qt gives it an error of its own once its
+// body has come.
+bool statusDeErro(const QNetworkReply& resposta)
+{
+    return resposta.attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt() >= 400;
+}
+
+// Whether the answer failed on its way (not reached, cut short, not decodable) rather than
+// being an error the server answered.
+bool falhouNaTransferencia(const QNetworkReply& resposta)
+{
+    const QNetworkReply::NetworkError erro = resposta.error();
+    if (erro == QNetworkReply::NoError)
+        return false;
+    return !statusDeErro(resposta) || int(erro) < QNetworkReply::ContentAccessDenied ||
+           erro == QNetworkReply::ProtocolFailure;
+}
+
 } // namespace
 
 ConfigDataSnap ConfigDataSnap::deParametros(const ParametrosTcemt& parametros)
@@ -185,10 +203,29 @@ QVariant CanalDataSnapRest::chamar(const QString& texto, const QList<QVariant>& 
     pedido.setRawHeader(kCabecalhoAutentica, m_config.autentica.toUtf8());
     pedido.setRawHeader("Accept", "application/json");
     pedido.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
+    // A compressed answer is bounded by what it expands to (kLimiteResposta, as it is read), not
+    // by its ratio: a search of alike rows compresses far better than Qt's check allows, and a
+    // refused ratio would reach the clerk as an invalid answer.
+    pedido.setDecompressedSafetyCheckThreshold(-1);
 
     const std::unique_ptr<QNetworkReply, void (*)(QNetworkReply*)> resposta(
         m_rede->get(pedido), [](QNetworkReply* r) { r->deleteLater(); });
-    resposta->setReadBufferSize(kBlocoLeitura);
+    try {
+        return resultado(*resposta, receber(*resposta));
+    } catch (...) {
+        // An answer refused for any cause leaves its connection in an unknown place: the rest of
+        // its body, or the final answer after an interim one, would be read as the answer to the
+        // next request sent over it. Every connection of this channel is closed instead.
+        if (resposta->isRunning() && resposta->error() == QNetworkReply::NoError)
+            resposta->abort();
+        m_rede->clearConnectionCache();
+        throw;
+    }
+}
+
+QByteArray CanalDataSnapRest::receber(QNetworkReply& resposta) const
+{
+    resposta.setReadBufferSize(kBlocoLeitura);
     QEventLoop laco;
     QTimer relogio;
     QByteArray corpo;
@@ -200,15 +237,15 @@ QVariant CanalDataSnapRest::chamar(const QString& texto, const QList<QVariant>& 
     auto ler = [&] {
         if (!recusa.isEmpty())
             return;
-        corpo += resposta->read(kLimiteResposta + 1 - corpo.size());
+        corpo += resposta.read(kLimiteResposta + 1 - corpo.size());
         if (corpo.size() > kLimiteResposta)
             recusar(QStringLiteral("A resposta do servidor de aplicação em %1 passou do limite de %2 e a "
                                    "leitura foi interrompida; nada foi recebido.")
                         .arg(onde(), limite()) +
                     kCr + kConfiraResposta);
     };
-    QObject::connect(resposta.get(), &QNetworkReply::metaDataChanged, &laco, [&] {
-        const QVariant declarado = resposta->header(QNetworkRequest::ContentLengthHeader);
+    QObject::connect(&resposta, &QNetworkReply::metaDataChanged, &laco, [&] {
+        const QVariant declarado = resposta.header(QNetworkRequest::ContentLengthHeader);
         if (declarado.isValid() && declarado.toLongLong() > kLimiteResposta)
             recusar(
                 QStringLiteral("O servidor de aplicação em %1 anunciou uma resposta de %2 bytes, acima do "
@@ -216,32 +253,68 @@ QVariant CanalDataSnapRest::chamar(const QString& texto, const QList<QVariant>& 
                     .arg(onde(), port::PtBr::formatCount(declarado.toLongLong()), limite()) +
                 kCr + kConfiraResposta);
     });
-    QObject::connect(resposta.get(), &QNetworkReply::readyRead, &laco, ler);
-    QObject::connect(resposta.get(), &QNetworkReply::finished, &laco, &QEventLoop::quit);
+    QObject::connect(&resposta, &QNetworkReply::readyRead, &laco, ler);
+    QObject::connect(&resposta, &QNetworkReply::finished, &laco, &QEventLoop::quit);
+    // A failure while the answer comes (the connection lost, a body that does not decompress)
+    // does not always finish the reply. An error status is told when its body has come, and
+    // finishes it.
+    QObject::connect(&resposta, &QNetworkReply::errorOccurred, &laco, [&] {
+        if (!statusDeErro(resposta))
+            laco.quit();
+    });
     relogio.setSingleShot(true);
     QObject::connect(&relogio, &QTimer::timeout, &laco, &QEventLoop::quit);
     relogio.start(m_config.espera);
-    if (!resposta->isFinished())
+    if (!resposta.isFinished())
         laco.exec(QEventLoop::ExcludeUserInputEvents);
-    if (resposta->isFinished())
+    if (resposta.isFinished())
         ler();
-    if (!recusa.isEmpty()) {
-        resposta->abort();
+    if (!recusa.isEmpty())
         throw Erro(recusa);
+
+    const bool comecou = resposta.attribute(QNetworkRequest::HttpStatusCodeAttribute).isValid();
+    if (falhouNaTransferencia(resposta)) {
+        if (!comecou)
+            throw Erro(naoComunicou(resposta));
+        throw Erro(
+            QStringLiteral("A resposta do servidor de aplicação em %1 não chegou inteira e nada foi "
+                           "recebido.")
+                .arg(onde()) +
+            kCr + QStringLiteral("Causa: ") +
+            causaDaFalhaDeRede(resposta.error(), resposta.errorString(), m_config.servidor.trimmed(), true) +
+            kCr + QStringLiteral("Verifique o servidor de aplicação do GRESK e tente novamente."));
     }
-    if (!resposta->isFinished()) {
-        resposta->abort();
-        const double segundos = double(m_config.espera.count()) / 1000.0;
+    if (!resposta.isFinished()) {
+        const QString segundos =
+            QString::number(double(m_config.espera.count()) / 1000.0, 'g', 6).replace(u'.', u',');
+        if (comecou)
+            throw Erro(QStringLiteral("O servidor de aplicação em %1 começou a responder, mas a resposta não "
+                                      "terminou em %2 segundo(s); nada foi recebido.")
+                           .arg(onde(), segundos) +
+                       kCr + kConfiraResposta);
         throw Erro(QStringLiteral("O servidor de aplicação em %1 não respondeu em %2 segundo(s).")
-                       .arg(onde(), QString::number(segundos, 'g', 6).replace(u'.', u',')) +
+                       .arg(onde(), segundos) +
                    kCr + QStringLiteral("Verifique se o servidor está ativo e tente novamente."));
     }
+    if (!comecou)
+        throw Erro(naoComunicou(resposta));
+    return corpo;
+}
 
-    const QVariant status = resposta->attribute(QNetworkRequest::HttpStatusCodeAttribute);
-    if (!status.isValid())
-        throw Erro(naoComunicou(*resposta));
-    if (status.toInt() >= 300 && status.toInt() < 400)
-        throw Erro(redirecionou(*resposta));
+QVariant CanalDataSnapRest::resultado(const QNetworkReply& resposta, const QByteArray& corpo) const
+{
+    const int status = resposta.attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+    if (status < 200)
+        throw Erro(
+            QStringLiteral("O servidor de aplicação em %1 enviou uma resposta provisória (HTTP %2), que "
+                           "o programa não acompanha; o pedido foi abandonado e nada foi recebido.")
+                .arg(onde())
+                .arg(status) +
+            kCr +
+            QStringLiteral("Verifique o servidor de aplicação do GRESK e o proxy que houver entre ele "
+                           "e este computador."));
+    if (status >= 300 && status < 400)
+        throw Erro(redirecionou(resposta));
 
     QJsonParseError falha{};
     const QJsonDocument json = QJsonDocument::fromJson(corpo, &falha);
@@ -250,17 +323,25 @@ QVariant CanalDataSnapRest::chamar(const QString& texto, const QList<QVariant>& 
         throw Erro(QStringLiteral("O servidor de aplicação informou um erro:") + kCr +
                    abreviarTexto(objeto.value(QStringLiteral("error")).toVariant().toString(), kMaximoErro,
                                  kMaximoLinhasErro));
-    if (status.toInt() != 200)
+    if (status == 204 || status == 205)
+        throw Erro(QStringLiteral("O servidor de aplicação em %1 respondeu sem conteúdo (HTTP %2); nada foi "
+                                  "recebido.")
+                       .arg(onde())
+                       .arg(status) +
+                   kCr + kConfira);
+    // 203 is the answer as a transforming proxy passes it on.
+    if (status != 200 && status != 203)
         throw Erro(QStringLiteral("O servidor de aplicação em %1 recusou o pedido (HTTP %2).")
                        .arg(onde())
-                       .arg(status.toInt()));
-    const QJsonValue resultado = objeto.value(QStringLiteral("result"));
-    if (falha.error != QJsonParseError::NoError || !resultado.isArray())
+                       .arg(status));
+    const QJsonValue valor = objeto.value(QStringLiteral("result"));
+    if (falha.error != QJsonParseError::NoError || !valor.isArray())
         throw Erro(QStringLiteral("Resposta inválida do servidor de aplicação em %1.").arg(onde()));
-    return valorDoResultado(resultado.toArray().at(0));
+    return valorDoResultado(valor.toArray().at(0));
 }
 
-QString causaDaFalhaDeRede(QNetworkReply::NetworkError erro, const QString& textoQt, const QString& servidor)
+QString causaDaFalhaDeRede(QNetworkReply::NetworkError erro, const QString& textoQt, const QString& servidor,
+                           bool respostaIniciada)
 {
     switch (erro) {
     case QNetworkReply::ConnectionRefusedError:
@@ -268,7 +349,13 @@ QString causaDaFalhaDeRede(QNetworkReply::NetworkError erro, const QString& text
     case QNetworkReply::HostNotFoundError:
         return QStringLiteral("o computador \"%1\" não foi encontrado na rede.").arg(servidor);
     case QNetworkReply::RemoteHostClosedError:
-        return QStringLiteral("o servidor fechou a conexão antes de responder.");
+        return respostaIniciada ? QStringLiteral("o servidor fechou a conexão antes de terminar a resposta.")
+                                : QStringLiteral("o servidor fechou a conexão antes de responder.");
+    case QNetworkReply::UnknownContentError:
+    case QNetworkReply::ProtocolFailure:
+        if (respostaIniciada)
+            return QStringLiteral("a resposta chegou danificada e não pôde ser descompactada nem lida.");
+        break;
     case QNetworkReply::TimeoutError:
         return QStringLiteral("o tempo de espera da conexão se esgotou.");
     case QNetworkReply::SslHandshakeFailedError:

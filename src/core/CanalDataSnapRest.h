@@ -46,11 +46,17 @@ struct ConfigDataSnap {
 // followed (a DataSnap server has no reason to send the client elsewhere) and is told as a
 // failure, with the address it pointed to. The answer is read as it arrives and the read
 // stops once it passes kLimiteResposta (a length declared above it is refused before
-// reading), so a server that sends without end holds no more memory than that. A call waits
+// reading), so a server that sends without end holds no more memory than that; a compressed
+// answer is bounded by what it expands to, whatever its ratio. The answer read is 200 or 203
+// (a transforming proxy's); an interim answer (1xx), which the network layer takes for the
+// final one, is refused, and so is one without content (204, 205). A refused answer of any
+// cause closes the channel's connections, so nothing left unread on one is taken for the next
+// request's answer; a good one leaves its connection open for the next call. A call waits
 // for the answer in a local event loop that leaves out user input, so the window keeps
 // painting; past `espera` the request is abandoned. Every failure throws core::Erro in
 // Portuguese (the authentication value never appears in it; the server's own error text is
-// shortened to a readable length). UI thread only; a QCoreApplication must exist.
+// shortened to a readable length); one that cuts the answer short after it began tells the
+// true cause. UI thread only; a QCoreApplication must exist.
 class CanalDataSnapRest : public CanalDataSnap {
 public:
     static constexpr const char* kContexto = "datasnap/";
@@ -75,6 +81,10 @@ public:
 private:
     QString onde() const;
     int porta() const;
+    // The whole body of the answer, read within the wait and the bound; throws core::Erro.
+    QByteArray receber(QNetworkReply& resposta) const;
+    // The method's result in an answer received whole.
+    QVariant resultado(const QNetworkReply& resposta, const QByteArray& corpo) const;
     QString naoComunicou(const QNetworkReply& resposta) const;
     QString redirecionou(const QNetworkReply& resposta) const;
 
@@ -84,8 +94,11 @@ private:
 
 // Why the server could not be reached, in Portuguese, for a failed request's error and
 // Qt's text of it (which tells an unreachable network apart only in words); `servidor` is
-// the host asked.
-QString causaDaFalhaDeRede(QNetworkReply::NetworkError erro, const QString& textoQt, const QString& servidor);
+// the host asked. `respostaIniciada`: the failure came once the answer had begun (its status
+// line read), so a closed connection cut it short and a content error is a body that could not
+// be decoded.
+QString causaDaFalhaDeRede(QNetworkReply::NetworkError erro, const QString& textoQt, const QString& servidor,
+                           bool respostaIniciada = false);
 
 // `texto` cut to `maximo` characters or `linhas` lines, whichever comes first, with a note of
 // its whole length; unchanged when shorter.

@@ -2,8 +2,10 @@
 
 // A small HTTP server on a loopback address, playing the tax-collection product's application
 // server for tests: it records each request and answers the set answer, which may declare a
-// length of its own, go on without end, or never come. It serves its sockets in the thread's
-// event loop, so the client must wait in one (as it does). Make the application first.
+// length of its own, go on without end, never come, come in two parts with a pause between
+// (after an interim answer, or in the middle of the body), or keep its connection open for the
+// next request. It serves its sockets in the thread's event loop, so the client must wait in
+// one (as it does). Make the application first.
 
 #include <optional>
 #include <stdexcept>
@@ -14,8 +16,12 @@
 #include <QList>
 #include <QSet>
 #include <QString>
+#include <QPointer>
 #include <QTcpServer>
 #include <QTcpSocket>
+#include <QTimer>
+
+#include <zlib.h>
 
 namespace coretest {
 
@@ -28,12 +34,17 @@ public:
         std::optional<qint64> declarado{}; // the Content-Length sent; by default the body's own
         bool semFim = false;               // after the body, bytes without end (and no length)
         bool mudo = false;                 // the request is read and never answered
+        bool manter = false;               // the connection stays open for more requests
+        QByteArray provisoria{};           // an interim answer sent first, then a pause
+        qsizetype pausaNoCorpo = -1;       // a pause after so many bytes of the body
+        int pausaMs = 300;
     };
 
     explicit ServidorHttpFalso(const QHostAddress& endereco = QHostAddress(QHostAddress::LocalHost))
     {
         QObject::connect(&m_servidor, &QTcpServer::newConnection, [this] {
             while (QTcpSocket* s = m_servidor.nextPendingConnection()) {
+                ++conexoes;
                 QObject::connect(s, &QTcpSocket::readyRead, s, [this, s] { ler(s); });
                 QObject::connect(s, &QTcpSocket::bytesWritten, s, [this, s](qint64 n) {
                     enviados += n;
@@ -54,13 +65,23 @@ public:
             throw std::runtime_error("cannot listen on the loopback");
     }
 
+    // Connections still open (kept for more requests) close without calling back.
+    ~ServidorHttpFalso()
+    {
+        for (QTcpSocket* s : m_servidor.findChildren<QTcpSocket*>())
+            s->disconnect();
+    }
+
     QString porta() const { return QString::number(m_servidor.serverPort()); }
     QString endereco() const { return m_servidor.serverAddress().toString(); }
 
     Resposta resposta;
+    QList<Resposta> seguintes;           // the answers to the next requests, in turn; then `resposta`
     QList<QByteArray> alvos;             // request targets, as sent
     QList<QList<QByteArray>> cabecalhos; // header lines of each request
     qint64 enviados = 0;                 // bytes of answers handed to the network
+    int conexoes = 0;                    // connections accepted
+    int adiadas = 0;                     // answers whose second part is still to be sent
 
 private:
     static constexpr qint64 kBloco = 256 * 1024;
@@ -69,30 +90,62 @@ private:
     {
         QByteArray& pendente = m_pendente[s];
         pendente += s->readAll();
-        const qsizetype fim = pendente.indexOf("\r\n\r\n");
-        if (fim < 0)
+        qsizetype fim;
+        while ((fim = pendente.indexOf("\r\n\r\n")) >= 0) {
+            QList<QByteArray> linhas = pendente.left(fim).split('\n');
+            pendente.remove(0, fim + 4);
+            for (QByteArray& l : linhas)
+                l = l.trimmed();
+            alvos.append(linhas.takeFirst().split(' ').value(1));
+            cabecalhos.append(linhas);
+            responder(s, seguintes.isEmpty() ? resposta : seguintes.takeFirst());
+        }
+    }
+
+    void responder(QTcpSocket* s, const Resposta& r)
+    {
+        if (r.mudo)
             return;
-        QList<QByteArray> linhas = pendente.left(fim).split('\n');
-        for (QByteArray& l : linhas)
-            l = l.trimmed();
-        alvos.append(linhas.takeFirst().split(' ').value(1));
-        cabecalhos.append(linhas);
-        pendente.clear();
-        if (resposta.mudo)
-            return;
-        QByteArray cabeca = "HTTP/1.1 " + QByteArray::number(resposta.status) +
-                            " Resposta\r\nContent-Type: application/json\r\nConnection: close\r\n";
-        for (const QByteArray& c : resposta.cabecalhos)
+        QByteArray cabeca =
+            "HTTP/1.1 " + QByteArray::number(r.status) + " Resposta\r\nContent-Type: application/json\r\n";
+        if (!r.manter)
+            cabeca += "Connection: close\r\n";
+        for (const QByteArray& c : r.cabecalhos)
             cabeca += c + "\r\n";
-        if (resposta.declarado)
-            cabeca += "Content-Length: " + QByteArray::number(*resposta.declarado) + "\r\n";
-        else if (!resposta.semFim)
-            cabeca += "Content-Length: " + QByteArray::number(resposta.corpo.size()) + "\r\n";
-        s->write(cabeca + "\r\n" + resposta.corpo);
-        if (resposta.semFim) {
+        if (r.declarado)
+            cabeca += "Content-Length: " + QByteArray::number(*r.declarado) + "\r\n";
+        else if (!r.semFim)
+            cabeca += "Content-Length: " + QByteArray::number(r.corpo.size()) + "\r\n";
+        cabeca += "\r\n";
+        QByteArray primeiro = r.provisoria;
+        QByteArray depois = cabeca + r.corpo;
+        if (r.provisoria.isEmpty()) {
+            const qsizetype corte = r.pausaNoCorpo < 0 ? depois.size() : cabeca.size() + r.pausaNoCorpo;
+            primeiro = depois.left(corte);
+            depois = depois.mid(corte);
+        }
+        s->write(primeiro);
+        if (depois.isEmpty() && !r.semFim) {
+            terminar(s, r);
+            return;
+        }
+        ++adiadas;
+        QTimer::singleShot(r.pausaMs, &m_servidor, [this, s = QPointer<QTcpSocket>(s), r, depois] {
+            --adiadas;
+            if (!s || s->state() != QAbstractSocket::ConnectedState)
+                return;
+            s->write(depois);
+            s->flush();
+            terminar(s, r);
+        });
+    }
+
+    void terminar(QTcpSocket* s, const Resposta& r)
+    {
+        if (r.semFim) {
             m_semFim.insert(s);
             continuar(s);
-        } else {
+        } else if (!r.manter) {
             s->disconnectFromHost();
         }
     }
@@ -108,5 +161,48 @@ private:
     QHash<QTcpSocket*, QByteArray> m_pendente;
     QSet<QTcpSocket*> m_semFim;
 };
+
+// `dados` compressed as an HTTP "Content-Encoding: gzip" body.
+inline QByteArray gzip(const QByteArray& dados)
+{
+    z_stream z{};
+    if (deflateInit2(&z, 9, Z_DEFLATED, 15 + 16, 9, Z_DEFAULT_STRATEGY) != Z_OK)
+        throw std::runtime_error("deflateInit2");
+    QByteArray saida(qsizetype(deflateBound(&z, uLong(dados.size()))), Qt::Uninitialized);
+    z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(dados.data()));
+    z.avail_in = uInt(dados.size());
+    z.next_out = reinterpret_cast<Bytef*>(saida.data());
+    z.avail_out = uInt(saida.size());
+    const int fim = deflate(&z, Z_FINISH);
+    deflateEnd(&z);
+    if (fim != Z_STREAM_END)
+        throw std::runtime_error("deflate");
+    saida.truncate(qsizetype(z.total_out));
+    return saida;
+}
+
+// A gzip body that expands to `mebibytes` MiB of zeros: a few hundred times smaller.
+inline QByteArray gzipDeZeros(int mebibytes)
+{
+    z_stream z{};
+    if (deflateInit2(&z, 1, Z_DEFLATED, 15 + 16, 9, Z_DEFAULT_STRATEGY) != Z_OK)
+        throw std::runtime_error("deflateInit2");
+    const QByteArray zeros(1024 * 1024, '\0');
+    QByteArray saida;
+    QByteArray bloco(64 * 1024, Qt::Uninitialized);
+    for (int i = 0; i <= mebibytes; ++i) {
+        const bool ultimo = i == mebibytes;
+        z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(zeros.data()));
+        z.avail_in = ultimo ? 0 : uInt(zeros.size());
+        do {
+            z.next_out = reinterpret_cast<Bytef*>(bloco.data());
+            z.avail_out = uInt(bloco.size());
+            deflate(&z, ultimo ? Z_FINISH : Z_NO_FLUSH);
+            saida.append(bloco.constData(), bloco.size() - qsizetype(z.avail_out));
+        } while (z.avail_out == 0);
+    }
+    deflateEnd(&z);
+    return saida;
+}
 
 } // namespace coretest

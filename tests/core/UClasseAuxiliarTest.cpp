@@ -247,6 +247,7 @@ TEST(CausaDaFalhaDeRede, TheCommonFailuresHaveAPortugueseCause)
         QNetworkReply::NetworkError erro;
         const char* textoQt;
         const char* causa;
+        bool respostaIniciada = false;
     };
     const Caso casos[] = {
         {QNetworkReply::ConnectionRefusedError, "Connection refused",
@@ -266,12 +267,21 @@ TEST(CausaDaFalhaDeRede, TheCommonFailuresHaveAPortugueseCause)
         {QNetworkReply::UnknownNetworkError, "TLS initialization failed",
          "falhou a conexão segura (TLS/SSL) com o servidor."},
         {QNetworkReply::UnknownNetworkError, "Something else went wrong", "falha de rede (código 99)."},
+        // Once the answer has begun.
+        {QNetworkReply::RemoteHostClosedError, "Connection closed",
+         "o servidor fechou a conexão antes de terminar a resposta.", true},
+        {QNetworkReply::UnknownContentError, "Decompression failed: ",
+         "a resposta chegou danificada e não pôde ser descompactada nem lida.", true},
+        {QNetworkReply::ProtocolFailure, "Data corrupted",
+         "a resposta chegou danificada e não pôde ser descompactada nem lida.", true},
+        {QNetworkReply::TimeoutError, "Socket operation timed out",
+         "o tempo de espera da conexão se esgotou.", true},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.textoQt);
-        EXPECT_EQ(
-            core::causaDaFalhaDeRede(c.erro, QString::fromLatin1(c.textoQt), QStringLiteral("gresk.local")),
-            QString::fromUtf8(c.causa));
+        EXPECT_EQ(core::causaDaFalhaDeRede(c.erro, QString::fromLatin1(c.textoQt),
+                                           QStringLiteral("gresk.local"), c.respostaIniciada),
+                  QString::fromUtf8(c.causa));
     }
 }
 

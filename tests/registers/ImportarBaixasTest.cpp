@@ -16,6 +16,7 @@
 #include <limits>
 
 #include <QComboBox>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -223,9 +224,9 @@ namespace {
 
 using coretest::CanalFalso;
 
-// The server's packet of cancelled entries: two rows of sheet 7, the first of `total`; `sem`
-// names a field left out.
-QByteArray pacoteCanceladas(const char* sem = "", double total = 80.0)
+// The server's packet of cancelled entries: two rows of sheet `ficha`, the first of `total`,
+// given `pares` times; `sem` names a field left out.
+QByteArray pacoteCanceladas(const char* sem = "", double total = 80.0, int ficha = 7, int pares = 1)
 {
     using data::FieldDef;
     using data::FieldType;
@@ -237,11 +238,15 @@ QByteArray pacoteCanceladas(const char* sem = "", double total = 80.0)
                                           FieldDef{QStringLiteral("TOTALBRUTO"), FieldType::Float},
                                           FieldDef{QStringLiteral("ANODIVIDA"), FieldType::Integer},
                                           FieldDef{QStringLiteral("INSCRICAO_DIV"), FieldType::Integer}};
-    const std::vector<std::vector<db::Value>> linhas = {
-        {db::Value(7), db::Value("1112.02.003"), db::Value(QDate(2019, 3, 10)), db::Value("11"),
-         db::Value("IPTU"), db::Value(total), db::Value(2017), db::Value(31)},
-        {db::Value(7), db::Value("1913.11.003"), db::Value(QDate(2019, 3, 12)), db::Value("11"),
-         db::Value("MULTA IPTU"), db::Value(4.0), db::Value(2017), db::Value(31)}};
+    std::vector<std::vector<db::Value>> linhas;
+    for (int i = 0; i < pares; ++i) {
+        linhas.push_back({db::Value(ficha), db::Value("1112.02.003"), db::Value(QDate(2019, 3, 10)),
+                          db::Value("11"), db::Value("IPTU"), db::Value(total), db::Value(2017),
+                          db::Value(31)});
+        linhas.push_back({db::Value(ficha), db::Value("1913.11.003"), db::Value(QDate(2019, 3, 12)),
+                          db::Value("11"), db::Value("MULTA IPTU"), db::Value(4.0), db::Value(2017),
+                          db::Value(31)});
+    }
     std::vector<FieldDef> mantidos;
     std::vector<size_t> colunas;
     for (size_t c = 0; c < campos.size(); ++c)
@@ -594,6 +599,153 @@ TEST_F(ImportarGreskRede, AFailedSearchClearsTheResultAndImportWritesNothing)
     }
     // Nothing went to the other address, the authentication value least of all.
     EXPECT_TRUE(outro.alvos.isEmpty());
+}
+
+// The packet as a JSON array of its bytes, the other form a DataSnap server sends it in.
+QByteArray respostaEmBytes(const QByteArray& pacote)
+{
+    QByteArray lista;
+    lista.reserve(pacote.size() * 4);
+    for (const char c : pacote)
+        lista += QByteArray::number(uchar(c)) + ',';
+    lista.chop(1);
+    return R"({"result":[[)" + lista + "]]}";
+}
+
+TEST_F(ImportarGreskRede, EachSearchShowsAndImportsTheAnswerToItsOwnRequestOnly)
+{
+    using std::chrono::milliseconds;
+    using Resposta = ServidorHttpFalso::Resposta;
+    const QString onde = QStringLiteral("127.0.0.1:") + m_servidor.porta();
+    // Rows of sheet 7 that the server sends late, or after an interim answer: they answer the
+    // first search only.
+    const QByteArray atrasada = resposta(pacoteCanceladas("", 70.0));
+    const QByteArray iguais = respostaEmBytes(pacoteCanceladas("", 80.0, 8, 12'000));
+    const QByteArray iguaisGzip = coretest::gzip(iguais);
+    struct Caso {
+        const char* nome;
+        Resposta resposta; // to the first search
+        int linhas;        // that it shows
+        QString mensagem;  // that it gives, in part
+        milliseconds espera = std::chrono::seconds(20);
+    };
+    const std::vector<Caso> casos = {
+        {"interim 103 before the answer, the connection kept",
+         {.corpo = atrasada,
+          .manter = true,
+          .provisoria = "HTTP/1.1 103 Early Hints\r\nLink: </estilo.css>; rel=preload\r\n\r\n"},
+         0,
+         QStringLiteral("O servidor de aplicação em %1 enviou uma resposta provisória (HTTP 103), que o "
+                        "programa não acompanha; o pedido foi abandonado e nada foi recebido.")
+             .arg(onde)},
+        {"interim 102 before the answer, the connection kept",
+         {.corpo = atrasada, .manter = true, .provisoria = "HTTP/1.1 102 Processing\r\n\r\n"},
+         0,
+         QStringLiteral("enviou uma resposta provisória (HTTP 102)")},
+        {"error status on a kept connection",
+         {.status = 500, .corpo = R"({"error":"Banco ocupado"})", .manter = true},
+         0,
+         QStringLiteral("O servidor de aplicação informou um erro:\rBanco ocupado")},
+        {"the rest of the body after the wait, the connection kept",
+         {.corpo = atrasada, .manter = true, .pausaNoCorpo = 10, .pausaMs = 1500},
+         0,
+         QStringLiteral(
+             "O servidor de aplicação em %1 começou a responder, mas a resposta não terminou em 0,5 "
+             "segundo(s); nada foi recebido.")
+             .arg(onde),
+         milliseconds(500)},
+        {"203 from a transforming proxy",
+         {.status = 203, .corpo = resposta(pacoteCanceladas()), .manter = true},
+         2,
+         {}},
+        {"204 without content",
+         {.status = 204, .manter = true},
+         0,
+         QStringLiteral("O servidor de aplicação em %1 respondeu sem conteúdo (HTTP 204); nada foi recebido.")
+             .arg(onde)},
+        {"24,000 alike rows in gzip, far past the usual ratio",
+         {.corpo = iguaisGzip, .cabecalhos = {"Content-Encoding: gzip"}, .manter = true},
+         24'000,
+         {}},
+        {"gzip that expands to 2 GB",
+         {.corpo = coretest::gzipDeZeros(2048), .cabecalhos = {"Content-Encoding: gzip"}},
+         0,
+         QStringLiteral("A resposta do servidor de aplicação em %1 passou do limite de 64 MB e a leitura foi "
+                        "interrompida; nada foi recebido.")
+             .arg(onde)},
+        {"connection closed in the middle of the body",
+         {.corpo = atrasada, .declarado = atrasada.size() + 1000},
+         0,
+         QStringLiteral(
+             "A resposta do servidor de aplicação em %1 não chegou inteira e nada foi recebido.\rCausa: "
+             "o servidor fechou a conexão antes de terminar a resposta.")
+             .arg(onde)},
+        {"gzip that does not decompress",
+         {.corpo = QByteArray("\x1f\x8b\x08\x00", 4) + "nada de gzip aqui",
+          .cabecalhos = {"Content-Encoding: gzip"}},
+         0,
+         QStringLiteral("Causa: a resposta chegou danificada e não pôde ser descompactada nem lida.")},
+    };
+    // Past the network layer's own check of compressed answers: over 10 MiB once expanded, and
+    // compressed well beyond 40:1.
+    ASSERT_GT(iguais.size(), 10 * 1024 * 1024);
+    ASSERT_GT(iguais.size() / iguaisGzip.size(), 40);
+
+    const qint64 inicio = memoriaKb("VmRSS");
+    for (const Caso& caso : casos) {
+        SCOPED_TRACE(caso.nome);
+        port::RecordingMessageService msgs;
+        core::ConfigDataSnap c = config(m_servidor.porta());
+        c.espera = caso.espera;
+        core::CanalDataSnapRest canal(c);
+        FrmImportarGresk j(*m_dm, Destino::tributario());
+        j.canal = [&]() -> core::CanalDataSnap& { return canal; };
+        j.show();
+        opcoesDaPesquisa(j);
+
+        m_servidor.resposta = caso.resposta;
+        const int conexoes = m_servidor.conexoes;
+        QElapsedTimer relogio;
+        relogio.start();
+        clicar(j, "BtnPesquisar");
+        if (caso.mensagem.isEmpty()) {
+            EXPECT_TRUE(msgs.texts().isEmpty()) << msgs.texts().join(u'|').toStdString();
+        } else {
+            ASSERT_EQ(msgs.texts().size(), 1);
+            EXPECT_TRUE(msgs.texts().at(0).contains(caso.mensagem)) << msgs.texts().at(0).toStdString();
+        }
+        // Told as soon as the answer is refused: the wait (20 s) never runs out.
+        EXPECT_LT(relogio.elapsed(), 10'000);
+        EXPECT_EQ(j.GridResultado()->rowCount(), caso.linhas);
+        // What the client held stays near the bound, however far the answer expands.
+        EXPECT_LT(memoriaKb("VmHWM") - inicio, 4 * core::CanalDataSnapRest::kLimiteResposta / 1024);
+        const bool recusada = !caso.mensagem.isEmpty();
+
+        // The next search, once the server has sent all of the first answer (the clerk reads the
+        // message first), answered over a connection kept open: it shows its own two rows of
+        // sheet 9, whatever the first answer left unread.
+        while (m_servidor.adiadas > 0)
+            QTest::qWait(10);
+        QTest::qWait(50);
+        msgs.clear();
+        m_servidor.resposta = {.corpo = resposta(pacoteCanceladas("", 90.0, 9)), .manter = true};
+        clicar(j, "BtnPesquisar");
+        EXPECT_TRUE(msgs.texts().isEmpty()) << msgs.texts().join(u'|').toStdString();
+        ASSERT_EQ(j.GridResultado()->rowCount(), 2);
+        // A refused answer closed its connection; a good one kept it for this search.
+        EXPECT_EQ(m_servidor.conexoes, conexoes + (recusada || !caso.resposta.manter ? 2 : 1));
+        digitar(j, "EdFicha", "9");
+        clicar(j, "BtnMarcar");
+        EXPECT_EQ(totais(j), QStringLiteral("90,00|4,00"));
+        digitar(j, "EdModalidade", "4");
+        clicar(j, "BtnImportar");
+        EXPECT_EQ(msgs.texts(), QStringList{QStringLiteral("Importação realizada com Sucesso !")});
+        EXPECT_EQ(
+            valor("SELECT LIST(VLRPRINCIPAL || '|' || VLRENCARGOS) FROM VUVAD_BXDIVTRIB WHERE CODINSC = 601"),
+            QStringLiteral("90.00|4.00"));
+        executarSql("DELETE FROM VUVAD_BXDIVTRIB");
+        j.close();
+    }
 }
 
 } // namespace
