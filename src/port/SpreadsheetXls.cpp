@@ -49,6 +49,7 @@ enum Registro : quint16 {
     kXf = 0x00E0,
     kSst = 0x00FC,
     kLabelsst = 0x00FD,
+    kDimensoesAntigas = 0x0000, // the type the dimensions had before BIFF5
     kDimensions = 0x0200,
     kBlank = 0x0201,
     kNumber = 0x0203,
@@ -76,8 +77,8 @@ constexpr std::pair<quint16, quint16> kTamanhosFixos[] = {
 };
 
 // The cell, row and sheet records of the formats before BIFF5, which no BIFF5 or BIFF8 writer
-// writes: one bit flipped in the type of a cell's record gives some of them, and the cell would
-// be lost without a word.
+// writes (but for the dimensions, see kDimensoesAntigas): one bit flipped in the type of a
+// cell's record gives some of them, and the cell would be lost without a word.
 constexpr quint16 kTiposAntigos[] = {0x0000, 0x0001, 0x0002, 0x0003, 0x0004, 0x0005, 0x0007,
                                      0x0008, 0x0009, 0x007E, 0x0206, 0x0209, 0x0406, 0x0409};
 // Every record type a worksheet may hold from 0x0200 to 0x02FF, where the cells' and rows'
@@ -761,7 +762,11 @@ Planilha lerPlanilha(const Fluxo& fluxo, qsizetype inicio, const Livro& livro, S
                 fluxo.danificado(QStringLiteral("um registro da planilha tem um tamanho que não confere"),
                                  pos);
         };
-        if (folhaDeCalculo && aninhados == 0) {
+        // Early Perl writers of BIFF5 sheets, and their ports, gave the dimensions their old type,
+        // ahead of the rows and cells; anywhere else that type is a damaged record's.
+        const bool dimensoesAntigas = r.tipo == kDimensoesAntigas && !livro.biff8 && folhaDeCalculo &&
+                                      aninhados == 0 && p.celulas.empty() && p.declaradas.empty();
+        if (folhaDeCalculo && aninhados == 0 && !dimensoesAntigas) {
             // A worksheet's record types lie in these ranges, the old forms of its cells' records
             // left out; charts and drawings have theirs within their own BOF and EOF.
             const quint16 faixa = r.tipo >> 8;
@@ -811,7 +816,7 @@ Planilha lerPlanilha(const Fluxo& fluxo, qsizetype inicio, const Livro& livro, S
         const qsizetype d = r.dados;
         const quint32 linha = r.tamanho >= 4 ? u16(b, d) : 0;
         const quint32 coluna = r.tamanho >= 4 ? u16(b, d + 2) : 0;
-        switch (r.tipo) {
+        switch (dimensoesAntigas ? quint16(kDimensions) : r.tipo) {
         case kDimensions:
             if (p.linhas)
                 fluxo.danificado(QStringLiteral("a planilha declara suas dimensões duas vezes"), pos);

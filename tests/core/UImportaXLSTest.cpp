@@ -504,6 +504,8 @@ TEST_F(FormImportaXLS, PlanilhasDeOutrosProgramas)
          destinacao,
          tresRegistros,
          {}},
+        // Excel 5 as early Perl writers wrote it: the dimensions under the first format's record type.
+        {"perl_antigo.xls", tabelaCurta, 4, destinacao, tresRegistros, {}},
         // Every row declares the columns A to S, the last ones empty in two rows.
         {"gnumeric_receita.xls",
          receita,
