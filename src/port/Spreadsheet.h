@@ -23,9 +23,19 @@ private:
 // (.xlsx, a zip of XML parts) or the older binary form (.xls, BIFF8 or BIFF5, read record by
 // record by our own code). Each cell is the text of its value as the spreadsheet program hands it
 // to a text field: texts as they stand, whole numbers without decimals ("7"), other numbers with
-// the Brazilian decimal comma ("1,5"), booleans as "True" / "False"; in an .xls, numbers whose
-// format shows a date or a time as dd/mm/yyyy, dd/mm/yyyy hh:mm:ss or hh:mm:ss, and an error
-// value typed in a cell as the program shows it ("#N/A"). A formula cell is the result the file
+// the Brazilian decimal comma ("1,5"), booleans as "True" / "False". In an .xls, besides:
+// - a number whose format shows a date or a time of day reads as dd/mm/yyyy, dd/mm/yyyy hh:mm:ss
+//   or hh:mm:ss, whatever the format shows of them (the time within its day, rounded to the
+//   second); a negative one, which is no day, as a number;
+// - a number under an elapsed-time format ("[h]:mm:ss", Excel's own format 46, "[h]:mm",
+//   "[mm]:ss", "[ss]") reads as the whole time it counts: the count of the unit in brackets, then
+//   the smaller units down to the second, each of two digits at least, rounded to the second, a
+//   negative one with its sign; what the code shows after the brackets changes nothing (1.5 reads
+//   "36:00:00" under "[h]:mm" or "[h]:mm:ss", "2160:00" under "[mm]:ss", "129600" under "[ss]";
+//   -1.25 reads "-30:00:00" under "[h]:mm"). A format that shows a date as well reads as a date
+//   and time;
+// - an error value typed in a cell reads as the program shows it ("#N/A").
+// An .xlsx keeps dates and times as their serial numbers. A formula cell is the result the file
 // keeps for it; one whose result the file does not keep (or keeps as an error value, in an .xls)
 // is refused, naming the cell. Nothing is ever written to the file. A damaged workbook is
 // refused, never read in part: a zip part whose CRC or size does not match, cell references

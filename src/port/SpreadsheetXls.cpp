@@ -49,6 +49,7 @@ enum Registro : quint16 {
     kXf = 0x00E0,
     kSst = 0x00FC,
     kLabelsst = 0x00FD,
+    kDimensoesAntigas = 0x0000, // the type the dimensions had before BIFF5
     kDimensions = 0x0200,
     kBlank = 0x0201,
     kNumber = 0x0203,
@@ -76,8 +77,8 @@ constexpr std::pair<quint16, quint16> kTamanhosFixos[] = {
 };
 
 // The cell, row and sheet records of the formats before BIFF5, which no BIFF5 or BIFF8 writer
-// writes: one bit flipped in the type of a cell's record gives some of them, and the cell would
-// be lost without a word.
+// writes (but for the dimensions, see kDimensoesAntigas): one bit flipped in the type of a
+// cell's record gives some of them, and the cell would be lost without a word.
 constexpr quint16 kTiposAntigos[] = {0x0000, 0x0001, 0x0002, 0x0003, 0x0004, 0x0005, 0x0007,
                                      0x0008, 0x0009, 0x007E, 0x0206, 0x0209, 0x0406, 0x0409};
 // Every record type a worksheet may hold from 0x0200 to 0x02FF, where the cells' and rows'
@@ -406,29 +407,34 @@ private:
     QString m_motivo;
 };
 
-// What a number format shows.
-enum class Formato { Numero, Data, DataHora, Hora };
+// What a number format shows: a time of day, or an elapsed time counted in whole hours,
+// minutes or seconds ("[h]:mm:ss", "[mm]:ss", "[ss]").
+enum class Formato { Numero, Data, DataHora, Hora, Horas, Minutos, Segundos };
 
-// The formats Excel does not write out: dates from 14 to 17, times from 18 to 21 and 45 to 47,
-// date and time 22.
+// The formats Excel does not write out: dates from 14 to 17, times of day from 18 to 21, 45 and
+// 47, date and time 22, elapsed hours 46 ("[h]:mm:ss").
 Formato formatoEmbutido(quint16 indice)
 {
     if (indice >= 14 && indice <= 17)
         return Formato::Data;
-    if ((indice >= 18 && indice <= 21) || (indice >= 45 && indice <= 47))
+    if (indice == 46)
+        return Formato::Horas;
+    if ((indice >= 18 && indice <= 21) || indice == 45 || indice == 47)
         return Formato::Hora;
     return indice == 22 ? Formato::DataHora : Formato::Numero;
 }
 
 // What a format code shows. Only its first section (of positive numbers) counts; texts in
 // quotes, escaped characters, fills, paddings and tags in brackets (colours, currencies,
-// locales) show nothing of a date, but elapsed time ("[h]", "[mm]") does. An "m" is a month
-// unless hours or seconds stand beside it.
+// locales) show nothing of a date, but elapsed time ("[h]", "[mm]") does: the first such unit
+// counts the time, unless the code shows a date too. An "m" is a month unless hours or seconds
+// stand beside it.
 Formato formatoDoCodigo(QStringView codigo)
 {
     bool data = false;
     bool hora = false;
     bool eme = false;
+    std::optional<Formato> decorrido;
     for (qsizetype i = 0; i < codigo.size(); ++i) {
         const char16_t c = QChar(codigo[i]).toLower().unicode();
         if (c == u';')
@@ -438,8 +444,13 @@ Formato formatoDoCodigo(QStringView codigo)
             const QString dentro =
                 codigo.mid(i + 1, (fecha < 0 ? codigo.size() : fecha) - i - 1).toString().toLower();
             if (c == u'[' && !dentro.isEmpty() && QStringView(u"hms").contains(dentro[0]) &&
-                dentro.count(dentro[0]) == dentro.size())
+                dentro.count(dentro[0]) == dentro.size()) {
                 hora = true;
+                if (!decorrido)
+                    decorrido = dentro[0] == u'h'   ? Formato::Horas
+                                : dentro[0] == u'm' ? Formato::Minutos
+                                                    : Formato::Segundos;
+            }
             i = fecha < 0 ? codigo.size() : fecha;
         } else if (c == u'\\' || c == u'_' || c == u'*') {
             ++i;
@@ -454,15 +465,41 @@ Formato formatoDoCodigo(QStringView codigo)
         }
     }
     data = data || (eme && !hora);
-    if (data && hora)
-        return Formato::DataHora;
-    return data ? Formato::Data : hora ? Formato::Hora : Formato::Numero;
+    if (data)
+        return hora ? Formato::DataHora : Formato::Data;
+    return decorrido ? *decorrido : hora ? Formato::Hora : Formato::Numero;
 }
 
-// A date or a time as a text field of the Brazilian program shows it ("31/12/2019",
-// "31/12/2019 08:30:00", "08:30:00"); none for a number that is no day of the calendar.
+// An elapsed time of `valor` days: the whole count of `unidade` seconds, then the smaller units
+// down to the second, each of two digits at least ("36:00:00" in hours, "2160:00" in minutes),
+// rounded to the second as the times of day are; a negative one with its sign.
+std::optional<QString> textoDecorrido(double valor, qint64 unidade)
+{
+    if (!std::isfinite(valor) || std::abs(valor) > 3e6)
+        return std::nullopt;
+    const qint64 segundos = std::llround(std::abs(valor) * 86400.0);
+    QString texto = valor < 0 && segundos > 0 ? QStringLiteral("-") : QString();
+    texto += QString::number(segundos / unidade).rightJustified(2, u'0');
+    for (qint64 u = unidade; u > 1; u /= 60)
+        texto += u':' + QString::number(segundos % u / (u / 60)).rightJustified(2, u'0');
+    return texto;
+}
+
+// A date, a time of day or an elapsed time as a text field of the Brazilian program shows it
+// ("31/12/2019", "31/12/2019 08:30:00", "08:30:00", "36:00:00"); none for a number that is no
+// day of the calendar, or too large for an elapsed time.
 std::optional<QString> textoDeData(double valor, Formato formato, bool data1904)
 {
+    switch (formato) {
+    case Formato::Horas:
+        return textoDecorrido(valor, 3600);
+    case Formato::Minutos:
+        return textoDecorrido(valor, 60);
+    case Formato::Segundos:
+        return textoDecorrido(valor, 1);
+    default:
+        break;
+    }
     if (!std::isfinite(valor) || valor < 0 || valor > 3e6)
         return std::nullopt;
     const qint64 segundos = std::llround(valor * 86400.0);
@@ -725,7 +762,11 @@ Planilha lerPlanilha(const Fluxo& fluxo, qsizetype inicio, const Livro& livro, S
                 fluxo.danificado(QStringLiteral("um registro da planilha tem um tamanho que não confere"),
                                  pos);
         };
-        if (folhaDeCalculo && aninhados == 0) {
+        // Early Perl writers of BIFF5 sheets, and their ports, gave the dimensions their old type,
+        // ahead of the rows and cells; anywhere else that type is a damaged record's.
+        const bool dimensoesAntigas = r.tipo == kDimensoesAntigas && !livro.biff8 && folhaDeCalculo &&
+                                      aninhados == 0 && p.celulas.empty() && p.declaradas.empty();
+        if (folhaDeCalculo && aninhados == 0 && !dimensoesAntigas) {
             // A worksheet's record types lie in these ranges, the old forms of its cells' records
             // left out; charts and drawings have theirs within their own BOF and EOF.
             const quint16 faixa = r.tipo >> 8;
@@ -775,7 +816,7 @@ Planilha lerPlanilha(const Fluxo& fluxo, qsizetype inicio, const Livro& livro, S
         const qsizetype d = r.dados;
         const quint32 linha = r.tamanho >= 4 ? u16(b, d) : 0;
         const quint32 coluna = r.tamanho >= 4 ? u16(b, d + 2) : 0;
-        switch (r.tipo) {
+        switch (dimensoesAntigas ? quint16(kDimensions) : r.tipo) {
         case kDimensions:
             if (p.linhas)
                 fluxo.danificado(QStringLiteral("a planilha declara suas dimensões duas vezes"), pos);

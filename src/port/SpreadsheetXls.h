@@ -23,8 +23,11 @@ void storeSpreadsheetCell(Spreadsheet& sheet, int row, int column, const QString
 // file's sectors and chains, every record within its stream, the texts filling their records
 // (and the CONTINUE records after them) exactly, the sheet's cells within its dimensions and
 // their rows' declared columns, no cell or row twice, and the sheet's records running to its
-// own end. Formula cells read as the result the file keeps for them. Throws SpreadsheetError
-// with the cause; `sheet` is then to be dropped.
+// own end. The record types of the formats before BIFF5, which a flipped bit in a cell's type
+// gives, are refused, but for the dimensions under their old type (0x0000) in a BIFF5 sheet, as
+// early Perl writers wrote them: of the dimensions' size, ahead of every row and cell, and the
+// sheet's only dimensions. Formula cells read as the result the file keeps for them. Throws
+// SpreadsheetError with the cause; `sheet` is then to be dropped.
 void readXls(const QString& path, Spreadsheet& sheet);
 
 } // namespace port

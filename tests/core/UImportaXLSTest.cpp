@@ -402,13 +402,15 @@ TEST_F(FormImportaXLS, PlanilhasDeOutrosProgramas)
     const QString longa = QStringLiteral("Descrição longa ").repeated(20);
     // The court table of resource destinations, A1 to D7, with its records: the codes zero-padded,
     // the longest description cut to its field's 250 letters.
-    const Celulas tabela = colunas(1, {{"EXERCICIO", "CODIGO", "DESCRICAO", "TIPO"},
-                                       {"2019", "0", "Recursos Ordinários", "1"},
-                                       {"2019", "1", "Receitas de Impostos - Educação (MDE)", "1"},
-                                       {"2019", "15", "Transferências do FUNDEB 15", "2"},
-                                       {"2019", "22", acentos, "2"},
-                                       {"2019", "23", "Linha oculta", "1"},
-                                       {"2019", "99", longa, "3"}});
+    const std::vector<std::vector<QString>> linhasDaTabela{
+        {"EXERCICIO", "CODIGO", "DESCRICAO", "TIPO"},
+        {"2019", "0", "Recursos Ordinários", "1"},
+        {"2019", "1", "Receitas de Impostos - Educação (MDE)", "1"},
+        {"2019", "15", "Transferências do FUNDEB 15", "2"},
+        {"2019", "22", acentos, "2"},
+        {"2019", "23", "Linha oculta", "1"},
+        {"2019", "99", longa, "3"}};
+    const Celulas tabela = colunas(1, linhasDaTabela);
     const std::vector<QStringList> registrosDaTabela{
         {"2019", "00", "Recursos Ordinários", "1"},
         {"2019", "01", "Receitas de Impostos - Educação (MDE)", "1"},
@@ -416,6 +418,9 @@ TEST_F(FormImportaXLS, PlanilhasDeOutrosProgramas)
         {"2019", "22", acentos, "2"},
         {"2019", "23", "Linha oculta", "1"},
         {"2019", "99", QStringLiteral("Descrição longa ").repeated(15) + QStringLiteral("Descrição"), "3"}};
+    // Its header and first three rows, and their records.
+    const Celulas tabelaCurta = colunas(1, {linhasDaTabela.begin(), linhasDaTabela.begin() + 4});
+    const std::vector<QStringList> tresRegistros{registrosDaTabela.begin(), registrosDaTabela.begin() + 3};
     // Beside it, from F: numbers of every kind (a date and a date with its time among them),
     // booleans and formulas of each kind of result (H5 an empty text, H6 the sum of a constant
     // array), a text of 9,000 letters; I2:J3 merged and formatted, empty; a chart; a second sheet
@@ -484,6 +489,23 @@ TEST_F(FormImportaXLS, PlanilhasDeOutrosProgramas)
          destinacao,
          registrosDaTabela,
          {}},
+        // Beside the table, from F, the same numbers under a time of day, elapsed hours (Excel's own
+        // format 46 in H), minutes and seconds, and elapsed hours after a date: the elapsed ones keep
+        // their whole days, a negative one its sign; 0.6 of a second rounds up.
+        {"xlwt_horas.xls",
+         unir(tabelaCurta,
+              colunas(6, {{"h:mm", "[h]:mm", "[h]:mm:ss", "[mm]:ss", "[ss]", "dd/mm/yyyy [h]:mm"},
+                          {"12:00:00", "36:00:00", "36:00:00", "2160:00", "129600", "01/01/1900 12:00:00"},
+                          {"00:15:00", "00:15:00", "00:15:00", "15:00", "900", "31/12/1899 00:15:00"},
+                          {"-1,25", "-30:00:00", "-30:00:00", "-1800:00", "-108000", "-1,25"},
+                          {"00:00:01", "2400:00:01", "2400:00:01", "144000:01", "8640001",
+                           "09/04/1900 00:00:01"}})),
+         5,
+         destinacao,
+         tresRegistros,
+         {}},
+        // Excel 5 as early Perl writers wrote it: the dimensions under the first format's record type.
+        {"perl_antigo.xls", tabelaCurta, 4, destinacao, tresRegistros, {}},
         // Every row declares the columns A to S, the last ones empty in two rows.
         {"gnumeric_receita.xls",
          receita,

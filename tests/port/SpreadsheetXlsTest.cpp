@@ -51,6 +51,9 @@ QString gravar(const QTemporaryDir& dir, const QByteArray& bytes)
     return planilhas::gravar(dir, QStringLiteral("danificada.xls"), bytes);
 }
 
+// The early Perl writer's dimensions (rows 0 to 4, columns 0 to 4) under their old record type.
+constexpr const char* kDimensoesAntigas = "00000a000000040000000400";
+
 constexpr quint16 kBof = 0x0809, kDimensions = 0x0200, kRow = 0x0208, kMulrk = 0x00BD, kRk = 0x027E,
                   kSst = 0x00FC, kCodepage = 0x0042;
 
@@ -109,6 +112,9 @@ TEST(SpreadsheetXlsDamage, DamagedWorkbooksAreRefused)
          "um registro da planilha é de um tipo desconhecido"},
         {"dimensions of another size", [](QByteArray& b) { b[registro(b, kDimensions) + 2] = 15; },
          "um registro da planilha tem um tamanho que não confere"},
+        // The type the dimensions had in the first format is taken only from a BIFF5 writer.
+        {"dimensions under their old type", [](QByteArray& b) { gravar16(b, registro(b, kDimensions), 0); },
+         "um registro da planilha é de um tipo desconhecido"},
         {"record past the stream", [](QByteArray& b) { gravar16(b, registro(b, kRk, 2) + 2, 4000); },
          "um registro ultrapassa o fim do fluxo"},
         {"shared text one letter short", [](QByteArray& b) { b[registro(b, kSst) + 12] = 8; },
@@ -227,6 +233,24 @@ TEST(SpreadsheetXlsDamage, DamagedTextsAndResultsAreRefused)
         {"code page no one knows", "gnumeric_biff5.xls",
          [](QByteArray& b) { gravar16(b, achar(b, "42000200e404") + 4, 12345); },
          "os textos da pasta de trabalho estão na página de código 12345, que este programa não lê"},
+        // The early Perl writer's dimensions under their old type, 0x0000, stand for the sheet's
+        // dimensions only with their own size, ahead of every cell, and alone.
+        {"old dimensions of another size", "perl_antigo.xls",
+         [](QByteArray& b) { b[achar(b, kDimensoesAntigas) + 2] = 14; },
+         "um registro da planilha tem um tamanho que não confere"},
+        {"old dimensions after a cell", "perl_antigo.xls",
+         [](QByteArray& b) {
+             const qsizetype em = achar(b, kDimensoesAntigas);
+             b.replace(em, 14 + 21, b.mid(em + 14, 21) + b.mid(em, 14)); // behind A1's text
+         },
+         "um registro da planilha é de um tipo desconhecido"},
+        {"old dimensions beside the dimensions", "perl_antigo.xls",
+         [](QByteArray& b) { gravar16(b, achar(b, "3e020a00b606"), kDimensions); }, // the window's record
+         "a planilha declara suas dimensões duas vezes"},
+        // A1's text of the type a text had in the first format.
+        {"cell of the old format", "perl_antigo.xls",
+         [](QByteArray& b) { gravar16(b, achar(b, kDimensoesAntigas) + 14, 0x0004); },
+         "um registro da planilha é de um tipo desconhecido"},
     };
     QTemporaryDir dir;
     for (const Caso& c : casos) {
@@ -314,18 +338,35 @@ TEST(SpreadsheetXlsDamage, NoSingleBitFlipReadsAsAShortSheet)
     EXPECT_GT(r.lidas, 2000);
 }
 
-// The same for the cells of a BIFF5 workbook that Gnumeric wrote, after its long text to the
-// sheet's end: formulas with their text results in STRING records, numbers, booleans, texts.
+// The same for the cells of BIFF5 workbooks: Gnumeric's after its long text to the sheet's end
+// (formulas with their text results in STRING records, numbers, booleans, texts), and an early
+// Perl writer's whole sheet, its dimensions under their old type among them.
 TEST(SpreadsheetXlsDamage, NoSingleBitFlipReadsABiff5SheetShort)
 {
-    const QByteArray boa = deOutroPrograma(QStringLiteral("gnumeric_biff5.xls"));
-    // From I2:J3's formatted cells of row 2 to the second sheet's BOF.
-    const qsizetype de = achar(boa, "be000a0001000800");
-    const qsizetype ate = boa.indexOf(QByteArray::fromHex("0908080000051000"), de);
-    ASSERT_GT(ate, de + 1000);
-    const Leituras r = virarCadaBit(boa, {{de, ate}});
-    EXPECT_GT(r.recusadas, 1000);
-    EXPECT_GT(r.lidas, 1000);
+    struct Caso {
+        const char* arquivo;
+        const char* de;  // where the flips start
+        const char* ate; // the bytes they stop before, after `de`
+        int bytes;       // flipped, at least
+        int minimo;      // copies refused, and copies read, at least
+    };
+    const Caso casos[] = {
+        // From I2:J3's formatted cells of row 2 to the second sheet's BOF.
+        {"gnumeric_biff5.xls", "be000a0001000800", "0908080000051000", 1000, 1000},
+        // From the sheet's BOF to the zeros that fill up the stream, from the second byte of its
+        // EOF on (a number zero has eight of them).
+        {"perl_antigo.xls", "0908080000051000", "00000000000000000000000000000000", 400, 1000},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.arquivo);
+        const QByteArray boa = deOutroPrograma(QString::fromLatin1(c.arquivo));
+        const qsizetype de = achar(boa, c.de);
+        const qsizetype ate = boa.indexOf(QByteArray::fromHex(c.ate), de);
+        ASSERT_GT(ate, de + c.bytes);
+        const Leituras r = virarCadaBit(boa, {{de, ate}});
+        EXPECT_GT(r.recusadas, c.minimo);
+        EXPECT_GT(r.lidas, c.minimo);
+    }
 }
 
 } // namespace
