@@ -21,8 +21,6 @@
 #include <QTcpSocket>
 #include <QTimer>
 
-#include <zlib.h>
-
 namespace coretest {
 
 class ServidorHttpFalso {
@@ -161,48 +159,5 @@ private:
     QHash<QTcpSocket*, QByteArray> m_pendente;
     QSet<QTcpSocket*> m_semFim;
 };
-
-// `dados` compressed as an HTTP "Content-Encoding: gzip" body.
-inline QByteArray gzip(const QByteArray& dados)
-{
-    z_stream z{};
-    if (deflateInit2(&z, 9, Z_DEFLATED, 15 + 16, 9, Z_DEFAULT_STRATEGY) != Z_OK)
-        throw std::runtime_error("deflateInit2");
-    QByteArray saida(qsizetype(deflateBound(&z, uLong(dados.size()))), Qt::Uninitialized);
-    z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(dados.data()));
-    z.avail_in = uInt(dados.size());
-    z.next_out = reinterpret_cast<Bytef*>(saida.data());
-    z.avail_out = uInt(saida.size());
-    const int fim = deflate(&z, Z_FINISH);
-    deflateEnd(&z);
-    if (fim != Z_STREAM_END)
-        throw std::runtime_error("deflate");
-    saida.truncate(qsizetype(z.total_out));
-    return saida;
-}
-
-// A gzip body that expands to `mebibytes` MiB of zeros: a few hundred times smaller.
-inline QByteArray gzipDeZeros(int mebibytes)
-{
-    z_stream z{};
-    if (deflateInit2(&z, 1, Z_DEFLATED, 15 + 16, 9, Z_DEFAULT_STRATEGY) != Z_OK)
-        throw std::runtime_error("deflateInit2");
-    const QByteArray zeros(1024 * 1024, '\0');
-    QByteArray saida;
-    QByteArray bloco(64 * 1024, Qt::Uninitialized);
-    for (int i = 0; i <= mebibytes; ++i) {
-        const bool ultimo = i == mebibytes;
-        z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(zeros.data()));
-        z.avail_in = ultimo ? 0 : uInt(zeros.size());
-        do {
-            z.next_out = reinterpret_cast<Bytef*>(bloco.data());
-            z.avail_out = uInt(bloco.size());
-            deflate(&z, ultimo ? Z_FINISH : Z_NO_FLUSH);
-            saida.append(bloco.constData(), bloco.size() - qsizetype(z.avail_out));
-        } while (z.avail_out == 0);
-    }
-    deflateEnd(&z);
-    return saida;
-}
 
 } // namespace coretest

@@ -9,13 +9,14 @@
 #include <QTemporaryDir>
 #include <QtEndian>
 
-#include <zlib.h>
-
 #include "PlanilhaDanificada.h"
+#include "support/Compactacao.h"
 #include "port/Spreadsheet.h"
 
 using port::Spreadsheet;
 using port::SpreadsheetError;
+using testsupport::Compactador;
+using testsupport::crcDe;
 
 namespace {
 
@@ -29,40 +30,6 @@ struct Entrada {
     quint32 tamanho = 0; // inflated size, as declared
 };
 
-quint32 crcDe(const QByteArray& dados)
-{
-    return quint32(crc32(0, reinterpret_cast<const Bytef*>(dados.constData()), uInt(dados.size())));
-}
-
-// Raw deflate (no zlib header), as zip parts hold it. Each call's output ends on a byte, so
-// pieces can be joined; `fim` ends the stream.
-class Compactador {
-public:
-    explicit Compactador(int estrategia = Z_DEFAULT_STRATEGY)
-    {
-        EXPECT_EQ(deflateInit2(&m_z, 6, Z_DEFLATED, -15, 9, estrategia), Z_OK);
-    }
-    ~Compactador() { deflateEnd(&m_z); }
-
-    QByteArray compactar(const QByteArray& dados, bool fim)
-    {
-        QByteArray saida;
-        m_z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(dados.constData()));
-        m_z.avail_in = uInt(dados.size());
-        char bloco[65536];
-        do {
-            m_z.next_out = reinterpret_cast<Bytef*>(bloco);
-            m_z.avail_out = sizeof bloco;
-            deflate(&m_z, fim ? Z_FINISH : Z_SYNC_FLUSH);
-            saida.append(bloco, qsizetype(sizeof bloco - m_z.avail_out));
-        } while (m_z.avail_out == 0);
-        return saida;
-    }
-
-private:
-    z_stream m_z{};
-};
-
 Entrada gravada(const char* nome, const QByteArray& dados)
 {
     return {nome, 0, dados, crcDe(dados), quint32(dados.size())};
@@ -74,23 +41,11 @@ Entrada compactada(const char* nome, const QByteArray& dados)
     return {nome, 8, c.compactar(dados, true), crcDe(dados), quint32(dados.size())};
 }
 
-// A part of `megas` MiB of zero bytes, honest in size and CRC: a zip bomb of about 1 KiB
-// compressed per MiB inflated. Once the window is all zeros, each further MiB compresses to
-// the same bytes, so the stream is built by repeating them instead of compressing a gigabyte.
+// A part of `megas` MiB of zero bytes, honest in size and CRC: a zip bomb.
 Entrada bomba(const char* nome, int megas)
 {
-    const QByteArray mega(1 << 20, '\0');
-    Compactador c(Z_RLE);
-    QByteArray gravado = c.compactar(mega, false);
-    const QByteArray seguinte = c.compactar(mega, false);
-    EXPECT_EQ(c.compactar(mega, false), seguinte) << "the repeated piece is not constant";
-    gravado += seguinte.repeated(megas - 2);
-    gravado += c.compactar({}, true);
-    const uLong crcMega = crc32(0, reinterpret_cast<const Bytef*>(mega.constData()), uInt(mega.size()));
-    uLong crc = crcMega;
-    for (int i = 1; i < megas; ++i)
-        crc = crc32_combine(crc, crcMega, z_off_t(mega.size()));
-    return {nome, 8, gravado, quint32(crc), quint32(quint64(megas) << 20)};
+    const testsupport::Bomba b = testsupport::bombaDeZeros(megas);
+    return {nome, 8, b.compactado, b.crc, quint32(b.tamanho)};
 }
 
 void numero16(QByteArray& b, quint16 v)

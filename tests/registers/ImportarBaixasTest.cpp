@@ -4,6 +4,7 @@
 #include "CanalFalso.h"
 #include "ServidorHttpFalso.h"
 #include "TestApp.h"
+#include "support/Compactacao.h"
 #include "core/CanalDataSnap.h"
 #include "core/CanalDataSnapRest.h"
 #include "core/uAppException.h"
@@ -621,7 +622,9 @@ TEST_F(ImportarGreskRede, EachSearchShowsAndImportsTheAnswerToItsOwnRequestOnly)
     // first search only.
     const QByteArray atrasada = resposta(pacoteCanceladas("", 70.0));
     const QByteArray iguais = respostaEmBytes(pacoteCanceladas("", 80.0, 8, 12'000));
-    const QByteArray iguaisGzip = coretest::gzip(iguais);
+    const QByteArray iguaisGzip = testsupport::gzip(iguais);
+    const testsupport::Bomba zeros = testsupport::bombaDeZeros(2048);
+    const QByteArray bomba = testsupport::gzipDe(zeros.compactado, zeros.crc, zeros.tamanho);
     struct Caso {
         const char* nome;
         Resposta resposta; // to the first search
@@ -668,7 +671,7 @@ TEST_F(ImportarGreskRede, EachSearchShowsAndImportsTheAnswerToItsOwnRequestOnly)
          24'000,
          {}},
         {"gzip that expands to 2 GB",
-         {.corpo = coretest::gzipDeZeros(2048), .cabecalhos = {"Content-Encoding: gzip"}},
+         {.corpo = bomba, .cabecalhos = {"Content-Encoding: gzip"}},
          0,
          QStringLiteral("A resposta do servidor de aplicação em %1 passou do limite de 64 MB e a leitura foi "
                         "interrompida; nada foi recebido.")
