@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include <QApplication>
 #include <QLineEdit>
 #include <QTemporaryDir>
@@ -290,6 +292,38 @@ TEST_F(DividaPublica, ADateRefusedOnConfirmTakesTheDigitsTypedNext)
                   QString::fromLatin1(c.gravado));
         executarSql("DELETE FROM VUVAD_DIVIDAPUBLICA WHERE NUMDOCUMENTO = 'DOC-77'");
         f.hide();
+    }
+}
+
+TEST_F(DividaPublica, AFormDestroyedInTheEditLookRunsNoExitCheck)
+{
+    // The window goes while a lookup field holds the focus (the application ending under the
+    // form): its last focus-out finds the form half destroyed and must not look the code up.
+    for (const char* coluna : {"TIPO", "TIPOMOEDA", "EMPRESA"}) {
+        SCOPED_TRACE(coluna);
+        port::RecordingMessageService msgs;
+        int escolhas = 0;
+        auto f = std::make_unique<FrmDividaPublica>(*m_dm);
+        f->pastaTribunal = pasta();
+        f->escolherConsulta = [&](const Consulta&) -> std::optional<QString> {
+            ++escolhas;
+            return std::nullopt;
+        };
+        f->escolherEntidade = [&]() -> std::optional<QString> {
+            ++escolhas;
+            return std::nullopt;
+        };
+        f->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(f.get()));
+        QApplication::setActiveWindow(f.get());
+        f->incluir();
+        QWidget* campo = f->campo(QString::fromLatin1(coluna));
+        campo->setFocus();
+        ASSERT_TRUE(campo->hasFocus());
+        QTest::keyClicks(campo, QStringLiteral("7"));
+        f.reset();
+        EXPECT_EQ(escolhas, 0);
+        EXPECT_TRUE(msgs.texts().isEmpty()) << msgs.texts().join(u'|').toStdString();
     }
 }
 
