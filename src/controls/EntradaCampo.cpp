@@ -4,6 +4,7 @@
 #include <utility>
 
 #include <QEvent>
+#include <QFocusEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
@@ -24,12 +25,23 @@ public:
     using QObject::QObject;
     bool eventFilter(QObject* alvo, QEvent* evento) override
     {
-        if (evento->type() != QEvent::MouseButtonRelease)
-            return false;
         auto* edicao = qobject_cast<QLineEdit*>(alvo);
-        if (!edicao || static_cast<QMouseEvent*>(evento)->button() != Qt::LeftButton ||
-            edicao->hasSelectedText())
+        if (!edicao || edicao->hasSelectedText())
             return false;
+        if (evento->type() == QEvent::MouseButtonRelease) {
+            if (static_cast<QMouseEvent*>(evento)->button() != Qt::LeftButton)
+                return false;
+        } else if (evento->type() == QEvent::FocusIn) {
+            // Tab puts the cursor at the mask's start and a click is placed on its release;
+            // the focus the program gives (a field refused on saving) or the window's return
+            // leaves the cursor where the last text put it, at the end, where every key is lost.
+            const Qt::FocusReason motivo = static_cast<QFocusEvent*>(evento)->reason();
+            if (motivo == Qt::MouseFocusReason || motivo == Qt::TabFocusReason ||
+                motivo == Qt::BacktabFocusReason || motivo == Qt::ShortcutFocusReason)
+                return false;
+        } else {
+            return false;
+        }
         const int vaga = primeiraPosicaoVazia(*edicao);
         if (vaga >= 0 && edicao->cursorPosition() > vaga)
             edicao->setCursorPosition(vaga);

@@ -80,7 +80,8 @@ void limitarPorMascara(QLineEdit& edicao, const QString& mascara);
 // length of the text when every position is filled); -1 without an input mask.
 int primeiraPosicaoVazia(const QLineEdit& edicao);
 // A click that leaves the cursor beyond the first empty position of a masked edit moves it
-// there; a click inside what is typed, or one that selects, stays where it is.
+// there, and so does a focus the program gives it or the window's return; a click inside what
+// is typed, or one that selects, stays where it is, and Tab keeps Qt's start of the mask.
 void cursorNaPrimeiraVaga(QLineEdit& edicao);
 
 } // namespace controls

@@ -197,6 +197,11 @@ FrmRegistro::FrmRegistro(core::TDM& dm, DescritorRegistro descritor, QWidget* pa
 
 FrmRegistro::~FrmRegistro()
 {
+    // The dialog hides only once this frame's members are gone, and the field losing the focus
+    // then would run its exit check (a lookup, a register's rules) over them: the fields are
+    // silent from here on.
+    for (const auto& campo : m_campos)
+        campo.second->blockSignals(true);
     if (m_grade)
         m_grade->setModel(nullptr);
 }

@@ -235,3 +235,42 @@ TEST(EntradaCampo, AClickBeyondWhatIsTypedTypesAtTheFirstEmptyPosition)
     QLineEdit semMascara;
     EXPECT_EQ(primeiraPosicaoVazia(semMascara), -1);
 }
+
+TEST(EntradaCampo, AFocusTheProgramGivesTypesAtTheFirstEmptyPosition)
+{
+    // A refused save puts the focus on its date field, and the window gets it back when the
+    // message closes: what the clerk types next goes where the date is still empty.
+    struct Caso {
+        const char* nome;
+        const char* antes;
+        Qt::FocusReason motivo;
+        const char* digitado;
+        const char* depois;
+    };
+    const Caso casos[] = {
+        {"empty, the program's focus", "", Qt::OtherFocusReason, "10122018", "10/12/2018"},
+        {"empty, the window back", "", Qt::ActiveWindowFocusReason, "10122018", "10/12/2018"},
+        {"half typed", "15/03/    ", Qt::OtherFocusReason, "2019", "15/03/2019"},
+        // Tab types the date over from its start, as ever.
+        {"Tab", "15/03/    ", Qt::TabFocusReason, "10122018", "10/12/2018"},
+        {"whole", "31/02/2019", Qt::OtherFocusReason, "9", "31/02/2019"},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        QWidget janela;
+        auto* outra = new QLineEdit(&janela);
+        auto* e = new QLineEdit(&janela);
+        e->move(0, 30);
+        e->setInputMask(QStringLiteral("99/99/9999"));
+        cursorNaPrimeiraVaga(*e);
+        janela.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&janela));
+        QApplication::setActiveWindow(&janela);
+        outra->setFocus();
+        e->setText(QString::fromLatin1(c.antes));
+        e->setFocus(c.motivo);
+        ASSERT_TRUE(e->hasFocus());
+        QTest::keyClicks(e, QString::fromLatin1(c.digitado));
+        EXPECT_EQ(e->text(), QString::fromLatin1(c.depois));
+    }
+}

@@ -1,7 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <memory>
+
+#include <QApplication>
 #include <QLineEdit>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QToolButton>
 
 #include "Base.h"
@@ -249,6 +253,78 @@ TEST_F(DividaPublica, BankOrCurrencyMissingFromTheCourtTableOpensItsPicker)
     f.setTexto(QStringLiteral("TIPOMOEDA"), QStringLiteral("7"));
     f.saidaConsulta(QStringLiteral("TIPOMOEDA"));
     EXPECT_EQ(titulos, (QStringList{QStringLiteral("T.I. BANCO"), QStringLiteral("T.I. TIPO DA MOEDA")}));
+}
+
+TEST_F(DividaPublica, ADateRefusedOnConfirmTakesTheDigitsTypedNext)
+{
+    // After the message the focus is on the date: the clerk types it and confirms again.
+    struct Caso {
+        const char* coluna;
+        const char* antes;
+        const char* digitado;
+        const char* mensagem;
+        const char* gravado;
+    };
+    const Caso casos[] = {
+        {"DTLEI", "", "10122018", "Campo \"Data da Lei\" Obrigatório!!!", "10/12/2018"},
+        {"DATAINSC", "15/03/    ", "2019", "Data inválida, favor redigitá-la.", "15/03/2019"},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.coluna);
+        port::RecordingMessageService msgs;
+        FrmDividaPublica f(*m_dm);
+        f.pastaTribunal = pasta();
+        f.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&f));
+        QApplication::setActiveWindow(&f);
+        f.incluir();
+        preencher(f, QStringLiteral("01"));
+        const QString coluna = QString::fromLatin1(c.coluna);
+        f.setTexto(coluna, QString::fromLatin1(c.antes));
+        EXPECT_FALSE(f.confirmar());
+        EXPECT_EQ(msgs.texts(), QStringList{QString::fromUtf8(c.mensagem)});
+        ASSERT_EQ(QApplication::focusWidget(), f.campo(coluna));
+        QTest::keyClicks(f.campo(coluna), QString::fromLatin1(c.digitado));
+        msgs.clear();
+        EXPECT_TRUE(f.confirmar()) << msgs.texts().join(u'|').toStdString();
+        EXPECT_EQ(valor(QStringLiteral("SELECT ") + coluna +
+                        QStringLiteral(" FROM VUVAD_DIVIDAPUBLICA WHERE NUMDOCUMENTO = 'DOC-77'")),
+                  QString::fromLatin1(c.gravado));
+        executarSql("DELETE FROM VUVAD_DIVIDAPUBLICA WHERE NUMDOCUMENTO = 'DOC-77'");
+        f.hide();
+    }
+}
+
+TEST_F(DividaPublica, AFormDestroyedInTheEditLookRunsNoExitCheck)
+{
+    // The window goes while a lookup field holds the focus (the application ending under the
+    // form): its last focus-out finds the form half destroyed and must not look the code up.
+    for (const char* coluna : {"TIPO", "TIPOMOEDA", "EMPRESA"}) {
+        SCOPED_TRACE(coluna);
+        port::RecordingMessageService msgs;
+        int escolhas = 0;
+        auto f = std::make_unique<FrmDividaPublica>(*m_dm);
+        f->pastaTribunal = pasta();
+        f->escolherConsulta = [&](const Consulta&) -> std::optional<QString> {
+            ++escolhas;
+            return std::nullopt;
+        };
+        f->escolherEntidade = [&]() -> std::optional<QString> {
+            ++escolhas;
+            return std::nullopt;
+        };
+        f->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(f.get()));
+        QApplication::setActiveWindow(f.get());
+        f->incluir();
+        QWidget* campo = f->campo(QString::fromLatin1(coluna));
+        campo->setFocus();
+        ASSERT_TRUE(campo->hasFocus());
+        QTest::keyClicks(campo, QStringLiteral("7"));
+        f.reset();
+        EXPECT_EQ(escolhas, 0);
+        EXPECT_TRUE(msgs.texts().isEmpty()) << msgs.texts().join(u'|').toStdString();
+    }
 }
 
 TEST_F(DividaPublica, HarnessPasses)
