@@ -489,7 +489,8 @@ ClientDataSet readXmlPacket(const QByteArray& bytes, const RecordSink& sink)
             const qsizetype e = declaration.indexOf("encoding");
             if (e >= 0) {
                 qsizetype q = e + 8;
-                while (q < declaration.size() && (declaration[q] == ' ' || declaration[q] == '='))
+                // XML lets any blank (a tab, a line break) stand around the "=".
+                while (q < declaration.size() && QByteArrayView(" \t\r\n=").contains(declaration[q]))
                     ++q;
                 if (q < declaration.size() && (declaration[q] == '"' || declaration[q] == '\'')) {
                     const qsizetype end = declaration.indexOf(declaration[q], q + 1);

@@ -1,6 +1,7 @@
 #include "port/SpreadsheetXls.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <map>
 #include <memory>
@@ -87,6 +88,12 @@ constexpr quint16 kTiposAntigos[] = {0x0000, 0x0001, 0x0002, 0x0003, 0x0004, 0x0
 constexpr quint16 kTiposDaFaixa2[] = {0x0200, 0x0201, 0x0203, 0x0204, 0x0205, 0x0207, 0x0208,
                                       0x020B, 0x0221, 0x0225, 0x0236, 0x023E, 0x027E};
 constexpr quint16 kNomesDoBiff5[] = {0x0218, 0x0223};
+// Records of a worksheet one bit away from a cell's record, and of a shape the cell's may take:
+// the lines of a pivot table (SXLI, after the table's SXVIEW) beside a MULRK, and the shared
+// formulas of BIFF5 (which BIFF8 gives another type).
+constexpr quint16 kSxview = 0x00B0;
+constexpr quint16 kSxli = 0x00B5;
+constexpr quint16 kShrfmlaDoBiff5 = 0x00BC;
 
 quint16 u16(const QByteArray& b, qsizetype at)
 {
@@ -705,11 +712,60 @@ struct Planilha {
     std::map<quint32, std::pair<quint16, quint16>> declaradas; // row: its declared columns
     std::vector<quint32> celulas;                              // every cell, empty ones included
     qsizetype fim = 0;                                         // where the records after its EOF begin
+    bool tabelaDinamica = false;                               // it holds a pivot table (SXVIEW)
+    std::map<quint32, qsizetype> suspeitos; // row: the place of the first record taken for a cell's there
 };
 
 quint32 chave(quint32 linha, quint32 coluna)
 {
     return linha << 16 | coluna;
+}
+
+// Whether the record of type `tipo` at `d` (of `tamanho` bytes), which the reader passes over, may
+// be the record of a cell holding a value whose type lost a bit: its type is one bit away from
+// that record's, and its data has that record's shape, of a cell within the sheet's dimensions.
+// Passed over, it loses its values; a MULRK that holds all the numbers of a row loses the whole
+// row without a word (see readXls). The records of empty cells, and those of texts, whose
+// neighbours include records of other shapes that a worksheet holds, are left out.
+bool celulaDeTipoDanificado(quint16 tipo, const QByteArray& b, qsizetype d, quint16 tamanho,
+                            const Planilha& p, const Livro& livro)
+{
+    if (!p.linhas || tamanho < 8)
+        return false;
+    // Records a worksheet holds that may take a cell's shape: those of the cells' range (the BIFF5
+    // window has an RK's size), a pivot table's lines, BIFF5's shared formulas, and the later
+    // records (0x08xx), which start with their own type where a cell keeps its row.
+    if (std::ranges::find(kTiposDaFaixa2, tipo) != std::end(kTiposDaFaixa2) ||
+        (p.tabelaDinamica && tipo == kSxli) || (!livro.biff8 && tipo == kShrfmlaDoBiff5) ||
+        (tipo >> 8 == 0x08 && u16(b, d) == tipo))
+        return false;
+    const quint32 linha = u16(b, d);
+    const quint32 coluna = u16(b, d + 2);
+    if (linha < p.linhas->first || linha >= p.linhas->second || coluna < p.colunas.first ||
+        coluna >= p.colunas.second)
+        return false;
+    const auto forma = [&](quint16 celula) {
+        switch (celula) {
+        case kNumber:
+            return tamanho == 14;
+        case kRk:
+            return tamanho == 10;
+        case kBoolerr:
+            return tamanho == 8;
+        case kLabelsst:
+            return livro.biff8 && tamanho == 10 && u32(b, d + 6) < livro.textos.size();
+        case kFormula:
+            return tamanho >= 22 && u16(b, d + 20) <= tamanho - 22;
+        case kMulrk:
+            return tamanho >= 12 && (tamanho - 6) % 6 == 0 &&
+                   u16(b, d + tamanho - 2) == coluna + (tamanho - 6) / 6 - 1;
+        default:
+            return false;
+        }
+    };
+    return std::ranges::any_of(
+        std::initializer_list<quint16>{kNumber, kRk, kBoolerr, kLabelsst, kFormula, kMulrk},
+        [&](quint16 celula) { return std::popcount(quint16(tipo ^ celula)) == 1 && forma(celula); });
 }
 
 // The first worksheet's records, from its BOF at `inicio` to its EOF, each cell's value stored in
@@ -940,6 +996,9 @@ Planilha lerPlanilha(const Fluxo& fluxo, qsizetype inicio, const Livro& livro, S
             break;
         }
         default:
+            p.tabelaDinamica = p.tabelaDinamica || r.tipo == kSxview;
+            if (folhaDeCalculo && celulaDeTipoDanificado(r.tipo, b, d, r.tamanho, p, livro))
+                p.suspeitos.emplace(linha, pos);
             break;
         }
     }
@@ -1009,6 +1068,19 @@ void readXls(const QString& path, Spreadsheet& folha)
         !std::all_of(b.begin() + p.fim, b.end(), [](char c) { return c == 0; }))
         fluxo.danificado(QStringLiteral("a primeira planilha acaba antes dos seus últimos registros"), p.fim);
     conferir(p, path);
+    // A cell's record that lost a bit of its type costs its values, as a flipped bit in a value
+    // changes it; but a row whose only values it held would be lost whole, and the sheet read a
+    // row short.
+    for (const auto& [linha, pos] : p.suspeitos) {
+        bool temValor = false;
+        for (quint32 c = p.colunas.first; c < p.colunas.second && !temValor; ++c)
+            temValor = !folha.cell(int(linha) + 1, int(c) + 1).isEmpty();
+        if (!temValor)
+            fluxo.danificado(QStringLiteral("um registro de célula da linha %1 tem o tipo danificado, e a "
+                                            "linha ficaria vazia")
+                                 .arg(linha + 1),
+                             pos);
+    }
 }
 
 } // namespace port

@@ -307,6 +307,8 @@ TEST(PacketRead, ByteOrderMarkMissingEncodingAndOtherProducersLayout)
         {"byte-order mark and no encoding",
          "\xEF\xBB\xBF" + QByteArray(kSmall).replace(" encoding=\"UTF-8\"", "")},
         {"encoding in lower case", QByteArray(kSmall).replace("UTF-8", "utf-8")},
+        {"blanks around the encoding's =",
+         QByteArray(kSmall).replace(" encoding=\"UTF-8\"", "\r\n\tencoding\t=\r\n'UTF-8'")},
         {"whitespace and line breaks", spaced},
         {"no declaration: ANSI",
          QByteArray(kSmall).mid(kSmall.indexOf("<DATAPACKET")).replace("\xC3\xA3", "\xE3")},

@@ -188,6 +188,23 @@ QByteArray deOutroPrograma(const QString& nome)
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
+// The window of a BIFF5 sheet has the size of an RK, and a type one bit away from it, and its
+// options read as a row number: in a sheet that declares that many rows (Gnumeric's declaring
+// every row the format allows), it is still a window.
+TEST(SpreadsheetXlsDamage, ABiff5WindowIsNotTakenForACell)
+{
+    const QByteArray boa = deOutroPrograma(QStringLiteral("gnumeric_biff5.xls"));
+    QTemporaryDir dir;
+    const std::map<QString, QString> esperadas = celulas(Spreadsheet::open(gravar(dir, boa)));
+    ASSERT_FALSE(esperadas.empty());
+    // The first sheet's dimensions: rows 0 to 10, columns 0 to 9.
+    const qsizetype dimensoes = boa.indexOf(QByteArray::fromHex("00020a0000000b0000000a00"));
+    ASSERT_GT(dimensoes, 0);
+    QByteArray b = boa;
+    gravar16(b, dimensoes + 6, 0xFFFF);
+    EXPECT_EQ(celulas(Spreadsheet::open(gravar(dir, b))), esperadas);
+}
+
 // Where the bytes `hex` stand in the file, once: the start of the record a case damages.
 qsizetype achar(const QByteArray& b, const char* hex)
 {
@@ -336,6 +353,25 @@ TEST(SpreadsheetXlsDamage, NoSingleBitFlipReadsAsAShortSheet)
                           });
     EXPECT_GT(r.recusadas, 2000);
     EXPECT_GT(r.lidas, 2000);
+}
+
+// Rows of numbers only, each row's numbers in one MULRK (as xlwt keeps them): no single-bit flip of
+// a MULRK's type reads the sheet with its row gone, whether the record turns into one that the
+// reader passes over or into another cell's.
+TEST(SpreadsheetXlsDamage, NoFlipOfAMulrksTypeLosesItsRow)
+{
+    const QByteArray boa = deOutroPrograma(QStringLiteral("xlwt_numeros.xls"));
+    const QByteArray mulrk = QByteArray::fromHex("bd001e00"); // of four numbers
+    const qsizetype primeiro = boa.indexOf(mulrk);
+    const qsizetype segundo = boa.indexOf(mulrk, primeiro + 1);
+    const qsizetype terceiro = boa.indexOf(mulrk, segundo + 1);
+    ASSERT_GT(primeiro, 0);
+    ASSERT_GT(terceiro, segundo);
+    ASSERT_EQ(boa.indexOf(mulrk, terceiro + 1), -1);
+    const Leituras r =
+        virarCadaBit(boa, {{primeiro, primeiro + 2}, {segundo, segundo + 2}, {terceiro, terceiro + 2}});
+    // Each row holds nothing but its MULRK: none of them reads.
+    EXPECT_EQ(r.recusadas, 3 * 16);
 }
 
 // The same for the cells of BIFF5 workbooks: Gnumeric's after its long text to the sheet's end
