@@ -24,6 +24,7 @@
 #include "annexes/UFrmAnexoXXVI.h"
 #include "annexes/FrmDigAnexos.h"
 #include "annexes/UdmAnexos.h"
+#include "controls/EntradaCampo.h"
 #include "core/AjusteTela.h"
 #include "core/BaseDados.h"
 #include "core/Funcoes.h"
@@ -409,7 +410,7 @@ void TFrmAnexos::BtnImprimirClick()
         if (m_entidade->isChecked() && core::Empty(m_edtEmpresa->text())) {
             port::MessageService::current().show(port::Message::of(
                 QStringLiteral("Atenção"), QStringLiteral("Informe a Entidade!"), port::MsgIcon::Warning));
-            m_edtEmpresa->setFocus();
+            controls::focarCampo(*m_edtEmpresa);
             return;
         }
         CodEMP = QString::number(core::StrZero1(m_edtEmpresa->text(), 4).toInt());

@@ -505,7 +505,7 @@ bool TFrmDigVII::confirmar()
     // 1. Month.
     if (m_mes->text().trimmed().isEmpty()) {
         aviso(QStringLiteral("Campo Mês Obrigatório!"));
-        m_mes->setFocus();
+        controls::focarCampo(*m_mes);
         return false;
     }
     // 2. Year.
@@ -514,12 +514,12 @@ bool TFrmDigVII::confirmar()
     // 3. Entity.
     if (m_entidade->text().trimmed().isEmpty()) {
         aviso(QStringLiteral("Campo Entidade Obrigatório!"));
-        m_entidade->setFocus();
+        controls::focarCampo(*m_entidade);
         return false;
     }
     if (!codigoNumerico(m_entidade->text())) {
         aviso(QStringLiteral("Entidade inválida!"));
-        m_entidade->setFocus();
+        controls::focarCampo(*m_entidade);
         return false;
     }
     // Every value as typed, or nothing is written.
@@ -529,7 +529,7 @@ bool TFrmDigVII::confirmar()
                                 &defEntidade, m_entidade->text());
     if (lidaEntidade.recusa) {
         port::MessageService::current().show(*lidaEntidade.recusa);
-        m_entidade->setFocus();
+        controls::focarCampo(*m_entidade);
         return false;
     }
     std::map<QString, db::Value> valores;
@@ -542,7 +542,7 @@ bool TFrmDigVII::confirmar()
             if (lido.recusa) {
                 port::MessageService::current().show(*lido.recusa);
                 m_abas->setCurrentIndex(g);
-                e->setFocus();
+                controls::focarCampo(*e);
                 return false;
             }
             valores[def.name] = std::move(lido.valor);

@@ -185,7 +185,7 @@ void TFrmDigVIIConfig::EdExtraExit()
 {
     if (m_entidade->text().isEmpty()) {
         simples(QStringLiteral("Informe a Entidade para Pesquisa!"));
-        m_entidade->setFocus();
+        controls::focarCampo(*m_entidade);
         return;
     }
     if (m_extra->text().isEmpty())
@@ -214,7 +214,7 @@ void TFrmDigVIIConfig::LocExtraClick()
     // An entity that is no code has no accounts to offer: asked for again, like an empty one.
     if (!codigoNumerico(m_entidade->text())) {
         simples(QStringLiteral("Informe a Entidade para Pesquisa!"));
-        m_entidade->setFocus();
+        controls::focarCampo(*m_entidade);
         return;
     }
     core::TFrmPesquisar pesquisa(m_dm, this);
@@ -246,12 +246,12 @@ bool TFrmDigVIIConfig::confirmar()
 {
     if (m_entidade->text().isEmpty()) {
         simples(QStringLiteral("Informe a Entidade para Gravação !"));
-        m_entidade->setFocus();
+        controls::focarCampo(*m_entidade);
         return false;
     }
     if (m_extra->text().isEmpty()) {
         simples(QStringLiteral("Informe a Ficha Extra para Gravação !"));
-        m_extra->setFocus();
+        controls::focarCampo(*m_extra);
         return false;
     }
     // Both as typed, or nothing is written.
@@ -263,7 +263,7 @@ bool TFrmDigVIIConfig::confirmar()
             registers::valorDoTexto(campoCodigo(kCodigos[i]), &def, edicoes[i]->text());
         if (lido.recusa) {
             port::MessageService::current().show(*lido.recusa);
-            edicoes[i]->setFocus();
+            controls::focarCampo(*edicoes[i]);
             return false;
         }
         codigos[i] = lido.valor.toInt();

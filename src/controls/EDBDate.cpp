@@ -111,9 +111,12 @@ bool TEvDBDateEdit::UpdateData()
 
 void TEvDBDateEdit::focusInEvent(QFocusEvent* event)
 {
+    // The window's or a popup's return is no new entry: the cursor stays where it was.
+    const bool volta = m_focused && focusStaysInEdit(event);
     setFocused(true);
     QLineEdit::focusInEvent(event);
-    selectAll();
+    if (!volta)
+        selectAll();
 }
 
 void TEvDBDateEdit::focusOutEvent(QFocusEvent* event)

@@ -587,10 +587,13 @@ void TEvDateEdit::settingsChanged()
 void TEvDateEdit::focusInEvent(QFocusEvent* event)
 {
     m_settingMask = true;
+    // The window's or a popup's return is no new entry: the cursor stays where it was.
+    const bool volta = m_focusedState && focusStaysInEdit(event);
     if (!m_focusedState)
         setMask();
     QLineEdit::focusInEvent(event);
-    selectAll();
+    if (!volta)
+        selectAll();
     m_focusedState = true;
     m_settingMask = false;
 }

@@ -3,8 +3,9 @@
 #include <algorithm>
 #include <utility>
 
+#include <QAbstractSpinBox>
+#include <QComboBox>
 #include <QEvent>
-#include <QFocusEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
@@ -25,23 +26,15 @@ public:
     using QObject::QObject;
     bool eventFilter(QObject* alvo, QEvent* evento) override
     {
+        // Only a click: Tab puts the cursor at the mask's start, the program's focus selects the
+        // whole text (focarCampo), and the window's or a popup's return leaves the cursor where
+        // the clerk left it.
+        if (evento->type() != QEvent::MouseButtonRelease)
+            return false;
         auto* edicao = qobject_cast<QLineEdit*>(alvo);
-        if (!edicao || edicao->hasSelectedText())
+        if (!edicao || static_cast<QMouseEvent*>(evento)->button() != Qt::LeftButton ||
+            edicao->hasSelectedText())
             return false;
-        if (evento->type() == QEvent::MouseButtonRelease) {
-            if (static_cast<QMouseEvent*>(evento)->button() != Qt::LeftButton)
-                return false;
-        } else if (evento->type() == QEvent::FocusIn) {
-            // Tab puts the cursor at the mask's start and a click is placed on its release;
-            // the focus the program gives (a field refused on saving) or the window's return
-            // leaves the cursor where the last text put it, at the end, where every key is lost.
-            const Qt::FocusReason motivo = static_cast<QFocusEvent*>(evento)->reason();
-            if (motivo == Qt::MouseFocusReason || motivo == Qt::TabFocusReason ||
-                motivo == Qt::BacktabFocusReason || motivo == Qt::ShortcutFocusReason)
-                return false;
-        } else {
-            return false;
-        }
         const int vaga = primeiraPosicaoVazia(*edicao);
         if (vaga >= 0 && edicao->cursorPosition() > vaga)
             edicao->setCursorPosition(vaga);
@@ -327,6 +320,18 @@ int primeiraPosicaoVazia(const QLineEdit& edicao)
 void cursorNaPrimeiraVaga(QLineEdit& edicao)
 {
     edicao.installEventFilter(new CursorMascara(&edicao));
+}
+
+void focarCampo(QWidget& campo)
+{
+    campo.setFocus(Qt::OtherFocusReason);
+    QWidget& alvo = campo.focusProxy() ? *campo.focusProxy() : campo;
+    if (auto* e = qobject_cast<QLineEdit*>(&alvo))
+        e->selectAll();
+    else if (auto* c = qobject_cast<QComboBox*>(&alvo); c && c->lineEdit())
+        c->lineEdit()->selectAll();
+    else if (auto* s = qobject_cast<QAbstractSpinBox*>(&alvo))
+        s->selectAll();
 }
 
 } // namespace controls

@@ -2,8 +2,9 @@
 
 // Input rules of the plain data edits: an edit accepts at typing only what the column it fills
 // can hold (digits in a whole number, an amount typed the Brazilian way, no more characters than
-// the column's width, the digits and literals of a digit mask), and a masked edit puts the cursor
-// of a click at its first empty position, so that what is typed next is kept.
+// the column's width, the digits and literals of a digit mask), a masked edit puts the cursor
+// of a click at its first empty position, so that what is typed next is kept, and a field the
+// program puts the focus on has its text selected, so that what is typed again replaces it.
 // The validators and event filters installed belong to the edit. UI thread only.
 
 #include <optional>
@@ -80,8 +81,16 @@ void limitarPorMascara(QLineEdit& edicao, const QString& mascara);
 // length of the text when every position is filled); -1 without an input mask.
 int primeiraPosicaoVazia(const QLineEdit& edicao);
 // A click that leaves the cursor beyond the first empty position of a masked edit moves it
-// there, and so does a focus the program gives it or the window's return; a click inside what
-// is typed, or one that selects, stays where it is, and Tab keeps Qt's start of the mask.
+// there; a click inside what is typed, or one that selects, stays where it is. No focus moves
+// the cursor: Tab keeps Qt's start of the mask, and the window's or a popup's return leaves
+// the cursor and the selection where they were.
 void cursorNaPrimeiraVaga(QLineEdit& edicao);
+
+// The focus the program gives a field, above all after a message that refused what was typed
+// there: the field's whole text is selected, so that what the clerk types next replaces it
+// ("favor redigitá-la"), as desktop edits do when a program enters them. A memo keeps its
+// cursor. The selection is made here and not on the focus event, because after a message box
+// the window may get its focus back only later, as a window's return, which moves nothing.
+void focarCampo(QWidget& campo);
 
 } // namespace controls

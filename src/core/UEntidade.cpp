@@ -8,6 +8,7 @@
 #include <QStyledItemDelegate>
 #include <QTableView>
 
+#include "controls/EntradaCampo.h"
 #include "controls/TaxIdRules.h"
 #include "core/BaseDados.h"
 #include "core/Funcoes.h"
@@ -245,7 +246,7 @@ bool TFrmEntidade::verificarCpf(QLineEdit& campo)
             return true;
         port::MessageService::current().show(port::Message::of(
             QStringLiteral("Atenção"), QString::fromUtf16(c.texto), port::MsgIcon::Warning));
-        campo.setFocus();
+        controls::focarCampo(campo);
         return false;
     }
     return true;

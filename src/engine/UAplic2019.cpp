@@ -12,6 +12,7 @@
 #include <QTreeWidgetItem>
 
 #include "controls/EDateEd.h"
+#include "controls/EntradaCampo.h"
 #include "controls/LarguraTexto.h"
 #include "core/BaseDados.h"
 #include "core/Excecoes.h"
@@ -494,7 +495,7 @@ void TFrmAplic2019::BtnLicitacaoClick()
     const std::optional<int> entidade = entidadeEscolhida();
     if (!entidade) {
         aviso(QStringLiteral("Selecione a Entidade!"));
-        ui->Cbent->setFocus();
+        controls::focarCampo(*ui->Cbent);
         return;
     }
     const EscolhaLicitacao escolha = m_escolherLicitacao(*entidade);
@@ -972,7 +973,7 @@ bool TFrmAplic2019::verificarEscolha(const EscolhaGeracao& escolha)
     // would select none and report success.
     if (escolha.carga == IndiceCarga::EnvioImediato && !escolha.dataReferencia.isValid()) {
         aviso(QStringLiteral("Informe a Data de Referência!"));
-        ui->EdDtTemp->setFocus();
+        controls::focarCampo(*ui->EdDtTemp);
         return false;
     }
 

@@ -96,7 +96,11 @@ DescritorRegistro descritorDividaPublica()
         C{q("CODIF"), T::Inteiro, q("Credor")},
         C{q("BANCO"), T::Texto, q("Banco")},
         // The choice keeps its code: '1' contract, '2' debt title or treasury bill, '0' neither.
-        C{q("CONTRATOTITULO"), T::Combo, q("Contrato/Título"), {}, false, false, {q("1"), q("2"), q("0")}},
+        C{.coluna = q("CONTRATOTITULO"),
+          .tipo = T::Combo,
+          .rotulo = q("Contrato/Título"),
+          .itens = {q("1 - Contrato"), q("2 - Titulo da Dívida ou Letra do Tesouro"), q("0 - Nenhum")},
+          .codigos = {q("1"), q("2"), q("0")}},
         C{q("CONTRATO"), T::Texto, q("Contrato"), q("9999/99;1;_")},
         C{q("NUMINICIAL"), T::Inteiro, q("Num.Inicial")},
         C{q("DATAINSC"), T::Data, q("Data Inscr/Liber.")},
@@ -107,7 +111,7 @@ DescritorRegistro descritorDividaPublica()
     const auto documento = noGrupo(GrupoTipo::Documento);
     const auto credor = noGrupo(GrupoTipo::Credor);
     const auto banco = noGrupo(GrupoTipo::Banco);
-    auto escolha = [](FrmRegistro& f) { return f.texto(q("CONTRATOTITULO")); };
+    auto escolha = [](FrmRegistro& f) { return f.codigo(q("CONTRATOTITULO")); };
     d.checagens = {
         Checagem::vazio(q("EMPRESA"), q("Campo Entidade Obrigatório!!!")),
         Checagem::vazio(q("TIPO"), q("Campo Tipo da Dívida Obrigatório!!!")),
@@ -193,7 +197,7 @@ DescritorRegistro descritorDividaPublica()
     // An altered debt has the contract open only when its choice is the contract.
     d.depoisDeAlterar = [](FrmRegistro& f) {
         if (auto* p = dynamic_cast<FrmDividaPublica*>(&f))
-            p->habilitar(QStringLiteral("CONTRATO"), f.texto(QStringLiteral("CONTRATOTITULO")) == u"1",
+            p->habilitar(QStringLiteral("CONTRATO"), f.codigo(QStringLiteral("CONTRATOTITULO")) == u"1",
                          false);
     };
     return d;
@@ -249,7 +253,7 @@ void FrmDividaPublica::regrasTipo()
 
 void FrmDividaPublica::regraContratoTitulo()
 {
-    const QString escolha = texto(QStringLiteral("CONTRATOTITULO"));
+    const QString escolha = codigo(QStringLiteral("CONTRATOTITULO"));
     habilitar(QStringLiteral("CONTRATO"), escolha == u"1", true);
     habilitar(QStringLiteral("NUMINICIAL"), escolha == u"2", false);
 }

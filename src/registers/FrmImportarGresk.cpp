@@ -263,7 +263,7 @@ void FrmImportarGresk::focar(const QString& nome)
 {
     m_focado = nome;
     if (auto* w = findChild<QWidget*>(nome))
-        w->setFocus();
+        controls::focarCampo(*w);
 }
 
 void FrmImportarGresk::pesquisar()
@@ -297,8 +297,12 @@ void FrmImportarGresk::pesquisar()
     } else {
         linhas = pesquisarBaixadas(m_dm, m_destino, de, ate);
     }
-    if (!linhas)
+    if (!linhas) {
+        // A date refused by its message is typed again where it stands.
+        if (const int recusada = dataInvalidaDoPeriodo(de, ate); recusada >= 0)
+            focar(recusada == 0 ? q("EdDataIni") : q("EdDataFim"));
         return;
+    }
     m_marcas = MarcacaoBaixas(std::move(*linhas));
     mostrarResultado();
     mostrarTotais();

@@ -446,7 +446,7 @@ void TFrmPPAExecucao::mudarPeriodo(int indice)
 {
     if (m_entidade->text().trimmed().isEmpty()) {
         mensagemSimples(QStringLiteral("Escolha a Entidade!"));
-        m_entidade->setFocus();
+        controls::focarCampo(*m_entidade);
         return;
     }
     if (m_refazer->isChecked()) {
@@ -578,7 +578,7 @@ void TFrmPPAExecucao::confirmar()
                                        &m_cds.fieldDef(nome), e->text());
         if (lido.recusa) {
             port::MessageService::current().show(*lido.recusa);
-            e->setFocus();
+            controls::focarCampo(*e);
             return;
         }
         valores.emplace_back(nome, std::move(lido.valor));

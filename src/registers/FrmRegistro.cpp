@@ -535,6 +535,17 @@ void FrmRegistro::localizarConsulta(const QString& coluna)
     focar(escolhido && !c->focoApos.isEmpty() ? c->focoApos : coluna);
 }
 
+namespace {
+
+// A list whose items carry the codes stored in the column (as item data).
+QComboBox* comboComCodigos(QWidget* w)
+{
+    auto* combo = qobject_cast<QComboBox*>(w);
+    return combo && combo->count() > 0 && combo->itemData(0).isValid() ? combo : nullptr;
+}
+
+} // namespace
+
 QString FrmRegistro::texto(const QString& coluna) const
 {
     QWidget* w = campo(coluna);
@@ -547,16 +558,29 @@ QString FrmRegistro::texto(const QString& coluna) const
     return {};
 }
 
+QString FrmRegistro::codigo(const QString& coluna) const
+{
+    if (auto* c = comboComCodigos(campo(coluna)); c && c->currentIndex() >= 0 && c->currentData().isValid())
+        return c->currentData().toString();
+    return texto(coluna);
+}
+
 void FrmRegistro::setTexto(const QString& coluna, const QString& valor)
 {
     QWidget* w = campo(coluna);
     if (auto* e = qobject_cast<QLineEdit*>(w))
         e->setText(valor);
     else if (auto* c = qobject_cast<QComboBox*>(w)) {
-        // A stored value the list lacks is shown as it is, so a save never loses it.
-        if (!valor.isEmpty() && c->findText(valor) < 0)
+        // An item by its text, or by the code it stores; a stored value the list lacks is shown
+        // as it is, so a save never loses it.
+        int i = valor.isEmpty() ? -1 : c->findText(valor);
+        if (!valor.isEmpty() && i < 0 && comboComCodigos(c))
+            i = c->findData(valor);
+        if (!valor.isEmpty() && i < 0) {
             c->addItem(valor);
-        c->setCurrentIndex(valor.isEmpty() ? -1 : c->findText(valor));
+            i = c->count() - 1;
+        }
+        c->setCurrentIndex(i);
     } else if (auto* m = qobject_cast<QPlainTextEdit*>(w))
         m->setPlainText(valor);
 }
@@ -572,13 +596,13 @@ void FrmRegistro::focar(const QString& coluna)
         if (w) {
             m_focado = coluna;
             if (w->isEnabled())
-                w->setFocus();
+                controls::focarCampo(*w);
             return;
         }
     }
     if (!w || !w->isEnabled())
         return;
-    w->setFocus();
+    controls::focarCampo(*w);
     m_focado = coluna;
 }
 
@@ -586,17 +610,6 @@ bool FrmRegistro::emEdicao() const
 {
     return m_confirma->isEnabled() && m_d.familia != Familia::C;
 }
-
-namespace {
-
-// A list whose items carry the codes stored in the column (as item data).
-QComboBox* comboComCodigos(QWidget* w)
-{
-    auto* combo = qobject_cast<QComboBox*>(w);
-    return combo && combo->count() > 0 && combo->itemData(0).isValid() ? combo : nullptr;
-}
-
-} // namespace
 
 void FrmRegistro::carregarCampos()
 {

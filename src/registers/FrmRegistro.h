@@ -271,6 +271,10 @@ public:
     // The widget of a column, its text and a way to set it.
     QWidget* campo(const QString& coluna) const;
     QString texto(const QString& coluna) const;
+    // What the column stores for the field as it stands: the code of a list's item where the
+    // list carries codes, the text otherwise.
+    QString codigo(const QString& coluna) const;
+    // A list's item is set by its text or by its code.
     void setTexto(const QString& coluna, const QString& texto);
     QPushButton* botao(const QString& legenda) const;
     // A flat (speed) button beside a field, such as a register's own lookup or attach button.
@@ -288,7 +292,8 @@ public:
     QStatusBar* barraStatus() const { return m_barraStatus; }
     // The field that took the focus last (the focus moves even when the window is hidden).
     QString campoFocado() const { return m_focado; }
-    // Focus to a field, or to a widget of the window by its name (a button of another section).
+    // Focus to a field, or to a widget of the window by its name (a button of another section),
+    // as the program gives it: the field's text selected, so what is typed replaces it.
     void focar(const QString& coluna);
     // Fitting the screen. A register window fits itself when first shown; a window holding
     // registers as sections asks them: the height each takes without its edit area (its grid

@@ -12,6 +12,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "controls/EntradaCampo.h"
 #include "core/AjusteTela.h"
 #include "core/BaseDados.h"
 #include "core/Funcoes.h"
@@ -153,7 +154,7 @@ void FrmRequisicaoEmpenho::showEvent(QShowEvent* event)
 void FrmRequisicaoEmpenho::focar(QWidget* w)
 {
     m_focado = w;
-    w->setFocus();
+    controls::focarCampo(*w);
 }
 
 void FrmRequisicaoEmpenho::FormShow()

@@ -110,19 +110,25 @@ QString sqlBaixadas(const Destino& destino, bool comPeriodo)
     return sql;
 }
 
+int dataInvalidaDoPeriodo(const QString& de, const QString& ate)
+{
+    const QString* textos[] = {&de, &ate};
+    for (int i = 0; i < 2; ++i)
+        if (!dataVazia(*textos[i]) && !QDate::fromString(*textos[i], kFormatoData).isValid())
+            return i;
+    return -1;
+}
+
 std::optional<Periodo> lerPeriodo(const QString& de, const QString& ate)
 {
-    Periodo p;
-    for (const auto& [texto, destino] : {std::pair{&de, &p.de}, std::pair{&ate, &p.ate}}) {
-        if (dataVazia(*texto))
-            continue;
-        const QDate d = QDate::fromString(*texto, kFormatoData);
-        if (!d.isValid()) {
-            mostrar(TipoMensagem::AvisoDialogo, QStringLiteral("Data de Movimento inválida!!!"));
-            return std::nullopt;
-        }
-        *destino = d;
+    if (dataInvalidaDoPeriodo(de, ate) >= 0) {
+        mostrar(TipoMensagem::AvisoDialogo, QStringLiteral("Data de Movimento inválida!!!"));
+        return std::nullopt;
     }
+    Periodo p;
+    for (const auto& [texto, destino] : {std::pair{&de, &p.de}, std::pair{&ate, &p.ate}})
+        if (!dataVazia(*texto))
+            *destino = QDate::fromString(*texto, kFormatoData);
     return p;
 }
 

@@ -55,6 +55,8 @@ struct Periodo {
     std::optional<QDate> ate;
 };
 std::optional<Periodo> lerPeriodo(const QString& de, const QString& ate);
+// Which typed date of the period is no date: 0 the first, 1 the second, -1 neither.
+int dataInvalidaDoPeriodo(const QString& de, const QString& ate);
 
 // The "Baixada" search; nothing (after its message) for a period that is no date.
 std::optional<std::vector<EntradaBaixa>> pesquisarBaixadas(core::TDM& dm, const Destino& destino,

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPlainTextEdit>
 #include <QRegularExpressionValidator>
 #include <QTest>
@@ -236,24 +237,27 @@ TEST(EntradaCampo, AClickBeyondWhatIsTypedTypesAtTheFirstEmptyPosition)
     EXPECT_EQ(primeiraPosicaoVazia(semMascara), -1);
 }
 
-TEST(EntradaCampo, AFocusTheProgramGivesTypesAtTheFirstEmptyPosition)
+TEST(EntradaCampo, AFieldTheProgramFocusesTakesWhatIsTypedAgainWhole)
 {
-    // A refused save puts the focus on its date field, and the window gets it back when the
-    // message closes: what the clerk types next goes where the date is still empty.
+    // A message refused the field's value and the program put the focus back on it: the clerk
+    // types the value again, as the message asks, and that is what the field then holds.
+    // Tab keeps Qt's way: a mask types from its start, a plain edit is selected whole.
     struct Caso {
         const char* nome;
+        const char* mascara;
         const char* antes;
         Qt::FocusReason motivo;
         const char* digitado;
         const char* depois;
     };
     const Caso casos[] = {
-        {"empty, the program's focus", "", Qt::OtherFocusReason, "10122018", "10/12/2018"},
-        {"empty, the window back", "", Qt::ActiveWindowFocusReason, "10122018", "10/12/2018"},
-        {"half typed", "15/03/    ", Qt::OtherFocusReason, "2019", "15/03/2019"},
-        // Tab types the date over from its start, as ever.
-        {"Tab", "15/03/    ", Qt::TabFocusReason, "10122018", "10/12/2018"},
-        {"whole", "31/02/2019", Qt::OtherFocusReason, "9", "31/02/2019"},
+        {"half a date", "99/99/9999", "12/05/    ", Qt::OtherFocusReason, "28022019", "28/02/2019"},
+        {"an impossible date", "99/99/9999", "31/02/2019", Qt::OtherFocusReason, "28022019", "28/02/2019"},
+        {"an empty date", "99/99/9999", "", Qt::OtherFocusReason, "10122018", "10/12/2018"},
+        {"month and year", "99/9999", "03/2  ", Qt::OtherFocusReason, "032019", "03/2019"},
+        {"a code without a mask", "", "123456", Qt::OtherFocusReason, "52998224725", "52998224725"},
+        {"Tab into half a date", "99/99/9999", "15/03/    ", Qt::TabFocusReason, "10122018", "10/12/2018"},
+        {"Tab into a plain edit", "", "123456", Qt::TabFocusReason, "789", "789"},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nome);
@@ -261,16 +265,69 @@ TEST(EntradaCampo, AFocusTheProgramGivesTypesAtTheFirstEmptyPosition)
         auto* outra = new QLineEdit(&janela);
         auto* e = new QLineEdit(&janela);
         e->move(0, 30);
-        e->setInputMask(QStringLiteral("99/99/9999"));
+        if (*c.mascara)
+            e->setInputMask(QString::fromLatin1(c.mascara));
         cursorNaPrimeiraVaga(*e);
         janela.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&janela));
         QApplication::setActiveWindow(&janela);
         outra->setFocus();
         e->setText(QString::fromLatin1(c.antes));
-        e->setFocus(c.motivo);
+        if (c.motivo == Qt::OtherFocusReason)
+            focarCampo(*e);
+        else
+            e->setFocus(c.motivo);
         ASSERT_TRUE(e->hasFocus());
         QTest::keyClicks(e, QString::fromLatin1(c.digitado));
         EXPECT_EQ(e->text(), QString::fromLatin1(c.depois));
+    }
+}
+
+TEST(EntradaCampo, TheWindowsOrAPopupsReturnLeavesTheCursorWhereItWas)
+{
+    // A digit of "12/05/2019" deleted and the cursor left in the year: whatever takes the focus
+    // away for a while, the next key lands where the clerk left the cursor.
+    enum class Volta { Janela, Menu };
+    for (const Volta volta : {Volta::Janela, Volta::Menu}) {
+        SCOPED_TRACE(volta == Volta::Janela ? "window" : "popup");
+        QWidget janela;
+        auto* e = new QLineEdit(&janela);
+        e->setInputMask(QStringLiteral("99/99/9999"));
+        cursorNaPrimeiraVaga(*e);
+        janela.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&janela));
+        QApplication::setActiveWindow(&janela);
+        focarCampo(*e);
+        QTest::keyClicks(e, QStringLiteral("12052019"));
+        e->setCursorPosition(5);
+        QTest::keyClick(e, Qt::Key_Backspace);
+        ASSERT_EQ(e->displayText().count(u' '), 1);
+        e->setCursorPosition(8);
+
+        if (volta == Volta::Janela) {
+            QWidget outraJanela;
+            outraJanela.show();
+            ASSERT_TRUE(QTest::qWaitForWindowExposed(&outraJanela));
+            QApplication::setActiveWindow(&outraJanela);
+            ASSERT_FALSE(e->hasFocus());
+            outraJanela.hide();
+            QApplication::setActiveWindow(&janela);
+        } else {
+            QMenu menu;
+            menu.addAction(QStringLiteral("Copiar"));
+            menu.popup(e->mapToGlobal(QPoint(2, 2)));
+            ASSERT_TRUE(QTest::qWaitForWindowExposed(&menu));
+            menu.close();
+        }
+        QApplication::processEvents();
+        ASSERT_TRUE(e->hasFocus());
+        EXPECT_EQ(e->cursorPosition(), 8);
+        EXPECT_FALSE(e->hasSelectedText());
+        // And a selection the clerk made stays the same way.
+        e->setSelection(6, 4);
+        QApplication::setActiveWindow(nullptr);
+        QApplication::setActiveWindow(&janela);
+        QApplication::processEvents();
+        EXPECT_EQ(e->selectedText(), QStringLiteral("2019"));
     }
 }

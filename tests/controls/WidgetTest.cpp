@@ -16,6 +16,7 @@
 #include "controls/EDBNum.h"
 #include "controls/EDateEd.h"
 #include "controls/EFocCol.h"
+#include "controls/EntradaCampo.h"
 #include "data/ClientDataSet.h"
 #include "port/MessageService.h"
 #include "ValorDataDataSet.h"
@@ -194,6 +195,42 @@ TEST(DateEdit, DigitsTypedAfterAClickInTheEmptyMaskAreKept)
     QTest::keyClicks(edit, QStringLiteral("15062021"));
     focus(other);
     EXPECT_EQ(edit->DateValue(), QDate(2021, 6, 15));
+}
+
+TEST(DateEdit, EnteringSelectsTheDateAndTheWindowsReturnLeavesTheCursor)
+{
+    data::ClientDataSet ds = makeDataSet();
+    Form form;
+    auto* edit = form.add(new TEvDateEdit);
+    auto* dbEdit = form.add(new TEvDBDateEdit);
+    auto* other = form.add(new QLineEdit);
+    dbEdit->setDataSource(&ds);
+    dbEdit->setDataField(QStringLiteral("DATA"));
+    form.show();
+    edit->setDateValue(QDate(2019, 5, 12));
+    for (QLineEdit* e : {static_cast<QLineEdit*>(edit), static_cast<QLineEdit*>(dbEdit)}) {
+        SCOPED_TRACE(e->metaObject()->className());
+        focus(other);
+        // The program enters the edit: the date is selected whole, and typed over.
+        focarCampo(*e);
+        EXPECT_EQ(e->selectedText(), e->text());
+        QTest::keyClicks(e, QStringLiteral("28022019"));
+        EXPECT_EQ(e->text(), QStringLiteral("28/02/2019"));
+        // Another window for a while: the cursor stays inside the date.
+        e->setCursorPosition(4);
+        QWidget outra;
+        outra.show();
+        QApplication::setActiveWindow(&outra);
+        QApplication::processEvents();
+        QApplication::setActiveWindow(&form.window());
+        QApplication::processEvents();
+        ASSERT_TRUE(e->hasFocus());
+        EXPECT_FALSE(e->hasSelectedText());
+        EXPECT_EQ(e->cursorPosition(), 4);
+    }
+    focus(other);
+    EXPECT_EQ(edit->DateValue(), QDate(2019, 2, 28));
+    EXPECT_EQ(ds.value(QStringLiteral("DATA")).toDate(), QDate(2019, 2, 28));
 }
 
 TEST(DBDateEdit, WritesTheFieldOnLeaving)

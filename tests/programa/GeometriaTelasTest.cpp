@@ -571,6 +571,63 @@ TEST_F(GeometriaTelas, EveryRegisterOfTheTreeFitsTheDisplay)
     }
 }
 
+TEST_F(GeometriaTelas, EveryDateOfTheRegistersTakesTheDateTypedAgainAfterARefusal)
+{
+    // A refused Confirmar puts the focus on the date as the frame does (focar); the clerk types
+    // the whole date again and the field holds exactly that, whatever stood there before.
+    struct Antes {
+        const char* nome;
+        const char* digitado; // typed after Tab, before the refusal
+    };
+    const Antes antes[] = {
+        {"half a date", "1205"}, {"an impossible date", "31022019"}, {"no month", "00132019"}};
+    const auto registros = registers::registrosDoPrograma(*m_dm, [this] { return m_inst->pastaTabelas(); });
+    int datas = 0;
+    QStringList janelas;
+    for (const auto& [codigo, abrir] : registros)
+        comRegistro(codigo, [&](QWidget& janela) {
+            std::vector<registers::FrmRegistro*> secoes;
+            if (auto* f = dynamic_cast<registers::FrmRegistro*>(&janela))
+                secoes.push_back(f);
+            for (QDialog* d : janela.findChildren<QDialog*>())
+                if (auto* f = dynamic_cast<registers::FrmRegistro*>(d))
+                    secoes.push_back(f);
+            bool comData = false;
+            for (registers::FrmRegistro* f : secoes) {
+                f->escolherEntidade = [] { return std::optional<QString>(); };
+                f->escolherConsulta = [](const registers::Consulta&) { return std::optional<QString>(); };
+                QAbstractButton* incluir = f->botao(QStringLiteral("Incluir"));
+                if (incluir && incluir->isVisibleTo(f) && incluir->isEnabled())
+                    f->incluir();
+                else if (f->cds().isActive() && !f->cds().isEmpty())
+                    f->alterar();
+                if (!f->emEdicao())
+                    continue;
+                for (const registers::CampoRegistro& c : f->descritor().campos) {
+                    auto* e = qobject_cast<QLineEdit*>(f->campo(c.coluna));
+                    if (c.tipo != registers::TipoCampo::Data || !e || !e->isEnabled())
+                        continue;
+                    ++datas;
+                    comData = true;
+                    for (const Antes& a : antes) {
+                        SCOPED_TRACE(codigo.toStdString() + " " + c.coluna.toStdString() + ": " + a.nome);
+                        e->setFocus(Qt::TabFocusReason);
+                        QTest::keyClicks(e, QString::fromLatin1(a.digitado));
+                        f->focar(c.coluna);
+                        ASSERT_EQ(QApplication::focusWidget(), e);
+                        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("28022019"));
+                        EXPECT_EQ(e->displayText(), QStringLiteral("28/02/2019"));
+                    }
+                }
+            }
+            if (comData)
+                janelas << codigo;
+        });
+    // Every register window with a date in its edit area was tried.
+    EXPECT_GE(datas, 40) << janelas.join(u' ').toStdString();
+    EXPECT_GE(janelas.size(), 25) << janelas.join(u' ').toStdString();
+}
+
 TEST_F(GeometriaTelas, EveryPickerShowsReadableTitlesAndWholeRows)
 {
     struct Picker {

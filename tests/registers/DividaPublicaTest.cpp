@@ -3,6 +3,7 @@
 #include <memory>
 
 #include <QApplication>
+#include <QComboBox>
 #include <QLineEdit>
 #include <QTemporaryDir>
 #include <QTest>
@@ -51,24 +52,25 @@ protected:
 
     static registrostest::Amostra amostra()
     {
-        return {{QStringLiteral("NUMDOCUMENTO"), QStringLiteral("DOC-77")},
-                {QStringLiteral("TIPO"), QStringLiteral("01")},
-                {QStringLiteral("EMPRESA"), QStringLiteral("1")},
-                {QStringLiteral("LEI"), QStringLiteral("123/2018")},
-                {QStringLiteral("DTLEI"), QStringLiteral("10/12/2018")},
-                {QStringLiteral("OUTRO_TIPO"), QStringLiteral("OUTRA")},
-                {QStringLiteral("TIPOMOEDA"), QStringLiteral("1")},
-                {QStringLiteral("VALORAUTORIZADO"), QStringLiteral("50000,00")},
-                {QStringLiteral("VALORCONTRATADO"), QStringLiteral("48000,00")},
-                {QStringLiteral("QTDPARCELA"), QStringLiteral("24")},
-                {QStringLiteral("VALORPARCELA"), QStringLiteral("2000,00")},
-                {QStringLiteral("DTPRIMEIRAPARCELA"), QStringLiteral("01/05/2019")},
-                {QStringLiteral("CODIF"), QStringLiteral("5")},
-                {QStringLiteral("BANCO"), QStringLiteral("001")},
-                {QStringLiteral("CONTRATOTITULO"), QStringLiteral("2")},
-                {QStringLiteral("NUMINICIAL"), QStringLiteral("100")},
-                {QStringLiteral("DATAINSC"), QStringLiteral("15/03/2019")},
-                {QStringLiteral("SEQPRECATORIO"), QStringLiteral("7")}};
+        return {
+            {QStringLiteral("NUMDOCUMENTO"), QStringLiteral("DOC-77")},
+            {QStringLiteral("TIPO"), QStringLiteral("01")},
+            {QStringLiteral("EMPRESA"), QStringLiteral("1")},
+            {QStringLiteral("LEI"), QStringLiteral("123/2018")},
+            {QStringLiteral("DTLEI"), QStringLiteral("10/12/2018")},
+            {QStringLiteral("OUTRO_TIPO"), QStringLiteral("OUTRA")},
+            {QStringLiteral("TIPOMOEDA"), QStringLiteral("1")},
+            {QStringLiteral("VALORAUTORIZADO"), QStringLiteral("50000,00")},
+            {QStringLiteral("VALORCONTRATADO"), QStringLiteral("48000,00")},
+            {QStringLiteral("QTDPARCELA"), QStringLiteral("24")},
+            {QStringLiteral("VALORPARCELA"), QStringLiteral("2000,00")},
+            {QStringLiteral("DTPRIMEIRAPARCELA"), QStringLiteral("01/05/2019")},
+            {QStringLiteral("CODIF"), QStringLiteral("5")},
+            {QStringLiteral("BANCO"), QStringLiteral("001")},
+            {QStringLiteral("CONTRATOTITULO"), QStringLiteral("2 - Titulo da Dívida ou Letra do Tesouro")},
+            {QStringLiteral("NUMINICIAL"), QStringLiteral("100")},
+            {QStringLiteral("DATAINSC"), QStringLiteral("15/03/2019")},
+            {QStringLiteral("SEQPRECATORIO"), QStringLiteral("7")}};
     }
 
     QTemporaryDir m_pasta;
@@ -208,6 +210,69 @@ TEST_F(DividaPublica, IncludeLocksTheContractAndTheTitleChoiceClearsIt)
     EXPECT_TRUE(f.campo(QStringLiteral("NUMINICIAL"))->isEnabled());
 }
 
+TEST_F(DividaPublica, TheContractOrTitleChoiceShowsItsItemsAndStoresTheirCodes)
+{
+    struct Caso {
+        int item;
+        const char* codigo;
+        const char* contrato;   // typed where the choice opens the contract
+        const char* numInicial; // typed where it asks for the initial number
+    };
+    const Caso casos[] = {{0, "1", "0001/19", ""}, {1, "2", "", "100"}, {2, "0", "", ""}};
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.codigo);
+        executarSql("DELETE FROM VUVAD_DIVIDAPUBLICA WHERE NUMDOCUMENTO = 'DOC-77'");
+        port::RecordingMessageService msgs;
+        FrmDividaPublica f(*m_dm);
+        f.pastaTribunal = pasta();
+        f.FormShow();
+        auto* escolha = qobject_cast<QComboBox*>(f.campo(QStringLiteral("CONTRATOTITULO")));
+        ASSERT_NE(escolha, nullptr);
+        QStringList itens;
+        for (int i = 0; i < escolha->count(); ++i)
+            itens << escolha->itemText(i);
+        EXPECT_EQ(itens, (QStringList{QStringLiteral("1 - Contrato"),
+                                      QStringLiteral("2 - Titulo da Dívida ou Letra do Tesouro"),
+                                      QStringLiteral("0 - Nenhum")}));
+
+        f.incluir();
+        preencher(f, QStringLiteral("05"));
+        f.setTexto(QStringLiteral("CONTRATOTITULO"), {});
+        f.setTexto(QStringLiteral("NUMINICIAL"), {});
+        // Chosen as the clerk chooses: the rule of the choice runs.
+        escolha->setCurrentIndex(c.item);
+        emit escolha->activated(c.item);
+        EXPECT_EQ(f.campo(QStringLiteral("CONTRATO"))->isEnabled(), c.item == 0);
+        EXPECT_EQ(f.campo(QStringLiteral("NUMINICIAL"))->isEnabled(), c.item == 1);
+        f.setTexto(QStringLiteral("CONTRATO"), QString::fromLatin1(c.contrato));
+        f.setTexto(QStringLiteral("NUMINICIAL"), QString::fromLatin1(c.numInicial));
+        ASSERT_TRUE(f.confirmar()) << msgs.texts().join(u'|').toStdString();
+        EXPECT_EQ(valor("SELECT CONTRATOTITULO FROM VUVAD_DIVIDAPUBLICA WHERE NUMDOCUMENTO = 'DOC-77'"),
+                  QString::fromLatin1(c.codigo));
+
+        // The row shown again shows its item, and Alterar opens the contract for the contract.
+        FrmDividaPublica g(*m_dm);
+        g.pastaTribunal = pasta();
+        g.FormShow();
+        ASSERT_TRUE(g.cds().locate(QStringLiteral("NUMDOCUMENTO"), QStringLiteral("DOC-77")));
+        g.carregarCampos();
+        EXPECT_EQ(g.texto(QStringLiteral("CONTRATOTITULO")), itens.at(c.item));
+        g.alterar();
+        EXPECT_EQ(g.campo(QStringLiteral("CONTRATO"))->isEnabled(), c.item == 0);
+    }
+    // Left unchosen, the choice is still required.
+    port::RecordingMessageService msgs;
+    FrmDividaPublica f(*m_dm);
+    f.pastaTribunal = pasta();
+    f.FormShow();
+    f.incluir();
+    preencher(f, QStringLiteral("05"));
+    f.setTexto(QStringLiteral("NUMDOCUMENTO"), QStringLiteral("DOC-78"));
+    f.setTexto(QStringLiteral("CONTRATOTITULO"), {});
+    EXPECT_FALSE(f.confirmar());
+    EXPECT_EQ(msgs.texts(), QStringList{QStringLiteral("Campo \"Tipo Contrato/Titulo\" Obrigatório!!!")});
+}
+
 TEST_F(DividaPublica, AlterOpensTheContractOnlyForTheContractChoice)
 {
     executarSql("INSERT INTO VUVAD_DIVIDAPUBLICA (CODIGO, TIPO, EMPRESA, CONTRATOTITULO, CONTRATO)"
@@ -267,7 +332,7 @@ TEST_F(DividaPublica, ADateRefusedOnConfirmTakesTheDigitsTypedNext)
     };
     const Caso casos[] = {
         {"DTLEI", "", "10122018", "Campo \"Data da Lei\" Obrigatório!!!", "10/12/2018"},
-        {"DATAINSC", "15/03/    ", "2019", "Data inválida, favor redigitá-la.", "15/03/2019"},
+        {"DATAINSC", "15/03/    ", "28022019", "Data inválida, favor redigitá-la.", "28/02/2019"},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.coluna);

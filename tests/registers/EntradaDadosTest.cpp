@@ -14,6 +14,7 @@
 #include "ModuloComBanco.h"
 #include "port/MessageService.h"
 #include "registers/EditoresTribunal.h"
+#include "registers/FrmBcoNOficial.h"
 #include "registers/FrmCadResp.h"
 #include "registers/FrmConselhoReuniao.h"
 #include "registers/FrmDecretoLegislativo.h"
@@ -87,6 +88,13 @@ const Registro kReservas{[](core::TDM& dm) { return std::make_unique<TFrmRPPSRes
                           {QStringLiteral("VALORRESERVA"), QStringLiteral("1.000,00")},
                           {QStringLiteral("NUMDOC"), QStringLiteral("7")},
                           {QStringLiteral("NOMEARQ"), QStringLiteral("RESC_201806_00007.PDF")}}};
+const Registro kBanco{[](core::TDM& dm) { return std::make_unique<FrmBcoNOficial>(dm); },
+                      "VUVAD_BCONOF",
+                      {{QStringLiteral("MESANO"), QStringLiteral("03/2019")},
+                       {QStringLiteral("CODIGO_BANCO"), QStringLiteral("748")},
+                       {QStringLiteral("LEI_NUMERO"), QStringLiteral("45")},
+                       {QStringLiteral("ANOLEI"), QStringLiteral("2019")},
+                       {QStringLiteral("EMPRESA"), QStringLiteral("1")}}};
 // The grid-edited family: the column is typed into its cell of the bidding T9001.
 const Registro kAdesoes{[](core::TDM& dm) {
                             return std::make_unique<FrmEditorColunas>(dm, descritorCadastroLicitacao());
@@ -328,4 +336,77 @@ TEST_F(EntradaDados, NoKeyClosesTheEditLookOrPressesAButton)
     // Only the explicit buttons end the edit.
     EXPECT_TRUE(f.confirmar());
     EXPECT_EQ(valor("SELECT COUNT(*) FROM VUVAD_CONSREUNIAO"), QStringLiteral("1"));
+}
+
+TEST_F(EntradaDados, AValueRefusedOnConfirmIsTypedAgainWhole)
+{
+    // The clerk reaches the field with Tab and types; Confirmar refuses it with its message and
+    // the focus goes back to the field; the clerk types the whole value again, with no other
+    // key, and confirms. The row holds exactly the second value.
+    struct Caso {
+        const char* nome;
+        const Registro* registro;
+        const char* campo;
+        QString primeiro;
+        QString mensagem;
+        QString segundo;
+        QString gravado;
+    };
+    const Caso casos[] = {
+        {"meeting: half a date", &kReuniao, "DATAREUNIAO", QStringLiteral("1205"), kData,
+         QStringLiteral("28022019"), QStringLiteral("28/02/2019")},
+        {"meeting: an impossible date", &kReuniao, "DATAREUNIAO", QStringLiteral("31022019"), kData,
+         QStringLiteral("28022019"), QStringLiteral("28/02/2019")},
+        {"meeting: no such month", &kReuniao, "DATAREUNIAO", QStringLiteral("00132019"), kData,
+         QStringLiteral("01122019"), QStringLiteral("01/12/2019")},
+        {"debt balance: half a date", &kSaldoDivida, "DATAREF", QStringLiteral("1205"),
+         QStringLiteral("Data de Referencia Inválida!!!"), QStringLiteral("28022019"),
+         QStringLiteral("28/02/2019")},
+        {"debt balance: an impossible date", &kSaldoDivida, "DATAREF", QStringLiteral("31022019"),
+         QStringLiteral("Data de Referencia Inválida!!!"), QStringLiteral("28022019"),
+         QStringLiteral("28/02/2019")},
+        {"responsibles: part of a CPF", &kResponsaveis, "CPF", QStringLiteral("123456"),
+         QStringLiteral("CPF/CNPJ do Responsavel Inválido"), QStringLiteral("52998224725"),
+         QStringLiteral("529.982.247-25")},
+        {"bank: part of the month and year", &kBanco, "MESANO", QStringLiteral("032"), kNumero,
+         QStringLiteral("032019"), QStringLiteral("03/2019")},
+        {"bank: part of the bank's code", &kBanco, "CODIGO_BANCO", QStringLiteral("74"), kNumero,
+         QStringLiteral("748"), QStringLiteral("748")},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        const QString tabela = QString::fromLatin1(c.registro->tabela);
+        const QString coluna = QString::fromLatin1(c.campo);
+        executarSql(QStringLiteral("DELETE FROM %1").arg(tabela));
+        port::RecordingMessageService msgs;
+        std::unique_ptr<FrmRegistro> f = c.registro->criar(*m_dm);
+        f->escolherEntidade = [] { return std::optional<QString>(); };
+        f->escolherConsulta = [](const Consulta&) { return std::optional<QString>(); };
+        f->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(f.get()));
+        QApplication::setActiveWindow(f.get());
+        f->incluir();
+        registrostest::preencher(*f, c.registro->bom);
+        auto* e = qobject_cast<QLineEdit*>(f->campo(coluna));
+        ASSERT_NE(e, nullptr);
+        e->clear();
+        e->setFocus(Qt::TabFocusReason);
+        QTest::keyClicks(e, c.primeiro);
+
+        // Confirmar is clicked, so the field is left first, as the clerk leaves it.
+        msgs.clear();
+        QTest::mouseClick(f->BtnConfirma(), Qt::LeftButton);
+        EXPECT_TRUE(f->emEdicao());
+        EXPECT_EQ(msgs.texts(), QStringList{c.mensagem});
+        ASSERT_EQ(QApplication::focusWidget(), e);
+        QTest::keyClicks(QApplication::focusWidget(), c.segundo);
+
+        msgs.clear();
+        QTest::mouseClick(f->BtnConfirma(), Qt::LeftButton);
+        EXPECT_FALSE(f->emEdicao()) << msgs.texts().join(u'|').toStdString();
+        EXPECT_EQ(valor(QStringLiteral("SELECT %1 FROM %2").arg(coluna, tabela)), c.gravado);
+        EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM %1").arg(tabela)), QStringLiteral("1"));
+        f->fechar();
+        f->fechar();
+    }
 }

@@ -16,6 +16,7 @@
 
 #include <limits>
 
+#include <QApplication>
 #include <QComboBox>
 #include <QElapsedTimer>
 #include <QFile>
@@ -369,6 +370,52 @@ TEST_F(ImportarBaixas, WindowMarksByCellAndSheetAndImportsTheTotals)
     msgs.clear();
     EXPECT_FALSE(j.importar());
     EXPECT_EQ(baixas("VUVAD_BXDIVTRIB WHERE CODINSC = 601"), 1);
+}
+
+TEST_F(ImportarBaixas, AMovementDateRefusedIsTypedAgainWhole)
+{
+    // "Data de Movimento inválida!!!" puts the focus on the date it refused; the clerk types the
+    // whole date again and searches.
+    executarSql("INSERT INTO VUVAD_INSCDIVTRIB (CODIGO, DATAINSCRICAO, ANOREF, CODRE, TIPO, VALOR, EMPRESA)"
+                " VALUES (602, '2019-01-02', '2017', '1112.02.0.3.00.00.00.00', '2', 900, 1)");
+    struct Caso {
+        const char* campo;
+        const char* de;
+        const char* ate;
+    };
+    const Caso casos[] = {{"EdDataIni", "31022019", "31032019"}, {"EdDataFim", "01032019", "3103"}};
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.campo);
+        CanalFalso canal;
+        canal.resposta = pacoteCanceladas();
+        port::RecordingMessageService msgs;
+        FrmImportarGresk j(*m_dm, Destino::tributario());
+        j.canal = [&]() -> core::CanalDataSnap& { return canal; };
+        j.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&j));
+        QApplication::setActiveWindow(&j);
+        j.FormShow();
+        j.CbSituacao()->setCurrentIndex(1); // Cancelada
+        for (const auto& [nome, texto] : {std::pair{"EdDataIni", c.de}, std::pair{"EdDataFim", c.ate}}) {
+            QLineEdit* e = j.edit(QString::fromLatin1(nome));
+            e->setFocus(Qt::TabFocusReason);
+            QTest::keyClicks(e, QString::fromLatin1(texto));
+        }
+        j.pesquisar();
+        EXPECT_EQ(msgs.texts(), QStringList{QStringLiteral("Data de Movimento inválida!!!")});
+        EXPECT_TRUE(canal.chamadas.empty());
+        QLineEdit* recusada = j.edit(QString::fromLatin1(c.campo));
+        ASSERT_EQ(QApplication::focusWidget(), recusada);
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("15032019"));
+        msgs.clear();
+        j.pesquisar();
+        EXPECT_TRUE(msgs.texts().isEmpty()) << msgs.texts().join(u'|').toStdString();
+        ASSERT_EQ(canal.chamadas.size(), 1u);
+        EXPECT_EQ(recusada->text(), QStringLiteral("15/03/2019"));
+        EXPECT_EQ(canal.chamadas[0].entradas.at(QString::fromLatin1(c.campo) == u"EdDataIni" ? 4 : 5),
+                  QVariant(QStringLiteral("15/03/2019")));
+        j.hide();
+    }
 }
 
 TEST_F(ImportarBaixas, WindowSearchNeedsAnInscriptionAndBothCodesAreInTheTree)

@@ -20,8 +20,9 @@ DescritorRegistro descritorRPPSAval()
         QStringLiteral("Digitação do RPPS Avaliação Trimestral e Semestral dos Investimentos"),
         &core::TDM::CDSRPPSAval);
     CampoRegistro tipo{QStringLiteral("TIPOPER"), TipoCampo::Combo, QStringLiteral("Tipo de Período")};
-    tipo.itens = {QStringLiteral("1 - Trimestral"), QStringLiteral("2 - Semestral")};
-    tipo.codigos = {QStringLiteral("1"), QStringLiteral("2")};
+    // The empty third item stores nothing, and the save refuses the row without its type.
+    tipo.itens = {QStringLiteral("1 - Trimestral"), QStringLiteral("2 - Semestral"), QString()};
+    tipo.codigos = {QStringLiteral("1"), QStringLiteral("2"), QString()};
     CampoRegistro periodo{QStringLiteral("PERREF"), TipoCampo::Combo,
                           QStringLiteral("Período de Referência")};
     periodo.itens = periodosDoTipo(QStringLiteral("1"));
@@ -62,8 +63,13 @@ TFrmRPPSAval::TFrmRPPSAval(core::TDM& dm, QWidget* parent)
 
 void TFrmRPPSAval::mudouTipoPeriodo()
 {
+    // The empty type leaves the references as they are.
+    const QString tipo = texto(QStringLiteral("TIPOPER"));
+    if (tipo.trimmed().isEmpty() &&
+        qobject_cast<QComboBox*>(campo(QStringLiteral("TIPOPER")))->currentIndex() >= 0)
+        return;
     auto* periodo = qobject_cast<QComboBox*>(campo(QStringLiteral("PERREF")));
-    const QStringList itens = periodosDoTipo(texto(QStringLiteral("TIPOPER")));
+    const QStringList itens = periodosDoTipo(tipo);
     periodo->clear();
     for (qsizetype i = 0; i < itens.size(); ++i)
         periodo->addItem(itens.at(i), QString::number(i + 1));

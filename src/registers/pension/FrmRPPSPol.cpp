@@ -9,8 +9,10 @@ DescritorRegistro descritorRPPSPol()
     DescritorRegistro d = descritorEntidadeMesAno(
         QStringLiteral("Digitação do RPPS Política Anual de Investimento"), &core::TDM::CDSRPPSPol);
     CampoRegistro tipo{QStringLiteral("TIPODOC"), TipoCampo::Combo, QStringLiteral("Tipo Doc")};
-    tipo.itens = {QStringLiteral("1 - Política Anual"), QStringLiteral("2 - Revisão da Política Anual")};
-    tipo.codigos = {QStringLiteral("1"), QStringLiteral("2")};
+    // The empty third item stores nothing, and the save refuses the row without its type.
+    tipo.itens = {QStringLiteral("1 - Política Anual"), QStringLiteral("2 - Revisão da Política Anual"),
+                  QString()};
+    tipo.codigos = {QStringLiteral("1"), QStringLiteral("2"), QString()};
     d.campos.insert(
         d.campos.end(),
         {tipo, CampoRegistro{QStringLiteral("DATADOC"), TipoCampo::Data, QStringLiteral("Data Documento")},

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 
 #include <QApplication>
@@ -117,6 +118,69 @@ TEST_F(Documentos, PeriodTypeRebuildsAndClearsTheReference)
     // the column) and nothing reaches the table.
     EXPECT_ANY_THROW(f->confirmar());
     EXPECT_EQ(valor(QStringLiteral("SELECT TIPOPER || PERREF FROM VUVAD_RPPS_AVAL")), QStringLiteral("13"));
+}
+
+TEST_F(Documentos, TheTypeListsEndWithAnEmptyItemThatTheSaveRefuses)
+{
+    struct Caso {
+        const char* nome;
+        std::function<std::unique_ptr<FrmRegistro>()> abrir;
+        const char* tabela;
+        const char* coluna;
+        const registrostest::Amostra* amostra;
+        QStringList itens;
+    };
+    const Caso casos[] = {
+        {"policy",
+         [this] { return std::unique_ptr<FrmRegistro>(abrir<TFrmRPPSPol>()); },
+         "VUVAD_RPPS_POL",
+         "TIPODOC",
+         &kPolitica,
+         {QStringLiteral("1 - Política Anual"), QStringLiteral("2 - Revisão da Política Anual"), QString()}},
+        {"evaluation",
+         [this] { return std::unique_ptr<FrmRegistro>(abrir<TFrmRPPSAval>()); },
+         "VUVAD_RPPS_AVAL",
+         "TIPOPER",
+         &kAvaliacao,
+         {QStringLiteral("1 - Trimestral"), QStringLiteral("2 - Semestral"), QString()}},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        const QString tabela = QString::fromLatin1(c.tabela);
+        const QString coluna = QString::fromLatin1(c.coluna);
+        executarSql(QStringLiteral("DELETE FROM %1").arg(tabela));
+        port::RecordingMessageService msgs;
+        std::unique_ptr<FrmRegistro> f = c.abrir();
+        auto* tipo = qobject_cast<QComboBox*>(f->campo(coluna));
+        ASSERT_NE(tipo, nullptr);
+        QStringList itens;
+        for (int i = 0; i < tipo->count(); ++i)
+            itens << tipo->itemText(i);
+        EXPECT_EQ(itens, c.itens);
+
+        // The empty item stores nothing: the save refuses the row without its type.
+        f->incluir();
+        registrostest::preencher(*f, *c.amostra);
+        tipo->setCurrentIndex(2);
+        emit tipo->activated(2);
+        EXPECT_ANY_THROW(f->confirmar());
+        EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM %1").arg(tabela)), QStringLiteral("0"));
+
+        // The first item stores its code, and the row shown again shows it.
+        f->cds().cancel();
+        f->cds().cancelUpdates();
+        f->FormShow();
+        f->incluir();
+        registrostest::preencher(*f, *c.amostra);
+        tipo->setCurrentIndex(0);
+        emit tipo->activated(0);
+        if (c.amostra == &kAvaliacao)
+            f->setTexto(QStringLiteral("PERREF"), QStringLiteral("4 - Trimestre"));
+        ASSERT_TRUE(f->confirmar()) << msgs.texts().join(u'|').toStdString();
+        EXPECT_EQ(valor(QStringLiteral("SELECT %1 FROM %2").arg(coluna, tabela)), QStringLiteral("1"));
+        ASSERT_TRUE(registrostest::acharLinha(*f, *c.amostra));
+        EXPECT_EQ(f->texto(coluna), c.itens.front());
+    }
 }
 
 TEST_F(Documentos, AttachNamesOfTheThreeRegisters)
