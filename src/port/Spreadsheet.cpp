@@ -620,9 +620,9 @@ void lerXlsx(Spreadsheet& planilha, const QString& path)
                     texto = semEscapes(valor);
                 } else if (tipo == u"inlineStr" || tipo == u"e") {
                     texto = valor;
-                } else if (tipo == u"d") {
+                } else if (tipo == u"d" && !valor.isEmpty()) {
                     // A date as its ISO text (SheetJS writes them so): its serial, as every other
-                    // date of an .xlsx reads.
+                    // date of an .xlsx reads; an empty one, as an empty number, is an empty cell.
                     const std::optional<double> serial = serialDaData(valor.trimmed(), partes.data1904);
                     if (!serial)
                         throw ilegivel(path, QStringLiteral("a célula \"%1\" tem uma data inválida (\"%2\")")
