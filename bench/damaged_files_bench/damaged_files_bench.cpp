@@ -578,7 +578,8 @@ int main(int argc, char** argv)
     const Tally writers = xlsBitFlips(
         "xls of writers",
         {QStringLiteral("libreoffice.xls"), QStringLiteral("gnumeric.xls"),
-         QStringLiteral("gnumeric_biff5.xls"), QStringLiteral("xlwt.xls"), QStringLiteral("writeexcel.xls")},
+         QStringLiteral("gnumeric_biff5.xls"), QStringLiteral("xlwt.xls"), QStringLiteral("writeexcel.xls"),
+         QStringLiteral("grafico_primeiro.xls"), QStringLiteral("perl_antigo_ultimas.xls")},
         rounds, random, folder, [&](const QByteArray& b) { return qsizetype(random() % quint32(b.size())); });
     const Tally hostile = hostileWorkbooks(rounds, random, folder);
 

@@ -7,9 +7,12 @@
 #include <set>
 #include <vector>
 
+#include <QDate>
 #include <QFile>
 #include <QFileInfo>
 #include <QIODevice>
+#include <QStringList>
+#include <QTime>
 #include <QXmlStreamReader>
 
 #include <zip.h>
@@ -252,40 +255,194 @@ void ParteZip::checar(const QXmlStreamReader& xml)
                        QStringLiteral("a parte \"%1\" está corrompida (%2)").arg(m_nome, xml.errorString()));
 }
 
-// The part of the first worksheet, from the workbook and its relationships.
-QString parteDaPrimeiraPlanilha(Zip& zip)
+// The part a relationship's target names: a relative target from the folder of the part that
+// holds the relationship (`origem`, empty for the package itself), an absolute one from the
+// package's root; "." and ".." are resolved, and ".." at the root stays there.
+QString parteDoAlvo(const QString& origem, const QString& alvo)
 {
-    QString rid;
+    QStringList caminho;
+    if (!alvo.startsWith(u'/'))
+        caminho = origem.split(u'/').mid(0, origem.count(u'/'));
+    for (const QString& passo : alvo.split(u'/', Qt::SkipEmptyParts)) {
+        if (passo == u"..") {
+            if (!caminho.isEmpty())
+                caminho.removeLast();
+        } else if (passo != u".") {
+            caminho.append(passo);
+        }
+    }
+    return caminho.join(u'/');
+}
+
+// A relationship: the part it names and the last word of its type ("worksheet", "chartsheet",
+// "sharedStrings", "officeDocument"), which the transitional and the strict forms share.
+struct Relacao {
+    QString parte;
+    QString tipo;
+};
+
+// The relationships of the part `origem` (the package's own when empty), by their Id: none when
+// the part has no relationships part. Links to outside the package are left out.
+std::map<QString, Relacao> relacoesDe(Zip& zip, const QString& origem)
+{
+    const qsizetype barra = origem.lastIndexOf(u'/');
+    const QString nome =
+        origem.left(barra + 1) + QStringLiteral("_rels/") + origem.mid(barra + 1) + QStringLiteral(".rels");
+    std::map<QString, Relacao> relacoes;
+    if (!zip.tem(nome))
+        return relacoes;
+    ParteZip parte(zip, nome);
+    QXmlStreamReader xml(&parte);
+    while (!xml.atEnd()) {
+        if (xml.readNext() != QXmlStreamReader::StartElement || xml.name() != u"Relationship")
+            continue;
+        const QXmlStreamAttributes a = xml.attributes();
+        if (a.value(QLatin1String("TargetMode")) == u"External")
+            continue;
+        const QStringView tipo = a.value(QLatin1String("Type"));
+        relacoes.emplace(a.value(QLatin1String("Id")).toString(),
+                         Relacao{parteDoAlvo(origem, a.value(QLatin1String("Target")).toString()),
+                                 tipo.mid(tipo.lastIndexOf(u'/') + 1).toString()});
+    }
+    parte.checar(xml);
+    return relacoes;
+}
+
+// The parts of the workbook that the reader takes, found through the relationships.
+struct PartesDoLivro {
+    QString planilha;      // the first worksheet
+    QString textos;        // the shared texts, when the workbook has them
+    bool data1904 = false; // dates counted from 1904 rather than from 1900
+};
+
+// Where each part stands. The workbook is the package's main document; its first worksheet is
+// the first of its sheets that is a worksheet (Excel's WorkSheets(1)): chart, dialog and macro
+// sheets are passed over. A package without relationships of its own, or whose workbook names
+// no shared texts, as some hand-made files are, keeps them where every writer puts them.
+PartesDoLivro partesDoLivro(Zip& zip)
+{
+    QString livro = QStringLiteral("xl/workbook.xml");
+    for (const auto& [id, r] : relacoesDe(zip, QString())) {
+        if (r.tipo == u"officeDocument") {
+            livro = r.parte;
+            break;
+        }
+    }
+    PartesDoLivro partes;
+    std::vector<QString> folhas; // the relationships of the sheets, in the workbook's order
     {
-        ParteZip parte(zip, QStringLiteral("xl/workbook.xml"));
+        ParteZip parte(zip, livro);
         QXmlStreamReader xml(&parte);
-        while (!xml.atEnd() && rid.isEmpty()) {
-            if (xml.readNext() == QXmlStreamReader::StartElement && xml.name() == u"sheet") {
+        while (!xml.atEnd()) {
+            if (xml.readNext() != QXmlStreamReader::StartElement)
+                continue;
+            if (xml.name() == u"sheet") {
+                folhas.emplace_back();
                 for (const QXmlStreamAttribute& a : xml.attributes())
                     if (a.name() == u"id")
-                        rid = a.value().toString();
+                        folhas.back() = a.value().toString();
+            } else if (xml.name() == u"workbookPr") {
+                const QStringView d = xml.attributes().value(QLatin1String("date1904"));
+                partes.data1904 = d == u"1" || d == u"true";
             }
         }
         parte.checar(xml);
     }
-    if (rid.isEmpty())
+    if (folhas.empty())
         throw ilegivel(zip.path(), QStringLiteral("a pasta de trabalho não tem planilhas"));
-    ParteZip parte(zip, QStringLiteral("xl/_rels/workbook.xml.rels"));
-    QXmlStreamReader xml(&parte);
-    QString alvo;
-    while (!xml.atEnd() && alvo.isEmpty()) {
-        if (xml.readNext() == QXmlStreamReader::StartElement && xml.name() == u"Relationship" &&
-            xml.attributes().value(QLatin1String("Id")) == rid)
-            alvo = xml.attributes().value(QLatin1String("Target")).toString();
+    const std::map<QString, Relacao> relacoes = relacoesDe(zip, livro);
+    for (const QString& id : folhas) {
+        const auto r = relacoes.find(id);
+        if (id.isEmpty() || r == relacoes.end())
+            throw ilegivel(zip.path(), QStringLiteral("a primeira planilha não foi encontrada"));
+        const QString& tipo = r->second.tipo;
+        if (tipo != u"chartsheet" && tipo != u"dialogsheet" && tipo != u"xlMacrosheet" &&
+            tipo != u"xlIntlMacrosheet") {
+            partes.planilha = r->second.parte;
+            break;
+        }
     }
-    parte.checar(xml);
-    if (alvo.isEmpty())
-        throw ilegivel(zip.path(), QStringLiteral("a primeira planilha não foi encontrada"));
-    return alvo.startsWith(u'/') ? alvo.mid(1) : QStringLiteral("xl/") + alvo;
+    if (partes.planilha.isEmpty())
+        throw spreadsheetWithoutWorksheet(zip.path());
+    partes.textos = parteDoAlvo(livro, QStringLiteral("sharedStrings.xml"));
+    for (const auto& [id, r] : relacoes) {
+        if (r.tipo == u"sharedStrings") {
+            partes.textos = r.parte;
+            break;
+        }
+    }
+    return partes;
 }
 
-// The texts of <t> under the current element (a shared text or an inline one), phonetic
-// runs left out.
+// The character of the four hexadecimal digits of an escape, none when they are not such digits.
+std::optional<QChar> caractereDoEscape(QStringView digitos)
+{
+    char16_t codigo = 0;
+    for (const QChar c : digitos) {
+        const char16_t d = c.unicode();
+        const int valor = d >= u'0' && d <= u'9'   ? d - u'0'
+                          : d >= u'a' && d <= u'f' ? d - u'a' + 10
+                          : d >= u'A' && d <= u'F' ? d - u'A' + 10
+                                                   : -1;
+        if (valor < 0)
+            return std::nullopt;
+        codigo = char16_t(codigo * 16 + valor);
+    }
+    return QChar(codigo);
+}
+
+// A text as it stands in the file with its escaped characters decoded: Excel writes a carriage
+// return (which XML would read as a bare line break) and the control characters as _xHHHH_, and
+// the underscore that starts such a text of the cell's own as _x005F_ ("_x005F_x0041_" is the
+// text "_x0041_").
+QString semEscapes(const QString& texto)
+{
+    if (!texto.contains(u"_x", Qt::CaseInsensitive))
+        return texto;
+    QString r;
+    r.reserve(texto.size());
+    for (qsizetype i = 0; i < texto.size(); ++i) {
+        const QStringView resto = QStringView(texto).mid(i);
+        std::optional<QChar> c;
+        if (resto.size() >= 7 && resto.startsWith(u"_x", Qt::CaseInsensitive) && resto[6] == u'_')
+            c = caractereDoEscape(resto.mid(2, 4));
+        r += c ? *c : texto[i];
+        if (c)
+            i += 6;
+    }
+    return r;
+}
+
+// The serial number of an ISO 8601 date, with or without its time ("2024-01-11",
+// "2024-01-11T08:30:00.000Z"), in the workbook's date system, as Excel keeps dates: the days
+// from its day 0 and the time as their fraction. The time zone, which Excel's dates do not have,
+// is left out. None for a text that is no such date.
+std::optional<double> serialDaData(QStringView texto, bool data1904)
+{
+    const qsizetype t = texto.indexOf(u'T');
+    const QDate dia = QDate::fromString(texto.left(t).toString(), Qt::ISODate);
+    if (!dia.isValid())
+        return std::nullopt;
+    double fracao = 0;
+    if (t >= 0) {
+        QStringView hora = texto.mid(t + 1);
+        if (hora.endsWith(u'Z'))
+            hora.chop(1);
+        else if (const qsizetype zona = std::max(hora.lastIndexOf(u'+'), hora.lastIndexOf(u'-')); zona >= 0)
+            hora.truncate(zona);
+        const QTime h = QTime::fromString(hora.toString(), Qt::ISODateWithMs);
+        if (!h.isValid())
+            return std::nullopt;
+        fracao = h.msecsSinceStartOfDay() / 86'400'000.0;
+    }
+    // Excel's 1900 system counts a 29 February 1900 that never was: from 1 March 1900 its days
+    // run one ahead of the calendar's.
+    const QDate zero = data1904 ? QDate(1904, 1, 1) : QDate(1899, 12, dia < QDate(1900, 3, 1) ? 31 : 30);
+    return double(zero.daysTo(dia)) + fracao;
+}
+
+// The texts of <t> under the current element (a shared text or an inline one), each with its
+// escapes decoded, phonetic runs left out.
 QString textoRico(QXmlStreamReader& xml)
 {
     QString texto;
@@ -297,7 +454,7 @@ QString textoRico(QXmlStreamReader& xml)
             if (xml.name() == u"rPh")
                 ++foneticos;
             else if (xml.name() == u"t" && foneticos == 0)
-                texto += xml.readElementText();
+                texto += semEscapes(xml.readElementText());
         } else if (tipo == QXmlStreamReader::EndElement) {
             if (xml.name() == u"rPh")
                 --foneticos;
@@ -315,10 +472,9 @@ QString textoRico(QXmlStreamReader& xml)
                              .arg(kMaxCelulas));
 }
 
-std::vector<QString> textosCompartilhados(Zip& zip)
+std::vector<QString> textosCompartilhados(Zip& zip, const QString& nome)
 {
     std::vector<QString> textos;
-    const QString nome = QStringLiteral("xl/sharedStrings.xml");
     if (!zip.tem(nome))
         return textos;
     ParteZip parte(zip, nome);
@@ -376,9 +532,9 @@ bool referencia(QStringView ref, int& linha, int& coluna)
 void lerXlsx(Spreadsheet& planilha, const QString& path)
 {
     Zip zip(path);
-    const QString nome = parteDaPrimeiraPlanilha(zip);
-    const std::vector<QString> compartilhados = textosCompartilhados(zip);
-    ParteZip parte(zip, nome);
+    const PartesDoLivro partes = partesDoLivro(zip);
+    const std::vector<QString> compartilhados = textosCompartilhados(zip, partes.textos);
+    ParteZip parte(zip, partes.planilha);
     QXmlStreamReader xml(&parte);
     int linhaAtual = 0;
     int colunaSeguinte = 1;
@@ -460,8 +616,18 @@ void lerXlsx(Spreadsheet& planilha, const QString& path)
                             path,
                             QStringLiteral("a célula da linha %1 aponta um texto que não existe").arg(linha));
                     texto = compartilhados[std::size_t(i)];
-                } else if (tipo == u"str" || tipo == u"inlineStr" || tipo == u"e") {
+                } else if (tipo == u"str") {
+                    texto = semEscapes(valor);
+                } else if (tipo == u"inlineStr" || tipo == u"e") {
                     texto = valor;
+                } else if (tipo == u"d" && !valor.isEmpty()) {
+                    // A date as its ISO text (SheetJS writes them so): its serial, as every other
+                    // date of an .xlsx reads; an empty one, as an empty number, is an empty cell.
+                    const std::optional<double> serial = serialDaData(valor.trimmed(), partes.data1904);
+                    if (!serial)
+                        throw ilegivel(path, QStringLiteral("a célula \"%1\" tem uma data inválida (\"%2\")")
+                                                 .arg(spreadsheetCellName(linha, coluna), valor));
+                    texto = spreadsheetNumberText(*serial);
                 } else if (tipo == u"b") {
                     texto = valor.trimmed() == u"1" ? QStringLiteral("True") : QStringLiteral("False");
                 } else {
@@ -502,6 +668,13 @@ SpreadsheetError spreadsheetFormulaWithoutResult(const QString& path, int row, i
             : QStringLiteral("a fórmula da célula \"%1\" resulta no erro %2; corrija-a no Excel ou em outro "
                              "programa de planilhas e salve a planilha novamente")
                   .arg(celula, error));
+}
+
+SpreadsheetError spreadsheetWithoutWorksheet(const QString& path)
+{
+    return spreadsheetUnreadable(path,
+                                 QStringLiteral("a pasta de trabalho não tem nenhuma planilha de dados, só "
+                                                "gráficos, macros ou caixas de diálogo"));
 }
 
 void storeSpreadsheetCell(Spreadsheet& sheet, int row, int column, const QString& text, const QString& path)

@@ -20,8 +20,10 @@ private:
 };
 
 // The first worksheet of an Excel workbook, read whole when opened: the Office Open XML form
-// (.xlsx, a zip of XML parts) or the older binary form (.xls, BIFF8 or BIFF5, read record by
-// record by our own code). Each cell is the text of its value as the spreadsheet program hands it
+// (.xlsx, a zip of XML parts found through their relationships) or the older binary form (.xls,
+// BIFF8 or BIFF5, read record by record by our own code). The first worksheet is Excel's
+// WorkSheets(1): chart, macro and dialog sheets before it are passed over, and a workbook without
+// a worksheet is refused. Each cell is the text of its value as the spreadsheet program hands it
 // to a text field: texts as they stand, whole numbers without decimals ("7"), other numbers with
 // the Brazilian decimal comma ("1,5"), booleans as "True" / "False". In an .xls, besides:
 // - a number whose format shows a date or a time of day reads as dd/mm/yyyy, dd/mm/yyyy hh:mm:ss
@@ -35,7 +37,10 @@ private:
 //   -1.25 reads "-30:00:00" under "[h]:mm"). A format that shows a date as well reads as a date
 //   and time;
 // - an error value typed in a cell reads as the program shows it ("#N/A").
-// An .xlsx keeps dates and times as their serial numbers. A formula cell is the result the file
+// An .xlsx keeps dates and times as their serial numbers, a date written as its ISO text (a cell
+// of type d) too, in the workbook's date system (from 1900 or 1904); the characters it keeps
+// escaped (a carriage return as _x000D_, an underscore that starts such a text as _x005F_) read
+// decoded. A formula cell is the result the file
 // keeps for it; one whose result the file does not keep (or keeps as an error value, in an .xls)
 // is refused, naming the cell. Nothing is ever written to the file. A damaged workbook is
 // refused, never read in part: a zip part whose CRC or size does not match, cell references

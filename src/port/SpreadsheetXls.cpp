@@ -47,6 +47,7 @@ enum Registro : quint16 {
     kMulrk = 0x00BD,
     kMulblank = 0x00BE,
     kRstring = 0x00D6,
+    kWsbool = 0x0081,
     kXf = 0x00E0,
     kSst = 0x00FC,
     kLabelsst = 0x00FD,
@@ -564,6 +565,29 @@ double numeroRk(quint32 rk)
     return (rk & 0x01) ? v / 100 : v;
 }
 
+// A sheet of the workbook's list: where its BOF stands, and its kind as the list gives it.
+struct FolhaDaLista {
+    qsizetype inicio;
+    quint8 tipo; // 0 a worksheet (or a dialog sheet), 1 a macro sheet, 2 a chart, 6 a module
+};
+
+// The type a sheet's BOF gives for each kind of the list; none for a kind the format lacks.
+std::optional<quint16> tipoDoBof(quint8 tipoDaLista)
+{
+    switch (tipoDaLista) {
+    case 0:
+        return 0x0010;
+    case 1:
+        return 0x0040;
+    case 2:
+        return 0x0020;
+    case 6:
+        return 0x0006;
+    default:
+        return std::nullopt;
+    }
+}
+
 // What the workbook's own records tell of its sheets and cells.
 struct Livro {
     bool biff8 = true;
@@ -572,7 +596,7 @@ struct Livro {
     std::vector<QString> textos;         // the shared texts of a BIFF8 workbook
     std::vector<quint16> formatoDoXf;    // the number format of each cell format
     std::map<quint16, Formato> formatos; // the number formats the workbook writes out
-    std::vector<qsizetype> planilhas;    // where each sheet of the list begins, in its order
+    std::vector<FolhaDaLista> planilhas; // the sheets of the list, in its order
 
     // A number cell's text, by its cell format: a date or a time where its format shows one.
     QString numero(double valor, quint16 xf) const
@@ -653,7 +677,7 @@ Livro lerLivro(const Fluxo& fluxo, const QString& path)
         case kBoundsheet:
             if (r.tamanho < 8)
                 fluxo.danificado(QStringLiteral("a lista das planilhas não confere"), pos);
-            livro.planilhas.push_back(qsizetype(u32(b, r.dados)));
+            livro.planilhas.push_back({qsizetype(u32(b, r.dados)), quint8(b[r.dados + 5])});
             break;
         case kCodepage:
             exigir(r.tamanho == 2);
@@ -688,7 +712,7 @@ Livro lerLivro(const Fluxo& fluxo, const QString& path)
         throw spreadsheetUnreadable(path, QStringLiteral("a pasta de trabalho não tem planilhas"));
     // The sheets follow the workbook's records in the list's order: a first sheet elsewhere is
     // one whose entry in the list was lost (the next one would be read in its place).
-    if (livro.planilhas.front() != r.dados + r.tamanho)
+    if (livro.planilhas.front().inicio != r.dados + r.tamanho)
         fluxo.danificado(QStringLiteral("a lista das planilhas não confere com as planilhas que seguem"),
                          r.dados + r.tamanho);
     if (!livro.biff8)
@@ -713,6 +737,7 @@ struct Planilha {
     std::vector<quint32> celulas;                              // every cell, empty ones included
     qsizetype fim = 0;                                         // where the records after its EOF begin
     bool tabelaDinamica = false;                               // it holds a pivot table (SXVIEW)
+    bool dialogo = false;                                      // a dialog sheet (WSBOOL's fDialog)
     std::map<quint32, qsizetype> suspeitos; // row: the place of the first record taken for a cell's there
 };
 
@@ -873,16 +898,25 @@ Planilha lerPlanilha(const Fluxo& fluxo, qsizetype inicio, const Livro& livro, S
         const quint32 linha = r.tamanho >= 4 ? u16(b, d) : 0;
         const quint32 coluna = r.tamanho >= 4 ? u16(b, d + 2) : 0;
         switch (dimensoesAntigas ? quint16(kDimensions) : r.tipo) {
-        case kDimensions:
+        case kDimensions: {
             if (p.linhas)
                 fluxo.danificado(QStringLiteral("a planilha declara suas dimensões duas vezes"), pos);
             exigir(r.tamanho == (livro.biff8 ? 14 : 10));
+            // The old record gives the last row and the last column themselves, the usual one
+            // the row and the column past them.
+            const quint32 alem = dimensoesAntigas ? 1 : 0;
             p.linhas = livro.biff8 ? std::pair{u32(b, d), u32(b, d + 4)}
-                                   : std::pair<quint32, quint32>{u16(b, d), u16(b, d + 2)};
-            p.colunas = {u16(b, d + (livro.biff8 ? 8 : 4)), u16(b, d + (livro.biff8 ? 10 : 6))};
-            if (p.linhas->first > p.linhas->second || p.linhas->second > 65536 ||
-                p.colunas.first > p.colunas.second || p.colunas.second > 256)
+                                   : std::pair<quint32, quint32>{u16(b, d), u16(b, d + 2) + alem};
+            const quint16 primeira = u16(b, d + (livro.biff8 ? 8 : 4));
+            const quint32 alemDaUltima = u16(b, d + (livro.biff8 ? 10 : 6)) + alem;
+            if (p.linhas->first > p.linhas->second || p.linhas->second > 65536 || primeira > alemDaUltima ||
+                alemDaUltima > 256)
                 fluxo.danificado(QStringLiteral("as dimensões da planilha são inválidas"), pos);
+            p.colunas = {primeira, quint16(alemDaUltima)};
+            break;
+        }
+        case kWsbool:
+            p.dialogo = r.tamanho >= 2 && (u16(b, d) & 0x0010) != 0;
             break;
         case kRow:
             exigir(r.tamanho == 16);
@@ -1060,11 +1094,35 @@ void readXls(const QString& path, Spreadsheet& folha)
                                         .arg(arquivo.size()));
     const Fluxo fluxo(path, Composto(path, arquivo.readAll()).livro());
     const Livro livro = lerLivro(fluxo, path);
-    Planilha p = lerPlanilha(fluxo, livro.planilhas.front(), livro, folha, path);
+    const QByteArray& b = fluxo.bytes();
+    // The first worksheet of the list, as Excel's WorkSheets(1): the charts, macro sheets and
+    // modules before it are passed over, and so are dialog sheets, worksheets marked as dialogs,
+    // which hold no cell. Each sheet passed over must begin with the BOF of its kind: one bit
+    // flipped in a kind would have the converter read the wrong sheet.
+    std::optional<Planilha> lida;
+    for (const FolhaDaLista& f : livro.planilhas) {
+        const Fluxo::Lido bof = fluxo.em(f.inicio);
+        const std::optional<quint16> esperado = tipoDoBof(f.tipo);
+        if (!esperado || (bof.tipo == kBof && (bof.tamanho < 4 || u16(b, bof.dados + 2) != *esperado)) ||
+            (f.tipo != 0 && bof.tipo != kBof))
+            fluxo.danificado(QStringLiteral("a lista das planilhas não confere com as planilhas que seguem"),
+                             f.inicio);
+        if (f.tipo != 0)
+            continue;
+        Planilha p = lerPlanilha(fluxo, f.inicio, livro, folha, path);
+        if (!p.dialogo) {
+            lida = std::move(p);
+            break;
+        }
+        if (!p.celulas.empty())
+            planilhaDanificada(path, QStringLiteral("uma caixa de diálogo da pasta de trabalho tem células"));
+    }
+    if (!lida)
+        throw spreadsheetWithoutWorksheet(path);
+    Planilha& p = *lida;
     // The sheet's EOF is followed by another sheet of the list, or ends the stream (some writers
     // fill it up with zeros): an EOF damaged into being would leave the sheet's last rows unread.
-    const QByteArray& b = fluxo.bytes();
-    if (std::ranges::find(livro.planilhas, p.fim) == livro.planilhas.end() &&
+    if (std::ranges::find(livro.planilhas, p.fim, &FolhaDaLista::inicio) == livro.planilhas.end() &&
         !std::all_of(b.begin() + p.fim, b.end(), [](char c) { return c == 0; }))
         fluxo.danificado(QStringLiteral("a primeira planilha acaba antes dos seus últimos registros"), p.fim);
     conferir(p, path);

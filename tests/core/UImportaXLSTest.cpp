@@ -392,10 +392,11 @@ Celulas colunas(int primeira, const std::vector<std::vector<QString>>& linhas)
     return r;
 }
 
-// Good workbooks as other spreadsheet programs save them (tests/fixtures/planilhas/gerar.py writes
-// them again): each reads with its cells, the court-shaped ones convert to their records with the
-// plain success message, and a formula whose result the file does not keep, or keeps as an error,
-// is refused naming the cell, keeping the table on disk.
+// Good workbooks as other spreadsheet programs save them, and small ones written byte by byte
+// (tests/fixtures/planilhas/gerar.py writes them again): each reads with its cells, the
+// court-shaped ones convert to their records with the plain success message, and a formula whose
+// result the file does not keep, or keeps as an error, is refused naming the cell, as a workbook
+// without a worksheet is with its cause, keeping the table on disk.
 TEST_F(FormImportaXLS, PlanilhasDeOutrosProgramas)
 {
     const QString acentos = QStringLiteral("Ação, São João, Conceição: “aspas”, ½, nº e ª");
@@ -445,6 +446,8 @@ TEST_F(FormImportaXLS, PlanilhasDeOutrosProgramas)
                       "Imposto sobre a Propriedade Predial e Territorial Urbana"},
                      {"1112500200", "A", "IPTU - Multas e Juros", "2019", "1112500000", "111250", "N"}}));
     const QString destinacao = QStringLiteral("DESTINACAO_RECURSO_ESPECIFIC_2019.xlsx");
+    const QString semPlanilha = QStringLiteral(
+        "a pasta de trabalho não tem nenhuma planilha de dados, só gráficos, macros ou caixas de diálogo");
     struct Caso {
         const char* arquivo;
         Celulas celulas;
@@ -504,8 +507,57 @@ TEST_F(FormImportaXLS, PlanilhasDeOutrosProgramas)
          destinacao,
          tresRegistros,
          {}},
-        // Excel 5 as early Perl writers wrote it: the dimensions under the first format's record type.
+        // Excel 5 as early Perl writers wrote it: the dimensions under the first format's record type,
+        // giving the rows and columns past the last ones, or, as those writers did, the last ones.
         {"perl_antigo.xls", tabelaCurta, 4, destinacao, tresRegistros, {}},
+        {"perl_antigo_ultimas.xls", tabelaCurta, 4, destinacao, tresRegistros, {}},
+        // A chart sheet ahead of the worksheet, which is the one read; with none, the cause is named.
+        {"grafico_primeiro.xls", tabelaCurta, 4, destinacao, tresRegistros, {}},
+        {"grafico_primeiro.xlsx", tabelaCurta, 4, destinacao, tresRegistros, {}},
+        {"so_grafico.xls", {}, 0, destinacao, {}, semPlanilha},
+        {"so_grafico.xlsx", {}, 0, destinacao, {}, semPlanilha},
+        // Parts where their relationships put them: the workbook, the shared texts, a worksheet
+        // named from the workbook's folder through "..".
+        {"livro_em_outro_lugar.xlsx", tabelaCurta, 4, destinacao, tresRegistros, {}},
+        {"textos_em_outro_lugar.xlsx", tabelaCurta, 4, destinacao, tresRegistros, {}},
+        {"alvo_relativo.xlsx", tabelaCurta, 4, destinacao, tresRegistros, {}},
+        // The characters Excel keeps escaped, decoded in shared texts, an inline text and a formula's
+        // text result, as the packet keeps them (a control character as a space); texts that only
+        // look like escapes stay as they are.
+        {"escapes.xlsx",
+         colunas(1, {{"EXERCICIO", "CODIGO", "DESCRICAO"},
+                     {"2019", "0", "Recursos\r\nordinários"},
+                     {"2019", "1", "Sino\atoca"},
+                     {"2019", "2", "Conta _x0041_ literal"},
+                     {"2019", "3", "Minúsculas\r\nç"},
+                     {"2019", "4", "Não são escapes: _x00G1_, _x41_, x0041_"},
+                     {"2019", "5", "Texto\r\nem linha"},
+                     {"2019", "6", "Fórmula\r\ncom resultado"}}),
+         8,
+         QStringLiteral("DESTINACAO_RECURSO_2019.xlsx"),
+         {{"2019", "000000", "Recursos\r\nordinários"},
+          {"2019", "000001", "Sino toca"},
+          {"2019", "000002", "Conta _x0041_ literal"},
+          {"2019", "000003", "Minúsculas\r\nç"},
+          {"2019", "000004", "Não são escapes: _x00G1_, _x41_, x0041_"},
+          {"2019", "000005", "Texto\r\nem linha"},
+          {"2019", "000006", "Fórmula\r\ncom resultado"}},
+         {}},
+        // Dates as ISO texts (cells of type d) read as their serials in the workbook's date system: a
+        // date, a time in UTC, the day before Excel's 29 February 1900, a date and time. No code in
+        // B: no record.
+        {"data_iso.xlsx",
+         colunas(1, {{"DATA"}, {"45302"}, {"45302,5"}, {"59"}, {"43830,3541666667"}}),
+         5,
+         destinacao,
+         {},
+         {}},
+        {"data_iso_1904.xlsx",
+         colunas(1, {{"DATA"}, {"43840"}, {"43840,5"}, {"-1402"}, {"42368,3541666667"}}),
+         5,
+         destinacao,
+         {},
+         {}},
         // Every row declares the columns A to S, the last ones empty in two rows.
         {"gnumeric_receita.xls",
          receita,

@@ -255,6 +255,22 @@ TEST(SpreadsheetDamage, DamagedWorkbooksAreRefused)
          "a linha 2 aparece duas vezes ou fora de ordem"},
         {"row without number after the last row", [&] { return comFolha(R"(<row r="2"/><row r="1"/>)"); },
          "a linha 1 aparece duas vezes ou fora de ordem"},
+        // A cell of type d holds an ISO date: one that is no day of the calendar is damage.
+        {"date that is no day",
+         [&] { return comFolha(R"(<row r="1"><c r="A1" t="d"><v>2024-02-30T00:00:00</v></c></row>)"); },
+         "a célula \"A1\" tem uma data inválida (\"2024-02-30T00:00:00\")"},
+        // The workbook is where the package's relationships put it, and nowhere else.
+        {"workbook missing where the package puts it",
+         [&] {
+             std::vector<Entrada> e = pastaBoa();
+             e.push_back(compactada(
+                 "_rels/.rels",
+                 R"(<Relationships xmlns="http://schemas.openxmlformats.org/package/2006/relationships">)"
+                 R"(<Relationship Id="rId1" Target="xl/book.xml" Type="http://schemas.openxmlformats.org/)"
+                 R"(officeDocument/2006/relationships/officeDocument"/></Relationships>)"));
+             return zipDe(e);
+         },
+         "a parte \"xl/book.xml\" não foi encontrada"},
         {"part twice",
          [&] {
              std::vector<Entrada> e = pastaBoa();

@@ -51,8 +51,10 @@ QString gravar(const QTemporaryDir& dir, const QByteArray& bytes)
     return planilhas::gravar(dir, QStringLiteral("danificada.xls"), bytes);
 }
 
-// The early Perl writer's dimensions (rows 0 to 4, columns 0 to 4) under their old record type.
+// The early Perl writer's dimensions under their old record type: rows and columns 0 to 4, past
+// the last ones, and 0 to 3, the last ones as that writer gave them.
 constexpr const char* kDimensoesAntigas = "00000a000000040000000400";
+constexpr const char* kUltimasAntigas = "00000a000000030000000300";
 
 constexpr quint16 kBof = 0x0809, kDimensions = 0x0200, kRow = 0x0208, kMulrk = 0x00BD, kRk = 0x027E,
                   kSst = 0x00FC, kCodepage = 0x0042;
@@ -268,6 +270,24 @@ TEST(SpreadsheetXlsDamage, DamagedTextsAndResultsAreRefused)
         {"cell of the old format", "perl_antigo.xls",
          [](QByteArray& b) { gravar16(b, achar(b, kDimensoesAntigas) + 14, 0x0004); },
          "um registro da planilha é de um tipo desconhecido"},
+        // The old dimensions giving their last row and column (3 and 3) a row or a column short.
+        {"old dimensions' last row short", "perl_antigo_ultimas.xls",
+         [](QByteArray& b) { b[achar(b, kUltimasAntigas) + 6] = 2; },
+         "a célula \"A4\" está fora das dimensões que a planilha declara"},
+        {"old dimensions' last column short", "perl_antigo_ultimas.xls",
+         [](QByteArray& b) { b[achar(b, kUltimasAntigas) + 10] = 2; },
+         "a célula \"D1\" está fora das dimensões que a planilha declara"},
+        // A chart sheet ahead of the worksheet: a kind in the list that the sheet's BOF does not
+        // give would have the wrong sheet read, and a dialog sheet holds no cells.
+        {"chart listed as a worksheet", "grafico_primeiro.xls",
+         [](QByteArray& b) { b[achar(b, "000207004772e1666963") + 1] = 0; },
+         "a lista das planilhas não confere com as planilhas que seguem"},
+        {"worksheet listed as a chart", "grafico_primeiro.xls",
+         [](QByteArray& b) { b[achar(b, "00000600546162656c61") + 1] = 2; },
+         "a lista das planilhas não confere com as planilhas que seguem"},
+        {"worksheet marked as a dialog", "grafico_primeiro.xls",
+         [](QByteArray& b) { b[achar(b, "81000200c104") + 4] = char(0xD1); },
+         "uma caixa de diálogo da pasta de trabalho tem células"},
     };
     QTemporaryDir dir;
     for (const Caso& c : casos) {
@@ -390,8 +410,9 @@ TEST(SpreadsheetXlsDamage, NoSingleBitFlipReadsABiff5SheetShort)
         // From I2:J3's formatted cells of row 2 to the second sheet's BOF.
         {"gnumeric_biff5.xls", "be000a0001000800", "0908080000051000", 1000, 1000},
         // From the sheet's BOF to the zeros that fill up the stream, from the second byte of its
-        // EOF on (a number zero has eight of them).
-        {"perl_antigo.xls", "0908080000051000", "00000000000000000000000000000000", 400, 1000},
+        // EOF on (a number zero has eight of them). The dimensions give the last row and column,
+        // as that writer did: a cell flipped past them is refused.
+        {"perl_antigo_ultimas.xls", "0908080000051000", "00000000000000000000000000000000", 400, 1000},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.arquivo);
