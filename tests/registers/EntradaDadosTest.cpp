@@ -103,6 +103,16 @@ const Registro kAdesoes{[](core::TDM& dm) {
                         {},
                         " WHERE NUMLIC = 'T9001'"};
 
+// The register's window shown, its pickers answering nothing.
+std::unique_ptr<FrmRegistro> abrir(const Registro& r, core::TDM& dm)
+{
+    std::unique_ptr<FrmRegistro> f = r.criar(dm);
+    f->escolherEntidade = [] { return std::optional<QString>(); };
+    f->escolherConsulta = [](const Consulta&) { return std::optional<QString>(); };
+    f->show();
+    return f;
+}
+
 struct Caso {
     const char* nome;
     const Registro* registro;
@@ -231,10 +241,7 @@ TEST_F(EntradaDados, WhatIsTypedIsRefusedOrStoredAsTyped)
         const QString guardado = QStringLiteral("SELECT %1 FROM %2").arg(coluna, tabela);
         const QString contagem = QStringLiteral("SELECT COUNT(*) FROM %1").arg(tabela);
         port::RecordingMessageService msgs;
-        std::unique_ptr<FrmRegistro> f = c.registro->criar(*m_dm);
-        f->escolherEntidade = [] { return std::optional<QString>(); };
-        f->escolherConsulta = [](const Consulta&) { return std::optional<QString>(); };
-        f->show();
+        std::unique_ptr<FrmRegistro> f = abrir(*c.registro, *m_dm);
         ASSERT_TRUE(QTest::qWaitForWindowExposed(f.get()));
 
         QLineEdit* e = nullptr;
@@ -379,10 +386,7 @@ TEST_F(EntradaDados, AValueRefusedOnConfirmIsTypedAgainWhole)
         const QString coluna = QString::fromLatin1(c.campo);
         executarSql(QStringLiteral("DELETE FROM %1").arg(tabela));
         port::RecordingMessageService msgs;
-        std::unique_ptr<FrmRegistro> f = c.registro->criar(*m_dm);
-        f->escolherEntidade = [] { return std::optional<QString>(); };
-        f->escolherConsulta = [](const Consulta&) { return std::optional<QString>(); };
-        f->show();
+        std::unique_ptr<FrmRegistro> f = abrir(*c.registro, *m_dm);
         ASSERT_TRUE(QTest::qWaitForWindowExposed(f.get()));
         QApplication::setActiveWindow(f.get());
         f->incluir();
