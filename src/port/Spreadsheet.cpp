@@ -92,10 +92,7 @@ public:
         conferirPartes();
     }
 
-    bool tem(const QString& nome) const
-    {
-        return zip_name_locate(m_zip.get(), nome.toUtf8().constData(), 0) >= 0;
-    }
+    bool tem(const QString& nome) const { return nomeGuardado(nome).has_value(); }
 
     const QString& path() const { return m_path; }
 
@@ -106,7 +103,7 @@ private:
     // of it is inflated.
     zip_file_t* abrir(const QString& nome, zip_uint64_t& declarado)
     {
-        const QByteArray n = nome.toUtf8();
+        const QByteArray n = nomeGuardado(nome).value_or(nome.toUtf8());
         zip_stat_t st;
         zip_stat_init(&st);
         if (zip_stat(m_zip.get(), n.constData(), 0, &st) != 0 || !(st.valid & ZIP_STAT_SIZE))
@@ -122,6 +119,27 @@ private:
         m_restante -= st.size;
         declarado = st.size;
         return f;
+    }
+
+    // The name the package keeps a part under. Part names are compared without regard to ASCII
+    // case. A name outside ASCII is kept percent-encoded ("%C3%A7" for "ç") while a target may
+    // name it with its own characters, and some writers keep it as it is while the target
+    // percent-encodes it. Names differing only in case are refused when the package is opened,
+    // so the match is never ambiguous.
+    std::optional<QByteArray> nomeGuardado(const QString& nome) const
+    {
+        const QByteArray n = nome.toUtf8();
+        QByteArray codificado;
+        for (const char c : n)
+            codificado += static_cast<unsigned char>(c) < 0x80
+                              ? QByteArray(1, c)
+                              : QByteArray(1, c).toPercentEncoding().toUpper();
+        for (const QByteArray& procurado : {n, QByteArray::fromPercentEncoding(n), codificado}) {
+            const zip_int64_t i = zip_name_locate(m_zip.get(), procurado.constData(), ZIP_FL_NOCASE);
+            if (i >= 0)
+                return QByteArray(zip_get_name(m_zip.get(), zip_uint64_t(i), 0));
+        }
+        return std::nullopt;
     }
 
     // No two parts of the same name (the later one would hide the earlier, as names are

@@ -521,6 +521,11 @@ TEST_F(FormImportaXLS, PlanilhasDeOutrosProgramas)
         {"livro_em_outro_lugar.xlsx", tabelaCurta, 4, destinacao, tresRegistros, {}},
         {"textos_em_outro_lugar.xlsx", tabelaCurta, 4, destinacao, tresRegistros, {}},
         {"alvo_relativo.xlsx", tabelaCurta, 4, destinacao, tresRegistros, {}},
+        // A target naming its part in other capitals, percent-encoded where the name is kept as it
+        // is, or with its own characters where the name is kept percent-encoded.
+        {"alvo_maiusculas.xlsx", tabelaCurta, 4, destinacao, tresRegistros, {}},
+        {"alvo_codificado.xlsx", tabelaCurta, 4, destinacao, tresRegistros, {}},
+        {"alvo_iri.xlsx", tabelaCurta, 4, destinacao, tresRegistros, {}},
         // The characters Excel keeps escaped, decoded in shared texts, an inline text and a formula's
         // text result, as the packet keeps them (a control character as a space); texts that only
         // look like escapes stay as they are.
