@@ -123,6 +123,57 @@ TEST_F(EntradaDadosAnexos, AnnexVIIIValuesAreRefusedOrStoredAsTyped)
     }
 }
 
+TEST_F(EntradaDadosAnexos, AValueRefusedInAnAnnexIsTypedAgainWhole)
+{
+    // Confirmar refuses a value with its message and the focus goes back to it; the clerk types
+    // the whole value again, with no other key, and confirms.
+    struct Redigitado {
+        const char* nome;
+        const char* campo;
+        const char* antes; // put there (a paste or a picker), refused on saving
+        QString mensagem;
+        const char* depois;
+        const char* gravado;
+    };
+    const Redigitado casos[] = {
+        {"a letter in a value", "ED_VALOR2", "12a,5", kNumero, "12,5", "12.50"},
+        {"a value beyond the column", "SA_VALOR6", "12345678901234,00",
+         QStringLiteral(
+             "O Valor Informado de: <12345678901234,00%> é Inválido!!  O Valor do Campo  <Retido no "
+             "Mês>  deve estar entre  <-9999999999999,99>  e  <9999999999999,99%>"),
+         "1.234,56", "1234.56"},
+        {"an entity that is no code", "DBEdit2", "7a", QStringLiteral("Entidade inválida!"), "71", "71"},
+    };
+    auto f = std::make_unique<annexes::TFrmDigVII>(*m_dm, *m_form, annexes::AnexoPrevidencia::VIII);
+    f->escolherEntidade = [] { return std::optional<QString>(); };
+    f->show();
+    f->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(f.get()));
+    for (const Redigitado& c : casos) {
+        SCOPED_TRACE(c.nome);
+        m_dm->Conexao().executeImmediate(QStringLiteral("DELETE FROM VUVAD_ANX_VIII WHERE ENTIDADE = 71"));
+        if (f->emEdicao())
+            f->fechar();
+        f->incluir();
+        f->DBMES()->setText(QStringLiteral("03"));
+        f->DBEdit2()->setText(QStringLiteral("71"));
+        const QString campo = QString::fromLatin1(c.campo);
+        QLineEdit* e = campo == u"DBEdit2" ? f->DBEdit2() : f->valor(campo);
+        e->setText(QString::fromUtf8(c.antes));
+        m_mensagens.clear();
+        EXPECT_FALSE(f->confirmar());
+        EXPECT_EQ(m_mensagens.texts(), QStringList{c.mensagem});
+        ASSERT_EQ(QApplication::focusWidget(), e);
+        QTest::keyClicks(QApplication::focusWidget(), QString::fromUtf8(c.depois));
+        m_mensagens.clear();
+        EXPECT_TRUE(f->confirmar()) << m_mensagens.texts().join(u'|').toStdString();
+        const QString coluna = campo == u"DBEdit2" ? QStringLiteral("ENTIDADE") : campo;
+        EXPECT_EQ(linhas(QStringLiteral("SELECT ") + coluna +
+                         QStringLiteral(" FROM VUVAD_ANX_VIII WHERE ENTIDADE = 71")),
+                  QStringList{QString::fromLatin1(c.gravado)});
+    }
+}
+
 TEST_F(EntradaDadosAnexos, ExtraAccountConfigurationTakesNumbersOnly)
 {
     annexes::TFrmDigVIIConfig f(*m_dm);
