@@ -5,6 +5,7 @@
 #include "db/DbError.h"
 #include "db/Query.h"
 #include "db/Transaction.h"
+#include "port/DateText.h"
 
 namespace annexes {
 
@@ -102,7 +103,7 @@ QDateTime ItensRelatorio::deDataHora(double dias)
 {
     const qint64 inteiros = qint64(dias);
     const qint64 ms = qint64((dias - double(inteiros)) * 86400000.0 + 0.5);
-    return QDateTime(QDate(1899, 12, 30).addDays(inteiros), QTime(0, 0).addMSecs(int(ms)));
+    return port::wallClock(QDate(1899, 12, 30).addDays(inteiros), QTime(0, 0).addMSecs(int(ms)));
 }
 
 std::vector<ItemRelatorio> ItensRelatorio::listar() const

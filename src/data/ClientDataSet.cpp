@@ -7,6 +7,7 @@
 #include <variant>
 
 #include "data/ValueCompare.h"
+#include "port/DateText.h"
 #include "port/Win1252.h"
 
 namespace data {
@@ -883,7 +884,7 @@ db::Value ClientDataSet::normalizedValue(int field, const db::Value& value) cons
     case FieldType::SqlDateTime:
     case FieldType::SqlDateTimeOffset: {
         if (const auto* d = std::get_if<QDate>(&s))
-            return db::Value(QDateTime(*d, QTime(0, 0)));
+            return db::Value(port::wallClock(*d));
         const QDateTime dt = value.toDateTime();
         if (!dt.isValid())
             throw DataSetError(

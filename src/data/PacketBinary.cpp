@@ -234,7 +234,7 @@ db::Value readValue(In& in, const FieldDef& field, bool strict)
             bad("offset from UTC");
         if (hasOffset)
             return db::Value(QDateTime(d, t, Qt::OffsetFromUTC, offset));
-        return db::Value(QDateTime(d, t));
+        return db::Value(port::wallClock(d, t));
     }
     case FieldType::Blob:
     case FieldType::Bytes:

@@ -7,6 +7,7 @@
 
 #include <QTimeZone>
 
+#include "port/DateText.h"
 #include "port/Win1252.h"
 
 namespace data {
@@ -342,7 +343,7 @@ std::optional<db::Value> parsePacketValue(FieldType type, const QString& text)
         if (!d)
             return std::nullopt;
         if (v.size() == 8)
-            return db::Value(QDateTime(*d, QTime(0, 0)));
+            return db::Value(port::wallClock(*d));
         if (v.at(8) != u'T')
             return std::nullopt;
         QStringView rest = v.mid(9);
@@ -367,7 +368,7 @@ std::optional<db::Value> parsePacketValue(FieldType type, const QString& text)
             return std::nullopt;
         if (offsetMinutes)
             return db::Value(QDateTime(*d, *t, Qt::OffsetFromUTC, *offsetMinutes * 60));
-        return db::Value(QDateTime(*d, *t));
+        return db::Value(port::wallClock(*d, *t));
     }
     case FieldType::Memo:
     case FieldType::WideMemo: {

@@ -10,6 +10,7 @@
 #include "db/Connection.h"
 #include "db/FbStatus.h"
 #include "db/Transaction.h"
+#include "port/DateText.h"
 #include "port/Win1252.h"
 
 namespace db {
@@ -508,7 +509,7 @@ Value Query::Impl::readColumn(int index)
         return fromIscTime(readRaw<ISC_TIME>(data));
     case SQL_TIMESTAMP: {
         const auto raw = readRaw<ISC_TIMESTAMP>(data);
-        return QDateTime(fromIscDate(raw.timestamp_date), fromIscTime(raw.timestamp_time));
+        return port::wallClock(fromIscDate(raw.timestamp_date), fromIscTime(raw.timestamp_time));
     }
     case SQL_BLOB: {
         const QByteArray bytes = readBlob(readRaw<ISC_QUAD>(data));

@@ -125,7 +125,7 @@ QDateTime Value::toDateTime() const
     if (const auto* dt = std::get_if<QDateTime>(&m_v))
         return *dt;
     if (const auto* d = std::get_if<QDate>(&m_v))
-        return QDateTime(*d, QTime(0, 0));
+        return port::wallClock(*d);
     return {};
 }
 

@@ -10,6 +10,7 @@
 #include <QString>
 #include <QTime>
 
+#include "port/DateText.h"
 #include "port/Decimal.h"
 
 namespace db {
@@ -31,7 +32,9 @@ public:
     Value(const char* v) : m_v(QString::fromUtf8(v)) {}
     Value(const QDate& v) : m_v(v) {}
     Value(const QTime& v) : m_v(v) {}
-    Value(const QDateTime& v) : m_v(v) {}
+    // A date-time is kept as a wall clock (port::wallClock): one in the machine's local time,
+    // such as the clock's, keeps its date and time whatever the zone.
+    Value(const QDateTime& v) : m_v(port::asWallClock(v)) {}
     Value(const QByteArray& v) : m_v(v) {} // binary (blob) value
 
     bool isNull() const { return std::holds_alternative<std::monostate>(m_v); }

@@ -28,4 +28,16 @@ QString dateText(const QDate& date)
     return text;
 }
 
+QDateTime wallClock(const QDate& date, const QTime& time)
+{
+    return QDateTime(date, time, Qt::UTC);
+}
+
+QDateTime asWallClock(const QDateTime& dateTime)
+{
+    if (dateTime.timeSpec() != Qt::LocalTime)
+        return dateTime;
+    return wallClock(dateTime.date(), dateTime.time());
+}
+
 } // namespace port

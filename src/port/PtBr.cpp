@@ -5,6 +5,8 @@
 
 #include <QHash>
 
+#include "port/DateText.h"
+
 namespace port {
 
 namespace {
@@ -451,7 +453,7 @@ QString PtBr::formatDateTime(QStringView picture, const QDateTime& dateTime)
                 count == 1 ? pad(time.hour(), 2) + kTimeSeparator + pad(time.minute(), 2) : formatTime(time);
             break;
         case u'c':
-            out += formatDateTime(QDateTime(date, time));
+            out += formatDateTime(wallClock(date, time));
             break;
         case u'/':
             out += QString(count, kDateSeparator);

@@ -2,6 +2,7 @@
 
 #include <variant>
 
+#include "port/DateText.h"
 #include "port/PtBr.h"
 
 namespace report {
@@ -29,10 +30,10 @@ QString formatValue(const db::Value& value, const QString& fmt)
         return *t;
     if (const auto* date = std::get_if<QDate>(&s))
         return fmt.isEmpty() ? PtBr::formatDate(*date)
-                             : PtBr::formatDateTime(fmt, QDateTime(*date, QTime(0, 0)));
+                             : PtBr::formatDateTime(fmt, port::wallClock(*date));
     if (const auto* time = std::get_if<QTime>(&s))
         return fmt.isEmpty() ? PtBr::formatTime(*time)
-                             : PtBr::formatDateTime(fmt, QDateTime(QDate(1899, 12, 30), *time));
+                             : PtBr::formatDateTime(fmt, port::wallClock(QDate(1899, 12, 30), *time));
     if (const auto* dt = std::get_if<QDateTime>(&s))
         return fmt.isEmpty() ? PtBr::formatDateTime(*dt) : PtBr::formatDateTime(fmt, *dt);
     return value.toString();

@@ -8,6 +8,7 @@
 #include <QImage>
 
 #include "ModuloAnexos.h"
+#include "support/FusoHorario.h"
 
 #include "db/Query.h"
 #include "db/Transaction.h"
@@ -94,10 +95,10 @@ void mensal(TdmAnexos& a, void (TdmAnexos::*imprimir)(const QString&, const QStr
     (a.*imprimir)(QStringLiteral("11"), QStringLiteral("1"));
 }
 
-TEST_F(AnexosImpressaoTest, CadaAnexoImprimeOsValoresNoFormatoDoAnexo)
+std::vector<CasoFormato> casosDeFormato()
 {
     using A = TdmAnexos;
-    const std::vector<CasoFormato> casos = {
+    return {
         {"IV", &A::ImprimirAnexoIV, "RelAnexoIV", {"12.345,67", "Total: 12.345,67"}},
         {"V", &A::ImprimirAnexoV, "RelAnexoV", {"12.345,67"}},
         {"VI", &A::ImprimirAnexoVI, "RelAnexoVI", {"TOTAIS: 12.345,67 0,00 0,00 12.345,67"}},
@@ -157,7 +158,11 @@ TEST_F(AnexosImpressaoTest, CadaAnexoImprimeOsValoresNoFormatoDoAnexo)
                                     QStringLiteral("99999999999"));
          }},
     };
-    for (const CasoFormato& caso : casos) {
+}
+
+TEST_F(AnexosImpressaoTest, CadaAnexoImprimeOsValoresNoFormatoDoAnexo)
+{
+    for (const CasoFormato& caso : casosDeFormato()) {
         SCOPED_TRACE(caso.nome);
         if (caso.outra)
             caso.outra(*m_anexos);
@@ -168,6 +173,37 @@ TEST_F(AnexosImpressaoTest, CadaAnexoImprimeOsValoresNoFormatoDoAnexo)
             EXPECT_TRUE(t.contains(QString::fromUtf8(p))) << p << "\n" << t.toStdString();
         for (const char* a : kSemMilhar)
             EXPECT_FALSE(t.contains(QString::fromLatin1(a))) << a << "\n" << t.toStdString();
+    }
+}
+
+// The installation record's TIMESTAMP at a midnight that the clerk's zone skipped (a daylight-
+// saving time beginning) reads as it stands, and every annex prints as it does anywhere.
+TEST_F(AnexosImpressaoTest, RegistroDaInstalacaoComMeiaNoiteQueOFusoPulouImprimeCadaAnexo)
+{
+    for (const char* zona : testsupport::kZonasComMeiaNoiteAusente) {
+        testsupport::ComFusoHorario fuso(zona);
+        for (const char* momento : {"2018-11-04 00:00", "2018-11-04 00:30"}) {
+            SCOPED_TRACE(std::string(zona) + " " + momento);
+            executar(QStringLiteral("UPDATE CADCLI SET DTMOE = '%1'").arg(QLatin1StringView(momento)));
+            m_dm->abrirCliente();
+            EXPECT_EQ(m_dm->CdsCliente.value(QStringLiteral("DTMOE")).toString(),
+                      QStringLiteral("04/11/2018 %1:00").arg(QLatin1StringView(momento + 11)));
+            for (const CasoFormato& caso : casosDeFormato()) {
+                SCOPED_TRACE(caso.nome);
+                m_mensagens.clear();
+                const QString arquivo = m_dir.filePath(QString::fromLatin1(caso.relatorio) + QStringLiteral(".pdf"));
+                QFile::remove(arquivo);
+                if (caso.outra)
+                    caso.outra(*m_anexos);
+                else
+                    mensal(*m_anexos, caso.imprimir);
+                EXPECT_TRUE(m_mensagens.messages().empty()) << m_mensagens.texts().join(u'|').toStdString();
+                ASSERT_TRUE(QFile::exists(arquivo));
+                const QString t = textoDe(QString::fromLatin1(caso.relatorio));
+                for (const char* p : caso.presentes)
+                    EXPECT_TRUE(t.contains(QString::fromUtf8(p))) << p;
+            }
+        }
     }
 }
 

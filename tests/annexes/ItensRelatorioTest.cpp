@@ -6,6 +6,7 @@
 #include "db/Connection.h"
 #include "db/Query.h"
 #include "db/Transaction.h"
+#include "port/DateText.h"
 #include "annexes/LinhasDoBanco.h"
 #include "support/FixtureDb.h"
 
@@ -63,7 +64,7 @@ TEST_F(ItensRelatorioTest, ListsOnlyThePairByNameWithDateDefaultAndProtection)
     EXPECT_EQ(itens[0].codigo, protegido);
     EXPECT_EQ(itens[0].padrao, QStringLiteral("S"));
     EXPECT_TRUE(itens[0].protegido);
-    EXPECT_EQ(itens[0].modificado, QDateTime(QDate(2019, 3, 31), QTime(12, 0)));
+    EXPECT_EQ(itens[0].modificado, port::wallClock(QDate(2019, 3, 31), QTime(12, 0)));
     EXPECT_EQ(itens[1].nome, QStringLiteral("Zeta"));
     EXPECT_FALSE(itens[1].protegido);
     EXPECT_EQ(m_itens->layout(protegido).value(), QByteArray("a"));

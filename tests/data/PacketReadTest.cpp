@@ -17,6 +17,8 @@
 
 #include "data/Packet.h"
 #include "data/PacketText.h"
+#include "port/DateText.h"
+#include "support/FusoHorario.h"
 
 using data::ClientDataSet;
 using data::FieldDef;
@@ -264,6 +266,36 @@ TEST(PacketRead, EveryTypeRoundTripsInEachForm)
         narrow.post();
     }
     expectSameData(narrow, data::packetFromBytes(data::packetBytes(narrow, PacketFormat::AnsiXml)));
+}
+
+// A date-time without an offset is a wall clock: on a machine whose zone skipped that midnight
+// (a daylight-saving time beginning) it reads, converts and writes as it stands, in every form.
+TEST(PacketRead, DateTimesOfAMidnightTheZoneSkippedTravelAsTheyStand)
+{
+    const QByteArray packet = "<?xml version=\"1.0\" standalone=\"yes\"?><DATAPACKET Version=\"2.0\"><METADATA>"
+                              "<FIELDS><FIELD attrname=\"DTM\" fieldtype=\"dateTime\"/>"
+                              "<FIELD attrname=\"SDT\" fieldtype=\"SQLdateTime\"/></FIELDS><PARAMS/></METADATA>"
+                              "<ROWDATA><ROW DTM=\"20181104\" SDT=\"20181104T00:30:00000\"/></ROWDATA></DATAPACKET>";
+    for (const char* zona : testsupport::kZonasComMeiaNoiteAusente) {
+        SCOPED_TRACE(zona);
+        testsupport::ComFusoHorario fuso(zona);
+        ClientDataSet ds = data::packetFromBytes(packet);
+        ds.first();
+        EXPECT_EQ(ds.value("DTM").toString().toStdString(), "04/11/2018 00:00:00");
+        EXPECT_EQ(ds.value("SDT").toString().toStdString(), "04/11/2018 00:30:00");
+        EXPECT_EQ(ds.value("SDT"), Value(port::wallClock(QDate(2018, 11, 4), QTime(0, 30))));
+        // A date stored in a date-time field is that day's midnight.
+        ds.appendRecord({QDate(2018, 11, 4), QDate(2017, 10, 15)});
+        ds.first();
+        for (PacketFormat format : {PacketFormat::Utf8Xml, PacketFormat::Binary, PacketFormat::AnsiXml}) {
+            SCOPED_TRACE(int(format));
+            // Written in the form, read back, and written as the plain text to look at.
+            const QByteArray bytes = data::packetBytes(data::packetFromBytes(data::packetBytes(ds, format)));
+            for (const char* piece : {"<ROW DTM=\"20181104\" SDT=\"20181104T00:30:00000\"/>",
+                                      " DTM=\"20181104\" SDT=\"20171015\"/>"})
+                EXPECT_TRUE(bytes.contains(piece)) << piece << "\n" << bytes.toStdString();
+        }
+    }
 }
 
 TEST(PacketRead, ValueTextsOfTheGrammar)

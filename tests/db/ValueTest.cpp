@@ -4,6 +4,8 @@
 #include <vector>
 
 #include "db/Value.h"
+#include "port/DateText.h"
+#include "support/FusoHorario.h"
 
 namespace {
 
@@ -42,8 +44,28 @@ TEST(ValueTest, NullIsDistinctFromEmptyText)
     EXPECT_FALSE(Value() == Value(QString()));
     EXPECT_EQ(Value(QStringLiteral("1234.5")).toDecimal(), Decimal::fromUnscaled(12345, 1));
     EXPECT_EQ(Value(QStringLiteral("07/03/2019")).toDate(), QDate(2019, 3, 7));
-    EXPECT_EQ(Value(QDate(2019, 3, 7)).toDateTime(), QDateTime(QDate(2019, 3, 7), QTime(0, 0)));
+    EXPECT_EQ(Value(QDate(2019, 3, 7)).toDateTime(), port::wallClock(QDate(2019, 3, 7)));
     EXPECT_EQ(Value(QStringLiteral("Ação")).toBytes(), QByteArray("A\xE7\xE3o"));
+}
+
+// A date-time holds its wall clock on a machine of any zone, the midnight that began a
+// daylight-saving time included (it never happened there, and a local time of it is no time).
+TEST(ValueTest, DateTimeIsTheSameWallClockInEveryZone)
+{
+    for (const char* zona : testsupport::kZonasComMeiaNoiteAusente) {
+        SCOPED_TRACE(zona);
+        testsupport::ComFusoHorario fuso(zona);
+        const QDateTime meiaNoite = Value(QDate(2018, 11, 4)).toDateTime();
+        ASSERT_TRUE(meiaNoite.isValid());
+        EXPECT_EQ(meiaNoite.date(), QDate(2018, 11, 4));
+        EXPECT_EQ(meiaNoite.time(), QTime(0, 0));
+        EXPECT_EQ(Value(meiaNoite).toString(), QStringLiteral("04/11/2018 00:00:00"));
+        EXPECT_LT(meiaNoite, port::wallClock(QDate(2018, 11, 4), QTime(0, 30)));
+        // A date-time of the machine's clock keeps the date and time it shows.
+        const Value doRelogio(QDateTime(QDate(2019, 3, 5), QTime(14, 7)));
+        EXPECT_EQ(doRelogio.toString(), QStringLiteral("05/03/2019 14:07:00"));
+        EXPECT_EQ(doRelogio, Value(port::wallClock(QDate(2019, 3, 5), QTime(14, 7))));
+    }
 }
 
 // A value going away gives its text as a kept value would, whatever it holds.
