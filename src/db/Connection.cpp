@@ -1,5 +1,7 @@
 #include "db/Connection.h"
 
+#include <clocale>
+#include <mutex>
 #include <string>
 
 #include <QFile>
@@ -72,6 +74,25 @@ ParameterBlock attachParameters(const ConnectionParams& params)
     return dpb;
 }
 
+// The client library and its embedded engine work under the process's character locale: they
+// map the case of their settings files' names with it (under a Turkish locale "security.db"
+// is no known setting, and no database opens) and turn a database's path into the file
+// system's characters with it (under C or POSIX a path with accents is refused). A desktop's
+// locale is whatever the clerk chose, so the process takes a UTF-8 character locale of its
+// own, C.UTF-8, before its first call into the library. Only the character classes change:
+// the screens, which follow the desktop's language through Qt, and every file written stay
+// as they are.
+void useUtf8CharacterLocale()
+{
+    static std::once_flag once;
+    std::call_once(once, [] {
+        for (const char* name : {"C.UTF-8", "C.utf8"}) {
+            if (std::setlocale(LC_CTYPE, name))
+                return;
+        }
+    });
+}
+
 bool isPlainIdentifier(const QString& name)
 {
     if (name.isEmpty() || name.size() > 63)
@@ -112,6 +133,7 @@ void Connection::open(const ConnectionParams& params)
     close();
     if (params.database.trimmed().isEmpty())
         throw DbError(QStringLiteral("No database name given"));
+    useUtf8CharacterLocale();
     ParameterBlock dpb = attachParameters(params);
     if (isEmbedded(params.database)) {
         prepareEmbeddedEngine();
@@ -131,6 +153,7 @@ void Connection::create(const ConnectionParams& params)
     close();
     if (params.database.trimmed().isEmpty())
         throw DbError(QStringLiteral("No database name given"));
+    useUtf8CharacterLocale();
     if (isEmbedded(params.database))
         prepareEmbeddedEngine();
     ParameterBlock dpb = attachParameters(params);

@@ -1,8 +1,15 @@
 #include <memory>
+#include <utility>
+#include <vector>
+
+#include <locale.h>
 
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
 
 #include "db/Connection.h"
 #include "db/DbError.h"
@@ -10,6 +17,8 @@
 #include "db/Query.h"
 #include "db/Transaction.h"
 #include "DbTestSupport.h"
+#include "port/DateText.h"
+#include "support/FusoHorario.h"
 
 namespace dbtest {
 namespace {
@@ -76,7 +85,7 @@ TEST_P(DbAccessTest, ReadsTheInstallationRecordOfTheFixture)
     EXPECT_EQ(query.value(QStringLiteral("CLNT1")).toString(),
               QStringLiteral("PREFEITURA MUNICIPAL DE SÃO JOSÉ"));
     EXPECT_TRUE(query.value(QStringLiteral("CLNT3")).isNull());
-    EXPECT_EQ(query.value(QStringLiteral("DTMOE")).toDateTime(), QDateTime(QDate(2019, 1, 2), QTime(8, 30)));
+    EXPECT_EQ(query.value(QStringLiteral("DTMOE")).toDateTime(), port::wallClock(QDate(2019, 1, 2), QTime(8, 30)));
     const int cgc = query.columnIndex(QStringLiteral("CGC"));
     ASSERT_GE(cgc, 0);
     EXPECT_EQ(query.columns()[std::size_t(cgc)].type, db::FieldType::VarChar);
@@ -177,7 +186,7 @@ TEST_P(DbAccessTest, TypedValuesRoundTrip)
 {
     const QDate date(2019, 12, 31);
     const QTime time(23, 59, 58, 123);
-    const QDateTime stamp(QDate(1858, 11, 17), QTime(0, 0, 1));
+    const QDateTime stamp = port::wallClock(QDate(1858, 11, 17), QTime(0, 0, 1));
     {
         db::Transaction transaction(m_connection);
         execute(transaction, QStringLiteral("DELETE FROM T_NUM WHERE ID = 1"), {});
@@ -204,6 +213,38 @@ TEST_P(DbAccessTest, TypedValuesRoundTrip)
     EXPECT_EQ(query.value(QStringLiteral("FLAG")).toInt(), 1);
     EXPECT_EQ(query.columns()[std::size_t(query.columnIndex(QStringLiteral("FLAG")))].type,
               db::FieldType::Boolean);
+}
+
+// A TIMESTAMP is a wall clock: on a machine whose zone skipped that midnight (a daylight-saving
+// time beginning) it reads, binds and stores as it stands.
+TEST_P(DbAccessTest, TimestampOfAMidnightTheZoneSkippedReadsAndStoresAsItStands)
+{
+    for (const char* zona : testsupport::kZonasComMeiaNoiteAusente) {
+        SCOPED_TRACE(zona);
+        testsupport::ComFusoHorario fuso(zona);
+        for (const QTime hora : {QTime(0, 0), QTime(0, 30)}) {
+            SCOPED_TRACE(hora.toString().toStdString());
+            const QString literal = QStringLiteral("2018-11-04 ") + hora.toString(u"HH:mm");
+            const db::Value lido =
+                scalar(QStringLiteral("SELECT CAST('%1' AS TIMESTAMP) FROM RDB$DATABASE").arg(literal));
+            ASSERT_TRUE(lido.toDateTime().isValid());
+            EXPECT_EQ(lido.toDateTime().date(), QDate(2018, 11, 4));
+            EXPECT_EQ(lido.toDateTime().time(), hora);
+            EXPECT_EQ(lido.toString(), QStringLiteral("04/11/2018 ") + hora.toString(u"HH:mm:ss"));
+            {
+                db::Transaction transaction(m_connection);
+                execute(transaction, QStringLiteral("DELETE FROM T_NUM WHERE ID = 2"), {});
+                execute(transaction, QStringLiteral("INSERT INTO T_NUM (ID, MOMENTO) VALUES (2, ?)"), {lido});
+                transaction.commit();
+            }
+            EXPECT_EQ(scalar(QStringLiteral("SELECT CAST(MOMENTO AS VARCHAR(30)) FROM T_NUM WHERE ID = 2"))
+                          .toString(),
+                      literal + QStringLiteral(":00.0000"));
+            EXPECT_EQ(
+                scalar(QStringLiteral("SELECT COUNT(*) FROM T_NUM WHERE ID = 2 AND MOMENTO = ?"), {lido}).toInt(),
+                1);
+        }
+    }
 }
 
 TEST_P(DbAccessTest, BlobOfEveryByteValueReadsBackIdentical)
@@ -390,6 +431,52 @@ INSTANTIATE_TEST_SUITE_P(Access, DbAccessTest, ::testing::Values(Access::Embedde
                          [](const auto& info) {
                              return std::string(info.param == Access::Embedded ? "Embedded" : "Server");
                          });
+
+// Whatever locale the clerk's desktop has, a database whose path has accents opens, and one is
+// created, by a process started under it (the engine reads its settings once a process).
+TEST(ConnectionTest, OpensAndCreatesUnderAnyDesktopLocale)
+{
+    for (const char* locale : {"tr_TR.UTF-8", "pt_BR.UTF-8"}) {
+        const locale_t instalado = ::newlocale(LC_ALL_MASK, locale, locale_t(nullptr));
+        ASSERT_NE(instalado, locale_t(nullptr)) << locale << " is not installed (scripts/deps installs it)";
+        ::freelocale(instalado);
+    }
+    testsupport::FixtureDb fixture;
+    const QString pasta = fixture.folder() + QStringLiteral("/São José dos Quatro Marcos/");
+    ASSERT_TRUE(QDir().mkpath(pasta));
+    const QString base = pasta + QStringLiteral("KORV2019.FDB");
+    ASSERT_TRUE(QFile::copy(fixture.path(), base));
+    struct Caso {
+        const char* nome;
+        std::vector<std::pair<QString, QString>> ambiente;
+    };
+    const std::vector<Caso> casos = {
+        {"C", {{"LC_ALL", "C"}}},
+        {"POSIX", {{"LC_ALL", "POSIX"}}},
+        {"no locale at all", {}},
+        {"Turkish", {{"LC_ALL", "tr_TR.UTF-8"}}},
+        {"Turkish characters alone", {{"LANG", "pt_BR.UTF-8"}, {"LC_CTYPE", "tr_TR.UTF-8"}}},
+        {"Brazilian", {{"LANG", "pt_BR.UTF-8"}}},
+    };
+    int n = 0;
+    for (const Caso& caso : casos) {
+        SCOPED_TRACE(caso.nome);
+        QProcessEnvironment ambiente = QProcessEnvironment::systemEnvironment();
+        for (const char* variavel : {"LC_ALL", "LC_CTYPE", "LANG", "LANGUAGE"})
+            ambiente.remove(QString::fromLatin1(variavel));
+        for (const auto& [variavel, valor] : caso.ambiente)
+            ambiente.insert(variavel, valor);
+        const QString nova = pasta + QStringLiteral("NOVA Ação %1.FDB").arg(++n);
+        QProcess processo;
+        processo.setProcessEnvironment(ambiente);
+        processo.start(QStringLiteral(ZUNDREL_ABRIR_BASE), {base, nova});
+        ASSERT_TRUE(processo.waitForFinished(60000));
+        EXPECT_EQ(processo.exitCode(), 0) << processo.readAllStandardError().toStdString();
+        EXPECT_EQ(QString::fromUtf8(processo.readAllStandardOutput()),
+                  QStringLiteral("PREFEITURA MUNICIPAL DE SÃO JOSÉ\n"));
+        EXPECT_TRUE(QFileInfo::exists(nova));
+    }
+}
 
 TEST(ConnectionTest, BadDatabasePathGivesAClearError)
 {
