@@ -1,5 +1,6 @@
 #include "port/IniFile.h"
 
+#include <algorithm>
 #include <optional>
 
 #include <QFile>
@@ -17,9 +18,24 @@ namespace {
 // Far larger than any settings file: a file past it is damaged, and is not read into memory.
 constexpr qint64 kMaxIniBytes = 16 * 1024 * 1024;
 
-// How the file's text is stored: Windows-1252 as the platform writes it, or Unicode behind
-// a byte-order mark, as Notepad saves "Unicode" and "UTF-8 com BOM" files.
-enum class IniForm { Ansi, Utf8, Utf16Le, Utf16Be };
+// How the file's text is stored: Windows-1252 as the platform writes it, Unicode behind a
+// byte-order mark, as Notepad saves "Unicode" and "UTF-8 com BOM" files, or UTF-8 without a
+// mark, as Linux text editors save.
+enum class IniForm { Ansi, Utf8, Utf8Unmarked, Utf16Le, Utf16Be };
+
+// Unmarked bytes that are UTF-8 text: valid UTF-8 with at least one character outside ASCII.
+// Windows-1252 text with accents is almost never valid UTF-8 (an accented letter alone is a
+// lead byte without its continuation), and ASCII reads the same either way.
+std::optional<QString> unmarkedUtf8(QByteArrayView bytes)
+{
+    if (std::all_of(bytes.begin(), bytes.end(), [](char c) { return uchar(c) < 0x80; }))
+        return std::nullopt;
+    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    QString text = decoder.decode(bytes);
+    if (decoder.hasError())
+        return std::nullopt;
+    return text;
+}
 
 // The text of the file's bytes; throws IniError for bytes that are no text of a known form.
 QString decode(const QString& path, const QByteArray& bytes, IniForm& form)
@@ -44,12 +60,16 @@ QString decode(const QString& path, const QByteArray& bytes, IniForm& form)
                                QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom);
         return decoder.decode(all.sliced(2));
     }
-    form = IniForm::Ansi;
-    // Windows-1252 text has no zero bytes; UTF-16 without its byte-order mark has one in
-    // every other byte, and a damaged file has them anywhere.
+    // Text has no zero bytes; UTF-16 without its byte-order mark has one in every other byte,
+    // and a damaged file has them anywhere.
     if (all.contains('\0'))
         throw IniError(path, QStringLiteral("o arquivo tem bytes nulos: está danificado ou foi gravado em "
                                             "UTF-16 sem a marca de ordem dos bytes"));
+    if (auto text = unmarkedUtf8(all)) {
+        form = IniForm::Utf8Unmarked;
+        return *std::move(text);
+    }
+    form = IniForm::Ansi;
     return fromWin1252(all);
 }
 
@@ -58,6 +78,8 @@ QByteArray encode(const QString& text, IniForm form)
     switch (form) {
     case IniForm::Utf8:
         return QByteArray("\xEF\xBB\xBF") + text.toUtf8();
+    case IniForm::Utf8Unmarked:
+        return text.toUtf8();
     case IniForm::Utf16Le:
         return QByteArray("\xFF\xFE") + QStringEncoder(QStringEncoder::Utf16LE).encode(text);
     case IniForm::Utf16Be:

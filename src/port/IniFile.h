@@ -28,7 +28,9 @@ private:
 // with the blanks around them trimmed; a line break inside a written value becomes a blank
 // (the file holds one value per line). A section "exists" when it holds at least one key.
 // A file saved as Unicode, with a byte-order mark (UTF-16 in either byte order, or UTF-8), is
-// read as such and written back in its own form. Reads and writes of a file that is not
+// read as such and written back in its own form; so is one without a mark whose bytes are
+// valid UTF-8 holding a character outside ASCII, as Linux editors save. Any other file is
+// Windows-1252. Reads and writes of a file that is not
 // understood throw IniError and leave it as it is: it is never rewritten from a guess.
 // Writes throw port::IoError when the file cannot be written.
 class IniFile {

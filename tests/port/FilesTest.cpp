@@ -156,6 +156,7 @@ TEST_F(FilesTest, IniReadsAndKeepsUnicodeForms)
         {"UTF-16 LE", [](const QString& t) { return utf16(t, false); }},
         {"UTF-16 BE", [](const QString& t) { return utf16(t, true); }},
         {"UTF-8 with BOM", [](const QString& t) { return QByteArray("\xEF\xBB\xBF") + t.toUtf8(); }},
+        {"UTF-8 without a mark, as Linux editors save", [](const QString& t) { return t.toUtf8(); }},
     };
     for (const Forma& f : formas) {
         SCOPED_TRACE(f.nome);
@@ -170,6 +171,52 @@ TEST_F(FilesTest, IniReadsAndKeepsUnicodeForms)
         ini.writeString("KORV", "Servidor", QStringLiteral("São Paulo"));
         EXPECT_EQ(readAll(path("KORV.INI")), f.gravar(esperado));
         EXPECT_EQ(ini.readString("Outra", "X", ""), QStringLiteral("1"));
+    }
+}
+
+// A file of a Linux editor (UTF-8 without a mark, LF line ends) reads as it was typed. Bytes
+// that are no UTF-8 are Windows-1252, and so is plain ASCII, which keeps that form when a value
+// with accents is written into it.
+TEST_F(FilesTest, IniWithoutMarkIsUtf8OnlyWhenItsBytesAreUtf8)
+{
+    struct Caso {
+        const char* nome;
+        QByteArray bytes;
+        QString pasta;
+        QByteArray depois; // the file after "Servidor=São Paulo" is written into [VUVAD]
+    };
+    const std::vector<Caso> casos{
+        {"UTF-8 of a Linux editor",
+         "[VUVAD]\nPASTA=/home/ana/S\xC3\xA3o Jos\xC3\xA9 dos Quatro Marcos/sa\xC3\xAD" "da/\n",
+         QStringLiteral("/home/ana/São José dos Quatro Marcos/saída/"),
+         "[VUVAD]\r\nPASTA=/home/ana/S\xC3\xA3o Jos\xC3\xA9 dos Quatro Marcos/sa\xC3\xAD" "da/\r\n"
+         "Servidor=S\xC3\xA3o Paulo\r\n"},
+        {"Windows-1252 with accents",
+         "[VUVAD]\r\nPASTA=C:\\S\xE3o Jos\xE9\\sa\xED" "da\\\r\n",
+         QStringLiteral("C:\\São José\\saída\\"),
+         "[VUVAD]\r\nPASTA=C:\\S\xE3o Jos\xE9\\sa\xED" "da\\\r\nServidor=S\xE3o Paulo\r\n"},
+        {"Windows-1252 whose two letters make a UTF-8 sequence, and a letter that does not",
+         "[VUVAD]\r\nPASTA=\xC3\xA9 \xE7\r\n", QStringLiteral("Ã© ç"),
+         "[VUVAD]\r\nPASTA=\xC3\xA9 \xE7\r\nServidor=S\xE3o Paulo\r\n"},
+        {"ASCII", "[VUVAD]\nPASTA=/home/ana/saida/\n", QStringLiteral("/home/ana/saida/"),
+         "[VUVAD]\r\nPASTA=/home/ana/saida/\r\nServidor=S\xE3o Paulo\r\n"},
+        {"overlong UTF-8 is no UTF-8", "[VUVAD]\r\nPASTA=\xC0\xAF\r\n", QStringLiteral("À¯"),
+         "[VUVAD]\r\nPASTA=\xC0\xAF\r\nServidor=S\xE3o Paulo\r\n"},
+        {"an encoded surrogate is no UTF-8", "[VUVAD]\r\nPASTA=\xED\xA0\x80\r\n",
+         QString::fromUtf8("\xC3\xAD\xC2\xA0\xE2\x82\xAC"),
+         "[VUVAD]\r\nPASTA=\xED\xA0\x80\r\nServidor=S\xE3o Paulo\r\n"},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        QFile arquivo(path("TCEMTPARAM.INI"));
+        ASSERT_TRUE(arquivo.open(QIODevice::WriteOnly));
+        arquivo.write(c.bytes);
+        arquivo.close();
+        port::IniFile ini(path("TCEMTPARAM.INI"));
+        EXPECT_EQ(ini.readString("VUVAD", "PASTA", ""), c.pasta);
+        ini.writeString("VUVAD", "Servidor", QStringLiteral("São Paulo"));
+        EXPECT_EQ(readAll(path("TCEMTPARAM.INI")), c.depois);
+        EXPECT_EQ(ini.readString("VUVAD", "PASTA", ""), c.pasta);
     }
 }
 
