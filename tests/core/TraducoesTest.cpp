@@ -24,6 +24,7 @@ TEST(TraducoesQt, TheToolkitsDialogsSpeakPortugueseWhileLoaded)
 {
     coretest::aplicacao();
     ASSERT_EQ(cancelar(), QStringLiteral("Cancel"));
+    const QString marcoDoDesktop = QLocale().monthName(3); // "March", or "março" on a Brazilian desktop
     {
         const TraducoesQt traducoes;
         ASSERT_TRUE(traducoes.carregadas()) << "qt6-translations-l10n is installed by scripts/deps";
@@ -45,7 +46,7 @@ TEST(TraducoesQt, TheToolkitsDialogsSpeakPortugueseWhileLoaded)
         EXPECT_EQ(QLocale().toString(QDate(2019, 3, 20), QLocale::ShortFormat), QStringLiteral("20/03/2019"));
     }
     EXPECT_EQ(cancelar(), QStringLiteral("Cancel")) << "removed with the object";
-    EXPECT_NE(QLocale().monthName(3), QStringLiteral("março"));
+    EXPECT_EQ(QLocale().monthName(3), marcoDoDesktop) << "the desktop's locale is back";
 }
 
 } // namespace
