@@ -147,6 +147,17 @@ QStringList tiposDaLista()
     return r;
 }
 
+namespace {
+
+// The text a field takes from its column of a row, zero-padded when the field asks.
+QString textoDoCampo(const CampoPlanilha& campo, const port::Spreadsheet& planilha, int linha)
+{
+    const QString texto = planilha.cell(linha, campo.coluna);
+    return campo.zeros > 0 ? STRZERO(texto, campo.zeros) : texto;
+}
+
+} // namespace
+
 data::ClientDataSet converterPlanilha(const TipoPlanilha& tipo, const port::Spreadsheet& planilha,
                                       const AoLerLinha& aoLer)
 {
@@ -158,10 +169,8 @@ data::ClientDataSet converterPlanilha(const TipoPlanilha& tipo, const port::Spre
         ds.append();
         int i = 0;
         for (const CampoPlanilha& c : tipo.campos) {
-            if (c.coluna > 0) {
-                const QString texto = planilha.cell(linha, c.coluna);
-                ds.setValue(i, c.zeros > 0 ? STRZERO(texto, c.zeros) : texto);
-            }
+            if (c.coluna > 0)
+                ds.setValue(i, textoDoCampo(c, planilha, linha));
             ++i;
         }
         ds.post();
@@ -186,7 +195,41 @@ LinhasNaoConvertidas linhasNaoConvertidas(const TipoPlanilha& tipo, const port::
     return r;
 }
 
+QStringList celulasAlteradas(const TipoPlanilha& tipo, const port::Spreadsheet& planilha,
+                             const data::ClientDataSet& pacote)
+{
+    QStringList r;
+    for (int k = 0; k < pacote.physicalRowCount(); ++k) {
+        const std::vector<db::Value>& valores = pacote.physicalRow(k).values;
+        int i = 0;
+        for (const CampoPlanilha& c : tipo.campos) {
+            if (c.coluna > 0) {
+                // The field keeps the text without its trailing blanks and cut to its width:
+                // what it keeps is the start of the text unless a character was replaced.
+                const QString texto = textoDoCampo(c, planilha, k + 2);
+                const QString guardado = valores.at(std::size_t(i)).toString();
+                if (guardado != QStringView(texto).left(guardado.size()) ||
+                    data::hasXmlInvalidChars(guardado))
+                    r << port::spreadsheetCellName(k + 2, c.coluna);
+            }
+            ++i;
+        }
+    }
+    return r;
+}
+
 namespace {
+
+// "C3", "C3 e C5", "C3, C5 e C8": the items joined; past ten, the first ten "e outras".
+QString listaDe(QStringList itens)
+{
+    if (itens.size() > 10) {
+        itens = itens.mid(0, 10);
+        itens << QStringLiteral("outras");
+    }
+    const QString ultimo = itens.takeLast();
+    return itens.isEmpty() ? ultimo : itens.join(QStringLiteral(", ")) + QStringLiteral(" e ") + ultimo;
+}
 
 // "5", "5 e 7", "3, 5 a 9 e 12": runs of rows joined; past ten runs, "e outras".
 QString listaDeLinhas(const std::vector<int>& linhas)
@@ -200,18 +243,14 @@ QString listaDeLinhas(const std::vector<int>& linhas)
                           : QStringLiteral("%1 a %2").arg(linhas[i]).arg(linhas[j]));
         i = j + 1;
     }
-    if (grupos.size() > 10) {
-        grupos = grupos.mid(0, 10);
-        grupos << QStringLiteral("outras");
-    }
-    const QString ultimo = grupos.takeLast();
-    return grupos.isEmpty() ? ultimo : grupos.join(QStringLiteral(", ")) + QStringLiteral(" e ") + ultimo;
+    return listaDe(grupos);
 }
 
 } // namespace
 
 QString mensagemDaConversao(const TipoPlanilha& tipo, const LinhasNaoConvertidas& naoConvertidas,
-                            int registros, const QString& arquivo, const QString& pacote)
+                            int registros, const QString& arquivo, const QString& pacote,
+                            const QStringList& alteradas)
 {
     QString parada = QStringLiteral("a linha %1 está sem valor na coluna %2")
                          .arg(naoConvertidas.parada)
@@ -229,14 +268,22 @@ QString mensagemDaConversao(const TipoPlanilha& tipo, const LinhasNaoConvertidas
                  naoConvertidas.parada > 0 ? parada
                                            : QStringLiteral("ela não tem linhas abaixo do cabeçalho"),
                  pacote);
-    const QString sucesso = QStringLiteral("Arquivos Gerados Com Sucesso!");
-    if (naoConvertidas.linhas.empty())
-        return sucesso;
-    return sucesso + QStringLiteral("\n\n%1 até a linha %2: %3.")
-                         .arg(registros == 1 ? QStringLiteral("Foi gravado 1 registro")
-                                             : QStringLiteral("Foram gravados %1 registros").arg(registros))
-                         .arg(naoConvertidas.parada - 1)
-                         .arg(parada);
+    QString mensagem = QStringLiteral("Arquivos Gerados Com Sucesso!");
+    if (!naoConvertidas.linhas.empty())
+        mensagem += QStringLiteral("\n\n%1 até a linha %2: %3.")
+                        .arg(registros == 1 ? QStringLiteral("Foi gravado 1 registro")
+                                            : QStringLiteral("Foram gravados %1 registros").arg(registros))
+                        .arg(naoConvertidas.parada - 1)
+                        .arg(parada);
+    if (alteradas.size() == 1)
+        mensagem += QStringLiteral("\n\nO texto da célula %1 tem caracteres que o arquivo \"%2\" não "
+                                   "comporta, gravados nele como espaço ou \"?\".")
+                        .arg(alteradas[0], pacote);
+    else if (!alteradas.isEmpty())
+        mensagem += QStringLiteral("\n\nOs textos das células %1 têm caracteres que o arquivo \"%2\" não "
+                                   "comporta, gravados nele como espaço ou \"?\".")
+                        .arg(listaDe(alteradas), pacote);
+    return mensagem;
 }
 
 QString codigoReceitaEmGrupos(const QString& codigo)
@@ -379,11 +426,12 @@ void TfrmImportaXLS::gerarArquivosXml()
         m_ui->StatusBar1->clear();
         QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
         // A sheet that gives no record never replaces the table on disk; rows the conversion
-        // left out are named.
+        // left out, and cells whose text the packet keeps changed, are named.
         const QString pacote = m_ui->edSalvar->text() + QString::fromUtf16(tipo->pacote);
         const LinhasNaoConvertidas naoConvertidas = linhasNaoConvertidas(*tipo, *planilha);
+        const QStringList alteradas = celulasAlteradas(*tipo, *planilha, ds);
         const QString mensagem =
-            mensagemDaConversao(*tipo, naoConvertidas, ds.recordCount(), caminho, pacote);
+            mensagemDaConversao(*tipo, naoConvertidas, ds.recordCount(), caminho, pacote, alteradas);
         if (ds.recordCount() == 0) {
             m_ui->LabStatus->clear();
             port::MessageService::current().warning(mensagem);
@@ -391,7 +439,7 @@ void TfrmImportaXLS::gerarArquivosXml()
         }
         data::savePacket(ds, pacote, data::PacketFormat::AnsiXml, m_limites);
         m_ui->LabStatus->setText(QStringLiteral("Fim da ") + nome);
-        if (!naoConvertidas.linhas.empty()) {
+        if (!naoConvertidas.linhas.empty() || !alteradas.isEmpty()) {
             port::MessageService::current().show(
                 port::Message::of(QCoreApplication::applicationName(), mensagem, port::MsgIcon::Warning));
             m_ui->LabStatus->clear();

@@ -68,12 +68,21 @@ struct LinhasNaoConvertidas {
     std::vector<int> linhas;
 };
 LinhasNaoConvertidas linhasNaoConvertidas(const TipoPlanilha& tipo, const port::Spreadsheet& planilha);
+// The cells of the packet's records (converted from `planilha`) whose text the packet keeps
+// with characters changed, by name ("C3"), row by row: a character that Windows-1252 lacks
+// (stored as "?") or that XML cannot carry (a control character other than tab, line feed and
+// carriage return, written as a blank). The trailing blanks and the letters past a field's width,
+// which the field drops as it always does, are no change.
+QStringList celulasAlteradas(const TipoPlanilha& tipo, const port::Spreadsheet& planilha,
+                             const data::ClientDataSet& pacote);
 // The message that ends "Gerar Arquivos XML" for `registros` records converted from the sheet
 // `arquivo` into the packet `pacote`: "Arquivos Gerados Com Sucesso!" when nothing was left
-// out; with the rows left out named, when some were; the reason nothing was written, when no
-// record was read (the packet on disk is then kept as it was).
+// out or changed; with the rows left out and the cells whose text was changed (`alteradas`)
+// named, when there were such; the reason nothing was written, when no record was read (the
+// packet on disk is then kept as it was).
 QString mensagemDaConversao(const TipoPlanilha& tipo, const LinhasNaoConvertidas& naoConvertidas,
-                            int registros, const QString& arquivo, const QString& pacote);
+                            int registros, const QString& arquivo, const QString& pacote,
+                            const QStringList& alteradas = {});
 
 // The merged packet of `pasta` (ending in the separator): the 2017 packet's records, then the
 // year's, field by field by name; the revenue codes of the year rewritten in seven groups.

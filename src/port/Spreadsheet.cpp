@@ -99,15 +99,19 @@ public:
 private:
     friend class ParteZip;
 
-    // Opens a part whose declared size still fits what is left of the bound, before a byte
-    // of it is inflated.
+    // Opens a part whose declared size still fits what is left of the bound, before more than
+    // its start is inflated. A part of any name is read for its document type first: a
+    // relationship may name the worksheet "sheet1.dat", or give it no extension at all.
     zip_file_t* abrir(const QString& nome, zip_uint64_t& declarado)
     {
         const QByteArray n = nomeGuardado(nome).value_or(nome.toUtf8());
         zip_stat_t st;
         zip_stat_init(&st);
-        if (zip_stat(m_zip.get(), n.constData(), 0, &st) != 0 || !(st.valid & ZIP_STAT_SIZE))
+        if (zip_stat(m_zip.get(), n.constData(), 0, &st) != 0 || !(st.valid & ZIP_STAT_SIZE) ||
+            !(st.valid & ZIP_STAT_INDEX))
             throw ilegivel(m_path, QStringLiteral("a parte \"%1\" não foi encontrada").arg(nome));
+        if (!m_conferidas.contains(st.index))
+            semTipoDeDocumento(st.index, QString::fromUtf8(n));
         if (st.size > m_restante)
             throw ilegivel(m_path, QStringLiteral("a parte \"%1\" ocupa %2 bytes descompactada, mais do que "
                                                   "qualquer planilha do Tribunal; o arquivo está danificado")
@@ -143,9 +147,11 @@ private:
     }
 
     // No two parts of the same name (the later one would hide the earlier, as names are
-    // compared without case), and no part with a document type: no Excel part carries one, and
-    // its entities would be read as nothing ("A&x;B" as "AB") or fetched from outside. A
-    // declaration comes before the root element, so only the start of each part is read.
+    // compared without case), and no XML part with a document type: no Excel part carries one,
+    // and its entities would be read as nothing ("A&x;B" as "AB"), expanded, or fetched from
+    // outside. A declaration comes before the root element, so only the start of each part is
+    // read. The parts named as XML are checked here, read or not; a part of another name when it
+    // is opened to be read (an image of any name may well carry a document type of its own).
     void conferirPartes()
     {
         const zip_int64_t total = zip_get_num_entries(m_zip.get(), 0);
@@ -170,6 +176,7 @@ private:
 
     void semTipoDeDocumento(zip_uint64_t indice, const QString& nome)
     {
+        m_conferidas.insert(indice);
         const std::unique_ptr<zip_file_t, int (*)(zip_file_t*)> parte(zip_fopen_index(m_zip.get(), indice, 0),
                                                                       zip_fclose);
         if (!parte)
@@ -203,6 +210,7 @@ private:
     QString m_path;
     std::unique_ptr<zip_t, FecharZip> m_zip;
     zip_uint64_t m_restante = kMaxBytesDescompactados; // of the bytes inflated
+    std::set<zip_uint64_t> m_conferidas;               // the parts read for their document type
 };
 
 ParteZip::ParteZip(Zip& zip, const QString& nome) : m_path(zip.path()), m_nome(nome)
@@ -326,9 +334,18 @@ std::map<QString, Relacao> relacoesDe(Zip& zip, const QString& origem)
     return relacoes;
 }
 
+// The refusal of a part named as the first worksheet that is none (the package's content
+// types, a relationships part, the package's root): a damaged package, not an empty sheet.
+SpreadsheetError naoEPlanilha(const QString& path, const QString& parte)
+{
+    return ilegivel(path, QStringLiteral("a parte \"%1\", indicada como a primeira planilha, não é uma "
+                                         "planilha; o arquivo está danificado")
+                              .arg(parte));
+}
+
 // The parts of the workbook that the reader takes, found through the relationships.
 struct PartesDoLivro {
-    QString planilha;      // the first worksheet
+    QString planilha;      // the first worksheet ("" when its target is the package's root)
     QString textos;        // the shared texts, when the workbook has them
     bool data1904 = false; // dates counted from 1904 rather than from 1900
 };
@@ -369,6 +386,7 @@ PartesDoLivro partesDoLivro(Zip& zip)
     if (folhas.empty())
         throw ilegivel(zip.path(), QStringLiteral("a pasta de trabalho não tem planilhas"));
     const std::map<QString, Relacao> relacoes = relacoesDe(zip, livro);
+    bool achada = false;
     for (const QString& id : folhas) {
         const auto r = relacoes.find(id);
         if (id.isEmpty() || r == relacoes.end())
@@ -377,11 +395,14 @@ PartesDoLivro partesDoLivro(Zip& zip)
         if (tipo != u"chartsheet" && tipo != u"dialogsheet" && tipo != u"xlMacrosheet" &&
             tipo != u"xlIntlMacrosheet") {
             partes.planilha = r->second.parte;
+            achada = true;
             break;
         }
     }
-    if (partes.planilha.isEmpty())
+    if (!achada)
         throw spreadsheetWithoutWorksheet(zip.path());
+    if (partes.planilha.isEmpty())
+        throw naoEPlanilha(zip.path(), QStringLiteral("/"));
     partes.textos = parteDoAlvo(livro, QStringLiteral("sharedStrings.xml"));
     for (const auto& [id, r] : relacoes) {
         if (r.tipo == u"sharedStrings") {
@@ -431,32 +452,51 @@ QString semEscapes(const QString& texto)
     return r;
 }
 
+// The fraction of a day of an ISO 8601 time ("08:30", "08:30:00.000Z"); 24:00, the end of a
+// day, is the whole day. The time zone, which Excel's dates do not have, is left out. None for
+// a text that is no such time.
+std::optional<double> fracaoDoDia(QStringView hora)
+{
+    if (hora.endsWith(u'Z'))
+        hora.chop(1);
+    else if (const qsizetype zona = std::max(hora.lastIndexOf(u'+'), hora.lastIndexOf(u'-')); zona >= 0)
+        hora.truncate(zona);
+    // Qt reads "24:00:00" (and only with naught after it) as the start of the day.
+    const QTime h = QTime::fromString(hora.toString(), Qt::ISODateWithMs);
+    if (!h.isValid())
+        return std::nullopt;
+    return hora.startsWith(u"24") ? 1.0 : h.msecsSinceStartOfDay() / 86'400'000.0;
+}
+
 // The serial number of an ISO 8601 date, with or without its time ("2024-01-11",
-// "2024-01-11T08:30:00.000Z"), in the workbook's date system, as Excel keeps dates: the days
-// from its day 0 and the time as their fraction. The time zone, which Excel's dates do not have,
-// is left out. None for a text that is no such date.
+// "2024-01-11T08:30:00.000Z"), or of a time alone ("08:30:00", "T08:30:00"), in the workbook's
+// date system, as Excel keeps dates: the days from its day 0 and the time as their fraction; a
+// time alone is its fraction of a day. None for a text that is no such date or time.
 std::optional<double> serialDaData(QStringView texto, bool data1904)
 {
     const qsizetype t = texto.indexOf(u'T');
+    if (t == 0 || (t < 0 && texto.contains(u':')))
+        return fracaoDoDia(texto.mid(t + 1));
     const QDate dia = QDate::fromString(texto.left(t).toString(), Qt::ISODate);
     if (!dia.isValid())
         return std::nullopt;
     double fracao = 0;
     if (t >= 0) {
-        QStringView hora = texto.mid(t + 1);
-        if (hora.endsWith(u'Z'))
-            hora.chop(1);
-        else if (const qsizetype zona = std::max(hora.lastIndexOf(u'+'), hora.lastIndexOf(u'-')); zona >= 0)
-            hora.truncate(zona);
-        const QTime h = QTime::fromString(hora.toString(), Qt::ISODateWithMs);
-        if (!h.isValid())
+        const std::optional<double> f = fracaoDoDia(texto.mid(t + 1));
+        if (!f)
             return std::nullopt;
-        fracao = h.msecsSinceStartOfDay() / 86'400'000.0;
+        fracao = *f;
     }
-    // Excel's 1900 system counts a 29 February 1900 that never was: from 1 March 1900 its days
-    // run one ahead of the calendar's.
-    const QDate zero = data1904 ? QDate(1904, 1, 1) : QDate(1899, 12, dia < QDate(1900, 3, 1) ? 31 : 30);
-    return double(zero.daysTo(dia)) + fracao;
+    if (data1904)
+        return double(QDate(1904, 1, 1).daysTo(dia)) + fracao;
+    // Excel's 1900 system counts a 29 February 1900 that never was (day 60): its day 1 is
+    // 1 January 1900, and from 1 March 1900 (day 61) its days run one ahead of the calendar's.
+    // Its day 0 is 30 December 1899, where writers put a time alone, as 31 December ("0 January
+    // 1900") is too; the days before count back from it.
+    qint64 dias = QDate(1899, 12, 30).daysTo(dia);
+    if (dias > 0 && dias <= 60)
+        --dias;
+    return double(dias) + fracao;
 }
 
 // The texts of <t> under the current element (a shared text or an inline one), each with its
@@ -557,9 +597,13 @@ void lerXlsx(Spreadsheet& planilha, const QString& path)
     int linhaAtual = 0;
     int colunaSeguinte = 1;
     std::set<int> colunasDaLinha;
+    bool raiz = true;
     while (!xml.atEnd()) {
         if (xml.readNext() != QXmlStreamReader::StartElement)
             continue;
+        if (raiz && xml.name() != u"worksheet")
+            throw naoEPlanilha(path, partes.planilha);
+        raiz = false;
         if (xml.name() == u"row") {
             const QStringView r = xml.attributes().value(QLatin1String("r"));
             const std::optional<int> numero =

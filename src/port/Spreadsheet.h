@@ -38,17 +38,21 @@ private:
 //   and time;
 // - an error value typed in a cell reads as the program shows it ("#N/A").
 // An .xlsx keeps dates and times as their serial numbers, a date written as its ISO text (a cell
-// of type d) too, in the workbook's date system (from 1900 or 1904); the characters it keeps
+// of type d) too, in the workbook's date system (from 1900 or 1904): a time alone ("10:00:00",
+// "T10:00:00") as its fraction of a day, 24:00 as the next day's start, and in the 1900 system
+// 30 December 1899 as day 0, as the other readers of such cells count. The characters it keeps
 // escaped (a carriage return as _x000D_, an underscore that starts such a text as _x005F_) read
 // decoded. A formula cell is the result the file
 // keeps for it; one whose result the file does not keep (or keeps as an error value, in an .xls)
 // is refused, naming the cell. Nothing is ever written to the file. A damaged workbook is
 // refused, never read in part: a zip part whose CRC or size does not match, cell references
 // outside the sheet (columns A to XFD, rows 1 to 1,048,576), a cell, a row or a part given twice,
-// rows out of order, a document type or entity declared in any part, and sizes that no court
+// rows out of order, a document type or entity declared in any XML part or in any part read,
+// whatever its name, a part named as the first worksheet that is none, and sizes that no court
 // sheet reaches (more than 128 MiB inflated, more than two million cells), the last ones before
 // the parts are inflated or the cells kept, so a small file cannot take the computer's memory. An
-// .xls is checked record by record as it is read (see readXls). Not thread-safe.
+// .xls is checked record by record as it is read (see readXls). Texts are given as the file holds
+// them, characters that a court file cannot carry included. Not thread-safe.
 class Spreadsheet {
 public:
     // Whether the name ends in .xlsx or .xls (in any case): the forms this reader takes.

@@ -134,6 +134,49 @@ TEST(ImportaXLS, LinhasNaoConvertidasSaoNomeadas)
             .contains(QStringLiteral("as linhas 4, 6, 8, 10, 12, 14, 16, 18, 20, 22 e outras, abaixo dela")));
 }
 
+// The cells whose text the packet keeps with characters changed, and the message that names
+// them: control characters other than tab, line feed and carriage return (written as blanks),
+// characters outside Windows-1252 (stored as "?"), wherever they stand in the part of the text
+// the field keeps, in any field.
+TEST(ImportaXLS, CelulasComCaracteresTrocadosSaoNomeadas)
+{
+    const TipoPlanilha& tipo = *tipoPlanilha(QStringLiteral("DESTINACAO_RECURSO_2019.xlsx"));
+    const QString a = QStringLiteral("a");
+    const port::Spreadsheet p = planilha({
+        {"EXERCICIO", "CODIGO", "DESCRICAO"},
+        {"2019", "1", "Tabulação\te linhas\r\n, ç é € ‚ ƒ “” ½ e ?"},    // kept
+        {"2019", "2", "Sino\x01toca"},                                   // C3
+        {"2019", "3", a.repeated(250) + QStringLiteral("😀 → ≥")},        // cut off: kept
+        {"2019", "4", a.repeated(249) + QStringLiteral("→")},            // C5
+        {"2019", "5", QStringLiteral("Brancos ao fim   ")},              // kept
+        {"2019", "6", QStringLiteral("Fim ") + QChar(0xFFFE)},           // C7
+        {"2019", "7", QStringLiteral("Metade ") + QChar(0xDC00) + u'x'}, // C8
+        {QStringLiteral("20≥9"), "8", "x"},                              // A9
+        {"2019", "", "sem código"},
+        {"2019", "10", QStringLiteral("Após o fim: 😀")},
+    });
+    const data::ClientDataSet ds = converterPlanilha(tipo, p);
+    ASSERT_EQ(ds.recordCount(), 8);
+    const QStringList alteradas = celulasAlteradas(tipo, p, ds);
+    EXPECT_EQ(alteradas, (QStringList{"C3", "C5", "C7", "C8", "A9"}));
+    EXPECT_EQ(mensagemDaConversao(tipo, linhasNaoConvertidas(tipo, p), 8, QStringLiteral("p.xls"),
+                                  QStringLiteral("T.XML"), alteradas),
+              QStringLiteral("Arquivos Gerados Com Sucesso!\n\nForam gravados 8 registros até a linha 9: a "
+                             "linha 10 está sem valor na coluna B, e a linha 11, abaixo dela, não foi "
+                             "convertida.\n\nOs textos das células C3, C5, C7, C8 e A9 têm caracteres que o "
+                             "arquivo \"T.XML\" não comporta, gravados nele como espaço ou \"?\"."));
+    EXPECT_EQ(mensagemDaConversao(tipo, {}, 1, {}, QStringLiteral("T.XML"), {QStringLiteral("C3")}),
+              QStringLiteral("Arquivos Gerados Com Sucesso!\n\nO texto da célula C3 tem caracteres que o "
+                             "arquivo \"T.XML\" não comporta, gravados nele como espaço ou \"?\"."));
+    // Past ten cells, the others are not listed one by one.
+    QStringList muitas;
+    for (int linha = 2; linha < 14; ++linha)
+        muitas << QStringLiteral("C%1").arg(linha);
+    EXPECT_TRUE(
+        mensagemDaConversao(tipo, {}, 12, {}, {}, muitas)
+            .contains(QStringLiteral("células C2, C3, C4, C5, C6, C7, C8, C9, C10, C11 e outras têm")));
+}
+
 // Every single-bit flip of the test workbook's first sheet that still reads converts the two
 // coded rows (or more, where a flip moves a cell into the code column), or none (and nothing is
 // written), or names the coded rows it left out: a damaged sheet never passes for a shorter
@@ -454,7 +497,35 @@ TEST_F(FormImportaXLS, PlanilhasDeOutrosProgramas)
         int linhas; // used
         QString tipo;
         std::vector<QStringList> registros;
-        QString recusa; // the cause, when the file is refused
+        QString recusa;     // the cause, when the file is refused
+        QString aviso = {}; // the message after the conversion, when not the plain success ("%1" the packet)
+    };
+    const QString semCaber = QStringLiteral(
+        " têm caracteres que o arquivo \"%1\" não comporta, gravados nele como espaço ou \"?\".");
+    const QString naoEPlanilha = QStringLiteral(
+        "a parte \"%1\", indicada como a primeira planilha, não é uma planilha; o arquivo está danificado");
+    const QString entidade =
+        QStringLiteral("a parte \"%1\" traz uma declaração de tipo de documento (DOCTYPE)");
+    // The court table of resource destinations of a description a row, coded from 0, and its
+    // records; descriptions with characters the court file cannot carry, and one it carries.
+    const auto destinacoes = [](const QStringList& descricoes) {
+        std::vector<std::vector<QString>> linhas{{"EXERCICIO", "CODIGO", "DESCRICAO"}};
+        for (const QString& d : descricoes)
+            linhas.push_back({"2019", QString::number(linhas.size() - 1), d});
+        return colunas(1, linhas);
+    };
+    const auto registrosDe = [](const QStringList& descricoes) {
+        std::vector<QStringList> r;
+        for (const QString& d : descricoes)
+            r.push_back({"2019", QStringLiteral("%1").arg(r.size(), 6, 10, QChar(u'0')), d});
+        return r;
+    };
+    const QString metade = QStringLiteral("Metade ") + QChar(0xD800) + QStringLiteral(" par");
+    const QString fim = QStringLiteral("Fim ") + QChar(0xFFFF);
+    const QString euro = QStringLiteral("Euro € “aspas”?");
+    // A workbook refused with its cause.
+    const auto recusada = [&](const char* arquivo, const QString& causa) {
+        return Caso{arquivo, {}, 0, destinacao, {}, causa};
     };
     const Caso casos[] = {
         {"libreoffice.xls", unir(tabela, aoLado), 11, destinacao, registrosDaTabela, {}},
@@ -527,8 +598,8 @@ TEST_F(FormImportaXLS, PlanilhasDeOutrosProgramas)
         {"alvo_codificado.xlsx", tabelaCurta, 4, destinacao, tresRegistros, {}},
         {"alvo_iri.xlsx", tabelaCurta, 4, destinacao, tresRegistros, {}},
         // The characters Excel keeps escaped, decoded in shared texts, an inline text and a formula's
-        // text result, as the packet keeps them (a control character as a space); texts that only
-        // look like escapes stay as they are.
+        // text result, as the packet keeps them (a control character as a space, the cell named);
+        // texts that only look like escapes stay as they are.
         {"escapes.xlsx",
          colunas(1, {{"EXERCICIO", "CODIGO", "DESCRICAO"},
                      {"2019", "0", "Recursos\r\nordinários"},
@@ -547,7 +618,27 @@ TEST_F(FormImportaXLS, PlanilhasDeOutrosProgramas)
           {"2019", "000004", "Não são escapes: _x00G1_, _x41_, x0041_"},
           {"2019", "000005", "Texto\r\nem linha"},
           {"2019", "000006", "Fórmula\r\ncom resultado"}},
-         {}},
+         {},
+         QStringLiteral("Arquivos Gerados Com Sucesso!\n\nO texto da célula C3 tem caracteres que o arquivo "
+                        "\"%1\" não comporta, gravados nele como espaço ou \"?\".")},
+        // Characters the court file cannot carry, from escapes, from the texts themselves and from
+        // an .xls: written as they can be (a control character as a blank, the others as "?"), the
+        // cells named.
+        {"caracteres.xlsx",
+         destinacoes({"Sino\x01toca", "≥ 10 → 20", "Meta 😀", metade, fim, euro}),
+         7,
+         QStringLiteral("DESTINACAO_RECURSO_2019.xlsx"),
+         registrosDe({"Sino toca", "? 10 ? 20", "Meta ?", "Metade ? par", "Fim ?", euro}),
+         {},
+         QStringLiteral("Arquivos Gerados Com Sucesso!\n\nOs textos das células C2, C3, C4, C5 e C6") +
+             semCaber},
+        {"caracteres.xls",
+         destinacoes({"Sino\x01toca", "≥ 10 → 20", euro}),
+         4,
+         QStringLiteral("DESTINACAO_RECURSO_2019.xlsx"),
+         registrosDe({"Sino toca", "? 10 ? 20", euro}),
+         {},
+         QStringLiteral("Arquivos Gerados Com Sucesso!\n\nOs textos das células C2 e C3") + semCaber},
         // Dates as ISO texts (cells of type d) read as their serials in the workbook's date system: a
         // date, a time in UTC, the day before Excel's 29 February 1900, a date and time. No code in
         // B: no record.
@@ -563,6 +654,41 @@ TEST_F(FormImportaXLS, PlanilhasDeOutrosProgramas)
          destinacao,
          {},
          {}},
+        // Times: SheetJS's time alone on 30 December 1899, Excel's day 0; openpyxl's, with and
+        // without the T; 24:00 as the next day's start. Then the days about day 0 and the 29
+        // February 1900 that never was: 30 and 31 December 1899 are day 0, 1 January 1900 day 1,
+        // 1 March 1900 day 61. In the 1904 system a time alone is its fraction of a day as well.
+        {"horas_iso.xlsx",
+         colunas(1, {{"DATA"},
+                     {"0,416666666666667"},
+                     {"0,416666666666667"},
+                     {"0,416666666666667"},
+                     {"45303"},
+                     {"0"},
+                     {"0"},
+                     {"1"},
+                     {"61"}}),
+         9,
+         destinacao,
+         {},
+         {}},
+        {"horas_iso_1904.xlsx",
+         colunas(1,
+                 {{"DATA"}, {"0,416666666666667"}, {"0,416666666666667"}, {"43841"}, {"0,416666666666667"}}),
+         5,
+         destinacao,
+         {},
+         {}},
+        // A part read whatever its name: the worksheet as "sheet1.dat" or without extension, declaring
+        // an entity, is refused, never read with it expanded.
+        // A part read whatever its name: the worksheet as "sheet1.dat" or without extension, declaring
+        // an entity, is refused, never read with it expanded.
+        recusada("entidade_dat.xlsx", entidade.arg(QStringLiteral("xl/worksheets/sheet1.dat"))),
+        recusada("entidade_sem_extensao.xlsx", entidade.arg(QStringLiteral("xl/worksheets/sheet1"))),
+        // The worksheet's relationship naming a part that is no worksheet: damage, not an empty sheet.
+        recusada("alvo_tipos_de_conteudo.xlsx", naoEPlanilha.arg(QStringLiteral("[Content_Types].xml"))),
+        recusada("alvo_relacoes.xlsx", naoEPlanilha.arg(QStringLiteral("xl/_rels/workbook.xml.rels"))),
+        recusada("alvo_raiz.xlsx", naoEPlanilha.arg(QStringLiteral("/"))),
         // Every row declares the columns A to S, the last ones empty in two rows.
         {"gnumeric_receita.xls",
          receita,
@@ -623,7 +749,9 @@ TEST_F(FormImportaXLS, PlanilhasDeOutrosProgramas)
             EXPECT_TRUE(m_mensagens.texts().first().startsWith(QStringLiteral("Nenhum registro foi lido")));
             EXPECT_EQ(lerArquivo(pacote), antes);
         } else {
-            EXPECT_EQ(m_mensagens.texts().first(), QStringLiteral("Arquivos Gerados Com Sucesso!"));
+            EXPECT_EQ(m_mensagens.texts().first(), c.aviso.isEmpty()
+                                                       ? QStringLiteral("Arquivos Gerados Com Sucesso!")
+                                                       : c.aviso.arg(pacote));
             data::ClientDataSet ds = data::loadPacket(pacote);
             EXPECT_EQ(registros(ds), c.registros);
         }

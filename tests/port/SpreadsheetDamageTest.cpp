@@ -255,10 +255,17 @@ TEST(SpreadsheetDamage, DamagedWorkbooksAreRefused)
          "a linha 2 aparece duas vezes ou fora de ordem"},
         {"row without number after the last row", [&] { return comFolha(R"(<row r="2"/><row r="1"/>)"); },
          "a linha 1 aparece duas vezes ou fora de ordem"},
-        // A cell of type d holds an ISO date: one that is no day of the calendar is damage.
+        // A cell of type d holds an ISO date or time: one that is no day of the calendar, or no time
+        // of a day (24:00 is the day's end, and no later), is damage.
         {"date that is no day",
          [&] { return comFolha(R"(<row r="1"><c r="A1" t="d"><v>2024-02-30T00:00:00</v></c></row>)"); },
          "a célula \"A1\" tem uma data inválida (\"2024-02-30T00:00:00\")"},
+        {"time past the day's end",
+         [&] { return comFolha(R"(<row r="1"><c r="A1" t="d"><v>2024-01-11T24:00:01</v></c></row>)"); },
+         "a célula \"A1\" tem uma data inválida (\"2024-01-11T24:00:01\")"},
+        {"time alone that is no time",
+         [&] { return comFolha(R"(<row r="1"><c r="A1" t="d"><v>T10:60</v></c></row>)"); },
+         "a célula \"A1\" tem uma data inválida (\"T10:60\")"},
         // The workbook is where the package's relationships put it, and nowhere else.
         {"workbook missing where the package puts it",
          [&] {
@@ -314,6 +321,41 @@ TEST(SpreadsheetDamage, DamagedWorkbooksAreRefused)
                          },
                          QStringLiteral("a parte \"%1\" traz uma declaração de tipo de documento (DOCTYPE)")
                              .arg(QString::fromLatin1(parte.nome))});
+    }
+    // The worksheet where its relationship puts it, under a name that is not XML's or under none:
+    // refused all the same, never read with "A&e;B" as "A1B".
+    for (const char* nome : {"xl/worksheets/sheet1.dat", "xl/worksheets/sheet1"}) {
+        casos.push_back({QStringLiteral("internal entity in the sheet named %1").arg(QLatin1StringView(nome)),
+                         [=] {
+                             std::vector<Entrada> e = pastaBoa();
+                             e[1] =
+                                 compactada("xl/_rels/workbook.xml.rels",
+                                            QByteArray(kRelacoes).replace("worksheets/sheet1.xml", nome + 3));
+                             e[3] = gravada(nome, kInterno + folha(R"(<row r="1"><c r="A1" t="inlineStr">)"
+                                                                   R"(<is><t>A&e;B</t></is></c></row>)"));
+                             return zipDe(e);
+                         },
+                         QStringLiteral("a parte \"%1\" traz uma declaração de tipo de documento (DOCTYPE)")
+                             .arg(QLatin1StringView(nome))});
+    }
+    // A worksheet's target that is no worksheet: damage, not an empty sheet nor a workbook of
+    // charts alone.
+    const std::pair<const char*, const char*> alvos[] = {
+        {"/[Content_Types].xml", "[Content_Types].xml"},
+        {"_rels/workbook.xml.rels", "xl/_rels/workbook.xml.rels"},
+        {"/", "/"},
+        {"sharedStrings.xml", "xl/sharedStrings.xml"}};
+    for (const auto& [alvo, parte] : alvos) {
+        std::vector<Entrada> e = pastaBoa();
+        e[1] = compactada("xl/_rels/workbook.xml.rels",
+                          QByteArray(kRelacoes).replace("worksheets/sheet1.xml", alvo));
+        e.push_back(
+            compactada("[Content_Types].xml",
+                       R"(<Types xmlns="http://schemas.openxmlformats.org/package/2006/content-types"/>)"));
+        casos.push_back(
+            {QStringLiteral("worksheet's target %1").arg(QLatin1StringView(alvo)), [e] { return zipDe(e); },
+             QStringLiteral("a parte \"%1\", indicada como a primeira planilha, não é uma planilha")
+                 .arg(QLatin1StringView(parte))});
     }
     // An entity that nothing declares is an error of the XML itself.
     casos.push_back(
