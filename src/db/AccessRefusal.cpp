@@ -73,50 +73,52 @@ QString namedPath(const Items& items)
     return {};
 }
 
-QString lockFolderRefused(const QString& user, const QString& folder)
-{
-    return QStringLiteral("O usuário \"%1\" não tem permissão de acesso à pasta \"%2\", em que o Firebird "
-                          "controla o uso das bases de dados abertas no computador.\n"
-                          "Peça ao administrador do computador para incluir o usuário no grupo \"firebird\" "
-                          "(sudo adduser %1 firebird); a inclusão vale a partir do próximo login.")
-        .arg(user, folder);
-}
-
-QString fileRefused(const QString& user, const QString& file)
-{
-    return QStringLiteral("O usuário \"%1\" não tem permissão para ler e gravar o arquivo da base de dados "
-                          "\"%2\".\n"
-                          "Peça ao administrador do computador para corrigir as permissões do arquivo e da "
-                          "pasta em que ele está: por exemplo, dar ao grupo \"firebird\" leitura e gravação "
-                          "no arquivo e incluir o usuário nesse grupo.")
-        .arg(user, file);
-}
-
-QString creationRefused(const QString& user, const QString& file)
-{
-    return QStringLiteral("O usuário \"%1\" não tem permissão para criar o arquivo da base de dados \"%2\".\n"
-                          "Escolha uma pasta em que o usuário possa gravar, ou peça ao administrador do "
-                          "computador para corrigir as permissões da pasta \"%3\".")
-        .arg(user, file, QFileInfo(file).absolutePath());
-}
+enum class Refused { Nothing, LockFolder, File, Creation };
 
 } // namespace
 
 QString accessRefusal(const ISC_STATUS* status, const QString& database, FileAction action)
 {
     const Items items = itemsOf(status);
-    const QString path = namedPath(items);
-    // "I/O error during "open" operation for file ...", then the system's "Permission denied".
+    QString path = namedPath(items);
+    Refused refused = Refused::Nothing;
     if (items.refused && has(items, isc_io_error)) {
-        const QString file = path.isEmpty() ? database : path;
-        return action == FileAction::Create ? creationRefused(userName(), file) : fileRefused(userName(), file);
+        // "I/O error during "open" operation for file ...", then the system's "Permission denied".
+        refused = action == FileAction::Create ? Refused::Creation : Refused::File;
+        if (path.isEmpty())
+            path = database;
+    } else if (items.refused && has(items, isc_sys_request) && !path.isEmpty()) {
+        // "operating system directive access failed", "Permission denied", then the lock folder.
+        refused = Refused::LockFolder;
+    } else if (has(items, isc_no_priv) && items.texts.contains(QStringLiteral("database")) && !path.isEmpty()) {
+        // A file that can be read but not written: "no permission for read-write access to database ...".
+        refused = Refused::File;
     }
-    // "operating system directive access failed", "Permission denied", then the lock folder.
-    if (items.refused && has(items, isc_sys_request) && !path.isEmpty())
-        return lockFolderRefused(userName(), path);
-    // A file that can be read but not written: "no permission for read-write access to database ...".
-    if (has(items, isc_no_priv) && items.texts.contains(QStringLiteral("database")) && !path.isEmpty())
-        return fileRefused(userName(), path);
+    const QString user = refused == Refused::Nothing ? QString() : userName();
+    switch (refused) {
+    case Refused::LockFolder:
+        return QStringLiteral("O usuário \"%1\" não tem permissão de acesso à pasta \"%2\", em que o Firebird "
+                              "controla o uso das bases de dados abertas no computador.\n"
+                              "Peça ao administrador do computador para incluir o usuário no grupo "
+                              "\"firebird\" (sudo adduser %1 firebird); a inclusão vale a partir do próximo "
+                              "login.")
+            .arg(user, path);
+    case Refused::File:
+        return QStringLiteral("O usuário \"%1\" não tem permissão para ler e gravar o arquivo da base de dados "
+                              "\"%2\".\n"
+                              "Peça ao administrador do computador para corrigir as permissões do arquivo e "
+                              "da pasta em que ele está: por exemplo, dar ao grupo \"firebird\" leitura e "
+                              "gravação no arquivo e incluir o usuário nesse grupo.")
+            .arg(user, path);
+    case Refused::Creation:
+        return QStringLiteral("O usuário \"%1\" não tem permissão para criar o arquivo da base de dados "
+                              "\"%2\".\n"
+                              "Escolha uma pasta em que o usuário possa gravar, ou peça ao administrador do "
+                              "computador para corrigir as permissões da pasta \"%3\".")
+            .arg(user, path, QFileInfo(path).absolutePath());
+    case Refused::Nothing:
+        break;
+    }
     return {};
 }
 
