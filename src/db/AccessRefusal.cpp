@@ -17,7 +17,7 @@ namespace {
 // The items of a status vector that tell what was refused.
 struct Items {
     std::vector<ISC_STATUS> codes;
-    QStringList texts; // the string arguments, in order
+    QStringList texts;    // the string arguments, in order
     bool refused = false; // an operating system error EACCES or EPERM
 };
 
@@ -36,7 +36,8 @@ Items itemsOf(const ISC_STATUS* status)
             break;
         case isc_arg_cstring:
             if (item + 2 < end)
-                items.texts << QString::fromLocal8Bit(reinterpret_cast<const char*>(item[2]), qsizetype(item[1]));
+                items.texts << QString::fromLocal8Bit(reinterpret_cast<const char*>(item[2]),
+                                                      qsizetype(item[1]));
             break;
         case isc_arg_unix:
             items.refused = items.refused || item[1] == EACCES || item[1] == EPERM;
@@ -90,25 +91,28 @@ QString accessRefusal(const ISC_STATUS* status, const QString& database, FileAct
     } else if (items.refused && has(items, isc_sys_request) && !path.isEmpty()) {
         // "operating system directive access failed", "Permission denied", then the lock folder.
         refused = Refused::LockFolder;
-    } else if (has(items, isc_no_priv) && items.texts.contains(QStringLiteral("database")) && !path.isEmpty()) {
+    } else if (has(items, isc_no_priv) && items.texts.contains(QStringLiteral("database")) &&
+               !path.isEmpty()) {
         // A file that can be read but not written: "no permission for read-write access to database ...".
         refused = Refused::File;
     }
     const QString user = refused == Refused::Nothing ? QString() : userName();
     switch (refused) {
     case Refused::LockFolder:
-        return QStringLiteral("O usuário \"%1\" não tem permissão de acesso à pasta \"%2\", em que o Firebird "
-                              "controla o uso das bases de dados abertas no computador.\n"
-                              "Peça ao administrador do computador para incluir o usuário no grupo "
-                              "\"firebird\" (sudo adduser %1 firebird); a inclusão vale a partir do próximo "
-                              "login.")
+        return QStringLiteral(
+                   "O usuário \"%1\" não tem permissão de acesso à pasta \"%2\", em que o Firebird "
+                   "controla o uso das bases de dados abertas no computador.\n"
+                   "Peça ao administrador do computador para incluir o usuário no grupo "
+                   "\"firebird\" (sudo adduser %1 firebird); a inclusão vale a partir do próximo "
+                   "login.")
             .arg(user, path);
     case Refused::File:
-        return QStringLiteral("O usuário \"%1\" não tem permissão para ler e gravar o arquivo da base de dados "
-                              "\"%2\".\n"
-                              "Peça ao administrador do computador para corrigir as permissões do arquivo e "
-                              "da pasta em que ele está: por exemplo, dar ao grupo \"firebird\" leitura e "
-                              "gravação no arquivo e incluir o usuário nesse grupo.")
+        return QStringLiteral(
+                   "O usuário \"%1\" não tem permissão para ler e gravar o arquivo da base de dados "
+                   "\"%2\".\n"
+                   "Peça ao administrador do computador para corrigir as permissões do arquivo e "
+                   "da pasta em que ele está: por exemplo, dar ao grupo \"firebird\" leitura e "
+                   "gravação no arquivo e incluir o usuário nesse grupo.")
             .arg(user, path);
     case Refused::Creation:
         return QStringLiteral("O usuário \"%1\" não tem permissão para criar o arquivo da base de dados "

@@ -25,10 +25,10 @@ namespace {
 
 enum class Who { OutsideGroup, InsideGroup };
 enum class Target {
-    File,              // the database file, open to the user
-    ClosedFile,        // the database file, which the user may neither read nor write
-    ReadOnlyFile,      // the database file, which the user may only read
-    NewFile,           // a new database file, in a folder open to the user
+    File,               // the database file, open to the user
+    ClosedFile,         // the database file, which the user may neither read nor write
+    ReadOnlyFile,       // the database file, which the user may only read
+    NewFile,            // a new database file, in a folder open to the user
     NewFileClosedFolder // a new database file, in a folder the user cannot write in
 };
 enum class Outcome { Opens, Created, LockFolderRefused, FileRefused, CreationRefused };
@@ -41,19 +41,31 @@ struct Case {
 };
 
 constexpr Case kCases[] = {
-    {.name = "outside the group", .who = Who::OutsideGroup, .target = Target::File,
+    {.name = "outside the group",
+     .who = Who::OutsideGroup,
+     .target = Target::File,
      .outcome = Outcome::LockFolderRefused},
-    {.name = "outside the group, creating", .who = Who::OutsideGroup, .target = Target::NewFile,
+    {.name = "outside the group, creating",
+     .who = Who::OutsideGroup,
+     .target = Target::NewFile,
      .outcome = Outcome::LockFolderRefused},
     {.name = "inside the group", .who = Who::InsideGroup, .target = Target::File, .outcome = Outcome::Opens},
-    {.name = "inside the group, creating", .who = Who::InsideGroup, .target = Target::NewFile,
+    {.name = "inside the group, creating",
+     .who = Who::InsideGroup,
+     .target = Target::NewFile,
      .outcome = Outcome::Created},
-    {.name = "inside the group, a file closed to the user", .who = Who::InsideGroup,
-     .target = Target::ClosedFile, .outcome = Outcome::FileRefused},
-    {.name = "inside the group, a file the user may only read", .who = Who::InsideGroup,
-     .target = Target::ReadOnlyFile, .outcome = Outcome::FileRefused},
-    {.name = "inside the group, creating in a closed folder", .who = Who::InsideGroup,
-     .target = Target::NewFileClosedFolder, .outcome = Outcome::CreationRefused},
+    {.name = "inside the group, a file closed to the user",
+     .who = Who::InsideGroup,
+     .target = Target::ClosedFile,
+     .outcome = Outcome::FileRefused},
+    {.name = "inside the group, a file the user may only read",
+     .who = Who::InsideGroup,
+     .target = Target::ReadOnlyFile,
+     .outcome = Outcome::FileRefused},
+    {.name = "inside the group, creating in a closed folder",
+     .who = Who::InsideGroup,
+     .target = Target::NewFileClosedFolder,
+     .outcome = Outcome::CreationRefused},
 };
 
 bool isRoot()
@@ -114,7 +126,8 @@ Result openAs(Who who, const QStringList& arguments, const QString& cache, const
     process.setProcessEnvironment(environment);
     process.start(program, args);
     if (!process.waitForFinished(-1)) {
-        ADD_FAILURE() << "cannot run " << program.toStdString() << ": " << process.errorString().toStdString();
+        ADD_FAILURE() << "cannot run " << program.toStdString() << ": "
+                      << process.errorString().toStdString();
         return {};
     }
     return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
@@ -127,18 +140,20 @@ QString opening(Outcome outcome, const QString& user, const QString& path)
 {
     switch (outcome) {
     case Outcome::LockFolderRefused:
-        return QStringLiteral("O usuário \"%1\" não tem permissão de acesso à pasta \"%2\", em que o Firebird "
-                              "controla o uso das bases de dados abertas no computador.\n"
-                              "Peça ao administrador do computador para incluir o usuário no grupo "
-                              "\"firebird\" (sudo adduser %1 firebird); a inclusão vale a partir do próximo "
-                              "login.\n")
+        return QStringLiteral(
+                   "O usuário \"%1\" não tem permissão de acesso à pasta \"%2\", em que o Firebird "
+                   "controla o uso das bases de dados abertas no computador.\n"
+                   "Peça ao administrador do computador para incluir o usuário no grupo "
+                   "\"firebird\" (sudo adduser %1 firebird); a inclusão vale a partir do próximo "
+                   "login.\n")
             .arg(user, path);
     case Outcome::FileRefused:
-        return QStringLiteral("O usuário \"%1\" não tem permissão para ler e gravar o arquivo da base de dados "
-                              "\"%2\".\n"
-                              "Peça ao administrador do computador para corrigir as permissões do arquivo e "
-                              "da pasta em que ele está: por exemplo, dar ao grupo \"firebird\" leitura e "
-                              "gravação no arquivo e incluir o usuário nesse grupo.\n")
+        return QStringLiteral(
+                   "O usuário \"%1\" não tem permissão para ler e gravar o arquivo da base de dados "
+                   "\"%2\".\n"
+                   "Peça ao administrador do computador para corrigir as permissões do arquivo e "
+                   "da pasta em que ele está: por exemplo, dar ao grupo \"firebird\" leitura e "
+                   "gravação no arquivo e incluir o usuário nesse grupo.\n")
             .arg(user, path);
     case Outcome::CreationRefused:
         return QStringLiteral("O usuário \"%1\" não tem permissão para criar o arquivo da base de dados "
@@ -175,7 +190,8 @@ TEST(EmbeddedAccessTest, AUserOutsideTheGroupIsToldWhatToDoAndAMemberOpensTheDat
             ASSERT_TRUE(QDir().mkpath(made));
         QFile::setPermissions(cache, kAll);
         QFile::setPermissions(locks, QFileDevice::Permissions());
-        QFile::setPermissions(folder, c.target == Target::NewFileClosedFolder ? forTheUser(kEnterable) : kAll);
+        QFile::setPermissions(folder,
+                              c.target == Target::NewFileClosedFolder ? forTheUser(kEnterable) : kAll);
 
         QString path = database.path();
         QStringList arguments;
@@ -211,9 +227,8 @@ TEST(EmbeddedAccessTest, AUserOutsideTheGroupIsToldWhatToDoAndAMemberOpensTheDat
             break;
         default: {
             EXPECT_EQ(run.status, 1);
-            const QString refused = c.outcome == Outcome::LockFolderRefused
-                                        ? (isRoot() ? sharedLocks : locks) + u'/'
-                                        : path;
+            const QString refused =
+                c.outcome == Outcome::LockFolderRefused ? (isRoot() ? sharedLocks : locks) + u'/' : path;
             const QString expected = opening(c.outcome, user, refused);
             EXPECT_EQ(run.err.left(expected.size()), expected);
             // The engine's own text follows.
