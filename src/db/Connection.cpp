@@ -6,6 +6,7 @@
 
 #include <QFile>
 
+#include "db/AccessRefusal.h"
 #include "db/EngineFolder.h"
 #include "db/FbStatus.h"
 #include "db/Query.h"
@@ -93,6 +94,15 @@ void useUtf8CharacterLocale()
     });
 }
 
+// Throws for a failed attachment or creation. The embedded engine works with this process's
+// rights: when the system refused it the lock folder or the file, the message says so first.
+void checkAttachment(const ISC_STATUS* status, const QString& database, fb::FileAction action)
+{
+    if (status[0] != isc_arg_gds || status[1] == 0)
+        return;
+    fb::raise(status, {}, isEmbedded(database) ? fb::accessRefusal(status, database, action) : QString());
+}
+
 bool isPlainIdentifier(const QString& name)
 {
     if (name.isEmpty() || name.size() > 63)
@@ -143,7 +153,7 @@ void Connection::open(const ConnectionParams& params)
     ISC_STATUS_ARRAY status;
     isc_db_handle handle = 0;
     isc_attach_database(status, short(name.size()), name.constData(), &handle, dpb.size(), dpb.data());
-    fb::check(status);
+    checkAttachment(status, params.database, fb::FileAction::Open);
     m_impl->handle = handle;
     m_impl->params = params;
 }
@@ -165,7 +175,7 @@ void Connection::create(const ConnectionParams& params)
     ISC_STATUS_ARRAY status;
     isc_db_handle handle = 0;
     isc_create_database(status, short(name.size()), name.constData(), &handle, dpb.size(), dpb.data(), 0);
-    fb::check(status);
+    checkAttachment(status, params.database, fb::FileAction::Create);
     m_impl->handle = handle;
     m_impl->params = params;
 }

@@ -100,7 +100,7 @@ bool hasDataErrorItem(const ISC_STATUS* status)
     return false;
 }
 
-void raise(const ISC_STATUS* status, const QString& sql)
+void raise(const ISC_STATUS* status, const QString& sql, const QString& opening)
 {
     ISC_STATUS copy[ISC_STATUS_LENGTH];
     std::copy(status, status + ISC_STATUS_LENGTH, copy);
@@ -109,6 +109,8 @@ void raise(const ISC_STATUS* status, const QString& sql)
     QString text = statusText(copy);
     if (text.isEmpty())
         text = QStringLiteral("Unknown database error %1").arg(gdsCode);
+    if (!opening.isEmpty())
+        text = opening + u'\n' + text;
     throw DbError(text, sql, sqlCode, gdsCode, hasDataErrorItem(copy));
 }
 

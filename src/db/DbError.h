@@ -11,7 +11,9 @@ namespace db {
 // translator matches on it, e.g. "Table unknown" with the table name on the next line;
 // the texts are kept in db/EngineTexts.h). The generic opening items "Dynamic SQL Error"
 // and "SQL error code = N" are left out, so the message begins with its specific item;
-// the code itself is sqlCode(). what() adds the SQL on a last line, for logs and tests.
+// the code itself is sqlCode(). When the system refused the embedded engine its lock folder or
+// the database file, the message opens with Portuguese lines that say so and what to do, and
+// the engine's text follows. what() adds the SQL on a last line, for logs and tests.
 class DbError : public std::runtime_error {
 public:
     // dataError: an item of the engine's status, not only the first, names an error of the

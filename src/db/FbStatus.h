@@ -16,7 +16,8 @@ QString statusText(const ISC_STATUS* status);
 // Throws DbError when the status vector holds an error.
 void check(const ISC_STATUS* status, const QString& sql = {});
 
-[[noreturn]] void raise(const ISC_STATUS* status, const QString& sql = {});
+// `opening`, when given, comes before the engine's text, on lines of its own.
+[[noreturn]] void raise(const ISC_STATUS* status, const QString& sql = {}, const QString& opening = {});
 
 // Text from the connection's character set (WIN1252), and back.
 QString decodeText(const char* data, int length);

@@ -19,6 +19,7 @@
 #include <QStatusBar>
 #include <QTabWidget>
 #include <QTableWidget>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include "controls/EDBDate.h"
@@ -227,7 +228,11 @@ TEST(XPStyle, FormWithEveryControlRenders)
 
     const QImage image = form.grab().toImage();
     ASSERT_FALSE(image.isNull());
-    const QString out = QDir(qEnvironmentVariable("ZUNDREL_BINARY_DIR", QDir::tempPath()))
+    // Kept in the build folder when it is named; otherwise in a folder of this run, which no other
+    // user's run can have left behind.
+    const QTemporaryDir run;
+    ASSERT_TRUE(run.isValid());
+    const QString out = QDir(qEnvironmentVariable("ZUNDREL_BINARY_DIR", run.path()))
                             .filePath(QStringLiteral("controls_form.png"));
     EXPECT_TRUE(image.save(out));
     const QImage menuImage = menu->grab().toImage();

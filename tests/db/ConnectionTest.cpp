@@ -467,13 +467,18 @@ TEST(ConnectionTest, OpensAndCreatesUnderAnyDesktopLocale)
         for (const auto& [variavel, valor] : caso.ambiente)
             ambiente.insert(variavel, valor);
         const QString nova = pasta + QStringLiteral("NOVA Ação %1.FDB").arg(++n);
-        QProcess processo;
-        processo.setProcessEnvironment(ambiente);
-        processo.start(QStringLiteral(ZUNDREL_ABRIR_BASE), {base, nova});
-        ASSERT_TRUE(processo.waitForFinished(60000));
-        EXPECT_EQ(processo.exitCode(), 0) << processo.readAllStandardError().toStdString();
-        EXPECT_EQ(QString::fromUtf8(processo.readAllStandardOutput()),
-                  QStringLiteral("PREFEITURA MUNICIPAL DE SÃO JOSÉ\n"));
+        const std::vector<std::pair<QStringList, const char*>> execucoes = {
+            {{base}, "aberta\n"},
+            {{QStringLiteral("--create"), nova}, "criada\n"},
+        };
+        for (const auto& [argumentos, saida] : execucoes) {
+            QProcess processo;
+            processo.setProcessEnvironment(ambiente);
+            processo.start(QStringLiteral(ZUNDREL_OPEN_DB), argumentos);
+            ASSERT_TRUE(processo.waitForFinished(60000));
+            EXPECT_EQ(processo.exitCode(), 0) << processo.readAllStandardError().toStdString();
+            EXPECT_EQ(processo.readAllStandardOutput().toStdString(), saida);
+        }
         EXPECT_TRUE(QFileInfo::exists(nova));
     }
 }

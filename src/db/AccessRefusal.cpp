@@ -1,0 +1,129 @@
+#include "db/AccessRefusal.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <vector>
+
+#include <pwd.h>
+#include <unistd.h>
+
+#include <QFileInfo>
+#include <QStringList>
+
+namespace db::fb {
+
+namespace {
+
+// The items of a status vector that tell what was refused.
+struct Items {
+    std::vector<ISC_STATUS> codes;
+    QStringList texts;    // the string arguments, in order
+    bool refused = false; // an operating system error EACCES or EPERM
+};
+
+Items itemsOf(const ISC_STATUS* status)
+{
+    Items items;
+    const ISC_STATUS* end = status + ISC_STATUS_LENGTH;
+    for (const ISC_STATUS* item = status; item + 1 < end && *item != isc_arg_end;) {
+        switch (*item) {
+        case isc_arg_gds:
+            items.codes.push_back(item[1]);
+            break;
+        case isc_arg_string:
+        case isc_arg_interpreted:
+            items.texts << QString::fromLocal8Bit(reinterpret_cast<const char*>(item[1]));
+            break;
+        case isc_arg_cstring:
+            if (item + 2 < end)
+                items.texts << QString::fromLocal8Bit(reinterpret_cast<const char*>(item[2]),
+                                                      qsizetype(item[1]));
+            break;
+        case isc_arg_unix:
+            items.refused = items.refused || item[1] == EACCES || item[1] == EPERM;
+            break;
+        default:
+            break;
+        }
+        item += *item == isc_arg_cstring ? 3 : 2;
+    }
+    return items;
+}
+
+bool has(const Items& items, ISC_STATUS code)
+{
+    return std::find(items.codes.begin(), items.codes.end(), code) != items.codes.end();
+}
+
+QString userName()
+{
+    passwd entry{};
+    passwd* found = nullptr;
+    std::vector<char> buffer(16384);
+    if (::getpwuid_r(::geteuid(), &entry, buffer.data(), buffer.size(), &found) == 0 && found)
+        return QString::fromLocal8Bit(found->pw_name);
+    return QString::number(::geteuid());
+}
+
+// The last string argument that is a path: the folder or the file the engine names.
+QString namedPath(const Items& items)
+{
+    for (qsizetype i = items.texts.size() - 1; i >= 0; --i)
+        if (items.texts[i].startsWith(u'/'))
+            return items.texts[i];
+    return {};
+}
+
+enum class Refused { Nothing, LockFolder, File, Creation };
+
+} // namespace
+
+QString accessRefusal(const ISC_STATUS* status, const QString& database, FileAction action)
+{
+    const Items items = itemsOf(status);
+    QString path = namedPath(items);
+    Refused refused = Refused::Nothing;
+    if (items.refused && has(items, isc_io_error)) {
+        // "I/O error during "open" operation for file ...", then the system's "Permission denied".
+        refused = action == FileAction::Create ? Refused::Creation : Refused::File;
+        if (path.isEmpty())
+            path = database;
+    } else if (items.refused && has(items, isc_sys_request) && !path.isEmpty()) {
+        // "operating system directive access failed", "Permission denied", then the lock folder.
+        refused = Refused::LockFolder;
+    } else if (has(items, isc_no_priv) && items.texts.contains(QStringLiteral("database")) &&
+               !path.isEmpty()) {
+        // A file that can be read but not written: "no permission for read-write access to database ...".
+        refused = Refused::File;
+    }
+    const QString user = refused == Refused::Nothing ? QString() : userName();
+    switch (refused) {
+    case Refused::LockFolder:
+        return QStringLiteral(
+                   "O usuário \"%1\" não tem permissão de acesso à pasta \"%2\", em que o Firebird "
+                   "controla o uso das bases de dados abertas no computador.\n"
+                   "Peça ao administrador do computador para incluir o usuário no grupo "
+                   "\"firebird\" (sudo adduser %1 firebird); a inclusão vale a partir do próximo "
+                   "login.")
+            .arg(user, path);
+    case Refused::File:
+        return QStringLiteral(
+                   "O usuário \"%1\" não tem permissão para ler e gravar o arquivo da base de dados "
+                   "\"%2\".\n"
+                   "Peça ao administrador do computador para corrigir as permissões do arquivo e "
+                   "da pasta em que ele está: por exemplo, dar ao grupo \"firebird\" leitura e "
+                   "gravação no arquivo e incluir o usuário nesse grupo.")
+            .arg(user, path);
+    case Refused::Creation:
+        return QStringLiteral("O usuário \"%1\" não tem permissão para criar o arquivo da base de dados "
+                              "\"%2\".\n"
+                              "Escolha uma pasta em que o usuário possa gravar, ou peça ao administrador do "
+                              "computador para corrigir as permissões da pasta \"%3\".")
+            .arg(user, path, QFileInfo(path).absolutePath());
+    case Refused::Nothing:
+        break;
+    }
+    return {};
+}
+
+} // namespace db::fb

@@ -1,0 +1,22 @@
+#pragma once
+
+#include <ibase.h>
+
+#include <QString>
+
+// Private to the Firebird layer, as FbStatus.h.
+namespace db::fb {
+
+// What the embedded engine was doing with the database file.
+enum class FileAction { Open, Create };
+
+// When the operating system refused this process the embedded engine's lock folder or the
+// database file, the lines that say so in Portuguese, naming the folder or the file and what to
+// do; empty for any other failure. Connection puts them before the engine's own text.
+//
+// The lock folder (/tmp/firebird) is shared by every Firebird process of the machine, the
+// server included, and Debian's Firebird keeps it as firebird:firebird, mode 0770: a user opens
+// database files with the embedded engine only as a member of the group "firebird".
+QString accessRefusal(const ISC_STATUS* status, const QString& database, FileAction action);
+
+} // namespace db::fb
