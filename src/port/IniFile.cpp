@@ -1,7 +1,12 @@
 #include "port/IniFile.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <optional>
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
 
 #include <QFile>
 #include <QFileInfo>
@@ -89,6 +94,38 @@ QByteArray encode(const QString& text, IniForm form)
     }
     return toWin1252(text);
 }
+
+// While it lives, this process has its turn at rewriting the settings files of the folder of
+// `path`. A write reads the file, changes its lines and writes it whole again, so two processes
+// writing one file at once (two windows of the program) would each put back the file without
+// the other's change. The turn is an exclusive lock on the folder itself, which no rename
+// replaces and which leaves no file behind; it waits for the writer before it, whose turn lasts
+// one read and one write of a small file, and ends with the process. Where the folder cannot be
+// opened or keeps no such locks (some network file systems), the write goes without one.
+class WriteTurn {
+public:
+    explicit WriteTurn(const QString& path)
+    {
+        const QByteArray folder = QFile::encodeName(QFileInfo(path).absolutePath());
+        m_fd = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        while (m_fd >= 0 && ::flock(m_fd, LOCK_EX) != 0) {
+            if (errno != EINTR) {
+                ::close(m_fd);
+                m_fd = -1;
+            }
+        }
+    }
+    ~WriteTurn()
+    {
+        if (m_fd >= 0)
+            ::close(m_fd);
+    }
+    WriteTurn(const WriteTurn&) = delete;
+    WriteTurn& operator=(const WriteTurn&) = delete;
+
+private:
+    int m_fd = -1;
+};
 
 // The file as lines, re-read for every call: another IniFile object (or another program)
 // may have written it since.
@@ -279,6 +316,7 @@ bool IniFile::readBool(const QString& section, const QString& key, bool defaultV
 
 void IniFile::writeString(const QString& section, const QString& key, const QString& value)
 {
+    const WriteTurn turn(m_path);
     IniLines ini = IniLines::load(m_path);
     const QString entry = key.trimmed() + u'=' + oneLine(value);
     const qsizetype existing = ini.keyLine(section, key);
@@ -341,6 +379,7 @@ QStringList IniFile::readSections() const
 
 void IniFile::eraseSection(const QString& section)
 {
+    const WriteTurn turn(m_path);
     IniLines ini = IniLines::load(m_path);
     bool changed = false;
     for (auto range = ini.section(section); range.first >= 0; range = ini.section(section)) {
@@ -353,6 +392,7 @@ void IniFile::eraseSection(const QString& section)
 
 void IniFile::deleteKey(const QString& section, const QString& key)
 {
+    const WriteTurn turn(m_path);
     IniLines ini = IniLines::load(m_path);
     const qsizetype line = ini.keyLine(section, key);
     if (line < 0)

@@ -32,7 +32,9 @@ private:
 // valid UTF-8 holding a character outside ASCII, as Linux editors save. Any other file is
 // Windows-1252. Reads and writes of a file that is not
 // understood throw IniError and leave it as it is: it is never rewritten from a guess.
-// Writes throw port::IoError when the file cannot be written.
+// Writes throw port::IoError when the file cannot be written. The writes of processes on one
+// folder take turns, so each keeps the keys the others wrote; of two writes of one key, the
+// later stands.
 class IniFile {
 public:
     explicit IniFile(QString path);

@@ -276,6 +276,37 @@ TEST_F(FilesTest, IniNotUnderstoodIsRefusedAndLeftAsItIs)
     }
 }
 
+// Two processes writing one settings file at once (two windows of the program) keep each
+// other's keys, and the file is whole at every moment between.
+TEST_F(FilesTest, IniWritesOfTwoProcessesAtOnceKeepEachOthersKeys)
+{
+    const QString arquivo = path("TCEMTPARAM.INI");
+    port::IniFile(arquivo).writeString("VUVAD", "PASTA", "/home/ana/saida/");
+    constexpr int kChaves = 150;
+    const auto escritor = [&arquivo](const char* prefixo) {
+        return [&arquivo, prefixo] {
+            port::IniFile ini(arquivo);
+            for (int i = 0; i < kChaves; ++i)
+                ini.writeInteger("VUVAD", QString::fromLatin1(prefixo) + QString::number(i), i);
+            return QStringLiteral("gravou");
+        };
+    };
+    testsupport::ProcessoFilho primeiro(escritor("PRIMEIRO"));
+    testsupport::ProcessoFilho segundo(escritor("SEGUNDO"));
+    port::IniFile ini(arquivo);
+    for (int leitura = 0; leitura < 200; ++leitura)
+        ASSERT_EQ(ini.readString("VUVAD", "PASTA", ""), QStringLiteral("/home/ana/saida/"));
+    EXPECT_EQ(primeiro.pronto(), QStringLiteral("gravou"));
+    EXPECT_EQ(segundo.pronto(), QStringLiteral("gravou"));
+    const QStringList chaves = ini.readSection("VUVAD");
+    EXPECT_EQ(chaves.size(), 1 + 2 * kChaves);
+    for (const char* prefixo : {"PRIMEIRO", "SEGUNDO"})
+        for (int i = 0; i < kChaves; ++i)
+            EXPECT_EQ(ini.readInteger("VUVAD", QString::fromLatin1(prefixo) + QString::number(i), -1), i)
+                << prefixo << i;
+    EXPECT_EQ(QDir(m_dir.path()).entryList(QDir::Files), QStringList({"TCEMTPARAM.INI"}));
+}
+
 TEST_F(FilesTest, FindFileIgnoresCaseOfTheLastSegment)
 {
     QFile file(path("banco.XML"));
