@@ -12,6 +12,7 @@
 #include <QVBoxLayout>
 
 #include "annexes/AnexosVIIVIII.h"
+#include "core/AjusteTela.h"
 #include "controls/EntradaCampo.h"
 #include "core/BaseDados.h"
 #include "core/Funcoes.h"
@@ -62,19 +63,15 @@ TFrmDigVIIConfig::TFrmDigVIIConfig(core::TDM& dm, QWidget* parent) : QDialog(par
     m_entidade->setObjectName(QStringLiteral("EdEntidade"));
     auto* locEntidade = new QPushButton(QStringLiteral("..."), this);
     locEntidade->setObjectName(QStringLiteral("LocEntidade"));
-    m_nomeEntidade = new QLabel(this);
     topo->addWidget(m_entidade);
     topo->addWidget(locEntidade);
-    topo->addWidget(m_nomeEntidade, 1);
     topo->addWidget(new QLabel(QStringLiteral("Ficha Extra: "), this));
     m_extra = new QLineEdit(this);
     m_extra->setObjectName(QStringLiteral("EdExtra"));
     auto* locExtra = new QPushButton(QStringLiteral("..."), this);
     locExtra->setObjectName(QStringLiteral("LocExtra"));
-    m_nomeExtra = new QLabel(this);
     topo->addWidget(m_extra);
     topo->addWidget(locExtra);
-    topo->addWidget(m_nomeExtra, 1);
     topo->addWidget(new QLabel(QStringLiteral("Tipo: "), this));
     m_tipo = new QComboBox(this);
     m_tipo->addItems({QStringLiteral("1-Educação"), QStringLiteral("2-Saúde"), QStringLiteral("3-Fundeb 60%"),
@@ -83,6 +80,18 @@ TFrmDigVIIConfig::TFrmDigVIIConfig(core::TDM& dm, QWidget* parent) : QDialog(par
     auto* confirma = new QPushButton(QStringLiteral("Confirmar"), this);
     topo->addWidget(confirma);
     raiz->addLayout(topo);
+    // The names found for the two codes, side by side under them: a long entity name and a long
+    // account description never push the window past the screen.
+    auto* nomes = new QHBoxLayout;
+    m_nomeEntidade = new QLabel(this);
+    m_nomeEntidade->setObjectName(QStringLiteral("LbEntidade"));
+    m_nomeExtra = new QLabel(this);
+    m_nomeExtra->setObjectName(QStringLiteral("LbExtra"));
+    for (QLabel* nome : {m_nomeEntidade, m_nomeExtra}) {
+        core::rotuloQueQuebra(*nome);
+        nomes->addWidget(nome, 1);
+    }
+    raiz->addLayout(nomes);
     m_grade = new QTableWidget(this);
     m_grade->setColumnCount(4);
     m_grade->setHorizontalHeaderLabels({QStringLiteral("EXERCICIO"), QStringLiteral("EMPRESA"),

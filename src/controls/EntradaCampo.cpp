@@ -180,10 +180,10 @@ std::optional<LimiteEntrada> limiteDaColuna(const data::FieldDef& coluna)
 
 QRegularExpression padraoValor(int digitosInteiros, int decimais, bool negativo)
 {
-    // The thousands points count among the integer part's characters; how they group is
-    // judged when the value is read.
+    // The integer part counts its digits, not its thousands points (a number typed without
+    // them takes no digit more); how the points group is judged when the value is read.
     const QString inteiros = digitosInteiros > 0
-                                 ? QStringLiteral("[0-9.]{0,%1}").arg(digitosInteiros + (digitosInteiros - 1) / 3)
+                                 ? QStringLiteral("\\.*(?:[0-9]\\.*){0,%1}").arg(digitosInteiros)
                                  : QStringLiteral("[0-9.]*");
     const QString fracao = decimais > 0 ? QStringLiteral("(,[0-9]{0,%1})?").arg(decimais) : QString();
     return QRegularExpression((negativo ? QStringLiteral("-?") : QString()) + inteiros + fracao);

@@ -9,6 +9,7 @@
 #include <QBoxLayout>
 #include <QFormLayout>
 #include <QHeaderView>
+#include <QLabel>
 #include <QLayout>
 #include <QLineEdit>
 #include <QRegularExpression>
@@ -312,6 +313,13 @@ void manterEspacoOculto(std::initializer_list<QWidget*> widgets)
         politica.setRetainSizeWhenHidden(true);
         w->setSizePolicy(politica);
     }
+}
+
+void rotuloQueQuebra(QLabel& rotulo)
+{
+    rotulo.setWordWrap(true);
+    rotulo.setMinimumHeight(2 * rotulo.fontMetrics().lineSpacing());
+    rotulo.setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
 }
 
 void larguraParaTexto(QLineEdit& campo, const QString& amostra)

@@ -15,6 +15,7 @@
 class QBoxLayout;
 class QLineEdit;
 class QFormLayout;
+class QLabel;
 class QTableView;
 class QWidget;
 
@@ -43,6 +44,11 @@ void manterEspacoOculto(std::initializer_list<QWidget*> widgets);
 
 // An edit never narrower than the width `amostra` (such as 44 digits of a key) takes in it.
 void larguraParaTexto(QLineEdit& campo, const QString& amostra);
+
+// A label whose text the program fills while the window is open (the name found for a typed
+// code): it takes the room its layout gives and never widens the window, and a text longer
+// than that room goes on over a second line instead of being cut.
+void rotuloQueQuebra(QLabel& rotulo);
 
 // The height a grid needs to show `linhas` rows under its titles.
 int alturaDeLinhas(const QTableView& grade, int linhas);

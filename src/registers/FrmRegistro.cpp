@@ -402,9 +402,7 @@ QLabel* FrmRegistro::novoRotuloDeCampo(const QString& nome)
 {
     auto* rotulo = new QLabel(this);
     rotulo->setObjectName(nome);
-    rotulo->setWordWrap(true);
-    rotulo->setMinimumHeight(2 * rotulo->fontMetrics().lineSpacing());
-    rotulo->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    core::rotuloQueQuebra(*rotulo);
     return rotulo;
 }
 

@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableView>
@@ -46,6 +47,16 @@ protected:
         e->clear();
         e->setFocus();
         QTest::keyClicks(e, teclas);
+    }
+
+    // The extra-budget account configuration shown as a clerk has it, with no picker or search.
+    static void mostrar(annexes::TFrmDigVIIConfig& f)
+    {
+        f.escolherEntidade = [] { return std::optional<QString>(); };
+        f.mostrarPesquisa = [](core::TFrmPesquisar&) { return false; };
+        f.show();
+        f.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
     }
 
     std::unique_ptr<annexes::TFrmAnexos> m_form;
@@ -177,24 +188,23 @@ TEST_F(EntradaDadosAnexos, AValueRefusedInAnAnnexIsTypedAgainWhole)
 TEST_F(EntradaDadosAnexos, ExtraAccountConfigurationTakesNumbersOnly)
 {
     annexes::TFrmDigVIIConfig f(*m_dm);
-    f.escolherEntidade = [] { return std::optional<QString>(); };
-    f.mostrarPesquisa = [](core::TFrmPesquisar&) { return false; };
-    f.show();
-    f.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
+    ASSERT_NO_FATAL_FAILURE(mostrar(f));
     const int antes = linhas(QStringLiteral("SELECT COUNT(*) FROM VUVAD_ANX_VII_CONFIG")).value(0).toInt();
     struct CasoConfig {
         const char* nome;
         Modo modo;
         const char* entidade;
         const char* ficha;
-        QString mensagem; // empty: stored
+        QString mensagem; // empty: stored; else the account is typed again whole, "9210", and stored
     };
     const std::vector<CasoConfig> casos = {
         {"letters typed in both", Modo::Digitado, "3x", "92a10", {}},
         {"a letter put by the program", Modo::PorCodigo, "3", "9a", kNumero},
         {"an account beyond the column", Modo::PorCodigo, "3", "99999999999",
          QStringLiteral("O Valor Informado de: <99999999999%> é Inválido!!  O Valor do Campo  <Ficha Extra>  deve "
+                        "estar entre  <-2147483648>  e  <2147483647%>")},
+        {"an account typed beyond the column", Modo::Digitado, "3", "99999999999",
+         QStringLiteral("O Valor Informado de: <9999999999%> é Inválido!!  O Valor do Campo  <Ficha Extra>  deve "
                         "estar entre  <-2147483648>  e  <2147483647%>")},
     };
     int gravadas = 0;
@@ -208,20 +218,68 @@ TEST_F(EntradaDadosAnexos, ExtraAccountConfigurationTakesNumbersOnly)
             f.EdExtra()->setText(QString::fromUtf8(c.ficha));
         }
         m_mensagens.clear();
-        const bool gravou = f.confirmar();
-        if (c.mensagem.isEmpty()) {
-            EXPECT_TRUE(gravou) << m_mensagens.texts().join(u'|').toStdString();
-            ++gravadas;
-            EXPECT_EQ(linhas(QStringLiteral("SELECT COUNT(*) FROM VUVAD_ANX_VII_CONFIG WHERE EMPRESA = 3 AND "
-                                            "FICHA = 9210")),
-                      QStringList{QStringLiteral("1")});
-        } else {
+        bool gravou = f.confirmar();
+        if (!c.mensagem.isEmpty()) {
             EXPECT_FALSE(gravou);
             EXPECT_EQ(m_mensagens.texts(), QStringList{c.mensagem});
-            EXPECT_EQ(QApplication::focusWidget(), f.EdExtra());
+            EXPECT_EQ(linhas(QStringLiteral("SELECT COUNT(*) FROM VUVAD_ANX_VII_CONFIG")).value(0).toInt(),
+                      antes + gravadas);
+            // Typed again whole where the form put the focus, and confirmed.
+            ASSERT_EQ(QApplication::focusWidget(), f.EdExtra());
+            QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("9210"));
+            m_mensagens.clear();
+            gravou = f.confirmar();
         }
+        EXPECT_TRUE(gravou) << m_mensagens.texts().join(u'|').toStdString();
+        gravadas += gravou ? 1 : 0;
+        EXPECT_EQ(linhas(QStringLiteral("SELECT COUNT(*) FROM VUVAD_ANX_VII_CONFIG WHERE EMPRESA = 3 AND "
+                                        "FICHA = 9210")),
+                  QStringList{QString::number(gravadas)});
         EXPECT_EQ(linhas(QStringLiteral("SELECT COUNT(*) FROM VUVAD_ANX_VII_CONFIG")).value(0).toInt(),
                   antes + gravadas);
+    }
+}
+
+TEST_F(EntradaDadosAnexos, LongNamesFoundForTheTypedCodesReadWholeAndLeaveTheWindowAsItWas)
+{
+    // The longest name and description their columns hold.
+    const QString nome =
+        QStringLiteral("CONSORCIO INTERMUNICIPAL DE SAUDE DA REGIAO DO VALE DO RIO CLARO E ADJACENCIAS 1");
+    const QString descricao = QStringLiteral("RPPS RETIDO DOS SERVIDORES DA EDUCACAO BASICA CONTRATADOS E "
+                                             "EFETIVOS DO MUNICIPIO - SEGUNDO SEMESTRE");
+    ASSERT_EQ(nome.size(), 80);
+    ASSERT_EQ(descricao.size(), 100);
+    m_dm->Conexao().executeImmediate(
+        QStringLiteral("UPDATE TABEMPRESA SET NOME = '%1' WHERE EMPRESA = 2").arg(nome));
+    m_dm->Conexao().executeImmediate(
+        QStringLiteral("UPDATE EXTRA SET DESCRICAO = '%1' WHERE EMPRESA = 2 AND EXTRA = 9102")
+            .arg(descricao));
+    annexes::TFrmDigVIIConfig f(*m_dm);
+    ASSERT_NO_FATAL_FAILURE(mostrar(f));
+    QPushButton* confirma = nullptr;
+    for (QPushButton* b : f.findChildren<QPushButton*>())
+        if (b->text() == u"Confirmar")
+            confirma = b;
+    ASSERT_TRUE(confirma);
+    const QSize tamanho = f.size();
+    const QPoint lugar = confirma->mapTo(&f, QPoint(0, 0));
+
+    f.EdEntidade()->setFocus();
+    QTest::keyClicks(f.EdEntidade(), QStringLiteral("2"));
+    f.EdExtra()->setFocus();
+    QTest::keyClicks(f.EdExtra(), QStringLiteral("9102"));
+    f.CbTipo()->setFocus();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    QApplication::processEvents();
+    EXPECT_TRUE(m_mensagens.texts().isEmpty()) << m_mensagens.texts().join(u'|').toStdString();
+    EXPECT_EQ(f.LbEntidade()->text(), nome);
+    EXPECT_EQ(f.LbExtra()->text(), descricao);
+    EXPECT_EQ(f.size(), tamanho);
+    EXPECT_EQ(confirma->mapTo(&f, QPoint(0, 0)), lugar);
+    for (const QLabel* rotulo : {f.LbEntidade(), f.LbExtra()}) {
+        SCOPED_TRACE(rotulo->objectName().toStdString());
+        EXPECT_LE(rotulo->heightForWidth(rotulo->width()), rotulo->height());
+        EXPECT_LE(rotulo->mapTo(&f, QPoint(rotulo->width(), 0)).x(), f.width());
     }
 }
 
@@ -247,7 +305,8 @@ TEST_F(EntradaDadosAnexos, AnnexTableFormsTakeWhatTheirColumnsHold)
 }
 
 // The annex tables' forms, typed key by key: the damage, rate and process forms refuse at typing
-// what their columns cannot hold, and an impossible date is refused at Confirmar.
+// what their columns cannot hold, and a date that is none is refused at Confirmar and stored once
+// typed again whole.
 TEST_F(EntradaDadosAnexos, AnnexTableFormsRefuseLettersOverlongTextAndImpossibleDates)
 {
     struct CasoTabela {
@@ -258,8 +317,13 @@ TEST_F(EntradaDadosAnexos, AnnexTableFormsRefuseLettersOverlongTextAndImpossible
         const char* teclas;
         Resultado resultado;
         QString texto;     // RecusadoAoDigitar: what the edit keeps; RecusadoAoConfirmar: the message
-        QString gravado{}; // the column as stored
+        QString gravado{}; // the column as stored (RecusadoAoConfirmar: once typed again)
+        // RecusadoAoConfirmar: the keys typed again, with nothing but the focus the form gives.
+        const char* redigitado = nullptr;
     };
+    const QString dataInvalida = QStringLiteral("Data inválida, favor redigitá-la.");
+    const std::vector<std::pair<const char*, const char*>> tce = {
+        {"ENTIDADE", "2"}, {"PROCESSO", "P-29"}, {"MOTIVO", "OMISSAO"}, {"RESPONSAVEL", "ANA"}};
     const std::vector<std::pair<const char*, const char*>> dano = {
         {"MES", "7"}, {"ENTIDADE", "2"}, {"PROCESSO", "P-77"}, {"PERIODO", "2018"},
         {"RESPONSAVEL", "ANA LIMA"}, {"CPF", "529.982.247-25"}};
@@ -271,9 +335,16 @@ TEST_F(EntradaDadosAnexos, AnnexTableFormsRefuseLettersOverlongTextAndImpossible
          QStringLiteral("12345678901234567890")},
         {"a letter in a rate", "XXXIV", {{"MES", "7"}, {"ENTIDADE", "2"}}, "AL_PATRONAL", "1a1,5",
          Resultado::RecusadoAoDigitar, QStringLiteral("11,5"), QStringLiteral("11.50")},
-        {"an impossible date", "XXIX",
-         {{"ENTIDADE", "2"}, {"PROCESSO", "P-29"}, {"MOTIVO", "OMISSAO"}, {"RESPONSAVEL", "ANA"}}, "DATA",
-         "31022019", Resultado::RecusadoAoConfirmar, QStringLiteral("Data inválida, favor redigitá-la.")},
+        {"an impossible date", "XXIX", tce, "DATA", "31022019", Resultado::RecusadoAoConfirmar, dataInvalida,
+         QStringLiteral("28/02/2019"), "28022019"},
+        {"month 13", "XXIX", tce, "DATA", "13132019", Resultado::RecusadoAoConfirmar, dataInvalida,
+         QStringLiteral("13/12/2019"), "13122019"},
+        {"half a date", "XXIX", tce, "DATA", "1506", Resultado::RecusadoAoConfirmar, dataInvalida,
+         QStringLiteral("15/06/2019"), "15062019"},
+        {"half a validity date", "XXIV",
+         {{"ENTIDADE", "2"}, {"LEI", "L-24"}, {"DATA", "01/02/2019"}, {"SEGMENTO", "S"}, {"VALOR", "1"},
+          {"TIPOBENEFICIO", "T"}, {"FINALIDADE", "F"}},
+         "VIGENCIA", "0102", Resultado::RecusadoAoConfirmar, dataInvalida, QStringLiteral("01/02/2020"), "01022020"},
     };
     for (const CasoTabela& c : casos) {
         SCOPED_TRACE(c.nome);
@@ -300,8 +371,15 @@ TEST_F(EntradaDadosAnexos, AnnexTableFormsRefuseLettersOverlongTextAndImpossible
         if (c.resultado == Resultado::RecusadoAoConfirmar) {
             EXPECT_FALSE(gravou);
             EXPECT_EQ(m_mensagens.texts(), QStringList{c.texto});
-            EXPECT_EQ(QApplication::focusWidget(), e);
             EXPECT_TRUE(guardado.isEmpty());
+            // The clerk types the whole value again where the form put the focus, and confirms.
+            ASSERT_EQ(QApplication::focusWidget(), e);
+            QTest::keyClicks(QApplication::focusWidget(), QString::fromLatin1(c.redigitado));
+            m_mensagens.clear();
+            EXPECT_TRUE(f->confirmar()) << m_mensagens.texts().join(u'|').toStdString();
+            EXPECT_EQ(linhas(QStringLiteral("SELECT ") + QString::fromLatin1(c.campo) + QStringLiteral(" FROM ") +
+                             tabela),
+                      QStringList{c.gravado});
         } else {
             EXPECT_TRUE(gravou) << m_mensagens.texts().join(u'|').toStdString();
             EXPECT_EQ(guardado, QStringList{c.gravado});

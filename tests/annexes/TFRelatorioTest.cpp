@@ -23,6 +23,7 @@
 #include "../report/PdfProbe.h"
 #include "annexes/LinhasDoBanco.h"
 #include "support/FixtureDb.h"
+#include "support/FusoHorario.h"
 
 using annexes::TdmRelatorios;
 using annexes::TFRelatorio;
@@ -152,6 +153,28 @@ TEST_F(TFRelatorioTest, ListsThePairsLayoutsAndPreviewsTheSelectedOne)
     f.CancelarVisualizacao();
     EXPECT_EQ(f.status(), QStringLiteral("Visualização Cancelada"));
     EXPECT_EQ(f.visualizacao()->report().pageCount(), 0);
+}
+
+// A layout saved at a midnight that the clerk's zone skipped (its daylight-saving time began
+// there; the row came from a machine elsewhere) lists the date and time it holds.
+TEST_F(TFRelatorioTest, ALayoutSavedAtAMidnightTheZoneSkippedListsItsOwnDateAndTime)
+{
+    const int codigo = insere(QStringLiteral("Alfa"), QStringLiteral("alfa"));
+    for (const char* zona : testsupport::kZonasComMeiaNoiteAusente) {
+        testsupport::ComFusoHorario fuso(zona);
+        // 4 November 2018 at 00:00 and at 00:30, in days from 30 December 1899.
+        for (const auto& [dias, listado] :
+             {std::pair{"43408", "04/11/2018 00:00"}, std::pair{"43408.0208333333", "04/11/2018 00:30"}}) {
+            SCOPED_TRACE(std::string(zona) + " " + listado);
+            m_conexao.executeImmediate(
+                QStringLiteral("UPDATE RB_RELATORIOS SET MODIFICADO = %1 WHERE CODIGO = %2")
+                    .arg(QLatin1StringView(dias))
+                    .arg(codigo));
+            abrir();
+            EXPECT_EQ(nomesNaLista(), QStringList{QStringLiteral("Alfa|") + QLatin1StringView(listado) +
+                                                  QStringLiteral("|N")});
+        }
+    }
 }
 
 TEST_F(TFRelatorioTest, SaveToFileProposesTheCleanedNameAndWritesTheRowsBytes)

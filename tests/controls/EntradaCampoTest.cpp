@@ -46,6 +46,8 @@ TEST(EntradaCampo, EachKindKeepsOnlyWhatItsColumnHolds)
         {"amount: one comma", {.tipo = TipoEntrada::Valor, .largura = 13, .decimais = 2}, "1,2,3", "1,23"},
         {"amount: its integer digits", {.tipo = TipoEntrada::Valor, .largura = 3, .decimais = 2}, "12345,5",
          "123,5"},
+        {"amount: its integer digits typed without points",
+         {.tipo = TipoEntrada::Valor, .largura = 13, .decimais = 2}, "99999999999999999,5", "9999999999999,5"},
         {"amount: no minus where none", {.tipo = TipoEntrada::Valor, .decimais = 2, .negativo = false}, "-3",
          "3"},
         {"text: the width", {.tipo = TipoEntrada::Texto, .largura = 5}, "ABCDEFG", "ABCDE"},
