@@ -12,8 +12,8 @@
 #include <QVBoxLayout>
 
 #include "annexes/AnexosVIIVIII.h"
-#include "core/AjusteTela.h"
 #include "controls/EntradaCampo.h"
+#include "core/AjusteTela.h"
 #include "core/BaseDados.h"
 #include "core/Funcoes.h"
 #include "core/UPesquisar.h"
