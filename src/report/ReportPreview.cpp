@@ -1,10 +1,11 @@
 #include "report/ReportPreview.h"
 
+#include <QComboBox>
 #include <QDir>
 #include <QHBoxLayout>
-#include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPageRanges>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QPrintDialog>
@@ -26,6 +27,16 @@ namespace report {
 namespace {
 
 constexpr int kPageGap = 12; // pixels between pages and around them
+
+// The pages that `text` lists, each once, in page order; empty when it is no page list or it
+// names a page past `pageCount`.
+QPageRanges pageList(const QString& text, int pageCount)
+{
+    const QPageRanges pages = QPageRanges::fromString(text);
+    if (pages.isEmpty() || pages.lastPage() > pageCount)
+        return {};
+    return pages;
+}
 
 } // namespace
 
@@ -156,14 +167,6 @@ ReportPrintDialog::ReportPrintDialog(QPrinter* printer, int pageCount, QWidget* 
     if (auto* printers = findChild<QComboBox*>(QStringLiteral("printers")))
         connect(printers, &QComboBox::currentIndexChanged, this, &ReportPrintDialog::offerPageList);
     offerPageList();
-}
-
-QPageRanges ReportPrintDialog::pageList(const QString& text, int pageCount)
-{
-    const QPageRanges pages = QPageRanges::fromString(text);
-    if (pages.isEmpty() || pages.lastPage() > pageCount)
-        return {};
-    return pages;
 }
 
 void ReportPrintDialog::offerPageList()

@@ -3,7 +3,6 @@
 #include <functional>
 
 #include <QDialog>
-#include <QPageRanges>
 #include <QPrintDialog>
 #include <QWidget>
 
@@ -50,17 +49,13 @@ private:
 
 // The print dialog of the reports: Qt's own, whose page list ("Páginas", as "1,3" or "2-3,5") is
 // read here, for a printer queue and a print file alike, and handed to the printer as its page
-// ranges, which the report's printing follows (Qt would leave the list to the printing system,
-// and refuses every list it is given). A list that names no page, or a page the report lacks,
-// is refused with a message and can be typed again.
+// ranges, which the report's printing follows (Qt 6.4 refuses every list typed there, and would
+// leave a list to the printing system, which a print file never reaches). A list that names no
+// page, or a page the report lacks, is refused with a message and can be typed again.
 class ReportPrintDialog : public QPrintDialog {
     Q_OBJECT
 public:
     ReportPrintDialog(QPrinter* printer, int pageCount, QWidget* parent = nullptr);
-
-    // The pages that `text` lists, each once, in page order; empty when it is no page list or it
-    // names a page past `pageCount`.
-    static QPageRanges pageList(const QString& text, int pageCount);
 
     void accept() override;
     void setVisible(bool visible) override;
