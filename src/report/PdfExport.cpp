@@ -1,14 +1,18 @@
 #include "report/PdfExport.h"
 
+#include <vector>
+
 #include <QBuffer>
 #include <QPageLayout>
 #include <QPageSize>
+#include <QPageRanges>
 #include <QPainter>
 #include <QPdfWriter>
 #include <QPrinter>
 
 #include "port/AtomicFile.h"
 #include "report/PreparedReport.h"
+#include "report/PrintQueue.h"
 
 namespace report {
 
@@ -52,26 +56,48 @@ void writePdf(const PreparedReport& report, const QString& path, const QString& 
     port::writeFileAtomic(path, renderPdf(report, title));
 }
 
-void printReport(const PreparedReport& report, QPrinter& printer)
+PrintResult printReport(const PreparedReport& report, QPrinter& printer)
 {
+    printer.setDocName(report.documentName());
     printer.setFullPage(true);
     printer.setPageLayout(pageLayoutOf(report));
-    int from = printer.fromPage() > 0 ? printer.fromPage() - 1 : 0;
-    int to = printer.toPage() > 0 ? printer.toPage() - 1 : report.pageCount() - 1;
-    to = std::min(to, report.pageCount() - 1);
+    const QPageRanges ranges = printer.pageRanges();
+    std::vector<int> pages;
+    for (int i = 0; i < report.pageCount(); ++i)
+        if (ranges.isEmpty() || ranges.contains(i + 1))
+            pages.push_back(i);
+    if (pages.empty())
+        return {false, QStringLiteral("as páginas pedidas não existem no relatório.")};
+
+    // A job for a queue goes through the printing system; a print file is written by Qt itself.
+    const bool toQueue = printer.outputFormat() == QPrinter::NativeFormat && printer.outputFileName().isEmpty();
+    if (toQueue) {
+        if (QString refusal = queueRefusal(printer.printerName()); !refusal.isEmpty())
+            return {false, refusal};
+    }
+    const QString unwritten = toQueue ? QStringLiteral("o trabalho de impressão não pôde ser preparado.")
+                                      : QStringLiteral("o arquivo não pôde ser gravado.");
     QPainter painter;
     if (!painter.begin(&printer))
-        return;
+        return {false, unwritten};
     const double scale = printer.resolution() / kDotsPerInch;
-    for (int i = from; i <= to; ++i) {
-        if (i > from)
-            printer.newPage();
+    for (const int i : pages) {
+        if (i != pages.front() && !printer.newPage()) {
+            painter.end();
+            return {false, unwritten};
+        }
         painter.save();
         painter.scale(scale, scale);
         report.paintPage(painter, i);
         painter.restore();
     }
-    painter.end();
+    if (!painter.end() || printer.printerState() == QPrinter::Error || printer.printerState() == QPrinter::Aborted)
+        return {false, unwritten};
+    if (toQueue) {
+        if (QString refusal = jobRefusal(); !refusal.isEmpty())
+            return {false, refusal};
+    }
+    return {};
 }
 
 } // namespace report

@@ -13,7 +13,18 @@ class PreparedReport;
 [[nodiscard]] QByteArray renderPdf(const PreparedReport& report, const QString& title = {});
 // Writes the PDF to a temporary name beside `path` and renames it over. Throws port::IoError.
 void writePdf(const PreparedReport& report, const QString& path, const QString& title = {});
-// Prints on a configured printer (pages from/to as the printer says, all when unset).
-void printReport(const PreparedReport& report, QPrinter& printer);
+// What became of a print: printed (handed to the printer, or the print file written whole),
+// or not, with the reason in the clerk's words.
+struct PrintResult {
+    bool printed = true;
+    QString reason;
+};
+
+// Prints on a configured printer: the pages the printer's page ranges list (a from-to range or a
+// page list, each page once, in page order; all when it lists none), under the report's
+// document name as the job's name. A printer queue that is gone or refuses jobs is told before
+// anything is painted; a job the printing system refuses, or a print file that cannot be
+// written, after.
+[[nodiscard]] PrintResult printReport(const PreparedReport& report, QPrinter& printer);
 
 } // namespace report

@@ -40,6 +40,10 @@ public:
     QString title;       // the report's own name (its caption, or its layout's name)
     QString fileName;    // the name a saved copy is proposed under; empty: the title
 
+    // The name the report goes by outside the program: a saved copy's file name and a print
+    // job's name in the printer's queue.
+    QString documentName() const { return fileName.isEmpty() ? title : fileName; }
+
     int pageCount() const { return int(pages.size()); }
     QSizeF pageSizeMm() const { return {page.pageWidth(), page.pageHeight()}; }
     // Paints page `index` (zero-based) with the painter's unit being one dot (kDotsPerMm);

@@ -1,13 +1,17 @@
 #include "report/ReportPreview.h"
 
+#include <QComboBox>
 #include <QDir>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLineEdit>
+#include <QPageRanges>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QStandardPaths>
@@ -23,6 +27,16 @@ namespace report {
 namespace {
 
 constexpr int kPageGap = 12; // pixels between pages and around them
+
+// The pages that `text` lists, each once, in page order; empty when it is no page list or it
+// names a page past `pageCount`.
+QPageRanges pageList(const QString& text, int pageCount)
+{
+    const QPageRanges pages = QPageRanges::fromString(text);
+    if (pages.isEmpty() || pages.lastPage() > pageCount)
+        return {};
+    return pages;
+}
 
 } // namespace
 
@@ -142,6 +156,63 @@ void ReportPreviewWidget::onScrolled()
     }
 }
 
+// Qt's print dialog names the widgets of its page list; without them (a Qt built without
+// CUPS) the dialog is left as Qt makes it.
+ReportPrintDialog::ReportPrintDialog(QPrinter* printer, int pageCount, QWidget* parent)
+    : QPrintDialog(printer, parent), m_pageCount(pageCount)
+{
+    setMinMax(1, std::max(1, pageCount));
+    // Qt turns the page list off for a print file whenever a printer is chosen: it left the
+    // list to the printing system, which a file never reaches. Here it works for both.
+    if (auto* printers = findChild<QComboBox*>(QStringLiteral("printers")))
+        connect(printers, &QComboBox::currentIndexChanged, this, &ReportPrintDialog::offerPageList);
+    offerPageList();
+}
+
+void ReportPrintDialog::offerPageList()
+{
+    if (auto* list = findChild<QRadioButton*>(QStringLiteral("pagesRadioButton")))
+        list->setEnabled(true);
+}
+
+void ReportPrintDialog::setVisible(bool visible)
+{
+    QPrintDialog::setVisible(visible);
+    if (visible)
+        offerPageList();
+}
+
+void ReportPrintDialog::accept()
+{
+    auto* list = findChild<QRadioButton*>(QStringLiteral("pagesRadioButton"));
+    auto* listText = findChild<QLineEdit*>(QStringLiteral("pagesLineEdit"));
+    auto* all = findChild<QRadioButton*>(QStringLiteral("printAll"));
+    if (!list || !listText || !all || !list->isChecked()) {
+        QPrintDialog::accept();
+        return;
+    }
+    const QPageRanges pages = pageList(listText->text(), m_pageCount);
+    if (pages.isEmpty()) {
+        port::MessageService::current().warning(
+            QStringLiteral("Páginas inválidas: \"%1\".\rInforme páginas de 1 a %2, separadas por vírgula, ou "
+                           "intervalos com hífen (por exemplo 1,3 ou 2-3).")
+                .arg(listText->text().trimmed())
+                .arg(m_pageCount));
+        listText->setFocus();
+        listText->selectAll();
+        return;
+    }
+    // Qt takes the dialog as printing every page, and the list becomes the printer's pages.
+    all->setChecked(true);
+    QPrintDialog::accept();
+    if (result() != QDialog::Accepted) {
+        list->setChecked(true);
+        return;
+    }
+    printer()->setPrintRange(QPrinter::PageRange);
+    printer()->setPageRanges(pages);
+}
+
 ReportPreviewDialog::ReportPreviewDialog(PreparedReport report, QWidget* parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("frmVisualizacao"));
@@ -196,6 +267,10 @@ ReportPreviewDialog::ReportPreviewDialog(PreparedReport report, QWidget* parent)
     connect(m_preview, &ReportPreviewWidget::currentPageChanged, this, &ReportPreviewDialog::updatePageLabel);
     connect(m_preview, &ReportPreviewWidget::zoomChanged, this, &ReportPreviewDialog::updatePageLabel);
 
+    m_printSetup = [this](QPrinter& printer) {
+        ReportPrintDialog dialog(&printer, m_preview->report().pageCount(), this);
+        return dialog.exec() == QDialog::Accepted;
+    };
     m_chooser = [this](const QString& proposed) {
         return port::chooseSaveFile(this, QStringLiteral("Salvar como PDF"), proposed,
                                     QStringLiteral("Arquivos PDF (*.pdf)"));
@@ -239,8 +314,7 @@ QString ReportPreviewDialog::saveAsPdf()
 {
     const PreparedReport& report = m_preview->report();
     const QString& title = report.title;
-    QString path = m_chooser ? m_chooser(defaultPdfPath(report.fileName.isEmpty() ? title : report.fileName))
-                             : QString();
+    QString path = m_chooser ? m_chooser(defaultPdfPath(report.documentName())) : QString();
     if (path.isEmpty())
         return {};
     if (!path.endsWith(QStringLiteral(".pdf"), Qt::CaseInsensitive))
@@ -258,11 +332,16 @@ QString ReportPreviewDialog::saveAsPdf()
 void ReportPreviewDialog::print()
 {
     QPrinter printer(QPrinter::HighResolution);
-    QPrintDialog dialog(&printer, this);
-    dialog.setMinMax(1, m_preview->report().pageCount());
-    if (dialog.exec() != QDialog::Accepted)
+    if (!m_printSetup || !m_printSetup(printer))
         return;
-    printReport(m_preview->report(), printer);
+    const PrintResult result = printReport(m_preview->report(), printer);
+    if (result.printed)
+        return;
+    const QString where = printer.outputFileName().isEmpty()
+                              ? QStringLiteral("na impressora ") + printer.printerName()
+                              : QStringLiteral("no arquivo ") + printer.outputFileName();
+    port::MessageService::current().error(QStringLiteral("Não foi possível imprimir ") + where +
+                                          QStringLiteral("\rErro: ") + result.reason);
 }
 
 void ReportPreviewDialog::updatePageLabel()

@@ -3,11 +3,13 @@
 #include <functional>
 
 #include <QDialog>
+#include <QPrintDialog>
 #include <QWidget>
 
 #include "report/PreparedReport.h"
 
 class QLabel;
+class QPrinter;
 class QScrollArea;
 
 namespace report {
@@ -45,6 +47,25 @@ private:
     PageCanvas* m_canvas = nullptr;
 };
 
+// The print dialog of the reports: Qt's own, whose page list ("Páginas", as "1,3" or "2-3,5") is
+// read here, for a printer queue and a print file alike, and handed to the printer as its page
+// ranges, which the report's printing follows (Qt 6.4 refuses every list typed there, and would
+// leave a list to the printing system, which a print file never reaches). A list that names no
+// page, or a page the report lacks, is refused with a message and can be typed again.
+class ReportPrintDialog : public QPrintDialog {
+    Q_OBJECT
+public:
+    ReportPrintDialog(QPrinter* printer, int pageCount, QWidget* parent = nullptr);
+
+    void accept() override;
+    void setVisible(bool visible) override;
+
+private:
+    void offerPageList();
+
+    int m_pageCount = 0;
+};
+
 // The modal preview: maximised, 80 %, with printing and "Salvar como PDF" (proposing the
 // report's title as the file's name, in the user's documents folder). Messages go through
 // port::MessageService.
@@ -64,6 +85,12 @@ public:
     QString saveAsPdf();
     using FileChooser = std::function<QString(const QString& proposed)>;
     void setFileChooser(FileChooser chooser) { m_chooser = std::move(chooser); }
+    // Chooses the printer, the pages and the copies (the print dialog, replaceable for tests);
+    // false when cancelled.
+    using PrintSetup = std::function<bool(QPrinter&)>;
+    void setPrintSetup(PrintSetup setup) { m_printSetup = std::move(setup); }
+    // Prints the report as the print setup chose; a print that does not reach the printer (or
+    // the print file) is told, naming it.
     void print();
 
 private:
@@ -73,6 +100,7 @@ private:
     QLabel* m_pageLabel = nullptr;
     QLabel* m_zoomLabel = nullptr;
     FileChooser m_chooser;
+    PrintSetup m_printSetup;
 };
 
 } // namespace report

@@ -24,6 +24,17 @@ QByteArray run(const QString& program, const QStringList& args)
     return p.readAllStandardOutput();
 }
 
+// One field of what pdfinfo says of the document ("Pages", "Title" ...); empty when absent.
+QString infoField(const QString& path, const QString& field)
+{
+    const QString info = QString::fromUtf8(
+        run(QStringLiteral("pdfinfo"), {QStringLiteral("-enc"), QStringLiteral("UTF-8"), path}));
+    const auto m = QRegularExpression(QStringLiteral("^") + field + QStringLiteral(":[ \\t]+(.*)$"),
+                                      QRegularExpression::MultilineOption)
+                       .match(info);
+    return m.hasMatch() ? m.captured(1).trimmed() : QString();
+}
+
 QRect toPixels(const QRectF& mm, int dpi, const QImage& image)
 {
     const double k = dpi / 25.4;
@@ -46,9 +57,14 @@ QString PdfProbe::text(int page) const
 
 int PdfProbe::pageCount() const
 {
-    const QString info = QString::fromUtf8(run(QStringLiteral("pdfinfo"), {m_path}));
-    const auto m = QRegularExpression(QStringLiteral("Pages:\\s+(\\d+)")).match(info);
-    return m.hasMatch() ? m.captured(1).toInt() : -1;
+    bool ok = false;
+    const int pages = infoField(m_path, QStringLiteral("Pages")).toInt(&ok);
+    return ok ? pages : -1;
+}
+
+QString PdfProbe::title() const
+{
+    return infoField(m_path, QStringLiteral("Title"));
 }
 
 QImage PdfProbe::image(int page, int dpi) const

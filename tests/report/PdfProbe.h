@@ -18,6 +18,8 @@ public:
     // Text of one page (1-based), or of the whole document with page 0; physical layout.
     QString text(int page = 0) const;
     int pageCount() const;
+    // The document's title as its information says (what a print job's name becomes in a file).
+    QString title() const;
     // Page `page` (1-based) as an image at `dpi` dots per inch.
     QImage image(int page, int dpi = 100) const;
 

@@ -1,17 +1,26 @@
 // The preview window and the embeddable preview, driven by object names offscreen.
 
 #include <QApplication>
+#include <QComboBox>
+#include <QDialogButtonBox>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
+#include <QLineEdit>
+#include <QPrinter>
 #include <QPushButton>
+#include <QRadioButton>
+#include <QSpinBox>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTimer>
 
 #include <gtest/gtest.h>
 
+#include "PdfProbe.h"
 #include "port/MessageService.h"
+#include "report/PdfExport.h"
 #include "report/Pipeline.h"
 #include "report/Report.h"
 #include "report/ReportPreview.h"
@@ -245,6 +254,202 @@ TEST(ReportPreviewTest, ReportWithoutRowsShowsTheNoDataMessageAndABlankPageWhenA
         EXPECT_EQ(prepared.pages.front().items.size(), 2u);
         vazio.clear();
     }
+}
+
+// Page n of threePages() holds "Item 2n-1" and "Item 2n": the pages of a PDF, by the report's
+// page each one is, read back from the file.
+QList<int> reportPagesIn(const QString& pdf)
+{
+    const reporttest::PdfProbe probe(pdf);
+    QList<int> pages;
+    for (int i = 1; i <= probe.pageCount(); ++i) {
+        const QString text = probe.text(i);
+        int page = 0;
+        for (int n = 1; n <= 3; ++n)
+            if (text.contains(QStringLiteral("Item %1").arg(2 * n - 1)))
+                page = page ? -1 : n;
+        pages << page;
+    }
+    return pages;
+}
+
+// A print that does not reach its file is told, naming the file, and nothing says it printed;
+// one that does says nothing. The job carries the report's document name, as the file saved
+// from the preview does.
+TEST(ReportPreviewTest, APrintThatIsNotWrittenIsToldNamingWhereItWasToGo)
+{
+    QTemporaryDir dir;
+    const QString good = dir.filePath(QStringLiteral("impresso.pdf"));
+    const struct {
+        QString path;
+        bool printed;
+    } casos[] = {
+        {QStringLiteral("/nonexistent-folder/x/Anexo XXIII.pdf"), false},
+        {dir.path(), false}, // a folder
+        {good, true},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.path.toStdString());
+        port::RecordingMessageService messages;
+        PreparedReport report = threePages();
+        report.title = QStringLiteral("RelAnexoXXIII");
+        report.fileName = QStringLiteral("Anexo XXIII");
+        ReportPreviewDialog dialog(std::move(report));
+        dialog.setPrintSetup([&](QPrinter& printer) {
+            printer.setOutputFileName(c.path);
+            return true;
+        });
+        dialog.findChild<QPushButton*>(QStringLiteral("btnImprimir"))->click();
+        if (c.printed) {
+            EXPECT_TRUE(messages.texts().isEmpty()) << messages.texts().join(u'|').toStdString();
+            EXPECT_EQ(reportPagesIn(c.path), (QList<int>{1, 2, 3}));
+            EXPECT_EQ(reporttest::PdfProbe(c.path).title(), QStringLiteral("Anexo XXIII"));
+            continue;
+        }
+        EXPECT_EQ(messages.texts(), QStringList{QStringLiteral("Não foi possível imprimir no arquivo ") + c.path +
+                                                QStringLiteral("\rErro: o arquivo não pôde ser gravado.")});
+        ASSERT_EQ(messages.messages().size(), 1);
+        EXPECT_EQ(messages.messages()[0].icon, port::MsgIcon::Error);
+    }
+    // Cancelling the print dialog prints nothing and says nothing.
+    port::RecordingMessageService messages;
+    ReportPreviewDialog dialog(threePages());
+    bool asked = false;
+    dialog.setPrintSetup([&](QPrinter&) { return !(asked = true); });
+    dialog.print();
+    EXPECT_TRUE(asked);
+    EXPECT_TRUE(messages.texts().isEmpty());
+}
+
+// The print dialog as a clerk fills it, printing to a file: "Opções", then the pages.
+class PrintDialogTest : public ::testing::Test {
+protected:
+    void SetUp() override { open(); }
+
+    // A new print, as from the preview's "Imprimir".
+    void open()
+    {
+        QFile::remove(m_path);
+        m_printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
+        m_dialog = std::make_unique<ReportPrintDialog>(m_printer.get(), m_report.pageCount());
+        m_dialog->show();
+        // The printer: the print file, the list's last entry (the only one without printer queues).
+        auto* printers = widget<QComboBox>("printers");
+        auto* file = widget<QLineEdit>("filename");
+        ASSERT_TRUE(printers && file);
+        printers->setCurrentIndex(printers->count() - 1);
+        file->setFocus();
+        QTest::keyClick(file, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(file, m_path);
+        auto* box = m_dialog->findChild<QDialogButtonBox*>();
+        ASSERT_NE(box, nullptr);
+        for (QAbstractButton* b : box->buttons())
+            if (box->buttonRole(b) == QDialogButtonBox::ResetRole)
+                QTest::mouseClick(b, Qt::LeftButton); // the options below the printer
+        m_print = box->button(QDialogButtonBox::Ok);
+        ASSERT_NE(m_print, nullptr);
+    }
+
+    template <typename W> W* widget(const char* name)
+    {
+        auto* w = m_dialog->findChild<W*>(QLatin1String(name));
+        EXPECT_NE(w, nullptr) << name;
+        return w;
+    }
+
+    // Chooses "Páginas" and types `pages` over what its box holds.
+    void typePageList(const QString& pages)
+    {
+        auto* list = widget<QRadioButton>("pagesRadioButton");
+        auto* text = widget<QLineEdit>("pagesLineEdit");
+        ASSERT_TRUE(list && text);
+        ASSERT_TRUE(list->isEnabled()) << "the page list is offered for a print file too";
+        QTest::mouseClick(list, Qt::LeftButton, {}, QPoint(4, list->height() / 2));
+        ASSERT_TRUE(list->isChecked());
+        text->setFocus();
+        QTest::keyClick(text, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(text, pages);
+    }
+
+    // Presses "Imprimir" and, when the dialog takes it, prints; the report's pages in the file.
+    QList<int> printed()
+    {
+        m_print->click();
+        if (m_dialog->isVisible() || m_dialog->result() != QDialog::Accepted)
+            return {};
+        EXPECT_TRUE(printReport(m_report, *m_printer).printed);
+        return reportPagesIn(m_path);
+    }
+
+    QTemporaryDir m_dir;
+    QString m_path = m_dir.filePath(QStringLiteral("impresso.pdf"));
+    PreparedReport m_report = threePages();
+    std::unique_ptr<QPrinter> m_printer;
+    std::unique_ptr<ReportPrintDialog> m_dialog;
+    QPushButton* m_print = nullptr;
+};
+
+// A page list prints exactly the pages it lists, each once, in page order; never the pages
+// between two listed ones.
+TEST_F(PrintDialogTest, APageListPrintsExactlyItsPagesOnceEachInOrder)
+{
+    const struct {
+        QString list;
+        QList<int> pages;
+    } casos[] = {
+        {QStringLiteral("1,3"), {1, 3}}, {QStringLiteral("3"), {3}},
+        {QStringLiteral("3,1"), {1, 3}}, {QStringLiteral("1, 1"), {1}},
+        {QStringLiteral("2-3"), {2, 3}}, {QStringLiteral("1-2,3"), {1, 2, 3}},
+    };
+    port::RecordingMessageService messages;
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.list.toStdString());
+        open();
+        typePageList(c.list);
+        EXPECT_EQ(printed(), c.pages);
+        EXPECT_TRUE(messages.texts().isEmpty()) << messages.texts().join(u'|').toStdString();
+    }
+}
+
+// A list past the report's last page, or that is no list, is refused in Portuguese and the
+// dialog stays; typed again as the message asks, it prints.
+TEST_F(PrintDialogTest, AWrongPageListIsRefusedAndTypedAgain)
+{
+    port::RecordingMessageService messages;
+    for (const QString& wrong : {QStringLiteral("4"), QStringLiteral("1,,3"), QStringLiteral("2-"),
+                                 QStringLiteral("a"), QStringLiteral("0")}) {
+        SCOPED_TRACE(wrong.toStdString());
+        messages.clear();
+        typePageList(wrong);
+        EXPECT_TRUE(printed().isEmpty());
+        EXPECT_TRUE(m_dialog->isVisible());
+        EXPECT_EQ(messages.texts(),
+                  QStringList{QStringLiteral("Páginas inválidas: \"") + wrong +
+                              QStringLiteral("\".\rInforme páginas de 1 a 3, separadas por vírgula, ou intervalos "
+                                             "com hífen (por exemplo 1,3 ou 2-3).")});
+        EXPECT_FALSE(QFileInfo::exists(m_path));
+    }
+    messages.clear();
+    typePageList(QStringLiteral("2"));
+    EXPECT_EQ(printed(), QList<int>{2});
+    EXPECT_TRUE(messages.texts().isEmpty());
+}
+
+// "Páginas de 2 a 3" prints those pages, once each, in order.
+TEST_F(PrintDialogTest, AFromToRangePrintsThosePages)
+{
+    auto* range = widget<QRadioButton>("printRange");
+    auto* from = widget<QSpinBox>("from");
+    auto* to = widget<QSpinBox>("to");
+    ASSERT_TRUE(range && from && to);
+    ASSERT_TRUE(range->isEnabled());
+    QTest::mouseClick(range, Qt::LeftButton, {}, QPoint(4, range->height() / 2));
+    for (auto [spin, value] : {std::pair{to, "3"}, std::pair{from, "2"}}) {
+        spin->setFocus();
+        QTest::keyClick(spin, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(spin, QLatin1String(value));
+    }
+    EXPECT_EQ(printed(), (QList<int>{2, 3}));
 }
 
 TEST(ReportPreviewTest, EmbeddedPreviewShowsAnotherReportWhenGivenOne)

@@ -761,7 +761,7 @@ TEST_F(RenderTest, PrinterGetsEveryPageAtItsOwnResolution)
     printer.setOutputFormat(QPrinter::PdfFormat);
     const QString path = m_dir.filePath(QStringLiteral("impresso.pdf"));
     printer.setOutputFileName(path);
-    printReport(prepared, printer);
+    ASSERT_TRUE(printReport(prepared, printer).printed);
     const PdfProbe probe(path);
     ASSERT_EQ(probe.pageCount(), 3);
     EXPECT_TRUE(probe.text(3).contains(QStringLiteral("Página 3 de 3")));
