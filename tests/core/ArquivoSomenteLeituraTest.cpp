@@ -148,13 +148,20 @@ void gravarAnterior(const QString& alvo)
 }
 
 // The court tables' folder as a writer expects it.
-void prepararTabelas(coretest::Instalacao& instalacao, const Gravacao& g)
+QString prepararTabelas(coretest::Instalacao& instalacao, const Gravacao& g)
 {
     const QString tabelas = instalacao.pastaTabelas();
     instalacao.gravarParametros(tabelas);
     gravarTabela(tabelas + QStringLiteral("VERSAO.XML"), {QStringLiteral("VERSAO")},
                  {QStringLiteral("2019")});
     g.preparar(tabelas);
+    return tabelas;
+}
+
+// Everything in a folder, hidden files too.
+QStringList nomesNaPasta(const QString& pasta)
+{
+    return QDir(pasta).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
 }
 
 // The clerk's write, with its form shown.
@@ -180,15 +187,13 @@ TEST(ArquivoSomenteLeitura, EveryWriterKeepsAFileTheUserMayNotWrite)
     for (const Gravacao& c : gravacoes()) {
         SCOPED_TRACE(c.nome);
         coretest::Instalacao instalacao;
-        const QString tabelas = instalacao.pastaTabelas();
-        prepararTabelas(instalacao, c);
+        const QString tabelas = prepararTabelas(instalacao, c);
         const QString alvo = tabelas + c.arquivo;
         gravarAnterior(alvo);
         abrirATodos(tabelas, QFileInfo(QDir::cleanPath(instalacao.pastaPrograma())).path());
         ASSERT_TRUE(QFile::setPermissions(alvo, QFileDevice::ReadOwner | QFileDevice::ReadOther));
         const QByteArray antes = lerArquivo(alvo);
-        const QStringList arquivos =
-            QDir(tabelas).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
+        const QStringList arquivos = nomesNaPasta(tabelas);
 
         port::RecordingMessageService mensagens;
         gravarComoOFuncionario(instalacao, c, true);
@@ -197,7 +202,7 @@ TEST(ArquivoSomenteLeitura, EveryWriterKeepsAFileTheUserMayNotWrite)
         EXPECT_EQ(mensagens.messages().first().text, QString(c.recusa).replace(QStringLiteral("%1"), alvo));
         EXPECT_EQ(mensagens.messages().first().icon, c.icone);
         EXPECT_EQ(lerArquivo(alvo), antes);
-        EXPECT_EQ(QDir(tabelas).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), arquivos);
+        EXPECT_EQ(nomesNaPasta(tabelas), arquivos);
     }
 }
 
@@ -210,16 +215,14 @@ TEST(ArquivoSomenteLeitura, EveryWriterWritesTheFileALinkPointsToAndKeepsTheLink
     for (const Gravacao& c : gravacoes()) {
         SCOPED_TRACE(c.nome);
         coretest::Instalacao instalacao;
-        const QString tabelas = instalacao.pastaTabelas();
-        prepararTabelas(instalacao, c);
+        const QString tabelas = prepararTabelas(instalacao, c);
         QTemporaryDir compartilhada;
         const QString alvo = compartilhada.filePath(c.arquivo);
         gravarAnterior(alvo);
         const QString link = tabelas + c.arquivo;
         ASSERT_TRUE(QFile::link(alvo, link));
         const QByteArray antes = lerArquivo(alvo);
-        const QStringList arquivos =
-            QDir(tabelas).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
+        const QStringList arquivos = nomesNaPasta(tabelas);
 
         port::RecordingMessageService mensagens;
         gravarComoOFuncionario(instalacao, c, false);
@@ -234,10 +237,8 @@ TEST(ArquivoSomenteLeitura, EveryWriterWritesTheFileALinkPointsToAndKeepsTheLink
         EXPECT_EQ(QFileInfo(link).symLinkTarget(), alvo);
         EXPECT_NE(lerArquivo(alvo), antes);
         EXPECT_EQ(lerArquivo(link), lerArquivo(alvo));
-        EXPECT_EQ(QDir(tabelas).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), arquivos);
-        EXPECT_EQ(
-            QDir(compartilhada.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
-            QStringList{c.arquivo});
+        EXPECT_EQ(nomesNaPasta(tabelas), arquivos);
+        EXPECT_EQ(nomesNaPasta(compartilhada.path()), QStringList{c.arquivo});
     }
 }
 } // namespace
