@@ -1,6 +1,7 @@
 #include "port/AtomicFile.h"
 
 #include <cerrno>
+#include <climits>
 #include <cstring>
 
 #include <dirent.h>
@@ -8,6 +9,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
@@ -59,6 +61,23 @@ bool removeIfNotHeld(int dir, const char* name)
     return removed;
 }
 
+// The links a chain may pass before it counts as a loop, as the system counts them.
+constexpr int kMaxLinks = 40;
+
+// The text of the link `path`; empty, with errno telling why, when it cannot be read.
+QString linkText(const QString& path)
+{
+    char text[PATH_MAX];
+    const ssize_t size = ::readlink(localPath(path).constData(), text, sizeof text);
+    if (size <= 0)
+        return {};
+    if (std::size_t(size) >= sizeof text) {
+        errno = ENAMETOOLONG;
+        return {};
+    }
+    return QFile::decodeName(QByteArray(text, size));
+}
+
 } // namespace
 
 QString writeFailureReason(int error)
@@ -82,6 +101,8 @@ QString writeFailureReason(int error)
         return QStringLiteral("Já existe um arquivo com esse nome");
     case ENAMETOOLONG:
         return QStringLiteral("Nome longo demais");
+    case ELOOP:
+        return QStringLiteral("Links simbólicos em círculo");
     default:
         return QString::fromLocal8Bit(std::strerror(error));
     }
@@ -93,17 +114,65 @@ IoError::IoError(const QString& path, const QString& reason)
 {
 }
 
-AtomicFileWriter::AtomicFileWriter(const QString& path) : m_path(path)
+ReplacedFile::ReplacedFile(const QString& path) : m_path(path), m_file(path)
 {
-    if (const int error = targetRefusal(path))
-        throw IoError(path, writeFailureReason(error));
-    // The temporary file lives beside the target, so the rename stays on one file system. It
-    // is made with the usual permissions (the umask applies); a file that is replaced keeps
-    // its own.
-    const QFileInfo target(QFileInfo(path).absoluteFilePath());
+    // The chain is walked link by link rather than left to the system, so that a refusal can
+    // name the link that leads nowhere.
+    QString current = path;
+    struct stat info {};
+    for (int links = 0;; ++links) {
+        if (::lstat(localPath(current).constData(), &info) != 0) {
+            if (links == 0)
+                return; // a new file, or a path the write itself will refuse
+            if (errno != ENOENT && errno != ENOTDIR)
+                throw IoError(path, writeFailureReason(errno));
+            throw IoError(path, QStringLiteral("O arquivo é um link para \"%1\", que não existe")
+                                    .arg(QDir::cleanPath(current)));
+        }
+        if (!S_ISLNK(info.st_mode))
+            break;
+        if (links == kMaxLinks)
+            throw IoError(path, writeFailureReason(ELOOP));
+        const QString text = linkText(current);
+        if (text.isEmpty())
+            throw IoError(path, writeFailureReason(errno));
+        // Joined as the system joins them: a ".." after a linked folder leaves the folder
+        // the link leads to.
+        current = text.startsWith(u'/') ? text : QFileInfo(current).path() + u'/' + text;
+    }
+    if (current == path)
+        return;
+    if (!S_ISREG(info.st_mode))
+        throw IoError(path, QStringLiteral("O arquivo é um link para \"%1\", que não é um arquivo")
+                                .arg(QDir::cleanPath(current)));
+    const QString canonical = QFileInfo(current).canonicalFilePath();
+    m_file = canonical.isEmpty() ? current : canonical;
+}
+
+QString ReplacedFile::folder() const
+{
+    return QFileInfo(m_file).absolutePath();
+}
+
+IoError ReplacedFile::error(const QString& reason) const
+{
+    if (m_file == m_path)
+        return IoError(m_path, reason);
+    return IoError(m_path, QStringLiteral("%1 (o arquivo é um link para \"%2\")").arg(reason, m_file));
+}
+
+AtomicFileWriter::AtomicFileWriter(const QString& path) : m_target(path)
+{
+    const QString& file = m_target.file();
+    if (const int error = targetRefusal(file))
+        throw m_target.error(writeFailureReason(error));
+    // The temporary file lives beside the file it replaces, so the rename stays on one file
+    // system. It is made with the usual permissions (the umask applies); a file that is
+    // replaced keeps its own.
+    const QFileInfo target(QFileInfo(file).absoluteFilePath());
     for (int attempt = 0; m_fd < 0; ++attempt) {
         if (attempt > 100)
-            throw IoError(path, writeFailureReason(EEXIST));
+            throw m_target.error(writeFailureReason(EEXIST));
         m_temporary = temporaryFileName(target.filePath(), QRandomGenerator::global()->generate64());
         const QByteArray name = localPath(m_temporary);
         m_fd = ::open(name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
@@ -112,7 +181,7 @@ AtomicFileWriter::AtomicFileWriter(const QString& path) : m_path(path)
                 continue;
             const int error = errno;
             m_temporary.clear();
-            throw IoError(path, writeFailureReason(error));
+            throw m_target.error(writeFailureReason(error));
         }
         // The temporary file is held while the writer lives, so that a cleanup of the folder
         // leaves it alone. A cleanup that looked at it before the lock was taken (and holds or
@@ -124,7 +193,7 @@ AtomicFileWriter::AtomicFileWriter(const QString& path) : m_path(path)
         }
     }
     struct stat current {};
-    if (::stat(localPath(path).constData(), &current) == 0 && ::fchmod(m_fd, current.st_mode & 07777) != 0)
+    if (::stat(localPath(file).constData(), &current) == 0 && ::fchmod(m_fd, current.st_mode & 07777) != 0)
         fail(errno);
     // Every write into a folder clears it of what killed writers left there; a folder that a
     // writer of many files holds was cleared when it was taken, and is not read again for each.
@@ -154,13 +223,13 @@ void AtomicFileWriter::discard() noexcept
 void AtomicFileWriter::fail(int error)
 {
     discard();
-    throw IoError(m_path, writeFailureReason(error));
+    throw m_target.error(writeFailureReason(error));
 }
 
 void AtomicFileWriter::write(const char* data, qint64 size)
 {
     if (m_fd < 0)
-        throw IoError(m_path, QStringLiteral("Arquivo já gravado"));
+        throw IoError(path(), QStringLiteral("Arquivo já gravado"));
     if (size <= 0)
         return;
     if (qint64(m_buffer.size()) + size <= kBuffer) {
@@ -216,29 +285,29 @@ void AtomicFileWriter::startWriteBack()
 QByteArray AtomicFileWriter::writtenBytes()
 {
     if (m_fd < 0)
-        throw IoError(m_path, QStringLiteral("Arquivo já gravado"));
+        throw IoError(path(), QStringLiteral("Arquivo já gravado"));
     flushBuffer();
     QFile file(m_temporary);
     if (!file.open(QIODevice::ReadOnly))
-        throw IoError(m_path, file.errorString());
+        throw IoError(path(), file.errorString());
     QByteArray bytes = file.readAll();
     if (bytes.size() != m_written)
-        throw IoError(m_path, file.errorString());
+        throw IoError(path(), file.errorString());
     return bytes;
 }
 
 void AtomicFileWriter::commit()
 {
     if (m_fd < 0)
-        throw IoError(m_path, QStringLiteral("Arquivo já gravado"));
+        throw IoError(path(), QStringLiteral("Arquivo já gravado"));
     flushBuffer();
     // The data must be on disk before the name points at it; each step's failure keeps the
     // old file. The target may have been made read-only while it was being written.
     if (::fsync(m_fd) != 0)
         fail(errno);
-    if (const int error = targetRefusal(m_path))
+    if (const int error = targetRefusal(m_target.file()))
         fail(error);
-    if (::rename(localPath(m_temporary).constData(), localPath(m_path).constData()) != 0)
+    if (::rename(localPath(m_temporary).constData(), localPath(m_target.file()).constData()) != 0)
         fail(errno);
     m_temporary.clear();
     // Closed (and its lock released) only once the temporary name is gone, so that no cleanup

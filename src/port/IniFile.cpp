@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <optional>
+#include <thread>
 
 #include <fcntl.h>
 #include <sys/file.h>
@@ -96,23 +97,37 @@ QByteArray encode(const QString& text, IniForm form)
 }
 
 // While it lives, this process has its turn at rewriting the settings files of the folder of
-// `path`. A write reads the file, changes its lines and writes it whole again, so two processes
-// writing one file at once (two windows of the program) would each put back the file without
-// the other's change. The turn is an exclusive lock on the folder itself, which no rename
-// replaces and which leaves no file behind; it waits for the writer before it, whose turn lasts
-// one read and one write of a small file, and ends with the process. Where the folder cannot be
-// opened or keeps no such locks (some network file systems), the write goes without one.
+// `path` (of the file it points to, for a link). A write reads the file, changes its lines and
+// writes it whole again, so two processes writing one file at once (two windows of the program)
+// would each put back the file without the other's change. The turn is an exclusive lock on the
+// folder itself, which no rename replaces and which leaves no file behind, and ends with the
+// process. It waits for the writer before it, whose turn lasts one read and one write of a
+// small file, but never longer than `wait`: a holder that keeps the folder longer is another
+// program, or a stuck one, and the write is refused rather than freezing the window that
+// makes it. Where the folder cannot be opened or keeps no such locks (some network file
+// systems), the write goes without one.
 class WriteTurn {
 public:
-    explicit WriteTurn(const QString& path)
+    WriteTurn(const QString& path, std::chrono::milliseconds wait)
     {
-        const QByteArray folder = QFile::encodeName(QFileInfo(path).absolutePath());
-        m_fd = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-        while (m_fd >= 0 && ::flock(m_fd, LOCK_EX) != 0) {
-            if (errno != EINTR) {
+        const ReplacedFile file(path);
+        m_fd = ::open(QFile::encodeName(file.folder()).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        const auto end = std::chrono::steady_clock::now() + wait;
+        while (m_fd >= 0 && ::flock(m_fd, LOCK_EX | LOCK_NB) != 0) {
+            if (errno == EINTR)
+                continue;
+            if (errno != EWOULDBLOCK) {
                 ::close(m_fd);
                 m_fd = -1;
+                break;
             }
+            const auto left = end - std::chrono::steady_clock::now();
+            if (left <= std::chrono::steady_clock::duration::zero()) {
+                ::close(m_fd);
+                m_fd = -1;
+                throw file.error(QStringLiteral("Outro programa está usando a pasta do arquivo"));
+            }
+            std::this_thread::sleep_for(std::min<std::chrono::steady_clock::duration>(kPoll, left));
         }
     }
     ~WriteTurn()
@@ -124,6 +139,9 @@ public:
     WriteTurn& operator=(const WriteTurn&) = delete;
 
 private:
+    // A turn of another writer is over in a few milliseconds.
+    static constexpr std::chrono::milliseconds kPoll{10};
+
     int m_fd = -1;
 };
 
@@ -290,7 +308,8 @@ IniError::IniError(const QString& path, const QString& reason)
 {
 }
 
-IniFile::IniFile(QString path) : m_path(std::move(path))
+IniFile::IniFile(QString path, std::chrono::milliseconds turnWait)
+    : m_path(std::move(path)), m_turnWait(turnWait)
 {
 }
 
@@ -316,7 +335,7 @@ bool IniFile::readBool(const QString& section, const QString& key, bool defaultV
 
 void IniFile::writeString(const QString& section, const QString& key, const QString& value)
 {
-    const WriteTurn turn(m_path);
+    const WriteTurn turn(m_path, m_turnWait);
     IniLines ini = IniLines::load(m_path);
     const QString entry = key.trimmed() + u'=' + oneLine(value);
     const qsizetype existing = ini.keyLine(section, key);
@@ -379,7 +398,7 @@ QStringList IniFile::readSections() const
 
 void IniFile::eraseSection(const QString& section)
 {
-    const WriteTurn turn(m_path);
+    const WriteTurn turn(m_path, m_turnWait);
     IniLines ini = IniLines::load(m_path);
     bool changed = false;
     for (auto range = ini.section(section); range.first >= 0; range = ini.section(section)) {
@@ -392,7 +411,7 @@ void IniFile::eraseSection(const QString& section)
 
 void IniFile::deleteKey(const QString& section, const QString& key)
 {
-    const WriteTurn turn(m_path);
+    const WriteTurn turn(m_path, m_turnWait);
     IniLines ini = IniLines::load(m_path);
     const qsizetype line = ini.keyLine(section, key);
     if (line < 0)

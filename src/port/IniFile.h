@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <stdexcept>
 
 #include <QString>
@@ -34,10 +35,17 @@ private:
 // understood throw IniError and leave it as it is: it is never rewritten from a guess.
 // Writes throw port::IoError when the file cannot be written. The writes of processes on one
 // folder take turns, so each keeps the keys the others wrote; of two writes of one key, the
-// later stands.
+// later stands. A write waits for its turn at most `turnWait`, many times what a turn of the
+// others takes; past it another program holds the folder (a stopped or stuck one holds it for
+// ever), and the write is refused with IoError ("Outro programa está usando a pasta do
+// arquivo"), the file left as it was. A settings file that is a symbolic link is read and written
+// through the link, which stays (port::ReplacedFile); its writes take their turn in the folder of
+// the file the link points to.
 class IniFile {
 public:
-    explicit IniFile(QString path);
+    static constexpr std::chrono::milliseconds kTurnWait{5000};
+
+    explicit IniFile(QString path, std::chrono::milliseconds turnWait = kTurnWait);
     const QString& fileName() const { return m_path; }
 
     QString readString(const QString& section, const QString& key, const QString& defaultValue) const;
@@ -58,6 +66,7 @@ public:
 
 private:
     QString m_path;
+    std::chrono::milliseconds m_turnWait;
 };
 
 } // namespace port

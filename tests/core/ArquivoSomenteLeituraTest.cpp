@@ -3,6 +3,8 @@
 #include "support/PrintQt.h"
 
 #include <functional>
+#include <optional>
+#include <vector>
 
 #include <QComboBox>
 #include <QCoreApplication>
@@ -11,6 +13,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QTemporaryDir>
 
 #include "InstalacaoTeste.h"
 #include "TestApp.h"
@@ -55,14 +58,25 @@ void abrirATodos(QString pasta, const QString& raiz)
         ASSERT_TRUE(QFile::setPermissions(pasta, todos)) << qPrintable(pasta);
 }
 
-// As a clerk, not the superuser: every writer that replaces a file refuses one the user may not
-// write, keeps it as it was, leaves no temporary file, and says so with its own failure text.
-TEST(ArquivoSomenteLeitura, EveryWriterKeepsAFileTheUserMayNotWrite)
+using Abrir = std::function<std::unique_ptr<QWidget>(const coretest::Instalacao&, TDMAplic2019&)>;
+
+const QStringList kDestinacao = {QStringLiteral("EXERCICIO"), QStringLiteral("DRESP_CODIGO"),
+                                 QStringLiteral("DRESP_DESCRICAO"), QStringLiteral("DRESP_TIPO")};
+
+// A writer that replaces a file of the court tables' folder, as the clerk makes it write.
+struct Gravacao {
+    const char* nome;
+    QString arquivo; // in the court tables' folder
+    std::function<void(const QString& tabelas)> preparar;
+    Abrir abrir;
+    std::function<void(QWidget* form, const QString& tabelas)> gravar; // the clerk's click
+    QString recusa;                                                    // %1: the file
+    port::MsgIcon icone;
+    QString sucesso; // how the message of a write that went through begins; empty: none
+};
+
+std::vector<Gravacao> gravacoes()
 {
-    coretest::aplicacao();
-    const QStringList destinacao = {QStringLiteral("EXERCICIO"), QStringLiteral("DRESP_CODIGO"),
-                                    QStringLiteral("DRESP_DESCRICAO"), QStringLiteral("DRESP_TIPO")};
-    using Abrir = std::function<std::unique_ptr<QWidget>(const coretest::Instalacao&, TDMAplic2019&)>;
     const Abrir visualizador = [](const coretest::Instalacao& i, TDMAplic2019& dm) {
         return std::make_unique<TFrmVisualiza>(i.ambiente(), dm);
     };
@@ -83,19 +97,10 @@ TEST(ArquivoSomenteLeitura, EveryWriterKeepsAFileTheUserMayNotWrite)
         };
     };
     const auto nadaAntes = [](const QString&) {};
-    struct Caso {
-        const char* nome;
-        QString arquivo; // in the court tables' folder
-        std::function<void(const QString& tabelas)> preparar;
-        Abrir abrir;
-        std::function<void(QWidget* form, const QString& tabelas)> gravar; // the clerk's click
-        QString mensagem;                                                  // %1: the file
-        port::MsgIcon icone;
-    };
     // A failure that reaches the program's handler, as the converter's and the settings' do.
     const QString doTratador =
         QStringLiteral("O seguinte erro ocorreu...\rErro:Sem permissão de gravação: %1");
-    const Caso casos[] = {
+    return {
         {"packet viewer's save", QStringLiteral("FUNCAO.XML"), nadaAntes, visualizador,
          [](QWidget* form, const QString&) {
              QListWidget* lista = form->findChild<QListWidget*>(QStringLiteral("Lista"));
@@ -104,17 +109,20 @@ TEST(ArquivoSomenteLeitura, EveryWriterKeepsAFileTheUserMayNotWrite)
              static_cast<TFrmVisualiza*>(form)->abrirArquivo(lista->row(itens.first()));
              form->findChild<QPushButton*>(QStringLiteral("BtnConfirma"))->click();
          },
-         QStringLiteral("Erro ao salvar o Arquivo. Processo Cancelado!"), port::MsgIcon::Error},
+         QStringLiteral("Erro ao salvar o Arquivo. Processo Cancelado!"), port::MsgIcon::Error,
+         QStringLiteral("Arquivo Salvo com Sucesso!")},
         {"converter's court table", QStringLiteral("DESTINACAO_RECURSO_ESPECIFIC_2019.XML"), nadaAntes,
-         conversor, gerarCom("BitAgis"), doTratador, port::MsgIcon::Information},
+         conversor, gerarCom("BitAgis"), doTratador, port::MsgIcon::Information,
+         QStringLiteral("Arquivos Gerados Com Sucesso!")},
         {"converter's merged table", QStringLiteral("DESTINACAO_RECURSO_ESPECIFIC.XML"),
-         [&](const QString& tabelas) {
+         [](const QString& tabelas) {
              for (const QString& ano : {QStringLiteral("2017"), QStringLiteral("2019")})
                  gravarTabela(tabelas + QStringLiteral("DESTINACAO_RECURSO_ESPECIFIC_%1.XML").arg(ano),
-                              destinacao,
+                              kDestinacao,
                               {ano, QStringLiteral("07"), QStringLiteral("x"), QStringLiteral("1")});
          },
-         conversor, gerarCom("BitCriar"), doTratador, port::MsgIcon::Information},
+         conversor, gerarCom("BitCriar"), doTratador, port::MsgIcon::Information,
+         QStringLiteral("Processo Efetuado !")},
         {"settings", QString::fromLatin1(ParametrosTcemt::kArquivo), nadaAntes, nenhum,
          [](QWidget*, const QString& tabelas) {
              // The write every settings screen makes; its error reaches the program's handler.
@@ -124,47 +132,113 @@ TEST(ArquivoSomenteLeitura, EveryWriterKeepsAFileTheUserMayNotWrite)
                  tratarErro(std::current_exception());
              }
          },
-         doTratador, port::MsgIcon::Information},
+         doTratador, port::MsgIcon::Information, QString()},
     };
-    for (const Caso& c : casos) {
+}
+
+// The file a writer replaces, as it stood before: a court table, or the settings.
+void gravarAnterior(const QString& alvo)
+{
+    if (alvo.endsWith(u".INI"))
+        coretest::gravarIni(alvo, QStringLiteral("[VUVAD]\nCAMINHO=/anterior/\n"));
+    else
+        gravarTabela(
+            alvo, kDestinacao,
+            {QStringLiteral("2019"), QStringLiteral("15"), QStringLiteral("bom"), QStringLiteral("2")});
+}
+
+// The court tables' folder as a writer expects it.
+QString prepararTabelas(coretest::Instalacao& instalacao, const Gravacao& g)
+{
+    const QString tabelas = instalacao.pastaTabelas();
+    instalacao.gravarParametros(tabelas);
+    gravarTabela(tabelas + QStringLiteral("VERSAO.XML"), {QStringLiteral("VERSAO")},
+                 {QStringLiteral("2019")});
+    g.preparar(tabelas);
+    return tabelas;
+}
+
+// Everything in a folder, hidden files too.
+QStringList nomesNaPasta(const QString& pasta)
+{
+    return QDir(pasta).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
+}
+
+// The clerk's write, with its form shown.
+void gravarComoOFuncionario(const coretest::Instalacao& instalacao, const Gravacao& g, bool usuarioComum)
+{
+    TDMAplic2019 dmAplic;
+    const std::unique_ptr<QWidget> form = g.abrir(instalacao, dmAplic);
+    if (form) {
+        form->show();
+        QCoreApplication::processEvents();
+    }
+    std::optional<testsupport::ComoUsuarioComum> clerk;
+    if (usuarioComum)
+        clerk.emplace();
+    g.gravar(form.get(), instalacao.pastaTabelas());
+}
+
+// As a clerk, not the superuser: every writer that replaces a file refuses one the user may not
+// write, keeps it as it was, leaves no temporary file, and says so with its own failure text.
+TEST(ArquivoSomenteLeitura, EveryWriterKeepsAFileTheUserMayNotWrite)
+{
+    coretest::aplicacao();
+    for (const Gravacao& c : gravacoes()) {
         SCOPED_TRACE(c.nome);
         coretest::Instalacao instalacao;
-        const QString tabelas = instalacao.pastaTabelas();
-        instalacao.gravarParametros(tabelas);
-        gravarTabela(tabelas + QStringLiteral("VERSAO.XML"), {QStringLiteral("VERSAO")},
-                     {QStringLiteral("2019")});
-        c.preparar(tabelas);
+        const QString tabelas = prepararTabelas(instalacao, c);
         const QString alvo = tabelas + c.arquivo;
-        if (alvo.endsWith(u".INI"))
-            coretest::gravarIni(alvo, QStringLiteral("[VUVAD]\nCAMINHO=/anterior/\n"));
-        else
-            gravarTabela(
-                alvo, destinacao,
-                {QStringLiteral("2019"), QStringLiteral("15"), QStringLiteral("bom"), QStringLiteral("2")});
+        gravarAnterior(alvo);
         abrirATodos(tabelas, QFileInfo(QDir::cleanPath(instalacao.pastaPrograma())).path());
         ASSERT_TRUE(QFile::setPermissions(alvo, QFileDevice::ReadOwner | QFileDevice::ReadOther));
         const QByteArray antes = lerArquivo(alvo);
-        const QStringList arquivos =
-            QDir(tabelas).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
+        const QStringList arquivos = nomesNaPasta(tabelas);
 
-        TDMAplic2019 dmAplic;
         port::RecordingMessageService mensagens;
-        const std::unique_ptr<QWidget> form = c.abrir(instalacao, dmAplic);
-        if (form) {
-            form->show();
-            QCoreApplication::processEvents();
-        }
-        {
-            const testsupport::ComoUsuarioComum clerk;
-            c.gravar(form.get(), tabelas);
-        }
+        gravarComoOFuncionario(instalacao, c, true);
 
         ASSERT_EQ(mensagens.messages().size(), 1) << qPrintable(mensagens.texts().join(u'|'));
-        EXPECT_EQ(mensagens.messages().first().text, QString(c.mensagem).replace(QStringLiteral("%1"), alvo));
+        EXPECT_EQ(mensagens.messages().first().text, QString(c.recusa).replace(QStringLiteral("%1"), alvo));
         EXPECT_EQ(mensagens.messages().first().icon, c.icone);
         EXPECT_EQ(lerArquivo(alvo), antes);
-        EXPECT_EQ(QDir(tabelas).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), arquivos);
+        EXPECT_EQ(nomesNaPasta(tabelas), arquivos);
     }
 }
 
+// A file of the court tables' folder that is a symbolic link to a file shared elsewhere (one
+// copy kept for several installations): every writer writes the shared file, the link stays a
+// link, and neither folder keeps a temporary file.
+TEST(ArquivoSomenteLeitura, EveryWriterWritesTheFileALinkPointsToAndKeepsTheLink)
+{
+    coretest::aplicacao();
+    for (const Gravacao& c : gravacoes()) {
+        SCOPED_TRACE(c.nome);
+        coretest::Instalacao instalacao;
+        const QString tabelas = prepararTabelas(instalacao, c);
+        QTemporaryDir compartilhada;
+        const QString alvo = compartilhada.filePath(c.arquivo);
+        gravarAnterior(alvo);
+        const QString link = tabelas + c.arquivo;
+        ASSERT_TRUE(QFile::link(alvo, link));
+        const QByteArray antes = lerArquivo(alvo);
+        const QStringList arquivos = nomesNaPasta(tabelas);
+
+        port::RecordingMessageService mensagens;
+        gravarComoOFuncionario(instalacao, c, false);
+
+        // The converter goes on to name the rows of the sheet it left out.
+        const QStringList textos = mensagens.texts();
+        ASSERT_EQ(textos.size(), c.sucesso.isEmpty() ? 0 : 1) << qPrintable(textos.join(u'|'));
+        if (!c.sucesso.isEmpty()) {
+            EXPECT_TRUE(textos.first().startsWith(c.sucesso)) << qPrintable(textos.first());
+        }
+        EXPECT_TRUE(QFileInfo(link).isSymLink());
+        EXPECT_EQ(QFileInfo(link).symLinkTarget(), alvo);
+        EXPECT_NE(lerArquivo(alvo), antes);
+        EXPECT_EQ(lerArquivo(link), lerArquivo(alvo));
+        EXPECT_EQ(nomesNaPasta(tabelas), arquivos);
+        EXPECT_EQ(nomesNaPasta(compartilhada.path()), QStringList{c.arquivo});
+    }
+}
 } // namespace

@@ -1,14 +1,18 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <chrono>
 #include <cstring>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <utility>
 #include <vector>
 
 #include <csignal>
 
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -187,14 +191,18 @@ TEST_F(FilesTest, IniWithoutMarkIsUtf8OnlyWhenItsBytesAreUtf8)
     };
     const std::vector<Caso> casos{
         {"UTF-8 of a Linux editor",
-         "[VUVAD]\nPASTA=/home/ana/S\xC3\xA3o Jos\xC3\xA9 dos Quatro Marcos/sa\xC3\xAD" "da/\n",
+         "[VUVAD]\nPASTA=/home/ana/S\xC3\xA3o Jos\xC3\xA9 dos Quatro Marcos/sa\xC3\xAD"
+         "da/\n",
          QStringLiteral("/home/ana/São José dos Quatro Marcos/saída/"),
-         "[VUVAD]\r\nPASTA=/home/ana/S\xC3\xA3o Jos\xC3\xA9 dos Quatro Marcos/sa\xC3\xAD" "da/\r\n"
+         "[VUVAD]\r\nPASTA=/home/ana/S\xC3\xA3o Jos\xC3\xA9 dos Quatro Marcos/sa\xC3\xAD"
+         "da/\r\n"
          "Servidor=S\xC3\xA3o Paulo\r\n"},
         {"Windows-1252 with accents",
-         "[VUVAD]\r\nPASTA=C:\\S\xE3o Jos\xE9\\sa\xED" "da\\\r\n",
+         "[VUVAD]\r\nPASTA=C:\\S\xE3o Jos\xE9\\sa\xED"
+         "da\\\r\n",
          QStringLiteral("C:\\São José\\saída\\"),
-         "[VUVAD]\r\nPASTA=C:\\S\xE3o Jos\xE9\\sa\xED" "da\\\r\nServidor=S\xE3o Paulo\r\n"},
+         "[VUVAD]\r\nPASTA=C:\\S\xE3o Jos\xE9\\sa\xED"
+         "da\\\r\nServidor=S\xE3o Paulo\r\n"},
         {"Windows-1252 whose two letters make a UTF-8 sequence, and a letter that does not",
          "[VUVAD]\r\nPASTA=\xC3\xA9 \xE7\r\n", QStringLiteral("Ã© ç"),
          "[VUVAD]\r\nPASTA=\xC3\xA9 \xE7\r\nServidor=S\xE3o Paulo\r\n"},
@@ -305,6 +313,239 @@ TEST_F(FilesTest, IniWritesOfTwoProcessesAtOnceKeepEachOthersKeys)
             EXPECT_EQ(ini.readInteger("VUVAD", QString::fromLatin1(prefixo) + QString::number(i), -1), i)
                 << prefixo << i;
     EXPECT_EQ(QDir(m_dir.path()).entryList(QDir::Files), QStringList({"TCEMTPARAM.INI"}));
+}
+
+// Another process holding a folder as `flock` (util-linux) holds it: pronto() once it holds it,
+// terminar() once it has let it go.
+class FolderHolder : public testsupport::ProcessoFilho {
+public:
+    explicit FolderHolder(const QString& folder) : FolderHolder(folder, std::make_shared<int>(-1)) {}
+
+private:
+    FolderHolder(const QString& folder, const std::shared_ptr<int>& fd)
+        : ProcessoFilho(
+              [folder, fd] {
+                  *fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY);
+                  return *fd >= 0 && ::flock(*fd, LOCK_EX) == 0
+                             ? QStringLiteral("presa")
+                             : QString::fromLocal8Bit(std::strerror(errno));
+              },
+              [fd] { return ::close(*fd) == 0 ? QStringLiteral("livre") : QStringLiteral("presa"); })
+    {
+    }
+};
+
+// Another program holding the settings folder: every kind of write waits its bounded time and is
+// refused, naming the file, and the file stays as it was; once the folder is free the clerk's
+// write goes through. Reads never wait.
+TEST_F(FilesTest, IniWriteWhileAnotherProcessHoldsTheFolderIsRefusedAndLosesNothing)
+{
+    const QString arquivo = path("TCEMTPARAM.INI");
+    port::IniFile(arquivo).writeString("VUVAD", "CAMINHO", "/anterior/");
+    port::IniFile(arquivo).writeString("LRF", "BIMESTRELRF", "2");
+    const QByteArray antes = readAll(arquivo);
+    struct Caso {
+        const char* nome;
+        std::function<void(port::IniFile&)> gravar;
+    };
+    const Caso casos[] = {
+        {"writeString", [](port::IniFile& ini) { ini.writeString("VUVAD", "CAMINHO", "/nova/"); }},
+        {"deleteKey", [](port::IniFile& ini) { ini.deleteKey("VUVAD", "CAMINHO"); }},
+        {"eraseSection", [](port::IniFile& ini) { ini.eraseSection("LRF"); }},
+    };
+    FolderHolder outro(m_dir.path());
+    ASSERT_EQ(outro.pronto(), QStringLiteral("presa"));
+    port::IniFile ini(arquivo, std::chrono::milliseconds(100));
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        try {
+            c.gravar(ini);
+            ADD_FAILURE() << "the write went through while another process held the folder";
+        } catch (const port::IoError& e) {
+            EXPECT_EQ(e.reason(), QStringLiteral("Outro programa está usando a pasta do arquivo"));
+            EXPECT_EQ(e.path(), arquivo);
+        }
+        EXPECT_EQ(readAll(arquivo), antes);
+        EXPECT_EQ(ini.readString("VUVAD", "CAMINHO", ""), QStringLiteral("/anterior/"));
+        EXPECT_EQ(QDir(m_dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList({"TCEMTPARAM.INI"}));
+    }
+    ASSERT_EQ(outro.terminar(), QStringLiteral("livre"));
+    ini.writeString("VUVAD", "CAMINHO", "/nova/");
+    EXPECT_EQ(ini.readString("VUVAD", "CAMINHO", ""), QStringLiteral("/nova/"));
+    EXPECT_EQ(ini.readInteger("LRF", "BIMESTRELRF", 0), 2);
+}
+
+QString linkTextOf(const QString& link)
+{
+    char text[4096];
+    const ssize_t size = ::readlink(QFile::encodeName(link).constData(), text, sizeof text);
+    return size < 0 ? QString() : QFile::decodeName(QByteArray(text, size));
+}
+
+void makeLink(const QString& target, const QString& link)
+{
+    ASSERT_EQ(::symlink(QFile::encodeName(target).constData(), QFile::encodeName(link).constData()), 0)
+        << qPrintable(link) << ' ' << std::strerror(errno);
+}
+
+// Names in a folder, sorted, hidden ones too.
+QStringList namesIn(const QString& folder)
+{
+    QStringList names =
+        QDir(folder).entryList(QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot);
+    names.sort();
+    return names;
+}
+
+// A file that is a symbolic link (an administrator's one settings file for several
+// installations, a shared court table): the write changes the file it points to, through a
+// chain of links, relative or absolute, and every link stays a link; the file keeps its
+// permissions, and no temporary file is left in either folder.
+TEST_F(FilesTest, AWriteThroughALinkChangesTheFileItPointsToAndTheLinkStays)
+{
+    ASSERT_TRUE(QDir(m_dir.path()).mkpath("comum/tabelas"));
+    ASSERT_TRUE(QDir(m_dir.path()).mkpath("programa"));
+    ASSERT_TRUE(QDir(m_dir.path()).mkpath("outra"));
+    const QString alvo = path("comum/tabelas/PARAMETROS.INI");
+    port::writeFileAtomic(alvo, "[VUVAD]\r\nCAMINHO=/anterior/\r\n");
+    ASSERT_EQ(::chmod(QFile::encodeName(alvo).constData(), 0640), 0);
+    struct Caso {
+        const char* nome;
+        QStringList links; // each pointing to the next, the last to the shared file
+        QStringList textos;
+    };
+    const Caso casos[] = {
+        {"relative", {path("programa/TCEMTPARAM.INI")}, {"../comum/tabelas/PARAMETROS.INI"}},
+        {"absolute", {path("programa/TCEMTPARAM.INI")}, {alvo}},
+        {"chain",
+         {path("programa/TCEMTPARAM.INI"), path("outra/elo.ini")},
+         {"../outra/elo.ini", "../comum/./tabelas/PARAMETROS.INI"}},
+    };
+    int escrita = 0;
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        for (qsizetype i = 0; i < c.links.size(); ++i)
+            makeLink(c.textos[i], c.links[i]);
+        const auto folders = [&] {
+            return QList<QStringList>{namesIn(path("programa")), namesIn(path("outra")),
+                                      namesIn(path("comum/tabelas"))};
+        };
+        const QList<QStringList> antes = folders();
+
+        const QString valor = QStringLiteral("/saida%1/").arg(++escrita);
+        port::IniFile(c.links.first()).writeString("VUVAD", "CAMINHO", valor);
+        port::IniFile(c.links.first()).writeString("VUVAD", "ENTIDADE", QString::number(escrita));
+
+        EXPECT_EQ(
+            readAll(alvo),
+            QStringLiteral("[VUVAD]\r\nCAMINHO=%1\r\nENTIDADE=%2\r\n").arg(valor).arg(escrita).toLatin1());
+        for (qsizetype i = 0; i < c.links.size(); ++i) {
+            EXPECT_TRUE(QFileInfo(c.links[i]).isSymLink()) << qPrintable(c.links[i]);
+            EXPECT_EQ(linkTextOf(c.links[i]), c.textos[i]);
+        }
+        struct stat info {};
+        ASSERT_EQ(::stat(QFile::encodeName(alvo).constData(), &info), 0);
+        EXPECT_EQ(info.st_mode & 07777, 0640u);
+        EXPECT_EQ(folders(), antes);
+        // A packet rewritten through the link alike.
+        port::writeFileAtomic(c.links.first(), QByteArray("<pacote/>") + QByteArray::number(escrita));
+        EXPECT_EQ(readAll(alvo), QByteArray("<pacote/>") + QByteArray::number(escrita));
+        EXPECT_TRUE(QFileInfo(c.links.first()).isSymLink());
+        port::writeFileAtomic(alvo, "[VUVAD]\r\nCAMINHO=/anterior/\r\n");
+        for (const QString& link : c.links)
+            ASSERT_TRUE(QFile::remove(link));
+    }
+}
+
+// The turn of a settings write through a link is taken on the folder of the file the link
+// points to, the folder every installation sharing it writes in; the link's own folder is
+// not waited for.
+TEST_F(FilesTest, AWriteThroughALinkTakesItsTurnInTheFolderOfTheFileItPointsTo)
+{
+    ASSERT_TRUE(QDir(m_dir.path()).mkpath("comum"));
+    ASSERT_TRUE(QDir(m_dir.path()).mkpath("programa"));
+    const QString alvo = path("comum/TCEMTPARAM.INI");
+    const QString link = path("programa/TCEMTPARAM.INI");
+    port::writeFileAtomic(alvo, "[VUVAD]\r\nCAMINHO=/anterior/\r\n");
+    makeLink(alvo, link);
+    port::IniFile ini(link, std::chrono::milliseconds(100));
+    {
+        FolderHolder programa(path("programa"));
+        ASSERT_EQ(programa.pronto(), QStringLiteral("presa"));
+        ini.writeString("VUVAD", "CAMINHO", "/um/");
+        EXPECT_EQ(readAll(alvo), QByteArray("[VUVAD]\r\nCAMINHO=/um/\r\n"));
+    }
+    FolderHolder comum(path("comum"));
+    ASSERT_EQ(comum.pronto(), QStringLiteral("presa"));
+    try {
+        ini.writeString("VUVAD", "CAMINHO", "/dois/");
+        ADD_FAILURE() << "the write went through while another process held the shared file's folder";
+    } catch (const port::IoError& e) {
+        EXPECT_EQ(e.path(), link);
+        EXPECT_EQ(
+            e.reason(),
+            QStringLiteral("Outro programa está usando a pasta do arquivo (o arquivo é um link para \"%1\")")
+                .arg(alvo));
+    }
+    EXPECT_EQ(readAll(alvo), QByteArray("[VUVAD]\r\nCAMINHO=/um/\r\n"));
+    EXPECT_TRUE(QFileInfo(link).isSymLink());
+}
+
+// A link that leads to no file is refused, in Portuguese, naming the link; nothing is created
+// and the link stays as it was.
+TEST_F(FilesTest, ALinkThatLeadsToNoFileIsRefused)
+{
+    ASSERT_TRUE(QDir(m_dir.path()).mkpath("comum"));
+    struct Caso {
+        const char* nome;
+        QList<std::pair<QString, QString>> links; // name, text; the first is written
+        QString motivo;
+    };
+    const Caso casos[] = {
+        {"missing file",
+         {{"TCEMTPARAM.INI", "comum/PARAMETROS.INI"}},
+         QStringLiteral("O arquivo é um link para \"%1\", que não existe").arg(path("comum/PARAMETROS.INI"))},
+        {"missing folder",
+         {{"TCEMTPARAM.INI", "/nao/existe/PARAMETROS.INI"}},
+         QStringLiteral("O arquivo é um link para \"/nao/existe/PARAMETROS.INI\", que não existe")},
+        {"missing at the chain's end",
+         {{"TCEMTPARAM.INI", "elo.ini"}, {"elo.ini", "comum/PARAMETROS.INI"}},
+         QStringLiteral("O arquivo é um link para \"%1\", que não existe").arg(path("comum/PARAMETROS.INI"))},
+        {"loop",
+         {{"TCEMTPARAM.INI", "elo.ini"}, {"elo.ini", "TCEMTPARAM.INI"}},
+         QStringLiteral("Links simbólicos em círculo")},
+        {"folder",
+         {{"TCEMTPARAM.INI", "comum"}},
+         QStringLiteral("O arquivo é um link para \"%1\", que não é um arquivo").arg(path("comum"))},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        for (const auto& [nome, texto] : c.links)
+            makeLink(texto, path(nome));
+        const QStringList antes = namesIn(m_dir.path());
+        const QString arquivo = path(c.links.first().first);
+        const std::function<void()> escritas[] = {
+            [&] {
+                port::IniFile(arquivo, std::chrono::milliseconds(100))
+                    .writeString("VUVAD", "CAMINHO", "/saida/");
+            },
+            [&] { port::writeFileAtomic(arquivo, "novo"); },
+        };
+        for (const auto& gravar : escritas) {
+            try {
+                gravar();
+                ADD_FAILURE() << "written";
+            } catch (const port::IoError& e) {
+                EXPECT_EQ(e.path(), arquivo);
+                EXPECT_EQ(e.reason(), c.motivo);
+            }
+            EXPECT_EQ(namesIn(m_dir.path()), antes);
+            EXPECT_EQ(namesIn(path("comum")), QStringList());
+            EXPECT_EQ(linkTextOf(arquivo), c.links.first().second);
+        }
+        for (const auto& link : c.links)
+            ASSERT_TRUE(QFile::remove(path(link.first)));
+    }
 }
 
 TEST_F(FilesTest, FindFileIgnoresCaseOfTheLastSegment)
