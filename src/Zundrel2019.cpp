@@ -18,6 +18,7 @@
 #include "core/TrataErros.h"
 #include "core/UPrincipalMT8.h"
 #include "core/uAppException.h"
+#include "db/EngineWait.h"
 #include "layouts/RegistroLayouts.h"
 
 int main(int argc, char* argv[])
@@ -60,5 +61,8 @@ int main(int argc, char* argv[])
         gerenciador.exec();
     });
     janela.showMaximized();
-    return app.exec();
+    const int fim = app.exec();
+    // After an attachment given up on (Firebird did not answer; the clerk was told so).
+    db::endAtOnceIfEngineCallsOut(fim == 0 ? 1 : fim);
+    return fim;
 }

@@ -8,6 +8,7 @@
 #include "core/Excecoes.h"
 #include "core/Funcoes.h"
 #include "db/EngineTexts.h"
+#include "db/EngineWait.h"
 #include "db/Query.h"
 #include "db/Transaction.h"
 #include "port/FileLookup.h"
@@ -278,19 +279,44 @@ QString causaErroGravacao(const QString& mensagem)
 
 QString causaFalhaConexao(const QString& mensagemDoMotor, const QString& banco, AberturaBanco quem)
 {
+    const bool modulo = quem == AberturaBanco::Modulo;
+    const QString deNovo =
+        modulo ? QStringLiteral("abra este módulo novamente") : QStringLiteral("rode a geração novamente");
+    if (mensagemDoMotor.startsWith(db::engine::kEngineNoAnswer)) {
+        // The engine waits on a lock of the memory that every Firebird process of the computer
+        // shares (a process that ended without leaving it, say): no call of this program gets
+        // it out, only the end of the Firebird processes that share that memory.
+        const qint64 espera = (db::engineWait().count() + 999) / 1000;
+        const QString segundos =
+            QString::number(espera) + (espera == 1 ? QStringLiteral(" segundo") : QStringLiteral(" segundos"));
+        const qsizetype doisPontos = banco.indexOf(u':');
+        if (doisPontos < 0)
+            return QStringLiteral("O Firebird deste computador não respondeu em ") + segundos +
+                   QStringLiteral(" ao abrir a base de dados ") + banco +
+                   QStringLiteral(": o motor do Firebird está travado, à espera de outro processo do Firebird "
+                                  "do computador (o serviço firebird3.0 ou outro programa).") +
+                   kCr +
+                   QStringLiteral("Feche os outros programas que usam o Firebird e reinicie o serviço do "
+                                  "Firebird (sudo systemctl restart firebird3.0), ou reinicie o computador; "
+                                  "depois ") +
+                   deNovo + u'.';
+        const QString servidor = banco.left(doisPontos).section(u'/', 0, 0);
+        return QStringLiteral("O servidor do Firebird \"") + servidor + QStringLiteral("\" não respondeu em ") +
+               segundos + QStringLiteral(" ao abrir a base de dados ") + banco + QStringLiteral(".") + kCr +
+               QStringLiteral("Peça ao responsável pelo servidor para reiniciar o serviço do Firebird; depois ") +
+               deNovo + u'.';
+    }
     if (!mensagemDoMotor.contains(db::engine::kOpenedByAnotherEngine, Qt::CaseInsensitive))
         return QStringLiteral("Não foi possível abrir a base de dados ") + banco + kCr + mensagemDoMotor;
     // Without a server, Firebird's embedded engine lets one program at a time use a database
     // file: a second program cannot open it while the first one has it open.
-    const bool modulo = quem == AberturaBanco::Modulo;
     return QStringLiteral("A base de dados ") + banco +
            QStringLiteral(" está aberta em outro programa (outra janela deste módulo ou outro módulo do "
                           "sistema).") +
            kCr +
            QStringLiteral("Sem o servidor do Firebird, a base de dados só pode ser usada por um programa de "
                           "cada vez: feche o outro programa e ") +
-           (modulo ? QStringLiteral("abra este módulo novamente")
-                   : QStringLiteral("rode a geração novamente")) +
+           deNovo +
            QStringLiteral(", ou use o servidor do Firebird, ") +
            (modulo ? QStringLiteral("informando-o na chave \"Servidor\" do arquivo \"KORV.INI\".")
                    : QStringLiteral("informando a base de dados como servidor:caminho."));

@@ -64,10 +64,10 @@ QString causaErroGravacao(const QString& mensagem);
 // without a window (aplic_bench), which is given the database on its command line.
 enum class AberturaBanco { Modulo, GeracaoSemJanela };
 
-// Why the database `banco` could not be opened, from the engine's message, in Portuguese and
-// with what to do: the embedded engine of another program holds the file (another window of
-// this module, a run without a window, another module of the product). Any other failure is
-// named with the engine's own text.
+// Why the database `banco` could not be opened, in Portuguese and with what to do: the embedded
+// engine of another program holds the file (another window of this module, a run without a
+// window, another module of the product), or Firebird did not answer within the connection's
+// wait (db/EngineWait.h). Any other failure is named with the engine's own text.
 QString causaFalhaConexao(const QString& mensagemDoMotor, const QString& banco, AberturaBanco quem);
 
 // The lookups of rules 1 and 8 over a connection of their own, opened for the call and

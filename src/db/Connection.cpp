@@ -1,13 +1,22 @@
 #include "db/Connection.h"
 
+#include <atomic>
 #include <clocale>
+#include <condition_variable>
+#include <cstdio>
+#include <cstdlib>
+#include <exception>
+#include <memory>
 #include <mutex>
 #include <string>
+#include <thread>
 
 #include <QFile>
 
 #include "db/AccessRefusal.h"
 #include "db/EngineFolder.h"
+#include "db/EngineTexts.h"
+#include "db/EngineWait.h"
 #include "db/FbStatus.h"
 #include "db/Query.h"
 #include "db/Transaction.h"
@@ -103,6 +112,79 @@ void checkAttachment(const ISC_STATUS* status, const QString& database, fb::File
     fb::raise(status, {}, isEmbedded(database) ? fb::accessRefusal(status, database, action) : QString());
 }
 
+std::atomic<long long> g_engineWaitMs{30000};
+std::atomic<int> g_engineCallsOut{0};
+std::mutex g_hookMutex;
+std::function<void()> g_beforeEngineCall;
+
+std::function<void()> beforeEngineCall()
+{
+    std::lock_guard lock(g_hookMutex);
+    return g_beforeEngineCall;
+}
+
+// An attachment or a creation, shared by the thread that makes it and the caller that waits.
+struct EngineCall {
+    std::mutex mutex;
+    std::condition_variable cameBack;
+    bool done = false;
+    bool givenUp = false;
+    isc_db_handle handle = 0;
+    std::exception_ptr error;
+};
+
+using AttachCall = std::function<void(ISC_STATUS* status, isc_db_handle* handle)>;
+
+// Makes `call` on a thread of its own and waits for it at most engineWait(). Returns the new
+// handle, or throws the call's failure (read on its thread, while the status vector's texts
+// are alive) or, when the call has not come back in time, kEngineNoAnswer. A call given up
+// detaches what it attaches if it ever comes back.
+isc_db_handle callWithinWait(AttachCall call, const QString& database, fb::FileAction action)
+{
+    auto shared = std::make_shared<EngineCall>();
+    std::thread([shared, call = std::move(call), database, action, hook = beforeEngineCall()] {
+        if (hook)
+            hook();
+        ISC_STATUS_ARRAY status;
+        isc_db_handle handle = 0;
+        call(status, &handle);
+        std::exception_ptr error;
+        try {
+            checkAttachment(status, database, action);
+        } catch (...) {
+            error = std::current_exception();
+        }
+        std::lock_guard lock(shared->mutex);
+        if (shared->givenUp) {
+            if (handle) {
+                ISC_STATUS_ARRAY ignored;
+                isc_detach_database(ignored, &handle);
+            }
+            --g_engineCallsOut;
+            return;
+        }
+        shared->handle = handle;
+        shared->error = error;
+        shared->done = true;
+        shared->cameBack.notify_all();
+    }).detach();
+
+    const std::chrono::milliseconds wait = engineWait();
+    std::unique_lock lock(shared->mutex);
+    if (!shared->cameBack.wait_for(lock, wait, [&shared] { return shared->done; })) {
+        shared->givenUp = true;
+        ++g_engineCallsOut;
+        const long long seconds = (wait.count() + 999) / 1000;
+        throw DbError(QStringLiteral("%1 within %2 seconds\n%3")
+                          .arg(engine::kEngineNoAnswer)
+                          .arg(seconds)
+                          .arg(database));
+    }
+    if (shared->error)
+        std::rethrow_exception(shared->error);
+    return shared->handle;
+}
+
 bool isPlainIdentifier(const QString& name)
 {
     if (name.isEmpty() || name.size() > 63)
@@ -118,6 +200,35 @@ bool isPlainIdentifier(const QString& name)
 }
 
 } // namespace
+
+std::chrono::milliseconds engineWait()
+{
+    return std::chrono::milliseconds(g_engineWaitMs.load());
+}
+
+void setEngineWait(std::chrono::milliseconds wait)
+{
+    g_engineWaitMs = wait.count();
+}
+
+int engineCallsOut()
+{
+    return g_engineCallsOut.load();
+}
+
+void endAtOnceIfEngineCallsOut(int status)
+{
+    if (engineCallsOut() == 0)
+        return;
+    std::fflush(nullptr);
+    std::_Exit(status);
+}
+
+void setBeforeEngineCall(std::function<void()> hook)
+{
+    std::lock_guard lock(g_hookMutex);
+    g_beforeEngineCall = std::move(hook);
+}
 
 struct Connection::Impl {
     isc_db_handle handle = 0;
@@ -150,11 +261,11 @@ void Connection::open(const ConnectionParams& params)
         dpb.addText(isc_dpb_config, kEmbeddedConfig);
     }
     const QByteArray name = params.database.toUtf8();
-    ISC_STATUS_ARRAY status;
-    isc_db_handle handle = 0;
-    isc_attach_database(status, short(name.size()), name.constData(), &handle, dpb.size(), dpb.data());
-    checkAttachment(status, params.database, fb::FileAction::Open);
-    m_impl->handle = handle;
+    m_impl->handle = callWithinWait(
+        [name, dpb](ISC_STATUS* status, isc_db_handle* handle) {
+            isc_attach_database(status, short(name.size()), name.constData(), handle, dpb.size(), dpb.data());
+        },
+        params.database, fb::FileAction::Open);
     m_impl->params = params;
 }
 
@@ -172,11 +283,11 @@ void Connection::create(const ConnectionParams& params)
     if (!params.forcedWrites)
         dpb.addInt(isc_dpb_force_write, 0);
     const QByteArray name = params.database.toUtf8();
-    ISC_STATUS_ARRAY status;
-    isc_db_handle handle = 0;
-    isc_create_database(status, short(name.size()), name.constData(), &handle, dpb.size(), dpb.data(), 0);
-    checkAttachment(status, params.database, fb::FileAction::Create);
-    m_impl->handle = handle;
+    m_impl->handle = callWithinWait(
+        [name, dpb](ISC_STATUS* status, isc_db_handle* handle) {
+            isc_create_database(status, short(name.size()), name.constData(), handle, dpb.size(), dpb.data(), 0);
+        },
+        params.database, fb::FileAction::Create);
     m_impl->params = params;
 }
 

@@ -10,6 +10,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QStandardPaths>
+#include <QTemporaryDir>
 
 namespace db {
 
@@ -113,6 +114,15 @@ void prepareEmbeddedEngine()
         if (!folder.isEmpty())
             qputenv("FIREBIRD", QFile::encodeName(folder));
     });
+}
+
+std::unique_ptr<QTemporaryDir> useOwnLockFolder()
+{
+    auto folder = std::make_unique<QTemporaryDir>(QDir::temp().filePath(QStringLiteral("zundrel-locks-XXXXXX")));
+    if (!folder->isValid())
+        return nullptr;
+    qputenv("FIREBIRD_LOCK", QFile::encodeName(folder->path()));
+    return folder;
 }
 
 } // namespace db

@@ -1,7 +1,11 @@
 #pragma once
 
+#include <memory>
+
 #include <QByteArray>
 #include <QString>
+
+class QTemporaryDir;
 
 namespace db {
 
@@ -28,5 +32,17 @@ QString makeEngineFolder(const QString& installation, const QString& cacheBase, 
 // embedded attachment); later it changes nothing. Leaves FIREBIRD alone when it is already
 // set, and leaves the engine on the installation's settings when the folder cannot be made.
 void prepareEmbeddedEngine();
+
+// For a process that only builds new database files under names that no other process opens
+// until it renames them at the end (the fixture and demo builders): its engine keeps its locks
+// in a folder of the process's own (FIREBIRD_LOCK) instead of the computer's shared one. A
+// creation then never waits on the computer's other Firebird processes: a creation makes every
+// engine that shares the lock folder drop its user-mapping cache and waits for each one to
+// answer, and an engine that ended without leaving that list, once its process number belongs
+// to another process, never answers. A file that another process may open at the same time
+// must never be opened this way (the two engines would not see each other's locks). Must come
+// before the process's first call into the client library. The folder lives as long as the
+// returned object; null when it cannot be made (the shared folder stays).
+std::unique_ptr<QTemporaryDir> useOwnLockFolder();
 
 } // namespace db

@@ -36,6 +36,9 @@ inline constexpr QLatin1StringView kNetWriteError{"Error writing data to the con
 // The embedded engine of another program holds the database file (the embedded engine is
 // for one program at a time): "I/O error during "lock" operation for file ...", then this.
 inline constexpr QLatin1StringView kOpenedByAnotherEngine{"Database already opened with engine instance"};
+// An attachment or a creation that did not come back within the connection's wait (our own
+// text, not the engine's): followed by the seconds waited and the database.
+inline constexpr QLatin1StringView kEngineNoAnswer{"The Firebird engine did not answer"};
 // A user-defined exception raised by a trigger or procedure: "exception N", then its name
 // and its text on the next lines.
 inline constexpr QLatin1StringView kUserException{"exception"};

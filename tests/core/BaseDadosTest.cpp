@@ -13,6 +13,7 @@
 #include "db/Query.h"
 #include "port/MessageService.h"
 #include "support/FixtureDb.h"
+#include "support/MotorTravado.h"
 
 using namespace core;
 
@@ -286,6 +287,50 @@ TEST_F(Modulo, BadSettingsGiveAClearMessageAndWriteNothing)
         EXPECT_EQ(QDir(m_dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), antes);
         EXPECT_EQ(arquivoIni.open(QIODevice::ReadOnly) ? arquivoIni.readAll() : QByteArray(), iniAntes);
         EXPECT_FALSE(QFile::exists(m_dir.filePath(QStringLiteral("ARQ2018"))));
+    }
+}
+
+// With the Firebird engine stuck, the start-up's connection waits no longer than the
+// connection's wait: the clerk is told in Portuguese that Firebird did not answer and what to do,
+// and the module ends.
+TEST_F(Modulo, AnEngineThatDoesNotAnswerIsReportedInTime)
+{
+    const QString ini = m_ambiente.pastaPrograma + QStringLiteral("KORV.INI");
+    struct Caso {
+        const char* nome;
+        QString korv;
+        QString motivo;
+    };
+    const Caso casos[] = {
+        {"embedded engine", QStringLiteral("[KORV]\nAno=2019\nCaminho_Base_Dados=") + m_dir.path() + u'/',
+         QStringLiteral("O Firebird deste computador não respondeu em 1 segundo ao abrir a base de dados ") +
+             m_pastaDados +
+             QStringLiteral("KORV2019.FDB: o motor do Firebird está travado, à espera de outro processo do "
+                            "Firebird do computador (o serviço firebird3.0 ou outro programa).\r"
+                            "Feche os outros programas que usam o Firebird e reinicie o serviço do Firebird "
+                            "(sudo systemctl restart firebird3.0), ou reinicie o computador; depois abra este "
+                            "módulo novamente.")},
+        // A server on a port where none listens: the call the engine lets go at the end fails at once.
+        {"server", QStringLiteral("[KORV]\nAno=2019\nServidor=localhost/1\nSO_Servidor=LINUX\n"
+                                  "Caminho_Base_Dados=/opt/korv_8/\nDiretorio_Servidor=") + m_dir.path() + u'/',
+         QStringLiteral("O servidor do Firebird \"localhost\" não respondeu em 1 segundo ao abrir a base de dados "
+                        "localhost/1:/opt/korv_8/ARQ2019/KORV2019.FDB.\r"
+                        "Peça ao responsável pelo servidor para reiniciar o serviço do Firebird; depois abra este "
+                        "módulo novamente.")},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        coretest::gravarIni(ini, c.korv + QStringLiteral("\nDLL=gds32.dll\n"));
+        TDM dm(m_ambiente);
+        port::RecordingMessageService mensagens;
+        testsupport::MotorTravado motor(std::chrono::milliseconds(50));
+        EXPECT_FALSE(dm.conectarOuAvisar());
+        EXPECT_FALSE(dm.conectado());
+        ASSERT_EQ(mensagens.messages().size(), 1);
+        EXPECT_EQ(mensagens.messages()[0].caption, QStringLiteral("Erro"));
+        EXPECT_EQ(mensagens.messages()[0].icon, port::MsgIcon::Error);
+        EXPECT_EQ(mensagens.messages()[0].text,
+                  QStringLiteral("Erro ao Conectar com a Base de Dados!\rO Módulo será Finalizado!!\r\r") + c.motivo);
     }
 }
 

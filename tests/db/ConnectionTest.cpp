@@ -14,11 +14,13 @@
 #include "db/Connection.h"
 #include "db/DbError.h"
 #include "db/EngineTexts.h"
+#include "db/EngineWait.h"
 #include "db/Query.h"
 #include "db/Transaction.h"
 #include "DbTestSupport.h"
 #include "port/DateText.h"
 #include "support/FusoHorario.h"
+#include "support/MotorTravado.h"
 
 namespace dbtest {
 namespace {
@@ -661,6 +663,59 @@ TEST(ConnectionTest, EmbeddedEngineKeepsABoundedPageCache)
     query.execute();
     ASSERT_TRUE(query.next());
     EXPECT_EQ(query.value(0).toInt(), 512);
+}
+
+// An attachment or a creation that the engine does not let go on ends the call within the
+// connection's wait, naming the database, with the connection closed; when the engine lets it
+// go at last, what it attached is detached at once.
+TEST(ConnectionTest, GivesUpAnEngineThatDoesNotAnswer)
+{
+    testsupport::FixtureDb fixture;
+    struct Caso {
+        const char* nome;
+        bool criar;
+        QString banco;
+    };
+    const Caso casos[] = {
+        {"open", false, fixture.path()},
+        {"create", true, QDir(fixture.folder()).filePath(QStringLiteral("nova.fdb"))},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        {
+            testsupport::MotorTravado motor(std::chrono::milliseconds(50));
+            db::ConnectionParams params;
+            params.database = c.banco;
+            params.forcedWrites = false;
+            db::Connection connection;
+            try {
+                if (c.criar)
+                    connection.create(params);
+                else
+                    connection.open(params);
+                ADD_FAILURE() << "the call waited for the engine";
+            } catch (const db::DbError& e) {
+                EXPECT_TRUE(e.message().startsWith(db::engine::kEngineNoAnswer)) << e.message().toStdString();
+                EXPECT_TRUE(e.message().contains(c.banco)) << e.message().toStdString();
+            }
+            EXPECT_FALSE(connection.isOpen());
+            EXPECT_EQ(db::engineCallsOut(), 1);
+            motor.soltar();
+            EXPECT_EQ(db::engineCallsOut(), 0);
+        }
+        // The late attachment is gone: this one is the database's only one.
+        db::ConnectionParams params;
+        params.database = c.banco;
+        db::Connection connection;
+        connection.open(params);
+        db::Transaction transaction(connection, db::Transaction::Mode::ReadOnly);
+        db::Query query(transaction, QStringLiteral("SELECT COUNT(*) FROM MON$ATTACHMENTS "
+                                                    "WHERE MON$ATTACHMENT_ID <> CURRENT_CONNECTION "
+                                                    "AND MON$SYSTEM_FLAG = 0"));
+        query.execute();
+        ASSERT_TRUE(query.next());
+        EXPECT_EQ(query.value(0).toInt(), 0);
+    }
 }
 
 } // namespace

@@ -13,6 +13,7 @@
 
 #include "db/Connection.h"
 #include "db/DbError.h"
+#include "db/EngineWait.h"
 
 int main(int argc, char** argv)
 {
@@ -37,6 +38,7 @@ int main(int argc, char** argv)
         connection.close();
     } catch (const db::DbError& e) {
         std::fprintf(stderr, "%s\n", e.message().toUtf8().constData());
+        db::endAtOnceIfEngineCallsOut(1);
         return 1;
     }
     std::printf("%s\n", create ? "criada" : "aberta");

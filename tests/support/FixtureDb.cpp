@@ -10,10 +10,14 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLockFile>
+#include <QProcess>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 
+#include <gtest/gtest.h>
+
 #include "db/DbError.h"
+#include "db/EngineWait.h"
 #include "db/ScriptRunner.h"
 
 namespace testsupport {
@@ -97,7 +101,35 @@ void publish(const QString& temporary, const QString& target)
     }
 }
 
-// Builds `target` from the template `from` (empty: a new database) by running `scripts`.
+// Builds `target` from the base scripts alone, with make_db: a process of its own creates the
+// database, never the test's. A creation registers its process with every Firebird engine of
+// the computer until the process ends normally; a test process killed after one (a ctest
+// time-out) would leave the computer's later creations waiting for it for ever.
+void buildBase(const QString& target)
+{
+    const QString temporary = temporaryBeside(target);
+    QFile::remove(temporary);
+    QProcess maker;
+    maker.setProcessChannelMode(QProcess::MergedChannels);
+    maker.start(QStringLiteral(ZUNDREL_MAKE_DB),
+                {QStringLiteral("--fixtures"), QDir(FixtureDb::sourceDir()).filePath(QStringLiteral("tests/fixtures")),
+                 temporary});
+    constexpr int kWaitMs = 5 * 60 * 1000;
+    const bool ended = maker.waitForFinished(kWaitMs);
+    if (!ended) {
+        maker.kill();
+        maker.waitForFinished();
+    }
+    if (!ended || maker.exitStatus() != QProcess::NormalExit || maker.exitCode() != 0) {
+        QFile::remove(temporary);
+        throw std::runtime_error(("make_db could not build the fixture template " + target + ":\n" +
+                                  QString::fromLocal8Bit(maker.readAll()) + maker.errorString())
+                                     .toStdString());
+    }
+    publish(temporary, target);
+}
+
+// Builds `target` from the template `from` by running `scripts`.
 void buildTemplate(const QString& from, const std::vector<Script>& scripts, const QString& target)
 {
     const QString temporary = temporaryBeside(target);
@@ -107,14 +139,10 @@ void buildTemplate(const QString& from, const std::vector<Script>& scripts, cons
         db::ConnectionParams params;
         params.database = temporary;
         params.forcedWrites = false;
-        if (from.isEmpty()) {
-            connection.create(params);
-        } else {
-            if (!QFile::copy(from, temporary))
-                throw std::runtime_error(("Cannot copy fixture template " + from).toStdString());
-            QFile::setPermissions(temporary, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-            connection.open(params);
-        }
+        if (!QFile::copy(from, temporary))
+            throw std::runtime_error(("Cannot copy fixture template " + from).toStdString());
+        QFile::setPermissions(temporary, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+        connection.open(params);
         for (const Script& script : scripts)
             runScript(connection, script);
         connection.close();
@@ -152,7 +180,7 @@ QString templateFor(const QString& cacheDir, const std::vector<Script>& base,
         return target;
 
     if (paths.size() == 1) {
-        buildTemplate(QString(), base, target);
+        buildBase(target);
         return target;
     }
     // The longest prefix already built, paths[start]; without one the base is built first and
@@ -166,13 +194,27 @@ QString templateFor(const QString& cacheDir, const std::vector<Script>& base,
         if (!baseLock.lock())
             throw std::runtime_error(("Cannot lock fixture template " + paths[0]).toStdString());
         if (!QFileInfo::exists(paths[0]))
-            buildTemplate(QString(), base, paths[0]);
+            buildBase(paths[0]);
         start = 0;
     }
     const std::vector<Script> rest(extras.begin() + start, extras.end());
     buildTemplate(paths[std::size_t(start)], rest, target);
     return target;
 }
+
+// A test process with an engine call given up on (Firebird did not answer) ends without the
+// client library's shutdown, which would wait on that call for ever.
+class EngineCallsOutAtTheEnd : public ::testing::Environment {
+public:
+    void TearDown() override
+    {
+        if (db::engineCallsOut() > 0)
+            std::fprintf(stderr, "A call into Firebird never came back: the tests end without its shutdown.\n");
+        db::endAtOnceIfEngineCallsOut(1);
+    }
+};
+
+const auto* const kEngineCallsOutAtTheEnd = ::testing::AddGlobalTestEnvironment(new EngineCallsOutAtTheEnd);
 
 QString envOr(const char* name, const char* fallback)
 {

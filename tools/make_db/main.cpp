@@ -2,9 +2,10 @@
 // Creates the database file PATH (embedded engine, user QNBKORV8, WIN1252, dialect 3) from
 // every *.sql of the fixtures folder in file-name order, then the extra scripts in the order
 // given. The file is built under a temporary name and renamed at the end, so a failed
-// script never leaves a half-built database at PATH. The fixtures' script that moves the
-// generators past the keys the scripts stored runs once more after the extra scripts, whose
-// rows it must count too.
+// script never leaves a half-built database at PATH; while no other process knows it, the
+// engine keeps its locks in a folder of its own, so the creation waits on no other Firebird
+// process of the computer. The fixtures' script that moves the generators past the keys the
+// scripts stored runs once more after the extra scripts, whose rows it must count too.
 
 #include <cstdio>
 
@@ -13,9 +14,12 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QStringList>
+#include <QTemporaryDir>
 
 #include "db/Connection.h"
 #include "db/DbError.h"
+#include "db/EngineFolder.h"
+#include "db/EngineWait.h"
 #include "db/ScriptRunner.h"
 
 namespace {
@@ -66,6 +70,8 @@ int main(int argc, char** argv)
 
     const QString partial = target + QStringLiteral(".part");
     QFile::remove(partial);
+    // No other process knows the partial file before it is renamed.
+    const std::unique_ptr<QTemporaryDir> locks = db::useOwnLockFolder();
     try {
         db::Connection connection;
         db::ConnectionParams params;
@@ -80,6 +86,11 @@ int main(int argc, char** argv)
     } catch (const db::DbError& e) {
         QFile::remove(partial);
         printError(QString::fromUtf8(e.what()));
+        if (db::engineCallsOut() > 0)
+            printError(QStringLiteral("the Firebird engine of this computer is stuck: close the programs that use "
+                                      "Firebird and restart the firebird3.0 service (sudo systemctl restart "
+                                      "firebird3.0), or restart the computer"));
+        db::endAtOnceIfEngineCallsOut(1);
         return 1;
     }
     if (!QFile::rename(partial, target)) {

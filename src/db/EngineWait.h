@@ -1,0 +1,28 @@
+#pragma once
+
+#include <chrono>
+#include <functional>
+
+namespace db {
+
+// How long Connection::open() and Connection::create() wait for the engine (30 seconds unless
+// set). The attachment or creation runs on a thread of its own: when it has not come back by
+// then, the call throws a DbError whose message begins with engine::kEngineNoAnswer. An engine
+// stuck on a lock of the memory that the computer's Firebird processes share cannot be
+// cancelled: the call is left on its thread, which detaches whatever it attaches should the
+// engine ever let it go on.
+std::chrono::milliseconds engineWait();
+void setEngineWait(std::chrono::milliseconds wait);
+
+// Attachments and creations of this process that were given up and have not come back.
+int engineCallsOut();
+// While one is out, ending the process normally would wait on it for ever in the client
+// library's own shutdown: this ends the process at once with `status` (std::_Exit, after
+// flushing the output). With none out it returns.
+void endAtOnceIfEngineCallsOut(int status);
+
+// Called on the thread of every attachment and creation, just before it (an empty function:
+// nothing). Tests make the engine "hang" with it.
+void setBeforeEngineCall(std::function<void()> hook);
+
+} // namespace db
