@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -32,6 +34,11 @@ constexpr CasoPasta kPastas[] = {
     {.nome = "apostrophe and ampersand", .pasta = "Prefeitura de Mirassol d'Oeste/Câmara & Prefeitura"},
     {.nome = "letters Windows-1252 lacks", .pasta = "Ελληνικά/Sistema – ção"},
 };
+
+void PrintTo(const CasoPasta& caso, std::ostream* os)
+{
+    *os << caso.pasta;
+}
 
 class DemoInstalacao : public ::testing::TestWithParam<CasoPasta> {
 protected:

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <ostream>
 
 #include <QDateTime>
 #include <QDir>
@@ -117,6 +118,11 @@ constexpr CasoGrupo kCasosGrupo[] = {
      .senhaPedida = false,
      .motivo = ""},
 };
+
+void PrintTo(const CasoGrupo& caso, std::ostream* os)
+{
+    *os << caso.nome;
+}
 
 class FirebirdGroup : public ::testing::TestWithParam<CasoGrupo> {};
 
@@ -256,6 +262,11 @@ constexpr CasoPasta kPastas[] = {
     {.nome = "apostrophe", .pasta = "Prefeitura de Mirassol d'Oeste/Sistema"},
     {.nome = "ampersand", .pasta = "Câmara & Prefeitura/Sistema"},
 };
+
+void PrintTo(const CasoPasta& caso, std::ostream* os)
+{
+    *os << caso.nome;
+}
 
 class BuildFolder : public ::testing::TestWithParam<CasoPasta> {};
 

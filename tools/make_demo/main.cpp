@@ -41,15 +41,22 @@ bool pastaExiste(const QString& pasta)
     return !pasta.isEmpty() && QFileInfo(pasta).isDir();
 }
 
+// Whether Windows-1252, the text of INI files and of the packets' plain text fields, holds every
+// character of `texto`.
+bool cabeEmWin1252(const QString& texto)
+{
+    bool semPerda = true;
+    (void)port::toWin1252(texto, &semPerda);
+    return semPerda;
+}
+
 // The product INI in local mode. Windows-1252 as the product writes it; a folder name holding a
 // character Windows-1252 lacks makes it UTF-8 with a byte-order mark, which the program reads
 // as well, instead of a "?" in the path.
 void gravarKorvIni(const QString& arquivo, const QString& raiz)
 {
-    bool semPerda = true;
-    (void)port::toWin1252(raiz, &semPerda);
     QFile::remove(arquivo);
-    if (!semPerda)
+    if (!cabeEmWin1252(raiz))
         port::writeFileAtomic(arquivo, QByteArrayLiteral("\xEF\xBB\xBF"));
     port::IniFile ini(arquivo);
     const QString secao = QStringLiteral("KORV");
@@ -59,13 +66,17 @@ void gravarKorvIni(const QString& arquivo, const QString& raiz)
     ini.writeString(secao, QStringLiteral("TERMINAL_SERVICES"), QStringLiteral("N"));
 }
 
-// The settings packet in the binary form, as the program itself rewrites it.
+// The settings packet in the binary form, as the program itself rewrites it. Its text field
+// holds Windows-1252; a folder name holding a character Windows-1252 lacks gets a Unicode field,
+// which the program reads as well (it takes the packet's fields as they come).
 void gravarParametros(const QString& arquivo, const QString& tabelas)
 {
-    data::ClientDataSet parametros({data::stringField(QStringLiteral("LOCAL_APLIC"), 255)});
+    const QString campo = QStringLiteral("LOCAL_APLIC");
+    data::ClientDataSet parametros({cabeEmWin1252(tabelas) ? data::stringField(campo, 255)
+                                                           : data::typedField(campo, data::FieldType::WideString, 255)});
     parametros.createDataSet();
     parametros.append();
-    parametros.setValue(QStringLiteral("LOCAL_APLIC"), tabelas);
+    parametros.setValue(campo, tabelas);
     parametros.post();
     data::savePacket(parametros, arquivo, data::PacketFormat::Binary);
 }
