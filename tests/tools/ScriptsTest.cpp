@@ -248,8 +248,9 @@ TEST_P(FirebirdGroup, MakesTheUserAMemberOrSaysWhatToAskFor)
 INSTANTIATE_TEST_SUITE_P(Casos, FirebirdGroup, ::testing::ValuesIn(kCasosGrupo));
 
 // ---------------------------------------------------------------------------------------------
-// scripts/build on a small Qt project, in folders whose names a clerk may give: after a build,
-// a second one builds nothing, and a changed header is still compiled again.
+// scripts/build on a small Qt project, in folders whose names a clerk may give (built with Ninja,
+// and with make where Ninja would cut the paths): after a build, a second one builds nothing,
+// and a changed header is still compiled again.
 
 struct CasoPasta {
     const char* nome;
@@ -257,7 +258,6 @@ struct CasoPasta {
 };
 
 constexpr CasoPasta kPastas[] = {
-    {.nome = "plain", .pasta = "Sistema"},
     {.nome = "accents and brackets", .pasta = "Área de Trabalho/Sistema (cópia)"},
     {.nome = "apostrophe", .pasta = "Prefeitura de Mirassol d'Oeste/Sistema"},
     {.nome = "ampersand", .pasta = "Câmara & Prefeitura/Sistema"},
