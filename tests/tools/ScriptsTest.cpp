@@ -1,0 +1,328 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <ostream>
+
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include "support/FixtureDb.h"
+#include "support/PrintQt.h"
+
+namespace {
+
+QString script(const QString& nome)
+{
+    return testsupport::FixtureDb::sourceDir() + QStringLiteral("/scripts/") + nome;
+}
+
+bool gravar(const QString& caminho, const QByteArray& texto, bool executavel = false)
+{
+    QFile f(caminho);
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate) || f.write(texto) != texto.size())
+        return false;
+    f.close();
+    return !executavel || f.setPermissions(f.permissions() | QFileDevice::ExeOwner | QFileDevice::ExeGroup |
+                                           QFileDevice::ExeOther);
+}
+
+// A text in single quotes for a shell command line.
+QString citado(QString texto)
+{
+    texto.replace(QStringLiteral("'"), QStringLiteral("'\\''"));
+    return u'\'' + texto + u'\'';
+}
+
+// ---------------------------------------------------------------------------------------------
+// scripts/firebird-group (and scripts/as-admin under it), as the user "clerk", outside the group
+// firebird, in a world of stand-ins found on PATH: id, getent, sg, and sudo as each case wants
+// it (or none at all). The sudo
+// stand-in writes each call's arguments to a log; "-n" among them means it was told never to ask.
+
+enum class Sudo {
+    Missing,         // the computer has no sudo
+    NoPassword,      // the user may use sudo without a password
+    Password,        // sudo asks for the password, which is accepted when it can be typed
+    PasswordRefused, // sudo asks for the password, and refuses it
+};
+
+struct CasoGrupo {
+    const char* nome;
+    Sudo sudo;
+    const char* grupos; // the user's groups
+    bool terminal;      // run in a terminal (a pseudo-terminal of script(1))
+    bool entra;         // the user is made a member and the command runs
+    bool senhaPedida;   // sudo was called without -n, so it could ask for a password
+    const char* motivo; // what the message says, when the user is not made a member
+};
+
+constexpr CasoGrupo kCasosGrupo[] = {
+    {.nome = "no sudo on the computer",
+     .sudo = Sudo::Missing,
+     .grupos = "clerk",
+     .terminal = false,
+     .entra = false,
+     .senhaPedida = false,
+     .motivo = "não tem o sudo"},
+    {.nome = "no sudo on the computer, in a terminal",
+     .sudo = Sudo::Missing,
+     .grupos = "clerk sudo",
+     .terminal = true,
+     .entra = false,
+     .senhaPedida = false,
+     .motivo = "não tem o sudo"},
+    {.nome = "not an administrator",
+     .sudo = Sudo::Password,
+     .grupos = "clerk",
+     .terminal = false,
+     .entra = false,
+     .senhaPedida = false,
+     .motivo = "não é administrador"},
+    {.nome = "not an administrator, in a terminal",
+     .sudo = Sudo::Password,
+     .grupos = "clerk",
+     .terminal = true,
+     .entra = false,
+     .senhaPedida = false,
+     .motivo = "não é administrador"},
+    {.nome = "an administrator without a terminal",
+     .sudo = Sudo::Password,
+     .grupos = "clerk sudo",
+     .terminal = false,
+     .entra = false,
+     .senhaPedida = false,
+     .motivo = "só pode ser digitada num terminal"},
+    {.nome = "an administrator in a terminal",
+     .sudo = Sudo::Password,
+     .grupos = "clerk sudo",
+     .terminal = true,
+     .entra = true,
+     .senhaPedida = true,
+     .motivo = ""},
+    {.nome = "an administrator in a terminal, password refused",
+     .sudo = Sudo::PasswordRefused,
+     .grupos = "clerk sudo",
+     .terminal = true,
+     .entra = false,
+     .senhaPedida = true,
+     .motivo = "senha recusada"},
+    {.nome = "sudo without a password",
+     .sudo = Sudo::NoPassword,
+     .grupos = "clerk",
+     .terminal = false,
+     .entra = true,
+     .senhaPedida = false,
+     .motivo = ""},
+};
+
+void PrintTo(const CasoGrupo& caso, std::ostream* os)
+{
+    *os << caso.nome;
+}
+
+class FirebirdGroup : public ::testing::TestWithParam<CasoGrupo> {};
+
+struct Resultado {
+    int codigo = -1;
+    QString saida;
+    QStringList chamadasSudo;
+    QStringList chamadasSg;
+};
+
+Resultado rodarFirebirdGroup(const CasoGrupo& caso, const QTemporaryDir& dir)
+{
+    Resultado r;
+    const QString bin = dir.filePath(QStringLiteral("bin"));
+    const QString registro = dir.filePath(QStringLiteral("chamadas"));
+    if (!QDir().mkpath(bin))
+        return r;
+    for (const char* ferramenta : {"bash", "dirname", "tr", "grep"})
+        QFile::link(QStringLiteral("/usr/bin/") + QLatin1String(ferramenta), bin + u'/' + QLatin1String(ferramenta));
+    const QByteArray grupos(caso.grupos);
+    bool ok = gravar(bin + QStringLiteral("/id"),
+                     "#!/bin/bash\n"
+                     "case \"$*\" in\n"
+                     "  -u) echo 1000 ;;\n"
+                     "  -un) echo clerk ;;\n"
+                     "  -Gn|'-Gn clerk') echo '" + grupos + "' ;;\n"
+                     "  *) exit 1 ;;\n"
+                     "esac\n",
+                     true);
+    ok = ok && gravar(bin + QStringLiteral("/getent"),
+                      "#!/bin/bash\n[ \"$*\" = 'group firebird' ] && echo 'firebird:x:105:'\n", true);
+    ok = ok && gravar(bin + QStringLiteral("/sg"),
+                      "#!/bin/bash\necho \"sg $*\" >> '" + registro.toUtf8() + "'\n", true);
+    QByteArray sudo = "#!/bin/bash\necho \"sudo $*\" >> '" + registro.toUtf8() + "'\n";
+    switch (caso.sudo) {
+    case Sudo::Missing:
+        break;
+    case Sudo::NoPassword:
+        ok = ok && gravar(bin + QStringLiteral("/sudo"), sudo + "exit 0\n", true);
+        break;
+    case Sudo::Password:
+    case Sudo::PasswordRefused:
+        ok = ok && gravar(bin + QStringLiteral("/sudo"),
+                          sudo + "[ \"$1\" = -n ] && { echo 'sudo: a password is required' >&2; exit 1; }\n" +
+                              (caso.sudo == Sudo::Password ? "exit 0\n" : "exit 1\n"),
+                          true);
+        break;
+    }
+    if (!ok)
+        return r;
+
+    QProcess p;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("PATH"), bin);
+    env.insert(QStringLiteral("SHELL"), QStringLiteral("/bin/bash"));
+    p.setProcessEnvironment(env);
+    p.setProcessChannelMode(QProcess::MergedChannels);
+    const QStringList comando{QStringLiteral("/bin/bash"), script(QStringLiteral("firebird-group")),
+                              QStringLiteral("/bin/echo"), QStringLiteral("rodou")};
+    if (caso.terminal) {
+        QStringList citados;
+        for (const QString& parte : comando)
+            citados << citado(parte);
+        p.start(QStringLiteral("/usr/bin/script"),
+                {QStringLiteral("-qec"), citados.join(u' '), QStringLiteral("/dev/null")});
+    } else {
+        p.start(comando.first(), comando.mid(1));
+    }
+    p.closeWriteChannel();
+    // A script that waited for a password would wait for ever: the bound only keeps the suite
+    // from hanging, it measures nothing.
+    if (!p.waitForFinished(120'000)) {
+        p.kill();
+        p.waitForFinished();
+        r.saida = QStringLiteral("(still running after two minutes: waiting for a password?)");
+        return r;
+    }
+    r.codigo = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
+    r.saida = QString::fromUtf8(p.readAll()).remove(u'\r');
+    QFile log(registro);
+    if (log.open(QIODevice::ReadOnly)) {
+        for (const QString& linha : QString::fromUtf8(log.readAll()).split(u'\n', Qt::SkipEmptyParts))
+            (linha.startsWith(u"sudo ") ? r.chamadasSudo : r.chamadasSg) << linha;
+    }
+    return r;
+}
+
+TEST_P(FirebirdGroup, MakesTheUserAMemberOrSaysWhatToAskFor)
+{
+    const CasoGrupo& caso = GetParam();
+    SCOPED_TRACE(caso.nome);
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const Resultado r = rodarFirebirdGroup(caso, dir);
+    SCOPED_TRACE(r.saida.toStdString());
+
+    // sudo never asks for a password where none can be typed, nor of a user it would refuse.
+    const bool semN = std::any_of(r.chamadasSudo.begin(), r.chamadasSudo.end(),
+                                  [](const QString& c) { return !c.startsWith(u"sudo -n "); });
+    EXPECT_EQ(semN, caso.senhaPedida) << r.chamadasSudo.join(u'\n').toStdString();
+    if (caso.entra) {
+        EXPECT_EQ(r.codigo, 0);
+        ASSERT_FALSE(r.chamadasSudo.isEmpty());
+        EXPECT_TRUE(r.chamadasSudo.last().endsWith(u"usermod -a -G firebird clerk")) << r.chamadasSudo.last().toStdString();
+        ASSERT_EQ(r.chamadasSg.size(), 1);
+        EXPECT_EQ(r.chamadasSg.first(), u"sg firebird -c exec '/bin/echo' 'rodou'");
+        EXPECT_TRUE(r.saida.contains(u"Incluindo o usuário clerk no grupo firebird"));
+        return;
+    }
+    EXPECT_EQ(r.codigo, 1);
+    EXPECT_TRUE(r.chamadasSg.isEmpty());
+    // Only a refused password comes after an attempt to add the user.
+    const bool tentou = std::any_of(r.chamadasSudo.begin(), r.chamadasSudo.end(),
+                                    [](const QString& c) { return c.contains(u"usermod"); });
+    EXPECT_EQ(tentou, caso.sudo == Sudo::PasswordRefused);
+    EXPECT_TRUE(r.saida.contains(u"O usuário clerk precisa estar no grupo firebird"));
+    EXPECT_TRUE(r.saida.contains(QString::fromUtf8(caso.motivo)));
+    EXPECT_TRUE(r.saida.contains(u"Peça ao administrador do computador que execute:\n\n"
+                                 u"    sudo usermod -a -G firebird clerk\n"));
+    EXPECT_FALSE(r.saida.contains(u"rodou"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Casos, FirebirdGroup, ::testing::ValuesIn(kCasosGrupo));
+
+// ---------------------------------------------------------------------------------------------
+// scripts/build on a small Qt project, in folders whose names a clerk may give (built with Ninja,
+// and with make where Ninja would cut the paths): after a build, a second one builds nothing,
+// and a changed header is still compiled again.
+
+struct CasoPasta {
+    const char* nome;
+    const char* pasta;
+};
+
+constexpr CasoPasta kPastas[] = {
+    {.nome = "accents and brackets", .pasta = "Área de Trabalho/Sistema (cópia)"},
+    {.nome = "apostrophe", .pasta = "Prefeitura de Mirassol d'Oeste/Sistema"},
+    {.nome = "ampersand", .pasta = "Câmara & Prefeitura/Sistema"},
+};
+
+void PrintTo(const CasoPasta& caso, std::ostream* os)
+{
+    *os << caso.nome;
+}
+
+class BuildFolder : public ::testing::TestWithParam<CasoPasta> {};
+
+bool compilar(const QString& clone, QString& saida)
+{
+    QProcess p;
+    // The build folder is the small project's own, whatever the suite's build was given.
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.remove(QStringLiteral("BUILD_DIR"));
+    p.setProcessEnvironment(env);
+    p.setProcessChannelMode(QProcess::MergedChannels);
+    p.start(QStringLiteral("/bin/bash"), {clone + QStringLiteral("/scripts/build")});
+    p.closeWriteChannel();
+    const bool terminou = p.waitForFinished(-1);
+    saida = QString::fromUtf8(p.readAll());
+    return terminou && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
+}
+
+TEST_P(BuildFolder, ASecondBuildBuildsNothingAndAChangedHeaderIsCompiled)
+{
+    SCOPED_TRACE(GetParam().nome);
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString clone = dir.filePath(QString::fromUtf8(GetParam().pasta));
+    ASSERT_TRUE(QDir().mkpath(clone + QStringLiteral("/scripts")));
+    ASSERT_TRUE(QFile::copy(script(QStringLiteral("build")), clone + QStringLiteral("/scripts/build")));
+    ASSERT_TRUE(gravar(clone + QStringLiteral("/CMakeLists.txt"),
+                       "cmake_minimum_required(VERSION 3.25)\n"
+                       "project(Pasta LANGUAGES CXX)\n"
+                       "find_package(Qt6 REQUIRED COMPONENTS Core)\n"
+                       "add_library(objeto STATIC Objeto.cpp Objeto.h)\n"
+                       "set_target_properties(objeto PROPERTIES AUTOMOC ON)\n"
+                       "target_link_libraries(objeto PUBLIC Qt6::Core)\n"));
+    ASSERT_TRUE(gravar(clone + QStringLiteral("/Objeto.h"),
+                       "#pragma once\n#include <QObject>\n"
+                       "class Objeto : public QObject {\n    Q_OBJECT\npublic:\n    Objeto();\n};\n"));
+    ASSERT_TRUE(gravar(clone + QStringLiteral("/Objeto.cpp"), "#include \"Objeto.h\"\nObjeto::Objeto() {}\n"));
+
+    QString saida;
+    ASSERT_TRUE(compilar(clone, saida)) << saida.toStdString();
+    const QString biblioteca = clone + QStringLiteral("/build/libobjeto.a");
+    const QDateTime primeira = QFileInfo(biblioteca).lastModified();
+    ASSERT_TRUE(primeira.isValid()) << saida.toStdString();
+
+    ASSERT_TRUE(compilar(clone, saida)) << saida.toStdString();
+    EXPECT_EQ(QFileInfo(biblioteca).lastModified(), primeira) << "built again:\n" << saida.toStdString();
+    EXPECT_FALSE(saida.contains(u"Compilando")) << saida.toStdString();
+
+    QFile cabecalho(clone + QStringLiteral("/Objeto.h"));
+    ASSERT_TRUE(cabecalho.open(QIODevice::Append));
+    cabecalho.write("// changed\n");
+    cabecalho.close();
+    ASSERT_TRUE(compilar(clone, saida)) << saida.toStdString();
+    EXPECT_NE(QFileInfo(biblioteca).lastModified(), primeira) << "not built again:\n" << saida.toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Pastas, BuildFolder, ::testing::ValuesIn(kPastas));
+
+} // namespace
