@@ -51,6 +51,8 @@ QRegularExpression padraoInteiro(int digitos);
 // "O Campo "Nome" aceita no máximo 60 caracteres!!".
 port::Message excedeLargura(const QString& rotulo, int largura);
 
+// The edits limited here also paste by the rule of ColagemCampo.h.
+
 // Limits an edit by its column. A validator the form gave the edit stays (its rule is the
 // register's own), and so does a maximum length smaller than the column's width. The width is
 // a rule of typing, not a maximum length: a key typed beyond it is refused, a paste (or a drop)

@@ -9,6 +9,7 @@
 #include <QRadioButton>
 #include <QRegularExpressionValidator>
 
+#include "controls/ColagemCampo.h"
 #include "controls/EDateEd.h"
 #include "core/BaseDados.h"
 #include "core/Configuracao.h"
@@ -109,6 +110,7 @@ TFrmGeral::TFrmGeral(TDM& dm, QWidget* parent)
     connect(m_ui->BtnConfirma, &QPushButton::clicked, this, [this] { (void)confirmar(); });
     connect(m_ui->BtnFechar, &QPushButton::clicked, this, &QDialog::reject);
     instalarMovimentoTeclado(*this);
+    controls::regrarColagens(*this);
 }
 
 TFrmGeral::~TFrmGeral() = default;
