@@ -14,7 +14,6 @@
 
 #include "controls/EDBNum.h"
 #include "controls/EDateEd.h"
-#include "port/Win1252.h"
 
 namespace controls {
 
@@ -216,22 +215,6 @@ void regrarColagens(QWidget& janela)
         regrarColagem(*m);
 }
 
-std::optional<CaractereForaDoBanco> caractereForaDoBanco(QStringView texto)
-{
-    int posicao = 0;
-    for (qsizetype i = 0; i < texto.size(); ++i) {
-        ++posicao;
-        char32_t codigo = texto[i].unicode();
-        if (QChar::isHighSurrogate(codigo) && i + 1 < texto.size() && texto[i + 1].isLowSurrogate()) {
-            codigo = QChar::surrogateToUcs4(texto[i], texto[i + 1]);
-            ++i;
-        }
-        if (port::charToWin1252(codigo) < 0)
-            return CaractereForaDoBanco{codigo, posicao};
-    }
-    return std::nullopt;
-}
-
 QString descreverCaractere(char32_t codigo)
 {
     const QString numero = QStringLiteral("U+%1").arg(uint(codigo), 4, 16, QLatin1Char('0')).toUpper();
@@ -245,13 +228,13 @@ QString descreverCaractere(char32_t codigo)
     return u'"' + QString::fromUcs4(&codigo, 1) + QStringLiteral("\" (") + numero + u')';
 }
 
-port::Message recusaCaractere(const QString& rotulo, const CaractereForaDoBanco& caractere)
+port::Message recusaCaractere(const QString& rotulo, const port::CharNotInWin1252& caractere)
 {
     return port::Message::of(QStringLiteral("Atenção"),
                              QStringLiteral("O Campo \"%1\" contém o caractere %2 na posição %3, que o banco "
                                             "de dados não aceita!!\rApague-o ou troque-o e confirme novamente.")
-                                 .arg(rotulo, descreverCaractere(caractere.codigo))
-                                 .arg(caractere.posicao),
+                                 .arg(rotulo, descreverCaractere(caractere.codePoint))
+                                 .arg(caractere.position),
                              port::MsgIcon::Warning);
 }
 

@@ -19,6 +19,7 @@
 #include <QStringView>
 
 #include "port/MessageService.h"
+#include "port/Win1252.h"
 
 class QLineEdit;
 class QPlainTextEdit;
@@ -41,17 +42,12 @@ void regrarColagem(QPlainTextEdit& memo);
 // paste through the rule on their own).
 void regrarColagens(QWidget& janela);
 
-// The first character of a text that Windows-1252, the database's character set, lacks, and
-// its position (from 1, in characters as the clerk counts them).
-struct CaractereForaDoBanco {
-    char32_t codigo = 0;
-    int posicao = 0;
-};
-std::optional<CaractereForaDoBanco> caractereForaDoBanco(QStringView texto);
-// "U+200B", and the character itself where it shows: "ş" (U+015F).
+// A character as the clerk is told of it: "U+200B", and the character itself where it shows:
+// "ş" (U+015F).
 QString descreverCaractere(char32_t codigo);
-// The refusal of a field's text holding such a character, which the database would store as
-// "?": names the field, the character and where it stands.
-port::Message recusaCaractere(const QString& rotulo, const CaractereForaDoBanco& caractere);
+// The refusal of a field's text holding a character that Windows-1252, the database's character
+// set, lacks (port::firstCharNotInWin1252), which the database would store as "?": names the
+// field, the character and where it stands.
+port::Message recusaCaractere(const QString& rotulo, const port::CharNotInWin1252& caractere);
 
 } // namespace controls

@@ -195,7 +195,7 @@ ValorCampo valorDoTexto(const CampoRegistro& campo, const data::FieldDef* coluna
     }
     // Every text reaches the database in Windows-1252, where a character the code page lacks
     // would be stored as "?": the clerk is told which one, and nothing is stored.
-    if (const std::optional<controls::CaractereForaDoBanco> c = controls::caractereForaDoBanco(texto))
+    if (const std::optional<port::CharNotInWin1252> c = port::firstCharNotInWin1252(texto))
         return {{}, controls::recusaCaractere(nomeDoCampo(campo), *c)};
     QString t = texto;
     if (campo.maiusculas)

@@ -106,14 +106,14 @@ TEST(ColagemCampo, ACharacterTheDatabaseLacksIsNamedWithItsCodeAndPlace)
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.texto.toStdString());
-        const std::optional<CaractereForaDoBanco> achado = caractereForaDoBanco(c.texto);
+        const std::optional<port::CharNotInWin1252> achado = port::firstCharNotInWin1252(c.texto);
         if (c.posicao == 0) {
             EXPECT_FALSE(achado.has_value());
             continue;
         }
         ASSERT_TRUE(achado.has_value());
-        EXPECT_EQ(achado->posicao, c.posicao);
-        EXPECT_EQ(descreverCaractere(achado->codigo), c.descrito);
+        EXPECT_EQ(achado->position, c.posicao);
+        EXPECT_EQ(descreverCaractere(achado->codePoint), c.descrito);
     }
     EXPECT_EQ(recusaCaractere(QStringLiteral("Mãe"), {0x200B, 6}).text,
               QStringLiteral("O Campo \"Mãe\" contém o caractere U+200B na posição 6, que o banco de dados "
