@@ -2,6 +2,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QClipboard>
 #include <QContextMenuEvent>
 #include <QDropEvent>
 #include <QKeyEvent>
@@ -230,12 +231,13 @@ QString descreverCaractere(char32_t codigo)
 
 port::Message recusaCaractere(const QString& rotulo, const port::CharNotInWin1252& caractere)
 {
-    return port::Message::of(QStringLiteral("Atenção"),
-                             QStringLiteral("O Campo \"%1\" contém o caractere %2 na posição %3, que o banco "
-                                            "de dados não aceita!!\rApague-o ou troque-o e confirme novamente.")
-                                 .arg(rotulo, descreverCaractere(caractere.codePoint))
-                                 .arg(caractere.position),
-                             port::MsgIcon::Warning);
+    return port::Message::of(
+        QStringLiteral("Atenção"),
+        QStringLiteral("O Campo \"%1\" contém o caractere %2 na posição %3, que o banco "
+                       "de dados não aceita!!\rApague-o ou troque-o e confirme novamente.")
+            .arg(rotulo, descreverCaractere(caractere.codePoint))
+            .arg(caractere.position),
+        port::MsgIcon::Warning);
 }
 
 } // namespace controls

@@ -14,7 +14,6 @@
 
 #include <optional>
 
-#include <QClipboard>
 #include <QString>
 #include <QStringView>
 

@@ -170,7 +170,8 @@ TraducaoExcecao traduzirDados(const QString& msg)
         QStringLiteral("^Field '(.*)' cannot hold the character U\\+([0-9a-fA-F]+) at position ([0-9]+)$"));
     if (const QRegularExpressionMatch m = kCaractere.match(msg); m.hasMatch())
         return caixa(controls::recusaCaractere(
-            m.captured(1), {.codePoint = char32_t(m.captured(2).toUInt(nullptr, 16)), .position = m.captured(3).toInt()}));
+            m.captured(1),
+            {.codePoint = char32_t(m.captured(2).toUInt(nullptr, 16)), .position = m.captured(3).toInt()}));
     if (const qsizetype p = msg.indexOf(u"must have a value"); p >= 0) {
         // From the 7th character up to two places before the phrase: the name in its apostrophes.
         const QString nome = msg.mid(6, std::max<qsizetype>(0, p - 1 - 6));

@@ -41,10 +41,10 @@ DataSetError DataSetError::invalidValue(const QString& text, const QString& kind
 
 DataSetError DataSetError::charNotInCodePage(const QString& field, char32_t codePoint, int position)
 {
-    return DataSetError(QStringLiteral("Field '%1' cannot hold the character U+%2 at position %3")
-                            .arg(quotedText(field),
-                                 QString::number(uint(codePoint), 16).toUpper().rightJustified(4, u'0'))
-                            .arg(position));
+    return DataSetError(
+        QStringLiteral("Field '%1' cannot hold the character U+%2 at position %3")
+            .arg(quotedText(field), QString::number(uint(codePoint), 16).toUpper().rightJustified(4, u'0'))
+            .arg(position));
 }
 
 DataSetError DataSetError::invalidDate(const QString& text)

@@ -34,18 +34,20 @@ struct Janela {
     Valores bom;
 };
 
-const Janela kResponsaveis{[](core::TDM& dm, annexes::TdmAnexos&) { return std::make_unique<registers::FrmCadResp>(dm); },
-                           QStringLiteral("VUVAD_RESP"),
-                           {{QStringLiteral("PESS_MATRICULA"), QStringLiteral("300")},
-                            {QStringLiteral("NOME"), QStringLiteral("MARIA")},
-                            {QStringLiteral("CPF"), QStringLiteral("529.982.247-25")},
-                            {QStringLiteral("TIPO"), QStringLiteral("1 - SERVIDOR")}}};
-const Janela kSaldoDivida{[](core::TDM& dm, annexes::TdmAnexos&) { return std::make_unique<registers::FrmDividaSaldo>(dm); },
-                          QStringLiteral("VUVAD_DIVIDASALDO"),
-                          {{QStringLiteral("CODDIVIDA"), QStringLiteral("3")},
-                           {QStringLiteral("DATAREF"), QStringLiteral("31/12/2019")},
-                           {QStringLiteral("VALOR"), QStringLiteral("1.500,50")},
-                           {QStringLiteral("QTDPARCELA"), QStringLiteral("12")}}};
+const Janela kResponsaveis{
+    [](core::TDM& dm, annexes::TdmAnexos&) { return std::make_unique<registers::FrmCadResp>(dm); },
+    QStringLiteral("VUVAD_RESP"),
+    {{QStringLiteral("PESS_MATRICULA"), QStringLiteral("300")},
+     {QStringLiteral("NOME"), QStringLiteral("MARIA")},
+     {QStringLiteral("CPF"), QStringLiteral("529.982.247-25")},
+     {QStringLiteral("TIPO"), QStringLiteral("1 - SERVIDOR")}}};
+const Janela kSaldoDivida{
+    [](core::TDM& dm, annexes::TdmAnexos&) { return std::make_unique<registers::FrmDividaSaldo>(dm); },
+    QStringLiteral("VUVAD_DIVIDASALDO"),
+    {{QStringLiteral("CODDIVIDA"), QStringLiteral("3")},
+     {QStringLiteral("DATAREF"), QStringLiteral("31/12/2019")},
+     {QStringLiteral("VALOR"), QStringLiteral("1.500,50")},
+     {QStringLiteral("QTDPARCELA"), QStringLiteral("12")}}};
 const Janela kAnexoXLII{[](core::TDM& dm, annexes::TdmAnexos& anexos) {
                             return std::make_unique<annexes::TFrmDig>(dm, anexos, QStringLiteral("XLII"));
                         },
@@ -82,7 +84,10 @@ protected:
             f->setTexto(coluna, texto);
         return f;
     }
-    QString contagem(const Janela& j) { return linhas(QStringLiteral("SELECT COUNT(*) FROM ") + j.tabela).value(0); }
+    QString contagem(const Janela& j)
+    {
+        return linhas(QStringLiteral("SELECT COUNT(*) FROM ") + j.tabela).value(0);
+    }
 };
 
 QString textoDoCampo(QWidget* w)
@@ -104,10 +109,10 @@ TEST_F(ColagemRegistros, ACopiedCellPastesAsItsValueAndSeveralCellsAreRefusedWit
         const char* campo;
         const char* tipo; // the field's kind, for the reader
         QString colado;
-        QString mostra;        // the field right after the paste
-        bool recusado;         // the paste beeped and left the field as it was (empty)
-        QString redigitado;    // typed key by key after a refusal
-        QString gravado;       // the column as stored
+        QString mostra;     // the field right after the paste
+        bool recusado;      // the paste beeped and left the field as it was (empty)
+        QString redigitado; // typed key by key after a refusal
+        QString gravado;    // the column as stored
     };
     const QString nada;
     const Caso casos[] = {
@@ -115,13 +120,14 @@ TEST_F(ColagemRegistros, ACopiedCellPastesAsItsValueAndSeveralCellsAreRefusedWit
          QStringLiteral("ANA PASTE"), false, nada, QStringLiteral("ANA PASTE")},
         {"an Excel cell into Nome", &kResponsaveis, "NOME", "text", QStringLiteral("ANA PASTE\r\n"),
          QStringLiteral("ANA PASTE"), false, nada, QStringLiteral("ANA PASTE")},
-        {"two cells of a row into Cônjuge", &kResponsaveis, "CONJUGUE", "text", QStringLiteral("ANA\tBETA\n"), nada,
-         true, QStringLiteral("ANA BETA"), QStringLiteral("ANA BETA")},
+        {"two cells of a row into Cônjuge", &kResponsaveis, "CONJUGUE", "text", QStringLiteral("ANA\tBETA\n"),
+         nada, true, QStringLiteral("ANA BETA"), QStringLiteral("ANA BETA")},
         {"three cells of a column into Pai", &kResponsaveis, "NOMEPAI", "text",
          QStringLiteral("JOSE\nJOAO\nPEDRO\n"), nada, true, QStringLiteral("JOSE"), QStringLiteral("JOSE")},
         {"characters Windows-1252 holds into Endereço", &kResponsaveis, "ENDERECO", "text",
-         QStringLiteral("RUA \u201CA\u201D \u2013 N\u00BA\u00A010\n"), QStringLiteral("RUA \u201CA\u201D \u2013 N\u00BA\u00A010"),
-         false, nada, QStringLiteral("RUA \u201CA\u201D \u2013 N\u00BA\u00A010")},
+         QStringLiteral("RUA \u201CA\u201D \u2013 N\u00BA\u00A010\n"),
+         QStringLiteral("RUA \u201CA\u201D \u2013 N\u00BA\u00A010"), false, nada,
+         QStringLiteral("RUA \u201CA\u201D \u2013 N\u00BA\u00A010")},
         {"a Calc cell into the masked CEP", &kResponsaveis, "CEP", "masked", QStringLiteral("78000-000\n"),
          QStringLiteral("78000-000"), false, nada, QStringLiteral("78000-000")},
         {"the CPF's digits into the masked CPF", &kResponsaveis, "CPFCONJUGUE", "masked",
@@ -132,22 +138,22 @@ TEST_F(ColagemRegistros, ACopiedCellPastesAsItsValueAndSeveralCellsAreRefusedWit
          QStringLiteral("123.456.789-09")},
         {"a Calc cell into Valor", &kSaldoDivida, "VALOR", "amount", QStringLiteral("1.234,56\n"),
          QStringLiteral("1.234,56"), false, nada, QStringLiteral("1234.56")},
-        {"an amount of another magnitude", &kSaldoDivida, "VALOR", "amount", QStringLiteral("1,234.56\n"), nada,
-         true, QStringLiteral("1.234,56"), QStringLiteral("1234.56")},
-        {"an amount in parentheses", &kSaldoDivida, "VALOR", "amount", QStringLiteral("(1.234,56)\n"), nada, true,
-         QStringLiteral("1234,56"), QStringLiteral("1234.56")},
+        {"an amount of another magnitude", &kSaldoDivida, "VALOR", "amount", QStringLiteral("1,234.56\n"),
+         nada, true, QStringLiteral("1.234,56"), QStringLiteral("1234.56")},
+        {"an amount in parentheses", &kSaldoDivida, "VALOR", "amount", QStringLiteral("(1.234,56)\n"), nada,
+         true, QStringLiteral("1234,56"), QStringLiteral("1234.56")},
         {"an Excel cell into Qtd.Parcela", &kSaldoDivida, "QTDPARCELA", "integer", QStringLiteral("24\r\n"),
          QStringLiteral("24"), false, nada, QStringLiteral("24")},
-        {"two cells into Qtd.Parcela", &kSaldoDivida, "QTDPARCELA", "integer", QStringLiteral("24\t36\n"), nada,
-         true, QStringLiteral("36"), QStringLiteral("36")},
+        {"two cells into Qtd.Parcela", &kSaldoDivida, "QTDPARCELA", "integer", QStringLiteral("24\t36\n"),
+         nada, true, QStringLiteral("36"), QStringLiteral("36")},
         {"a Calc cell into the date", &kSaldoDivida, "DATAREF", "date", QStringLiteral("30/06/2019\n"),
          QStringLiteral("30/06/2019"), false, nada, QStringLiteral("30/06/2019")},
-        {"a Calc cell into Item", &kAnexoXLII, "N_ITEM", "integer", QStringLiteral("7\n"), QStringLiteral("7"),
-         false, nada, QStringLiteral("7")},
+        {"a Calc cell into Item", &kAnexoXLII, "N_ITEM", "integer", QStringLiteral("7\n"),
+         QStringLiteral("7"), false, nada, QStringLiteral("7")},
         {"lines into the memo", &kAnexoXLII, "MOTIVO", "memo", QStringLiteral("SEM EXTRATO\nDO BANCO\n"),
          QStringLiteral("SEM EXTRATO\nDO BANCO\n"), false, nada, QStringLiteral("SEM EXTRATO\nDO BANCO\n")},
-        {"cells of a row into the memo", &kAnexoXLII, "MOTIVO", "memo", QStringLiteral("SEM\tEXTRATO\n"), nada,
-         true, QStringLiteral("SEM EXTRATO"), QStringLiteral("SEM EXTRATO")},
+        {"cells of a row into the memo", &kAnexoXLII, "MOTIVO", "memo", QStringLiteral("SEM\tEXTRATO\n"),
+         nada, true, QStringLiteral("SEM EXTRATO"), QStringLiteral("SEM EXTRATO")},
     };
     const QMap<const Janela*, QString> leitura{
         {&kResponsaveis, QStringLiteral("SELECT %1 FROM VUVAD_RESP")},
@@ -192,8 +198,9 @@ TEST_F(ColagemRegistros, ACharacterTheDatabaseLacksRefusesTheSaveNamingTheFieldA
         QString gravado;
         QString leitura;
     };
-    const QString resto = QStringLiteral(", que o banco de dados não aceita!!\rApague-o ou troque-o e confirme "
-                                         "novamente.");
+    const QString resto =
+        QStringLiteral(", que o banco de dados não aceita!!\rApague-o ou troque-o e confirme "
+                       "novamente.");
     const Caso casos[] = {
         {"a zero-width space from a web page into Mãe", &kResponsaveis, "NOMEMAE",
          QStringLiteral("MARIA\u200BXAVIER\n"),
@@ -201,10 +208,14 @@ TEST_F(ColagemRegistros, ACharacterTheDatabaseLacksRefusesTheSaveNamingTheFieldA
          QStringLiteral("MARIA XAVIER"), QStringLiteral("MARIA XAVIER"),
          QStringLiteral("SELECT NOMEMAE FROM VUVAD_RESP")},
         {"a minus sign into Complemento", &kResponsaveis, "COMPLEMENTO", QStringLiteral("BLOCO \u2212 2"),
-         QStringLiteral("O Campo \"Complemento\" contém o caractere \"\u2212\" (U+2212) na posição 7") + resto,
-         QStringLiteral("BLOCO - 2"), QStringLiteral("BLOCO - 2"), QStringLiteral("SELECT COMPLEMENTO FROM VUVAD_RESP")},
-        {"a Turkish letter into the memo", &kAnexoXLII, "MOTIVO", QStringLiteral("FALTOU O EXTRATO DO BANCO\nDE\u015F"),
-         QStringLiteral("O Campo \"Motivo Ausência\" contém o caractere \"\u015F\" (U+015F) na posição 29") + resto,
+         QStringLiteral("O Campo \"Complemento\" contém o caractere \"\u2212\" (U+2212) na posição 7") +
+             resto,
+         QStringLiteral("BLOCO - 2"), QStringLiteral("BLOCO - 2"),
+         QStringLiteral("SELECT COMPLEMENTO FROM VUVAD_RESP")},
+        {"a Turkish letter into the memo", &kAnexoXLII, "MOTIVO",
+         QStringLiteral("FALTOU O EXTRATO DO BANCO\nDE\u015F"),
+         QStringLiteral("O Campo \"Motivo Ausência\" contém o caractere \"\u015F\" (U+015F) na posição 29") +
+             resto,
          QStringLiteral("SEM EXTRATO"), QStringLiteral("SEM EXTRATO"),
          QStringLiteral("SELECT CAST(MOTIVO AS VARCHAR(200)) FROM VUVAD_ANX_XLII")},
     };
