@@ -258,6 +258,8 @@ void TFDefineAssina::Retorna_Assinatura(const QString& posicao, const QString& t
 
 void TFDefineAssina::BtnConfirmaClick()
 {
+    if (!controls::conferirCaracteres(*this))
+        return;
     if (!abrirArquivo())
         return;
     data::ClientDataSet& cds = m_dm.CdsAssinatura;

@@ -504,6 +504,8 @@ void TFrmDigVII::valorExit(const QString& nome)
 
 bool TFrmDigVII::confirmar()
 {
+    if (!controls::conferirCaracteres(*this))
+        return false;
     // 1. Month.
     if (m_mes->text().trimmed().isEmpty()) {
         aviso(QStringLiteral("Campo Mês Obrigatório!"));

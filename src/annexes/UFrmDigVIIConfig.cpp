@@ -255,6 +255,8 @@ void TFrmDigVIIConfig::gradeDuploClique(int linha)
 
 bool TFrmDigVIIConfig::confirmar()
 {
+    if (!controls::conferirCaracteres(*this))
+        return false;
     if (m_entidade->text().isEmpty()) {
         simples(QStringLiteral("Informe a Entidade para Gravação !"));
         controls::focarCampo(*m_entidade);

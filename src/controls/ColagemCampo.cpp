@@ -6,6 +6,7 @@
 #include <QContextMenuEvent>
 #include <QDropEvent>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMimeData>
@@ -15,6 +16,7 @@
 
 #include "controls/EDBNum.h"
 #include "controls/EDateEd.h"
+#include "controls/EntradaCampo.h"
 
 namespace controls {
 
@@ -238,6 +240,34 @@ port::Message recusaCaractere(const QString& rotulo, const port::CharNotInWin125
             .arg(rotulo, descreverCaractere(caractere.codePoint))
             .arg(caractere.position),
         port::MsgIcon::Warning);
+}
+
+bool conferirCaracteres(QWidget& janela)
+{
+    const QList<QLabel*> rotulos = janela.findChildren<QLabel*>();
+    auto nome = [&rotulos](QWidget& campo) {
+        for (QLabel* r : rotulos)
+            if (r->buddy() == &campo)
+                return r->text().remove(u'&').remove(u':').trimmed();
+        return campo.accessibleName().isEmpty() ? campo.objectName() : campo.accessibleName();
+    };
+    for (QWidget* w : janela.findChildren<QWidget*>()) {
+        QString texto;
+        if (auto* e = qobject_cast<QLineEdit*>(w); e && !e->isReadOnly())
+            texto = e->text();
+        else if (auto* m = qobject_cast<QPlainTextEdit*>(w); m && !m->isReadOnly())
+            texto = m->toPlainText();
+        else
+            continue;
+        if (!w->isEnabled())
+            continue;
+        if (const std::optional<port::CharNotInWin1252> c = port::firstCharNotInWin1252(texto)) {
+            port::MessageService::current().show(recusaCaractere(nome(*w), *c));
+            focarCampo(*w);
+            return false;
+        }
+    }
+    return true;
 }
 
 } // namespace controls

@@ -49,4 +49,9 @@ QString descreverCaractere(char32_t codigo);
 // field, the character and where it stands.
 port::Message recusaCaractere(const QString& rotulo, const port::CharNotInWin1252& caractere);
 
+// Before a window that is no register frame saves what its edits hold: the first line edit or
+// memo open for typing whose text holds such a character is refused with the message above,
+// named by its label (else its accessible or object name), and takes the focus; false then.
+bool conferirCaracteres(QWidget& janela);
+
 } // namespace controls

@@ -192,6 +192,8 @@ void TFrmEntidade::alterar()
 
 bool TFrmEntidade::confirmar()
 {
+    if (!controls::conferirCaracteres(*this))
+        return false;
     data::ClientDataSet& cds = m_dm.CdsEntidade;
     if (editando()) {
         gravarCampos();

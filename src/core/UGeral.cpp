@@ -225,6 +225,8 @@ bool TFrmGeral::gravarCliente(const std::function<void(data::ClientDataSet&)>& a
 
 bool TFrmGeral::confirmar()
 {
+    if (!controls::conferirCaracteres(*this))
+        return false;
     const Ambiente& ambiente = m_dm.ambiente();
     data::ClientDataSet parametros({data::stringField(QStringLiteral("LOCAL_APLIC"), 255)});
     parametros.createDataSet();

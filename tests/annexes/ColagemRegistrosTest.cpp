@@ -17,6 +17,7 @@
 #include "ModuloAnexos.h"
 
 #include "annexes/FrmDigAnexos.h"
+#include "annexes/UDefineAssina.h"
 #include "registers/FrmCadResp.h"
 #include "registers/FrmDividaSaldo.h"
 
@@ -247,4 +248,26 @@ TEST_F(ColagemRegistros, ACharacterTheDatabaseLacksRefusesTheSaveNamingTheFieldA
         f->fechar();
         f->fechar();
     }
+}
+
+TEST_F(ColagemRegistros, TheSignatoriesWindowRefusesACharacterItsFileCannotHoldAndKeepsTheFile)
+{
+    annexes::TFDefineAssina f(*m_dm);
+    f.VarCodEMP = QStringLiteral("2");
+    f.preparar();
+    const QByteArray antes = [this] {
+        QFile arquivo(m_dm->arquivoAssinaturas());
+        return arquivo.open(QIODevice::ReadOnly) ? arquivo.readAll() : QByteArray();
+    }();
+    QLineEdit* nome = f.bloco(QStringLiteral("CEN")).nome;
+    nome->setText(QStringLiteral("ANA KAYA\u015E"));
+    m_mensagens.clear();
+    f.BtnConfirmaClick();
+    EXPECT_EQ(m_mensagens.texts(),
+              QStringList{QStringLiteral(
+                  "O Campo \"Nome\" contém o caractere \"\u015E\" (U+015E) na posição 9, que o "
+                  "banco de dados não aceita!!\rApague-o ou troque-o e confirme novamente.")});
+    QFile arquivo(m_dm->arquivoAssinaturas());
+    ASSERT_TRUE(arquivo.open(QIODevice::ReadOnly));
+    EXPECT_EQ(arquivo.readAll(), antes);
 }
