@@ -11,6 +11,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "controls/ColagemCampo.h"
 #include "controls/EntradaCampo.h"
 #include "core/BaseDados.h"
 #include "core/Funcoes.h"
@@ -125,6 +126,7 @@ TFDefineAssina::TFDefineAssina(core::TDM& dm, QWidget* parent) : QDialog(parent)
     // from the last field reaches "Confirmar" before "Fechar".
     QWidget::setTabOrder(confirmar, fechar);
     core::instalarMovimentoTeclado(*this);
+    controls::regrarColagens(*this);
     core::semTeclaQueFecha(*this);
 }
 
@@ -256,6 +258,8 @@ void TFDefineAssina::Retorna_Assinatura(const QString& posicao, const QString& t
 
 void TFDefineAssina::BtnConfirmaClick()
 {
+    if (!controls::conferirCaracteres(*this))
+        return;
     if (!abrirArquivo())
         return;
     data::ClientDataSet& cds = m_dm.CdsAssinatura;

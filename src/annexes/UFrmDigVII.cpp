@@ -20,6 +20,7 @@
 #include "annexes/UFrmAnexos.h"
 #include "annexes/UFrmDigVIIConfig.h"
 #include "annexes/UdmAnexos.h"
+#include "controls/ColagemCampo.h"
 #include "controls/EntradaCampo.h"
 #include "core/BaseDados.h"
 #include "core/Funcoes.h"
@@ -242,6 +243,7 @@ void TFrmDigVII::montar()
     for (QPushButton* b : findChildren<QPushButton*>())
         b->setAutoDefault(false);
     core::semTeclaQueFecha(*this);
+    controls::regrarColagens(*this);
     connect(m_grade, &QTableWidget::cellDoubleClicked, this, [this] { alterar(); });
     lookNavegacao();
 }
@@ -502,6 +504,8 @@ void TFrmDigVII::valorExit(const QString& nome)
 
 bool TFrmDigVII::confirmar()
 {
+    if (!controls::conferirCaracteres(*this))
+        return false;
     // 1. Month.
     if (m_mes->text().trimmed().isEmpty()) {
         aviso(QStringLiteral("Campo Mês Obrigatório!"));

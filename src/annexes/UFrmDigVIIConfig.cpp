@@ -12,6 +12,7 @@
 #include <QVBoxLayout>
 
 #include "annexes/AnexosVIIVIII.h"
+#include "controls/ColagemCampo.h"
 #include "controls/EntradaCampo.h"
 #include "core/AjusteTela.h"
 #include "core/BaseDados.h"
@@ -113,6 +114,7 @@ TFrmDigVIIConfig::TFrmDigVIIConfig(core::TDM& dm, QWidget* parent) : QDialog(par
     connect(fechar, &QPushButton::clicked, this, &QDialog::close);
     connect(m_grade, &QTableWidget::cellDoubleClicked, this, [this](int r, int) { gradeDuploClique(r); });
     core::instalarMovimentoTeclado(*this);
+    controls::regrarColagens(*this);
     core::semTeclaQueFecha(*this);
 }
 
@@ -253,6 +255,8 @@ void TFrmDigVIIConfig::gradeDuploClique(int linha)
 
 bool TFrmDigVIIConfig::confirmar()
 {
+    if (!controls::conferirCaracteres(*this))
+        return false;
     if (m_entidade->text().isEmpty()) {
         simples(QStringLiteral("Informe a Entidade para Gravação !"));
         controls::focarCampo(*m_entidade);

@@ -14,6 +14,7 @@
 #include <QTimer>
 #include <QToolButton>
 
+#include "controls/ColagemCampo.h"
 #include "controls/EDateEd.h"
 #include "data/ClientDataSet.h"
 #include "port/MessageService.h"
@@ -370,11 +371,19 @@ void TEvDBNumEdit::pasteNumberFromSelection()
 
 void TEvDBNumEdit::pasteNumberText(const QString& clip)
 {
-    if (clip.isEmpty() || !m_link.edit())
+    if (clip.isEmpty())
+        return;
+    // A copied cell's line end dropped, several cells refused: the rule of every field.
+    const std::optional<QString> number = textoColavel(clip, false);
+    if (!number) {
+        port::MessageService::current().beep();
+        return;
+    }
+    if (!m_link.edit())
         return;
     setReadOnly(false);
     bool beeped = false;
-    setText(pasteNumber(clip, m_decimals, &beeped));
+    setText(pasteNumber(*number, m_decimals, &beeped));
     if (beeped)
         port::MessageService::current().beep();
     setCursorPosition(int(text().size()));

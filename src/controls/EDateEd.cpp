@@ -1,6 +1,7 @@
 #include "controls/EDateEd.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QFocusEvent>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -13,6 +14,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include "controls/ColagemCampo.h"
 #include "controls/DateRules.h"
 #include "controls/EntradaCampo.h"
 #include "port/MessageService.h"
@@ -493,6 +495,11 @@ void EvDateEditBase::keyPressEvent(QKeyEvent* event)
         (text.size() == 1 && (text.at(0).isDigit() || text.at(0) == kSeparator || text.at(0) == u'.'));
     if (changesValue && !beforeEditingKey())
         return;
+    if (event->matches(QKeySequence::Paste)) {
+        // A copied cell's line end dropped, several cells refused: the rule of every field.
+        colarNoCampo(*this, QGuiApplication::clipboard()->text());
+        return;
+    }
     if (text == QStringLiteral(".")) {
         QKeyEvent separator(event->type(), Qt::Key_Slash, event->modifiers(), QString(kSeparator));
         QLineEdit::keyPressEvent(&separator);

@@ -13,6 +13,7 @@
 #include <QTextCursor>
 #include <QTextDocument>
 
+#include "controls/ColagemCampo.h"
 #include "data/FieldDef.h"
 
 namespace controls {
@@ -204,6 +205,7 @@ port::Message excedeLargura(const QString& rotulo, int largura)
 
 void limitarEntrada(QLineEdit& edicao, const LimiteEntrada& limite)
 {
+    regrarColagem(edicao);
     if (edicao.validator())
         return;
     if (limite.tipo == TipoEntrada::Inteiro) {
@@ -225,6 +227,7 @@ void limitarEntrada(QLineEdit& edicao, const LimiteEntrada& limite)
 
 void limitarEntrada(QPlainTextEdit& memo, int largura, const QString& rotulo)
 {
+    regrarColagem(memo);
     // The rule lives in a child of its own: the memo is limited once, however often it is asked.
     if (largura <= 0 ||
         memo.findChild<QObject*>(QString::fromLatin1(kLimiteMemo), Qt::FindDirectChildrenOnly))
@@ -269,6 +272,7 @@ bool posicaoDaMascara(QChar c)
 
 void limitarPorMascara(QLineEdit& edicao, const QString& mascara)
 {
+    regrarColagem(edicao);
     const QString formato = formatoDaMascara(mascara);
     if (formato.isEmpty() || edicao.validator())
         return;

@@ -5,7 +5,8 @@
 // the column's width, the digits and literals of a digit mask), a masked edit puts the cursor
 // of a click at its first empty position, so that what is typed next is kept, and a field the
 // program puts the focus on has its text selected, so that what is typed again replaces it.
-// The validators and event filters installed belong to the edit. UI thread only.
+// The validators and event filters installed belong to the edit, which also pastes by the rule
+// of ColagemCampo.h. UI thread only.
 
 #include <optional>
 

@@ -8,6 +8,7 @@
 #include <QStyledItemDelegate>
 #include <QTableView>
 
+#include "controls/ColagemCampo.h"
 #include "controls/EntradaCampo.h"
 #include "controls/TaxIdRules.h"
 #include "core/BaseDados.h"
@@ -96,6 +97,7 @@ TFrmEntidade::TFrmEntidade(TDM& dm, QWidget* parent)
     connect(m_ui->btnConfirmar, &QPushButton::clicked, this, [this] { (void)confirmar(); });
     connect(m_ui->btnFechar, &QPushButton::clicked, this, &TFrmEntidade::fechar);
     instalarMovimentoTeclado(*this);
+    controls::regrarColagens(*this);
 }
 
 TFrmEntidade::~TFrmEntidade() = default;
@@ -190,6 +192,8 @@ void TFrmEntidade::alterar()
 
 bool TFrmEntidade::confirmar()
 {
+    if (!controls::conferirCaracteres(*this))
+        return false;
     data::ClientDataSet& cds = m_dm.CdsEntidade;
     if (editando()) {
         gravarCampos();

@@ -9,6 +9,7 @@
 #include <QRadioButton>
 #include <QRegularExpressionValidator>
 
+#include "controls/ColagemCampo.h"
 #include "controls/EDateEd.h"
 #include "core/BaseDados.h"
 #include "core/Configuracao.h"
@@ -109,6 +110,7 @@ TFrmGeral::TFrmGeral(TDM& dm, QWidget* parent)
     connect(m_ui->BtnConfirma, &QPushButton::clicked, this, [this] { (void)confirmar(); });
     connect(m_ui->BtnFechar, &QPushButton::clicked, this, &QDialog::reject);
     instalarMovimentoTeclado(*this);
+    controls::regrarColagens(*this);
 }
 
 TFrmGeral::~TFrmGeral() = default;
@@ -223,6 +225,8 @@ bool TFrmGeral::gravarCliente(const std::function<void(data::ClientDataSet&)>& a
 
 bool TFrmGeral::confirmar()
 {
+    if (!controls::conferirCaracteres(*this))
+        return false;
     const Ambiente& ambiente = m_dm.ambiente();
     data::ClientDataSet parametros({data::stringField(QStringLiteral("LOCAL_APLIC"), 255)});
     parametros.createDataSet();

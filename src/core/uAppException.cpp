@@ -1,5 +1,8 @@
 #include "core/uAppException.h"
 
+#include <QRegularExpression>
+
+#include "controls/ColagemCampo.h"
 #include "core/Excecoes.h"
 #include "data/DataSetError.h"
 #include "data/Packet.h"
@@ -162,6 +165,13 @@ TraducaoExcecao traduzirDados(const QString& msg)
                                  .join(kCr)));
     if (msg.contains(u"a valid date"))
         return caixa(atencao(QStringLiteral("Data inválida, favor redigitá-la.")));
+    // A character the database's code page lacks, typed into a cell: the field's own refusal.
+    static const QRegularExpression kCaractere(
+        QStringLiteral("^Field '(.*)' cannot hold the character U\\+([0-9a-fA-F]+) at position ([0-9]+)$"));
+    if (const QRegularExpressionMatch m = kCaractere.match(msg); m.hasMatch())
+        return caixa(controls::recusaCaractere(
+            m.captured(1),
+            {.codePoint = char32_t(m.captured(2).toUInt(nullptr, 16)), .position = m.captured(3).toInt()}));
     if (const qsizetype p = msg.indexOf(u"must have a value"); p >= 0) {
         // From the 7th character up to two places before the phrase: the name in its apostrophes.
         const QString nome = msg.mid(6, std::max<qsizetype>(0, p - 1 - 6));

@@ -39,6 +39,14 @@ DataSetError DataSetError::invalidValue(const QString& text, const QString& kind
     return DataSetError(QStringLiteral("'%1' is not a valid %2 value").arg(quotedText(text), kind));
 }
 
+DataSetError DataSetError::charNotInCodePage(const QString& field, char32_t codePoint, int position)
+{
+    return DataSetError(
+        QStringLiteral("Field '%1' cannot hold the character U+%2 at position %3")
+            .arg(quotedText(field), QString::number(uint(codePoint), 16).toUpper().rightJustified(4, u'0'))
+            .arg(position));
+}
+
 DataSetError DataSetError::invalidDate(const QString& text)
 {
     return DataSetError(QStringLiteral("'%1' is not a valid date").arg(quotedText(text)));

@@ -33,6 +33,9 @@ public:
     // "99999999999 is not a valid value for field 'X'. The allowed range is -2147483648 to 2147483647"
     static DataSetError outOfRange(const QString& value, const QString& field, const QString& minimum,
                                    const QString& maximum);
+    // "Field 'X' cannot hold the character U+200B at position 6": a character the code page of
+    // the field (Windows-1252) lacks
+    static DataSetError charNotInCodePage(const QString& field, char32_t codePoint, int position);
     // "Dataset not in edit or insert mode"
     static DataSetError notEditing();
     // "Cannot perform this operation on a closed dataset"

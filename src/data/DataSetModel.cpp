@@ -5,6 +5,7 @@
 
 #include "data/ClientDataSet.h"
 #include "port/PtBr.h"
+#include "port/Win1252.h"
 
 namespace data {
 
@@ -199,8 +200,13 @@ bool DataSetModel::setData(const QModelIndex& index, const QVariant& value, int 
     try {
         m_dataSet.setRecNo(index.row() + 1);
         m_dataSet.edit();
-        const bool digitado =
-            value.typeId() == QMetaType::QString && ehValor(m_dataSet.field(index.column()).type);
+        const FieldDef& def = m_dataSet.field(index.column());
+        // What is typed into a cell reaches the database in Windows-1252: a character the code
+        // page lacks is refused here rather than stored as '?' by the field.
+        if (value.typeId() == QMetaType::QString && def.type == FieldType::String)
+            if (const std::optional<port::CharNotInWin1252> c = port::firstCharNotInWin1252(value.toString()))
+                throw DataSetError::charNotInCodePage(def.name, c->codePoint, c->position);
+        const bool digitado = value.typeId() == QMetaType::QString && ehValor(def.type);
         m_dataSet.setValue(index.column(), digitado ? valorDigitado(value.toString()) : fromVariant(value));
         m_dataSet.post();
     } catch (const DataSetError& e) {

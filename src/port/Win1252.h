@@ -1,5 +1,7 @@
 #pragma once
 
+#include <optional>
+
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QString>
@@ -14,6 +16,14 @@ namespace port {
 QChar win1252ToChar(unsigned char byte);
 // -1 when the character has no Windows-1252 byte.
 int charToWin1252(char32_t codePoint);
+
+// The first character of a text that Windows-1252 lacks, and its position (from 1, a character
+// outside the 16-bit range counted once); nothing when the code page holds the whole text.
+struct CharNotInWin1252 {
+    char32_t codePoint = 0;
+    int position = 0;
+};
+std::optional<CharNotInWin1252> firstCharNotInWin1252(QStringView text);
 
 QString fromWin1252(QByteArrayView bytes);
 // Characters without a Windows-1252 byte become '?'; *lossless (when given) tells whether any did.

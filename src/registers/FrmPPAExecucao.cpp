@@ -14,6 +14,7 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
+#include "controls/ColagemCampo.h"
 #include "controls/EntradaCampo.h"
 #include "core/AjusteTela.h"
 #include "core/BaseDados.h"
@@ -255,6 +256,7 @@ TFrmPPAExecucao::TFrmPPAExecucao(core::TDM& dm, QWidget* parent)
     m_grade->horizontalHeader()->setFont(negrito);
     m_grade->horizontalHeader()->setDefaultAlignment(Qt::AlignCenter);
     core::instalarMovimentoTeclado(*this);
+    controls::regrarColagens(*this);
     core::semTeclaQueFecha(*this);
     // What the edits take at typing: the entity's digits, the values as numbers.
     const data::FieldDef empresa = m_cds.fieldDef(QStringLiteral("Empresa"));

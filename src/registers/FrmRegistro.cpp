@@ -22,6 +22,7 @@
 #include <QTextDocument>
 #include <QVBoxLayout>
 
+#include "controls/ColagemCampo.h"
 #include "controls/EntradaCampo.h"
 #include "core/AjusteTela.h"
 #include "core/BaseDados.h"
@@ -315,6 +316,8 @@ void FrmRegistro::montar()
         }
         m_campos.emplace_back(c.coluna, w);
     }
+    // A paste into any field drops a copied cell's line end and refuses several cells.
+    controls::regrarColagens(*this);
     m_area = area;
     m_areaColunas = new QHBoxLayout;
     m_areaColunas->addLayout(area, 1);

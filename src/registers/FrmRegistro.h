@@ -40,10 +40,11 @@
 //  escolherLei in Consultas.h), the attachments (Anexos.h: court name, attach, view).
 //
 // What a field's edit accepts and how its text is stored follow its column (ValorCampo.h): digits
-// in whole numbers, Brazilian amounts, the column's width, a digit mask's characters. Confirmar
-// refuses a text the column still cannot hold as typed (set by a picker, an impossible date, a
-// number out of range) with the error translator's words and the focus on it; nothing is ever
-// stored as something else. No key closes the window: only its buttons do.
+// in whole numbers, Brazilian amounts, the column's width, a digit mask's characters; a paste drops
+// a copied cell's line end and refuses several cells (controls/ColagemCampo.h). Confirmar refuses a
+// text the column still cannot hold as typed (set by a picker, an impossible date, a number out of
+// range, a character the database's code page lacks) with its message and the focus on it;
+// nothing is ever stored as something else. No key closes the window: only its buttons do.
 // Values typed by the user reach the database only as bound parameters. Messages go through
 // port::MessageService; pickers through replaceable functions, so tests run without dialogs.
 // UI thread only.

@@ -12,6 +12,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "controls/ColagemCampo.h"
 #include "controls/EntradaCampo.h"
 #include "core/AjusteTela.h"
 #include "core/BaseDados.h"
@@ -123,6 +124,7 @@ FrmRequisicaoEmpenho::FrmRequisicaoEmpenho(core::TDM& dm, QWidget* parent) : QDi
     connect(m_confirma, &QPushButton::clicked, this, [this] { BtnConfirmaClick(); });
     connect(fechar, &QPushButton::clicked, this, [this] { close(); });
     core::instalarMovimentoTeclado(*this);
+    controls::regrarColagens(*this);
 
     escolherEmpenho = [this](int entidade) -> std::optional<EmpenhoEscolhido> {
         core::TFrmLocEmpenho picker(m_dm, this);

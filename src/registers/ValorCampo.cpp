@@ -3,6 +3,7 @@
 #include <QDate>
 #include <QRegularExpression>
 
+#include "controls/ColagemCampo.h"
 #include "core/uAppException.h"
 #include "data/DataSetError.h"
 #include "data/FieldDef.h"
@@ -192,6 +193,10 @@ ValorCampo valorDoTexto(const CampoRegistro& campo, const data::FieldDef* coluna
     default:
         break;
     }
+    // Every text reaches the database in Windows-1252, where a character the code page lacks
+    // would be stored as "?": the clerk is told which one, and nothing is stored.
+    if (const std::optional<port::CharNotInWin1252> c = port::firstCharNotInWin1252(texto))
+        return {{}, controls::recusaCaractere(nomeDoCampo(campo), *c)};
     QString t = texto;
     if (campo.maiusculas)
         t = t.toUpper();

@@ -107,6 +107,12 @@ TEST(AppException, EveryBranchGivesItsBox)
         {"date of the data layer", ClasseExcecao::Dados,
          data::DataSetError::invalidDate(QStringLiteral("31/02/2019")).message(), atencao,
          QStringLiteral("Data inválida, favor redigitá-la.")},
+        {"a character the code page lacks", ClasseExcecao::Dados,
+         data::DataSetError::charNotInCodePage(QStringLiteral("NOME"), 0x2212, 3).message(), atencao,
+         QStringLiteral(
+             "O Campo \"NOME\" contém o caractere \"\u2212\" (U+2212) na posição 3, que o banco de "
+             "dados não aceita!!\rApague-o ou troque-o e confirme novamente."),
+         port::MsgIcon::Warning},
         {"time", ClasseExcecao::Dados, QStringLiteral("'25:61' is not a valid time"), atencao,
          QStringLiteral("Data inválida, favor redigitá-la.")},
         {"date and time", ClasseExcecao::Dados, QStringLiteral("'x' is not a valid date and time"), atencao,

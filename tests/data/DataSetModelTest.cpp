@@ -35,6 +35,16 @@ TEST(DataSetModel, ShowsAndEditsTheDatasetUnderTheModelTester)
     EXPECT_EQ(model.lastError(), QStringLiteral("Field 'CODIGO' must have a value"));
     EXPECT_EQ(model.data(model.index(0, 0)).toLongLong(), 2);
     EXPECT_EQ(ds.state(), ClientDataSet::State::Browse);
+    // A character the field's code page lacks is refused, never stored as '?'; the code page's
+    // own characters are taken.
+    EXPECT_FALSE(model.setData(model.index(0, 1), QStringLiteral("a\u200Bb")));
+    EXPECT_EQ(model.lastError(),
+              QStringLiteral("Field 'NOME' cannot hold the character U+200B at position 2"));
+    EXPECT_EQ(model.data(model.index(0, 1)).toString(), QStringLiteral("abcde"));
+    EXPECT_EQ(ds.state(), ClientDataSet::State::Browse);
+    EXPECT_TRUE(model.setData(model.index(0, 1), QStringLiteral("\u20AC\u00A0\u2013\u201C\u201D")));
+    EXPECT_EQ(model.data(model.index(0, 1)).toString(), QStringLiteral("\u20AC\u00A0\u2013\u201C\u201D"));
+    EXPECT_TRUE(model.setData(model.index(0, 1), QStringLiteral("abcde")));
 
     // Sorting, filtering and appending in the dataset reach the grid.
     ds.setIndexFieldNames("CODIGO");

@@ -1,0 +1,57 @@
+#pragma once
+
+// What a paste puts into a field. Clerks fill the forms by copying: a spreadsheet puts a line end
+// after every copied cell, a tab between the cells of a row and a line end between rows, and
+// web pages carry characters the database cannot hold. One rule for every edit of the program:
+//  - a one-line field drops the line end (LF, CR or CRLF) that ends the copied text, so one
+//    copied cell pastes as its text;
+//  - a text that still holds a line end, a tab or another control character (several cells)
+//    is refused whole: the field keeps what it had and the program beeps, as for a refused key;
+//  - a memo keeps its line ends; a tab or another control character there is refused the same.
+// What the paste leaves goes into the edit as if typed at once, through its own rules (its
+// validator, its mask, its width); a paste these refuse whole beeps too. Keys typed one by one
+// are left alone. UI thread only.
+
+#include <optional>
+
+#include <QString>
+#include <QStringView>
+
+#include "port/MessageService.h"
+#include "port/Win1252.h"
+
+class QLineEdit;
+class QPlainTextEdit;
+class QWidget;
+
+namespace controls {
+
+// The text a paste puts into a field (`variasLinhas`: a memo), or nothing when it is refused.
+std::optional<QString> textoColavel(const QString& colado, bool variasLinhas);
+
+// Pastes `colado` into a line edit or a memo by the rule above: inserted at the cursor
+// (replacing the selection), or refused with a beep. True when the field took it.
+bool colarNoCampo(QWidget& campo, const QString& colado);
+
+// Puts the rule on every paste of the edit: Ctrl+V and Shift+Insert, the middle button's
+// selection, the context menu's "Colar" and a drop. Once per edit; a later call does nothing.
+void regrarColagem(QLineEdit& edicao);
+void regrarColagem(QPlainTextEdit& memo);
+// The same on every line edit and memo of a window (the number and date edits of this library
+// paste through the rule on their own).
+void regrarColagens(QWidget& janela);
+
+// A character as the clerk is told of it: "U+200B", and the character itself where it shows:
+// "ş" (U+015F).
+QString descreverCaractere(char32_t codigo);
+// The refusal of a field's text holding a character that Windows-1252, the database's character
+// set, lacks (port::firstCharNotInWin1252), which the database would store as "?": names the
+// field, the character and where it stands.
+port::Message recusaCaractere(const QString& rotulo, const port::CharNotInWin1252& caractere);
+
+// Before a window that is no register frame saves what its edits hold: the first line edit or
+// memo open for typing whose text holds such a character is refused with the message above,
+// named by its label (else its accessible or object name), and takes the focus; false then.
+bool conferirCaracteres(QWidget& janela);
+
+} // namespace controls

@@ -1,0 +1,273 @@
+// What a clerk pastes into the fields of the register frame (a register of responsibles, the
+// public debt balances, the annex XLII entry form): a copied spreadsheet cell with its line end,
+// several cells of a row or a column, amounts of another form, and characters the database
+// cannot hold. Pasted with Ctrl+V through the real clipboard, saved with Confirmar, read back
+// from the table.
+
+#include <functional>
+
+#include <QApplication>
+#include <QClipboard>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTest>
+
+#include "LinhasDoBanco.h"
+#include "support/PrintQt.h"
+#include "ModuloAnexos.h"
+
+#include "annexes/FrmDigAnexos.h"
+#include "annexes/UDefineAssina.h"
+#include "registers/FrmCadResp.h"
+#include "registers/FrmDividaSaldo.h"
+
+using annexestest::linhasDe;
+using registers::FrmRegistro;
+
+namespace {
+
+using Valores = std::vector<std::pair<QString, QString>>;
+
+// A register window, the other fields of a good row and how its stored value is read.
+struct Janela {
+    std::function<std::unique_ptr<FrmRegistro>(core::TDM&, annexes::TdmAnexos&)> criar;
+    QString tabela;
+    Valores bom;
+};
+
+const Janela kResponsaveis{
+    [](core::TDM& dm, annexes::TdmAnexos&) { return std::make_unique<registers::FrmCadResp>(dm); },
+    QStringLiteral("VUVAD_RESP"),
+    {{QStringLiteral("PESS_MATRICULA"), QStringLiteral("300")},
+     {QStringLiteral("NOME"), QStringLiteral("MARIA")},
+     {QStringLiteral("CPF"), QStringLiteral("529.982.247-25")},
+     {QStringLiteral("TIPO"), QStringLiteral("1 - SERVIDOR")}}};
+const Janela kSaldoDivida{
+    [](core::TDM& dm, annexes::TdmAnexos&) { return std::make_unique<registers::FrmDividaSaldo>(dm); },
+    QStringLiteral("VUVAD_DIVIDASALDO"),
+    {{QStringLiteral("CODDIVIDA"), QStringLiteral("3")},
+     {QStringLiteral("DATAREF"), QStringLiteral("31/12/2019")},
+     {QStringLiteral("VALOR"), QStringLiteral("1.500,50")},
+     {QStringLiteral("QTDPARCELA"), QStringLiteral("12")}}};
+const Janela kAnexoXLII{[](core::TDM& dm, annexes::TdmAnexos& anexos) {
+                            return std::make_unique<annexes::TFrmDig>(dm, anexos, QStringLiteral("XLII"));
+                        },
+                        QStringLiteral("VUVAD_ANX_XLII"),
+                        {{QStringLiteral("MES"), QStringLiteral("3")},
+                         {QStringLiteral("ENTIDADE"), QStringLiteral("1")},
+                         {QStringLiteral("N_ITEM"), QStringLiteral("4")},
+                         {QStringLiteral("DOCUMENTO"), QStringLiteral("BALANCETE")},
+                         {QStringLiteral("MOTIVO"), QStringLiteral("SEM MOVIMENTO")}}};
+
+class ColagemRegistros : public anexostest::ModuloAnexos {
+protected:
+    void SetUp() override
+    {
+        ModuloAnexos::SetUp();
+        executar(QStringLiteral("INSERT INTO VUVAD_DIVIDAPUBLICA (CODIGO, TIPO) VALUES (3, '01')"));
+    }
+    QStringList linhas(const QString& sql) { return linhasDe(m_dm->Conexao(), sql); }
+    void executar(const QString& sql) { m_dm->Conexao().executeImmediate(sql); }
+
+    // The window shown in its edit look with a new row of good values, its pickers answering
+    // nothing.
+    std::unique_ptr<FrmRegistro> incluir(const Janela& j)
+    {
+        executar(QStringLiteral("DELETE FROM ") + j.tabela);
+        std::unique_ptr<FrmRegistro> f = j.criar(*m_dm, *m_anexos);
+        f->escolherEntidade = [] { return std::optional<QString>(); };
+        f->escolherConsulta = [](const registers::Consulta&) { return std::optional<QString>(); };
+        f->show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(f.get()));
+        QApplication::setActiveWindow(f.get());
+        f->incluir();
+        for (const auto& [coluna, texto] : j.bom)
+            f->setTexto(coluna, texto);
+        return f;
+    }
+    QString contagem(const Janela& j)
+    {
+        return linhas(QStringLiteral("SELECT COUNT(*) FROM ") + j.tabela).value(0);
+    }
+};
+
+QString textoDoCampo(QWidget* w)
+{
+    if (auto* e = qobject_cast<QLineEdit*>(w))
+        return e->text();
+    if (auto* m = qobject_cast<QPlainTextEdit*>(w))
+        return m->toPlainText();
+    return {};
+}
+
+} // namespace
+
+TEST_F(ColagemRegistros, ACopiedCellPastesAsItsValueAndSeveralCellsAreRefusedWithABeep)
+{
+    struct Caso {
+        const char* nome;
+        const Janela* janela;
+        const char* campo;
+        const char* tipo; // the field's kind, for the reader
+        QString colado;
+        QString mostra;     // the field right after the paste
+        bool recusado;      // the paste beeped and left the field as it was (empty)
+        QString redigitado; // typed key by key after a refusal
+        QString gravado;    // the column as stored
+    };
+    const QString nada;
+    const Caso casos[] = {
+        {"a Calc cell into Nome", &kResponsaveis, "NOME", "text", QStringLiteral("ANA PASTE\n"),
+         QStringLiteral("ANA PASTE"), false, nada, QStringLiteral("ANA PASTE")},
+        {"an Excel cell into Nome", &kResponsaveis, "NOME", "text", QStringLiteral("ANA PASTE\r\n"),
+         QStringLiteral("ANA PASTE"), false, nada, QStringLiteral("ANA PASTE")},
+        {"two cells of a row into Cônjuge", &kResponsaveis, "CONJUGUE", "text", QStringLiteral("ANA\tBETA\n"),
+         nada, true, QStringLiteral("ANA BETA"), QStringLiteral("ANA BETA")},
+        {"three cells of a column into Pai", &kResponsaveis, "NOMEPAI", "text",
+         QStringLiteral("JOSE\nJOAO\nPEDRO\n"), nada, true, QStringLiteral("JOSE"), QStringLiteral("JOSE")},
+        {"characters Windows-1252 holds into Endereço", &kResponsaveis, "ENDERECO", "text",
+         QStringLiteral("RUA \u201CA\u201D \u2013 N\u00BA\u00A010\n"),
+         QStringLiteral("RUA \u201CA\u201D \u2013 N\u00BA\u00A010"), false, nada,
+         QStringLiteral("RUA \u201CA\u201D \u2013 N\u00BA\u00A010")},
+        {"a Calc cell into the masked CEP", &kResponsaveis, "CEP", "masked", QStringLiteral("78000-000\n"),
+         QStringLiteral("78000-000"), false, nada, QStringLiteral("78000-000")},
+        {"the CPF's digits into the masked CPF", &kResponsaveis, "CPFCONJUGUE", "masked",
+         QStringLiteral("12345678909\n"), QStringLiteral("12345678909"), false, nada,
+         QStringLiteral("123.456.789-09")},
+        {"the CPF with its points into the masked CPF", &kResponsaveis, "CPFCONJUGUE", "masked",
+         QStringLiteral("123.456.789-09\n"), QStringLiteral("123.456.789-09"), false, nada,
+         QStringLiteral("123.456.789-09")},
+        {"a Calc cell into Valor", &kSaldoDivida, "VALOR", "amount", QStringLiteral("1.234,56\n"),
+         QStringLiteral("1.234,56"), false, nada, QStringLiteral("1234.56")},
+        {"an amount of another magnitude", &kSaldoDivida, "VALOR", "amount", QStringLiteral("1,234.56\n"),
+         nada, true, QStringLiteral("1.234,56"), QStringLiteral("1234.56")},
+        {"an amount in parentheses", &kSaldoDivida, "VALOR", "amount", QStringLiteral("(1.234,56)\n"), nada,
+         true, QStringLiteral("1234,56"), QStringLiteral("1234.56")},
+        {"an Excel cell into Qtd.Parcela", &kSaldoDivida, "QTDPARCELA", "integer", QStringLiteral("24\r\n"),
+         QStringLiteral("24"), false, nada, QStringLiteral("24")},
+        {"two cells into Qtd.Parcela", &kSaldoDivida, "QTDPARCELA", "integer", QStringLiteral("24\t36\n"),
+         nada, true, QStringLiteral("36"), QStringLiteral("36")},
+        {"a Calc cell into the date", &kSaldoDivida, "DATAREF", "date", QStringLiteral("30/06/2019\n"),
+         QStringLiteral("30/06/2019"), false, nada, QStringLiteral("30/06/2019")},
+        {"a Calc cell into Item", &kAnexoXLII, "N_ITEM", "integer", QStringLiteral("7\n"),
+         QStringLiteral("7"), false, nada, QStringLiteral("7")},
+        {"lines into the memo", &kAnexoXLII, "MOTIVO", "memo", QStringLiteral("SEM EXTRATO\nDO BANCO\n"),
+         QStringLiteral("SEM EXTRATO\nDO BANCO\n"), false, nada, QStringLiteral("SEM EXTRATO\nDO BANCO\n")},
+        {"cells of a row into the memo", &kAnexoXLII, "MOTIVO", "memo", QStringLiteral("SEM\tEXTRATO\n"),
+         nada, true, QStringLiteral("SEM EXTRATO"), QStringLiteral("SEM EXTRATO")},
+    };
+    const QMap<const Janela*, QString> leitura{
+        {&kResponsaveis, QStringLiteral("SELECT %1 FROM VUVAD_RESP")},
+        {&kSaldoDivida, QStringLiteral("SELECT %1 FROM VUVAD_DIVIDASALDO")},
+        {&kAnexoXLII, QStringLiteral("SELECT CAST(%1 AS VARCHAR(200)) FROM VUVAD_ANX_XLII")},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(std::string(c.nome) + " (" + c.tipo + ")");
+        const QString coluna = QString::fromUtf8(c.campo);
+        std::unique_ptr<FrmRegistro> f = incluir(*c.janela);
+        f->setTexto(coluna, QString());
+        QWidget* w = f->campo(coluna);
+        ASSERT_NE(w, nullptr);
+        w->setFocus(Qt::TabFocusReason); // reached with Tab, as the clerk goes from field to field
+        m_mensagens.clear();
+        QApplication::clipboard()->setText(c.colado);
+        QTest::keyClick(w, Qt::Key_V, Qt::ControlModifier);
+        QApplication::processEvents();
+        EXPECT_EQ(textoDoCampo(w), c.mostra);
+        EXPECT_EQ(m_mensagens.beeps(), c.recusado ? 1 : 0);
+        EXPECT_TRUE(m_mensagens.texts().isEmpty()) << m_mensagens.texts().join(u'|').toStdString();
+        if (!c.redigitado.isEmpty())
+            QTest::keyClicks(w, c.redigitado);
+
+        m_mensagens.clear();
+        EXPECT_TRUE(f->confirmar()) << m_mensagens.texts().join(u'|').toStdString();
+        EXPECT_EQ(linhas(leitura.value(c.janela).arg(coluna)), QStringList{c.gravado});
+        f->fechar();
+        f->fechar();
+    }
+}
+
+TEST_F(ColagemRegistros, ACharacterTheDatabaseLacksRefusesTheSaveNamingTheFieldAndNothingIsStored)
+{
+    struct Caso {
+        const char* nome;
+        const Janela* janela;
+        const char* campo;
+        QString colado;
+        QString mensagem;
+        QString redigitado;
+        QString gravado;
+        QString leitura;
+    };
+    const QString resto =
+        QStringLiteral(", que o banco de dados não aceita!!\rApague-o ou troque-o e confirme "
+                       "novamente.");
+    const Caso casos[] = {
+        {"a zero-width space from a web page into Mãe", &kResponsaveis, "NOMEMAE",
+         QStringLiteral("MARIA\u200BXAVIER\n"),
+         QStringLiteral("O Campo \"Mãe\" contém o caractere U+200B na posição 6") + resto,
+         QStringLiteral("MARIA XAVIER"), QStringLiteral("MARIA XAVIER"),
+         QStringLiteral("SELECT NOMEMAE FROM VUVAD_RESP")},
+        {"a minus sign into Complemento", &kResponsaveis, "COMPLEMENTO", QStringLiteral("BLOCO \u2212 2"),
+         QStringLiteral("O Campo \"Complemento\" contém o caractere \"\u2212\" (U+2212) na posição 7") +
+             resto,
+         QStringLiteral("BLOCO - 2"), QStringLiteral("BLOCO - 2"),
+         QStringLiteral("SELECT COMPLEMENTO FROM VUVAD_RESP")},
+        {"a Turkish letter into the memo", &kAnexoXLII, "MOTIVO",
+         QStringLiteral("FALTOU O EXTRATO DO BANCO\nDE\u015F"),
+         QStringLiteral("O Campo \"Motivo Ausência\" contém o caractere \"\u015F\" (U+015F) na posição 29") +
+             resto,
+         QStringLiteral("SEM EXTRATO"), QStringLiteral("SEM EXTRATO"),
+         QStringLiteral("SELECT CAST(MOTIVO AS VARCHAR(200)) FROM VUVAD_ANX_XLII")},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        const QString coluna = QString::fromUtf8(c.campo);
+        std::unique_ptr<FrmRegistro> f = incluir(*c.janela);
+        f->setTexto(coluna, QString());
+        QWidget* w = f->campo(coluna);
+        ASSERT_NE(w, nullptr);
+        w->setFocus(Qt::TabFocusReason);
+        QApplication::clipboard()->setText(c.colado);
+        QTest::keyClick(w, Qt::Key_V, Qt::ControlModifier);
+
+        m_mensagens.clear();
+        EXPECT_FALSE(f->confirmar());
+        EXPECT_EQ(m_mensagens.texts(), QStringList{c.mensagem});
+        EXPECT_EQ(f->campoFocado(), coluna);
+        EXPECT_TRUE(f->emEdicao());
+        EXPECT_EQ(contagem(*c.janela), QStringLiteral("0"));
+
+        // The clerk types the text again, as the message asks, and saves it.
+        if (qobject_cast<QPlainTextEdit*>(w))
+            QTest::keyClick(w, Qt::Key_A, Qt::ControlModifier); // a memo keeps its cursor
+        QTest::keyClicks(QApplication::focusWidget(), c.redigitado);
+        m_mensagens.clear();
+        EXPECT_TRUE(f->confirmar()) << m_mensagens.texts().join(u'|').toStdString();
+        EXPECT_EQ(linhas(c.leitura), QStringList{c.gravado});
+        f->fechar();
+        f->fechar();
+    }
+}
+
+TEST_F(ColagemRegistros, TheSignatoriesWindowRefusesACharacterItsFileCannotHoldAndKeepsTheFile)
+{
+    annexes::TFDefineAssina f(*m_dm);
+    f.VarCodEMP = QStringLiteral("2");
+    f.preparar();
+    const QByteArray antes = [this] {
+        QFile arquivo(m_dm->arquivoAssinaturas());
+        return arquivo.open(QIODevice::ReadOnly) ? arquivo.readAll() : QByteArray();
+    }();
+    QLineEdit* nome = f.bloco(QStringLiteral("CEN")).nome;
+    nome->setText(QStringLiteral("ANA KAYA\u015E"));
+    m_mensagens.clear();
+    f.BtnConfirmaClick();
+    EXPECT_EQ(m_mensagens.texts(),
+              QStringList{QStringLiteral(
+                  "O Campo \"Nome\" contém o caractere \"\u015E\" (U+015E) na posição 9, que o "
+                  "banco de dados não aceita!!\rApague-o ou troque-o e confirme novamente.")});
+    QFile arquivo(m_dm->arquivoAssinaturas());
+    ASSERT_TRUE(arquivo.open(QIODevice::ReadOnly));
+    EXPECT_EQ(arquivo.readAll(), antes);
+}
