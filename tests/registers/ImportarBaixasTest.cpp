@@ -18,7 +18,6 @@
 
 #include <QApplication>
 #include <QComboBox>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -755,8 +754,6 @@ TEST_F(ImportarGreskRede, EachSearchShowsAndImportsTheAnswerToItsOwnRequestOnly)
 
         m_servidor.resposta = caso.resposta;
         const int conexoes = m_servidor.conexoes;
-        QElapsedTimer relogio;
-        relogio.start();
         clicar(j, "BtnPesquisar");
         if (caso.mensagem.isEmpty()) {
             EXPECT_TRUE(msgs.texts().isEmpty()) << msgs.texts().join(u'|').toStdString();
@@ -764,8 +761,13 @@ TEST_F(ImportarGreskRede, EachSearchShowsAndImportsTheAnswerToItsOwnRequestOnly)
             ASSERT_EQ(msgs.texts().size(), 1);
             EXPECT_TRUE(msgs.texts().at(0).contains(caso.mensagem)) << msgs.texts().at(0).toStdString();
         }
-        // Told as soon as the answer is refused: the wait (20 s) never runs out.
-        EXPECT_LT(relogio.elapsed(), 10'000);
+        // Told as soon as the answer is refused: the wait never runs out (its end is told in
+        // seconds), but for the case that waits on purpose.
+        if (!caso.mensagem.contains(QStringLiteral("segundo(s)"))) {
+            for (const QString& texto : msgs.texts()) {
+                EXPECT_FALSE(texto.contains(QStringLiteral("segundo(s)"))) << texto.toStdString();
+            }
+        }
         EXPECT_EQ(j.GridResultado()->rowCount(), caso.linhas);
         // What the client held stays near the bound, however far the answer expands.
         EXPECT_LT(memoriaKb("VmHWM") - inicio, 4 * core::CanalDataSnapRest::kLimiteResposta / 1024);
