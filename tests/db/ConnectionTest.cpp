@@ -440,7 +440,7 @@ TEST(ConnectionTest, OpensAndCreatesUnderAnyDesktopLocale)
 {
     for (const char* locale : {"tr_TR.UTF-8", "pt_BR.UTF-8"}) {
         const locale_t instalado = ::newlocale(LC_ALL_MASK, locale, locale_t(nullptr));
-        ASSERT_NE(instalado, locale_t(nullptr)) << locale << " is not installed (scripts/deps installs it)";
+        ASSERT_NE(instalado, locale_t(nullptr)) << locale << " is not installed (scripts/test installs it)";
         ::freelocale(instalado);
     }
     testsupport::FixtureDb fixture;

@@ -325,4 +325,120 @@ TEST_P(BuildFolder, ASecondBuildBuildsNothingAndAChangedHeaderIsCompiled)
 
 INSTANTIATE_TEST_SUITE_P(Pastas, BuildFolder, ::testing::ValuesIn(kPastas));
 
+// ---------------------------------------------------------------------------------------------
+// scripts/locales, in a world of stand-ins: a locale.gen of its own (LOCALE_GEN), "locale -a"
+// listing what a file says is generated, and a locale-gen that, like Debian's, rebuilds that list
+// from the file's active lines alone (and logs its call). Debian's update of the C library runs
+// locale-gen, so a locale is kept only when its line is active.
+
+struct CasoLocale {
+    const char* nome;
+    bool root;
+    const char* gerados;     // what "locale -a" lists before
+    const char* ativas;      // the languages whose lines in locale.gen are active before
+    int codigo;              // the script's exit code
+    const char* ativasDepois;
+    bool gera;               // locale-gen was run
+};
+
+constexpr CasoLocale kCasosLocale[] = {
+    {.nome = "root, both missing", .root = true, .gerados = "", .ativas = "",
+     .codigo = 0, .ativasDepois = "pt_BR tr_TR", .gera = true},
+    {.nome = "root, both made by hand with localedef", .root = true, .gerados = "pt_BR tr_TR", .ativas = "",
+     .codigo = 0, .ativasDepois = "pt_BR tr_TR", .gera = false},
+    {.nome = "root, one made by hand and one missing", .root = true, .gerados = "pt_BR", .ativas = "",
+     .codigo = 0, .ativasDepois = "pt_BR tr_TR", .gera = true},
+    {.nome = "root, both kept", .root = true, .gerados = "pt_BR tr_TR", .ativas = "pt_BR tr_TR",
+     .codigo = 0, .ativasDepois = "pt_BR tr_TR", .gera = false},
+    {.nome = "a user without sudo, one missing", .root = false, .gerados = "pt_BR", .ativas = "pt_BR",
+     .codigo = 1, .ativasDepois = "pt_BR", .gera = false},
+    {.nome = "a user without sudo, both made by hand", .root = false, .gerados = "pt_BR tr_TR", .ativas = "",
+     .codigo = 0, .ativasDepois = "", .gera = false},
+};
+
+void PrintTo(const CasoLocale& caso, std::ostream* os)
+{
+    *os << caso.nome;
+}
+
+class LocalesKept : public ::testing::TestWithParam<CasoLocale> {};
+
+TEST_P(LocalesKept, AMissingLocaleIsGeneratedFromItsActiveLineAndStaysAfterAnUpdate)
+{
+    const CasoLocale& caso = GetParam();
+    SCOPED_TRACE(caso.nome);
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString bin = dir.filePath(QStringLiteral("bin"));
+    const QByteArray arquivo = dir.filePath(QStringLiteral("locale.gen")).toUtf8();
+    const QByteArray gerados = dir.filePath(QStringLiteral("gerados")).toUtf8();
+    const QByteArray registro = dir.filePath(QStringLiteral("chamadas")).toUtf8();
+    ASSERT_TRUE(QDir().mkpath(bin));
+    for (const char* ferramenta : {"bash", "dirname", "tr", "grep", "sed", "cat"})
+        QFile::link(QStringLiteral("/usr/bin/") + QLatin1String(ferramenta), bin + u'/' + QLatin1String(ferramenta));
+    ASSERT_TRUE(gravar(bin + QStringLiteral("/id"),
+                       caso.root ? QByteArray("#!/bin/bash\n[ \"$*\" = -u ] && echo 0 || echo root\n")
+                                 : QByteArray("#!/bin/bash\ncase \"$*\" in -u) echo 1000 ;; *) echo clerk ;; esac\n"),
+                       true));
+    ASSERT_TRUE(gravar(bin + QStringLiteral("/locale"), "#!/bin/bash\necho C; echo C.utf8; echo POSIX; cat '" + gerados + "'\n", true));
+    ASSERT_TRUE(gravar(bin + QStringLiteral("/locale-gen"),
+                       "#!/bin/bash\necho locale-gen >> '" + registro + "'\n"
+                       "sed -nE 's/^([A-Za-z_]+)\\.UTF-8 UTF-8$/\\1.utf8/p' \"$LOCALE_GEN\" > '" + gerados + "'\n",
+                       true));
+    QByteArray lista;
+    for (const QByteArray& l : QByteArray(caso.gerados).split(' '))
+        if (!l.isEmpty())
+            lista += l + ".utf8\n";
+    ASSERT_TRUE(gravar(QString::fromUtf8(gerados), lista));
+    // Debian's file lists every supported locale, commented.
+    QByteArray texto = "# This file lists locales that you wish to have built.\n";
+    for (const char* l : {"en_US", "pt_BR", "tr_TR"}) {
+        const bool ativa = QByteArray(caso.ativas).split(' ').contains(QByteArray(l));
+        texto += (ativa ? "" : "# ") + QByteArray(l) + ".UTF-8 UTF-8\n";
+    }
+    ASSERT_TRUE(gravar(QString::fromUtf8(arquivo), texto));
+
+    QProcess p;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("PATH"), bin);
+    env.insert(QStringLiteral("LOCALE_GEN"), QString::fromUtf8(arquivo));
+    p.setProcessEnvironment(env);
+    p.setProcessChannelMode(QProcess::MergedChannels);
+    p.start(QStringLiteral("/bin/bash"), {script(QStringLiteral("locales")), QStringLiteral("Os testes precisam deles."),
+                                          QStringLiteral("pt_BR"), QStringLiteral("tr_TR")});
+    p.closeWriteChannel();
+    ASSERT_TRUE(p.waitForFinished(120'000));
+    const QString saida = QString::fromUtf8(p.readAll());
+    SCOPED_TRACE(saida.toStdString());
+    EXPECT_EQ(p.exitCode(), caso.codigo);
+
+    QFile f(QString::fromUtf8(arquivo));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray depois = f.readAll();
+    QByteArrayList ativasDepois;
+    for (const QByteArray& linha : depois.split('\n'))
+        if (linha.endsWith(".UTF-8 UTF-8") && !linha.startsWith('#'))
+            ativasDepois << linha.left(linha.indexOf('.'));
+    EXPECT_EQ(ativasDepois.join(' '), QByteArray(caso.ativasDepois)) << depois.toStdString();
+    EXPECT_EQ(QFile::exists(QString::fromUtf8(registro)), caso.gera);
+    if (caso.codigo != 0) {
+        EXPECT_TRUE(saida.contains(u"Falta: tr_TR.UTF-8."));
+        EXPECT_TRUE(saida.contains(QStringLiteral("    sudo sed -i -E 's/^# *((tr_TR)\\.UTF-8 UTF-8)/\\1/' ") +
+                                   QString::fromUtf8(arquivo) + QStringLiteral(" && sudo locale-gen\n")));
+        return;
+    }
+    // What an update of the C library does: every language asked for is still there after it.
+    QProcess atualizacao;
+    atualizacao.setProcessEnvironment(env);
+    atualizacao.start(bin + QStringLiteral("/locale-gen"), {});
+    ASSERT_TRUE(atualizacao.waitForFinished(120'000));
+    if (caso.root) {
+        QFile g(QString::fromUtf8(gerados));
+        ASSERT_TRUE(g.open(QIODevice::ReadOnly));
+        EXPECT_EQ(g.readAll(), QByteArray("pt_BR.utf8\ntr_TR.utf8\n"));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Casos, LocalesKept, ::testing::ValuesIn(kCasosLocale));
+
 } // namespace
