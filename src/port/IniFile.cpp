@@ -158,8 +158,9 @@ struct IniLines {
         const QFileInfo info(path);
         if (!info.exists() || info.isDir())
             return ini;
+        // Read as a write in place leaves it: never while it is being written, never cut.
         QFile file(path);
-        if (!file.open(QIODevice::ReadOnly)) {
+        if (!openForReading(file)) {
             if (!QFileInfo::exists(path))
                 return ini; // removed in the meantime
             throw IniError(path, file.error() == QFileDevice::PermissionsError
