@@ -350,7 +350,8 @@ void overwriteInPlace(const ReplacedFile& target, int source, qint64 size)
     const QByteArray previousName = localPath(previous);
     // The file itself names its copy, for its readers and writers through its other names.
     const QByteArray absolute = localPath(QFileInfo(previous).absoluteFilePath());
-    if (::fsetxattr(file.get(), kPreviousContentAttribute, absolute.constData(), std::size_t(absolute.size()), 0) == 0)
+    if (::fsetxattr(file.get(), kPreviousContentAttribute, absolute.constData(), std::size_t(absolute.size()),
+                    0) == 0)
         ::fsync(file.get());
     const auto dropCopy = [&] {
         ::unlink(previousName.constData());
@@ -375,7 +376,8 @@ void overwriteInPlace(const ReplacedFile& target, int source, qint64 size)
     if (error != 0) {
         const Descriptor copy(::open(previousName.constData(), O_RDONLY | O_CLOEXEC));
         struct stat kept {};
-        if (copy.get() >= 0 && ::fstat(copy.get(), &kept) == 0 && copyBytes(copy.get(), file.get(), kept.st_size) == 0 &&
+        if (copy.get() >= 0 && ::fstat(copy.get(), &kept) == 0 &&
+            copyBytes(copy.get(), file.get(), kept.st_size) == 0 &&
             ::ftruncate(file.get(), kept.st_size) == 0 && ::fsync(file.get()) == 0)
             dropCopy();
         throw target.error(writeFailureReason(error));

@@ -44,7 +44,9 @@ struct AclEntry {
 QByteArray accessList(const std::vector<AclEntry>& entries)
 {
     QByteArray bytes;
-    const auto put = [&bytes](auto value) { bytes.append(reinterpret_cast<const char*>(&value), sizeof value); };
+    const auto put = [&bytes](auto value) {
+        bytes.append(reinterpret_cast<const char*>(&value), sizeof value);
+    };
     put(std::uint32_t(2));
     for (const AclEntry& entry : entries) {
         put(entry.tag);
@@ -152,8 +154,10 @@ TEST_F(SharedFileWriteTest, ASharedFileSavedByAMemberOfItsGroupKeepsWhatItHadAnd
     ASSERT_TRUE(listBefore);
 
     const auto save = [&ini](const char* value) {
-        return [&ini, value] { port::IniFile(ini).writeString(QStringLiteral("TCE"), QStringLiteral("Versao"),
-                                                              QString::fromLatin1(value)); };
+        return [&ini, value] {
+            port::IniFile(ini).writeString(QStringLiteral("TCE"), QStringLiteral("Versao"),
+                                           QString::fromLatin1(value));
+        };
     };
     struct Clerk {
         const char* name;
@@ -235,7 +239,8 @@ TEST_F(SharedFileWriteTest, AFileWithTwoNamesHoldsTheNewBytesUnderBoth)
     port::IniFile(first).writeString(QStringLiteral("TCE"), QStringLiteral("Versao"), QStringLiteral("2"));
     EXPECT_EQ(port::IniFile(second).readString(QStringLiteral("TCE"), QStringLiteral("Versao"), {}), "2");
     // Through the other name, longer and then shorter than it was.
-    port::IniFile(second).writeString(QStringLiteral("TCE"), QStringLiteral("Pasta"), QStringLiteral("/dados/2024"));
+    port::IniFile(second).writeString(QStringLiteral("TCE"), QStringLiteral("Pasta"),
+                                      QStringLiteral("/dados/2024"));
     EXPECT_EQ(readAll(first), QByteArray("[TCE]\r\nVersao=2\r\nPasta=/dados/2024\r\n"));
     port::writeFileAtomic(first, "curto");
     EXPECT_EQ(readAll(second), QByteArray("curto"));
@@ -260,7 +265,8 @@ TEST_F(SharedFileWriteTest, AFileCutByAStoppedWriteInPlaceIsReadFromItsCopyUntil
     port::writeFileAtomic(ini, "[TCE]\r\nVersao=1\r\nPasta=/dados\r\n");
     ASSERT_EQ(::link(QFile::encodeName(ini).constData(), QFile::encodeName(other).constData()), 0);
     const auto versao = [&ini] {
-        return port::IniFile(ini).readString(QStringLiteral("TCE"), QStringLiteral("Pasta"), QStringLiteral("?"));
+        return port::IniFile(ini).readString(QStringLiteral("TCE"), QStringLiteral("Pasta"),
+                                             QStringLiteral("?"));
     };
 
     // A writer at work: it holds the file and has its copy beside it while the bytes are cut.
@@ -273,9 +279,11 @@ TEST_F(SharedFileWriteTest, AFileCutByAStoppedWriteInPlaceIsReadFromItsCopyUntil
             port::writeFileAtomic(copy, readAll(ini));
             const QByteArray mark = QFile::encodeName(copy);
             if (::fsetxattr(fd, port::kPreviousContentAttribute, mark.constData(), mark.size(), 0) != 0)
-                return QStringLiteral("<sem atributos: %1>").arg(QString::fromLocal8Bit(std::strerror(errno)));
+                return QStringLiteral("<sem atributos: %1>")
+                    .arg(QString::fromLocal8Bit(std::strerror(errno)));
             const QByteArray cut = "[TCE]\r\nVersao=2\r\nPas";
-            if (::pwrite(fd, cut.constData(), cut.size(), 0) != cut.size() || ::ftruncate(fd, cut.size()) != 0)
+            if (::pwrite(fd, cut.constData(), cut.size(), 0) != cut.size() ||
+                ::ftruncate(fd, cut.size()) != 0)
                 return QStringLiteral("<não cortou>");
             return QString();
         });
