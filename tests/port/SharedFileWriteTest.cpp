@@ -15,6 +15,7 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QTemporaryFile>
 
 #include "port/AtomicFile.h"
 #include "port/FileLock.h"
@@ -95,20 +96,38 @@ QString asClerk(uid_t uid, gid_t gid, std::vector<gid_t> groups, const std::func
     return child.pronto();
 }
 
+// A folder for the tests on a file system that keeps access lists and user attributes: the
+// usual temporary folder, or else /var/tmp, on disk, where the usual one is a memory file
+// system of a kernel that keeps no user attributes there.
+QString folderKeepingAttributes()
+{
+    for (const QString& base : {QDir::tempPath(), QStringLiteral("/var/tmp")}) {
+        QTemporaryFile probe(base + QStringLiteral("/atributos-XXXXXX"));
+        if (probe.open() && ::fsetxattr(probe.handle(), "user.prova", "1", 1, 0) == 0)
+            return base;
+    }
+    return {};
+}
+
 class SharedFileWriteTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(m_dir.isValid());
+        const QString base = folderKeepingAttributes();
+        if (base.isEmpty())
+            GTEST_SKIP() << "neither " << QDir::tempPath().toStdString()
+                         << " nor /var/tmp keeps user attributes";
+        m_dir.emplace(base + QStringLiteral("/gravacao-compartilhada-XXXXXX"));
+        ASSERT_TRUE(m_dir->isValid());
         // The clerks reach the folders below it.
-        ASSERT_EQ(::chmod(QFile::encodeName(m_dir.path()).constData(), 0755), 0);
+        ASSERT_EQ(::chmod(QFile::encodeName(m_dir->path()).constData(), 0755), 0);
     }
 
     // A folder shared by the group "prefeitura", without the set-group bit: a new file there
     // gets its maker's own group.
     QString sharedFolder(const QString& name)
     {
-        const QString folder = m_dir.filePath(name);
+        const QString folder = m_dir->filePath(name);
         const QByteArray local = QFile::encodeName(folder);
         EXPECT_TRUE(QDir().mkpath(folder));
         EXPECT_EQ(::chown(local.constData(), 0, kPrefeitura), 0);
@@ -116,7 +135,7 @@ protected:
         return folder;
     }
 
-    QTemporaryDir m_dir;
+    std::optional<QTemporaryDir> m_dir;
 };
 
 // TCEMTPARAM.INI of clerk A, group "prefeitura", mode 0664, with an access list that lets the
@@ -228,10 +247,10 @@ TEST_F(SharedFileWriteTest, AFileTheSaverMayGiveAllItHasIsReplacedWithANewFile)
 // TCEMTPARAM.INI with a second name in another installation's folder.
 TEST_F(SharedFileWriteTest, AFileWithTwoNamesHoldsTheNewBytesUnderBoth)
 {
-    const QString first = m_dir.filePath(QStringLiteral("instalacao1/TCEMTPARAM.INI"));
-    const QString second = m_dir.filePath(QStringLiteral("instalacao2/TCEMTPARAM.INI"));
-    ASSERT_TRUE(QDir(m_dir.path()).mkpath(QStringLiteral("instalacao1")));
-    ASSERT_TRUE(QDir(m_dir.path()).mkpath(QStringLiteral("instalacao2")));
+    const QString first = m_dir->filePath(QStringLiteral("instalacao1/TCEMTPARAM.INI"));
+    const QString second = m_dir->filePath(QStringLiteral("instalacao2/TCEMTPARAM.INI"));
+    ASSERT_TRUE(QDir(m_dir->path()).mkpath(QStringLiteral("instalacao1")));
+    ASSERT_TRUE(QDir(m_dir->path()).mkpath(QStringLiteral("instalacao2")));
     port::writeFileAtomic(first, "[TCE]\r\nVersao=1\r\n");
     ASSERT_EQ(::link(QFile::encodeName(first).constData(), QFile::encodeName(second).constData()), 0);
     const ino_t inode = statOf(first).st_ino;
@@ -258,8 +277,8 @@ TEST_F(SharedFileWriteTest, AFileWithTwoNamesHoldsTheNewBytesUnderBoth)
 // whole, and no reader ever takes the cut bytes for the file's.
 TEST_F(SharedFileWriteTest, AFileCutByAStoppedWriteInPlaceIsReadFromItsCopyUntilAWriteMakesItWhole)
 {
-    const QString ini = m_dir.filePath(QStringLiteral("TCEMTPARAM.INI"));
-    const QString other = m_dir.filePath(QStringLiteral("OUTRO.INI"));
+    const QString ini = m_dir->filePath(QStringLiteral("TCEMTPARAM.INI"));
+    const QString other = m_dir->filePath(QStringLiteral("OUTRO.INI"));
     const QString copy = port::previousContentFileName(ini);
     EXPECT_EQ(copy, ini + QStringLiteral(".anterior.tmp"));
     port::writeFileAtomic(ini, "[TCE]\r\nVersao=1\r\nPasta=/dados\r\n");
@@ -289,7 +308,7 @@ TEST_F(SharedFileWriteTest, AFileCutByAStoppedWriteInPlaceIsReadFromItsCopyUntil
         });
         const QString ready = writer.pronto();
         if (ready.startsWith(QStringLiteral("<sem atributos")))
-            GTEST_SKIP() << "the file system of " << m_dir.path().toStdString()
+            GTEST_SKIP() << "the file system of " << m_dir->path().toStdString()
                          << " keeps no user attributes: " << ready.toStdString();
         ASSERT_EQ(ready, QString());
         EXPECT_EQ(versao(), "/dados");
