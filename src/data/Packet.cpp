@@ -461,8 +461,9 @@ QByteArray packetFileBytes(const QString& path)
     const QFileInfo info(path);
     if (info.exists() && !info.isFile())
         throw notAFile();
+    // Never a file that a write in place has left cut (port::openForReading).
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    if (!port::openForReading(file))
         throw PacketError(file.exists() ? PacketError::Cause::Unreadable : PacketError::Cause::Missing, path,
                           QStringLiteral("Cannot open data packet %1: %2").arg(path, file.errorString()));
     // What was opened, which may not be what was looked at a moment before.

@@ -1,12 +1,18 @@
 #include "port/AtomicFile.h"
 
+#include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <climits>
 #include <cstring>
+#include <map>
+#include <optional>
+#include <thread>
 
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 #include <QDir>
@@ -76,6 +82,307 @@ QString linkText(const QString& path)
         return {};
     }
     return QFile::decodeName(QByteArray(text, size));
+}
+
+// A write in place waits at most this long for the readers and the other writers in place of
+// its file, whose turns last one read or one write of the file.
+constexpr std::chrono::milliseconds kFileTurnWait{5000};
+constexpr std::chrono::milliseconds kPoll{10};
+
+// The folder of a write in place keeps its changes of names (the copy of the old bytes made,
+// then removed) across a crash.
+int syncFolder(const QString& folder)
+{
+    const int fd = ::open(localPath(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return errno;
+    const int error = ::fsync(fd) == 0 ? 0 : errno;
+    ::close(fd);
+    return error;
+}
+
+class Descriptor {
+public:
+    explicit Descriptor(int fd) : m_fd(fd) {}
+    ~Descriptor()
+    {
+        if (m_fd >= 0)
+            ::close(m_fd);
+    }
+    Descriptor(const Descriptor&) = delete;
+    Descriptor& operator=(const Descriptor&) = delete;
+    int get() const { return m_fd; }
+
+private:
+    int m_fd;
+};
+
+// Takes a lock of `kind` on the open file `fd`, waiting while another open of it holds one that
+// conflicts; false when it is still held after kFileTurnWait. A file system that keeps no locks
+// counts as taken.
+bool waitForLock(int fd, FileLockKind kind)
+{
+    const auto end = std::chrono::steady_clock::now() + kFileTurnWait;
+    while (lockOpenFile(fd, kind) == FileLockResult::Busy) {
+        if (std::chrono::steady_clock::now() >= end)
+            return false;
+        std::this_thread::sleep_for(kPoll);
+    }
+    return true;
+}
+
+// Makes a new file named as a temporary file of `target` (temporaryFileName), open for reading
+// and writing and locked for its writer, so that no cleanup takes it for a killed writer's. A
+// cleanup that looked at it before the lock was taken (and holds or removed it) costs a new
+// name. Its descriptor, its name in `name`; -1 and errno when it cannot be made.
+int createTemporary(const QString& target, QString& name)
+{
+    for (int attempt = 0; attempt <= 100; ++attempt) {
+        name = temporaryFileName(target, QRandomGenerator::global()->generate64());
+        const QByteArray local = localPath(name);
+        const int fd = ::open(local.constData(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd < 0) {
+            if (errno == EEXIST)
+                continue;
+            const int error = errno;
+            name.clear();
+            errno = error;
+            return -1;
+        }
+        if (lockOpenFile(fd, FileLockKind::Exclusive) != FileLockResult::Busy &&
+            namesOpenFile(AT_FDCWD, local.constData(), fd))
+            return fd;
+        ::close(fd);
+    }
+    name.clear();
+    errno = EEXIST;
+    return -1;
+}
+
+// A file's extended attributes, name and value; its access list is one of them
+// ("system.posix_acl_access").
+using Attributes = std::map<QByteArray, QByteArray>;
+
+// Those of the open file `fd`, or of `path` (following links) when fd is -1. A file system that
+// keeps none gives none; nullopt when they cannot be read.
+std::optional<Attributes> attributesOf(int fd, const QByteArray& path)
+{
+    const auto list = [&](char* names, std::size_t size) {
+        return fd >= 0 ? ::flistxattr(fd, names, size) : ::listxattr(path.constData(), names, size);
+    };
+    const auto get = [&](const char* name, char* value, std::size_t size) {
+        return fd >= 0 ? ::fgetxattr(fd, name, value, size) : ::getxattr(path.constData(), name, value, size);
+    };
+    // Each list and value is asked for its size first; one that grew meanwhile is asked again.
+    QByteArray names;
+    for (;;) {
+        const ssize_t size = list(nullptr, 0);
+        if (size < 0)
+            return errno == ENOTSUP ? std::optional<Attributes>(Attributes{}) : std::nullopt;
+        names.resize(size);
+        const ssize_t got = list(names.data(), std::size_t(size));
+        if (got >= 0) {
+            names.resize(got);
+            break;
+        }
+        if (errno != ERANGE)
+            return std::nullopt;
+    }
+    Attributes attributes;
+    for (const QByteArray& name : names.split('\0')) {
+        if (name.isEmpty())
+            continue;
+        QByteArray value;
+        for (;;) {
+            const ssize_t size = get(name.constData(), nullptr, 0);
+            if (size < 0 && errno == ENODATA)
+                break; // removed meanwhile
+            if (size < 0)
+                return std::nullopt;
+            value.resize(size);
+            const ssize_t got = get(name.constData(), value.data(), std::size_t(size));
+            if (got >= 0) {
+                value.resize(got);
+                attributes[name] = value;
+                break;
+            }
+            if (errno != ERANGE)
+                return std::nullopt;
+        }
+    }
+    return attributes;
+}
+
+// Gives the open file `fd` what the file `from` (at `path`) has besides its bytes: its owner,
+// its group, its mode (the set-id bits too) and its extended attributes, among them its access
+// list. The owner is given only where the process may give files away (the superuser), the
+// group where the user belongs to it, the set-group bit where the group is the user's; an
+// attribute the system keeps for itself may be refused. Each is tried; the result tells whether
+// the file came out with all of them as `from` has them.
+bool takeAttributes(int fd, const struct stat& from, const QByteArray& path)
+{
+    struct stat own {};
+    if (::fstat(fd, &own) != 0)
+        return false;
+    if ((own.st_uid != from.st_uid || own.st_gid != from.st_gid) &&
+        ::fchown(fd, from.st_uid, from.st_gid) != 0 && own.st_gid != from.st_gid)
+        ::fchown(fd, uid_t(-1), from.st_gid);
+    const mode_t mode = from.st_mode & 07777;
+    ::fchmod(fd, mode);
+    bool same = false;
+    std::optional<Attributes> wanted = attributesOf(-1, path);
+    std::optional<Attributes> present = attributesOf(fd, {});
+    if (wanted && present) {
+        // A mark of a write in place belongs to the file it was made on.
+        wanted->erase(kPreviousContentAttribute);
+        present->erase(kPreviousContentAttribute);
+        same = true;
+        for (const auto& [name, value] : *wanted) {
+            const auto found = present->find(name);
+            if ((found == present->end() || found->second != value) &&
+                ::fsetxattr(fd, name.constData(), value.constData(), std::size_t(value.size()), 0) != 0)
+                same = false;
+        }
+        // Those the new file got on its own (a folder's default access list) go.
+        for (const auto& [name, value] : *present) {
+            if (!wanted->contains(name) && ::fremovexattr(fd, name.constData()) != 0)
+                same = false;
+        }
+    }
+    // A change of owner clears the set-id bits, and an access list sets the group's: once more.
+    ::fchmod(fd, mode);
+    return same && ::fstat(fd, &own) == 0 && own.st_uid == from.st_uid && own.st_gid == from.st_gid &&
+           (own.st_mode & 07777) == mode;
+}
+
+// Copies the first `size` bytes of the open file `from` over the start of `to`; the error
+// number, or 0.
+int copyBytes(int from, int to, qint64 size)
+{
+    QByteArray buffer(kBuffer, Qt::Uninitialized);
+    for (qint64 at = 0; at < size;) {
+        const ssize_t got = ::pread(from, buffer.data(), std::size_t(std::min(kBuffer, size - at)), at);
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got < 0)
+            return errno;
+        if (got == 0)
+            return EIO; // shorter than it was: something else cut it
+        for (ssize_t done = 0; done < got;) {
+            const ssize_t put = ::pwrite(to, buffer.constData() + done, std::size_t(got - done), at + done);
+            if (put < 0 && errno == EINTR)
+                continue;
+            if (put < 0)
+                return errno;
+            if (put == 0)
+                return ENOSPC;
+            done += put;
+        }
+        at += got;
+    }
+    return 0;
+}
+
+// The copy of old bytes that a write in place of the file open as `fd` (named `file`) keeps or
+// left: beside that name, or where the file's mark says; empty when there is none.
+QString leftCopy(int fd, const QString& file)
+{
+    const QString beside = previousContentFileName(file);
+    if (::access(localPath(beside).constData(), F_OK) == 0)
+        return beside;
+    char marked[PATH_MAX];
+    const ssize_t size = ::fgetxattr(fd, kPreviousContentAttribute, marked, sizeof marked);
+    if (size <= 0)
+        return {};
+    const QByteArray path(marked, size);
+    return ::access(path.constData(), F_OK) == 0 ? QFile::decodeName(path) : QString();
+}
+
+// Copies the old bytes of the file open as `fd` (described by `old`) to the name that
+// previousContentFileName gives it, whole and synced before the name appears: a reader who
+// finds the name finds them all. The copy has the file's group, mode and access list as far as
+// the user may give them, so that those who read the file read it. Throws IoError; the file is
+// not touched.
+void keepPreviousContent(const ReplacedFile& target, int fd, const struct stat& old, const QString& previous)
+{
+    QString temporary;
+    const Descriptor copy(createTemporary(previous, temporary));
+    if (copy.get() < 0)
+        throw target.error(writeFailureReason(errno));
+    takeAttributes(copy.get(), old, localPath(target.file()));
+    int error = copyBytes(fd, copy.get(), old.st_size);
+    if (error == 0 && ::fsync(copy.get()) != 0)
+        error = errno;
+    if (error == 0 && ::rename(localPath(temporary).constData(), localPath(previous).constData()) != 0)
+        error = errno;
+    if (error != 0) {
+        ::unlink(localPath(temporary).constData());
+        throw target.error(writeFailureReason(error));
+    }
+    if ((error = syncFolder(target.folder())) != 0) {
+        ::unlink(localPath(previous).constData());
+        throw target.error(writeFailureReason(error));
+    }
+}
+
+// Writes the first `size` bytes of the open file `source` (whole and synced) over the file of
+// `target` in place (see AtomicFileWriter). Throws IoError; the file then holds its old bytes,
+// or, when even they cannot be put back, its copy of them stays beside it for its readers.
+void overwriteInPlace(const ReplacedFile& target, int source, qint64 size)
+{
+    const Descriptor file(::open(localPath(target.file()).constData(), O_RDWR | O_CLOEXEC));
+    if (file.get() < 0)
+        throw target.error(writeFailureReason(errno));
+    // Its readers and its other writers in place, through any of its names, take turns.
+    if (!waitForLock(file.get(), FileLockKind::Exclusive))
+        throw target.error(QStringLiteral("Outro programa está usando o arquivo"));
+    struct stat old {};
+    if (::fstat(file.get(), &old) != 0)
+        throw target.error(writeFailureReason(errno));
+    // A copy that a writer stopped midway left (through this name or another) holds the last
+    // whole bytes, and stays the copy.
+    QString previous = leftCopy(file.get(), target.file());
+    const bool stale = !previous.isEmpty();
+    if (!stale) {
+        previous = previousContentFileName(target.file());
+        keepPreviousContent(target, file.get(), old, previous);
+    }
+    const QByteArray previousName = localPath(previous);
+    // The file itself names its copy, for its readers and writers through its other names.
+    const QByteArray absolute = localPath(QFileInfo(previous).absoluteFilePath());
+    if (::fsetxattr(file.get(), kPreviousContentAttribute, absolute.constData(), std::size_t(absolute.size()),
+                    0) == 0)
+        ::fsync(file.get());
+    const auto dropCopy = [&] {
+        ::unlink(previousName.constData());
+        syncFolder(QFileInfo(previous).absolutePath());
+        ::fremovexattr(file.get(), kPreviousContentAttribute);
+    };
+    int error = 0;
+    // The room for the longer bytes first, so that a full disk stops the write before it starts.
+    if (size > old.st_size && ::fallocate(file.get(), FALLOC_FL_KEEP_SIZE, 0, size) != 0 &&
+        errno != EOPNOTSUPP && errno != ENOSYS)
+        error = errno;
+    if (error != 0) {
+        if (!stale)
+            dropCopy();
+        throw target.error(writeFailureReason(error));
+    }
+    error = copyBytes(source, file.get(), size);
+    if (error == 0 && ::ftruncate(file.get(), size) != 0)
+        error = errno;
+    if (error == 0 && ::fsync(file.get()) != 0)
+        error = errno;
+    if (error != 0) {
+        const Descriptor copy(::open(previousName.constData(), O_RDONLY | O_CLOEXEC));
+        struct stat kept {};
+        if (copy.get() >= 0 && ::fstat(copy.get(), &kept) == 0 &&
+            copyBytes(copy.get(), file.get(), kept.st_size) == 0 &&
+            ::ftruncate(file.get(), kept.st_size) == 0 && ::fsync(file.get()) == 0)
+            dropCopy();
+        throw target.error(writeFailureReason(error));
+    }
+    dropCopy();
 }
 
 } // namespace
@@ -168,33 +475,22 @@ AtomicFileWriter::AtomicFileWriter(const QString& path) : m_target(path)
         throw m_target.error(writeFailureReason(error));
     // The temporary file lives beside the file it replaces, so the rename stays on one file
     // system. It is made with the usual permissions (the umask applies); a file that is
-    // replaced keeps its own.
+    // replaced lends it its own.
     const QFileInfo target(QFileInfo(file).absoluteFilePath());
-    for (int attempt = 0; m_fd < 0; ++attempt) {
-        if (attempt > 100)
-            throw m_target.error(writeFailureReason(EEXIST));
-        m_temporary = temporaryFileName(target.filePath(), QRandomGenerator::global()->generate64());
-        const QByteArray name = localPath(m_temporary);
-        m_fd = ::open(name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (m_fd < 0) {
-            if (errno == EEXIST)
-                continue;
-            const int error = errno;
-            m_temporary.clear();
-            throw m_target.error(writeFailureReason(error));
-        }
-        // The temporary file is held while the writer lives, so that a cleanup of the folder
-        // leaves it alone. A cleanup that looked at it before the lock was taken (and holds or
-        // removed it) costs this writer a new name.
-        if (lockOpenFile(m_fd, FileLockKind::Exclusive) == FileLockResult::Busy ||
-            !namesOpenFile(AT_FDCWD, name.constData(), m_fd)) {
-            ::close(m_fd);
-            m_fd = -1;
+    m_fd = createTemporary(target.filePath(), m_temporary);
+    if (m_fd < 0)
+        throw m_target.error(writeFailureReason(errno));
+    struct stat current {};
+    if (::stat(localPath(file).constData(), &current) == 0) {
+        if (S_ISREG(current.st_mode)) {
+            // Given whatever it may be given even when the file is written in place: the new
+            // bytes wait in it with the file's access, not the user's default.
+            const bool kept = takeAttributes(m_fd, current, localPath(file));
+            m_inPlace = !kept || current.st_nlink > 1;
+        } else if (::fchmod(m_fd, current.st_mode & 07777) != 0) {
+            fail(errno);
         }
     }
-    struct stat current {};
-    if (::stat(localPath(file).constData(), &current) == 0 && ::fchmod(m_fd, current.st_mode & 07777) != 0)
-        fail(errno);
     // Every write into a folder clears it of what killed writers left there; a folder that a
     // writer of many files holds was cleared when it was taken, and is not read again for each.
     if (!isFolderHeld(target.absolutePath()))
@@ -301,15 +597,29 @@ void AtomicFileWriter::commit()
     if (m_fd < 0)
         throw IoError(path(), QStringLiteral("Arquivo já gravado"));
     flushBuffer();
-    // The data must be on disk before the name points at it; each step's failure keeps the
-    // old file. The target may have been made read-only while it was being written.
+    // The data must be on disk before the name points at it, or before it goes over the file;
+    // each step's failure keeps the old file.
     if (::fsync(m_fd) != 0)
         fail(errno);
+    if (m_inPlace) {
+        try {
+            overwriteInPlace(m_target, m_fd, m_written);
+        } catch (const IoError&) {
+            discard();
+            throw;
+        }
+        discard();
+        return;
+    }
+    // The target may have been made read-only while it was being written.
     if (const int error = targetRefusal(m_target.file()))
         fail(error);
     if (::rename(localPath(m_temporary).constData(), localPath(m_target.file()).constData()) != 0)
         fail(errno);
     m_temporary.clear();
+    // The file is whole again: a copy of older bytes that a write in place stopped midway left
+    // beside it would hide it from its readers.
+    ::unlink(localPath(previousContentFileName(m_target.file())).constData());
     // Closed (and its lock released) only once the temporary name is gone, so that no cleanup
     // takes it for a killed writer's. The data reached the disk with the sync: the close has
     // nothing left to report.
@@ -345,6 +655,44 @@ bool isTemporaryFileName(const QString& fileName)
             return false;
     }
     return true;
+}
+
+QString previousContentFileName(const QString& file)
+{
+    return file + QStringLiteral(".anterior.tmp");
+}
+
+bool openForReading(QFile& file)
+{
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    QString named;
+    try {
+        named = ReplacedFile(file.fileName()).file();
+    } catch (const IoError&) {
+        return true; // its link was changed meanwhile; the file opened is read
+    }
+    // A writer in place holds the file until its bytes are whole again; once its copy of the
+    // old bytes is there, that copy is read at once. A copy without a writer is one a writer
+    // stopped midway left: the file may be cut, the copy is whole.
+    const auto end = std::chrono::steady_clock::now() + kFileTurnWait;
+    QString previous;
+    for (;;) {
+        const bool held = lockOpenFile(file.handle(), FileLockKind::Shared) != FileLockResult::Busy;
+        previous = leftCopy(file.handle(), named);
+        if (held || !previous.isEmpty() || std::chrono::steady_clock::now() >= end)
+            break;
+        std::this_thread::sleep_for(kPoll);
+    }
+    if (previous.isEmpty())
+        return true;
+    QFile copy(previous);
+    if (!copy.open(QIODevice::ReadOnly))
+        return true;
+    copy.close();
+    file.close();
+    file.setFileName(previous);
+    return file.open(QIODevice::ReadOnly);
 }
 
 int removeStaleTemporaryFiles(const QString& folder)

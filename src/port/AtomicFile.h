@@ -5,6 +5,8 @@
 #include <QByteArray>
 #include <QString>
 
+class QFile;
+
 namespace port {
 
 // The reason of a failed write as the user reads it: "Espaço insuficiente em disco",
@@ -54,12 +56,28 @@ private:
 // Every write and the sync are checked before the rename; on any failure the temporary file is
 // removed, the target stays as it was and IoError names the file and the cause
 // (writeFailureReason). Destroying the writer without commit() does the same. A path that is a
-// symbolic link writes the file the link points to (see ReplacedFile). A replaced file
-// keeps its permissions; a target the user may not write is refused ("Sem permissão de
-// gravação"), at the start and again before the rename. The temporary file is locked while the
-// writer lives (see removeStaleTemporaryFiles), and a new writer clears its folder of the
-// temporary files of writers that are no longer alive, unless a FolderLock holds the folder
-// (its holder cleared it when it took it). Not thread-safe.
+// symbolic link writes the file the link points to (see ReplacedFile). A target the user may
+// not write is refused ("Sem permissão de gravação"), at the start and again before the rename.
+// The temporary file is locked while the writer lives (see removeStaleTemporaryFiles), and a new
+// writer clears its folder of the temporary files of writers that are no longer alive, unless a
+// FolderLock holds the folder (its holder cleared it when it took it). Not thread-safe.
+//
+// A replaced file keeps what it has besides its bytes, as clerks who share it through a group
+// or an access list rely on: the temporary file is given its owner, group, mode and extended
+// attributes (its access list is one) before the rename. Where the temporary file cannot be
+// given all of them (the file belongs to another user, its group is not the user's, the system
+// keeps an attribute to itself), or the file has other names (hard links), which a rename would
+// leave with the old bytes, the file is written in place instead, and keeps its inode. That
+// write starts only once the new bytes are whole and synced in the temporary file; it takes an
+// exclusive lock on the file (waiting at most a few seconds for its readers and for another
+// writer in place, then refused: "Outro programa está usando o arquivo"), copies the old bytes
+// beside it under previousContentFileName (synced, and named only once whole), reserves the
+// room for the new bytes (a full disk refuses the write before it starts), writes them over
+// the old, cuts the file to their length, syncs it and then removes the copy. A write that fails
+// midway puts the old bytes back. A writer killed midway (or a crash) leaves the copy beside the
+// file: readers that open the file with openForReading read the copy instead, the next write in
+// place starts from it and a replacing write removes it, so a cut file is never read as whole.
+// A new file is always written to a temporary name and renamed.
 class AtomicFileWriter {
 public:
     explicit AtomicFileWriter(const QString& path);
@@ -87,6 +105,7 @@ private:
     QByteArray m_buffer;
     qint64 m_written = 0;   // bytes handed to the file so far
     qint64 m_writeBack = 0; // bytes whose write-back to disk has been started
+    bool m_inPlace = false;
 };
 
 // One-shot form.
@@ -97,6 +116,20 @@ void writeFileAtomic(const QString& path, const QByteArray& bytes);
 // process is killed leaves its temporary file behind.
 QString temporaryFileName(const QString& path, quint64 number);
 bool isTemporaryFileName(const QString& fileName);
+
+// The copy of a file's old bytes that a write in place keeps beside it until the file is whole
+// again: "<file's name>.anterior.tmp". Its presence means that the file may be cut.
+QString previousContentFileName(const QString& file);
+// The extended attribute by which a file being written in place names that copy (its absolute
+// path), for its readers and writers through its other names. A file system without user
+// attributes keeps none: the copy is then found beside the name written only.
+inline constexpr const char* kPreviousContentAttribute = "user.conteudo_anterior";
+
+// Opens `file` (its name set) for reading, as QFile::open does, where an AtomicFileWriter may be
+// writing it in place: it waits (a few seconds at most) for a writer in place to end, and opens
+// the copy of the old bytes instead when a writer is at work or was stopped midway (the name of
+// `file` is then the copy's). While the file stays open, a writer in place waits for it.
+bool openForReading(QFile& file);
 
 // Removes from `folder` (not its subfolders) the regular files named as AtomicFileWriter names
 // its temporary files that no live writer holds: those a killed writer left there. The

@@ -7,6 +7,7 @@
 
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <QFile>
@@ -101,39 +102,39 @@ QByteArray encode(const QString& text, IniForm form)
 // writes it whole again, so two processes writing one file at once (two windows of the program)
 // would each put back the file without the other's change. The turn is an exclusive lock on the
 // folder itself, which no rename replaces and which leaves no file behind, and ends with the
-// process. It waits for the writer before it, whose turn lasts one read and one write of a
-// small file, but never longer than `wait`: a holder that keeps the folder longer is another
-// program, or a stuck one, and the write is refused rather than freezing the window that
-// makes it. Where the folder cannot be opened or keeps no such locks (some network file
-// systems), the write goes without one.
+// process. A file with other names (hard links, perhaps in other folders) is written in place
+// and keeps its inode: its turn is also a lock on the file itself, which its writers through any
+// name take. It waits for the writer before it, whose turn lasts one read and one write of a
+// small file, but never longer than `wait`: a holder that keeps the folder or the file longer is
+// another program, or a stuck one, and the write is refused rather than freezing the window that
+// makes it. Where the folder or the file cannot be opened or keeps no such locks (some network
+// file systems), the write goes without that lock.
 class WriteTurn {
 public:
     WriteTurn(const QString& path, std::chrono::milliseconds wait)
     {
         const ReplacedFile file(path);
-        m_fd = ::open(QFile::encodeName(file.folder()).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
         const auto end = std::chrono::steady_clock::now() + wait;
-        while (m_fd >= 0 && ::flock(m_fd, LOCK_EX | LOCK_NB) != 0) {
-            if (errno == EINTR)
-                continue;
-            if (errno != EWOULDBLOCK) {
-                ::close(m_fd);
-                m_fd = -1;
-                break;
+        m_folder = take(
+            ::open(QFile::encodeName(file.folder()).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC), end);
+        if (m_folder == kBusy)
+            throw file.error(QStringLiteral("Outro programa está usando a pasta do arquivo"));
+        struct stat info {};
+        const QByteArray name = QFile::encodeName(file.file());
+        if (::stat(name.constData(), &info) == 0 && S_ISREG(info.st_mode) && info.st_nlink > 1) {
+            m_file = take(::open(name.constData(), O_RDONLY | O_CLOEXEC), end);
+            if (m_file == kBusy) {
+                ::close(m_folder);
+                throw file.error(QStringLiteral("Outro programa está usando o arquivo"));
             }
-            const auto left = end - std::chrono::steady_clock::now();
-            if (left <= std::chrono::steady_clock::duration::zero()) {
-                ::close(m_fd);
-                m_fd = -1;
-                throw file.error(QStringLiteral("Outro programa está usando a pasta do arquivo"));
-            }
-            std::this_thread::sleep_for(std::min<std::chrono::steady_clock::duration>(kPoll, left));
         }
     }
     ~WriteTurn()
     {
-        if (m_fd >= 0)
-            ::close(m_fd);
+        for (const int fd : {m_file, m_folder}) {
+            if (fd >= 0)
+                ::close(fd);
+        }
     }
     WriteTurn(const WriteTurn&) = delete;
     WriteTurn& operator=(const WriteTurn&) = delete;
@@ -141,8 +142,30 @@ public:
 private:
     // A turn of another writer is over in a few milliseconds.
     static constexpr std::chrono::milliseconds kPoll{10};
+    static constexpr int kBusy = -2;
 
-    int m_fd = -1;
+    // The exclusive lock on `fd` (closed unless it is held), waited for until `end`: fd when it
+    // is held, -1 when it cannot be had here, kBusy when another holder keeps it.
+    static int take(int fd, std::chrono::steady_clock::time_point end)
+    {
+        if (fd < 0)
+            return -1;
+        while (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+            if (errno == EINTR)
+                continue;
+            const bool busy = errno == EWOULDBLOCK;
+            const auto left = end - std::chrono::steady_clock::now();
+            if (!busy || left <= std::chrono::steady_clock::duration::zero()) {
+                ::close(fd);
+                return busy ? kBusy : -1;
+            }
+            std::this_thread::sleep_for(std::min<std::chrono::steady_clock::duration>(kPoll, left));
+        }
+        return fd;
+    }
+
+    int m_folder = -1;
+    int m_file = -1;
 };
 
 // The file as lines, re-read for every call: another IniFile object (or another program)
@@ -158,8 +181,9 @@ struct IniLines {
         const QFileInfo info(path);
         if (!info.exists() || info.isDir())
             return ini;
+        // Read as a write in place leaves it: never while it is being written, never cut.
         QFile file(path);
-        if (!file.open(QIODevice::ReadOnly)) {
+        if (!openForReading(file)) {
             if (!QFileInfo::exists(path))
                 return ini; // removed in the meantime
             throw IniError(path, file.error() == QFileDevice::PermissionsError

@@ -40,7 +40,11 @@ private:
 // ever), and the write is refused with IoError ("Outro programa está usando a pasta do
 // arquivo"), the file left as it was. A settings file that is a symbolic link is read and written
 // through the link, which stays (port::ReplacedFile); its writes take their turn in the folder of
-// the file the link points to.
+// the file the link points to. A file that several clerks share keeps its owner, group, mode and
+// access list, and one with other names (hard links) keeps them all (port::AtomicFileWriter); the
+// writes through its names in other folders take their turn on the file itself ("Outro programa
+// está usando o arquivo" past `turnWait`). Reads never take the bytes of a write in place midway
+// (port::openForReading).
 class IniFile {
 public:
     static constexpr std::chrono::milliseconds kTurnWait{5000};

@@ -6,6 +6,9 @@
 #include <optional>
 #include <vector>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QDir>
@@ -241,4 +244,45 @@ TEST(ArquivoSomenteLeitura, EveryWriterWritesTheFileALinkPointsToAndKeepsTheLink
         EXPECT_EQ(nomesNaPasta(compartilhada.path()), QStringList{c.arquivo});
     }
 }
+
+// A file of the court tables' folder with a second name in another installation's folder (a
+// hard link): every writer writes it in place, so both names hold the new bytes, the file keeps
+// its two names, and neither folder keeps a temporary file or a copy of the old bytes.
+TEST(ArquivoSomenteLeitura, EveryWriterWritesBothNamesOfAFileWithTwoNames)
+{
+    coretest::aplicacao();
+    for (const Gravacao& c : gravacoes()) {
+        SCOPED_TRACE(c.nome);
+        coretest::Instalacao instalacao;
+        const QString tabelas = prepararTabelas(instalacao, c);
+        const QString arquivo = tabelas + c.arquivo;
+        gravarAnterior(arquivo);
+        QTemporaryDir outraInstalacao;
+        const QString segundoNome = outraInstalacao.filePath(c.arquivo);
+        ASSERT_EQ(::link(QFile::encodeName(arquivo).constData(), QFile::encodeName(segundoNome).constData()),
+                  0);
+        const QByteArray antes = lerArquivo(arquivo);
+        const QStringList arquivos = nomesNaPasta(tabelas);
+
+        port::RecordingMessageService mensagens;
+        gravarComoOFuncionario(instalacao, c, false);
+
+        const QStringList textos = mensagens.texts();
+        ASSERT_EQ(textos.size(), c.sucesso.isEmpty() ? 0 : 1) << qPrintable(textos.join(u'|'));
+        if (!c.sucesso.isEmpty()) {
+            EXPECT_TRUE(textos.first().startsWith(c.sucesso)) << qPrintable(textos.first());
+        }
+        EXPECT_NE(lerArquivo(arquivo), antes);
+        EXPECT_EQ(lerArquivo(segundoNome), lerArquivo(arquivo));
+        struct stat primeiro {};
+        struct stat segundo {};
+        ASSERT_EQ(::stat(QFile::encodeName(arquivo).constData(), &primeiro), 0);
+        ASSERT_EQ(::stat(QFile::encodeName(segundoNome).constData(), &segundo), 0);
+        EXPECT_EQ(primeiro.st_ino, segundo.st_ino);
+        EXPECT_EQ(primeiro.st_nlink, 2u);
+        EXPECT_EQ(nomesNaPasta(tabelas), arquivos);
+        EXPECT_EQ(nomesNaPasta(outraInstalacao.path()), QStringList{c.arquivo});
+    }
+}
+
 } // namespace

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstring>
@@ -20,6 +21,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include "port/AtomicFile.h"
@@ -284,35 +286,70 @@ TEST_F(FilesTest, IniNotUnderstoodIsRefusedAndLeftAsItIs)
     }
 }
 
+// Whether `bytes` are a whole settings file of the writes below: every line one of theirs.
+bool wholeFile(const QByteArray& bytes)
+{
+    static const QRegularExpression line(
+        QStringLiteral("^(\\[VUVAD\\]|PASTA=/home/ana/saida/|(PRIMEIRO|SEGUNDO)(\\d+)=\\3)$"));
+    if (!bytes.endsWith("\r\n"))
+        return false;
+    const QList<QByteArray> lines = bytes.chopped(1).split('\n');
+    return std::all_of(lines.begin(), lines.end(), [](const QByteArray& text) {
+        return text.endsWith('\r') && line.match(QString::fromLatin1(text.chopped(1))).hasMatch();
+    });
+}
+
 // Two processes writing one settings file at once (two windows of the program) keep each
-// other's keys, and the file is whole at every moment between.
+// other's keys, and the file is whole at every moment between; so do two processes writing it
+// through its two names (a hard link in another installation's folder), which write it in place.
 TEST_F(FilesTest, IniWritesOfTwoProcessesAtOnceKeepEachOthersKeys)
 {
-    const QString arquivo = path("TCEMTPARAM.INI");
-    port::IniFile(arquivo).writeString("VUVAD", "PASTA", "/home/ana/saida/");
-    constexpr int kChaves = 150;
-    const auto escritor = [&arquivo](const char* prefixo) {
-        return [&arquivo, prefixo] {
-            port::IniFile ini(arquivo);
-            for (int i = 0; i < kChaves; ++i)
-                ini.writeInteger("VUVAD", QString::fromLatin1(prefixo) + QString::number(i), i);
-            return QStringLiteral("gravou");
-        };
+    struct Case {
+        const char* name;
+        bool twoNames;
     };
-    testsupport::ProcessoFilho primeiro(escritor("PRIMEIRO"));
-    testsupport::ProcessoFilho segundo(escritor("SEGUNDO"));
-    port::IniFile ini(arquivo);
-    for (int leitura = 0; leitura < 200; ++leitura)
-        ASSERT_EQ(ini.readString("VUVAD", "PASTA", ""), QStringLiteral("/home/ana/saida/"));
-    EXPECT_EQ(primeiro.pronto(), QStringLiteral("gravou"));
-    EXPECT_EQ(segundo.pronto(), QStringLiteral("gravou"));
-    const QStringList chaves = ini.readSection("VUVAD");
-    EXPECT_EQ(chaves.size(), 1 + 2 * kChaves);
-    for (const char* prefixo : {"PRIMEIRO", "SEGUNDO"})
-        for (int i = 0; i < kChaves; ++i)
-            EXPECT_EQ(ini.readInteger("VUVAD", QString::fromLatin1(prefixo) + QString::number(i), -1), i)
-                << prefixo << i;
-    EXPECT_EQ(QDir(m_dir.path()).entryList(QDir::Files), QStringList({"TCEMTPARAM.INI"}));
+    for (const Case c : {Case{"one name", false}, Case{"two names in two folders", true}}) {
+        SCOPED_TRACE(c.name);
+        const QString arquivo = path(QStringLiteral("%1/TCEMTPARAM.INI").arg(c.twoNames ? "a" : "um"));
+        const QString outroNome = c.twoNames ? path("b/TCEMTPARAM.INI") : arquivo;
+        ASSERT_TRUE(QDir(m_dir.path()).mkpath(QFileInfo(arquivo).dir().dirName()));
+        port::IniFile(arquivo).writeString("VUVAD", "PASTA", "/home/ana/saida/");
+        if (c.twoNames) {
+            ASSERT_TRUE(QDir(m_dir.path()).mkpath("b"));
+            ASSERT_EQ(
+                ::link(QFile::encodeName(arquivo).constData(), QFile::encodeName(outroNome).constData()), 0);
+        }
+        constexpr int kChaves = 150;
+        const auto escritor = [](const QString& nome, const char* prefixo) {
+            return [nome, prefixo] {
+                port::IniFile ini(nome);
+                for (int i = 0; i < kChaves; ++i)
+                    ini.writeInteger("VUVAD", QString::fromLatin1(prefixo) + QString::number(i), i);
+                return QStringLiteral("gravou");
+            };
+        };
+        testsupport::ProcessoFilho primeiro(escritor(arquivo, "PRIMEIRO"));
+        testsupport::ProcessoFilho segundo(escritor(outroNome, "SEGUNDO"));
+        port::IniFile ini(arquivo);
+        for (int leitura = 0; leitura < 200; ++leitura) {
+            ASSERT_EQ(ini.readString("VUVAD", "PASTA", ""), QStringLiteral("/home/ana/saida/"));
+            QFile file(outroNome);
+            ASSERT_TRUE(port::openForReading(file));
+            const QByteArray bytes = file.readAll();
+            ASSERT_TRUE(wholeFile(bytes)) << bytes.toStdString();
+        }
+        EXPECT_EQ(primeiro.pronto(), QStringLiteral("gravou"));
+        EXPECT_EQ(segundo.pronto(), QStringLiteral("gravou"));
+        const QStringList chaves = ini.readSection("VUVAD");
+        EXPECT_EQ(chaves.size(), 1 + 2 * kChaves);
+        for (const char* prefixo : {"PRIMEIRO", "SEGUNDO"})
+            for (int i = 0; i < kChaves; ++i)
+                EXPECT_EQ(ini.readInteger("VUVAD", QString::fromLatin1(prefixo) + QString::number(i), -1), i)
+                    << prefixo << i;
+        EXPECT_EQ(readAll(arquivo), readAll(outroNome));
+        for (const QString& nome : {arquivo, outroNome})
+            EXPECT_EQ(QFileInfo(nome).dir().entryList(QDir::Files), QStringList({"TCEMTPARAM.INI"}));
+    }
 }
 
 // Another process holding a folder as `flock` (util-linux) holds it: pronto() once it holds it,

@@ -3,11 +3,11 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 #include "core/BaseDados.h"
 #include "core/Funcoes.h"
 #include "core/TabelaTribunal.h"
+#include "port/AtomicFile.h"
 #include "port/Decimal.h"
 #include "registers/FrmRegistro.h"
 
@@ -84,11 +84,14 @@ bool copiarParaNotas(const QString& arquivo, const QString& pastaNotas, const QS
     const QByteArray bytes = entrada.readAll();
     if (entrada.error() != QFileDevice::NoError)
         return false;
-    // Written beside the target and renamed over it: the old copy stays until the new one is whole.
-    QSaveFile saida(destino);
-    if (!saida.open(QIODevice::WriteOnly) || saida.write(bytes) != bytes.size())
+    // Through the program's one writer: the old copy stays until the new one is whole, and a
+    // copy the clerks share keeps its group and access.
+    try {
+        port::writeFileAtomic(destino, bytes);
+    } catch (const port::IoError&) {
         return false;
-    return saida.commit();
+    }
+    return true;
 }
 
 bool anexarEmNotas(FrmRegistro& f, const PassoAnexar& passo, const QString& arquivo,

@@ -1,0 +1,334 @@
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <cstring>
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+#include <fcntl.h>
+#include <grp.h>
+#include <sys/stat.h>
+#include <sys/xattr.h>
+#include <unistd.h>
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTemporaryFile>
+
+#include "port/AtomicFile.h"
+#include "port/FileLock.h"
+#include "port/IniFile.h"
+#include "support/ProcessoFilho.h"
+
+namespace {
+
+// Clerks of one machine, by number: A owns the shared file, B belongs to its group
+// "prefeitura", C is given the file by an access list only.
+constexpr uid_t kClerkA = 60002;
+constexpr uid_t kClerkB = 60001;
+constexpr uid_t kClerkC = 60003;
+constexpr gid_t kPrefeitura = 60010;
+constexpr gid_t kOutro = 60020;
+
+const char* const kAccessList = "system.posix_acl_access";
+
+struct AclEntry {
+    std::uint16_t tag;
+    std::uint16_t perm;
+    std::uint32_t id;
+};
+
+// An access list as the system stores it: a version, then its entries in the order of their
+// tags (user, named users, group, named groups, mask, others).
+QByteArray accessList(const std::vector<AclEntry>& entries)
+{
+    QByteArray bytes;
+    const auto put = [&bytes](auto value) {
+        bytes.append(reinterpret_cast<const char*>(&value), sizeof value);
+    };
+    put(std::uint32_t(2));
+    for (const AclEntry& entry : entries) {
+        put(entry.tag);
+        put(entry.perm);
+        put(entry.id);
+    }
+    return bytes;
+}
+
+constexpr std::uint16_t kUserObj = 0x01, kGroupObj = 0x04, kGroup = 0x08, kMask = 0x10, kOther = 0x20;
+constexpr std::uint32_t kNoId = 0xFFFFFFFF;
+
+std::optional<QByteArray> attribute(const QString& path, const char* name)
+{
+    const QByteArray local = QFile::encodeName(path);
+    char value[4096];
+    const ssize_t size = ::getxattr(local.constData(), name, value, sizeof value);
+    if (size < 0)
+        return std::nullopt;
+    return QByteArray(value, size);
+}
+
+QByteArray readAll(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+struct stat statOf(const QString& path)
+{
+    struct stat info {};
+    EXPECT_EQ(::stat(QFile::encodeName(path).constData(), &info), 0) << path.toStdString();
+    return info;
+}
+
+// Runs `save` in a child process working as the clerk `uid`, of the group `gid` and the
+// supplementary `groups`; what it reports (the reason of a refusal, or empty).
+QString asClerk(uid_t uid, gid_t gid, std::vector<gid_t> groups, const std::function<void()>& save)
+{
+    testsupport::ProcessoFilho child([&] {
+        if (::setgroups(groups.size(), groups.data()) != 0 || ::setgid(gid) != 0 || ::setuid(uid) != 0)
+            return QStringLiteral("<não virou o usuário %1>").arg(uid);
+        save();
+        return QString();
+    });
+    return child.pronto();
+}
+
+// A folder for the tests on a file system that keeps access lists and user attributes: the
+// usual temporary folder, or else /var/tmp, on disk, where the usual one is a memory file
+// system of a kernel that keeps no user attributes there.
+QString folderKeepingAttributes()
+{
+    for (const QString& base : {QDir::tempPath(), QStringLiteral("/var/tmp")}) {
+        QTemporaryFile probe(base + QStringLiteral("/atributos-XXXXXX"));
+        if (probe.open() && ::fsetxattr(probe.handle(), "user.prova", "1", 1, 0) == 0)
+            return base;
+    }
+    return {};
+}
+
+class SharedFileWriteTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        const QString base = folderKeepingAttributes();
+        if (base.isEmpty())
+            GTEST_SKIP() << "neither " << QDir::tempPath().toStdString()
+                         << " nor /var/tmp keeps user attributes";
+        m_dir.emplace(base + QStringLiteral("/gravacao-compartilhada-XXXXXX"));
+        ASSERT_TRUE(m_dir->isValid());
+        // The clerks reach the folders below it.
+        ASSERT_EQ(::chmod(QFile::encodeName(m_dir->path()).constData(), 0755), 0);
+    }
+
+    // A folder shared by the group "prefeitura", without the set-group bit: a new file there
+    // gets its maker's own group.
+    QString sharedFolder(const QString& name)
+    {
+        const QString folder = m_dir->filePath(name);
+        const QByteArray local = QFile::encodeName(folder);
+        EXPECT_TRUE(QDir().mkpath(folder));
+        EXPECT_EQ(::chown(local.constData(), 0, kPrefeitura), 0);
+        EXPECT_EQ(::chmod(local.constData(), 0775), 0);
+        return folder;
+    }
+
+    std::optional<QTemporaryDir> m_dir;
+};
+
+// TCEMTPARAM.INI of clerk A, group "prefeitura", mode 0664, with an access list that lets the
+// group "outro" write it and an attribute of its own, in a folder the group "outro" may write.
+TEST_F(SharedFileWriteTest, ASharedFileSavedByAMemberOfItsGroupKeepsWhatItHadAndEveryClerkStillSaves)
+{
+    const QString folder = sharedFolder(QStringLiteral("prefeitura"));
+    const QString ini = folder + QStringLiteral("/TCEMTPARAM.INI");
+    const QByteArray local = QFile::encodeName(ini);
+    {
+        QFile file(ini);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("[TCE]\r\nVersao=1\r\n");
+    }
+    ASSERT_EQ(::chown(local.constData(), kClerkA, kPrefeitura), 0);
+    ASSERT_EQ(::chmod(local.constData(), 0664), 0);
+    const QByteArray list = accessList({{kUserObj, 6, kNoId},
+                                        {kGroupObj, 6, kNoId},
+                                        {kGroup, 6, kOutro},
+                                        {kMask, 6, kNoId},
+                                        {kOther, 4, kNoId}});
+    if (::setxattr(local.constData(), kAccessList, list.constData(), list.size(), 0) != 0 ||
+        ::setxattr(local.constData(), "user.prefeitura", "compartilhado", 13, 0) != 0)
+        GTEST_SKIP() << "the file system of " << folder.toStdString()
+                     << " keeps no access lists or user attributes: " << std::strerror(errno);
+    const QByteArray folderList = accessList({{kUserObj, 7, kNoId},
+                                              {kGroupObj, 7, kNoId},
+                                              {kGroup, 7, kOutro},
+                                              {kMask, 7, kNoId},
+                                              {kOther, 5, kNoId}});
+    ASSERT_EQ(::setxattr(QFile::encodeName(folder).constData(), kAccessList, folderList.constData(),
+                         folderList.size(), 0),
+              0);
+    const std::optional<QByteArray> listBefore = attribute(ini, kAccessList);
+    ASSERT_TRUE(listBefore);
+
+    const auto save = [&ini](const char* value) {
+        return [&ini, value] {
+            port::IniFile(ini).writeString(QStringLiteral("TCE"), QStringLiteral("Versao"),
+                                           QString::fromLatin1(value));
+        };
+    };
+    struct Clerk {
+        const char* name;
+        uid_t uid;
+        gid_t gid;
+        std::vector<gid_t> groups;
+        const char* value;
+    };
+    const Clerk clerks[] = {
+        {"B, of the group", kClerkB, kClerkB, {kPrefeitura}, "2"},
+        {"A, the owner", kClerkA, kClerkA, {kPrefeitura}, "3"},
+        {"C, through the access list", kClerkC, kClerkC, {kOutro}, "4"},
+        {"B again", kClerkB, kClerkB, {kPrefeitura}, "5"},
+    };
+    for (const Clerk& clerk : clerks) {
+        SCOPED_TRACE(clerk.name);
+        EXPECT_EQ(asClerk(clerk.uid, clerk.gid, clerk.groups, save(clerk.value)), QString());
+        EXPECT_EQ(readAll(ini), QByteArray("[TCE]\r\nVersao=") + clerk.value + "\r\n");
+        const struct stat info = statOf(ini);
+        EXPECT_EQ(info.st_uid, kClerkA);
+        EXPECT_EQ(info.st_gid, kPrefeitura);
+        EXPECT_EQ(info.st_mode & 07777, 0664u);
+        EXPECT_EQ(attribute(ini, kAccessList), listBefore);
+        EXPECT_EQ(attribute(ini, "user.prefeitura"), QByteArray("compartilhado"));
+        EXPECT_EQ(QDir(folder).entryList(QDir::Files), QStringList({"TCEMTPARAM.INI"}));
+    }
+}
+
+// Whoever may give the file all it has (its owner, through its group; the superuser) replaces
+// it as every output file is replaced: a new file renamed over it.
+TEST_F(SharedFileWriteTest, AFileTheSaverMayGiveAllItHasIsReplacedWithANewFile)
+{
+    const QString folder = sharedFolder(QStringLiteral("prefeitura"));
+    const QString target = folder + QStringLiteral("/LEI.XML");
+    const QByteArray local = QFile::encodeName(target);
+    struct Case {
+        const char* name;
+        uid_t owner;
+        uid_t saver;
+        mode_t mode;
+    };
+    const Case cases[] = {
+        {"the owner, of the file's group", kClerkA, kClerkA, 0660},
+        {"the owner, a set-group file", kClerkA, kClerkA, 02664},
+        {"the superuser, another's file", kClerkA, 0, 0640},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        port::writeFileAtomic(target, "velho");
+        ASSERT_EQ(::chown(local.constData(), c.owner, kPrefeitura), 0);
+        ASSERT_EQ(::chmod(local.constData(), c.mode), 0);
+        const ino_t before = statOf(target).st_ino;
+        const auto write = [&target] { port::writeFileAtomic(target, "novo"); };
+        if (c.saver == 0)
+            write();
+        else
+            EXPECT_EQ(asClerk(c.saver, c.saver, {kPrefeitura}, write), QString());
+        EXPECT_EQ(readAll(target), QByteArray("novo"));
+        const struct stat after = statOf(target);
+        EXPECT_NE(after.st_ino, before);
+        EXPECT_EQ(after.st_uid, c.owner);
+        EXPECT_EQ(after.st_gid, kPrefeitura);
+        EXPECT_EQ(after.st_mode & 07777, c.mode);
+        EXPECT_EQ(QDir(folder).entryList(QDir::Files), QStringList({"LEI.XML"}));
+    }
+}
+
+// TCEMTPARAM.INI with a second name in another installation's folder.
+TEST_F(SharedFileWriteTest, AFileWithTwoNamesHoldsTheNewBytesUnderBoth)
+{
+    const QString first = m_dir->filePath(QStringLiteral("instalacao1/TCEMTPARAM.INI"));
+    const QString second = m_dir->filePath(QStringLiteral("instalacao2/TCEMTPARAM.INI"));
+    ASSERT_TRUE(QDir(m_dir->path()).mkpath(QStringLiteral("instalacao1")));
+    ASSERT_TRUE(QDir(m_dir->path()).mkpath(QStringLiteral("instalacao2")));
+    port::writeFileAtomic(first, "[TCE]\r\nVersao=1\r\n");
+    ASSERT_EQ(::link(QFile::encodeName(first).constData(), QFile::encodeName(second).constData()), 0);
+    const ino_t inode = statOf(first).st_ino;
+
+    port::IniFile(first).writeString(QStringLiteral("TCE"), QStringLiteral("Versao"), QStringLiteral("2"));
+    EXPECT_EQ(port::IniFile(second).readString(QStringLiteral("TCE"), QStringLiteral("Versao"), {}), "2");
+    // Through the other name, longer and then shorter than it was.
+    port::IniFile(second).writeString(QStringLiteral("TCE"), QStringLiteral("Pasta"),
+                                      QStringLiteral("/dados/2024"));
+    EXPECT_EQ(readAll(first), QByteArray("[TCE]\r\nVersao=2\r\nPasta=/dados/2024\r\n"));
+    port::writeFileAtomic(first, "curto");
+    EXPECT_EQ(readAll(second), QByteArray("curto"));
+
+    for (const QString& name : {first, second}) {
+        const struct stat info = statOf(name);
+        EXPECT_EQ(info.st_ino, inode);
+        EXPECT_EQ(info.st_nlink, 2u);
+        EXPECT_EQ(QFileInfo(name).dir().entryList(QDir::Files), QStringList({"TCEMTPARAM.INI"}));
+    }
+}
+
+// A write in place stopped midway (the process killed, the machine off) leaves the file cut and
+// the copy of its old bytes beside it: the file is read from the copy until a write makes it
+// whole, and no reader ever takes the cut bytes for the file's.
+TEST_F(SharedFileWriteTest, AFileCutByAStoppedWriteInPlaceIsReadFromItsCopyUntilAWriteMakesItWhole)
+{
+    const QString ini = m_dir->filePath(QStringLiteral("TCEMTPARAM.INI"));
+    const QString other = m_dir->filePath(QStringLiteral("OUTRO.INI"));
+    const QString copy = port::previousContentFileName(ini);
+    EXPECT_EQ(copy, ini + QStringLiteral(".anterior.tmp"));
+    port::writeFileAtomic(ini, "[TCE]\r\nVersao=1\r\nPasta=/dados\r\n");
+    ASSERT_EQ(::link(QFile::encodeName(ini).constData(), QFile::encodeName(other).constData()), 0);
+    const auto versao = [&ini] {
+        return port::IniFile(ini).readString(QStringLiteral("TCE"), QStringLiteral("Pasta"),
+                                             QStringLiteral("?"));
+    };
+
+    // A writer at work: it holds the file and has its copy beside it while the bytes are cut.
+    {
+        testsupport::ProcessoFilho writer([&] {
+            // The descriptor and its lock stay until the child ends.
+            const int fd = ::open(QFile::encodeName(ini).constData(), O_RDWR);
+            if (fd < 0 || port::lockOpenFile(fd, port::FileLockKind::Exclusive) != port::FileLockResult::Held)
+                return QStringLiteral("<sem a trava>");
+            port::writeFileAtomic(copy, readAll(ini));
+            const QByteArray mark = QFile::encodeName(copy);
+            if (::fsetxattr(fd, port::kPreviousContentAttribute, mark.constData(), mark.size(), 0) != 0)
+                return QStringLiteral("<sem atributos: %1>")
+                    .arg(QString::fromLocal8Bit(std::strerror(errno)));
+            const QByteArray cut = "[TCE]\r\nVersao=2\r\nPas";
+            if (::pwrite(fd, cut.constData(), cut.size(), 0) != cut.size() ||
+                ::ftruncate(fd, cut.size()) != 0)
+                return QStringLiteral("<não cortou>");
+            return QString();
+        });
+        const QString ready = writer.pronto();
+        if (ready.startsWith(QStringLiteral("<sem atributos")))
+            GTEST_SKIP() << "the file system of " << m_dir->path().toStdString()
+                         << " keeps no user attributes: " << ready.toStdString();
+        ASSERT_EQ(ready, QString());
+        EXPECT_EQ(versao(), "/dados");
+        // ... and then killed: nobody holds the file, the copy stays.
+        writer.matar();
+    }
+    EXPECT_EQ(versao(), "/dados");
+    EXPECT_TRUE(QFile::exists(copy));
+
+    // The next write in place starts from the copy, and removes it once the file is whole.
+    port::IniFile(other).writeString(QStringLiteral("TCE"), QStringLiteral("Versao"), QStringLiteral("3"));
+    EXPECT_FALSE(QFile::exists(copy));
+    EXPECT_EQ(readAll(ini), QByteArray("[TCE]\r\nVersao=3\r\nPasta=/dados\r\n"));
+
+    // A replacing write removes a copy left behind too.
+    ASSERT_EQ(::unlink(QFile::encodeName(other).constData()), 0);
+    port::writeFileAtomic(copy, "[TCE]\r\nPasta=/velha\r\n");
+    port::writeFileAtomic(ini, "[TCE]\r\nPasta=/nova\r\n");
+    EXPECT_FALSE(QFile::exists(copy));
+    EXPECT_EQ(versao(), "/nova");
+}
+
+} // namespace
