@@ -215,7 +215,7 @@ TEST_F(ColagemRegistros, ACharacterTheDatabaseLacksRefusesTheSaveNamingTheFieldA
          QStringLiteral("SELECT COMPLEMENTO FROM VUVAD_RESP")},
         {"a Turkish letter into the memo", &kAnexoXLII, "MOTIVO",
          QStringLiteral("FALTOU O EXTRATO DO BANCO\nDE\u015F"),
-         QStringLiteral("O Campo \"Motivo Ausência\" contém o caractere \"\u015F\" (U+015F) na posição 29") +
+         QStringLiteral("O Campo \"Motivo Ausência\" contém o caractere \"\u015F\" (U+015F) na linha 2, posição 3") +
              resto,
          QStringLiteral("SEM EXTRATO"), QStringLiteral("SEM EXTRATO"),
          QStringLiteral("SELECT CAST(MOTIVO AS VARCHAR(200)) FROM VUVAD_ANX_XLII")},
@@ -265,7 +265,7 @@ TEST_F(ColagemRegistros, TheSignatoriesWindowRefusesACharacterItsFileCannotHoldA
     f.BtnConfirmaClick();
     EXPECT_EQ(m_mensagens.texts(),
               QStringList{QStringLiteral(
-                  "O Campo \"Nome\" contém o caractere \"\u015E\" (U+015E) na posição 9, que o "
+                  "O Campo \"Nome da Assinatura do Centro\" contém o caractere \"\u015E\" (U+015E) na posição 9, que o "
                   "banco de dados não aceita!!\rApague-o ou troque-o e confirme novamente.")});
     QFile arquivo(m_dm->arquivoAssinaturas());
     ASSERT_TRUE(arquivo.open(QIODevice::ReadOnly));
