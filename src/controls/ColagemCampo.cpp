@@ -152,7 +152,8 @@ private:
             colarNoCampo(*e, texto);
             return true;
         }
-        const std::optional<QString> colavel = textoColavel(textoComposto(texto), qobject_cast<QPlainTextEdit*>(&m_campo));
+        const std::optional<QString> colavel =
+            textoColavel(textoComposto(texto), qobject_cast<QPlainTextEdit*>(&m_campo));
         if (!colavel) {
             evento->ignore();
             port::MessageService::current().beep();
@@ -325,12 +326,16 @@ QString descreverCaractere(char32_t codigo)
 
 port::Message recusaCaractere(const QString& rotulo, const port::CharNotInWin1252& caractere)
 {
-    const QString onde = caractere.line > 0 ? QStringLiteral("na linha %1, posição %2").arg(caractere.line).arg(caractere.position)
-                                            : QStringLiteral("na posição %1").arg(caractere.position);
+    const QString onde =
+        caractere.line > 0
+            ? QStringLiteral("na linha %1, posição %2").arg(caractere.line).arg(caractere.position)
+            : QStringLiteral("na posição %1").arg(caractere.position);
     // A control character the code page holds is refused by a one-line field, not by the database.
-    const bool controle = caractere.line == 0 && QChar::category(caractere.codePoint) == QChar::Other_Control &&
+    const bool controle = caractere.line == 0 &&
+                          QChar::category(caractere.codePoint) == QChar::Other_Control &&
                           port::charToWin1252(caractere.codePoint) >= 0;
-    const QString quem = controle ? QStringLiteral("um campo de uma linha") : QStringLiteral("o banco de dados");
+    const QString quem =
+        controle ? QStringLiteral("um campo de uma linha") : QStringLiteral("o banco de dados");
     return port::Message::of(QStringLiteral("Atenção"),
                              QStringLiteral("O Campo \"%1\" contém o caractere %2 %3, que %4 não aceita!!\r"
                                             "Apague-o ou troque-o e confirme novamente.")

@@ -88,7 +88,8 @@ std::optional<QDate> readPastedDate(QStringView text, int overCentury, const QDa
         QStringLiteral("^([0-9]{1,2})([/.-])([0-9]{1,2})\\2([0-9]{4}|[0-9]{2})(?:[ T]+(.+))?$"));
     static const QRegularExpression kYearFirst(
         QStringLiteral("^([0-9]{4})([/.-])([0-9]{1,2})\\2([0-9]{1,2})(?:[ T]+(.+))?$"));
-    static const QRegularExpression kTime(QStringLiteral("^[0-9]{1,2}:[0-9]{2}(?::[0-9]{2}(?:[.,][0-9]{1,3})?)?$"));
+    static const QRegularExpression kTime(
+        QStringLiteral("^[0-9]{1,2}:[0-9]{2}(?::[0-9]{2}(?:[.,][0-9]{1,3})?)?$"));
     const QString trimmed = text.trimmed().toString();
     int day = 0;
     int month = 0;
@@ -111,13 +112,16 @@ std::optional<QDate> readPastedDate(QStringView text, int overCentury, const QDa
         if (!kTime.match(time).hasMatch())
             return std::nullopt;
         const QStringList parts = time.split(u':');
-        if (parts.at(0).toInt() > 23 || parts.at(1).toInt() > 59 || (parts.size() > 2 && parts.at(2).toDouble() >= 60))
+        if (parts.at(0).toInt() > 23 || parts.at(1).toInt() > 59 ||
+            (parts.size() > 2 && parts.at(2).toDouble() >= 60))
             return std::nullopt;
     }
     // A two-digit year as typed into the date edits.
-    const QString full = formatStrDate(
-        QStringLiteral("%1/%2/%3").arg(day, 2, 10, QLatin1Char('0')).arg(month, 2, 10, QLatin1Char('0')).arg(year),
-        overCentury, today);
+    const QString full = formatStrDate(QStringLiteral("%1/%2/%3")
+                                           .arg(day, 2, 10, QLatin1Char('0'))
+                                           .arg(month, 2, 10, QLatin1Char('0'))
+                                           .arg(year),
+                                       overCentury, today);
     const QDate date = dateInStr(full);
     if (!date.isValid())
         return std::nullopt;

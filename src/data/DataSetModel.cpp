@@ -208,7 +208,8 @@ bool DataSetModel::setData(const QModelIndex& index, const QVariant& value, int 
             // character the code page lacks is refused here rather than stored as '?' by the
             // field, and so is a line end or a tab, which a cell of one line never holds.
             valor = value.toString().normalized(QString::NormalizationForm_C);
-            if (const std::optional<port::CharNotInWin1252> c = port::firstCharNotStorable(valor.toString(), false))
+            if (const std::optional<port::CharNotInWin1252> c =
+                    port::firstCharNotStorable(valor.toString(), false))
                 throw DataSetError::charNotInCodePage(def.name, c->codePoint, c->position);
         }
         const bool digitado = valor.typeId() == QMetaType::QString && ehValor(def.type);
