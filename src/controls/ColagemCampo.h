@@ -48,8 +48,8 @@ void regrarColagem(QLineEdit& edicao);
 // The same on an edit that takes a date without a date mask (a grid's date cell).
 void regrarColagemDeData(QLineEdit& edicao);
 void regrarColagem(QPlainTextEdit& memo);
-// The same on every line edit and memo of a window (the number and date edits of this library
-// paste through the rule on their own).
+// The same on every line edit and memo of a window (the number edit of this library pastes
+// through its own number rules, the date edits have the rule from their construction).
 void regrarColagens(QWidget& janela);
 
 // The "Colar" of an edit's standard context menu, or null. Found by its name where the toolkit
