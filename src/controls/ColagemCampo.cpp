@@ -40,13 +40,14 @@ bool fimDeLinha(QChar c)
     return c == u'\n' || c == u'\r';
 }
 
-// A date entry: the date edits, an edit marked so, an edit whose mask is a date's
-// ("99/99/9999", "!99/99/9999;1;_", "00/00/00;_").
+// What an edit's input mask shows: "00/00/0000" for "99/99/9999;_".
 QString mascaraMostrada(const QLineEdit& e)
 {
     return textoDaMascara(formatoDaMascara(e.inputMask()));
 }
 
+// A date entry: the date edits, an edit marked so, an edit whose mask is a date's
+// ("99/99/9999", "!99/99/9999;1;_", "00/00/00;_").
 bool campoDeData(const QLineEdit& e)
 {
     if (qobject_cast<const EvDateEditBase*>(&e) || e.property(kCampoDeData).toBool())
