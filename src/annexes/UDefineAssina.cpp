@@ -98,6 +98,11 @@ TFDefineAssina::TFDefineAssina(core::TDM& dm, QWidget* parent) : QDialog(parent)
         b.nome = edicaoMaiuscula(painel, QStringLiteral("EdtNome") + b.posicao, kLarguraNomeCargo);
         b.cargo = edicaoMaiuscula(painel, QStringLiteral("EdtCargo") + b.posicao, kLarguraNomeCargo);
         b.cpf = edicaoMaiuscula(painel, QStringLiteral("EdtCpf") + b.posicao, kLarguraCpf);
+        // Three blocks show the same labels: each field is named with its block in messages.
+        const QString lado = QString::fromUtf8(cabecalhos[i]);
+        b.nome->setAccessibleName(QStringLiteral("Nome da ") + lado);
+        b.cargo->setAccessibleName(QStringLiteral("Cargo da ") + lado);
+        b.cpf->setAccessibleName(QStringLiteral("CPF da ") + lado);
         form->addRow(QStringLiteral("Nome:"), b.nome);
         form->addRow(QStringLiteral("Cargo:"), b.cargo);
         form->addRow(QStringLiteral("CPF:"), b.cpf);

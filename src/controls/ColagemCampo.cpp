@@ -1,9 +1,12 @@
 #include "controls/ColagemCampo.h"
 
+#include <algorithm>
+
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
 #include <QContextMenuEvent>
+#include <QDate>
 #include <QDropEvent>
 #include <QKeyEvent>
 #include <QLabel>
@@ -14,6 +17,7 @@
 #include <QPlainTextEdit>
 #include <QPointer>
 
+#include "controls/DateRules.h"
 #include "controls/EDBNum.h"
 #include "controls/EDateEd.h"
 #include "controls/EntradaCampo.h"
@@ -23,6 +27,8 @@ namespace controls {
 namespace {
 
 constexpr const char* kRegraColagem = "RegraColagem";
+// An edit without a date mask that takes a date.
+constexpr const char* kCampoDeData = "CampoDeData";
 
 bool controle(QChar c)
 {
@@ -32,6 +38,42 @@ bool controle(QChar c)
 bool fimDeLinha(QChar c)
 {
     return c == u'\n' || c == u'\r';
+}
+
+// What an edit's input mask shows: "00/00/0000" for "99/99/9999;_".
+QString mascaraMostrada(const QLineEdit& e)
+{
+    return textoDaMascara(formatoDaMascara(e.inputMask()));
+}
+
+// A date entry: the date edits, an edit marked so, an edit whose mask is a date's
+// ("99/99/9999", "!99/99/9999;1;_", "00/00/00;_").
+bool campoDeData(const QLineEdit& e)
+{
+    if (qobject_cast<const EvDateEditBase*>(&e) || e.property(kCampoDeData).toBool())
+        return true;
+    const QString mascara = mascaraMostrada(e);
+    return mascara == QStringLiteral("00/00/0000") || mascara == QStringLiteral("00/00/00");
+}
+
+// A date pasted into a date entry: written whole in the entry's form (true), or refused with a
+// beep (false). Digits alone are no whole date: they go in as if typed (nothing).
+std::optional<bool> colarData(QLineEdit& e, const QString& texto)
+{
+    const QString t = texto.trimmed();
+    if (std::all_of(t.begin(), t.end(), [](QChar c) { return c >= u'0' && c <= u'9'; }))
+        return std::nullopt;
+    const auto* edicao = qobject_cast<const EvDateEditBase*>(&e);
+    const std::optional<QDate> data =
+        readPastedDate(t, edicao ? edicao->overCentury() : 0, QDate::currentDate());
+    if (!data) {
+        port::MessageService::current().beep();
+        return false;
+    }
+    const bool seculo = edicao ? edicao->century() : mascaraMostrada(e) != QStringLiteral("00/00/00");
+    e.selectAll();
+    e.insert(formatDate(*data, seculo, u'/'));
+    return true;
 }
 
 // Every paste of one edit (a line edit, or a memo and its viewport) goes through the rule.
@@ -92,12 +134,7 @@ private:
             menu = m->createStandardContextMenu(m->viewport()->mapFromGlobal(evento->globalPos()));
         if (!menu)
             return;
-        for (QAction* acao : menu->actions())
-            if (acao->objectName() == QStringLiteral("edit-paste")) {
-                disconnect(acao, &QAction::triggered, nullptr, nullptr);
-                connect(acao, &QAction::triggered, this,
-                        [this] { colarNoCampo(m_campo, QGuiApplication::clipboard()->text()); });
-            }
+        desviarColar(*menu, *this, [this] { colarNoCampo(m_campo, QGuiApplication::clipboard()->text()); });
         menu->setAttribute(Qt::WA_DeleteOnClose);
         menu->popup(evento->globalPos());
     }
@@ -110,7 +147,14 @@ private:
         if (!dados || !dados->hasText())
             return false;
         const QString texto = dados->text();
-        const std::optional<QString> colavel = textoColavel(texto, qobject_cast<QPlainTextEdit*>(&m_campo));
+        if (auto* e = qobject_cast<QLineEdit*>(&m_campo); e && campoDeData(*e)) {
+            // A date dropped is a date pasted, over the whole field.
+            evento->acceptProposedAction();
+            colarNoCampo(*e, texto);
+            return true;
+        }
+        const std::optional<QString> colavel =
+            textoColavel(textoComposto(texto), qobject_cast<QPlainTextEdit*>(&m_campo));
         if (!colavel) {
             evento->ignore();
             port::MessageService::current().beep();
@@ -158,7 +202,7 @@ bool colarNoCampo(QWidget& campo, const QString& colado)
     if (colado.isEmpty())
         return false;
     const bool memo = qobject_cast<QPlainTextEdit*>(&campo) != nullptr;
-    const std::optional<QString> texto = textoColavel(colado, memo);
+    const std::optional<QString> texto = textoColavel(textoComposto(colado), memo);
     if (!texto || texto->isEmpty()) {
         port::MessageService::current().beep();
         return false;
@@ -170,6 +214,9 @@ bool colarNoCampo(QWidget& campo, const QString& colado)
     auto* e = qobject_cast<QLineEdit*>(&campo);
     if (!e)
         return false;
+    if (campoDeData(*e))
+        if (const std::optional<bool> data = colarData(*e, *texto))
+            return *data;
     // The edit's rules judge the whole paste; one it refuses whole beeps, once the edit has
     // done what follows a refusal (a paste cut at a text's width goes in with its warning).
     bool recusado = false;
@@ -199,6 +246,12 @@ void regrarColagem(QLineEdit& edicao)
     edicao.installEventFilter(new RegraColagem(edicao));
 }
 
+void regrarColagemDeData(QLineEdit& edicao)
+{
+    edicao.setProperty(kCampoDeData, true);
+    regrarColagem(edicao);
+}
+
 void regrarColagem(QPlainTextEdit& memo)
 {
     if (memo.findChild<QObject*>(QString::fromLatin1(kRegraColagem), Qt::FindDirectChildrenOnly))
@@ -212,15 +265,56 @@ void regrarColagem(QPlainTextEdit& memo)
 void regrarColagens(QWidget& janela)
 {
     for (QLineEdit* e : janela.findChildren<QLineEdit*>())
-        if (!qobject_cast<TEvDBNumEdit*>(e) && !qobject_cast<EvDateEditBase*>(e))
+        if (!qobject_cast<TEvDBNumEdit*>(e))
             regrarColagem(*e);
     for (QPlainTextEdit* m : janela.findChildren<QPlainTextEdit*>())
         regrarColagem(*m);
 }
 
+QAction* acaoDeColar(const QMenu& menu)
+{
+    // Its text as the toolkit writes it: the label, a tab and the shortcut ("C&olar\tCtrl+V").
+    QStringList atalhos;
+    for (const QKeySequence& k : QKeySequence::keyBindings(QKeySequence::Paste))
+        atalhos << k.toString(QKeySequence::NativeText);
+    const auto rotulo = [](const QString& t) { return t.section(u'\t', 0, 0).remove(u'&').trimmed(); };
+    const QStringList rotulos{rotulo(QCoreApplication::translate("QLineEdit", "&Paste")),
+                              rotulo(QCoreApplication::translate("QWidgetTextControl", "&Paste"))};
+    for (QAction* acao : menu.actions()) {
+        if (acao->isSeparator() || acao->menu())
+            continue;
+        const QString texto = acao->text();
+        if (acao->objectName() == QStringLiteral("edit-paste") ||
+            (texto.contains(u'\t') && atalhos.contains(texto.section(u'\t', 1))) ||
+            acao->shortcut().matches(QKeySequence(QKeySequence::Paste)) == QKeySequence::ExactMatch ||
+            rotulos.contains(rotulo(texto)))
+            return acao;
+    }
+    return nullptr;
+}
+
+void desviarColar(QMenu& menu, QObject& dono, const std::function<void()>& colar)
+{
+    QAction* acao = acaoDeColar(menu);
+    if (!acao)
+        return;
+    QObject::disconnect(acao, &QAction::triggered, nullptr, nullptr);
+    QObject::connect(acao, &QAction::triggered, &dono, [colar] { colar(); });
+}
+
+QString textoComposto(const QString& texto)
+{
+    return texto.normalized(QString::NormalizationForm_C);
+}
+
 QString descreverCaractere(char32_t codigo)
 {
     const QString numero = QStringLiteral("U+%1").arg(uint(codigo), 4, 16, QLatin1Char('0')).toUpper();
+    // The controls a copy brings, by name: they do not show.
+    if (codigo == u'\t')
+        return numero + QStringLiteral(" (tabulação)");
+    if (codigo == u'\n' || codigo == u'\r')
+        return numero + QStringLiteral(" (quebra de linha)");
     // Spaces, marks of formatting and controls do not show: their code alone.
     const QChar::Category categoria = QChar::category(codigo);
     const bool mostra = QChar::isPrint(codigo) && categoria != QChar::Separator_Space &&
@@ -233,35 +327,53 @@ QString descreverCaractere(char32_t codigo)
 
 port::Message recusaCaractere(const QString& rotulo, const port::CharNotInWin1252& caractere)
 {
-    return port::Message::of(
-        QStringLiteral("Atenção"),
-        QStringLiteral("O Campo \"%1\" contém o caractere %2 na posição %3, que o banco "
-                       "de dados não aceita!!\rApague-o ou troque-o e confirme novamente.")
-            .arg(rotulo, descreverCaractere(caractere.codePoint))
-            .arg(caractere.position),
-        port::MsgIcon::Warning);
+    const QString onde =
+        caractere.line > 0
+            ? QStringLiteral("na linha %1, posição %2").arg(caractere.line).arg(caractere.position)
+            : QStringLiteral("na posição %1").arg(caractere.position);
+    // A control character the code page holds is refused by a one-line field, not by the database.
+    const bool controle = caractere.line == 0 &&
+                          QChar::category(caractere.codePoint) == QChar::Other_Control &&
+                          port::charToWin1252(caractere.codePoint) >= 0;
+    const QString quem =
+        controle ? QStringLiteral("um campo de uma linha") : QStringLiteral("o banco de dados");
+    return port::Message::of(QStringLiteral("Atenção"),
+                             QStringLiteral("O Campo \"%1\" contém o caractere %2 %3, que %4 não aceita!!\r"
+                                            "Apague-o ou troque-o e confirme novamente.")
+                                 .arg(rotulo, descreverCaractere(caractere.codePoint), onde, quem),
+                             port::MsgIcon::Warning);
 }
 
 bool conferirCaracteres(QWidget& janela)
 {
     const QList<QLabel*> rotulos = janela.findChildren<QLabel*>();
+    // A field's own name first: a window may show one label ("Nome") beside several fields.
     auto nome = [&rotulos](QWidget& campo) {
+        if (!campo.accessibleName().isEmpty())
+            return campo.accessibleName();
         for (QLabel* r : rotulos)
             if (r->buddy() == &campo)
                 return r->text().remove(u'&').remove(u':').trimmed();
-        return campo.accessibleName().isEmpty() ? campo.objectName() : campo.accessibleName();
+        return campo.objectName();
     };
     for (QWidget* w : janela.findChildren<QWidget*>()) {
-        QString texto;
-        if (auto* e = qobject_cast<QLineEdit*>(w); e && !e->isReadOnly())
-            texto = e->text();
-        else if (auto* m = qobject_cast<QPlainTextEdit*>(w); m && !m->isReadOnly())
-            texto = m->toPlainText();
-        else
-            continue;
         if (!w->isEnabled())
             continue;
-        if (const std::optional<port::CharNotInWin1252> c = port::firstCharNotInWin1252(texto)) {
+        QString texto;
+        bool memo = false;
+        if (auto* e = qobject_cast<QLineEdit*>(w); e && !e->isReadOnly()) {
+            texto = textoComposto(e->text());
+            if (texto != e->text())
+                e->setText(texto);
+        } else if (auto* m = qobject_cast<QPlainTextEdit*>(w); m && !m->isReadOnly()) {
+            texto = textoComposto(m->toPlainText());
+            if (texto != m->toPlainText())
+                m->setPlainText(texto);
+            memo = true;
+        } else {
+            continue;
+        }
+        if (const std::optional<port::CharNotInWin1252> c = port::firstCharNotStorable(texto, memo)) {
             port::MessageService::current().show(recusaCaractere(nome(*w), *c));
             focarCampo(*w);
             return false;

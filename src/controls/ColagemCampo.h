@@ -8,10 +8,16 @@
 //  - a text that still holds a line end, a tab or another control character (several cells)
 //    is refused whole: the field keeps what it had and the program beeps, as for a refused key;
 //  - a memo keeps its line ends; a tab or another control character there is refused the same.
-// What the paste leaves goes into the edit as if typed at once, through its own rules (its
-// validator, its mask, its width); a paste these refuse whole beeps too. Keys typed one by one
-// are left alone. UI thread only.
+//  - a date entry (the date edits, an edit with a date mask, a grid's date cell) takes the date
+//    a pasted text names, written dd/mm/yyyy over the whole field, or nothing (a beep): a text
+//    in another order is read as what it says, never spread digit by digit into the mask's
+//    slots. Digits alone are pasted as if typed.
+// The pasted text is composed first (Unicode NFC): an accent copied as a letter and a
+// combining mark is the one letter the clerk sees. What the paste leaves goes into the edit as
+// if typed at once, through its own rules (its validator, its mask, its width); a paste these
+// refuse whole beeps too. Keys typed one by one are left alone. UI thread only.
 
+#include <functional>
 #include <optional>
 
 #include <QString>
@@ -20,7 +26,10 @@
 #include "port/MessageService.h"
 #include "port/Win1252.h"
 
+class QAction;
 class QLineEdit;
+class QMenu;
+class QObject;
 class QPlainTextEdit;
 class QWidget;
 
@@ -36,22 +45,37 @@ bool colarNoCampo(QWidget& campo, const QString& colado);
 // Puts the rule on every paste of the edit: Ctrl+V and Shift+Insert, the middle button's
 // selection, the context menu's "Colar" and a drop. Once per edit; a later call does nothing.
 void regrarColagem(QLineEdit& edicao);
+// The same on an edit that takes a date without a date mask (a grid's date cell).
+void regrarColagemDeData(QLineEdit& edicao);
 void regrarColagem(QPlainTextEdit& memo);
-// The same on every line edit and memo of a window (the number and date edits of this library
-// paste through the rule on their own).
+// The same on every line edit and memo of a window (the number edit of this library pastes
+// through its own number rules, the date edits have the rule from their construction).
 void regrarColagens(QWidget& janela);
+
+// The "Colar" of an edit's standard context menu, or null. Found by its name where the toolkit
+// names it, else by its shortcut or its text as the toolkit writes them (its line edits leave
+// their actions unnamed).
+QAction* acaoDeColar(const QMenu& menu);
+// Makes that action call `colar` instead of the toolkit's own paste, for as long as `dono` lives.
+void desviarColar(QMenu& menu, QObject& dono, const std::function<void()>& colar);
+
+// A text as the fields take it in: composed (Unicode NFC).
+QString textoComposto(const QString& texto);
 
 // A character as the clerk is told of it: "U+200B", and the character itself where it shows:
 // "ş" (U+015F).
 QString descreverCaractere(char32_t codigo);
-// The refusal of a field's text holding a character that Windows-1252, the database's character
-// set, lacks (port::firstCharNotInWin1252), which the database would store as "?": names the
-// field, the character and where it stands.
+// The refusal of a field's text holding a character it cannot store (port::firstCharNotStorable):
+// one that Windows-1252, the database's character set, lacks, which the database would store as
+// "?", or a control character in a one-line field (a line end or a tab that came by a road no
+// rule knows). Names the field, the character and where it stands ("na posição 6", in a memo
+// "na linha 2, posição 3").
 port::Message recusaCaractere(const QString& rotulo, const port::CharNotInWin1252& caractere);
 
-// Before a window that is no register frame saves what its edits hold: the first line edit or
-// memo open for typing whose text holds such a character is refused with the message above,
-// named by its label (else its accessible or object name), and takes the focus; false then.
+// Before a window that is no register frame saves what its edits hold: their texts are composed
+// (NFC), and the first line edit or memo open for typing whose text holds such a character is
+// refused with the message above, named by its accessible name (else its label, else its object
+// name), and takes the focus; false then.
 bool conferirCaracteres(QWidget& janela);
 
 } // namespace controls

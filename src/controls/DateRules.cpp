@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include <QRegularExpression>
+
 #include "port/PtBr.h"
 
 namespace controls {
@@ -78,6 +80,52 @@ QString formatStrDate(QStringView text, int overCentury, const QDate& today, QCh
         year = current.left(4 - year.size()) + year;
     }
     return day + separator + month + separator + year;
+}
+
+std::optional<QDate> readPastedDate(QStringView text, int overCentury, const QDate& today)
+{
+    static const QRegularExpression kDayFirst(
+        QStringLiteral("^([0-9]{1,2})([/.-])([0-9]{1,2})\\2([0-9]{4}|[0-9]{2})(?:[ T]+(.+))?$"));
+    static const QRegularExpression kYearFirst(
+        QStringLiteral("^([0-9]{4})([/.-])([0-9]{1,2})\\2([0-9]{1,2})(?:[ T]+(.+))?$"));
+    static const QRegularExpression kTime(
+        QStringLiteral("^[0-9]{1,2}:[0-9]{2}(?::[0-9]{2}(?:[.,][0-9]{1,3})?)?$"));
+    const QString trimmed = text.trimmed().toString();
+    int day = 0;
+    int month = 0;
+    QString year;
+    QString time;
+    if (const QRegularExpressionMatch m = kDayFirst.match(trimmed); m.hasMatch()) {
+        day = m.captured(1).toInt();
+        month = m.captured(3).toInt();
+        year = m.captured(4);
+        time = m.captured(5);
+    } else if (const QRegularExpressionMatch y = kYearFirst.match(trimmed); y.hasMatch()) {
+        year = y.captured(1);
+        month = y.captured(3).toInt();
+        day = y.captured(4).toInt();
+        time = y.captured(5);
+    } else {
+        return std::nullopt;
+    }
+    if (!time.isEmpty()) {
+        if (!kTime.match(time).hasMatch())
+            return std::nullopt;
+        const QStringList parts = time.split(u':');
+        if (parts.at(0).toInt() > 23 || parts.at(1).toInt() > 59 ||
+            (parts.size() > 2 && parts.at(2).toDouble() >= 60))
+            return std::nullopt;
+    }
+    // A two-digit year as typed into the date edits.
+    const QString full = formatStrDate(QStringLiteral("%1/%2/%3")
+                                           .arg(day, 2, 10, QLatin1Char('0'))
+                                           .arg(month, 2, 10, QLatin1Char('0'))
+                                           .arg(year),
+                                       overCentury, today);
+    const QDate date = dateInStr(full);
+    if (!date.isValid())
+        return std::nullopt;
+    return date;
 }
 
 DateParts decodeStrDate(QStringView text, const QDate& today)

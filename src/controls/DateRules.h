@@ -1,5 +1,7 @@
 #pragma once
 
+#include <optional>
+
 #include <QDate>
 #include <QString>
 #include <QStringView>
@@ -26,6 +28,13 @@ QString extractInvalidChar(QStringView text, QChar separator = u'/');
 // years are completed from today's year; with `overCentury` not 0, a one- or two-digit year
 // above it is taken from the previous century.
 QString formatStrDate(QStringView text, int overCentury, const QDate& today, QChar separator = u'/');
+
+// The date a text copied from elsewhere names, or nothing: day, month and year in that order
+// ("15/03/2019", "15/3/2019", "15.03.2019", "15-03-2019", a two-digit year completed as
+// formatStrDate does with `overCentury`), or the year first in four digits ("2019-03-15"),
+// either followed by a time of day ("00:00:00", or "T00:00:00"). Nothing else is read as a
+// date: no digit goes where the text did not put it.
+std::optional<QDate> readPastedDate(QStringView text, int overCentury, const QDate& today);
 
 // Reads "dd/mm/yyyy"; a text of exactly eight characters ("dd/mm/yy") gets today's century.
 DateParts decodeStrDate(QStringView text, const QDate& today = QDate());

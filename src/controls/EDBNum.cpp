@@ -393,12 +393,7 @@ void TEvDBNumEdit::contextMenuEvent(QContextMenuEvent* event)
 {
     QMenu* menu = createStandardContextMenu();
     // Paste goes through the number rules, never straight into the text.
-    for (QAction* action : menu->actions()) {
-        if (action->objectName() == QStringLiteral("edit-paste")) {
-            disconnect(action, &QAction::triggered, nullptr, nullptr);
-            connect(action, &QAction::triggered, this, &TEvDBNumEdit::pasteNumberFromClipboard);
-        }
-    }
+    desviarColar(*menu, *this, [this] { pasteNumberFromClipboard(); });
     menu->setAttribute(Qt::WA_DeleteOnClose);
     menu->popup(event->globalPos());
 }

@@ -345,6 +345,8 @@ EvDateEditBase::EvDateEditBase(QWidget* parent) : QLineEdit(parent)
     connect(m_button, &QToolButton::clicked, this, &EvDateEditBase::ButtonClick);
     // A click beyond what is typed puts the cursor where the next digit is kept.
     cursorNaPrimeiraVaga(*this);
+    // Every road of a paste (the menu's "Colar", the middle button, a drop) takes a whole date.
+    regrarColagem(*this);
 }
 
 void EvDateEditBase::setBaseChar(QChar c)

@@ -96,8 +96,9 @@ private:
 
 // What the two date edits share: the calendar button, the mask built from Century and BaseChar,
 // the key rules (Enter and Esc go on to the form, "C" opens the calendar, "." types the
-// separator), the century pivot and the repair of impossible dates, and the refusal of a bad
-// date (dateError(), or a beep when nothing listens; the text selected; the focus kept).
+// separator), the century pivot and the repair of impossible dates, the refusal of a bad date
+// (dateError(), or a beep when nothing listens; the text selected; the focus kept), and a paste
+// by any road taking the whole date a text names or nothing (ColagemCampo.h).
 class EvDateEditBase : public QLineEdit {
     Q_OBJECT
 public:

@@ -25,6 +25,7 @@
 #include <QTextEdit>
 #include <QToolButton>
 
+#include "controls/ColagemCampo.h"
 #include "controls/EDBDate.h"
 #include "controls/EDBNum.h"
 #include "controls/EDateEd.h"
@@ -441,10 +442,16 @@ void limitarEditorDaCelula(QWidget* editor, const QModelIndex& indice)
     if (!e || !modelo || !e->inputMask().isEmpty() || indice.column() < 0 ||
         indice.column() >= modelo->dataSet().fieldCount())
         return;
+    const data::FieldDef& coluna = modelo->dataSet().field(indice.column());
     // An amount in a cell is typed the Brazilian way, as in the edits (the grid's model reads it).
-    if (auto limite = controls::limiteDaColuna(modelo->dataSet().field(indice.column()))) {
+    if (auto limite = controls::limiteDaColuna(coluna)) {
         limite->rotulo = modelo->headerData(indice.column(), Qt::Horizontal).toString();
         controls::limitarEntrada(*e, *limite);
+    } else if (coluna.type == data::FieldType::Date) {
+        // A date pasted into an empty date cell is the date it names, or nothing.
+        controls::regrarColagemDeData(*e);
+    } else {
+        controls::regrarColagem(*e);
     }
 }
 

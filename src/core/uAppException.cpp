@@ -165,7 +165,8 @@ TraducaoExcecao traduzirDados(const QString& msg)
                                  .join(kCr)));
     if (msg.contains(u"a valid date"))
         return caixa(atencao(QStringLiteral("Data inválida, favor redigitá-la.")));
-    // A character the database's code page lacks, typed into a cell: the field's own refusal.
+    // A character the database's code page lacks, or a line end or tab, typed into a cell: the
+    // field's own refusal.
     static const QRegularExpression kCaractere(
         QStringLiteral("^Field '(.*)' cannot hold the character U\\+([0-9a-fA-F]+) at position ([0-9]+)$"));
     if (const QRegularExpressionMatch m = kCaractere.match(msg); m.hasMatch())

@@ -34,7 +34,8 @@ public:
     static DataSetError outOfRange(const QString& value, const QString& field, const QString& minimum,
                                    const QString& maximum);
     // "Field 'X' cannot hold the character U+200B at position 6": a character the code page of
-    // the field (Windows-1252) lacks
+    // the field (Windows-1252) lacks, or a control character (a line end, a tab) in a text of one
+    // line
     static DataSetError charNotInCodePage(const QString& field, char32_t codePoint, int position);
     // "Dataset not in edit or insert mode"
     static DataSetError notEditing();

@@ -201,13 +201,19 @@ bool DataSetModel::setData(const QModelIndex& index, const QVariant& value, int 
         m_dataSet.setRecNo(index.row() + 1);
         m_dataSet.edit();
         const FieldDef& def = m_dataSet.field(index.column());
-        // What is typed into a cell reaches the database in Windows-1252: a character the code
-        // page lacks is refused here rather than stored as '?' by the field.
-        if (value.typeId() == QMetaType::QString && def.type == FieldType::String)
-            if (const std::optional<port::CharNotInWin1252> c = port::firstCharNotInWin1252(value.toString()))
+        QVariant valor = value;
+        if (value.typeId() == QMetaType::QString && def.type == FieldType::String) {
+            // A text is taken in composed: an accent that came as a letter and a combining mark
+            // is the one letter the clerk sees. It reaches the database in Windows-1252: a
+            // character the code page lacks is refused here rather than stored as '?' by the
+            // field, and so is a line end or a tab, which a cell of one line never holds.
+            valor = value.toString().normalized(QString::NormalizationForm_C);
+            if (const std::optional<port::CharNotInWin1252> c =
+                    port::firstCharNotStorable(valor.toString(), false))
                 throw DataSetError::charNotInCodePage(def.name, c->codePoint, c->position);
-        const bool digitado = value.typeId() == QMetaType::QString && ehValor(def.type);
-        m_dataSet.setValue(index.column(), digitado ? valorDigitado(value.toString()) : fromVariant(value));
+        }
+        const bool digitado = valor.typeId() == QMetaType::QString && ehValor(def.type);
+        m_dataSet.setValue(index.column(), digitado ? valorDigitado(valor.toString()) : fromVariant(valor));
         m_dataSet.post();
     } catch (const DataSetError& e) {
         m_dataSet.cancel();

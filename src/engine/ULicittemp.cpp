@@ -8,6 +8,7 @@
 #include <QStyledItemDelegate>
 #include <QTableView>
 
+#include "controls/ColagemCampo.h"
 #include "controls/EntradaCampo.h"
 #include "controls/LarguraTexto.h"
 #include "core/uAppException.h"
@@ -53,6 +54,7 @@ public:
         auto* editor = new QLineEdit(pai);
         editor->setInputMask(QStringLiteral("99/99/9999;_"));
         controls::cursorNaPrimeiraVaga(*editor);
+        controls::regrarColagem(*editor);
         return editor;
     }
 

@@ -51,6 +51,31 @@ std::optional<CharNotInWin1252> firstCharNotInWin1252(QStringView text)
     return std::nullopt;
 }
 
+std::optional<CharNotInWin1252> firstCharNotStorable(QStringView text, bool multiLine)
+{
+    int line = 1;
+    int position = 0;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        char32_t codePoint = text[i].unicode();
+        if (multiLine && (codePoint == u'\n' || codePoint == u'\r')) {
+            if (codePoint == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n')
+                ++i;
+            ++line;
+            position = 0;
+            continue;
+        }
+        ++position;
+        if (QChar::isHighSurrogate(codePoint) && i + 1 < text.size() && text[i + 1].isLowSurrogate()) {
+            codePoint = QChar::surrogateToUcs4(text[i], text[i + 1]);
+            ++i;
+        }
+        const bool control = !multiLine && QChar::category(codePoint) == QChar::Other_Control;
+        if (control || charToWin1252(codePoint) < 0)
+            return CharNotInWin1252{codePoint, position, multiLine ? line : 0};
+    }
+    return std::nullopt;
+}
+
 QString fromWin1252(QByteArrayView bytes)
 {
     QString result;

@@ -14,6 +14,7 @@
 #include <QStyledItemDelegate>
 #include <QTableView>
 
+#include "controls/ColagemCampo.h"
 #include "controls/EntradaCampo.h"
 #include "data/ClientDataSet.h"
 #include "core/AjusteTela.h"
@@ -58,6 +59,7 @@ public:
             if (auto* e = qobject_cast<QLineEdit*>(editor); e && mascara != m_mascaras.end()) {
                 e->setInputMask(mascara->second);
                 controls::cursorNaPrimeiraVaga(*e);
+                controls::regrarColagem(*e);
             } else {
                 core::limitarEditorDaCelula(editor, indice);
             }

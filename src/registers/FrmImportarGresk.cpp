@@ -16,6 +16,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "controls/ColagemCampo.h"
 #include "controls/EntradaCampo.h"
 #include "core/AjusteTela.h"
 #include "core/BaseDados.h"
@@ -84,6 +85,7 @@ FrmImportarGresk::FrmImportarGresk(core::TDM& dm, const Destino& destino, QWidge
     auto novoEdit = [this](const char* nome, bool data) {
         auto* e = new QLineEdit(this);
         e->setObjectName(q(nome));
+        controls::regrarColagem(*e);
         if (data) {
             e->setInputMask(q("99/99/9999"));
             controls::cursorNaPrimeiraVaga(*e);

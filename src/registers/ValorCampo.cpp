@@ -181,8 +181,10 @@ std::optional<controls::LimiteEntrada> limiteDoCampo(const CampoRegistro& campo,
     }
 }
 
-ValorCampo valorDoTexto(const CampoRegistro& campo, const data::FieldDef* coluna, const QString& texto)
+ValorCampo valorDoTexto(const CampoRegistro& campo, const data::FieldDef* coluna, const QString& digitado)
 {
+    // An accent that came as a letter and a combining mark is the one letter the clerk sees.
+    const QString texto = controls::textoComposto(digitado);
     switch (tipoEfetivo(campo, coluna)) {
     case TipoCampo::Inteiro:
         return inteiro(campo, coluna, texto);
@@ -194,8 +196,10 @@ ValorCampo valorDoTexto(const CampoRegistro& campo, const data::FieldDef* coluna
         break;
     }
     // Every text reaches the database in Windows-1252, where a character the code page lacks
-    // would be stored as "?": the clerk is told which one, and nothing is stored.
-    if (const std::optional<port::CharNotInWin1252> c = port::firstCharNotInWin1252(texto))
+    // would be stored as "?", and a one-line field holds no line end nor tab, whatever road
+    // brought it: the clerk is told which one, and nothing is stored.
+    if (const std::optional<port::CharNotInWin1252> c =
+            port::firstCharNotStorable(texto, campo.tipo == TipoCampo::Memo))
         return {{}, controls::recusaCaractere(nomeDoCampo(campo), *c)};
     QString t = texto;
     if (campo.maiusculas)

@@ -5,9 +5,10 @@
 // whatever its declared kind, one over an exact-decimal or floating column an amount typed the
 // Brazilian way, one over a date column a date. A text that the column cannot hold as typed (a
 // letter in a number, an impossible date, a number out of the column's range, more characters
-// than its width, a digit mask left incomplete, a character the database's code page lacks) is
-// refused with the message the clerk sees, never stored as something else. Pure functions; no
-// widget, no database.
+// than its width, a digit mask left incomplete, a character the database's code page lacks, a
+// line end, a tab or another control character in a field of one line) is refused with the
+// message the clerk sees, never stored as something else. A text is composed (Unicode NFC)
+// before it is judged and stored. Pure functions; no widget, no database.
 
 #include <optional>
 

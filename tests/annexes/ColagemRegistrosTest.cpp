@@ -1,14 +1,17 @@
 // What a clerk pastes into the fields of the register frame (a register of responsibles, the
-// public debt balances, the annex XLII entry form): a copied spreadsheet cell with its line end,
-// several cells of a row or a column, amounts of another form, and characters the database
-// cannot hold. Pasted with Ctrl+V through the real clipboard, saved with Confirmar, read back
-// from the table.
+// public debt balances, the annex XLII entry form) and of the signatories window: a copied
+// spreadsheet cell with its line end, several cells of a row or a column, amounts of another
+// form, dates in another order, accents copied decomposed and characters the database cannot
+// hold. Pasted with Ctrl+V or the context menu's "Colar" through the real clipboard, saved with
+// Confirmar, read back from the table.
 
 #include <functional>
 
 #include <QApplication>
 #include <QClipboard>
+#include <QContextMenuEvent>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPlainTextEdit>
 #include <QTest>
 
@@ -18,6 +21,7 @@
 
 #include "annexes/FrmDigAnexos.h"
 #include "annexes/UDefineAssina.h"
+#include "core/TraducoesQt.h"
 #include "registers/FrmCadResp.h"
 #include "registers/FrmDividaSaldo.h"
 
@@ -90,6 +94,30 @@ protected:
         return linhas(QStringLiteral("SELECT COUNT(*) FROM ") + j.tabela).value(0);
     }
 };
+
+// Opens the field's context menu as the right button does, in the program's Portuguese, and
+// clicks its "Colar".
+void colarPeloMenu(QWidget* campo)
+{
+    const core::TraducoesQt traducoes;
+    ASSERT_TRUE(traducoes.carregadas());
+    auto* memo = qobject_cast<QPlainTextEdit*>(campo);
+    QWidget* alvo = memo ? memo->viewport() : campo;
+    const QPoint ponto = alvo->rect().center();
+    QContextMenuEvent clique(QContextMenuEvent::Mouse, ponto, alvo->mapToGlobal(ponto));
+    QApplication::sendEvent(alvo, &clique);
+    auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    ASSERT_NE(menu, nullptr);
+    QAction* colar = nullptr;
+    for (QAction* a : menu->actions())
+        if (a->text().section(u'\t', 0, 0).remove(u'&') == QStringLiteral("Colar"))
+            colar = a;
+    ASSERT_NE(colar, nullptr);
+    ASSERT_TRUE(colar->isEnabled());
+    QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(colar).center());
+    QApplication::processEvents();
+    EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+}
 
 QString textoDoCampo(QWidget* w)
 {
@@ -215,7 +243,8 @@ TEST_F(ColagemRegistros, ACharacterTheDatabaseLacksRefusesTheSaveNamingTheFieldA
          QStringLiteral("SELECT COMPLEMENTO FROM VUVAD_RESP")},
         {"a Turkish letter into the memo", &kAnexoXLII, "MOTIVO",
          QStringLiteral("FALTOU O EXTRATO DO BANCO\nDE\u015F"),
-         QStringLiteral("O Campo \"Motivo Ausência\" contém o caractere \"\u015F\" (U+015F) na posição 29") +
+         QStringLiteral(
+             "O Campo \"Motivo Ausência\" contém o caractere \"\u015F\" (U+015F) na linha 2, posição 3") +
              resto,
          QStringLiteral("SEM EXTRATO"), QStringLiteral("SEM EXTRATO"),
          QStringLiteral("SELECT CAST(MOTIVO AS VARCHAR(200)) FROM VUVAD_ANX_XLII")},
@@ -264,10 +293,247 @@ TEST_F(ColagemRegistros, TheSignatoriesWindowRefusesACharacterItsFileCannotHoldA
     m_mensagens.clear();
     f.BtnConfirmaClick();
     EXPECT_EQ(m_mensagens.texts(),
-              QStringList{QStringLiteral(
-                  "O Campo \"Nome\" contém o caractere \"\u015E\" (U+015E) na posição 9, que o "
-                  "banco de dados não aceita!!\rApague-o ou troque-o e confirme novamente.")});
+              QStringList{
+                  QStringLiteral("O Campo \"Nome da Assinatura do Centro\" contém o caractere \"\u015E\" "
+                                 "(U+015E) na posição 9, que o "
+                                 "banco de dados não aceita!!\rApague-o ou troque-o e confirme novamente.")});
     QFile arquivo(m_dm->arquivoAssinaturas());
     ASSERT_TRUE(arquivo.open(QIODevice::ReadOnly));
     EXPECT_EQ(arquivo.readAll(), antes);
+}
+
+TEST_F(ColagemRegistros, TheContextMenusColarOfAOneLineFieldDropsALineEndAndRefusesATab)
+{
+    struct Caso {
+        const char* nome;
+        const char* campo;
+        QString colado;
+        QString mostra;
+        bool recusado;
+        QString redigitado;
+        QString gravado;
+    };
+    const Caso casos[] = {
+        {"a copied cell into Pai",
+         "NOMEPAI",
+         QStringLiteral("PAI MENU\n"),
+         QStringLiteral("PAI MENU"),
+         false,
+         {},
+         QStringLiteral("PAI MENU")},
+        {"an Excel cell into Pai",
+         "NOMEPAI",
+         QStringLiteral("PAI MENU\r\n"),
+         QStringLiteral("PAI MENU"),
+         false,
+         {},
+         QStringLiteral("PAI MENU")},
+        {"two cells into Conjuge", "CONJUGUE", QStringLiteral("CONJ\tTAB"), QString(), true,
+         QStringLiteral("CONJ TAB"), QStringLiteral("CONJ TAB")},
+        {"a date in year-month-day order",
+         "NOMEPAI",
+         QStringLiteral("2012-05-03\n"),
+         QStringLiteral("2012-05-03"),
+         false,
+         {},
+         QStringLiteral("2012-05-03")},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        const QString coluna = QString::fromUtf8(c.campo);
+        std::unique_ptr<FrmRegistro> f = incluir(kResponsaveis);
+        f->setTexto(coluna, QString());
+        QWidget* w = f->campo(coluna);
+        ASSERT_NE(w, nullptr);
+        w->setFocus(Qt::TabFocusReason);
+        m_mensagens.clear();
+        QApplication::clipboard()->setText(c.colado);
+        colarPeloMenu(w);
+        EXPECT_EQ(textoDoCampo(w), c.mostra);
+        EXPECT_EQ(m_mensagens.beeps(), c.recusado ? 1 : 0);
+        if (!c.redigitado.isEmpty())
+            QTest::keyClicks(w, c.redigitado);
+        m_mensagens.clear();
+        EXPECT_TRUE(f->confirmar()) << m_mensagens.texts().join(u'|').toStdString();
+        EXPECT_EQ(linhas(QStringLiteral("SELECT %1 FROM VUVAD_RESP").arg(coluna)), QStringList{c.gravado});
+        f->fechar();
+        f->fechar();
+    }
+}
+
+TEST_F(ColagemRegistros, AOneLineFieldHoldingALineEndOrATabThatCameByNoPasteIsRefusedAtTheSave)
+{
+    const QString resto =
+        QStringLiteral(", que um campo de uma linha não aceita!!\rApague-o ou troque-o e confirme "
+                       "novamente.");
+    struct Caso {
+        const char* campo;
+        QString texto;
+        QString mensagem;
+    };
+    const Caso casos[] = {
+        {"NOMEPAI", QStringLiteral("PAI\nMENU"),
+         QStringLiteral("O Campo \"Pai\" contém o caractere U+000A (quebra de linha) na posição 4") + resto},
+        {"CONJUGUE", QStringLiteral("CONJ\tTAB"),
+         QStringLiteral("O Campo \"Conjuge\" contém o caractere U+0009 (tabulação) na posição 5") + resto},
+        {"NOMEMAE", QStringLiteral("MAE\r"),
+         QStringLiteral("O Campo \"Mãe\" contém o caractere U+000D (quebra de linha) na posição 4") + resto},
+        {"ENDERECO", QStringLiteral("RUA\x07"),
+         QStringLiteral("O Campo \"Endereço\" contém o caractere U+0007 na posição 4") + resto},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.campo);
+        const QString coluna = QString::fromUtf8(c.campo);
+        std::unique_ptr<FrmRegistro> f = incluir(kResponsaveis);
+        // Set as a road no rule knows would leave it (an input method, a drop, another program).
+        qobject_cast<QLineEdit*>(f->campo(coluna))->setText(c.texto);
+        m_mensagens.clear();
+        EXPECT_FALSE(f->confirmar());
+        EXPECT_EQ(m_mensagens.texts(), QStringList{c.mensagem});
+        EXPECT_EQ(f->campoFocado(), coluna);
+        EXPECT_EQ(contagem(kResponsaveis), QStringLiteral("0"));
+        // Typed again, as the message asks, it is stored.
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("NOVO"));
+        m_mensagens.clear();
+        EXPECT_TRUE(f->confirmar()) << m_mensagens.texts().join(u'|').toStdString();
+        EXPECT_EQ(linhas(QStringLiteral("SELECT %1 FROM VUVAD_RESP").arg(coluna)),
+                  QStringList{QStringLiteral("NOVO")});
+        f->fechar();
+        f->fechar();
+    }
+}
+
+TEST_F(ColagemRegistros, APastedDateIsStoredAsTheDateItNamesOrRefused)
+{
+    struct Caso {
+        QString colado;
+        QString mostra; // empty: refused with a beep, the field kept empty
+        bool pelaMenu = false;
+    };
+    const Caso casos[] = {
+        {QStringLiteral("2012-05-03"), QStringLiteral("03/05/2012")},
+        {QStringLiteral("2012-05-03\n"), QStringLiteral("03/05/2012"), true},
+        {QStringLiteral("15/3/2019"), QStringLiteral("15/03/2019")},
+        {QStringLiteral("15/03/19"), QStringLiteral("15/03/2019")},
+        {QStringLiteral("2019-03-15"), QStringLiteral("15/03/2019"), true},
+        {QStringLiteral("15.03.2019"), QStringLiteral("15/03/2019")},
+        {QStringLiteral("15/03/2019 00:00:00"), QStringLiteral("15/03/2019")},
+        {QStringLiteral("2019-03-15T00:00:00\r\n"), QStringLiteral("15/03/2019")},
+        {QStringLiteral("2019-15-03"), {}},
+        {QStringLiteral("31/02/2019"), {}},
+        {QStringLiteral("03/2019"), {}},
+        {QStringLiteral("15 de março de 2019"), {}, true},
+        {QStringLiteral("15/03/2019\t16/03/2019"), {}},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.colado.toStdString());
+        std::unique_ptr<FrmRegistro> f = incluir(kSaldoDivida);
+        f->setTexto(QStringLiteral("DATAREF"), QString());
+        auto* w = qobject_cast<QLineEdit*>(f->campo(QStringLiteral("DATAREF")));
+        ASSERT_NE(w, nullptr);
+        w->setFocus(Qt::TabFocusReason);
+        m_mensagens.clear();
+        QApplication::clipboard()->setText(c.colado);
+        if (c.pelaMenu)
+            colarPeloMenu(w);
+        else
+            QTest::keyClick(w, Qt::Key_V, Qt::ControlModifier);
+        QApplication::processEvents();
+        EXPECT_EQ(m_mensagens.beeps(), c.mostra.isEmpty() ? 1 : 0);
+        if (c.mostra.isEmpty()) {
+            EXPECT_EQ(w->text(), QStringLiteral("//"));
+            // Typed key by key, as before.
+            w->setCursorPosition(0);
+            QTest::keyClicks(w, QStringLiteral("31122019"));
+        } else {
+            EXPECT_EQ(w->text(), c.mostra);
+        }
+        m_mensagens.clear();
+        EXPECT_TRUE(f->confirmar()) << m_mensagens.texts().join(u'|').toStdString();
+        const QString gravado = c.mostra.isEmpty() ? QStringLiteral("31/12/2019") : c.mostra;
+        EXPECT_EQ(linhas(QStringLiteral("SELECT DATAREF FROM VUVAD_DIVIDASALDO")), QStringList{gravado});
+        f->fechar();
+        f->fechar();
+    }
+}
+
+TEST_F(ColagemRegistros, AnAccentCopiedDecomposedIsStoredAsTheLetterTheClerkSees)
+{
+    const QString decomposto = QStringLiteral("JOSE\u0301 SA\u0303O");
+    const QString composto = QStringLiteral("JOS\u00C9 S\u00C3O");
+    ASSERT_NE(decomposto, composto);
+    for (const bool colado : {true, false}) {
+        SCOPED_TRACE(colado ? "pasted" : "set directly");
+        std::unique_ptr<FrmRegistro> f = incluir(kResponsaveis);
+        auto* w = qobject_cast<QLineEdit*>(f->campo(QStringLiteral("NOMEPAI")));
+        ASSERT_NE(w, nullptr);
+        if (colado) {
+            w->clear();
+            w->setFocus(Qt::TabFocusReason);
+            QApplication::clipboard()->setText(decomposto + u'\n');
+            QTest::keyClick(w, Qt::Key_V, Qt::ControlModifier);
+            EXPECT_EQ(w->text(), composto);
+        } else {
+            w->setText(decomposto);
+        }
+        m_mensagens.clear();
+        EXPECT_TRUE(f->confirmar()) << m_mensagens.texts().join(u'|').toStdString();
+        EXPECT_EQ(linhas(QStringLiteral("SELECT NOMEPAI FROM VUVAD_RESP")), QStringList{composto});
+        f->fechar();
+        f->fechar();
+    }
+}
+
+TEST_F(ColagemRegistros, TheSignatoriesWindowTakesACopiedCellFromItsMenuAndRefusesALineEndAtTheSave)
+{
+    auto abrir = [this] {
+        auto f = std::make_unique<annexes::TFDefineAssina>(*m_dm);
+        f->VarCodEMP = QStringLiteral("2");
+        f->preparar();
+        f->show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(f.get()));
+        QApplication::setActiveWindow(f.get());
+        return f;
+    };
+    auto arquivo = [this] {
+        QFile a(m_dm->arquivoAssinaturas());
+        return a.open(QIODevice::ReadOnly) ? a.readAll() : QByteArray();
+    };
+    {
+        std::unique_ptr<annexes::TFDefineAssina> f = abrir();
+        QLineEdit* nome = f->bloco(QStringLiteral("ESQ")).nome;
+        QLineEdit* cargo = f->bloco(QStringLiteral("DIR")).cargo;
+        nome->clear();
+        cargo->clear();
+        nome->setFocus(Qt::TabFocusReason);
+        QApplication::clipboard()->setText(QStringLiteral("ANA MENU\r\n"));
+        colarPeloMenu(nome);
+        EXPECT_EQ(nome->text(), QStringLiteral("ANA MENU"));
+        cargo->setFocus(Qt::TabFocusReason);
+        QApplication::clipboard()->setText(QStringLiteral("PREFEITA\tMUNICIPAL"));
+        m_mensagens.clear();
+        colarPeloMenu(cargo);
+        EXPECT_EQ(cargo->text(), QString());
+        EXPECT_EQ(m_mensagens.beeps(), 1);
+        QTest::keyClicks(cargo, QStringLiteral("PREFEITA"));
+        m_mensagens.clear();
+        f->BtnConfirmaClick();
+        EXPECT_EQ(m_mensagens.texts(), QStringList{QStringLiteral("Salvo com Sucesso!")});
+    }
+    {
+        std::unique_ptr<annexes::TFDefineAssina> f = abrir();
+        EXPECT_EQ(f->bloco(QStringLiteral("ESQ")).nome->text(), QStringLiteral("ANA MENU"));
+        EXPECT_EQ(f->bloco(QStringLiteral("DIR")).cargo->text(), QStringLiteral("PREFEITA"));
+        // A line end that came by no paste: refused naming the block's field, the file kept.
+        const QByteArray antes = arquivo();
+        f->bloco(QStringLiteral("DIR")).nome->setText(QStringLiteral("JOAO\nSILVA"));
+        m_mensagens.clear();
+        f->BtnConfirmaClick();
+        EXPECT_EQ(m_mensagens.texts(),
+                  QStringList{
+                      QStringLiteral("O Campo \"Nome da Assinatura da Direita\" contém o caractere U+000A "
+                                     "(quebra de linha) na posição 5, que um campo de uma linha não aceita!!"
+                                     "\rApague-o ou troque-o e confirme novamente.")});
+        EXPECT_EQ(arquivo(), antes);
+    }
 }

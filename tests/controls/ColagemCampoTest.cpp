@@ -2,17 +2,74 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QContextMenuEvent>
+#include <QLabel>
+#include <QLibraryInfo>
 #include <QLineEdit>
+#include <QMenu>
+#include <QMimeData>
 #include <QPlainTextEdit>
 #include <QRegularExpressionValidator>
 #include <QTest>
+#include <QTranslator>
+#include <QVBoxLayout>
 
 #include "controls/ColagemCampo.h"
+#include "controls/EDBNum.h"
+#include "controls/EDateEd.h"
 #include "controls/EntradaCampo.h"
 #include "port/MessageService.h"
 #include "support/PrintQt.h"
+#include "ValorDataDataSet.h"
 
 using namespace controls;
+
+namespace {
+
+// Opens an edit's context menu as the right button does and clicks its paste entry, found by
+// the label the toolkit shows ("&Paste", "C&olar" under the program's Portuguese).
+void colarPeloMenu(QWidget* campo, const QString& rotulo)
+{
+    auto* memo = qobject_cast<QPlainTextEdit*>(campo);
+    QWidget* alvo = memo ? memo->viewport() : campo;
+    const QPoint ponto = alvo->rect().center();
+    QContextMenuEvent clique(QContextMenuEvent::Mouse, ponto, alvo->mapToGlobal(ponto));
+    QApplication::sendEvent(alvo, &clique);
+    auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    ASSERT_NE(menu, nullptr);
+    QAction* colar = nullptr;
+    for (QAction* a : menu->actions())
+        if (a->text().section(u'\t', 0, 0) == rotulo)
+            colar = a;
+    ASSERT_NE(colar, nullptr) << rotulo.toStdString();
+    QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(colar).center());
+    QApplication::processEvents();
+}
+
+// A window with its edits shown and active.
+class Janela {
+public:
+    Janela() { m_layout = new QVBoxLayout(&m_janela); }
+    template <typename T> T* add(T* w)
+    {
+        w->setParent(&m_janela);
+        m_layout->addWidget(w);
+        return w;
+    }
+    void mostrar()
+    {
+        m_janela.show();
+        QApplication::setActiveWindow(&m_janela);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&m_janela));
+    }
+    QWidget& janela() { return m_janela; }
+
+private:
+    QWidget m_janela;
+    QVBoxLayout* m_layout = nullptr;
+};
+
+} // namespace
 
 TEST(ColagemCampo, ACopiedCellLosesItsLineEndAndSeveralCellsAreRefused)
 {
@@ -122,4 +179,229 @@ TEST(ColagemCampo, ACharacterTheDatabaseLacksIsNamedWithItsCodeAndPlace)
     EXPECT_EQ(recusaCaractere(QStringLiteral("Mãe"), {0x200B, 6}).text,
               QStringLiteral("O Campo \"Mãe\" contém o caractere U+200B na posição 6, que o banco de dados "
                              "não aceita!!\rApague-o ou troque-o e confirme novamente."));
+}
+
+TEST(ColagemCampo, TheContextMenusPasteFollowsTheRuleInEveryEditAndEitherLanguage)
+{
+    for (const bool portugues : {false, true}) {
+        SCOPED_TRACE(portugues ? "pt_BR" : "en");
+        QTranslator traducao;
+        if (portugues) {
+            ASSERT_TRUE(traducao.load(QLocale(QLocale::Portuguese, QLocale::Brazil), QStringLiteral("qtbase"),
+                                      QStringLiteral("_"),
+                                      QLibraryInfo::path(QLibraryInfo::TranslationsPath)));
+            QCoreApplication::installTranslator(&traducao);
+        }
+        const QString linha = portugues ? QStringLiteral("C&olar") : QStringLiteral("&Paste");
+        const QString memoRotulo = portugues ? QStringLiteral("Co&lar") : QStringLiteral("&Paste");
+        port::RecordingMessageService mensagens;
+        data::ClientDataSet ds = controlstest::valorDataDataSet(u"12.34", QDate(2019, 3, 1));
+        ds.edit(); // the form is in its edit look
+        Janela j;
+        auto* texto = j.add(new QLineEdit);
+        regrarColagem(*texto);
+        auto* valor = j.add(new TEvDBNumEdit);
+        valor->setDataSource(&ds);
+        valor->setDataField(QStringLiteral("VALOR"));
+        auto* data = j.add(new TEvDateEdit);
+        auto* memo = j.add(new QPlainTextEdit);
+        regrarColagem(*memo);
+        j.mostrar();
+
+        texto->setFocus();
+        QApplication::clipboard()->setText(QStringLiteral("PAI MENU\n"));
+        colarPeloMenu(texto, linha);
+        EXPECT_EQ(texto->text(), QStringLiteral("PAI MENU"));
+        texto->selectAll();
+        QApplication::clipboard()->setText(QStringLiteral("CONJ\tTAB"));
+        colarPeloMenu(texto, linha);
+        EXPECT_EQ(texto->text(), QStringLiteral("PAI MENU"));
+        EXPECT_EQ(mensagens.beeps(), 1);
+
+        // The number edit's menu pastes as its Ctrl+V does, never Qt's own paste.
+        valor->setFocus();
+        for (const QString& numero : {QStringLiteral("1.234,56\r\n"), QStringLiteral("56\t78")}) {
+            SCOPED_TRACE(numero.toStdString());
+            QApplication::clipboard()->setText(numero);
+            valor->selectAll();
+            QTest::keyClick(valor, Qt::Key_V, Qt::ControlModifier);
+            const QString teclado = valor->text();
+            const int bipes = mensagens.beeps();
+            EXPECT_FALSE(teclado.contains(u'\n') || teclado.contains(u'\t'));
+            valor->setText(QStringLiteral("1"));
+            valor->selectAll();
+            colarPeloMenu(valor, linha);
+            EXPECT_EQ(valor->text(), numero.contains(u'\t') ? QStringLiteral("1") : teclado);
+            EXPECT_EQ(mensagens.beeps() - bipes, numero.contains(u'\t') ? 1 : 0);
+        }
+        mensagens.clear();
+
+        data->setFocus();
+        QApplication::clipboard()->setText(QStringLiteral("2012-05-03\n"));
+        colarPeloMenu(data, linha);
+        EXPECT_EQ(data->text(), QStringLiteral("03/05/2012"));
+        EXPECT_EQ(data->DateValue(), QDate(2012, 5, 3));
+
+        memo->setFocus();
+        QApplication::clipboard()->setText(QStringLiteral("LINHA 1\nLINHA 2"));
+        colarPeloMenu(memo, memoRotulo);
+        EXPECT_EQ(memo->toPlainText(), QStringLiteral("LINHA 1\nLINHA 2"));
+        QApplication::clipboard()->setText(QStringLiteral("A\tB"));
+        colarPeloMenu(memo, memoRotulo);
+        EXPECT_EQ(memo->toPlainText(), QStringLiteral("LINHA 1\nLINHA 2"));
+        EXPECT_EQ(mensagens.beeps(), 1);
+        EXPECT_TRUE(mensagens.texts().isEmpty());
+        if (portugues)
+            QCoreApplication::removeTranslator(&traducao);
+    }
+}
+
+TEST(ColagemCampo, APastedDateIsTheDateItNamesOrNothing)
+{
+    struct Caso {
+        QString colado;
+        QString fica; // empty: refused with a beep, the field as it was
+    };
+    const Caso casos[] = {
+        {QStringLiteral("2012-05-03"), QStringLiteral("03/05/2012")},
+        {QStringLiteral("15/3/2019"), QStringLiteral("15/03/2019")},
+        {QStringLiteral("15/03/19"), QStringLiteral("15/03/2019")},
+        {QStringLiteral("2019-03-15"), QStringLiteral("15/03/2019")},
+        {QStringLiteral("15.03.2019"), QStringLiteral("15/03/2019")},
+        {QStringLiteral("15-03-2019"), QStringLiteral("15/03/2019")},
+        {QStringLiteral("5/3/2019"), QStringLiteral("05/03/2019")},
+        {QStringLiteral("15/03/2019 00:00:00"), QStringLiteral("15/03/2019")},
+        {QStringLiteral("2019-03-15T14:30"), QStringLiteral("15/03/2019")},
+        {QStringLiteral(" 15/03/2019\r\n"), QStringLiteral("15/03/2019")},
+        {QStringLiteral("15032019"), QStringLiteral("15/03/2019")}, // digits alone: as typed
+        {QStringLiteral("2019-15-03"), {}},
+        {QStringLiteral("2019-02-29"), {}},
+        {QStringLiteral("15/03"), {}},
+        {QStringLiteral("15/03/2019 25:00"), {}},
+        {QStringLiteral("15/03-2019"), {}},
+        {QStringLiteral("03.2019"), {}},
+        {QStringLiteral("1.234,56"), {}},
+        {QStringLiteral("15/03/2019\t16/03/2019"), {}},
+    };
+    port::RecordingMessageService mensagens;
+    Janela j;
+    auto* mascarada = j.add(new QLineEdit);
+    mascarada->setInputMask(QStringLiteral("99/99/9999"));
+    regrarColagem(*mascarada);
+    auto* edicao = j.add(new TEvDateEdit);
+    j.mostrar();
+    const QDate antes(2001, 1, 1);
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.colado.toStdString());
+        QApplication::clipboard()->setText(c.colado);
+        for (QLineEdit* e : {mascarada, static_cast<QLineEdit*>(edicao)}) {
+            SCOPED_TRACE(e == mascarada ? "masked edit" : "date edit");
+            e->setFocus();
+            e->setText(QStringLiteral("01/01/2001"));
+            e->setCursorPosition(0);
+            mensagens.clear();
+            QTest::keyClick(e, Qt::Key_V, Qt::ControlModifier);
+            QApplication::processEvents();
+            EXPECT_EQ(e->text(), c.fica.isEmpty() ? QStringLiteral("01/01/2001") : c.fica);
+            EXPECT_EQ(mensagens.beeps(), c.fica.isEmpty() ? 1 : 0);
+        }
+        EXPECT_EQ(edicao->DateValue(),
+                  c.fica.isEmpty() ? antes : QDate::fromString(c.fica, QStringLiteral("dd/MM/yyyy")));
+    }
+
+    // A date dropped on a date edit is a date pasted.
+    QMimeData arrastado;
+    arrastado.setText(QStringLiteral("2012-05-03"));
+    const QPointF ponto(edicao->rect().center());
+    QDragEnterEvent entrada(ponto.toPoint(), Qt::CopyAction, &arrastado, Qt::LeftButton, {});
+    QApplication::sendEvent(edicao, &entrada);
+    QDropEvent soltura(ponto, Qt::CopyAction, &arrastado, Qt::LeftButton, {});
+    QApplication::sendEvent(edicao, &soltura);
+    EXPECT_EQ(edicao->text(), QStringLiteral("03/05/2012"));
+}
+
+TEST(ColagemCampo, TextIsTakenInComposedAndARefusedCharacterIsPlacedWhereTheClerkLooks)
+{
+    port::RecordingMessageService mensagens;
+    // Pasted: an accent copied as a letter and a combining mark is the one letter.
+    QLineEdit nome;
+    regrarColagem(nome);
+    QApplication::clipboard()->setText(QStringLiteral("Jose\u0301 Sa\u0303o\n"));
+    QTest::keyClick(&nome, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(nome.text(), QStringLiteral("Jos\u00E9 S\u00E3o"));
+    EXPECT_EQ(mensagens.beeps(), 0);
+
+    struct Caso {
+        const char* nome;
+        QString texto;
+        bool memo;
+        QString mensagem; // empty: stored
+    };
+    const QString banco =
+        QStringLiteral(", que o banco de dados não aceita!!\rApague-o ou troque-o e confirme novamente.");
+    const QString linha = QStringLiteral(
+        ", que um campo de uma linha não aceita!!\rApague-o ou troque-o e confirme novamente.");
+    const Caso casos[] = {
+        {"a line end in a line edit", QStringLiteral("PAI\nMENU"), false,
+         QStringLiteral("O Campo \"X\" contém o caractere U+000A (quebra de linha) na posição 4") + linha},
+        {"a tab in a line edit", QStringLiteral("A\tB"), false,
+         QStringLiteral("O Campo \"X\" contém o caractere U+0009 (tabulação) na posição 2") + linha},
+        {"a bell in a line edit", QStringLiteral("AB\x07"), false,
+         QStringLiteral("O Campo \"X\" contém o caractere U+0007 na posição 3") + linha},
+        {"a C1 control the code page lacks", QStringLiteral("A") + QChar(0x85), false,
+         QStringLiteral("O Campo \"X\" contém o caractere U+0085 na posição 2") + banco},
+        {"a letter the code page lacks", QStringLiteral("KAYA\u015F"), false,
+         QStringLiteral("O Campo \"X\" contém o caractere \"\u015F\" (U+015F) na posição 5") + banco},
+        {"on a memo's second line", QStringLiteral("FALTOU O EXTRATO\nDE\u015F"), true,
+         QStringLiteral("O Campo \"X\" contém o caractere \"\u015F\" (U+015F) na linha 2, posição 3") +
+             banco},
+        {"after a memo's CRLF", QStringLiteral("A\r\nB\r\nC\u200B"), true,
+         QStringLiteral("O Campo \"X\" contém o caractere U+200B na linha 3, posição 2") + banco},
+        {"after a character of two halves", QStringLiteral("\U0001F600\u200B"), true,
+         QStringLiteral("O Campo \"X\" contém o caractere \"\U0001F600\" (U+1F600) na linha 1, posição 1") +
+             banco},
+        {"a memo keeps its lines and tabs", QStringLiteral("A\r\nB\tC\n"), true, {}},
+        {"composed, the code page holds it", QStringLiteral("Jose\u0301"), false, {}},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        const QString texto = textoComposto(c.texto);
+        const std::optional<port::CharNotInWin1252> achado = port::firstCharNotStorable(texto, c.memo);
+        if (c.mensagem.isEmpty()) {
+            EXPECT_FALSE(achado.has_value());
+            continue;
+        }
+        ASSERT_TRUE(achado.has_value());
+        EXPECT_EQ(recusaCaractere(QStringLiteral("X"), *achado).text, c.mensagem);
+    }
+}
+
+TEST(ColagemCampo, AWindowsSaveComposesItsTextsAndNamesAFieldByItsOwnName)
+{
+    port::RecordingMessageService mensagens;
+    Janela j;
+    auto* rotulo = j.add(new QLabel(QStringLiteral("Nome:")));
+    auto* nome = j.add(new QLineEdit);
+    rotulo->setBuddy(nome);
+    auto* outro = j.add(new QLineEdit);
+    auto* rotuloOutro = j.add(new QLabel(QStringLiteral("Nome:")));
+    rotuloOutro->setBuddy(outro);
+    outro->setAccessibleName(QStringLiteral("Nome da Assinatura da Direita"));
+    auto* memo = j.add(new QPlainTextEdit);
+    memo->setAccessibleName(QStringLiteral("Observação"));
+    j.mostrar();
+
+    nome->setText(QStringLiteral("JOSE\u0301"));
+    memo->setPlainText(QStringLiteral("SA\u0303O\nPAULO"));
+    EXPECT_TRUE(conferirCaracteres(j.janela()));
+    EXPECT_EQ(nome->text(), QStringLiteral("JOS\u00C9"));
+    EXPECT_EQ(memo->toPlainText(), QStringLiteral("S\u00C3O\nPAULO"));
+
+    outro->setText(QStringLiteral("ANA\tKAYA"));
+    EXPECT_FALSE(conferirCaracteres(j.janela()));
+    EXPECT_EQ(mensagens.texts(), QStringList{QStringLiteral(
+                                     "O Campo \"Nome da Assinatura da Direita\" contém o caractere U+0009 "
+                                     "(tabulação) na posição 4, que um campo de uma linha não aceita!!\r"
+                                     "Apague-o ou troque-o e confirme novamente.")});
+    EXPECT_TRUE(outro->hasFocus());
 }

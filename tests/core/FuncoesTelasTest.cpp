@@ -1,11 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QComboBox>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QStyledItemDelegate>
+#include <QTest>
 #include <QTableView>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -17,6 +21,7 @@
 #include "core/uAppException.h"
 #include "data/ClientDataSet.h"
 #include "data/DataSetModel.h"
+#include "port/MessageService.h"
 
 using namespace core;
 
@@ -311,3 +316,47 @@ TEST(Funcoes, GridRowColoursAndKeyboardMoves)
 }
 
 } // namespace
+
+TEST(Funcoes, AGridsDateCellTakesThePastedDateItNamesOrNothing)
+{
+    coretest::aplicacao();
+    port::RecordingMessageService mensagens;
+    data::ClientDataSet cds({data::integerField(QStringLiteral("CODIGO")),
+                             data::typedField(QStringLiteral("DATAREF"), data::FieldType::Date)});
+    cds.createDataSet();
+    cds.appendRecord({1, db::Value()});
+    data::DataSetModel modelo(cds);
+    QTableView grade;
+    grade.setItemDelegate(novoDelegadoLinhas(&grade));
+    grade.setModel(&modelo);
+    grade.show();
+    QApplication::setActiveWindow(&grade);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&grade));
+    struct Caso {
+        QString colado;
+        QDate gravada; // null: refused with a beep, nothing stored
+    };
+    const Caso casos[] = {
+        {QStringLiteral("2012-05-03\n"), QDate(2012, 5, 3)},
+        {QStringLiteral("15/3/2019"), QDate(2019, 3, 15)},
+        {QStringLiteral("15/03/19"), QDate(2019, 3, 15)},
+        {QStringLiteral("2019-15-03"), QDate()},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.colado.toStdString());
+        modelo.setData(modelo.index(0, 1), QVariant());
+        mensagens.clear();
+        const QModelIndex celula = modelo.index(0, 1);
+        grade.setCurrentIndex(celula);
+        grade.edit(celula);
+        auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+        ASSERT_NE(editor, nullptr);
+        QApplication::clipboard()->setText(c.colado);
+        QTest::keyClick(editor, Qt::Key_V, Qt::ControlModifier);
+        QApplication::processEvents();
+        EXPECT_EQ(mensagens.beeps(), c.gravada.isValid() ? 0 : 1);
+        QTest::keyClick(editor, Qt::Key_Return);
+        QApplication::processEvents();
+        EXPECT_EQ(cds.value(QStringLiteral("DATAREF")).toDate(), c.gravada);
+    }
+}

@@ -113,6 +113,12 @@ TEST(AppException, EveryBranchGivesItsBox)
              "O Campo \"NOME\" contém o caractere \"\u2212\" (U+2212) na posição 3, que o banco de "
              "dados não aceita!!\rApague-o ou troque-o e confirme novamente."),
          port::MsgIcon::Warning},
+        {"a tab in a cell of one line", ClasseExcecao::Dados,
+         data::DataSetError::charNotInCodePage(QStringLiteral("NOME"), 0x09, 4).message(), atencao,
+         QStringLiteral(
+             "O Campo \"NOME\" contém o caractere U+0009 (tabulação) na posição 4, que um campo de "
+             "uma linha não aceita!!\rApague-o ou troque-o e confirme novamente."),
+         port::MsgIcon::Warning},
         {"time", ClasseExcecao::Dados, QStringLiteral("'25:61' is not a valid time"), atencao,
          QStringLiteral("Data inválida, favor redigitá-la.")},
         {"date and time", ClasseExcecao::Dados, QStringLiteral("'x' is not a valid date and time"), atencao,

@@ -10,6 +10,36 @@
 using data::ClientDataSet;
 using db::Value;
 
+TEST(DataSetModel, ACellOfOneLineTakesNoLineEndNorTabAndItsTextComposed)
+{
+    ClientDataSet ds({data::integerField("CODIGO", true), data::stringField("NOME", 20)});
+    ds.createDataSet();
+    ds.appendRecord({1, "ANA"});
+    data::DataSetModel model(ds);
+    struct Caso {
+        QString digitado;
+        QString erro; // empty: stored as `fica`
+        QString fica{};
+    };
+    const Caso casos[] = {
+        {QStringLiteral("PAI\nMENU"),
+         QStringLiteral("Field 'NOME' cannot hold the character U+000A at position 4")},
+        {QStringLiteral("CONJ\tTAB"),
+         QStringLiteral("Field 'NOME' cannot hold the character U+0009 at position 5")},
+        {QStringLiteral("A\r\n"),
+         QStringLiteral("Field 'NOME' cannot hold the character U+000D at position 2")},
+        {QStringLiteral("Jose\u0301 Sa\u0303o"), {}, QStringLiteral("Jos\u00E9 S\u00E3o")},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.digitado.toStdString());
+        EXPECT_EQ(model.setData(model.index(0, 1), c.digitado), c.erro.isEmpty());
+        EXPECT_EQ(model.lastError(), c.erro);
+        EXPECT_EQ(model.data(model.index(0, 1)).toString(),
+                  c.erro.isEmpty() ? c.fica : QStringLiteral("ANA"));
+        EXPECT_EQ(ds.state(), ClientDataSet::State::Browse);
+    }
+}
+
 TEST(DataSetModel, ShowsAndEditsTheDatasetUnderTheModelTester)
 {
     ClientDataSet ds({data::integerField("CODIGO", true), data::stringField("NOME", 5)});
