@@ -85,11 +85,11 @@ bool paintPages(const PreparedReport& report, QPrinter& printer, const std::vect
 }
 
 // Qt's PDF engine writes its file where it is told, emptying a file that is there when the
-// print begins, and ends with success although its writes failed. So it writes into memory,
-// a file of no file system that the disk cannot refuse, under this process's own name for it;
-// the PDF is checked whole (what Qt writes last is the end-of-file mark), and the print file
-// is written from it as every file of the program is: a temporary file beside it, checked and
-// synced, renamed over it.
+// print begins, and ends with success although its writes failed. So it writes into a file
+// in memory, on no disk, named through this process's own folder of open files; the PDF is
+// checked whole (what Qt writes last is the end-of-file mark), and the print file is written
+// from it as every file of the program is: a temporary file beside it, checked and synced,
+// renamed over it.
 PrintResult printToFile(const PreparedReport& report, QPrinter& printer, const std::vector<int>& pages)
 {
     const QString unwritten = QStringLiteral("o arquivo não pôde ser gravado.");
