@@ -10,14 +10,15 @@ namespace report {
 // there and takes jobs; after one, whether the job Qt sent was refused. Each answer is the reason
 // in the clerk's words, empty when nothing stands against the job. Window's thread only.
 
-// How long the print server is waited for: to take the connection, and then to answer.
+// How long a question to the print server is waited for at most: its connection and its answer
+// together.
 inline constexpr int kPrintServerWaitMs = 5000;
 
 // Qt's printer and print dialog ask the print server on the window's thread and wait for it
 // without a bound (minutes, every window frozen). So before they are built the server is asked
 // here, on a thread of its own: the print server's name ("host", "host:port" or its local
 // socket's path) when it took no connection or gave no answer within kPrintServerWaitMs, else
-// empty. A server that answers, however slowly, within the wait is used; a machine without a
+// empty. A server that answers within the wait, however slowly, is used; a machine without a
 // print system (nothing listens) answers at once, and Qt finds that out as fast. The window's
 // events go on meanwhile (painting, timers); the clerk's clicks and keys wait for the answer.
 [[nodiscard]] QString silentPrintServer();
