@@ -22,9 +22,11 @@ struct PrintResult {
 
 // Prints on a configured printer: the pages the printer's page ranges list (a from-to range or a
 // page list, each page once, in page order; all when it lists none), under the report's
-// document name as the job's name. A printer queue that is gone or refuses jobs is told before
-// anything is painted; a job the printing system refuses, or a print file that cannot be
-// written, after.
+// document name as the job's name. A printer queue that is gone or refuses jobs, or whose print
+// server does not answer (see queueRefusal), is told before anything is painted; a job the
+// printing system refuses, after. A print file is written as writePdf writes (a temporary file
+// beside it, checked, synced, renamed over it): one that cannot be written whole is told, with
+// the reason, and nothing is left of it; a file it was to replace stays as it was.
 [[nodiscard]] PrintResult printReport(const PreparedReport& report, QPrinter& printer);
 
 } // namespace report

@@ -21,6 +21,7 @@
 #include "port/FileDialogs.h"
 #include "port/MessageService.h"
 #include "report/PdfExport.h"
+#include "report/PrintQueue.h"
 
 namespace report {
 
@@ -331,6 +332,17 @@ QString ReportPreviewDialog::saveAsPdf()
 
 void ReportPreviewDialog::print()
 {
+    // Qt's printer and print dialog wait for a print server that does not answer for minutes,
+    // with every window frozen: it is found out first, within a few seconds, and the report can
+    // still be saved.
+    if (const QString server = silentPrintServer(); !server.isEmpty()) {
+        if (port::MessageService::current().question(
+                QStringLiteral("O servidor de impressão %1 não respondeu.\rVerifique se ele está ligado e "
+                               "acessível pela rede.\rDeseja salvar o relatório como PDF?")
+                    .arg(server)))
+            saveAsPdf();
+        return;
+    }
     QPrinter printer(QPrinter::HighResolution);
     if (!m_printSetup || !m_printSetup(printer))
         return;

@@ -90,7 +90,8 @@ public:
     using PrintSetup = std::function<bool(QPrinter&)>;
     void setPrintSetup(PrintSetup setup) { m_printSetup = std::move(setup); }
     // Prints the report as the print setup chose; a print that does not reach the printer (or
-    // the print file) is told, naming it.
+    // the print file) is told, naming it. A print server that does not answer is told, naming
+    // it, before any printer is set up, and "Salvar como PDF" is offered instead.
     void print();
 
 private:

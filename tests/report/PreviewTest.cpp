@@ -1,5 +1,9 @@
 // The preview window and the embeddable preview, driven by object names offscreen.
 
+#include <csignal>
+
+#include <sys/resource.h>
+
 #include <QApplication>
 #include <QComboBox>
 #include <QDialogButtonBox>
@@ -19,11 +23,15 @@
 #include <gtest/gtest.h>
 
 #include "PdfProbe.h"
+#include "ServidorDeImpressao.h"
+#include "port/AtomicFile.h"
 #include "port/MessageService.h"
 #include "report/PdfExport.h"
 #include "report/Pipeline.h"
 #include "report/Report.h"
 #include "report/ReportPreview.h"
+#include "support/DiscoCheio.h"
+#include "support/ProcessoFilho.h"
 
 using namespace report;
 
@@ -282,11 +290,12 @@ TEST(ReportPreviewTest, APrintThatIsNotWrittenIsToldNamingWhereItWasToGo)
     const QString good = dir.filePath(QStringLiteral("impresso.pdf"));
     const struct {
         QString path;
-        bool printed;
+        QString erro; // how the reason begins; empty: printed
     } casos[] = {
-        {QStringLiteral("/nonexistent-folder/x/Anexo XXIII.pdf"), false},
-        {dir.path(), false}, // a folder
-        {good, true},
+        {QStringLiteral("/nonexistent-folder/x/Anexo XXIII.pdf"),
+         QStringLiteral("o arquivo não pôde ser gravado (Pasta inexistente).")},
+        {dir.path(), QStringLiteral("o arquivo não pôde ser gravado (")}, // a folder
+        {good, {}},
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(c.path.toStdString());
@@ -300,14 +309,16 @@ TEST(ReportPreviewTest, APrintThatIsNotWrittenIsToldNamingWhereItWasToGo)
             return true;
         });
         dialog.findChild<QPushButton*>(QStringLiteral("btnImprimir"))->click();
-        if (c.printed) {
+        if (c.erro.isEmpty()) {
             EXPECT_TRUE(messages.texts().isEmpty()) << messages.texts().join(u'|').toStdString();
             EXPECT_EQ(reportPagesIn(c.path), (QList<int>{1, 2, 3}));
             EXPECT_EQ(reporttest::PdfProbe(c.path).title(), QStringLiteral("Anexo XXIII"));
             continue;
         }
-        EXPECT_EQ(messages.texts(), QStringList{QStringLiteral("Não foi possível imprimir no arquivo ") + c.path +
-                                                QStringLiteral("\rErro: o arquivo não pôde ser gravado.")});
+        const QString told = messages.texts().join(u'|');
+        EXPECT_TRUE(told.startsWith(QStringLiteral("Não foi possível imprimir no arquivo ") + c.path +
+                                    QStringLiteral("\rErro: ") + c.erro))
+            << told.toStdString();
         ASSERT_EQ(messages.messages().size(), 1);
         EXPECT_EQ(messages.messages()[0].icon, port::MsgIcon::Error);
     }
@@ -319,6 +330,141 @@ TEST(ReportPreviewTest, APrintThatIsNotWrittenIsToldNamingWhereItWasToGo)
     dialog.print();
     EXPECT_TRUE(asked);
     EXPECT_TRUE(messages.texts().isEmpty());
+}
+
+// A print server that never answers: within a few seconds the clerk is told, naming it, and
+// offered the PDF instead, and the program's windows keep running meanwhile (a timer ticks).
+// "Sim" saves the PDF; "Não" leaves the preview as it was. No printer is set up.
+TEST(ReportPreviewTest, ASilentPrintServerIsToldAndThePdfCanStillBeSaved)
+{
+    const reporttest::ServidorMudo servidor;
+    for (const bool salvar : {true, false}) {
+        SCOPED_TRACE(salvar ? "Sim" : "Não");
+        QTemporaryDir dir;
+        const QString pdf = dir.filePath(QStringLiteral("Report.pdf"));
+        port::RecordingMessageService messages;
+        messages.queueAnswer(salvar ? port::MsgButton::Yes : port::MsgButton::No);
+        ReportPreviewDialog dialog(threePages());
+        dialog.setFileChooser([&](const QString&) { return pdf; });
+        bool printerSetUp = false;
+        dialog.setPrintSetup([&](QPrinter&) {
+            printerSetUp = true;
+            return false;
+        });
+        dialog.show();
+        int ticks = 0;
+        QTimer timer;
+        QObject::connect(&timer, &QTimer::timeout, [&] { ++ticks; });
+        timer.start(50);
+
+        QTest::mouseClick(dialog.findChild<QPushButton*>(QStringLiteral("btnImprimir")), Qt::LeftButton);
+
+        EXPECT_EQ(messages.texts().join(u'|').toStdString(),
+                  (QStringLiteral("O servidor de impressão ") + servidor.nome() +
+                   QStringLiteral(" não respondeu.\rVerifique se ele está ligado e acessível pela rede.\r"
+                                  "Deseja salvar o relatório como PDF?"))
+                      .toStdString());
+        EXPECT_GE(ticks, 10) << "the window's thread kept running while it waited";
+        EXPECT_FALSE(printerSetUp);
+        EXPECT_EQ(QFileInfo::exists(pdf), salvar);
+        if (salvar) {
+            EXPECT_EQ(reportPagesIn(pdf), (QList<int>{1, 2, 3}));
+        }
+    }
+}
+
+// How a print to a file that does not fit could go wrong: the disk fills up (a small file
+// system of the child's own, where the machine allows one; else, as here, the file size
+// limit), or a file may grow no further (the process's file size limit).
+enum class SemEspaco { DiscoCheio, LimiteDeTamanho };
+
+// In a child process: prints threePages() through the preview into "saida/Anexo XXIII.pdf" of
+// `pasta`, over the file `antigo` when it is not empty, short of room as `falta` says. Reports
+// the message told, the files left in "saida", and whether the old file is byte for byte as
+// it was; the first line says how the room ran short.
+QString imprimirSemEspaco(SemEspaco falta, const QString& pasta, const QByteArray& antigo)
+{
+    QString modo = QStringLiteral("disco cheio");
+    if (falta == SemEspaco::DiscoCheio) {
+        if (const QString erro = testsupport::montarDiscoPequeno(pasta, 1 << 20); !erro.isEmpty()) {
+            modo = QStringLiteral("limite de tamanho (sem disco próprio: %1)").arg(erro);
+            falta = SemEspaco::LimiteDeTamanho;
+        }
+    } else {
+        modo = QStringLiteral("limite de tamanho");
+    }
+    const QString saida = pasta + QStringLiteral("/saida");
+    const QString alvo = saida + QStringLiteral("/Anexo XXIII.pdf");
+    if (!QDir().mkpath(saida))
+        return QStringLiteral("sem pasta");
+    if (!antigo.isEmpty())
+        port::writeFileAtomic(alvo, antigo);
+    // The PDF of three pages is well over a page of the disk.
+    constexpr long kLivres = 4096;
+    rlimit antes{};
+    ::getrlimit(RLIMIT_FSIZE, &antes);
+    if (falta == SemEspaco::DiscoCheio) {
+        if (const QString erro = testsupport::encherDisco(pasta, kLivres); !erro.isEmpty())
+            return erro;
+    } else {
+        std::signal(SIGXFSZ, SIG_IGN);
+        const rlimit limite{rlim_t(kLivres), antes.rlim_max};
+        ::setrlimit(RLIMIT_FSIZE, &limite);
+    }
+
+    port::RecordingMessageService messages;
+    PreparedReport report = threePages();
+    report.fileName = QStringLiteral("Anexo XXIII");
+    ReportPreviewDialog dialog(std::move(report));
+    dialog.setPrintSetup([&](QPrinter& printer) {
+        printer.setOutputFileName(alvo);
+        return true;
+    });
+    QTest::mouseClick(dialog.findChild<QPushButton*>(QStringLiteral("btnImprimir")), Qt::LeftButton);
+    ::setrlimit(RLIMIT_FSIZE, &antes);
+
+    QFile velho(alvo);
+    const QString intacto = antigo.isEmpty() ? QString()
+                            : velho.open(QIODevice::ReadOnly) && velho.readAll() == antigo
+                                ? QStringLiteral("intacto")
+                                : QStringLiteral("mudou");
+    return QStringList{modo, messages.texts().join(u'|'), QDir(saida).entryList(QDir::Files).join(u'|'),
+                       intacto}
+        .join(u'\n');
+}
+
+// A print to a file that cannot be written whole is told, naming the file and why; a file it
+// was to replace stays byte for byte as it was, and nothing else is left beside it.
+TEST(ReportPreviewTest, APrintFileThatDoesNotFitIsToldAndTheOldFileStays)
+{
+    const QByteArray pdfAntigo = "%PDF-1.4\n" + QByteArray(21556 - 15, 'v') + "%%EOF\n";
+    const struct {
+        const char* nome;
+        SemEspaco falta;
+        QByteArray antigo;
+    } casos[] = {
+        {"disco cheio, sobre um PDF", SemEspaco::DiscoCheio, pdfAntigo},
+        {"disco cheio, arquivo novo", SemEspaco::DiscoCheio, {}},
+        {"limite de tamanho, sobre um PDF", SemEspaco::LimiteDeTamanho, pdfAntigo},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nome);
+        QTemporaryDir pasta;
+        testsupport::ProcessoFilho filho([&] { return imprimirSemEspaco(c.falta, pasta.path(), c.antigo); });
+        const QStringList relato = filho.pronto().split(u'\n');
+        ASSERT_EQ(relato.size(), 4) << relato.join(u'\n').toStdString();
+        SCOPED_TRACE(relato[0].toStdString());
+        const QString motivo = relato[0] == QStringLiteral("disco cheio")
+                                   ? QStringLiteral(" (Espaço insuficiente em disco).")
+                                   : QStringLiteral(".");
+        EXPECT_EQ(relato[1].toStdString(),
+                  (QStringLiteral("Não foi possível imprimir no arquivo ") + pasta.path() +
+                   QStringLiteral("/saida/Anexo XXIII.pdf\rErro: o arquivo não pôde ser gravado") + motivo)
+                      .toStdString());
+        EXPECT_EQ(relato[2].toStdString(), c.antigo.isEmpty() ? "" : "Anexo XXIII.pdf")
+            << "no temporary file is left";
+        EXPECT_EQ(relato[3].toStdString(), c.antigo.isEmpty() ? "" : "intacto");
+    }
 }
 
 // The print dialog as a clerk fills it, printing to a file: "Opções", then the pages.
@@ -423,10 +569,11 @@ TEST_F(PrintDialogTest, AWrongPageListIsRefusedAndTypedAgain)
         typePageList(wrong);
         EXPECT_TRUE(printed().isEmpty());
         EXPECT_TRUE(m_dialog->isVisible());
-        EXPECT_EQ(messages.texts(),
-                  QStringList{QStringLiteral("Páginas inválidas: \"") + wrong +
-                              QStringLiteral("\".\rInforme páginas de 1 a 3, separadas por vírgula, ou intervalos "
-                                             "com hífen (por exemplo 1,3 ou 2-3).")});
+        EXPECT_EQ(
+            messages.texts(),
+            QStringList{QStringLiteral("Páginas inválidas: \"") + wrong +
+                        QStringLiteral("\".\rInforme páginas de 1 a 3, separadas por vírgula, ou intervalos "
+                                       "com hífen (por exemplo 1,3 ou 2-3).")});
         EXPECT_FALSE(QFileInfo::exists(m_path));
     }
     messages.clear();

@@ -1,0 +1,17 @@
+#pragma once
+
+#include <QString>
+
+namespace testsupport {
+
+// For a child process (see ProcessoFilho), which must not have started a thread: mounts over
+// `pasta` a file system of its own, in memory, of `tamanho` bytes, that this process alone sees
+// (a private mount namespace: the superuser's own, else one of a new user namespace). Returns
+// an empty text, or why it could not (a machine that allows neither).
+QString montarDiscoPequeno(const QString& pasta, long tamanho);
+
+// Fills the file system of `pasta` with the file `pasta/enchimento` until about `livres` bytes
+// are free. Returns an empty text, or why it could not.
+QString encherDisco(const QString& pasta, long livres);
+
+} // namespace testsupport
