@@ -16,6 +16,7 @@
 #include <QTest>
 
 #include "LinhasDoBanco.h"
+#include "support/MenuDeContexto.h"
 #include "support/PrintQt.h"
 #include "ModuloAnexos.h"
 
@@ -101,22 +102,7 @@ void colarPeloMenu(QWidget* campo)
 {
     const core::TraducoesQt traducoes;
     ASSERT_TRUE(traducoes.carregadas());
-    auto* memo = qobject_cast<QPlainTextEdit*>(campo);
-    QWidget* alvo = memo ? memo->viewport() : campo;
-    const QPoint ponto = alvo->rect().center();
-    QContextMenuEvent clique(QContextMenuEvent::Mouse, ponto, alvo->mapToGlobal(ponto));
-    QApplication::sendEvent(alvo, &clique);
-    auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
-    ASSERT_NE(menu, nullptr);
-    QAction* colar = nullptr;
-    for (QAction* a : menu->actions())
-        if (a->text().section(u'\t', 0, 0).remove(u'&') == QStringLiteral("Colar"))
-            colar = a;
-    ASSERT_NE(colar, nullptr);
-    ASSERT_TRUE(colar->isEnabled());
-    QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(colar).center());
-    QApplication::processEvents();
-    EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+    testsupport::clicarNoMenuDeContexto(campo, QStringLiteral("Colar"));
 }
 
 QString textoDoCampo(QWidget* w)

@@ -19,32 +19,13 @@
 #include "controls/EDateEd.h"
 #include "controls/EntradaCampo.h"
 #include "port/MessageService.h"
+#include "support/MenuDeContexto.h"
 #include "support/PrintQt.h"
 #include "ValorDataDataSet.h"
 
 using namespace controls;
 
 namespace {
-
-// Opens an edit's context menu as the right button does and clicks its paste entry, found by
-// the label the toolkit shows ("&Paste", "C&olar" under the program's Portuguese).
-void colarPeloMenu(QWidget* campo, const QString& rotulo)
-{
-    auto* memo = qobject_cast<QPlainTextEdit*>(campo);
-    QWidget* alvo = memo ? memo->viewport() : campo;
-    const QPoint ponto = alvo->rect().center();
-    QContextMenuEvent clique(QContextMenuEvent::Mouse, ponto, alvo->mapToGlobal(ponto));
-    QApplication::sendEvent(alvo, &clique);
-    auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
-    ASSERT_NE(menu, nullptr);
-    QAction* colar = nullptr;
-    for (QAction* a : menu->actions())
-        if (a->text().section(u'\t', 0, 0) == rotulo)
-            colar = a;
-    ASSERT_NE(colar, nullptr) << rotulo.toStdString();
-    QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(colar).center());
-    QApplication::processEvents();
-}
 
 // A window with its edits shown and active.
 class Janela {
@@ -192,8 +173,7 @@ TEST(ColagemCampo, TheContextMenusPasteFollowsTheRuleInEveryEditAndEitherLanguag
                                       QLibraryInfo::path(QLibraryInfo::TranslationsPath)));
             QCoreApplication::installTranslator(&traducao);
         }
-        const QString linha = portugues ? QStringLiteral("C&olar") : QStringLiteral("&Paste");
-        const QString memoRotulo = portugues ? QStringLiteral("Co&lar") : QStringLiteral("&Paste");
+        const QString rotulo = portugues ? QStringLiteral("Colar") : QStringLiteral("Paste");
         port::RecordingMessageService mensagens;
         data::ClientDataSet ds = controlstest::valorDataDataSet(u"12.34", QDate(2019, 3, 1));
         ds.edit(); // the form is in its edit look
@@ -210,11 +190,11 @@ TEST(ColagemCampo, TheContextMenusPasteFollowsTheRuleInEveryEditAndEitherLanguag
 
         texto->setFocus();
         QApplication::clipboard()->setText(QStringLiteral("PAI MENU\n"));
-        colarPeloMenu(texto, linha);
+        testsupport::clicarNoMenuDeContexto(texto, rotulo);
         EXPECT_EQ(texto->text(), QStringLiteral("PAI MENU"));
         texto->selectAll();
         QApplication::clipboard()->setText(QStringLiteral("CONJ\tTAB"));
-        colarPeloMenu(texto, linha);
+        testsupport::clicarNoMenuDeContexto(texto, rotulo);
         EXPECT_EQ(texto->text(), QStringLiteral("PAI MENU"));
         EXPECT_EQ(mensagens.beeps(), 1);
 
@@ -230,7 +210,7 @@ TEST(ColagemCampo, TheContextMenusPasteFollowsTheRuleInEveryEditAndEitherLanguag
             EXPECT_FALSE(teclado.contains(u'\n') || teclado.contains(u'\t'));
             valor->setText(QStringLiteral("1"));
             valor->selectAll();
-            colarPeloMenu(valor, linha);
+            testsupport::clicarNoMenuDeContexto(valor, rotulo);
             EXPECT_EQ(valor->text(), numero.contains(u'\t') ? QStringLiteral("1") : teclado);
             EXPECT_EQ(mensagens.beeps() - bipes, numero.contains(u'\t') ? 1 : 0);
         }
@@ -238,16 +218,16 @@ TEST(ColagemCampo, TheContextMenusPasteFollowsTheRuleInEveryEditAndEitherLanguag
 
         data->setFocus();
         QApplication::clipboard()->setText(QStringLiteral("2012-05-03\n"));
-        colarPeloMenu(data, linha);
+        testsupport::clicarNoMenuDeContexto(data, rotulo);
         EXPECT_EQ(data->text(), QStringLiteral("03/05/2012"));
         EXPECT_EQ(data->DateValue(), QDate(2012, 5, 3));
 
         memo->setFocus();
         QApplication::clipboard()->setText(QStringLiteral("LINHA 1\nLINHA 2"));
-        colarPeloMenu(memo, memoRotulo);
+        testsupport::clicarNoMenuDeContexto(memo, rotulo);
         EXPECT_EQ(memo->toPlainText(), QStringLiteral("LINHA 1\nLINHA 2"));
         QApplication::clipboard()->setText(QStringLiteral("A\tB"));
-        colarPeloMenu(memo, memoRotulo);
+        testsupport::clicarNoMenuDeContexto(memo, rotulo);
         EXPECT_EQ(memo->toPlainText(), QStringLiteral("LINHA 1\nLINHA 2"));
         EXPECT_EQ(mensagens.beeps(), 1);
         EXPECT_TRUE(mensagens.texts().isEmpty());
