@@ -105,13 +105,17 @@ void useUtf8CharacterLocale()
     });
 }
 
-// Throws for a failed attachment or creation. The embedded engine works with this process's
-// rights: when the system refused it the lock folder or the file, the message says so first.
+// Throws for a failed attachment or creation. A file of a newer Firebird is said first; the
+// embedded engine works with this process's rights: when the system refused it the lock folder
+// or the file, the message says so first.
 void checkAttachment(const ISC_STATUS* status, const QString& database, fb::FileAction action)
 {
     if (status[0] != isc_arg_gds || status[1] == 0)
         return;
-    fb::raise(status, {}, isEmbedded(database) ? fb::accessRefusal(status, database, action) : QString());
+    QString opening = fb::newerFileCause(status, database);
+    if (opening.isEmpty() && isEmbedded(database))
+        opening = fb::accessRefusal(status, database, action);
+    fb::raise(status, {}, opening);
 }
 
 std::atomic<long long> g_engineWaitMs{30000};
