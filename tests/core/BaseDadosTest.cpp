@@ -315,8 +315,9 @@ TEST_F(Modulo, AnEngineThatDoesNotAnswerIsReportedInTime)
                                   "Caminho_Base_Dados=/opt/korv_8/\nDiretorio_Servidor=") + m_dir.path() + u'/',
          QStringLiteral("O servidor do Firebird \"localhost\" não respondeu em 1 segundo ao abrir a base de dados "
                         "localhost/1:/opt/korv_8/ARQ2019/KORV2019.FDB.\r"
-                        "Peça ao responsável pelo servidor para reiniciar o serviço do Firebird; depois abra este "
-                        "módulo novamente.")},
+                        "Verifique a conexão deste computador com o servidor (a rede, a VPN) e peça ao "
+                        "responsável pelo servidor para verificar o serviço do Firebird; depois abra este módulo "
+                        "novamente.")},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nome);
