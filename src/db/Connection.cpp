@@ -324,7 +324,8 @@ struct Connection::Impl {
     bool stopping = false;
     bool callOut = false;
     std::uint64_t callNumber = 0;
-    std::chrono::steady_clock::time_point callSince;
+    std::chrono::steady_clock::time_point callStarted;
+    std::chrono::steady_clock::time_point callSince; // since then the server was not tried
     bool givenUp = false; // the watchdog gave the call that is out up
     ParameterBlock probe; // the attachment that tries the server
 
@@ -404,7 +405,7 @@ EngineCallWatch::EngineCallWatch(Connection& connection) : m_connection(connecti
         d.callOut = true;
         d.givenUp = false;
         ++d.callNumber;
-        d.callSince = std::chrono::steady_clock::now();
+        d.callStarted = d.callSince = std::chrono::steady_clock::now();
     }
     d.wake.notify_all();
 }
@@ -436,13 +437,13 @@ void EngineCallWatch::check(const ISC_STATUS* status, const QString& sql)
     if (m_out && !isEmbedded(d.params.database)) {
         std::lock_guard lock(d.mutex);
         givenUp = d.givenUp;
-        since = d.callSince;
+        since = d.callStarted;
     }
     end();
     const QString& database = d.params.database;
     if (givenUp) {
         const auto waited = std::chrono::duration_cast<std::chrono::seconds>(std::chrono::steady_clock::now() -
-                                                                            since + answerWait());
+                                                                            since + std::chrono::milliseconds(500));
         throw DbError(QStringLiteral("O servidor do Firebird \"%1\" deixou de responder: a operação com a base de "
                                      "dados %2 foi interrompida depois de %3 segundos sem resposta.\n%4\n%5")
                           .arg(serverOf(database), database)

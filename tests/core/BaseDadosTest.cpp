@@ -10,10 +10,14 @@
 #include "core/Funcoes.h"
 #include "core/TrataErros.h"
 #include "data/Packet.h"
+#include "db/DbError.h"
+#include "db/EngineWait.h"
 #include "db/Query.h"
+#include "db/Transaction.h"
 #include "port/MessageService.h"
 #include "support/FixtureDb.h"
 #include "support/MotorTravado.h"
+#include "support/TcpRelay.h"
 
 using namespace core;
 
@@ -333,6 +337,88 @@ TEST_F(Modulo, AnEngineThatDoesNotAnswerIsReportedInTime)
         EXPECT_EQ(mensagens.messages()[0].text,
                   QStringLiteral("Erro ao Conectar com a Base de Dados!\rO Módulo será Finalizado!!\r\r") + c.motivo);
     }
+}
+
+// A module on a server that stops answering during a save: the save is given up within the
+// waits and says so naming the server; while the server is still silent a new save says to try
+// again once it answers (the module stays open); once it answers, the rows kept in the change log
+// are saved, once.
+TEST_F(Modulo, AServerThatStopsAnsweringKeepsTheRowsAndSavesThemOnceBack)
+{
+    const QString servidor = qEnvironmentVariable("ZUNDREL_FB_SERVER");
+    ASSERT_FALSE(servidor.isEmpty()) << "the server tests need the Firebird server that scripts/test starts";
+    // The server's account reads and writes the copy of the database.
+    for (const QString& pasta : {m_dir.path(), m_pastaDados})
+        QFile::setPermissions(pasta, QFileDevice::Permissions(0x7777));
+    QFile::setPermissions(m_pastaDados + QStringLiteral("KORV2019.FDB"), QFileDevice::Permissions(0x6666));
+    testsupport::TcpRelay rede(3050);
+    const QString ini = m_ambiente.pastaPrograma + QStringLiteral("KORV.INI");
+    coretest::gravarIni(ini, QStringLiteral("[KORV]\nAno=2019\nServidor=") + rede.server() +
+                                 QStringLiteral("\nSO_Servidor=LINUX\nCaminho_Base_Dados=") + m_dir.path() +
+                                 QStringLiteral("/\nDiretorio_Servidor=") + m_dir.path() +
+                                 QStringLiteral("/\nDLL=gds32.dll\n"));
+    struct Esperas {
+        std::chrono::milliseconds motor = db::engineWait();
+        std::chrono::milliseconds resposta = db::answerWait();
+        Esperas()
+        {
+            db::setEngineWait(std::chrono::seconds(2));
+            db::setAnswerWait(std::chrono::seconds(1));
+        }
+        ~Esperas()
+        {
+            db::setEngineWait(motor);
+            db::setAnswerWait(resposta);
+        }
+    } esperas;
+    // The tests' server knows the program's user by the tests' password.
+    struct Senha {
+        Senha() { qputenv("ISC_PASSWORD", qgetenv("ZUNDREL_FB_PASSWORD")); }
+        ~Senha() { qunsetenv("ISC_PASSWORD"); }
+    } senha;
+    TDM dm(m_ambiente);
+    port::RecordingMessageService mensagens;
+    ASSERT_TRUE(dm.conectarOuAvisar()) << mensagens.messages().value(0).text.toStdString();
+
+    data::ClientDataSet& cds = dm.CdsAux;
+    dm.abrirAux(cds, QStringLiteral("SELECT * FROM CONFIG_KORV"));
+    cds.append();
+    cds.setValue(QStringLiteral("MODULO"), QStringLiteral("CONTAS"));
+    cds.setValue(QStringLiteral("PARAMETRO"), QStringLiteral("NOVO"));
+    cds.setValue(QStringLiteral("VALOR"), QStringLiteral("1"));
+    cds.post();
+    QString erro;
+    data::ApplyOptions opcoes;
+    opcoes.onError = [&erro](const data::ApplyError& e) { erro = e.message; };
+    rede.freeze();
+    try {
+        dm.salvar(cds, opcoes);
+        ADD_FAILURE() << "saved on a server that does not answer";
+    } catch (const db::DbError& e) {
+        EXPECT_TRUE(e.message().startsWith(
+            QStringLiteral("O servidor do Firebird \"127.0.0.1\" deixou de responder")))
+            << e.message().toStdString();
+    }
+    EXPECT_GT(cds.changeCount(), 0);
+
+    try {
+        dm.salvar(cds, opcoes);
+        ADD_FAILURE() << "saved on a server that does not answer";
+    } catch (const Erro& e) {
+        EXPECT_TRUE(e.mensagem().endsWith(QStringLiteral("depois tente novamente quando o servidor responder.")))
+            << e.mensagem().toStdString();
+        EXPECT_FALSE(e.mensagem().contains(QStringLiteral("abra este módulo")));
+    }
+    EXPECT_GT(cds.changeCount(), 0);
+
+    rede.letGo();
+    EXPECT_EQ(dm.salvar(cds, opcoes), 0) << erro.toStdString();
+    EXPECT_EQ(cds.changeCount(), 0);
+    db::Transaction t(dm.Conexao());
+    db::Query q(t, QStringLiteral("SELECT COUNT(*) FROM CONFIG_KORV WHERE PARAMETRO = 'NOVO'"));
+    q.execute();
+    ASSERT_TRUE(q.next());
+    EXPECT_EQ(q.value(0).toInt(), 1);
 }
 
 TEST_F(Modulo, MissingClientLibraryIsReported)
