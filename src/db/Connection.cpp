@@ -389,7 +389,7 @@ Connection::~Connection()
         m_impl->wake.notify_all();
         m_impl->watchdog.join();
     }
-    if (m_impl->handle && !m_impl->lost) {
+    if (m_impl->handle) {
         ISC_STATUS_ARRAY status;
         isc_detach_database(status, &m_impl->handle);
     }
@@ -567,8 +567,10 @@ void Connection::close()
         throw DbError(QStringLiteral("cannot disconnect database with open transactions (%1 active)")
                           .arg(m_impl->activeTransactions),
                       {}, -901, isc_open_trans);
+    // A lost attachment's link is closed: its detach fails at once, and releases what the client
+    // library keeps of it.
     ISC_STATUS_ARRAY status;
-    if (!m_impl->lost) {
+    {
         EngineCallWatch call(*this);
         isc_detach_database(status, &m_impl->handle);
     }

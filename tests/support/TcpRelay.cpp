@@ -1,5 +1,6 @@
 #include "support/TcpRelay.h"
 
+#include <cerrno>
 #include <vector>
 
 #include <arpa/inet.h>
@@ -30,7 +31,9 @@ struct Pair {
 bool relay(int from, int to)
 {
     char buffer[65536];
-    const ssize_t n = ::recv(from, buffer, sizeof buffer, 0);
+    const ssize_t n = ::recv(from, buffer, sizeof buffer, MSG_DONTWAIT);
+    if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK))
+        return true;
     if (n <= 0)
         return false;
     for (ssize_t sent = 0; sent < n;) {
@@ -107,6 +110,7 @@ void TcpRelay::run()
         }
         if (::poll(polled.data(), polled.size(), 20) <= 0)
             continue;
+        const std::size_t polledPairs = pairs.size();
         if (polled[0].revents & POLLIN) {
             const int client = ::accept(m_listener, nullptr, nullptr);
             const int server = ::socket(AF_INET, SOCK_STREAM, 0);
@@ -118,8 +122,8 @@ void TcpRelay::run()
                 ::close(server);
             }
         }
-        std::vector<Pair> kept;
-        for (std::size_t i = 0; i < pairs.size(); ++i) {
+        std::vector<Pair> kept(pairs.begin() + std::ptrdiff_t(polledPairs), pairs.end());
+        for (std::size_t i = 0; i < polledPairs; ++i) {
             const pollfd& fromClient = polled[1 + 2 * i];
             const pollfd& fromServer = polled[2 + 2 * i];
             bool open = true;
