@@ -270,6 +270,21 @@ TEST_F(Modulo, BadSettingsGiveAClearMessageAndWriteNothing)
          },
          QStringLiteral("O arquivo de configuração \"") + ini +
              QStringLiteral("\" não pôde ser lido: o arquivo tem bytes nulos")},
+        // A database restored by Firebird 4: on-disk structure 13.0 in its header page.
+        {"database of a newer Firebird",
+         [&] {
+             coretest::gravarIni(ini, QStringLiteral("[KORV]\nAno=2019\nCaminho_Base_Dados=") + m_dir.path() +
+                                          QStringLiteral("/\n"));
+             QFile f(m_pastaDados + QStringLiteral("KORV2019.FDB"));
+             ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+             f.seek(18);
+             f.write(QByteArray("\x0d\x80", 2));
+         },
+         QStringLiteral("Não foi possível abrir a base de dados ") + m_pastaDados +
+             QStringLiteral("KORV2019.FDB\rO arquivo da base de dados \"") + m_pastaDados +
+             QStringLiteral("KORV2019.FDB\" foi gravado pelo Firebird 4 (estrutura 13.0), mais novo que o Firebird 3 "
+                            "deste computador, que não o abre.\nAbra a base de dados pelo servidor do Firebird 4 que "
+                            "a gravou")},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nome);
