@@ -36,6 +36,7 @@
 #include "data/ClientDataSet.h"
 #include "db/Connection.h"
 #include "db/DbError.h"
+#include "db/EngineWait.h"
 #include "engine/Catalogo.h"
 #include "engine/GeracaoSemTela.h"
 #include "engine/TdmArqs.h"
@@ -272,11 +273,8 @@ void imprimirRazoes(QTextStream& out, const std::vector<engine::ArquivoGerado>& 
     }
 }
 
-} // namespace
-
-int main(int argc, char** argv)
+int rodar(const QCoreApplication& app)
 {
-    QCoreApplication app(argc, argv);
     QTextStream out(stdout);
     QTextStream err(stderr);
 
@@ -372,4 +370,16 @@ int main(int argc, char** argv)
             imprimirRazoes(out, arquivos, total, progresso.consultas(), leituras);
     }
     return resultado.concluida ? 0 : 1;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    const int fim = rodar(app);
+    // A try of a server that stopped answering may still be out: the client library's own
+    // shutdown would wait on it.
+    db::endAtOnceIfEngineCallsOut(fim);
+    return fim;
 }

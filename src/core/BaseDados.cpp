@@ -345,8 +345,10 @@ void TDM::conectar()
     try {
         m_conexao.open(parametros);
     } catch (const db::DbError& e) {
-        throw Erro(causaFalhaConexao(e.message(), parametros.database, AberturaBanco::Modulo));
+        throw Erro(causaFalhaConexao(e.message(), parametros.database,
+                                     m_conectou ? AberturaBanco::ModuloReconexao : AberturaBanco::Modulo));
     }
+    m_conectou = true;
 }
 
 bool TDM::conectarOuAvisar()

@@ -208,6 +208,8 @@ private:
 
     Ambiente m_ambiente;
     db::Connection m_conexao;
+    // The module attached once: a later failure to attach is no longer the start-up's.
+    bool m_conectou = false;
     db::Transaction* m_transacaoAberta = nullptr;
     std::function<bool()> m_verificaCliente;
     std::function<void(TDM&)> m_impressaoLog;

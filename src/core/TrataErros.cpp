@@ -279,9 +279,13 @@ QString causaErroGravacao(const QString& mensagem)
 
 QString causaFalhaConexao(const QString& mensagemDoMotor, const QString& banco, AberturaBanco quem)
 {
-    const bool modulo = quem == AberturaBanco::Modulo;
-    const QString deNovo =
-        modulo ? QStringLiteral("abra este módulo novamente") : QStringLiteral("rode a geração novamente");
+    const bool modulo = quem != AberturaBanco::GeracaoSemJanela;
+    const bool reconexao = quem == AberturaBanco::ModuloReconexao;
+    QString deNovo = QStringLiteral("rode a geração novamente");
+    if (quem == AberturaBanco::Modulo)
+        deNovo = QStringLiteral("abra este módulo novamente");
+    else if (reconexao)
+        deNovo = QStringLiteral("tente novamente");
     if (mensagemDoMotor.startsWith(db::engine::kEngineNoAnswer)) {
         // The engine waits on a lock of the memory that every Firebird process of the computer
         // shares (a process that ended without leaving it, say): no call of this program gets
@@ -303,8 +307,9 @@ QString causaFalhaConexao(const QString& mensagemDoMotor, const QString& banco, 
         const QString servidor = banco.left(doisPontos).section(u'/', 0, 0);
         return QStringLiteral("O servidor do Firebird \"") + servidor + QStringLiteral("\" não respondeu em ") +
                segundos + QStringLiteral(" ao abrir a base de dados ") + banco + QStringLiteral(".") + kCr +
-               QStringLiteral("Peça ao responsável pelo servidor para reiniciar o serviço do Firebird; depois ") +
-               deNovo + u'.';
+               QStringLiteral("Verifique a conexão deste computador com o servidor (a rede, a VPN) e peça ao "
+                              "responsável pelo servidor para verificar o serviço do Firebird; depois ") +
+               (reconexao ? QStringLiteral("tente novamente quando o servidor responder") : deNovo) + u'.';
     }
     if (!mensagemDoMotor.contains(db::engine::kOpenedByAnotherEngine, Qt::CaseInsensitive))
         return QStringLiteral("Não foi possível abrir a base de dados ") + banco + kCr + mensagemDoMotor;

@@ -60,9 +60,11 @@ TraducaoErroBanco traduzirErroBanco(const QString& mensagem, const ConsultasErro
 // any other message.
 QString causaErroGravacao(const QString& mensagem);
 
-// Who opens the accounting database: the module's window at start-up, or a generation run
-// without a window (aplic_bench), which is given the database on its command line.
-enum class AberturaBanco { Modulo, GeracaoSemJanela };
+// Who opens the accounting database: the module's window at start-up, the module again after
+// its connection was lost (the module stays open: the clerk tries again once the server
+// answers), or a generation run without a window (aplic_bench), which is given the database on
+// its command line.
+enum class AberturaBanco { Modulo, ModuloReconexao, GeracaoSemJanela };
 
 // Why the database `banco` could not be opened, in Portuguese and with what to do: the embedded
 // engine of another program holds the file (another window of this module, a run without a

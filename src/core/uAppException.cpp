@@ -41,22 +41,40 @@ port::Message atencao(const QString& texto, port::MsgIcon icone = port::MsgIcon:
 
 // A connection that is gone (shut down by the engine or the server, or a broken link): the
 // engine's English words are not shown, and the handler reconnects.
+constexpr QLatin1StringView kTextosConexaoPerdida[] = {
+    db::engine::kInvalidDatabaseHandle, db::engine::kConnectionShutdown, db::engine::kConnectionLost,
+    db::engine::kNetReadError,          db::engine::kNetWriteError,      db::engine::kServerStoppedAnswering};
+
 bool conexaoPerdida(const QString& msg)
 {
-    for (QLatin1StringView texto :
-         {db::engine::kInvalidDatabaseHandle, db::engine::kConnectionShutdown, db::engine::kConnectionLost,
-          db::engine::kNetReadError, db::engine::kNetWriteError}) {
+    for (QLatin1StringView texto : kTextosConexaoPerdida) {
         if (msg.contains(texto, Qt::CaseInsensitive))
             return true;
     }
     return false;
 }
 
-TraducaoExcecao traducaoConexaoPerdida()
+// The database layer's Portuguese lines that come before the engine's English, naming the
+// server and what to do (none when the message is the engine's alone).
+QStringList linhasAntesDoMotor(const QString& msg)
+{
+    QStringList linhas;
+    for (const QString& linha : msg.split(u'\n')) {
+        for (QLatin1StringView texto : kTextosConexaoPerdida)
+            if (linha.contains(texto, Qt::CaseInsensitive))
+                return linhas;
+        linhas << linha;
+    }
+    return {};
+}
+
+TraducaoExcecao traducaoConexaoPerdida(const QString& msg)
 {
     TraducaoExcecao t;
-    t.caixa = atencao(QStringLiteral("FALHA DE CONEXÃO. TENTE NOVAMENTE!!") + kCr +
-                      QStringLiteral("A conexão com a Base de Dados foi perdida."));
+    QStringList linhas{QStringLiteral("FALHA DE CONEXÃO. TENTE NOVAMENTE!!"),
+                       QStringLiteral("A conexão com a Base de Dados foi perdida.")};
+    linhas << linhasAntesDoMotor(msg);
+    t.caixa = atencao(linhas.join(kCr));
     t.reconectar = true;
     return t;
 }
@@ -232,7 +250,7 @@ TraducaoExcecao traduzirDados(const QString& msg)
         return caixa(atencao(QStringLiteral("FALHA DE CONEXÃO. TENTE NOVAMENTE!!") + msg));
     }
     if (conexaoPerdida(msg))
-        return traducaoConexaoPerdida();
+        return traducaoConexaoPerdida(msg);
     if (!msg.isEmpty())
         t.caixa = atencao(msg);
     return t;
@@ -257,7 +275,7 @@ TraducaoExcecao traduzirOutra(const QString& msg)
         t.caixa = atencao(QStringLiteral("FALHA DE CONEXÃO. TENTE NOVAMENTE!!") + msg);
         t.reconectar = true;
     } else if (conexaoPerdida(msg)) {
-        t = traducaoConexaoPerdida();
+        t = traducaoConexaoPerdida(msg);
     } else {
         t.caixa = atencao(QStringLiteral("O seguinte erro ocorreu...") + kCr + QStringLiteral("Erro:") + msg);
     }

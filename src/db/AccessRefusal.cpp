@@ -18,6 +18,7 @@ namespace {
 struct Items {
     std::vector<ISC_STATUS> codes;
     QStringList texts;    // the string arguments, in order
+    std::vector<ISC_STATUS> numbers; // the number arguments, in order
     bool refused = false; // an operating system error EACCES or EPERM
 };
 
@@ -38,6 +39,9 @@ Items itemsOf(const ISC_STATUS* status)
             if (item + 2 < end)
                 items.texts << QString::fromLocal8Bit(reinterpret_cast<const char*>(item[2]),
                                                       qsizetype(item[1]));
+            break;
+        case isc_arg_number:
+            items.numbers.push_back(item[1]);
             break;
         case isc_arg_unix:
             items.refused = items.refused || item[1] == EACCES || item[1] == EPERM;
@@ -75,6 +79,12 @@ QString namedPath(const Items& items)
 }
 
 enum class Refused { Nothing, LockFolder, File, Creation };
+
+QString fileNamed(const Items& items, const QString& database)
+{
+    const QString named = namedPath(items);
+    return named.isEmpty() ? database : named;
+}
 
 } // namespace
 
@@ -124,6 +134,35 @@ QString accessRefusal(const ISC_STATUS* status, const QString& database, FileAct
         break;
     }
     return {};
+}
+
+QString newerFileCause(const ISC_STATUS* status, const QString& database)
+{
+    const Items items = itemsOf(status);
+    // "unsupported on-disk structure for file ...; found 13.0, support 12.0": the file's major and
+    // minor versions, then the engine's.
+    if (!has(items, isc_wrong_ods) || items.numbers.size() < 3)
+        return {};
+    const ISC_STATUS major = items.numbers[0];
+    const ISC_STATUS minor = items.numbers[1];
+    const ISC_STATUS supported = items.numbers[2];
+    if (major <= supported)
+        return {};
+    QString maker;
+    if (major == 13 && minor == 0)
+        maker = QStringLiteral("Firebird 4");
+    else if (major == 13 && minor == 1)
+        maker = QStringLiteral("Firebird 5");
+    else
+        maker = QStringLiteral("uma versão do Firebird mais nova que a 3");
+    return QStringLiteral("O arquivo da base de dados \"%1\" foi gravado pelo %2 (estrutura %3.%4), mais novo que o "
+                          "Firebird 3 deste computador, que não o abre.\n"
+                          "Abra a base de dados pelo servidor do %2 que a gravou, informando-a como "
+                          "servidor:caminho, ou peça ao responsável por esse servidor uma cópia feita por um "
+                          "backup que o Firebird 3 restaure.")
+        .arg(fileNamed(items, database), maker)
+        .arg(qlonglong(major))
+        .arg(qlonglong(minor));
 }
 
 } // namespace db::fb

@@ -19,4 +19,10 @@ enum class FileAction { Open, Create };
 // database files with the embedded engine only as a member of the group "firebird".
 QString accessRefusal(const ISC_STATUS* status, const QString& database, FileAction action);
 
+// When the database file was written by a newer Firebird than this computer's (on-disk
+// structure 13.0 is Firebird 4's, 13.1 Firebird 5's), the Portuguese lines that say so, naming
+// that Firebird, and what to do; empty for any other failure. Connection puts them before the
+// engine's own text.
+QString newerFileCause(const ISC_STATUS* status, const QString& database);
+
 } // namespace db::fb

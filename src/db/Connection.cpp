@@ -14,11 +14,13 @@
 #include <QFile>
 
 #include "db/AccessRefusal.h"
+#include "db/EngineCallWatch.h"
 #include "db/EngineFolder.h"
 #include "db/EngineTexts.h"
 #include "db/EngineWait.h"
 #include "db/FbStatus.h"
 #include "db/Query.h"
+#include "db/ServerVersion.h"
 #include "db/Transaction.h"
 #include "port/Win1252.h"
 
@@ -103,16 +105,21 @@ void useUtf8CharacterLocale()
     });
 }
 
-// Throws for a failed attachment or creation. The embedded engine works with this process's
-// rights: when the system refused it the lock folder or the file, the message says so first.
+// Throws for a failed attachment or creation. A file of a newer Firebird is said first; the
+// embedded engine works with this process's rights: when the system refused it the lock folder
+// or the file, the message says so first.
 void checkAttachment(const ISC_STATUS* status, const QString& database, fb::FileAction action)
 {
     if (status[0] != isc_arg_gds || status[1] == 0)
         return;
-    fb::raise(status, {}, isEmbedded(database) ? fb::accessRefusal(status, database, action) : QString());
+    QString opening = fb::newerFileCause(status, database);
+    if (opening.isEmpty() && isEmbedded(database))
+        opening = fb::accessRefusal(status, database, action);
+    fb::raise(status, {}, opening);
 }
 
 std::atomic<long long> g_engineWaitMs{30000};
+std::atomic<long long> g_answerWaitMs{20000};
 std::atomic<int> g_engineCallsOut{0};
 std::mutex g_hookMutex;
 std::function<void()> g_beforeEngineCall;
@@ -199,7 +206,78 @@ bool isPlainIdentifier(const QString& name)
     return true;
 }
 
+// The server of a "host:path" or "host/port:path" database.
+QString serverOf(const QString& database)
+{
+    return database.section(u':', 0, 0).section(u'/', 0, 0);
+}
+
+// The failures that tell the link to the server is gone or was never made: no answer, a refused
+// or broken connection, a connection the server shut down.
+bool isLinkFailure(long gdsCode)
+{
+    switch (gdsCode) {
+    case isc_network_error:
+    case isc_net_connect_err:
+    case isc_net_connect_listen_err:
+    case isc_net_read_err:
+    case isc_net_write_err:
+    case isc_net_server_shutdown:
+    case isc_lost_db_connection:
+    case isc_conn_lost:
+    case isc_att_shutdown:
+    case isc_shutdown:
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool hasLinkFailure(const ISC_STATUS* status)
+{
+    const ISC_STATUS* end = status + ISC_STATUS_LENGTH;
+    for (const ISC_STATUS* item = status; item + 1 < end && *item != isc_arg_end;) {
+        if (*item == isc_arg_gds && isLinkFailure(long(item[1])))
+            return true;
+        item += *item == isc_arg_cstring ? 3 : 2;
+    }
+    return false;
+}
+
+const QString kCheckNetwork = QStringLiteral(
+    "Verifique a rede (a conexão deste computador com o servidor, a VPN) e o servidor do Firebird; "
+    "depois tente novamente.");
+
+// Whether the server of `params` takes a fresh attachment within engineWait(). One that refuses
+// it for a reason of its own (a password, a shutdown database) has answered too.
+bool serverAnswers(const ConnectionParams& params, const ParameterBlock& dpb)
+{
+    const QByteArray name = params.database.toUtf8();
+    try {
+        isc_db_handle handle = callWithinWait(
+            [name, dpb](ISC_STATUS* status, isc_db_handle* h) {
+                isc_attach_database(status, short(name.size()), name.constData(), h, dpb.size(), dpb.data());
+            },
+            params.database, fb::FileAction::Open);
+        ISC_STATUS_ARRAY status;
+        isc_detach_database(status, &handle);
+        return true;
+    } catch (const DbError& e) {
+        return !isLinkFailure(e.gdsCode()) && !e.message().startsWith(engine::kEngineNoAnswer);
+    }
+}
+
 } // namespace
+
+std::chrono::milliseconds answerWait()
+{
+    return std::chrono::milliseconds(g_answerWaitMs.load());
+}
+
+void setAnswerWait(std::chrono::milliseconds wait)
+{
+    g_answerWaitMs = wait.count();
+}
 
 std::chrono::milliseconds engineWait()
 {
@@ -235,7 +313,67 @@ struct Connection::Impl {
     int activeTransactions = 0;
     ConnectionParams params;
     StatementHook statementHook;
+    QString serverVersion;
+    // The attachment to the server is gone: nothing more is sent on it.
+    bool lost = false;
+
+    // The watch of the calls to a server, shared with the watchdog thread under `mutex`.
+    std::mutex mutex;
+    std::condition_variable wake;
+    std::thread watchdog;
+    bool stopping = false;
+    bool callOut = false;
+    std::uint64_t callNumber = 0;
+    std::chrono::steady_clock::time_point callStarted;
+    std::chrono::steady_clock::time_point callSince; // since then the server was not tried
+    bool givenUp = false; // the watchdog gave the call that is out up
+    ParameterBlock probe; // the attachment that tries the server
+
+    void watch();
+    void startWatchdog();
 };
+
+// The watchdog of a connection to a server: sleeps while no call is out; tries the server once
+// a call has been out for answerWait(), and again after each further answerWait() while the
+// server answers; gives the call up when it does not.
+void Connection::Impl::watch()
+{
+    std::unique_lock lock(mutex);
+    while (!stopping) {
+        if (!callOut || givenUp) {
+            wake.wait(lock);
+            continue;
+        }
+        const auto due = callSince + answerWait();
+        if (std::chrono::steady_clock::now() < due) {
+            wake.wait_until(lock, due);
+            continue;
+        }
+        const std::uint64_t call = callNumber;
+        const ConnectionParams tried = params;
+        const ParameterBlock dpb = probe;
+        lock.unlock();
+        const bool answers = serverAnswers(tried, dpb);
+        lock.lock();
+        if (stopping || !callOut || callNumber != call)
+            continue;
+        if (answers) {
+            callSince = std::chrono::steady_clock::now();
+            continue;
+        }
+        // A remote attachment's abort closes its socket: the call waiting on it comes back.
+        givenUp = true;
+        ISC_STATUS_ARRAY status;
+        isc_db_handle cut = handle;
+        fb_cancel_operation(status, &cut, fb_cancel_abort);
+    }
+}
+
+void Connection::Impl::startWatchdog()
+{
+    if (!watchdog.joinable())
+        watchdog = std::thread([this] { watch(); });
+}
 
 Connection::Connection() : m_impl(std::make_unique<Impl>())
 {
@@ -243,10 +381,86 @@ Connection::Connection() : m_impl(std::make_unique<Impl>())
 
 Connection::~Connection()
 {
+    if (m_impl->watchdog.joinable()) {
+        {
+            std::lock_guard lock(m_impl->mutex);
+            m_impl->stopping = true;
+        }
+        m_impl->wake.notify_all();
+        m_impl->watchdog.join();
+    }
     if (m_impl->handle) {
         ISC_STATUS_ARRAY status;
         isc_detach_database(status, &m_impl->handle);
     }
+}
+
+EngineCallWatch::EngineCallWatch(Connection& connection) : m_connection(connection)
+{
+    Connection::Impl& d = *connection.m_impl;
+    if (isEmbedded(d.params.database))
+        return;
+    {
+        std::lock_guard lock(d.mutex);
+        d.callOut = true;
+        d.givenUp = false;
+        ++d.callNumber;
+        d.callStarted = d.callSince = std::chrono::steady_clock::now();
+    }
+    d.wake.notify_all();
+}
+
+EngineCallWatch::~EngineCallWatch()
+{
+    end();
+}
+
+void EngineCallWatch::end()
+{
+    if (!m_out)
+        return;
+    m_out = false;
+    Connection::Impl& d = *m_connection.m_impl;
+    if (isEmbedded(d.params.database))
+        return;
+    std::lock_guard lock(d.mutex);
+    d.callOut = false;
+    if (d.givenUp)
+        d.lost = true;
+}
+
+void EngineCallWatch::check(const ISC_STATUS* status, const QString& sql)
+{
+    Connection::Impl& d = *m_connection.m_impl;
+    bool givenUp = false;
+    std::chrono::steady_clock::time_point since;
+    if (m_out && !isEmbedded(d.params.database)) {
+        std::lock_guard lock(d.mutex);
+        givenUp = d.givenUp;
+        since = d.callStarted;
+    }
+    end();
+    const QString& database = d.params.database;
+    if (givenUp) {
+        const auto waited = std::chrono::duration_cast<std::chrono::seconds>(std::chrono::steady_clock::now() -
+                                                                            since + std::chrono::milliseconds(500));
+        throw DbError(QStringLiteral("O servidor do Firebird \"%1\" deixou de responder: a operação com a base de "
+                                     "dados %2 foi interrompida depois de %3 segundos sem resposta.\n%4\n%5")
+                          .arg(serverOf(database), database)
+                          .arg(qlonglong(waited.count()))
+                          .arg(kCheckNetwork, engine::kServerStoppedAnswering),
+                      sql, -902, isc_net_read_err);
+    }
+    if (status[0] != isc_arg_gds || status[1] == 0)
+        return;
+    if (!isEmbedded(database) && hasLinkFailure(status)) {
+        d.lost = true;
+        fb::raise(status, sql,
+                  QStringLiteral("A conexão com o servidor do Firebird \"%1\" foi interrompida (base de dados "
+                                 "%2).\n%3")
+                      .arg(serverOf(database), database, kCheckNetwork));
+    }
+    fb::raise(status, sql);
 }
 
 void Connection::open(const ConnectionParams& params)
@@ -266,7 +480,58 @@ void Connection::open(const ConnectionParams& params)
             isc_attach_database(status, short(name.size()), name.constData(), handle, dpb.size(), dpb.data());
         },
         params.database, fb::FileAction::Open);
-    m_impl->params = params;
+    {
+        std::lock_guard lock(m_impl->mutex);
+        m_impl->params = params;
+        m_impl->probe = dpb;
+    }
+    m_impl->lost = false;
+    m_impl->serverVersion.clear();
+    if (isEmbedded(params.database))
+        return;
+    m_impl->startWatchdog();
+    try {
+        bindNewTypes();
+    } catch (...) {
+        close();
+        throw;
+    }
+}
+
+// A server of Firebird 4 or newer has the types it added bound to those of Firebird 3, which
+// this program's client knows; an older server is asked nothing more than its version.
+void Connection::bindNewTypes()
+{
+    const char items[] = {isc_info_firebird_version, isc_info_end};
+    char buffer[512] = {};
+    ISC_STATUS_ARRAY status;
+    {
+        EngineCallWatch call(*this);
+        isc_database_info(status, &m_impl->handle, short(sizeof items), items, short(sizeof buffer), buffer);
+        call.check(status);
+    }
+    // The item, its length (2 bytes), the count of texts, then each text's length (1 byte) and bytes.
+    if (buffer[0] == isc_info_firebird_version && buffer[3] > 0) {
+        const int length = static_cast<unsigned char>(buffer[4]);
+        m_impl->serverVersion = QString::fromLatin1(buffer + 5, std::min(length, int(sizeof buffer) - 5));
+    }
+    const QStringList statements = legacyBindStatements(m_impl->serverVersion);
+    if (statements.isEmpty())
+        return;
+    Transaction transaction(*this);
+    for (const QString& statement : statements) {
+        const QByteArray text = statement.toLatin1();
+        EngineCallWatch call(*this);
+        isc_dsql_execute_immediate(status, &m_impl->handle, static_cast<isc_tr_handle*>(transaction.handle()), 0,
+                                   text.constData(), kDialect, nullptr);
+        call.check(status, statement);
+    }
+    transaction.commit();
+}
+
+QString Connection::serverVersion() const
+{
+    return m_impl->serverVersion;
 }
 
 void Connection::create(const ConnectionParams& params)
@@ -288,7 +553,10 @@ void Connection::create(const ConnectionParams& params)
             isc_create_database(status, short(name.size()), name.constData(), handle, dpb.size(), dpb.data(), 0);
         },
         params.database, fb::FileAction::Create);
+    std::lock_guard lock(m_impl->mutex);
     m_impl->params = params;
+    m_impl->lost = false;
+    m_impl->serverVersion.clear();
 }
 
 void Connection::close()
@@ -299,10 +567,16 @@ void Connection::close()
         throw DbError(QStringLiteral("cannot disconnect database with open transactions (%1 active)")
                           .arg(m_impl->activeTransactions),
                       {}, -901, isc_open_trans);
+    // A lost attachment's link is closed: its detach fails at once, and releases what the client
+    // library keeps of it.
     ISC_STATUS_ARRAY status;
-    isc_detach_database(status, &m_impl->handle);
+    {
+        EngineCallWatch call(*this);
+        isc_detach_database(status, &m_impl->handle);
+    }
     // A failed detach (lost server) leaves nothing usable either.
     m_impl->handle = 0;
+    m_impl->lost = false;
 }
 
 void Connection::transactionStarted()
@@ -317,7 +591,12 @@ void Connection::transactionEnded()
 
 bool Connection::isOpen() const
 {
-    return m_impl->handle != 0;
+    return m_impl->handle != 0 && !m_impl->lost;
+}
+
+bool Connection::attachmentLost() const
+{
+    return m_impl->lost;
 }
 
 const ConnectionParams& Connection::params() const
@@ -332,9 +611,10 @@ void Connection::executeImmediate(const QString& sql)
     if (m_impl->statementHook)
         m_impl->statementHook(sql, {});
     ISC_STATUS_ARRAY status;
+    EngineCallWatch call(*this);
     isc_dsql_execute_immediate(status, &m_impl->handle, static_cast<isc_tr_handle*>(transaction.handle()), 0,
                                text.constData(), kDialect, nullptr);
-    fb::check(status, sql);
+    call.check(status, sql);
     transaction.commit();
 }
 
@@ -370,6 +650,15 @@ std::int64_t Connection::generatorValue(const QString& generator, std::int64_t i
 
 void* Connection::handle()
 {
+    if (m_impl->lost && m_impl->activeTransactions == 0)
+        open(ConnectionParams(m_impl->params));
+    if (m_impl->lost) {
+        const QString& database = m_impl->params.database;
+        throw DbError(QStringLiteral("A conexão com o servidor do Firebird \"%1\" foi interrompida (base de dados "
+                                     "%2).\n%3\n%4")
+                          .arg(serverOf(database), database, kCheckNetwork, engine::kConnectionLost),
+                      {}, -902, isc_conn_lost);
+    }
     if (!m_impl->handle)
         throw DbError(QStringLiteral("Database connection is not open"));
     return &m_impl->handle;

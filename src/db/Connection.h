@@ -39,6 +39,9 @@ public:
     // would cut that transaction's work off. Otherwise always leaves the connection closed,
     // even when the server is gone, so it can be opened again.
     void close();
+    // False too once the attachment to a server is gone (the server stopped answering and the call
+    // was given up, or the link broke): the next transaction attaches again with the same
+    // parameters, and open() does the same.
     bool isOpen() const;
     const ConnectionParams& params() const;
 
@@ -53,15 +56,24 @@ public:
     using StatementHook = std::function<void(const QString& sql, const std::vector<Value>& values)>;
     void setStatementHook(StatementHook hook);
 
-    // fbclient handle, for Transaction and Query.
+    // The version text of the server (isc_info_firebird_version's first item, such as
+    // "LI-V4.0.5.3140 Firebird 4.0"); empty for the embedded engine, which is never asked.
+    QString serverVersion() const;
+
+    // fbclient handle, for Transaction and Query. After the attachment to a server was lost, the
+    // first call without a transaction of this connection active attaches again.
     void* handle();
 
 private:
     friend class Transaction;
     friend class Query;
+    friend class EngineCallWatch;
     const StatementHook& statementHook() const;
     void transactionStarted();
     void transactionEnded();
+    // Whether the attachment to the server is gone; calls on its handles would only fail.
+    bool attachmentLost() const;
+    void bindNewTypes();
 
     struct Impl;
     std::unique_ptr<Impl> m_impl;

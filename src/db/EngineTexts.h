@@ -39,6 +39,12 @@ inline constexpr QLatin1StringView kOpenedByAnotherEngine{"Database already open
 // An attachment or a creation that did not come back within the connection's wait (our own
 // text, not the engine's): followed by the seconds waited and the database.
 inline constexpr QLatin1StringView kEngineNoAnswer{"The Firebird engine did not answer"};
+// A call of an open connection given up because its server stopped answering (our own text):
+// it follows the Portuguese lines that say so, then the seconds the call was out.
+inline constexpr QLatin1StringView kServerStoppedAnswering{"The Firebird server stopped answering"};
+// A database file of a newer on-disk structure than the engine's: "unsupported on-disk structure
+// for file ...; found 13.0, support 12.2".
+inline constexpr QLatin1StringView kWrongOds{"unsupported on-disk structure"};
 // A user-defined exception raised by a trigger or procedure: "exception N", then its name
 // and its text on the next lines.
 inline constexpr QLatin1StringView kUserException{"exception"};

@@ -14,6 +14,13 @@ namespace db {
 std::chrono::milliseconds engineWait();
 void setEngineWait(std::chrono::milliseconds wait);
 
+// How long a call of an open connection to a server (a statement, a fetch, a commit) may be out
+// before the watchdog tries the server with a fresh attachment (20 seconds unless set); see
+// EngineCallWatch.h. Only a server that does not answer that attachment within engineWait() has
+// the call given up: a slow statement on a server that answers is never cut.
+std::chrono::milliseconds answerWait();
+void setAnswerWait(std::chrono::milliseconds wait);
+
 // Attachments and creations of this process that were given up and have not come back.
 int engineCallsOut();
 // While one is out, ending the process normally would wait on it for ever in the client

@@ -8,6 +8,7 @@
 #include <ibase.h>
 
 #include "db/Connection.h"
+#include "db/EngineCallWatch.h"
 #include "db/FbStatus.h"
 #include "db/Transaction.h"
 #include "port/DateText.h"
@@ -152,7 +153,11 @@ struct Query::Impl {
     isc_db_handle* db() { return static_cast<isc_db_handle*>(transaction.connection().handle()); }
     isc_tr_handle* tr() { return static_cast<isc_tr_handle*>(transaction.handle()); }
 
-    void check(const ISC_STATUS* status) const { fb::check(status, sql); }
+    // The watch of one call into fbclient; its check() throws for the call's status.
+    EngineCallWatch watch() { return EngineCallWatch(transaction.connection()); }
+    bool attachmentLost() { return transaction.connection().attachmentLost(); }
+    // Releases the statement, or only forgets it when its attachment is gone.
+    void freeStatement(unsigned short option);
 
     void prepare();
     void describeOutput();
@@ -172,12 +177,18 @@ struct Query::Impl {
 void Query::Impl::prepare()
 {
     ISC_STATUS_ARRAY status;
-    isc_dsql_allocate_statement(status, db(), &statement);
-    check(status);
+    {
+        auto call = watch();
+        isc_dsql_allocate_statement(status, db(), &statement);
+        call.check(status, sql);
+    }
     output = allocateSqlda(1);
     const QByteArray text = port::toWin1252(sql);
-    isc_dsql_prepare(status, tr(), &statement, 0, text.constData(), SQL_DIALECT_V6, output.get());
-    check(status);
+    {
+        auto call = watch();
+        isc_dsql_prepare(status, tr(), &statement, 0, text.constData(), SQL_DIALECT_V6, output.get());
+        call.check(status, sql);
+    }
     statementType = readStatementType();
     describeOutput();
     describeInput();
@@ -188,8 +199,11 @@ void Query::Impl::describeOutput()
     if (output->sqld > output->sqln) {
         output = allocateSqlda(output->sqld);
         ISC_STATUS_ARRAY status;
-        isc_dsql_describe(status, &statement, SQLDA_VERSION1, output.get());
-        check(status);
+        {
+            auto call = watch();
+            isc_dsql_describe(status, &statement, SQLDA_VERSION1, output.get());
+            call.check(status, sql);
+        }
     }
     const int count = output->sqld;
     outputData.assign(std::size_t(count), {});
@@ -223,12 +237,18 @@ void Query::Impl::describeInput()
 {
     input = allocateSqlda(1);
     ISC_STATUS_ARRAY status;
-    isc_dsql_describe_bind(status, &statement, SQLDA_VERSION1, input.get());
-    check(status);
+    {
+        auto call = watch();
+        isc_dsql_describe_bind(status, &statement, SQLDA_VERSION1, input.get());
+        call.check(status, sql);
+    }
     if (input->sqld > input->sqln) {
         input = allocateSqlda(input->sqld);
-        isc_dsql_describe_bind(status, &statement, SQLDA_VERSION1, input.get());
-        check(status);
+        {
+            auto call = watch();
+            isc_dsql_describe_bind(status, &statement, SQLDA_VERSION1, input.get());
+            call.check(status, sql);
+        }
     }
     parameters.assign(std::size_t(input->sqld), {});
     for (int i = 0; i < input->sqld; ++i) {
@@ -246,8 +266,11 @@ int Query::Impl::readStatementType()
     const char items[] = {isc_info_sql_stmt_type};
     char buffer[16] = {};
     ISC_STATUS_ARRAY status;
-    isc_dsql_sql_info(status, &statement, sizeof items, items, sizeof buffer, buffer);
-    check(status);
+    {
+        auto call = watch();
+        isc_dsql_sql_info(status, &statement, sizeof items, items, sizeof buffer, buffer);
+        call.check(status, sql);
+    }
     if (buffer[0] != isc_info_sql_stmt_type)
         return 0;
     const short length = short(isc_vax_integer(buffer + 1, 2));
@@ -259,8 +282,11 @@ long Query::Impl::readRowsAffected()
     const char items[] = {isc_info_sql_records};
     char buffer[64] = {};
     ISC_STATUS_ARRAY status;
-    isc_dsql_sql_info(status, &statement, sizeof items, items, sizeof buffer, buffer);
-    check(status);
+    {
+        auto call = watch();
+        isc_dsql_sql_info(status, &statement, sizeof items, items, sizeof buffer, buffer);
+        call.check(status, sql);
+    }
     if (buffer[0] != isc_info_sql_records)
         return 0;
     long total = 0;
@@ -286,9 +312,22 @@ void Query::Impl::closeCursor()
     if (!cursorOpen)
         return;
     cursorOpen = false;
-    ISC_STATUS_ARRAY status;
-    isc_dsql_free_statement(status, &statement, DSQL_close);
     // Closing a cursor whose transaction has ended fails; nothing is left to release then.
+    freeStatement(DSQL_close);
+}
+
+void Query::Impl::freeStatement(unsigned short option)
+{
+    if (!statement)
+        return;
+    if (attachmentLost()) {
+        if (option == DSQL_drop)
+            statement = 0;
+        return;
+    }
+    ISC_STATUS_ARRAY status;
+    auto call = watch();
+    isc_dsql_free_statement(status, &statement, option);
 }
 
 ISC_QUAD Query::Impl::writeBlob(const QByteArray& bytes)
@@ -296,20 +335,31 @@ ISC_QUAD Query::Impl::writeBlob(const QByteArray& bytes)
     ISC_STATUS_ARRAY status;
     isc_blob_handle blob = 0;
     ISC_QUAD id{};
-    isc_create_blob2(status, db(), tr(), &blob, &id, 0, nullptr);
-    check(status);
+    {
+        auto call = watch();
+        isc_create_blob2(status, db(), tr(), &blob, &id, 0, nullptr);
+        call.check(status, sql);
+    }
     for (qsizetype offset = 0; offset < bytes.size(); offset += kBlobSegment) {
         const auto length =
             static_cast<unsigned short>(std::min<qsizetype>(kBlobSegment, bytes.size() - offset));
+        auto call = watch();
         isc_put_segment(status, &blob, length, bytes.constData() + offset);
+        call.end();
         if (status[0] == isc_arg_gds && status[1] != 0) {
-            ISC_STATUS_ARRAY ignored;
-            isc_cancel_blob(ignored, &blob);
-            check(status);
+            if (!attachmentLost()) {
+                ISC_STATUS_ARRAY ignored;
+                auto cancel = watch();
+                isc_cancel_blob(ignored, &blob);
+            }
+            call.check(status, sql);
         }
     }
-    isc_close_blob(status, &blob);
-    check(status);
+    {
+        auto call = watch();
+        isc_close_blob(status, &blob);
+        call.check(status, sql);
+    }
     return id;
 }
 
@@ -317,26 +367,37 @@ QByteArray Query::Impl::readBlob(ISC_QUAD id)
 {
     ISC_STATUS_ARRAY status;
     isc_blob_handle blob = 0;
-    isc_open_blob2(status, db(), tr(), &blob, &id, 0, nullptr);
-    check(status);
+    {
+        auto call = watch();
+        isc_open_blob2(status, db(), tr(), &blob, &id, 0, nullptr);
+        call.check(status, sql);
+    }
     QByteArray bytes;
     std::vector<char> segment(kBlobSegment);
     while (true) {
         unsigned short length = 0;
+        auto call = watch();
         const ISC_STATUS rc = isc_get_segment(status, &blob, &length,
                                               static_cast<unsigned short>(segment.size()), segment.data());
+        call.end();
         if (rc == 0 || rc == isc_segment) {
             bytes.append(segment.data(), length);
             continue;
         }
         if (rc == isc_segstr_eof)
             break;
-        ISC_STATUS_ARRAY ignored;
-        isc_close_blob(ignored, &blob);
-        check(status);
+        if (!attachmentLost()) {
+            ISC_STATUS_ARRAY ignored;
+            auto close = watch();
+            isc_close_blob(ignored, &blob);
+        }
+        call.check(status, sql);
     }
-    isc_close_blob(status, &blob);
-    check(status);
+    {
+        auto call = watch();
+        isc_close_blob(status, &blob);
+        call.check(status, sql);
+    }
     return bytes;
 }
 
@@ -530,20 +591,14 @@ Query::Query(Transaction& transaction, const QString& sql) : m_impl(std::make_un
     try {
         m_impl->prepare();
     } catch (...) {
-        if (m_impl->statement) {
-            ISC_STATUS_ARRAY status;
-            isc_dsql_free_statement(status, &m_impl->statement, DSQL_drop);
-        }
+        m_impl->freeStatement(DSQL_drop);
         throw;
     }
 }
 
 Query::~Query()
 {
-    if (m_impl->statement) {
-        ISC_STATUS_ARRAY status;
-        isc_dsql_free_statement(status, &m_impl->statement, DSQL_drop);
-    }
+    m_impl->freeStatement(DSQL_drop);
 }
 
 const QString& Query::sql() const
@@ -557,8 +612,11 @@ QString Query::plan() const
     // The answer's length is a short: the largest buffer the call takes.
     std::vector<char> buffer(32767, 0);
     ISC_STATUS_ARRAY status;
-    isc_dsql_sql_info(status, &m_impl->statement, sizeof items, items, short(buffer.size()), buffer.data());
-    m_impl->check(status);
+    {
+        auto call = m_impl->watch();
+        isc_dsql_sql_info(status, &m_impl->statement, sizeof items, items, short(buffer.size()), buffer.data());
+        call.check(status, m_impl->sql);
+    }
     if (buffer[0] != isc_info_sql_get_plan)
         return {};
     const int length = int(isc_vax_integer(buffer.data() + 1, 2));
@@ -607,19 +665,28 @@ void Query::execute()
     XSQLDA* input = d.parameters.empty() ? nullptr : d.input.get();
     ISC_STATUS_ARRAY status;
     if (d.statementType == isc_info_sql_stmt_select || d.statementType == isc_info_sql_stmt_select_for_upd) {
-        isc_dsql_execute(status, d.tr(), &d.statement, SQLDA_VERSION1, input);
-        d.check(status);
+        {
+            auto call = d.watch();
+            isc_dsql_execute(status, d.tr(), &d.statement, SQLDA_VERSION1, input);
+            call.check(status, d.sql);
+        }
         d.cursorOpen = true;
         return;
     }
     if (d.output->sqld > 0) {
         // EXECUTE PROCEDURE and INSERT ... RETURNING give one row straight away.
-        isc_dsql_execute2(status, d.tr(), &d.statement, SQLDA_VERSION1, input, d.output.get());
-        d.check(status);
+        {
+            auto call = d.watch();
+            isc_dsql_execute2(status, d.tr(), &d.statement, SQLDA_VERSION1, input, d.output.get());
+            call.check(status, d.sql);
+        }
         d.singletonPending = true;
     } else {
-        isc_dsql_execute(status, d.tr(), &d.statement, SQLDA_VERSION1, input);
-        d.check(status);
+        {
+            auto call = d.watch();
+            isc_dsql_execute(status, d.tr(), &d.statement, SQLDA_VERSION1, input);
+            call.check(status, d.sql);
+        }
     }
     if (d.statementType == isc_info_sql_stmt_insert || d.statementType == isc_info_sql_stmt_update ||
         d.statementType == isc_info_sql_stmt_delete || d.statementType == isc_info_sql_stmt_exec_procedure)
@@ -639,12 +706,14 @@ bool Query::next()
     if (!d.cursorOpen)
         return false;
     ISC_STATUS_ARRAY status;
+    auto call = d.watch();
     const ISC_STATUS rc = isc_dsql_fetch(status, &d.statement, SQLDA_VERSION1, d.output.get());
     if (rc == 100) {
+        call.end();
         d.closeCursor();
         return false;
     }
-    d.check(status);
+    call.check(status, d.sql);
     d.hasRow = true;
     return true;
 }

@@ -3,6 +3,7 @@
 #include <ibase.h>
 
 #include "db/Connection.h"
+#include "db/EngineCallWatch.h"
 #include "db/FbStatus.h"
 
 namespace db {
@@ -21,18 +22,23 @@ Transaction::Transaction(Connection& connection, Mode mode)
                             isc_tpb_wait};
     const char* tpb = mode == Mode::ReadWrite ? writeTpb : readTpb;
     const short tpbLength = mode == Mode::ReadWrite ? short(sizeof writeTpb) : short(sizeof readTpb);
+    auto* db = static_cast<isc_db_handle*>(connection.handle());
     ISC_STATUS_ARRAY status;
-    isc_start_transaction(status, &m_impl->handle, 1, static_cast<isc_db_handle*>(connection.handle()),
-                          tpbLength, tpb);
-    fb::check(status);
+    EngineCallWatch call(connection);
+    isc_start_transaction(status, &m_impl->handle, 1, db, tpbLength, tpb);
+    call.check(status);
     connection.transactionStarted();
 }
 
 Transaction::~Transaction()
 {
     if (m_impl->handle) {
-        ISC_STATUS_ARRAY status;
-        isc_rollback_transaction(status, &m_impl->handle);
+        // A lost attachment is not called again: its server may still not answer.
+        if (!m_connection.attachmentLost()) {
+            ISC_STATUS_ARRAY status;
+            EngineCallWatch call(m_connection);
+            isc_rollback_transaction(status, &m_impl->handle);
+        }
         // Even a failed rollback (lost server) ends it for us.
         m_connection.transactionEnded();
     }
@@ -43,8 +49,9 @@ void Transaction::commit()
     if (!m_impl->handle)
         throw DbError(QStringLiteral("Transaction is not active"));
     ISC_STATUS_ARRAY status;
+    EngineCallWatch call(m_connection);
     isc_commit_transaction(status, &m_impl->handle);
-    fb::check(status);
+    call.check(status);
     m_connection.transactionEnded();
 }
 
@@ -52,11 +59,17 @@ void Transaction::rollback()
 {
     if (!m_impl->handle)
         return;
+    if (m_connection.attachmentLost()) {
+        m_impl->handle = 0;
+        m_connection.transactionEnded();
+        return;
+    }
     ISC_STATUS_ARRAY status;
+    EngineCallWatch call(m_connection);
     isc_rollback_transaction(status, &m_impl->handle);
     if (m_impl->handle == 0)
         m_connection.transactionEnded();
-    fb::check(status);
+    call.check(status);
 }
 
 void Transaction::commitRetaining()
@@ -64,8 +77,9 @@ void Transaction::commitRetaining()
     if (!m_impl->handle)
         throw DbError(QStringLiteral("Transaction is not active"));
     ISC_STATUS_ARRAY status;
+    EngineCallWatch call(m_connection);
     isc_commit_retaining(status, &m_impl->handle);
-    fb::check(status);
+    call.check(status);
 }
 
 bool Transaction::isActive() const

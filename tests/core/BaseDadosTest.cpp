@@ -10,10 +10,14 @@
 #include "core/Funcoes.h"
 #include "core/TrataErros.h"
 #include "data/Packet.h"
+#include "db/DbError.h"
+#include "db/EngineWait.h"
 #include "db/Query.h"
+#include "db/Transaction.h"
 #include "port/MessageService.h"
 #include "support/FixtureDb.h"
 #include "support/MotorTravado.h"
+#include "support/TcpRelay.h"
 
 using namespace core;
 
@@ -266,6 +270,21 @@ TEST_F(Modulo, BadSettingsGiveAClearMessageAndWriteNothing)
          },
          QStringLiteral("O arquivo de configuração \"") + ini +
              QStringLiteral("\" não pôde ser lido: o arquivo tem bytes nulos")},
+        // A database restored by Firebird 4: on-disk structure 13.0 in its header page.
+        {"database of a newer Firebird",
+         [&] {
+             coretest::gravarIni(ini, QStringLiteral("[KORV]\nAno=2019\nCaminho_Base_Dados=") + m_dir.path() +
+                                          QStringLiteral("/\n"));
+             QFile f(m_pastaDados + QStringLiteral("KORV2019.FDB"));
+             ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+             f.seek(18);
+             f.write(QByteArray("\x0d\x80", 2));
+         },
+         QStringLiteral("Não foi possível abrir a base de dados ") + m_pastaDados +
+             QStringLiteral("KORV2019.FDB\rO arquivo da base de dados \"") + m_pastaDados +
+             QStringLiteral("KORV2019.FDB\" foi gravado pelo Firebird 4 (estrutura 13.0), mais novo que o Firebird 3 "
+                            "deste computador, que não o abre.\nAbra a base de dados pelo servidor do Firebird 4 que "
+                            "a gravou")},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nome);
@@ -315,8 +334,9 @@ TEST_F(Modulo, AnEngineThatDoesNotAnswerIsReportedInTime)
                                   "Caminho_Base_Dados=/opt/korv_8/\nDiretorio_Servidor=") + m_dir.path() + u'/',
          QStringLiteral("O servidor do Firebird \"localhost\" não respondeu em 1 segundo ao abrir a base de dados "
                         "localhost/1:/opt/korv_8/ARQ2019/KORV2019.FDB.\r"
-                        "Peça ao responsável pelo servidor para reiniciar o serviço do Firebird; depois abra este "
-                        "módulo novamente.")},
+                        "Verifique a conexão deste computador com o servidor (a rede, a VPN) e peça ao "
+                        "responsável pelo servidor para verificar o serviço do Firebird; depois abra este módulo "
+                        "novamente.")},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nome);
@@ -332,6 +352,88 @@ TEST_F(Modulo, AnEngineThatDoesNotAnswerIsReportedInTime)
         EXPECT_EQ(mensagens.messages()[0].text,
                   QStringLiteral("Erro ao Conectar com a Base de Dados!\rO Módulo será Finalizado!!\r\r") + c.motivo);
     }
+}
+
+// A module on a server that stops answering during a save: the save is given up within the
+// waits and says so naming the server; while the server is still silent a new save says to try
+// again once it answers (the module stays open); once it answers, the rows kept in the change log
+// are saved, once.
+TEST_F(Modulo, AServerThatStopsAnsweringKeepsTheRowsAndSavesThemOnceBack)
+{
+    const QString servidor = qEnvironmentVariable("ZUNDREL_FB_SERVER");
+    ASSERT_FALSE(servidor.isEmpty()) << "the server tests need the Firebird server that scripts/test starts";
+    // The server's account reads and writes the copy of the database.
+    for (const QString& pasta : {m_dir.path(), m_pastaDados})
+        QFile::setPermissions(pasta, QFileDevice::Permissions(0x7777));
+    QFile::setPermissions(m_pastaDados + QStringLiteral("KORV2019.FDB"), QFileDevice::Permissions(0x6666));
+    testsupport::TcpRelay rede(3050);
+    const QString ini = m_ambiente.pastaPrograma + QStringLiteral("KORV.INI");
+    coretest::gravarIni(ini, QStringLiteral("[KORV]\nAno=2019\nServidor=") + rede.server() +
+                                 QStringLiteral("\nSO_Servidor=LINUX\nCaminho_Base_Dados=") + m_dir.path() +
+                                 QStringLiteral("/\nDiretorio_Servidor=") + m_dir.path() +
+                                 QStringLiteral("/\nDLL=gds32.dll\n"));
+    struct Esperas {
+        std::chrono::milliseconds motor = db::engineWait();
+        std::chrono::milliseconds resposta = db::answerWait();
+        Esperas()
+        {
+            db::setEngineWait(std::chrono::seconds(2));
+            db::setAnswerWait(std::chrono::seconds(1));
+        }
+        ~Esperas()
+        {
+            db::setEngineWait(motor);
+            db::setAnswerWait(resposta);
+        }
+    } esperas;
+    // The tests' server knows the program's user by the tests' password.
+    struct Senha {
+        Senha() { qputenv("ISC_PASSWORD", qgetenv("ZUNDREL_FB_PASSWORD")); }
+        ~Senha() { qunsetenv("ISC_PASSWORD"); }
+    } senha;
+    TDM dm(m_ambiente);
+    port::RecordingMessageService mensagens;
+    ASSERT_TRUE(dm.conectarOuAvisar()) << mensagens.messages().value(0).text.toStdString();
+
+    data::ClientDataSet& cds = dm.CdsAux;
+    dm.abrirAux(cds, QStringLiteral("SELECT * FROM CONFIG_KORV"));
+    cds.append();
+    cds.setValue(QStringLiteral("MODULO"), QStringLiteral("CONTAS"));
+    cds.setValue(QStringLiteral("PARAMETRO"), QStringLiteral("NOVO"));
+    cds.setValue(QStringLiteral("VALOR"), QStringLiteral("1"));
+    cds.post();
+    QString erro;
+    data::ApplyOptions opcoes;
+    opcoes.onError = [&erro](const data::ApplyError& e) { erro = e.message; };
+    rede.freeze();
+    try {
+        dm.salvar(cds, opcoes);
+        ADD_FAILURE() << "saved on a server that does not answer";
+    } catch (const db::DbError& e) {
+        EXPECT_TRUE(e.message().startsWith(
+            QStringLiteral("O servidor do Firebird \"127.0.0.1\" deixou de responder")))
+            << e.message().toStdString();
+    }
+    EXPECT_GT(cds.changeCount(), 0);
+
+    try {
+        dm.salvar(cds, opcoes);
+        ADD_FAILURE() << "saved on a server that does not answer";
+    } catch (const Erro& e) {
+        EXPECT_TRUE(e.mensagem().endsWith(QStringLiteral("depois tente novamente quando o servidor responder.")))
+            << e.mensagem().toStdString();
+        EXPECT_FALSE(e.mensagem().contains(QStringLiteral("abra este módulo")));
+    }
+    EXPECT_GT(cds.changeCount(), 0);
+
+    rede.letGo();
+    EXPECT_EQ(dm.salvar(cds, opcoes), 0) << erro.toStdString();
+    EXPECT_EQ(cds.changeCount(), 0);
+    db::Transaction t(dm.Conexao());
+    db::Query q(t, QStringLiteral("SELECT COUNT(*) FROM CONFIG_KORV WHERE PARAMETRO = 'NOVO'"));
+    q.execute();
+    ASSERT_TRUE(q.next());
+    EXPECT_EQ(q.value(0).toInt(), 1);
 }
 
 TEST_F(Modulo, MissingClientLibraryIsReported)

@@ -13,6 +13,7 @@
 #include "data/Packet.h"
 #include "db/Connection.h"
 #include "db/DbError.h"
+#include "db/EngineWait.h"
 #include "db/Query.h"
 #include "db/Transaction.h"
 #include "support/FixtureDb.h"
@@ -313,6 +314,57 @@ QStringList textos(const TraducaoErroBanco& t)
     for (const port::Message& m : t.caixas)
         r << m.text;
     return r;
+}
+
+// A connection the database layer lost keeps its Portuguese lines, naming the server, after the
+// handler's own two, and is reconnected.
+TEST(AppException, ALostServerConnectionNamesTheServer)
+{
+    const QString cabeca =
+        QStringLiteral("FALHA DE CONEXÃO. TENTE NOVAMENTE!!\rA conexão com a Base de Dados foi perdida.");
+    const std::pair<QString, QString> casos[] = {
+        {QStringLiteral("O servidor do Firebird \"srv\" deixou de responder: a operação com a base de dados "
+                        "srv:/b/K.FDB foi interrompida depois de 50 segundos sem resposta.\nVerifique a rede.\n"
+                        "The Firebird server stopped answering"),
+         cabeca + QStringLiteral("\rO servidor do Firebird \"srv\" deixou de responder: a operação com a base "
+                                 "de dados srv:/b/K.FDB foi interrompida depois de 50 segundos sem resposta.\r"
+                                 "Verifique a rede.")},
+        {QStringLiteral("A conexão com o servidor do Firebird \"srv\" foi interrompida (base de dados "
+                        "srv:/b/K.FDB).\nVerifique a rede.\nError reading data from the connection."),
+         cabeca + QStringLiteral("\rA conexão com o servidor do Firebird \"srv\" foi interrompida (base de dados "
+                                 "srv:/b/K.FDB).\rVerifique a rede.")},
+        {QStringLiteral("Error reading data from the connection."), cabeca},
+    };
+    for (const auto& [msg, texto] : casos) {
+        SCOPED_TRACE(msg.toStdString());
+        const TraducaoExcecao t = traduzirExcecao(ClasseExcecao::Outra, msg);
+        ASSERT_TRUE(t.caixa);
+        EXPECT_EQ(t.caixa->text, texto);
+        EXPECT_TRUE(t.reconectar);
+    }
+}
+
+// A server that does not answer an attachment: at start-up the module ends and is opened again;
+// later the module stays open and the clerk tries again once the server answers; a run without a
+// window is run again. Each names the network as well as the server.
+TEST(TratarErro, AServerThatDoesNotAnswerSaysWhatToDo)
+{
+    const QString motor = QStringLiteral("The Firebird engine did not answer within 30 seconds\nsrv:/b/K.FDB");
+    const QString inicio = QStringLiteral(
+        "\" não respondeu em 30 segundos ao abrir a base de dados srv:/b/K.FDB.\rVerifique a conexão deste "
+        "computador com o servidor (a rede, a VPN) e peça ao responsável pelo servidor para verificar o serviço do "
+        "Firebird; depois ");
+    const std::pair<AberturaBanco, QString> casos[] = {
+        {AberturaBanco::Modulo, QStringLiteral("abra este módulo novamente.")},
+        {AberturaBanco::ModuloReconexao, QStringLiteral("tente novamente quando o servidor responder.")},
+        {AberturaBanco::GeracaoSemJanela, QStringLiteral("rode a geração novamente.")},
+    };
+    const qint64 antes = db::engineWait().count();
+    db::setEngineWait(std::chrono::seconds(30));
+    for (const auto& [quem, fim] : casos)
+        EXPECT_EQ(causaFalhaConexao(motor, QStringLiteral("srv:/b/K.FDB"), quem),
+                  QStringLiteral("O servidor do Firebird \"srv") + inicio + fim);
+    db::setEngineWait(std::chrono::milliseconds(antes));
 }
 
 // The cause a register's failed save adds to its message: only a key that already exists has one.

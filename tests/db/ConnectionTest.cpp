@@ -504,6 +504,46 @@ TEST(ConnectionTest, BadDatabasePathGivesAClearError)
     EXPECT_THROW(connection.open(params), db::DbError);
 }
 
+// A database file whose header says it was written by Firebird 4 or 5 (on-disk structure 13.0 or
+// 13.1) is refused by this computer's Firebird 3 with a Portuguese cause before the engine's text.
+TEST(ConnectionTest, AFileOfANewerFirebirdIsRefusedNamingIt)
+{
+    struct Case {
+        char minor;
+        const char* maker;
+    };
+    for (const Case c : {Case{0, "Firebird 4"}, Case{1, "Firebird 5"}}) {
+        SCOPED_TRACE(c.maker);
+        testsupport::FixtureDb fixture;
+        QFile file(fixture.path());
+        ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+        // The header page: the page's own 16 bytes, the page size, then the on-disk structure's
+        // major version (with the flag 0x8000) at byte 18 and its minor version at byte 64.
+        ASSERT_EQ(file.read(20).mid(18), QByteArray("\x0c\x80", 2));
+        file.seek(18);
+        file.write(QByteArray("\x0d\x80", 2));
+        file.seek(64);
+        file.write(QByteArray(1, c.minor) + QByteArray(1, 0));
+        file.close();
+        db::Connection connection;
+        try {
+            connection.open(fixture.params());
+            FAIL() << "opened a file of a newer Firebird";
+        } catch (const db::DbError& e) {
+            const QString m = e.message();
+            EXPECT_TRUE(m.startsWith(QStringLiteral("O arquivo da base de dados \"") + fixture.path() +
+                                     QStringLiteral("\" foi gravado pelo ") + QLatin1String(c.maker) +
+                                     QStringLiteral(" (estrutura 13.") + QString::number(int(c.minor)) +
+                                     QStringLiteral("), mais novo que o Firebird 3 deste computador")))
+                << m.toStdString();
+            EXPECT_TRUE(m.contains(QStringLiteral("servidor:caminho"))) << m.toStdString();
+            EXPECT_TRUE(m.contains(QStringLiteral("backup que o Firebird 3 restaure"))) << m.toStdString();
+            EXPECT_TRUE(m.contains(db::engine::kWrongOds)) << m.toStdString();
+        }
+        EXPECT_FALSE(connection.isOpen());
+    }
+}
+
 TEST(ConnectionTest, EndedTransactionsAndOpenOnesAreGuarded)
 {
     testsupport::FixtureDb fixture;

@@ -1,0 +1,145 @@
+#include "support/TcpRelay.h"
+
+#include <cerrno>
+#include <vector>
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+namespace testsupport {
+
+namespace {
+
+sockaddr_in loopback(std::uint16_t port)
+{
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_port = htons(port);
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    return address;
+}
+
+struct Pair {
+    int client;
+    int server;
+};
+
+// Moves what one side has to the other; false when that side closed.
+bool relay(int from, int to)
+{
+    char buffer[65536];
+    const ssize_t n = ::recv(from, buffer, sizeof buffer, MSG_DONTWAIT);
+    if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK))
+        return true;
+    if (n <= 0)
+        return false;
+    for (ssize_t sent = 0; sent < n;) {
+        const ssize_t m = ::send(to, buffer + sent, std::size_t(n - sent), MSG_NOSIGNAL);
+        if (m <= 0)
+            return false;
+        sent += m;
+    }
+    return true;
+}
+
+} // namespace
+
+TcpRelay::TcpRelay(std::uint16_t targetPort) : m_targetPort(targetPort)
+{
+    m_listener = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address = loopback(0);
+    ::bind(m_listener, reinterpret_cast<sockaddr*>(&address), sizeof address);
+    ::listen(m_listener, 16);
+    socklen_t length = sizeof address;
+    ::getsockname(m_listener, reinterpret_cast<sockaddr*>(&address), &length);
+    m_port = ntohs(address.sin_port);
+    m_thread = std::thread([this] { run(); });
+}
+
+TcpRelay::~TcpRelay()
+{
+    m_stop = true;
+    m_thread.join();
+    ::close(m_listener);
+}
+
+QString TcpRelay::server() const
+{
+    return QStringLiteral("127.0.0.1/%1").arg(m_port);
+}
+
+void TcpRelay::freeze()
+{
+    m_frozen = true;
+}
+
+void TcpRelay::letGo()
+{
+    m_frozen = false;
+}
+
+void TcpRelay::cut()
+{
+    m_cut = true;
+}
+
+void TcpRelay::run()
+{
+    std::vector<Pair> pairs;
+    auto closePair = [](const Pair& pair) {
+        ::close(pair.client);
+        ::close(pair.server);
+    };
+    while (!m_stop) {
+        if (m_cut.exchange(false)) {
+            for (const Pair& pair : pairs)
+                closePair(pair);
+            pairs.clear();
+        }
+        if (m_frozen) {
+            ::usleep(20000);
+            continue;
+        }
+        std::vector<pollfd> polled{{m_listener, POLLIN, 0}};
+        for (const Pair& pair : pairs) {
+            polled.push_back({pair.client, POLLIN, 0});
+            polled.push_back({pair.server, POLLIN, 0});
+        }
+        if (::poll(polled.data(), polled.size(), 20) <= 0)
+            continue;
+        const std::size_t polledPairs = pairs.size();
+        if (polled[0].revents & POLLIN) {
+            const int client = ::accept(m_listener, nullptr, nullptr);
+            const int server = ::socket(AF_INET, SOCK_STREAM, 0);
+            const sockaddr_in target = loopback(m_targetPort);
+            if (client >= 0 && ::connect(server, reinterpret_cast<const sockaddr*>(&target), sizeof target) == 0) {
+                pairs.push_back({client, server});
+            } else {
+                ::close(client);
+                ::close(server);
+            }
+        }
+        std::vector<Pair> kept(pairs.begin() + std::ptrdiff_t(polledPairs), pairs.end());
+        for (std::size_t i = 0; i < polledPairs; ++i) {
+            const pollfd& fromClient = polled[1 + 2 * i];
+            const pollfd& fromServer = polled[2 + 2 * i];
+            bool open = true;
+            if (fromClient.revents & (POLLIN | POLLHUP | POLLERR))
+                open = relay(pairs[i].client, pairs[i].server);
+            if (open && (fromServer.revents & (POLLIN | POLLHUP | POLLERR)))
+                open = relay(pairs[i].server, pairs[i].client);
+            if (open)
+                kept.push_back(pairs[i]);
+            else
+                closePair(pairs[i]);
+        }
+        pairs = std::move(kept);
+    }
+    for (const Pair& pair : pairs)
+        closePair(pair);
+}
+
+} // namespace testsupport

@@ -1,0 +1,41 @@
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+#include <thread>
+
+#include <QString>
+
+namespace testsupport {
+
+// A relay on 127.0.0.1 (a port of its own) to a TCP server of this computer, for the tests of a
+// server that stops answering without stopping any Firebird process: frozen, it reads nothing
+// from either side and takes no new connection (the system still accepts them, as it does for
+// a frozen server or a network that drops the packets); let go, it relays what waited. cut()
+// closes every connection it relays, as a server that restarts does.
+class TcpRelay {
+public:
+    explicit TcpRelay(std::uint16_t targetPort);
+    ~TcpRelay();
+    TcpRelay(const TcpRelay&) = delete;
+    TcpRelay& operator=(const TcpRelay&) = delete;
+
+    // "127.0.0.1/PORT", for a "host/port:path" database.
+    QString server() const;
+    void freeze();
+    void letGo();
+    void cut();
+
+private:
+    void run();
+
+    std::uint16_t m_targetPort;
+    int m_listener = -1;
+    std::uint16_t m_port = 0;
+    std::atomic<bool> m_frozen{false};
+    std::atomic<bool> m_cut{false};
+    std::atomic<bool> m_stop{false};
+    std::thread m_thread;
+};
+
+} // namespace testsupport
