@@ -664,35 +664,40 @@ QString previousContentFileName(const QString& file)
 
 bool openForReading(QFile& file)
 {
-    if (!file.open(QIODevice::ReadOnly))
-        return false;
-    QString named;
-    try {
-        named = ReplacedFile(file.fileName()).file();
-    } catch (const IoError&) {
-        return true; // its link was changed meanwhile; the file opened is read
-    }
-    // A writer in place holds the file until its bytes are whole again; once its copy of the
-    // old bytes is there, that copy is read at once. A copy without a writer is one a writer
-    // stopped midway left: the file may be cut, the copy is whole.
+    const QString name = file.fileName();
     const auto end = std::chrono::steady_clock::now() + kFileTurnWait;
-    QString previous;
     for (;;) {
-        const bool held = lockOpenFile(file.handle(), FileLockKind::Shared) != FileLockResult::Busy;
-        previous = leftCopy(file.handle(), named);
-        if (held || !previous.isEmpty() || std::chrono::steady_clock::now() >= end)
-            break;
-        std::this_thread::sleep_for(kPoll);
+        if (!file.open(QIODevice::ReadOnly))
+            return false;
+        QString named;
+        try {
+            named = ReplacedFile(name).file();
+        } catch (const IoError&) {
+            return true; // its link was changed meanwhile; the file opened is read
+        }
+        // A writer in place holds the file until its bytes are whole again; once its copy of
+        // the old bytes is there, that copy is read at once. A copy without a writer is one a
+        // writer stopped midway left: the file may be cut, the copy is whole.
+        QString previous;
+        for (;;) {
+            const bool held = lockOpenFile(file.handle(), FileLockKind::Shared) != FileLockResult::Busy;
+            previous = leftCopy(file.handle(), named);
+            if (held || !previous.isEmpty() || std::chrono::steady_clock::now() >= end)
+                break;
+            std::this_thread::sleep_for(kPoll);
+        }
+        if (previous.isEmpty())
+            return true;
+        file.close();
+        file.setFileName(previous);
+        if (file.open(QIODevice::ReadOnly))
+            return true;
+        // The writer ended between the look and the open, and removed its copy: the file is
+        // whole again, and is opened afresh.
+        file.setFileName(name);
+        if (std::chrono::steady_clock::now() >= end)
+            return file.open(QIODevice::ReadOnly);
     }
-    if (previous.isEmpty())
-        return true;
-    QFile copy(previous);
-    if (!copy.open(QIODevice::ReadOnly))
-        return true;
-    copy.close();
-    file.close();
-    file.setFileName(previous);
-    return file.open(QIODevice::ReadOnly);
 }
 
 int removeStaleTemporaryFiles(const QString& folder)
