@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <thread>
+
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -434,6 +436,13 @@ TEST_F(Modulo, AServerThatStopsAnsweringKeepsTheRowsAndSavesThemOnceBack)
     q.execute();
     ASSERT_TRUE(q.next());
     EXPECT_EQ(q.value(0).toInt(), 1);
+
+    // The attachment given up while the server was silent comes back now that it answers, and
+    // lets its attachment go (on a busy machine, a while after the save).
+    const auto fim = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (db::engineCallsOut() > 0 && std::chrono::steady_clock::now() < fim)
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    EXPECT_EQ(db::engineCallsOut(), 0);
 }
 
 TEST_F(Modulo, MissingClientLibraryIsReported)
