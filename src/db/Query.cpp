@@ -155,6 +155,14 @@ struct Query::Impl {
 
     // The watch of one call into fbclient; its check() throws for the call's status.
     EngineCallWatch watch() { return EngineCallWatch(transaction.connection()); }
+    // One call into fbclient, given a status to fill, under that watch; throws for its status.
+    template <class Call> void run(Call&& call)
+    {
+        ISC_STATUS_ARRAY status;
+        EngineCallWatch watching(transaction.connection());
+        call(status);
+        watching.check(status, sql);
+    }
     bool attachmentLost() { return transaction.connection().attachmentLost(); }
     // Releases the statement, or only forgets it when its attachment is gone.
     void freeStatement(unsigned short option);
@@ -176,19 +184,12 @@ struct Query::Impl {
 
 void Query::Impl::prepare()
 {
-    ISC_STATUS_ARRAY status;
-    {
-        auto call = watch();
-        isc_dsql_allocate_statement(status, db(), &statement);
-        call.check(status, sql);
-    }
+    run([&](ISC_STATUS* s) { isc_dsql_allocate_statement(s, db(), &statement); });
     output = allocateSqlda(1);
     const QByteArray text = port::toWin1252(sql);
-    {
-        auto call = watch();
-        isc_dsql_prepare(status, tr(), &statement, 0, text.constData(), SQL_DIALECT_V6, output.get());
-        call.check(status, sql);
-    }
+    run([&](ISC_STATUS* s) {
+        isc_dsql_prepare(s, tr(), &statement, 0, text.constData(), SQL_DIALECT_V6, output.get());
+    });
     statementType = readStatementType();
     describeOutput();
     describeInput();
@@ -198,12 +199,7 @@ void Query::Impl::describeOutput()
 {
     if (output->sqld > output->sqln) {
         output = allocateSqlda(output->sqld);
-        ISC_STATUS_ARRAY status;
-        {
-            auto call = watch();
-            isc_dsql_describe(status, &statement, SQLDA_VERSION1, output.get());
-            call.check(status, sql);
-        }
+        run([&](ISC_STATUS* s) { isc_dsql_describe(s, &statement, SQLDA_VERSION1, output.get()); });
     }
     const int count = output->sqld;
     outputData.assign(std::size_t(count), {});
@@ -236,19 +232,10 @@ void Query::Impl::describeOutput()
 void Query::Impl::describeInput()
 {
     input = allocateSqlda(1);
-    ISC_STATUS_ARRAY status;
-    {
-        auto call = watch();
-        isc_dsql_describe_bind(status, &statement, SQLDA_VERSION1, input.get());
-        call.check(status, sql);
-    }
+    run([&](ISC_STATUS* s) { isc_dsql_describe_bind(s, &statement, SQLDA_VERSION1, input.get()); });
     if (input->sqld > input->sqln) {
         input = allocateSqlda(input->sqld);
-        {
-            auto call = watch();
-            isc_dsql_describe_bind(status, &statement, SQLDA_VERSION1, input.get());
-            call.check(status, sql);
-        }
+        run([&](ISC_STATUS* s) { isc_dsql_describe_bind(s, &statement, SQLDA_VERSION1, input.get()); });
     }
     parameters.assign(std::size_t(input->sqld), {});
     for (int i = 0; i < input->sqld; ++i) {
@@ -265,12 +252,7 @@ int Query::Impl::readStatementType()
 {
     const char items[] = {isc_info_sql_stmt_type};
     char buffer[16] = {};
-    ISC_STATUS_ARRAY status;
-    {
-        auto call = watch();
-        isc_dsql_sql_info(status, &statement, sizeof items, items, sizeof buffer, buffer);
-        call.check(status, sql);
-    }
+    run([&](ISC_STATUS* s) { isc_dsql_sql_info(s, &statement, sizeof items, items, sizeof buffer, buffer); });
     if (buffer[0] != isc_info_sql_stmt_type)
         return 0;
     const short length = short(isc_vax_integer(buffer + 1, 2));
@@ -281,12 +263,7 @@ long Query::Impl::readRowsAffected()
 {
     const char items[] = {isc_info_sql_records};
     char buffer[64] = {};
-    ISC_STATUS_ARRAY status;
-    {
-        auto call = watch();
-        isc_dsql_sql_info(status, &statement, sizeof items, items, sizeof buffer, buffer);
-        call.check(status, sql);
-    }
+    run([&](ISC_STATUS* s) { isc_dsql_sql_info(s, &statement, sizeof items, items, sizeof buffer, buffer); });
     if (buffer[0] != isc_info_sql_records)
         return 0;
     long total = 0;
@@ -335,11 +312,7 @@ ISC_QUAD Query::Impl::writeBlob(const QByteArray& bytes)
     ISC_STATUS_ARRAY status;
     isc_blob_handle blob = 0;
     ISC_QUAD id{};
-    {
-        auto call = watch();
-        isc_create_blob2(status, db(), tr(), &blob, &id, 0, nullptr);
-        call.check(status, sql);
-    }
+    run([&](ISC_STATUS* s) { isc_create_blob2(s, db(), tr(), &blob, &id, 0, nullptr); });
     for (qsizetype offset = 0; offset < bytes.size(); offset += kBlobSegment) {
         const auto length =
             static_cast<unsigned short>(std::min<qsizetype>(kBlobSegment, bytes.size() - offset));
@@ -355,11 +328,7 @@ ISC_QUAD Query::Impl::writeBlob(const QByteArray& bytes)
             call.check(status, sql);
         }
     }
-    {
-        auto call = watch();
-        isc_close_blob(status, &blob);
-        call.check(status, sql);
-    }
+    run([&](ISC_STATUS* s) { isc_close_blob(s, &blob); });
     return id;
 }
 
@@ -367,11 +336,7 @@ QByteArray Query::Impl::readBlob(ISC_QUAD id)
 {
     ISC_STATUS_ARRAY status;
     isc_blob_handle blob = 0;
-    {
-        auto call = watch();
-        isc_open_blob2(status, db(), tr(), &blob, &id, 0, nullptr);
-        call.check(status, sql);
-    }
+    run([&](ISC_STATUS* s) { isc_open_blob2(s, db(), tr(), &blob, &id, 0, nullptr); });
     QByteArray bytes;
     std::vector<char> segment(kBlobSegment);
     while (true) {
@@ -393,11 +358,7 @@ QByteArray Query::Impl::readBlob(ISC_QUAD id)
         }
         call.check(status, sql);
     }
-    {
-        auto call = watch();
-        isc_close_blob(status, &blob);
-        call.check(status, sql);
-    }
+    run([&](ISC_STATUS* s) { isc_close_blob(s, &blob); });
     return bytes;
 }
 
@@ -611,12 +572,9 @@ QString Query::plan() const
     const char items[] = {isc_info_sql_get_plan};
     // The answer's length is a short: the largest buffer the call takes.
     std::vector<char> buffer(32767, 0);
-    ISC_STATUS_ARRAY status;
-    {
-        auto call = m_impl->watch();
-        isc_dsql_sql_info(status, &m_impl->statement, sizeof items, items, short(buffer.size()), buffer.data());
-        call.check(status, m_impl->sql);
-    }
+    m_impl->run([&](ISC_STATUS* s) {
+        isc_dsql_sql_info(s, &m_impl->statement, sizeof items, items, short(buffer.size()), buffer.data());
+    });
     if (buffer[0] != isc_info_sql_get_plan)
         return {};
     const int length = int(isc_vax_integer(buffer.data() + 1, 2));
@@ -663,30 +621,19 @@ void Query::execute()
         hook(d.sql, values);
     }
     XSQLDA* input = d.parameters.empty() ? nullptr : d.input.get();
-    ISC_STATUS_ARRAY status;
     if (d.statementType == isc_info_sql_stmt_select || d.statementType == isc_info_sql_stmt_select_for_upd) {
-        {
-            auto call = d.watch();
-            isc_dsql_execute(status, d.tr(), &d.statement, SQLDA_VERSION1, input);
-            call.check(status, d.sql);
-        }
+        d.run([&](ISC_STATUS* s) { isc_dsql_execute(s, d.tr(), &d.statement, SQLDA_VERSION1, input); });
         d.cursorOpen = true;
         return;
     }
     if (d.output->sqld > 0) {
         // EXECUTE PROCEDURE and INSERT ... RETURNING give one row straight away.
-        {
-            auto call = d.watch();
-            isc_dsql_execute2(status, d.tr(), &d.statement, SQLDA_VERSION1, input, d.output.get());
-            call.check(status, d.sql);
-        }
+        d.run([&](ISC_STATUS* s) {
+            isc_dsql_execute2(s, d.tr(), &d.statement, SQLDA_VERSION1, input, d.output.get());
+        });
         d.singletonPending = true;
     } else {
-        {
-            auto call = d.watch();
-            isc_dsql_execute(status, d.tr(), &d.statement, SQLDA_VERSION1, input);
-            call.check(status, d.sql);
-        }
+        d.run([&](ISC_STATUS* s) { isc_dsql_execute(s, d.tr(), &d.statement, SQLDA_VERSION1, input); });
     }
     if (d.statementType == isc_info_sql_stmt_insert || d.statementType == isc_info_sql_stmt_update ||
         d.statementType == isc_info_sql_stmt_delete || d.statementType == isc_info_sql_stmt_exec_procedure)
