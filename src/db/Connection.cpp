@@ -248,6 +248,14 @@ const QString kCheckNetwork = QStringLiteral(
     "Verifique a rede (a conexão deste computador com o servidor, a VPN) e o servidor do Firebird; "
     "depois tente novamente.");
 
+// The lines that open the error of a call whose link to the server of `database` broke.
+QString linkInterrupted(const QString& database)
+{
+    return QStringLiteral(
+               "A conexão com o servidor do Firebird \"%1\" foi interrompida (base de dados %2).\n%3")
+        .arg(serverOf(database), database, kCheckNetwork);
+}
+
 // Whether the server of `params` takes a fresh attachment within engineWait(). One that refuses
 // it for a reason of its own (a password, a shutdown database) has answered too.
 bool serverAnswers(const ConnectionParams& params, const ParameterBlock& dpb)
@@ -455,10 +463,7 @@ void EngineCallWatch::check(const ISC_STATUS* status, const QString& sql)
         return;
     if (!isEmbedded(database) && hasLinkFailure(status)) {
         d.lost = true;
-        fb::raise(status, sql,
-                  QStringLiteral("A conexão com o servidor do Firebird \"%1\" foi interrompida (base de dados "
-                                 "%2).\n%3")
-                      .arg(serverOf(database), database, kCheckNetwork));
+        fb::raise(status, sql, linkInterrupted(database));
     }
     fb::raise(status, sql);
 }
@@ -653,11 +658,8 @@ void* Connection::handle()
     if (m_impl->lost && m_impl->activeTransactions == 0)
         open(ConnectionParams(m_impl->params));
     if (m_impl->lost) {
-        const QString& database = m_impl->params.database;
-        throw DbError(QStringLiteral("A conexão com o servidor do Firebird \"%1\" foi interrompida (base de dados "
-                                     "%2).\n%3\n%4")
-                          .arg(serverOf(database), database, kCheckNetwork, engine::kConnectionLost),
-                      {}, -902, isc_conn_lost);
+        throw DbError(linkInterrupted(m_impl->params.database) + u'\n' + engine::kConnectionLost, {}, -902,
+                      isc_conn_lost);
     }
     if (!m_impl->handle)
         throw DbError(QStringLiteral("Database connection is not open"));
