@@ -35,22 +35,6 @@ int charToWin1252(char32_t codePoint)
     return -1;
 }
 
-std::optional<CharNotInWin1252> firstCharNotInWin1252(QStringView text)
-{
-    int position = 0;
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        ++position;
-        char32_t codePoint = text[i].unicode();
-        if (QChar::isHighSurrogate(codePoint) && i + 1 < text.size() && text[i + 1].isLowSurrogate()) {
-            codePoint = QChar::surrogateToUcs4(text[i], text[i + 1]);
-            ++i;
-        }
-        if (charToWin1252(codePoint) < 0)
-            return CharNotInWin1252{codePoint, position};
-    }
-    return std::nullopt;
-}
-
 std::optional<CharNotInWin1252> firstCharNotStorable(QStringView text, bool multiLine)
 {
     int line = 1;

@@ -17,20 +17,20 @@ QChar win1252ToChar(unsigned char byte);
 // -1 when the character has no Windows-1252 byte.
 int charToWin1252(char32_t codePoint);
 
-// The first character of a text that Windows-1252 lacks, and its position (from 1, a character
-// outside the 16-bit range counted once); nothing when the code page holds the whole text.
-// `line` is 0 where the position counts through the whole text.
+// A character of a text that a field cannot store, and its position (from 1, a character
+// outside the 16-bit range counted once). `line` is 0 where the position counts through the
+// whole text.
 struct CharNotInWin1252 {
     char32_t codePoint = 0;
     int position = 0;
     int line = 0;
 };
-std::optional<CharNotInWin1252> firstCharNotInWin1252(QStringView text);
 
-// The first character that a text field cannot store. A one-line field (`multiLine` false)
-// holds no control character either (a line end, a tab, ...): its position counts through the
-// text. In a memo the line ends (LF, CR or CRLF, one end each) stay, a tab as typed too, and
-// the character found is placed by its line (from 1) and its position in that line.
+// The first character that a text field cannot store: one that Windows-1252 lacks; nothing when
+// the code page holds the whole text. A one-line field (`multiLine` false) holds no control
+// character either (a line end, a tab, ...): its position counts through the text. In a memo
+// the line ends (LF, CR or CRLF, one end each) stay, a tab as typed too, and the character
+// found is placed by its line (from 1) and its position in that line.
 std::optional<CharNotInWin1252> firstCharNotStorable(QStringView text, bool multiLine);
 
 QString fromWin1252(QByteArrayView bytes);

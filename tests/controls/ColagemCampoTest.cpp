@@ -148,7 +148,7 @@ TEST(ColagemCampo, ACharacterTheDatabaseLacksIsNamedWithItsCodeAndPlace)
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.texto.toStdString());
-        const std::optional<port::CharNotInWin1252> achado = port::firstCharNotInWin1252(c.texto);
+        const std::optional<port::CharNotInWin1252> achado = port::firstCharNotStorable(c.texto, false);
         if (c.posicao == 0) {
             EXPECT_FALSE(achado.has_value());
             continue;
