@@ -373,6 +373,95 @@ TEST(ReportPreviewTest, ASilentPrintServerIsToldAndThePdfCanStillBeSaved)
     }
 }
 
+// A print server that answered when the print dialog opened and then stopped answering (its
+// scheduler stopped): the dialog's "Imprimir" tells it, naming it, as when it was silent before
+// the dialog, and offers the PDF; the windows keep running meanwhile, and nothing of Qt's own
+// printing is left waiting on the server. A server that still answers goes on to its queue's
+// answer; a print file asks nothing of the server.
+TEST(ReportPreviewTest, APrintServerThatStopsAnsweringWhileThePrintDialogIsOpenIsTold)
+{
+    enum class Servidor { Cala, Responde };
+    const QString calou = QStringLiteral(
+        "O servidor de impressão %1 não respondeu.\rVerifique se ele está ligado e acessível pela rede.\r"
+        "Deseja salvar o relatório como PDF?");
+    const struct {
+        const char* nome;
+        Servidor servidor;
+        bool arquivo; // "Print to File (PDF)" chosen in the dialog
+        port::MsgButton resposta;
+        QString aviso; // "%1": the server
+        bool pdf;      // the PDF saved from the preview
+    } casos[] = {
+        {"calou, Sim", Servidor::Cala, false, port::MsgButton::Yes, calou, true},
+        {"calou, Não", Servidor::Cala, false, port::MsgButton::No, calou, false},
+        {"calou, arquivo", Servidor::Cala, true, port::MsgButton::Yes, {}, false},
+        {"responde", Servidor::Responde, false, port::MsgButton::Yes,
+         QStringLiteral("Não foi possível imprimir na impressora Fila\rErro: a impressora não está aceitando "
+                        "trabalhos."),
+         false},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nome);
+        reporttest::ServidorLento servidor(std::chrono::milliseconds(0));
+        QTemporaryDir dir;
+        const QString pdf = dir.filePath(QStringLiteral("Report.pdf"));
+        const QString impresso = dir.filePath(QStringLiteral("impresso.pdf"));
+        port::RecordingMessageService messages;
+        messages.queueAnswer(c.resposta);
+        ReportPreviewDialog preview(threePages());
+        preview.setFileChooser([&](const QString&) { return pdf; });
+        preview.show();
+
+        // The print dialog, once it is open: the printer, then the server stops, then "Imprimir".
+        QString fila;
+        int ticks = 0;
+        QTimer relogio;
+        QObject::connect(&relogio, &QTimer::timeout, [&] { ++ticks; });
+        QTimer espera;
+        QObject::connect(&espera, &QTimer::timeout, [&] {
+            auto* dialog = qobject_cast<ReportPrintDialog*>(QApplication::activeModalWidget());
+            if (!dialog || !dialog->isVisible())
+                return;
+            espera.stop();
+            auto* printers = dialog->findChild<QComboBox*>(QStringLiteral("printers"));
+            auto* box = dialog->findChild<QDialogButtonBox*>();
+            ASSERT_TRUE(printers && box);
+            fila = printers->currentText();
+            if (c.arquivo) {
+                printers->setCurrentIndex(printers->count() - 1);
+                auto* file = dialog->findChild<QLineEdit*>(QStringLiteral("filename"));
+                ASSERT_NE(file, nullptr);
+                file->setFocus();
+                QTest::keyClick(file, Qt::Key_A, Qt::ControlModifier);
+                QTest::keyClicks(file, impresso);
+            }
+            if (c.servidor == Servidor::Cala)
+                servidor.calar();
+            relogio.start(50);
+            QTest::mouseClick(box->button(QDialogButtonBox::Ok), Qt::LeftButton);
+        });
+        espera.start(20);
+
+        QTest::mouseClick(preview.findChild<QPushButton*>(QStringLiteral("btnImprimir")), Qt::LeftButton);
+
+        EXPECT_EQ(fila.toStdString(), "Fila") << "the dialog opened on the server's queue";
+        const QString aviso = c.aviso.contains(QStringLiteral("%1")) ? c.aviso.arg(servidor.nome()) : c.aviso;
+        EXPECT_EQ(messages.texts().join(u'|').toStdString(), aviso.toStdString());
+        EXPECT_EQ(QFileInfo::exists(pdf), c.pdf);
+        if (c.pdf) {
+            EXPECT_EQ(reportPagesIn(pdf), (QList<int>{1, 2, 3}));
+        }
+        if (c.arquivo) {
+            EXPECT_EQ(reportPagesIn(impresso), (QList<int>{1, 2, 3}));
+            EXPECT_EQ(servidor.semResposta(), 0) << "nothing was asked of the server";
+        }
+        if (c.servidor == Servidor::Cala && !c.arquivo) {
+            EXPECT_GE(ticks, 10) << "the window's thread kept running while it waited";
+            EXPECT_EQ(servidor.semResposta(), 1) << "only the bounded question was left unanswered";
+        }
+    }
+}
+
 // How a print to a file that does not fit could go wrong: the disk fills up (a small file
 // system of the child's own, where the machine allows one; else, as here, the file size
 // limit), or a file may grow no further (the process's file size limit).
