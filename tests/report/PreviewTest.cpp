@@ -387,15 +387,17 @@ TEST(ReportPreviewTest, APrintServerThatStopsAnsweringWhileThePrintDialogIsOpenI
     const struct {
         const char* nome;
         Servidor servidor;
-        bool arquivo; // "Print to File (PDF)" chosen in the dialog
+        bool arquivo;    // "Print to File (PDF)" chosen in the dialog
+        QString paginas; // typed in "Páginas"; empty: every page
         port::MsgButton resposta;
         QString aviso; // "%1": the server
         bool pdf;      // the PDF saved from the preview
     } casos[] = {
-        {"calou, Sim", Servidor::Cala, false, port::MsgButton::Yes, calou, true},
-        {"calou, Não", Servidor::Cala, false, port::MsgButton::No, calou, false},
-        {"calou, arquivo", Servidor::Cala, true, port::MsgButton::Yes, {}, false},
-        {"responde", Servidor::Responde, false, port::MsgButton::Yes,
+        {"calou, Sim", Servidor::Cala, false, {}, port::MsgButton::Yes, calou, true},
+        {"calou, Não", Servidor::Cala, false, {}, port::MsgButton::No, calou, false},
+        {"calou, páginas", Servidor::Cala, false, QStringLiteral("1,3"), port::MsgButton::No, calou, false},
+        {"calou, arquivo", Servidor::Cala, true, {}, port::MsgButton::Yes, {}, false},
+        {"responde", Servidor::Responde, false, {}, port::MsgButton::Yes,
          QStringLiteral("Não foi possível imprimir na impressora Fila\rErro: a impressora não está aceitando "
                         "trabalhos."),
          false},
@@ -434,6 +436,18 @@ TEST(ReportPreviewTest, APrintServerThatStopsAnsweringWhileThePrintDialogIsOpenI
                 file->setFocus();
                 QTest::keyClick(file, Qt::Key_A, Qt::ControlModifier);
                 QTest::keyClicks(file, impresso);
+            }
+            if (!c.paginas.isEmpty()) {
+                for (QAbstractButton* b : box->buttons())
+                    if (box->buttonRole(b) == QDialogButtonBox::ResetRole)
+                        QTest::mouseClick(b, Qt::LeftButton); // the options below the printer
+                auto* lista = dialog->findChild<QRadioButton*>(QStringLiteral("pagesRadioButton"));
+                auto* texto = dialog->findChild<QLineEdit*>(QStringLiteral("pagesLineEdit"));
+                ASSERT_TRUE(lista && texto);
+                QTest::mouseClick(lista, Qt::LeftButton, {}, QPoint(4, lista->height() / 2));
+                ASSERT_TRUE(lista->isChecked());
+                texto->setFocus();
+                QTest::keyClicks(texto, c.paginas);
             }
             if (c.servidor == Servidor::Cala)
                 servidor.calar();
