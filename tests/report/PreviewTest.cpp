@@ -12,6 +12,7 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPrintDialog>
 #include <QPrinter>
 #include <QPushButton>
 #include <QRadioButton>
@@ -373,6 +374,43 @@ TEST(ReportPreviewTest, ASilentPrintServerIsToldAndThePdfCanStillBeSaved)
     }
 }
 
+// The print dialog as a clerk fills it: the print file, the list's last entry (the only one
+// without printer queues), with `path` typed over what its box holds.
+void choosePrintFile(QPrintDialog& dialog, const QString& path)
+{
+    auto* printers = dialog.findChild<QComboBox*>(QStringLiteral("printers"));
+    auto* file = dialog.findChild<QLineEdit*>(QStringLiteral("filename"));
+    ASSERT_TRUE(printers && file);
+    printers->setCurrentIndex(printers->count() - 1);
+    file->setFocus();
+    QTest::keyClick(file, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(file, path);
+}
+
+// "Opções": the options below the printer.
+void showOptions(QPrintDialog& dialog)
+{
+    auto* box = dialog.findChild<QDialogButtonBox*>();
+    ASSERT_NE(box, nullptr);
+    for (QAbstractButton* b : box->buttons())
+        if (box->buttonRole(b) == QDialogButtonBox::ResetRole)
+            QTest::mouseClick(b, Qt::LeftButton);
+}
+
+// Chooses "Páginas" and types `pages` over what its box holds.
+void typePageList(QPrintDialog& dialog, const QString& pages)
+{
+    auto* list = dialog.findChild<QRadioButton*>(QStringLiteral("pagesRadioButton"));
+    auto* text = dialog.findChild<QLineEdit*>(QStringLiteral("pagesLineEdit"));
+    ASSERT_TRUE(list && text);
+    ASSERT_TRUE(list->isEnabled()) << "the page list is offered for a print file too";
+    QTest::mouseClick(list, Qt::LeftButton, {}, QPoint(4, list->height() / 2));
+    ASSERT_TRUE(list->isChecked());
+    text->setFocus();
+    QTest::keyClick(text, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(text, pages);
+}
+
 // A print server that answered when the print dialog opened and then stopped answering (its
 // scheduler stopped): the dialog's "Imprimir" tells it, naming it, as when it was silent before
 // the dialog, and offers the PDF; the windows keep running meanwhile, and nothing of Qt's own
@@ -429,25 +467,11 @@ TEST(ReportPreviewTest, APrintServerThatStopsAnsweringWhileThePrintDialogIsOpenI
             auto* box = dialog->findChild<QDialogButtonBox*>();
             ASSERT_TRUE(printers && box);
             fila = printers->currentText();
-            if (c.arquivo) {
-                printers->setCurrentIndex(printers->count() - 1);
-                auto* file = dialog->findChild<QLineEdit*>(QStringLiteral("filename"));
-                ASSERT_NE(file, nullptr);
-                file->setFocus();
-                QTest::keyClick(file, Qt::Key_A, Qt::ControlModifier);
-                QTest::keyClicks(file, impresso);
-            }
+            if (c.arquivo)
+                choosePrintFile(*dialog, impresso);
             if (!c.paginas.isEmpty()) {
-                for (QAbstractButton* b : box->buttons())
-                    if (box->buttonRole(b) == QDialogButtonBox::ResetRole)
-                        QTest::mouseClick(b, Qt::LeftButton); // the options below the printer
-                auto* lista = dialog->findChild<QRadioButton*>(QStringLiteral("pagesRadioButton"));
-                auto* texto = dialog->findChild<QLineEdit*>(QStringLiteral("pagesLineEdit"));
-                ASSERT_TRUE(lista && texto);
-                QTest::mouseClick(lista, Qt::LeftButton, {}, QPoint(4, lista->height() / 2));
-                ASSERT_TRUE(lista->isChecked());
-                texto->setFocus();
-                QTest::keyClicks(texto, c.paginas);
+                showOptions(*dialog);
+                typePageList(*dialog, c.paginas);
             }
             if (c.servidor == Servidor::Cala)
                 servidor.calar();
@@ -582,19 +606,10 @@ protected:
         m_printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
         m_dialog = std::make_unique<ReportPrintDialog>(m_printer.get(), m_report.pageCount());
         m_dialog->show();
-        // The printer: the print file, the list's last entry (the only one without printer queues).
-        auto* printers = widget<QComboBox>("printers");
-        auto* file = widget<QLineEdit>("filename");
-        ASSERT_TRUE(printers && file);
-        printers->setCurrentIndex(printers->count() - 1);
-        file->setFocus();
-        QTest::keyClick(file, Qt::Key_A, Qt::ControlModifier);
-        QTest::keyClicks(file, m_path);
+        choosePrintFile(*m_dialog, m_path);
+        showOptions(*m_dialog);
         auto* box = m_dialog->findChild<QDialogButtonBox*>();
         ASSERT_NE(box, nullptr);
-        for (QAbstractButton* b : box->buttons())
-            if (box->buttonRole(b) == QDialogButtonBox::ResetRole)
-                QTest::mouseClick(b, Qt::LeftButton); // the options below the printer
         m_print = box->button(QDialogButtonBox::Ok);
         ASSERT_NE(m_print, nullptr);
     }
@@ -606,19 +621,6 @@ protected:
         return w;
     }
 
-    // Chooses "Páginas" and types `pages` over what its box holds.
-    void typePageList(const QString& pages)
-    {
-        auto* list = widget<QRadioButton>("pagesRadioButton");
-        auto* text = widget<QLineEdit>("pagesLineEdit");
-        ASSERT_TRUE(list && text);
-        ASSERT_TRUE(list->isEnabled()) << "the page list is offered for a print file too";
-        QTest::mouseClick(list, Qt::LeftButton, {}, QPoint(4, list->height() / 2));
-        ASSERT_TRUE(list->isChecked());
-        text->setFocus();
-        QTest::keyClick(text, Qt::Key_A, Qt::ControlModifier);
-        QTest::keyClicks(text, pages);
-    }
 
     // Presses "Imprimir" and, when the dialog takes it, prints; the report's pages in the file.
     QList<int> printed()
@@ -654,7 +656,7 @@ TEST_F(PrintDialogTest, APageListPrintsExactlyItsPagesOnceEachInOrder)
     for (const auto& c : casos) {
         SCOPED_TRACE(c.list.toStdString());
         open();
-        typePageList(c.list);
+        typePageList(*m_dialog, c.list);
         EXPECT_EQ(printed(), c.pages);
         EXPECT_TRUE(messages.texts().isEmpty()) << messages.texts().join(u'|').toStdString();
     }
@@ -669,7 +671,7 @@ TEST_F(PrintDialogTest, AWrongPageListIsRefusedAndTypedAgain)
                                  QStringLiteral("a"), QStringLiteral("0")}) {
         SCOPED_TRACE(wrong.toStdString());
         messages.clear();
-        typePageList(wrong);
+        typePageList(*m_dialog, wrong);
         EXPECT_TRUE(printed().isEmpty());
         EXPECT_TRUE(m_dialog->isVisible());
         EXPECT_EQ(
@@ -680,7 +682,7 @@ TEST_F(PrintDialogTest, AWrongPageListIsRefusedAndTypedAgain)
         EXPECT_FALSE(QFileInfo::exists(m_path));
     }
     messages.clear();
-    typePageList(QStringLiteral("2"));
+    typePageList(*m_dialog, QStringLiteral("2"));
     EXPECT_EQ(printed(), QList<int>{2});
     EXPECT_TRUE(messages.texts().isEmpty());
 }
