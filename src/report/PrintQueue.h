@@ -6,9 +6,10 @@ namespace report {
 
 // What the printing system (CUPS) says of its print server and of a print queue. Qt hands a job
 // to the queue and keeps quiet about what became of it, so the printing code asks here: before
-// the print dialog, whether the print server answers at all; before a job, whether the queue is
-// there and takes jobs; after one, whether the job Qt sent was refused. Each answer is the reason
-// in the clerk's words, empty when nothing stands against the job. Window's thread only.
+// the print dialog and when it is confirmed, whether the print server answers at all; before a
+// job, whether the queue is there and takes jobs; after one, whether the job Qt sent was
+// refused. Each answer is the reason in the clerk's words, empty when nothing stands against
+// the job. Window's thread only.
 
 // How long a question to the print server is waited for at most: its connection and its answer
 // together.

@@ -183,13 +183,29 @@ void ReportPrintDialog::setVisible(bool visible)
         offerPageList();
 }
 
+// Qt's accept hands the chosen queue to the printer, which asks the print server about it on
+// this thread and waits for it without a bound; so the server is asked first, within the
+// bound, as before the dialog opened. A print file asks nothing of it.
+bool ReportPrintDialog::serverAnswers()
+{
+    m_silentServer.clear();
+    if (printer()->outputFormat() != QPrinter::NativeFormat)
+        return true;
+    m_silentServer = silentPrintServer();
+    if (m_silentServer.isEmpty())
+        return true;
+    QDialog::reject();
+    return false;
+}
+
 void ReportPrintDialog::accept()
 {
     auto* list = findChild<QRadioButton*>(QStringLiteral("pagesRadioButton"));
     auto* listText = findChild<QLineEdit*>(QStringLiteral("pagesLineEdit"));
     auto* all = findChild<QRadioButton*>(QStringLiteral("printAll"));
     if (!list || !listText || !all || !list->isChecked()) {
-        QPrintDialog::accept();
+        if (serverAnswers())
+            QPrintDialog::accept();
         return;
     }
     const QPageRanges pages = pageList(listText->text(), m_pageCount);
@@ -203,6 +219,8 @@ void ReportPrintDialog::accept()
         listText->selectAll();
         return;
     }
+    if (!serverAnswers())
+        return;
     // Qt takes the dialog as printing every page, and the list becomes the printer's pages.
     all->setChecked(true);
     QPrintDialog::accept();
@@ -270,7 +288,11 @@ ReportPreviewDialog::ReportPreviewDialog(PreparedReport report, QWidget* parent)
 
     m_printSetup = [this](QPrinter& printer) {
         ReportPrintDialog dialog(&printer, m_preview->report().pageCount(), this);
-        return dialog.exec() == QDialog::Accepted;
+        if (dialog.exec() == QDialog::Accepted)
+            return true;
+        if (!dialog.silentServer().isEmpty())
+            offerPdfInstead(dialog.silentServer());
+        return false;
     };
     m_chooser = [this](const QString& proposed) {
         return port::chooseSaveFile(this, QStringLiteral("Salvar como PDF"), proposed,
@@ -336,11 +358,7 @@ void ReportPreviewDialog::print()
     // with every window frozen: it is found out first, within a few seconds, and the report can
     // still be saved.
     if (const QString server = silentPrintServer(); !server.isEmpty()) {
-        if (port::MessageService::current().question(
-                QStringLiteral("O servidor de impressão %1 não respondeu.\rVerifique se ele está ligado e "
-                               "acessível pela rede.\rDeseja salvar o relatório como PDF?")
-                    .arg(server)))
-            saveAsPdf();
+        offerPdfInstead(server);
         return;
     }
     QPrinter printer(QPrinter::HighResolution);
@@ -354,6 +372,15 @@ void ReportPreviewDialog::print()
                               : QStringLiteral("no arquivo ") + printer.outputFileName();
     port::MessageService::current().error(QStringLiteral("Não foi possível imprimir ") + where +
                                           QStringLiteral("\rErro: ") + result.reason);
+}
+
+void ReportPreviewDialog::offerPdfInstead(const QString& silentServer)
+{
+    if (port::MessageService::current().question(
+            QStringLiteral("O servidor de impressão %1 não respondeu.\rVerifique se ele está ligado e "
+                           "acessível pela rede.\rDeseja salvar o relatório como PDF?")
+                .arg(silentServer)))
+        saveAsPdf();
 }
 
 void ReportPreviewDialog::updatePageLabel()

@@ -52,6 +52,10 @@ private:
 // ranges, which the report's printing follows (Qt 6.4 refuses every list typed there, and would
 // leave a list to the printing system, which a print file never reaches). A list that names no
 // page, or a page the report lacks, is refused with a message and can be typed again.
+// Qt's own "Imprimir" asks the print server about the chosen queue on the window's thread and
+// waits for it without a bound: so a print on a queue is first put to the server within a few
+// seconds (see silentPrintServer); a server that does not answer closes the dialog as
+// cancelled, and silentServer() names it.
 class ReportPrintDialog : public QPrintDialog {
     Q_OBJECT
 public:
@@ -59,11 +63,16 @@ public:
 
     void accept() override;
     void setVisible(bool visible) override;
+    // The print server that did not answer when the clerk confirmed; empty when it answered,
+    // or when nothing was asked of it (a print file, a cancelled dialog).
+    const QString& silentServer() const { return m_silentServer; }
 
 private:
     void offerPageList();
+    bool serverAnswers();
 
     int m_pageCount = 0;
+    QString m_silentServer;
 };
 
 // The modal preview: maximised, 80 %, with printing and "Salvar como PDF" (proposing the
@@ -90,12 +99,14 @@ public:
     using PrintSetup = std::function<bool(QPrinter&)>;
     void setPrintSetup(PrintSetup setup) { m_printSetup = std::move(setup); }
     // Prints the report as the print setup chose; a print that does not reach the printer (or
-    // the print file) is told, naming it. A print server that does not answer is told, naming
-    // it, before any printer is set up, and "Salvar como PDF" is offered instead.
+    // the print file) is told, naming it. A print server that does not answer, before any
+    // printer is set up or when the print dialog is confirmed, is told, naming it, and
+    // "Salvar como PDF" is offered instead.
     void print();
 
 private:
     void updatePageLabel();
+    void offerPdfInstead(const QString& silentServer);
 
     ReportPreviewWidget* m_preview = nullptr;
     QLabel* m_pageLabel = nullptr;

@@ -12,6 +12,7 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPrintDialog>
 #include <QPrinter>
 #include <QPushButton>
 #include <QRadioButton>
@@ -373,6 +374,132 @@ TEST(ReportPreviewTest, ASilentPrintServerIsToldAndThePdfCanStillBeSaved)
     }
 }
 
+// The print dialog as a clerk fills it: the print file, the list's last entry (the only one
+// without printer queues), with `path` typed over what its box holds.
+void choosePrintFile(QPrintDialog& dialog, const QString& path)
+{
+    auto* printers = dialog.findChild<QComboBox*>(QStringLiteral("printers"));
+    auto* file = dialog.findChild<QLineEdit*>(QStringLiteral("filename"));
+    ASSERT_TRUE(printers && file);
+    printers->setCurrentIndex(printers->count() - 1);
+    file->setFocus();
+    QTest::keyClick(file, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(file, path);
+}
+
+// "Opções": the options below the printer.
+void showOptions(QPrintDialog& dialog)
+{
+    auto* box = dialog.findChild<QDialogButtonBox*>();
+    ASSERT_NE(box, nullptr);
+    for (QAbstractButton* b : box->buttons())
+        if (box->buttonRole(b) == QDialogButtonBox::ResetRole)
+            QTest::mouseClick(b, Qt::LeftButton);
+}
+
+// Chooses "Páginas" and types `pages` over what its box holds.
+void typePageList(QPrintDialog& dialog, const QString& pages)
+{
+    auto* list = dialog.findChild<QRadioButton*>(QStringLiteral("pagesRadioButton"));
+    auto* text = dialog.findChild<QLineEdit*>(QStringLiteral("pagesLineEdit"));
+    ASSERT_TRUE(list && text);
+    ASSERT_TRUE(list->isEnabled()) << "the page list is offered for a print file too";
+    QTest::mouseClick(list, Qt::LeftButton, {}, QPoint(4, list->height() / 2));
+    ASSERT_TRUE(list->isChecked());
+    text->setFocus();
+    QTest::keyClick(text, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(text, pages);
+}
+
+// A print server that answered when the print dialog opened and then stopped answering (its
+// scheduler stopped): the dialog's "Imprimir" tells it, naming it, as when it was silent before
+// the dialog, and offers the PDF; the windows keep running meanwhile, and nothing of Qt's own
+// printing is left waiting on the server. A server that still answers goes on to its queue's
+// answer; a print file asks nothing of the server.
+TEST(ReportPreviewTest, APrintServerThatStopsAnsweringWhileThePrintDialogIsOpenIsTold)
+{
+    enum class Servidor { Cala, Responde };
+    const QString calou = QStringLiteral(
+        "O servidor de impressão %1 não respondeu.\rVerifique se ele está ligado e acessível pela rede.\r"
+        "Deseja salvar o relatório como PDF?");
+    const struct {
+        const char* nome;
+        Servidor servidor;
+        bool arquivo;    // "Print to File (PDF)" chosen in the dialog
+        QString paginas; // typed in "Páginas"; empty: every page
+        port::MsgButton resposta;
+        QString aviso; // "%1": the server
+        bool pdf;      // the PDF saved from the preview
+    } casos[] = {
+        {"calou, Sim", Servidor::Cala, false, {}, port::MsgButton::Yes, calou, true},
+        {"calou, Não", Servidor::Cala, false, {}, port::MsgButton::No, calou, false},
+        {"calou, páginas", Servidor::Cala, false, QStringLiteral("1,3"), port::MsgButton::No, calou, false},
+        {"calou, arquivo", Servidor::Cala, true, {}, port::MsgButton::Yes, {}, false},
+        {"responde", Servidor::Responde, false, {}, port::MsgButton::Yes,
+         QStringLiteral("Não foi possível imprimir na impressora Fila\rErro: a impressora não está aceitando "
+                        "trabalhos."),
+         false},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nome);
+        reporttest::ServidorLento servidor(std::chrono::milliseconds(0));
+        QTemporaryDir dir;
+        const QString pdf = dir.filePath(QStringLiteral("Report.pdf"));
+        const QString impresso = dir.filePath(QStringLiteral("impresso.pdf"));
+        port::RecordingMessageService messages;
+        messages.queueAnswer(c.resposta);
+        ReportPreviewDialog preview(threePages());
+        preview.setFileChooser([&](const QString&) { return pdf; });
+        preview.show();
+
+        // The print dialog, once it is open: the printer, then the server stops, then "Imprimir".
+        QString fila;
+        int ticks = 0;
+        QTimer relogio;
+        QObject::connect(&relogio, &QTimer::timeout, [&] { ++ticks; });
+        QTimer espera;
+        QObject::connect(&espera, &QTimer::timeout, [&] {
+            auto* dialog = qobject_cast<ReportPrintDialog*>(QApplication::activeModalWidget());
+            if (!dialog || !dialog->isVisible())
+                return;
+            espera.stop();
+            auto* printers = dialog->findChild<QComboBox*>(QStringLiteral("printers"));
+            auto* box = dialog->findChild<QDialogButtonBox*>();
+            ASSERT_TRUE(printers && box);
+            fila = printers->currentText();
+            if (c.arquivo)
+                choosePrintFile(*dialog, impresso);
+            if (!c.paginas.isEmpty()) {
+                showOptions(*dialog);
+                typePageList(*dialog, c.paginas);
+            }
+            if (c.servidor == Servidor::Cala)
+                servidor.calar();
+            relogio.start(50);
+            QTest::mouseClick(box->button(QDialogButtonBox::Ok), Qt::LeftButton);
+        });
+        espera.start(20);
+
+        QTest::mouseClick(preview.findChild<QPushButton*>(QStringLiteral("btnImprimir")), Qt::LeftButton);
+
+        EXPECT_EQ(fila.toStdString(), "Fila") << "the dialog opened on the server's queue";
+        const QString aviso = c.aviso.contains(QStringLiteral("%1")) ? c.aviso.arg(servidor.nome()) : c.aviso;
+        EXPECT_EQ(messages.texts().join(u'|').toStdString(), aviso.toStdString());
+        EXPECT_EQ(QFileInfo::exists(pdf), c.pdf);
+        if (c.pdf) {
+            EXPECT_EQ(reportPagesIn(pdf), (QList<int>{1, 2, 3}));
+        }
+        if (c.arquivo) {
+            EXPECT_EQ(reportPagesIn(impresso), (QList<int>{1, 2, 3}));
+            EXPECT_EQ(servidor.semResposta(), 0) << "nothing was asked of the server";
+        }
+        if (c.servidor == Servidor::Cala && !c.arquivo) {
+            EXPECT_GE(ticks, 10) << "the window's thread kept running while it waited";
+            EXPECT_EQ(servidor.semResposta(), 1) << "only the bounded question was left unanswered";
+        }
+    }
+}
+
 // How a print to a file that does not fit could go wrong: the disk fills up (a small file
 // system of the child's own, where the machine allows one; else, as here, the file size
 // limit), or a file may grow no further (the process's file size limit).
@@ -479,19 +606,10 @@ protected:
         m_printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
         m_dialog = std::make_unique<ReportPrintDialog>(m_printer.get(), m_report.pageCount());
         m_dialog->show();
-        // The printer: the print file, the list's last entry (the only one without printer queues).
-        auto* printers = widget<QComboBox>("printers");
-        auto* file = widget<QLineEdit>("filename");
-        ASSERT_TRUE(printers && file);
-        printers->setCurrentIndex(printers->count() - 1);
-        file->setFocus();
-        QTest::keyClick(file, Qt::Key_A, Qt::ControlModifier);
-        QTest::keyClicks(file, m_path);
+        choosePrintFile(*m_dialog, m_path);
+        showOptions(*m_dialog);
         auto* box = m_dialog->findChild<QDialogButtonBox*>();
         ASSERT_NE(box, nullptr);
-        for (QAbstractButton* b : box->buttons())
-            if (box->buttonRole(b) == QDialogButtonBox::ResetRole)
-                QTest::mouseClick(b, Qt::LeftButton); // the options below the printer
         m_print = box->button(QDialogButtonBox::Ok);
         ASSERT_NE(m_print, nullptr);
     }
@@ -503,19 +621,6 @@ protected:
         return w;
     }
 
-    // Chooses "Páginas" and types `pages` over what its box holds.
-    void typePageList(const QString& pages)
-    {
-        auto* list = widget<QRadioButton>("pagesRadioButton");
-        auto* text = widget<QLineEdit>("pagesLineEdit");
-        ASSERT_TRUE(list && text);
-        ASSERT_TRUE(list->isEnabled()) << "the page list is offered for a print file too";
-        QTest::mouseClick(list, Qt::LeftButton, {}, QPoint(4, list->height() / 2));
-        ASSERT_TRUE(list->isChecked());
-        text->setFocus();
-        QTest::keyClick(text, Qt::Key_A, Qt::ControlModifier);
-        QTest::keyClicks(text, pages);
-    }
 
     // Presses "Imprimir" and, when the dialog takes it, prints; the report's pages in the file.
     QList<int> printed()
@@ -551,7 +656,7 @@ TEST_F(PrintDialogTest, APageListPrintsExactlyItsPagesOnceEachInOrder)
     for (const auto& c : casos) {
         SCOPED_TRACE(c.list.toStdString());
         open();
-        typePageList(c.list);
+        typePageList(*m_dialog, c.list);
         EXPECT_EQ(printed(), c.pages);
         EXPECT_TRUE(messages.texts().isEmpty()) << messages.texts().join(u'|').toStdString();
     }
@@ -566,7 +671,7 @@ TEST_F(PrintDialogTest, AWrongPageListIsRefusedAndTypedAgain)
                                  QStringLiteral("a"), QStringLiteral("0")}) {
         SCOPED_TRACE(wrong.toStdString());
         messages.clear();
-        typePageList(wrong);
+        typePageList(*m_dialog, wrong);
         EXPECT_TRUE(printed().isEmpty());
         EXPECT_TRUE(m_dialog->isVisible());
         EXPECT_EQ(
@@ -577,7 +682,7 @@ TEST_F(PrintDialogTest, AWrongPageListIsRefusedAndTypedAgain)
         EXPECT_FALSE(QFileInfo::exists(m_path));
     }
     messages.clear();
-    typePageList(QStringLiteral("2"));
+    typePageList(*m_dialog, QStringLiteral("2"));
     EXPECT_EQ(printed(), QList<int>{2});
     EXPECT_TRUE(messages.texts().isEmpty());
 }

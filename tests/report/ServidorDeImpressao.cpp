@@ -11,6 +11,8 @@
 
 #include <QList>
 
+#include <cups/cups.h>
+
 namespace reporttest {
 
 namespace {
@@ -56,6 +58,8 @@ ServidorApontado::ServidorApontado(const QByteArray& servidor)
         m_tinhaAnterior = true;
     }
     ::setenv("CUPS_SERVER", servidor.constData(), 1);
+    // This thread's CUPS settings keep the server they first read until told to read again.
+    cupsSetServer(nullptr);
 }
 
 ServidorApontado::~ServidorApontado()
@@ -64,6 +68,7 @@ ServidorApontado::~ServidorApontado()
         ::setenv("CUPS_SERVER", m_anterior.constData(), 1);
     else
         ::unsetenv("CUPS_SERVER");
+    cupsSetServer(nullptr);
 }
 
 Escuta::Escuta()
@@ -158,6 +163,12 @@ void ServidorLento::atender(int conexao)
                 return;
         const QByteArray numero = recebido.mid(4, 4);
         recebido.remove(0, tamanho);
+        if (m_calado) {
+            ++m_semResposta;
+            while (!m_parar)
+                std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            return;
+        }
         if (!m_respondeu) {
             for (auto espera = m_demora; espera.count() > 0 && !m_parar;
                  espera -= std::chrono::milliseconds(50))

@@ -10,7 +10,8 @@
 namespace reporttest {
 
 // Points the printing system of this process at `servidor` (the CUPS_SERVER variable, which
-// every new thread's CUPS settings read) while it lives; the variable is restored after.
+// every new thread's CUPS settings read, and this thread's, which Qt's printing uses) while it
+// lives; the variable is restored after.
 class ServidorApontado {
 public:
     explicit ServidorApontado(const QByteArray& servidor);
@@ -64,6 +65,11 @@ public:
     ServidorLento& operator=(const ServidorLento&) = delete;
 
     QString nome() const { return m_escuta.nome(); }
+    // From now on it reads what comes and answers nothing, as a server whose scheduler was
+    // stopped; the connections stay open while it lives.
+    void calar() { m_calado = true; }
+    // How many requests it left without an answer since it was silenced.
+    int semResposta() const { return m_semResposta; }
 
 private:
     void atender(int conexao);
@@ -73,6 +79,8 @@ private:
     std::chrono::milliseconds m_demora;
     std::atomic<bool> m_parar{false};
     std::atomic<bool> m_respondeu{false};
+    std::atomic<bool> m_calado{false};
+    std::atomic<int> m_semResposta{0};
     std::thread m_thread;
 };
 
