@@ -330,9 +330,12 @@ public:
     // The court reference folder, for the court-table lookups.
     QString pastaTribunal;
 
-    // Puts the current row's values into the fields.
+    // Puts the current row's values into the fields; what each field then shows is what was read.
     void carregarCampos();
-    // Puts the fields' texts into the current row (edit or insert state).
+    // Puts the fields' texts into the current row (edit or insert state). A field whose text is
+    // the one it showed when the row was read puts back the value read, whatever it holds (a
+    // line end, lower case, a code the list lacks, written by another program): a save changes
+    // only what the clerk, or the register on the clerk's behalf, changed.
     void gravarCampos();
 
 protected:
@@ -361,8 +364,11 @@ private:
     void ajustarAoEcra();
     // The edits take at typing only what their columns hold (once the dataset is open).
     void limitarCampos();
-    // Every field's text can be stored as typed; else its refusal is shown and it takes the focus.
+    // Every changed field's text can be stored as typed; else its refusal is shown and it takes
+    // the focus. A field left as it was read is never the reason a save is refused.
     bool checarValores();
+    // The field (by its place in the descriptor) shows other than what was read into it.
+    bool alterado(std::size_t campo) const;
     const data::FieldDef* colunaDe(const QString& coluna);
     QToolButton* novoBotaoLupa(const QString& nome, std::function<void()> acao);
     // A label beside a field that is filled later (a code's description): it wraps within the
@@ -401,6 +407,13 @@ private:
     std::vector<int> m_largurasColunas;
     int m_larguraMaximaColuna = 0; // set when the grid's columns are first sized
     std::vector<std::pair<QString, QWidget*>> m_campos;
+    // What each field showed when the row was read (its text, a list's item) and the value read.
+    struct Lido {
+        QString texto;
+        int item = -1;
+        db::Value valor;
+    };
+    std::vector<Lido> m_lidos;
     std::vector<std::pair<QString, QHBoxLayout*>> m_linhas;
     std::vector<QPushButton*> m_botoes;
     QString m_focado;
