@@ -32,8 +32,8 @@ struct LimiteEntrada {
     int largura = 0;
     int decimais = 0;     // Valor: digits after the comma
     bool negativo = true; // Valor: a leading minus is accepted
-    // Texto: the field's name in the message of a paste cut at the width (empty: the edit's
-    // accessible name, else its object name).
+    // Texto: the field's name in the message of a paste cut at the width (empty: the name the
+    // clerk reads on the screen, nomeNaTela).
     QString rotulo{};
 };
 

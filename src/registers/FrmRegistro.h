@@ -44,7 +44,9 @@
 // a copied cell's line end and refuses several cells (controls/ColagemCampo.h). Confirmar refuses a
 // text the column still cannot hold as typed (set by a picker, an impossible date, a number out of
 // range, a character the database's code page lacks) with its message and the focus on it;
-// nothing is ever stored as something else. No key closes the window: only its buttons do.
+// nothing is ever stored as something else. A field the clerk left as it was read (another
+// program's line end or lower case, a field locked for the row) is stored as it was read and
+// never refuses the save: a save changes only what was changed. No key closes the window: only its buttons do.
 // Values typed by the user reach the database only as bound parameters. Messages go through
 // port::MessageService; pickers through replaceable functions, so tests run without dialogs.
 // UI thread only.
