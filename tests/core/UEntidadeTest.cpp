@@ -193,10 +193,11 @@ void digitar(QWidget* campo, const QString& texto)
 TEST_F(FormEntidade, FieldsLeftAsAnotherProgramWroteThemAreSavedAsTheyWere)
 {
     // A line end in the authority's name, a tab in the accountant's CRC (tabs the clerk does not
-    // open), a trailing carriage return and lower case on the first tab.
+    // open), a trailing carriage return on the first tab, lower case in the treasurer's RG and in
+    // the accountant's state, which the list of states lacks.
     executarSql("UPDATE TABEMPRESA SET NOME_AUTORID = 'JOAO' || ASCII_CHAR(10) || 'SILVA',"
                 " CRC_CONT = 'MT' || ASCII_CHAR(9) || '123', BAIRRO = 'centro' || ASCII_CHAR(13),"
-                " RG_TESOU = 'mt 12a' WHERE EMPRESA = 1");
+                " RG_TESOU = 'mt 12a', UF_CRC_CONT = 'mt' WHERE EMPRESA = 1");
     m_form->mostrar();
     const QString sql = QStringLiteral("SELECT * FROM TABEMPRESA WHERE EMPRESA = 1");
     const QStringList antes = linhaGravada(sql);
