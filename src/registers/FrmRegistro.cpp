@@ -868,7 +868,9 @@ void FrmRegistro::lookEdicao()
 void FrmRegistro::showEvent(QShowEvent* event)
 {
     QDialog::showEvent(event);
-    if (event->spontaneous())
+    // A section whose tab comes forward while its row is being edited (the focus on a refused
+    // field brings it forward) keeps the edit.
+    if (event->spontaneous() || emEdicao())
         return;
     m_abrindo = true;
     FormShow();
