@@ -233,6 +233,8 @@ void TFDefineAssina::AchaAssinaturaManual(const QString& posicao)
             if (posicao.isEmpty())
                 b.tipo->setCurrentIndex(0);
         }
+        for (QLineEdit* e : {b.nome, b.cargo, b.cpf})
+            controls::guardarTextosLidos(*e);
     }
     m_preenchendo = false;
 }

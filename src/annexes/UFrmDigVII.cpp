@@ -341,6 +341,7 @@ void TFrmDigVII::carregarLinha(int linha)
     for (int g = 0; g < 4; ++g)
         for (int v = 1; v <= 8; ++v)
             m_valores[coluna(g, v)]->setText(m_grade->item(linha, 3 + g * 8 + v - 1)->text());
+    controls::guardarTextosLidos(*this);
 }
 
 void TFrmDigVII::lookNavegacao()
@@ -545,7 +546,6 @@ bool TFrmDigVII::confirmar()
                 {def.name, registers::TipoCampo::Valor, QString::fromUtf8(kRotulos[v - 1])}, &def, e->text());
             if (lido.recusa) {
                 port::MessageService::current().show(*lido.recusa);
-                m_abas->setCurrentIndex(g);
                 controls::focarCampo(*e);
                 return false;
             }

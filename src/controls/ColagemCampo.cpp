@@ -5,11 +5,12 @@
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
+#include <QChildEvent>
 #include <QContextMenuEvent>
 #include <QDate>
+#include <QDateEdit>
 #include <QDropEvent>
 #include <QKeyEvent>
-#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMimeData>
@@ -29,6 +30,8 @@ namespace {
 constexpr const char* kRegraColagem = "RegraColagem";
 // An edit without a date mask that takes a date.
 constexpr const char* kCampoDeData = "CampoDeData";
+// The text an edit showed when the window put what it keeps there.
+constexpr const char* kTextoLido = "TextoLido";
 
 bool controle(QChar c)
 {
@@ -76,7 +79,26 @@ std::optional<bool> colarData(QLineEdit& e, const QString& texto)
     return true;
 }
 
-// Every paste of one edit (a line edit, or a memo and its viewport) goes through the rule.
+// A text pasted into the toolkit's date edit: the date it names (true), or a beep (false).
+// Its sections take no digits typed over a selection, so eight digits alone are read as they
+// fill the program's date masks (day, month, year: "15032019").
+bool colarDataNaCaixa(QDateEdit& caixa, const QString& texto)
+{
+    QString t = texto.trimmed();
+    if (t.size() == 8 && std::all_of(t.begin(), t.end(), [](QChar c) { return c >= u'0' && c <= u'9'; }))
+        t = t.left(2) + u'/' + t.mid(2, 2) + u'/' + t.mid(4);
+    const std::optional<QDate> data = readPastedDate(t, 0, QDate::currentDate());
+    if (!data || *data < caixa.minimumDate() || *data > caixa.maximumDate()) {
+        port::MessageService::current().beep();
+        return false;
+    }
+    caixa.setDate(*data);
+    caixa.selectAll();
+    return true;
+}
+
+// Every paste of one edit (a line edit, a memo and its viewport, or a date edit and its inner
+// line edit) goes through the rule.
 class RegraColagem : public QObject {
 public:
     explicit RegraColagem(QWidget& campo) : QObject(&campo), m_campo(campo)
@@ -92,7 +114,7 @@ public:
         case QEvent::KeyPress:
             if (!static_cast<QKeyEvent*>(evento)->matches(QKeySequence::Paste))
                 return false;
-            colarNoCampo(m_campo, QGuiApplication::clipboard()->text());
+            colar();
             return true;
         case QEvent::MouseButtonRelease: {
             // The selection pasted with the middle button, where the platform has one.
@@ -105,8 +127,18 @@ public:
             return true;
         }
         case QEvent::ContextMenu:
+            // The date edit's own menu (with its steps) is kept; its "Colar" is turned when
+            // the menu comes up (below).
+            if (qobject_cast<QDateEdit*>(&m_campo))
+                return false;
             menu(static_cast<QContextMenuEvent*>(evento));
             return true;
+        case QEvent::ChildPolished:
+            // The date edit's menu is a child of its inner line edit, polished as it opens.
+            if (auto* doMenu = qobject_cast<QMenu*>(static_cast<QChildEvent*>(evento)->child());
+                doMenu && qobject_cast<QDateEdit*>(&m_campo))
+                desviarColar(*doMenu, *this, [this] { colar(); });
+            return false;
         case QEvent::Drop:
             return soltar(alvo, static_cast<QDropEvent*>(evento));
         default:
@@ -115,12 +147,16 @@ public:
     }
 
 private:
+    void colar() { colarNoCampo(m_campo, QGuiApplication::clipboard()->text()); }
+
     bool somenteLeitura() const
     {
         if (auto* e = qobject_cast<QLineEdit*>(&m_campo))
             return e->isReadOnly();
         if (auto* m = qobject_cast<QPlainTextEdit*>(&m_campo))
             return m->isReadOnly();
+        if (auto* d = qobject_cast<QDateEdit*>(&m_campo))
+            return d->isReadOnly();
         return true;
     }
 
@@ -134,7 +170,7 @@ private:
             menu = m->createStandardContextMenu(m->viewport()->mapFromGlobal(evento->globalPos()));
         if (!menu)
             return;
-        desviarColar(*menu, *this, [this] { colarNoCampo(m_campo, QGuiApplication::clipboard()->text()); });
+        desviarColar(*menu, *this, [this] { colar(); });
         menu->setAttribute(Qt::WA_DeleteOnClose);
         menu->popup(evento->globalPos());
     }
@@ -211,6 +247,8 @@ bool colarNoCampo(QWidget& campo, const QString& colado)
         m->insertPlainText(*texto);
         return true;
     }
+    if (auto* d = qobject_cast<QDateEdit*>(&campo))
+        return colarDataNaCaixa(*d, *texto);
     auto* e = qobject_cast<QLineEdit*>(&campo);
     if (!e)
         return false;
@@ -250,6 +288,17 @@ void regrarColagemDeData(QLineEdit& edicao)
 {
     edicao.setProperty(kCampoDeData, true);
     regrarColagem(edicao);
+}
+
+void regrarColagem(QDateEdit& data)
+{
+    if (data.findChild<QObject*>(QString::fromLatin1(kRegraColagem), Qt::FindDirectChildrenOnly))
+        return;
+    auto* regra = new RegraColagem(data);
+    // Keys reach the date edit; the mouse and the menu's polish reach its inner line edit.
+    data.installEventFilter(regra);
+    if (auto* interna = data.findChild<QLineEdit*>(QString(), Qt::FindDirectChildrenOnly))
+        interna->installEventFilter(regra);
 }
 
 void regrarColagem(QPlainTextEdit& memo)
@@ -344,20 +393,43 @@ port::Message recusaCaractere(const QString& rotulo, const port::CharNotInWin125
                              port::MsgIcon::Warning);
 }
 
+namespace {
+
+QString textoDaEdicao(const QWidget& campo)
+{
+    if (const auto* e = qobject_cast<const QLineEdit*>(&campo))
+        return e->text();
+    if (const auto* m = qobject_cast<const QPlainTextEdit*>(&campo))
+        return m->toPlainText();
+    return {};
+}
+
+void guardarTextoLido(QWidget& campo)
+{
+    if (qobject_cast<QLineEdit*>(&campo) || qobject_cast<QPlainTextEdit*>(&campo))
+        campo.setProperty(kTextoLido, textoDaEdicao(campo));
+}
+
+} // namespace
+
+void guardarTextosLidos(QWidget& janela)
+{
+    guardarTextoLido(janela);
+    for (QWidget* w : janela.findChildren<QWidget*>())
+        guardarTextoLido(*w);
+}
+
+bool textoAlterado(const QWidget& campo)
+{
+    const QVariant lido = campo.property(kTextoLido);
+    return !lido.isValid() || textoDaEdicao(campo) != lido.toString();
+}
+
 bool conferirCaracteres(QWidget& janela)
 {
-    const QList<QLabel*> rotulos = janela.findChildren<QLabel*>();
-    // A field's own name first: a window may show one label ("Nome") beside several fields.
-    auto nome = [&rotulos](QWidget& campo) {
-        if (!campo.accessibleName().isEmpty())
-            return campo.accessibleName();
-        for (QLabel* r : rotulos)
-            if (r->buddy() == &campo)
-                return r->text().remove(u'&').remove(u':').trimmed();
-        return campo.objectName();
-    };
     for (QWidget* w : janela.findChildren<QWidget*>()) {
-        if (!w->isEnabled())
+        // A text left as it was read is stored as it was: it never stops the save.
+        if (!w->isEnabled() || !textoAlterado(*w))
             continue;
         QString texto;
         bool memo = false;
@@ -374,7 +446,7 @@ bool conferirCaracteres(QWidget& janela)
             continue;
         }
         if (const std::optional<port::CharNotInWin1252> c = port::firstCharNotStorable(texto, memo)) {
-            port::MessageService::current().show(recusaCaractere(nome(*w), *c));
+            port::MessageService::current().show(recusaCaractere(nomeNaTela(*w), *c));
             focarCampo(*w);
             return false;
         }

@@ -8,10 +8,11 @@
 //  - a text that still holds a line end, a tab or another control character (several cells)
 //    is refused whole: the field keeps what it had and the program beeps, as for a refused key;
 //  - a memo keeps its line ends; a tab or another control character there is refused the same.
-//  - a date entry (the date edits, an edit with a date mask, a grid's date cell) takes the date
-//    a pasted text names, written dd/mm/yyyy over the whole field, or nothing (a beep): a text
-//    in another order is read as what it says, never spread digit by digit into the mask's
-//    slots. Digits alone are pasted as if typed.
+//  - a date entry (the date edits, an edit with a date mask, a grid's date cell, empty or
+//    holding a date) takes the date a pasted text names, written dd/mm/yyyy over the whole
+//    field, or nothing (a beep): a text in another order is read as what it says, never spread
+//    digit by digit into the mask's slots nor moved to another day. Digits alone are pasted as
+//    if typed (the toolkit's date edit takes eight, as the masks do: day, month, year).
 // The pasted text is composed first (Unicode NFC): an accent copied as a letter and a
 // combining mark is the one letter the clerk sees. What the paste leaves goes into the edit as
 // if typed at once, through its own rules (its validator, its mask, its width); a paste these
@@ -27,6 +28,7 @@
 #include "port/Win1252.h"
 
 class QAction;
+class QDateEdit;
 class QLineEdit;
 class QMenu;
 class QObject;
@@ -45,8 +47,13 @@ bool colarNoCampo(QWidget& campo, const QString& colado);
 // Puts the rule on every paste of the edit: Ctrl+V and Shift+Insert, the middle button's
 // selection, the context menu's "Colar" and a drop. Once per edit; a later call does nothing.
 void regrarColagem(QLineEdit& edicao);
-// The same on an edit that takes a date without a date mask (a grid's date cell).
+// The same on an edit that takes a date without a date mask (a grid's empty date cell).
 void regrarColagemDeData(QLineEdit& edicao);
+// The same on the toolkit's date edit (a grid's cell that holds a date): Ctrl+V and
+// Shift+Insert, the middle button's selection and its context menu's "Colar" put the date the
+// text names, or nothing with a beep; eight digits alone are the day, month and year they
+// give a date mask.
+void regrarColagem(QDateEdit& data);
 void regrarColagem(QPlainTextEdit& memo);
 // The same on every line edit and memo of a window (the number edit of this library pastes
 // through its own number rules, the date edits have the rule from their construction).
@@ -72,10 +79,19 @@ QString descreverCaractere(char32_t codigo);
 // "na linha 2, posição 3").
 port::Message recusaCaractere(const QString& rotulo, const port::CharNotInWin1252& caractere);
 
-// Before a window that is no register frame saves what its edits hold: their texts are composed
-// (NFC), and the first line edit or memo open for typing whose text holds such a character is
-// refused with the message above, named by its accessible name (else its label, else its object
-// name), and takes the focus; false then.
+// What a window's edits show as read from where it keeps them (a row, a file), once it has put
+// it there: the line edits and memos of `janela`, or `janela` itself when it is one. A save
+// then changes only what the clerk changed: a text left as it was read is stored as it was,
+// whatever it holds (a line end or lower case another program wrote), and never refuses the save.
+void guardarTextosLidos(QWidget& janela);
+// The text of an edit is not the one read into it (true also for an edit never so marked).
+bool textoAlterado(const QWidget& campo);
+
+// Before a window that is no register frame saves what its edits hold: the texts changed since
+// they were read (guardarTextosLidos) are composed (NFC), and the first line edit or memo open
+// for typing whose changed text holds such a character is refused with the message above,
+// named as the clerk reads it (nomeNaTela), and takes the focus, its tab brought forward;
+// false then.
 bool conferirCaracteres(QWidget& janela);
 
 } // namespace controls

@@ -4,12 +4,18 @@
 #include <utility>
 
 #include <QAbstractSpinBox>
+#include <QBoxLayout>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QEvent>
+#include <QFormLayout>
+#include <QGridLayout>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QRegularExpressionValidator>
+#include <QTabWidget>
 #include <QTextCursor>
 #include <QTextDocument>
 
@@ -69,9 +75,77 @@ private:
 
 QString nomeDoCampo(const QWidget& edicao, const QString& rotulo)
 {
-    if (!rotulo.isEmpty())
-        return rotulo;
-    return edicao.accessibleName().isEmpty() ? edicao.objectName() : edicao.accessibleName();
+    return rotulo.isEmpty() ? nomeNaTela(edicao) : rotulo;
+}
+
+// The text of a label, or of a check box that sits where a label would: without its
+// accelerator mark and its colon.
+QString textoDeRotulo(const QWidget* w)
+{
+    QString texto;
+    if (const auto* rotulo = qobject_cast<const QLabel*>(w))
+        texto = rotulo->text();
+    else if (const auto* marca = qobject_cast<const QCheckBox*>(w))
+        texto = marca->text();
+    return texto.remove(u'&').remove(u':').trimmed();
+}
+
+// The position of a widget or a layout among the items of a layout (-1: not one of them).
+int posicaoNoLayout(const QLayout& layout, const QObject* item)
+{
+    for (int i = 0; i < layout.count(); ++i) {
+        QLayoutItem* it = layout.itemAt(i);
+        if (it->widget() == item || it->layout() == item)
+            return i;
+    }
+    return -1;
+}
+
+// The layout, `raiz` or one below it, that holds `item` as an item of its own.
+QLayout* layoutQueContem(QLayout* raiz, const QObject* item)
+{
+    if (!raiz)
+        return nullptr;
+    if (posicaoNoLayout(*raiz, item) >= 0)
+        return raiz;
+    for (int i = 0; i < raiz->count(); ++i)
+        if (QLayout* achado = layoutQueContem(raiz->itemAt(i)->layout(), item))
+            return achado;
+    return nullptr;
+}
+
+// The label beside a field in its layouts: its row's label in a form, the nearest widget left
+// of it in a grid's row or in a row of fields when that is a label. A field first in a row of
+// its own (an edit with its lookup button) takes the label of that row. Empty: none.
+QString rotuloAoLado(const QWidget& campo)
+{
+    // The layouts' lookups take what they hold as changeable; nothing is changed here.
+    QObject* item = const_cast<QWidget*>(&campo);
+    QLayout* layout = campo.parentWidget() ? layoutQueContem(campo.parentWidget()->layout(), item) : nullptr;
+    for (; layout; item = layout, layout = qobject_cast<QLayout*>(layout->parent())) {
+        const int posicao = posicaoNoLayout(*layout, item);
+        const QWidget* vizinho = nullptr;
+        if (auto* form = qobject_cast<QFormLayout*>(layout)) {
+            vizinho = item->isWidgetType() ? form->labelForField(static_cast<QWidget*>(item))
+                                           : form->labelForField(qobject_cast<QLayout*>(item));
+        } else if (auto* grade = qobject_cast<QGridLayout*>(layout)) {
+            int linha = 0;
+            int coluna = 0;
+            int linhas = 0;
+            int colunas = 0;
+            grade->getItemPosition(posicao, &linha, &coluna, &linhas, &colunas);
+            for (int c = coluna - 1; c >= 0 && !vizinho; --c)
+                if (const QLayoutItem* it = grade->itemAtPosition(linha, c); it && it->widget())
+                    vizinho = it->widget();
+        } else if (auto* caixa = qobject_cast<QBoxLayout*>(layout);
+                   caixa && caixa->direction() == QBoxLayout::LeftToRight) {
+            for (int i = posicao - 1; i >= 0 && !vizinho; --i)
+                vizinho = caixa->itemAt(i)->widget();
+        }
+        if (vizinho)
+            return textoDeRotulo(vizinho);
+    }
+    return {};
 }
 
 void avisarCorte(const QWidget& edicao, const QString& rotulo, int largura)
@@ -326,8 +400,26 @@ void cursorNaPrimeiraVaga(QLineEdit& edicao)
     edicao.installEventFilter(new CursorMascara(&edicao));
 }
 
+QString nomeNaTela(const QWidget& campo)
+{
+    if (!campo.accessibleName().isEmpty())
+        return campo.accessibleName();
+    for (const QLabel* r : campo.window()->findChildren<QLabel*>())
+        if (r->buddy() == &campo)
+            return textoDeRotulo(r);
+    const QString aoLado = rotuloAoLado(campo);
+    return aoLado.isEmpty() ? campo.objectName() : aoLado;
+}
+
 void focarCampo(QWidget& campo)
 {
+    // The pages that hold the field come forward, in tabs within tabs too.
+    for (QWidget* w = &campo; w && !w->isWindow(); w = w->parentWidget()) {
+        QWidget* pilha = w->parentWidget();
+        if (auto* abas = pilha ? qobject_cast<QTabWidget*>(pilha->parentWidget()) : nullptr;
+            abas && abas->indexOf(w) >= 0)
+            abas->setCurrentWidget(w);
+    }
     campo.setFocus(Qt::OtherFocusReason);
     QWidget& alvo = campo.focusProxy() ? *campo.focusProxy() : campo;
     if (auto* e = qobject_cast<QLineEdit*>(&alvo))

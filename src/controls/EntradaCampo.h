@@ -32,8 +32,8 @@ struct LimiteEntrada {
     int largura = 0;
     int decimais = 0;     // Valor: digits after the comma
     bool negativo = true; // Valor: a leading minus is accepted
-    // Texto: the field's name in the message of a paste cut at the width (empty: the edit's
-    // accessible name, else its object name).
+    // Texto: the field's name in the message of a paste cut at the width (empty: the name the
+    // clerk reads on the screen, nomeNaTela).
     QString rotulo{};
 };
 
@@ -91,7 +91,15 @@ void cursorNaPrimeiraVaga(QLineEdit& edicao);
 // there: the field's whole text is selected, so that what the clerk types next replaces it
 // ("favor redigitá-la"), as desktop edits do when a program enters them. A memo keeps its
 // cursor. The selection is made here and not on the focus event, because after a message box
-// the window may get its focus back only later, as a window's return, which moves nothing.
+// the window may get its focus back only later, as a window's return, which moves nothing. A
+// field on a tab page that is not shown brings its tab forward first (and the tabs that hold
+// that page), so the clerk sees the field the message speaks of.
 void focarCampo(QWidget& campo);
+
+// A field's name as the clerk reads it on the screen, for the messages that name it: its
+// accessible name where the window gives one (a label shown beside several fields), else the
+// label beside it (the label's buddy, its row's label in a form, the label or check box just
+// left of it in a grid or a row of fields), else its object name.
+QString nomeNaTela(const QWidget& campo);
 
 } // namespace controls

@@ -173,8 +173,8 @@ QColor corDaCelula(int registro, bool selecionada);
 QStyledItemDelegate* novoDelegadoLinhas(QObject* dono);
 // A cell's line edit over a column of a dataset model takes at typing only what the column
 // holds: the digits of a whole number, an amount the Brazilian way, no more characters than a text's width
-// (that delegate does it for its grids), and pastes by the rule of every field (a date cell's:
-// the date the text names).
+// (that delegate does it for its grids), and pastes by the rule of every field (a date cell's,
+// empty or holding a date: the date the text names).
 void limitarEditorDaCelula(QWidget* editor, const QModelIndex& indice);
 
 // Enter or Down moves the focus to the next tab stop of the field's window, Up to the

@@ -9,6 +9,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialog>
+#include <QDateEdit>
 #include <QDateTimeEdit>
 #include <QEvent>
 #include <QGroupBox>
@@ -437,6 +438,12 @@ QColor corDaCelula(int registro, bool selecionada)
 
 void limitarEditorDaCelula(QWidget* editor, const QModelIndex& indice)
 {
+    // A cell that holds a date is edited in the toolkit's date edit: a date pasted there is the
+    // date it names, or nothing, as in an empty date cell.
+    if (auto* data = qobject_cast<QDateEdit*>(editor)) {
+        controls::regrarColagem(*data);
+        return;
+    }
     auto* e = qobject_cast<QLineEdit*>(editor);
     auto* modelo = qobject_cast<data::DataSetModel*>(const_cast<QAbstractItemModel*>(indice.model()));
     if (!e || !modelo || !e->inputMask().isEmpty() || indice.column() < 0 ||

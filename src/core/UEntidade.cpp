@@ -155,7 +155,12 @@ void TFrmEntidade::carregar()
             e->setText(temRegistro ? cds.value(campo).toString() : QString());
     }
     const QString uf = temRegistro ? cds.value(QStringLiteral("UF_CRC_CONT")).toString() : QString();
-    m_ui->cmbUF_CRC_CONT->setCurrentIndex(m_ui->cmbUF_CRC_CONT->findText(uf));
+    QComboBox& lista = *m_ui->cmbUF_CRC_CONT;
+    // A state the list lacks (written by another program) is shown as it is, so a save keeps it.
+    if (!uf.isEmpty() && lista.findText(uf) < 0)
+        lista.addItem(uf);
+    lista.setCurrentIndex(lista.findText(uf));
+    controls::guardarTextosLidos(*this);
 }
 
 void TFrmEntidade::gravarCampos()
@@ -163,7 +168,8 @@ void TFrmEntidade::gravarCampos()
     data::ClientDataSet& cds = m_dm.CdsEntidade;
     for (QLineEdit* e : findChildren<QLineEdit*>()) {
         const QString campo = campoDe(*e);
-        if (campo.isEmpty() || campo == kEmpresa || campo == kNome)
+        // A field left as it was read keeps the entity's value as it is.
+        if (campo.isEmpty() || campo == kEmpresa || campo == kNome || !controls::textoAlterado(*e))
             continue;
         // An emptied field keeps "no value" when it had none.
         const QString texto = e->text();

@@ -169,6 +169,7 @@ void TFrmGeral::mostrar()
     m_ui->cbMesRemanejamento->setCurrentIndex(
         mes.isNull() ? -1 : m_ui->cbMesRemanejamento->findData(int(mes.toInt())));
     regraRemanejamento();
+    controls::guardarTextosLidos(*this);
 }
 
 void TFrmGeral::regraRemanejamento()

@@ -196,6 +196,10 @@ bool DataSetModel::setData(const QModelIndex& index, const QVariant& value, int 
     if (!index.isValid() || role != Qt::EditRole || !(flags(index) & Qt::ItemIsEditable))
         return false;
     m_lastError.clear();
+    // A cell left as it was (its editor opened and closed, or the row's other cells edited)
+    // keeps the value read, whatever it holds: only what the clerk changed is judged and stored.
+    if (value == data(index, Qt::EditRole))
+        return true;
     m_inSetData = true;
     try {
         m_dataSet.setRecNo(index.row() + 1);

@@ -12,7 +12,8 @@ class ClientDataSet;
 
 // A grid's view of a dataset: one row per visible record (filter, index and master link
 // applied), one column per field. Edits through setData edit, store and post the record at
-// once; a refused value (field rule) makes setData return false. The dataset is not owned;
+// once; a refused value (field rule) makes setData return false, and a value equal to the
+// cell's own leaves the record untouched. The dataset is not owned;
 // once it is destroyed the model shows nothing (a form's dataset member goes before the
 // form's base class closes the grid that still asks the model). UI thread only.
 class DataSetModel : public QAbstractTableModel {

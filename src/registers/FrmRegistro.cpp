@@ -617,7 +617,9 @@ void FrmRegistro::carregarCampos()
     data::ClientDataSet& d = cds();
     // A row being inserted counts, so the Incluir presets show on an empty table too.
     const bool temLinha = d.isActive() && (d.recNo() > 0 || d.state() == data::ClientDataSet::State::Insert);
-    for (const CampoRegistro& c : m_d.campos) {
+    m_lidos.assign(m_d.campos.size(), {});
+    for (std::size_t i = 0; i < m_d.campos.size(); ++i) {
+        const CampoRegistro& c = m_d.campos[i];
         const db::Value v = temLinha ? d.value(c.coluna) : db::Value();
         QString t;
         if (!v.isNull()) {
@@ -631,9 +633,21 @@ void FrmRegistro::carregarCampos()
                 t = textoDoValor(c, colunaDe(c.coluna), v);
         }
         setTexto(c.coluna, t);
+        // As the field shows it (its mask and its list have had their say).
+        auto* lista = qobject_cast<QComboBox*>(campo(c.coluna));
+        m_lidos[i] = {texto(c.coluna), lista ? lista->currentIndex() : -1, v};
     }
     atualizarRotulos();
     camposCarregados();
+}
+
+bool FrmRegistro::alterado(std::size_t i) const
+{
+    if (i >= m_lidos.size())
+        return true;
+    const auto* lista = qobject_cast<const QComboBox*>(campo(m_d.campos[i].coluna));
+    return texto(m_d.campos[i].coluna) != m_lidos[i].texto ||
+           (lista && lista->currentIndex() != m_lidos[i].item);
 }
 
 QLabel* FrmRegistro::rotuloConsulta(const QString& coluna) const
@@ -670,8 +684,9 @@ void FrmRegistro::limitarCampos()
 
 bool FrmRegistro::checarValores()
 {
-    for (const CampoRegistro& c : m_d.campos) {
-        if (c.somenteLeitura || c.tipo == TipoCampo::Combo)
+    for (std::size_t i = 0; i < m_d.campos.size(); ++i) {
+        const CampoRegistro& c = m_d.campos[i];
+        if (c.somenteLeitura || c.tipo == TipoCampo::Combo || !alterado(i))
             continue;
         const ValorCampo v = valorDoTexto(c, colunaDe(c.coluna), texto(c.coluna));
         if (v.recusa) {
@@ -686,9 +701,16 @@ bool FrmRegistro::checarValores()
 void FrmRegistro::gravarCampos()
 {
     data::ClientDataSet& d = cds();
-    for (const CampoRegistro& c : m_d.campos) {
+    for (std::size_t i = 0; i < m_d.campos.size(); ++i) {
+        const CampoRegistro& c = m_d.campos[i];
         if (c.somenteLeitura)
             continue;
+        if (!alterado(i)) {
+            // After a refused save the row holds what was typed then: the value read goes back.
+            if (d.value(c.coluna) != m_lidos[i].valor)
+                d.setValue(c.coluna, m_lidos[i].valor);
+            continue;
+        }
         const QString t = texto(c.coluna);
         db::Value v;
         if (c.tipo == TipoCampo::Combo) {
@@ -846,7 +868,9 @@ void FrmRegistro::lookEdicao()
 void FrmRegistro::showEvent(QShowEvent* event)
 {
     QDialog::showEvent(event);
-    if (event->spontaneous())
+    // A section whose tab comes forward while its row is being edited (the focus on a refused
+    // field brings it forward) keeps the edit.
+    if (event->spontaneous() || emEdicao())
         return;
     m_abrindo = true;
     FormShow();

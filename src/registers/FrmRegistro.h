@@ -44,7 +44,9 @@
 // a copied cell's line end and refuses several cells (controls/ColagemCampo.h). Confirmar refuses a
 // text the column still cannot hold as typed (set by a picker, an impossible date, a number out of
 // range, a character the database's code page lacks) with its message and the focus on it;
-// nothing is ever stored as something else. No key closes the window: only its buttons do.
+// nothing is ever stored as something else. A field the clerk left as it was read (another
+// program's line end or lower case, a field locked for the row) is stored as it was read and
+// never refuses the save: a save changes only what was changed. No key closes the window: only its buttons do.
 // Values typed by the user reach the database only as bound parameters. Messages go through
 // port::MessageService; pickers through replaceable functions, so tests run without dialogs.
 // UI thread only.
@@ -330,9 +332,12 @@ public:
     // The court reference folder, for the court-table lookups.
     QString pastaTribunal;
 
-    // Puts the current row's values into the fields.
+    // Puts the current row's values into the fields; what each field then shows is what was read.
     void carregarCampos();
-    // Puts the fields' texts into the current row (edit or insert state).
+    // Puts the fields' texts into the current row (edit or insert state). A field whose text is
+    // the one it showed when the row was read puts back the value read, whatever it holds (a
+    // line end, lower case, a code the list lacks, written by another program): a save changes
+    // only what the clerk, or the register on the clerk's behalf, changed.
     void gravarCampos();
 
 protected:
@@ -361,8 +366,11 @@ private:
     void ajustarAoEcra();
     // The edits take at typing only what their columns hold (once the dataset is open).
     void limitarCampos();
-    // Every field's text can be stored as typed; else its refusal is shown and it takes the focus.
+    // Every changed field's text can be stored as typed; else its refusal is shown and it takes
+    // the focus. A field left as it was read is never the reason a save is refused.
     bool checarValores();
+    // The field (by its place in the descriptor) shows other than what was read into it.
+    bool alterado(std::size_t campo) const;
     const data::FieldDef* colunaDe(const QString& coluna);
     QToolButton* novoBotaoLupa(const QString& nome, std::function<void()> acao);
     // A label beside a field that is filled later (a code's description): it wraps within the
@@ -401,6 +409,13 @@ private:
     std::vector<int> m_largurasColunas;
     int m_larguraMaximaColuna = 0; // set when the grid's columns are first sized
     std::vector<std::pair<QString, QWidget*>> m_campos;
+    // What each field showed when the row was read (its text, a list's item) and the value read.
+    struct Lido {
+        QString texto;
+        int item = -1;
+        db::Value valor;
+    };
+    std::vector<Lido> m_lidos;
     std::vector<std::pair<QString, QHBoxLayout*>> m_linhas;
     std::vector<QPushButton*> m_botoes;
     QString m_focado;

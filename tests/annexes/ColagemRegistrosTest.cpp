@@ -23,6 +23,7 @@
 #include "annexes/FrmDigAnexos.h"
 #include "annexes/UDefineAssina.h"
 #include "core/TraducoesQt.h"
+#include "data/Packet.h"
 #include "registers/FrmCadResp.h"
 #include "registers/FrmDividaSaldo.h"
 
@@ -522,4 +523,39 @@ TEST_F(ColagemRegistros, TheSignatoriesWindowTakesACopiedCellFromItsMenuAndRefus
                                      "\rApague-o ou troque-o e confirme novamente.")});
         EXPECT_EQ(arquivo(), antes);
     }
+}
+
+TEST_F(ColagemRegistros, TheSignatoriesWindowKeepsANameAnotherProgramWroteWhenTheClerkChangesAnother)
+{
+    const QString arquivo = m_dm->arquivoAssinaturas();
+    {
+        annexes::TFDefineAssina f(*m_dm);
+        f.VarCodEMP = QStringLiteral("2");
+        f.preparar(); // the file, empty
+    }
+    // A row of entity 2 as another program wrote it: a line end and lower case.
+    data::ClientDataSet outro = data::loadPacket(arquivo);
+    outro.append();
+    outro.setValue(QStringLiteral("COD_EMPRESA"), QStringLiteral("2"));
+    outro.setValue(QStringLiteral("NOME_DIREITA"), QStringLiteral("JOAO\nSILVA"));
+    outro.setValue(QStringLiteral("CARGO_CENTRO"), QStringLiteral("prefeito\tmunicipal"));
+    outro.post();
+    outro.mergeChangeLog();
+    data::savePacket(outro, arquivo, data::PacketFormat::Binary);
+
+    auto f = std::make_unique<annexes::TFDefineAssina>(*m_dm);
+    f->VarCodEMP = QStringLiteral("2");
+    f->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(f.get()));
+    QApplication::setActiveWindow(f.get());
+    QLineEdit* cargo = f->bloco(QStringLiteral("ESQ")).cargo;
+    QTest::mouseClick(cargo, Qt::LeftButton);
+    QTest::keyClicks(cargo, QStringLiteral("CONTADOR"));
+    m_mensagens.clear();
+    f->BtnConfirmaClick();
+    EXPECT_EQ(m_mensagens.texts(), QStringList{QStringLiteral("Salvo com Sucesso!")});
+    const data::ClientDataSet lido = data::loadPacket(arquivo);
+    EXPECT_EQ(lido.value(QStringLiteral("CARGO_ESQUERDA")).toString(), QStringLiteral("CONTADOR"));
+    EXPECT_EQ(lido.value(QStringLiteral("NOME_DIREITA")).toString(), QStringLiteral("JOAO\nSILVA"));
+    EXPECT_EQ(lido.value(QStringLiteral("CARGO_CENTRO")).toString(), QStringLiteral("prefeito\tmunicipal"));
 }

@@ -2,14 +2,20 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QCheckBox>
 #include <QContextMenuEvent>
+#include <QDateEdit>
+#include <QFormLayout>
+#include <QGridLayout>
 #include <QLabel>
 #include <QLibraryInfo>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMimeData>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QRegularExpressionValidator>
+#include <QTabWidget>
 #include <QTest>
 #include <QTranslator>
 #include <QVBoxLayout>
@@ -384,4 +390,182 @@ TEST(ColagemCampo, AWindowsSaveComposesItsTextsAndNamesAFieldByItsOwnName)
                                      "(tabulação) na posição 4, que um campo de uma linha não aceita!!\r"
                                      "Apague-o ou troque-o e confirme novamente.")});
     EXPECT_TRUE(outro->hasFocus());
+}
+
+TEST(ColagemCampo, AFieldIsNamedByTheLabelBesideItInEveryKindOfLayout)
+{
+    QWidget janela;
+    auto* raiz = new QVBoxLayout(&janela);
+    auto* form = new QFormLayout;
+    raiz->addLayout(form);
+    auto* doForm = new QLineEdit;
+    form->addRow(QStringLiteral("&Bairro:"), doForm);
+    // A field first in a row of its own (with its lookup button) takes the row's label.
+    auto* linha = new QHBoxLayout;
+    auto* comBotao = new QLineEdit;
+    linha->addWidget(comBotao);
+    linha->addWidget(new QPushButton(QStringLiteral("...")));
+    form->addRow(QStringLiteral("Mandato"), linha);
+    // The second field of that row has no label of its own: its object name.
+    auto* segundo = new QLineEdit;
+    segundo->setObjectName(QStringLiteral("edtFIM"));
+    linha->addWidget(segundo);
+    auto* grade = new QGridLayout;
+    raiz->addLayout(grade);
+    grade->addWidget(new QLabel(QStringLiteral("Valor da Sequência:")), 0, 0);
+    auto* daGrade = new QLineEdit;
+    grade->addWidget(daGrade, 0, 1);
+    grade->addWidget(new QCheckBox(QStringLiteral("Contrato.xml")), 1, 0);
+    auto* daMarca = new QLineEdit;
+    grade->addWidget(daMarca, 1, 1);
+    auto* caixa = new QHBoxLayout;
+    grade->addLayout(caixa, 2, 1);
+    auto* naCaixaDaGrade = new QLineEdit;
+    caixa->addWidget(naCaixaDaGrade);
+    grade->addWidget(new QLabel(QStringLiteral("Mês de Referência:")), 2, 0);
+    auto* fila = new QHBoxLayout;
+    raiz->addLayout(fila);
+    fila->addWidget(new QLabel(QStringLiteral("Entidade")));
+    auto* daFila = new QLineEdit;
+    fila->addWidget(daFila);
+    fila->addWidget(new QLabel(QStringLiteral("Ficha Extra: ")));
+    auto* segundaDaFila = new QLineEdit;
+    fila->addWidget(segundaDaFila);
+    auto* comAmigo = new QLineEdit;
+    raiz->addWidget(comAmigo);
+    auto* amigo = new QLabel(QStringLiteral("CRC:"));
+    raiz->addWidget(amigo);
+    amigo->setBuddy(comAmigo);
+    auto* proprio = new QLineEdit;
+    proprio->setAccessibleName(QStringLiteral("Início do Mandato"));
+    form->addRow(QStringLiteral("Mandato"), proprio);
+
+    const std::pair<QLineEdit*, QString> casos[] = {
+        {doForm, QStringLiteral("Bairro")},
+        {comBotao, QStringLiteral("Mandato")},
+        {segundo, QStringLiteral("edtFIM")},
+        {daGrade, QStringLiteral("Valor da Sequência")},
+        {daMarca, QStringLiteral("Contrato.xml")},
+        {naCaixaDaGrade, QStringLiteral("Mês de Referência")},
+        {daFila, QStringLiteral("Entidade")},
+        {segundaDaFila, QStringLiteral("Ficha Extra")},
+        {comAmigo, QStringLiteral("CRC")},
+        {proprio, QStringLiteral("Início do Mandato")},
+    };
+    for (const auto& [campo, nome] : casos)
+        EXPECT_EQ(nomeNaTela(*campo), nome);
+}
+
+TEST(ColagemCampo, TheFocusOnAFieldBringsForwardTheTabsThatHoldIt)
+{
+    QWidget janela;
+    auto* raiz = new QVBoxLayout(&janela);
+    auto* fora = new QTabWidget;
+    raiz->addWidget(fora);
+    fora->addTab(new QLineEdit, QStringLiteral("Primeira"));
+    auto* dentro = new QTabWidget;
+    fora->addTab(dentro, QStringLiteral("Segunda"));
+    dentro->addTab(new QLineEdit, QStringLiteral("A"));
+    auto* pagina = new QWidget;
+    auto* campo = new QLineEdit(QStringLiteral("CRC 1"), pagina);
+    (new QVBoxLayout(pagina))->addWidget(campo);
+    dentro->addTab(pagina, QStringLiteral("B"));
+    janela.show();
+    QApplication::setActiveWindow(&janela);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&janela));
+    ASSERT_EQ(fora->currentIndex(), 0);
+    ASSERT_FALSE(campo->isVisible());
+
+    focarCampo(*campo);
+    EXPECT_EQ(fora->currentWidget(), dentro);
+    EXPECT_EQ(dentro->currentWidget(), pagina);
+    EXPECT_TRUE(campo->isVisible());
+    EXPECT_TRUE(campo->hasFocus());
+    EXPECT_EQ(campo->selectedText(), QStringLiteral("CRC 1"));
+}
+
+TEST(ColagemCampo, AWindowsSaveLeavesATextAsItWasReadAndJudgesOnlyWhatChanged)
+{
+    port::RecordingMessageService mensagens;
+    Janela j;
+    auto* lido = j.add(new QLineEdit);
+    lido->setAccessibleName(QStringLiteral("Nome"));
+    auto* outro = j.add(new QLineEdit);
+    outro->setAccessibleName(QStringLiteral("Cargo"));
+    auto* memo = j.add(new QPlainTextEdit);
+    memo->setAccessibleName(QStringLiteral("Observação"));
+    j.mostrar();
+    // As another program wrote them: a line end, a tab, a decomposed accent.
+    lido->setText(QStringLiteral("JOAO\nSILVA"));
+    outro->setText(QStringLiteral("PREFEITO\tMUNICIPAL"));
+    memo->setPlainText(QStringLiteral("JOSE\u0301\tLIMA"));
+    guardarTextosLidos(j.janela());
+    EXPECT_FALSE(textoAlterado(*lido));
+
+    EXPECT_TRUE(conferirCaracteres(j.janela()));
+    EXPECT_TRUE(mensagens.texts().isEmpty());
+    EXPECT_EQ(memo->toPlainText(), QStringLiteral("JOSE\u0301\tLIMA")); // not even composed
+
+    // Typed again, it is judged as any typed text.
+    outro->setText(QStringLiteral("PREFEITA\tMUNICIPAL"));
+    EXPECT_TRUE(textoAlterado(*outro));
+    EXPECT_FALSE(conferirCaracteres(j.janela()));
+    ASSERT_EQ(mensagens.texts().size(), 1);
+    EXPECT_TRUE(mensagens.texts().front().startsWith(QStringLiteral("O Campo \"Cargo\" contém o caractere U+0009")));
+    EXPECT_TRUE(outro->hasFocus());
+    // Put back as it was read, it is left alone again.
+    outro->setText(QStringLiteral("PREFEITO\tMUNICIPAL"));
+    mensagens.clear();
+    EXPECT_TRUE(conferirCaracteres(j.janela()));
+    // An edit never marked is judged whole, as before.
+    auto* novo = j.add(new QLineEdit(QStringLiteral("A\nB")));
+    novo->show();
+    EXPECT_FALSE(conferirCaracteres(j.janela()));
+    EXPECT_TRUE(novo->hasFocus());
+}
+
+TEST(ColagemCampo, ADatePastedIntoTheToolkitsDateEditIsTheDateItNamesOrNothing)
+{
+    port::RecordingMessageService mensagens;
+    Janela j;
+    auto* data = j.add(new QDateEdit);
+    data->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
+    regrarColagem(*data);
+    j.mostrar();
+    enum class Via { Teclas, Menu };
+    struct Caso {
+        QString colado;
+        QDate fica; // null: refused with a beep, the date kept
+        Via via = Via::Teclas;
+    };
+    const Caso casos[] = {
+        {QStringLiteral("2019-03-15"), QDate(2019, 3, 15)},
+        {QStringLiteral("15.03.2019\n"), QDate(2019, 3, 15)},
+        {QStringLiteral("2019-03-15T10:30:00"), QDate(2019, 3, 15)},
+        {QStringLiteral("15/3/19"), QDate(2019, 3, 15)},
+        {QStringLiteral("2019-03-15"), QDate(2019, 3, 15), Via::Menu},
+        {QStringLiteral("15032019"), QDate(2019, 3, 15)},
+        {QStringLiteral("31022019"), QDate()},
+        {QStringLiteral("150319"), QDate()},
+        {QStringLiteral("31/02/2019"), QDate()},
+        {QStringLiteral("2019-02-30"), QDate()},
+        {QStringLiteral("31/02/2019"), QDate(), Via::Menu},
+        {QStringLiteral("15/03/2019\t16/03/2019"), QDate()},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.colado.toStdString() + (c.via == Via::Menu ? " (menu)" : ""));
+        data->setDate(QDate(2019, 1, 10));
+        data->setFocus();
+        data->selectAll();
+        mensagens.clear();
+        QApplication::clipboard()->setText(c.colado);
+        if (c.via == Via::Teclas) {
+            QTest::keyClick(data, Qt::Key_V, Qt::ControlModifier);
+        } else {
+            testsupport::clicarNoMenuModal(data, &acaoDeColar);
+        }
+        QApplication::processEvents();
+        EXPECT_EQ(mensagens.beeps(), c.fica.isValid() ? 0 : 1);
+        EXPECT_EQ(data->date(), c.fica.isValid() ? c.fica : QDate(2019, 1, 10));
+    }
 }

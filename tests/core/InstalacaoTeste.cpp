@@ -1,5 +1,6 @@
 #include "InstalacaoTeste.h"
 
+#include <functional>
 #include <stdexcept>
 
 #include <QDeadlineTimer>
@@ -156,7 +157,10 @@ bool ProgramaRodando::conectou()
     return true;
 }
 
-QString valorNoBanco(const QString& caminho, const QString& sql)
+namespace {
+
+// The first row of a query on the database at `caminho`, read by `ler` (not called: no row).
+void primeiraLinha(const QString& caminho, const QString& sql, const std::function<void(const db::Query&)>& ler)
 {
     db::Connection c;
     db::ConnectionParams p;
@@ -165,10 +169,42 @@ QString valorNoBanco(const QString& caminho, const QString& sql)
     db::Transaction t(c);
     db::Query q(t, sql);
     q.execute();
-    if (!q.next())
-        return QStringLiteral("<none>");
-    const db::Value v = q.value(0);
-    return v.isNull() ? QStringLiteral("<null>") : v.toString();
+    if (q.next())
+        ler(q);
+}
+
+QString textoGravado(const db::Value& v)
+{
+    if (v.isNull())
+        return QStringLiteral("<null>");
+    QString texto;
+    for (const QChar ch : v.toString())
+        texto += ch.category() == QChar::Other_Control
+                     ? QStringLiteral("<U+%1>").arg(ch.unicode(), 4, 16, QLatin1Char('0')).toUpper()
+                     : QString(ch);
+    return texto;
+}
+
+} // namespace
+
+QString valorNoBanco(const QString& caminho, const QString& sql)
+{
+    QString valor = QStringLiteral("<none>");
+    primeiraLinha(caminho, sql, [&valor](const db::Query& q) {
+        const db::Value v = q.value(0);
+        valor = v.isNull() ? QStringLiteral("<null>") : v.toString();
+    });
+    return valor;
+}
+
+QStringList linhaNoBanco(const QString& caminho, const QString& sql)
+{
+    QStringList linha;
+    primeiraLinha(caminho, sql, [&linha](const db::Query& q) {
+        for (int i = 0; i < int(q.columns().size()); ++i)
+            linha << q.columns()[std::size_t(i)].name + u'=' + textoGravado(q.value(i));
+    });
+    return linha;
 }
 
 } // namespace coretest

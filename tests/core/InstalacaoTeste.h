@@ -8,6 +8,7 @@
 
 #include <QProcess>
 #include <QString>
+#include <QStringList>
 #include <QTemporaryDir>
 
 #include "core/Configuracao.h"
@@ -80,5 +81,8 @@ private:
 
 // One value of a query on the database at `caminho` ("<null>" for no value, "<none>" for no row).
 QString valorNoBanco(const QString& caminho, const QString& sql);
+// The first row of a query there, one "COLUNA=value" per column, exactly as stored: a control
+// character shown by its code ("2019<U+000A>01"), "<null>" for no value; empty for no row.
+QStringList linhaNoBanco(const QString& caminho, const QString& sql);
 
 } // namespace coretest

@@ -38,6 +38,8 @@ protected:
 
     // One value of a query on the test's database.
     QString valor(const QString& sql) { return valorNoBanco(m_instalacao->banco(), sql); }
+    // The first row of a query on the test's database, exactly as stored (linhaNoBanco).
+    QStringList linhaGravada(const QString& sql) { return linhaNoBanco(m_instalacao->banco(), sql); }
 
     // One statement on the module's connection, committed.
     void executarSql(const QString& sql)

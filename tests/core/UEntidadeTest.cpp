@@ -2,13 +2,18 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRegularExpression>
+#include <QTabWidget>
 #include <QTableView>
+#include <QTest>
 
 #include "InstalacaoTeste.h"
 #include "ModuloComBanco.h"
 #include "TestApp.h"
+#include "controls/EntradaCampo.h"
 #include "core/BaseDados.h"
 #include "core/Funcoes.h"
 #include "core/UEntidade.h"
@@ -168,3 +173,90 @@ TEST_F(FormEntidade, ARejectedApplyStaysInEditAndCancelShowsTheDatabase)
 }
 
 } // namespace
+
+namespace {
+
+// Keys typed as the keyboard sends them, each with its character (a letter no key of the test
+// tool spells, "Ş", included).
+void digitar(QWidget* campo, const QString& texto)
+{
+    for (const QChar c : texto) {
+        QKeyEvent aperta(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
+        QKeyEvent solta(QEvent::KeyRelease, 0, Qt::NoModifier, QString(c));
+        QApplication::sendEvent(campo, &aperta);
+        QApplication::sendEvent(campo, &solta);
+    }
+}
+
+} // namespace
+
+TEST_F(FormEntidade, FieldsLeftAsAnotherProgramWroteThemAreSavedAsTheyWere)
+{
+    // A line end in the authority's name, a tab in the accountant's CRC (tabs the clerk does not
+    // open), a trailing carriage return on the first tab, lower case in the treasurer's RG and in
+    // the accountant's state, which the list of states lacks.
+    executarSql("UPDATE TABEMPRESA SET NOME_AUTORID = 'JOAO' || ASCII_CHAR(10) || 'SILVA',"
+                " CRC_CONT = 'MT' || ASCII_CHAR(9) || '123', BAIRRO = 'centro' || ASCII_CHAR(13),"
+                " RG_TESOU = 'mt 12a', UF_CRC_CONT = 'mt' WHERE EMPRESA = 1");
+    m_form->mostrar();
+    const QString sql = QStringLiteral("SELECT * FROM TABEMPRESA WHERE EMPRESA = 1");
+    const QStringList antes = linhaGravada(sql);
+    ASSERT_TRUE(antes.contains(QStringLiteral("CRC_CONT=MT<U+0009>123")));
+
+    w<QPushButton>("btnAlterar")->click();
+    QLineEdit* endereco = campo("edtENDERECO");
+    QTest::mouseClick(endereco, Qt::LeftButton);
+    QTest::keyClick(endereco, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(endereco, QStringLiteral("RUA NOVA 10"));
+    w<QPushButton>("btnConfirmar")->click();
+    EXPECT_TRUE(m_mensagens.texts().isEmpty()) << m_mensagens.texts().join(u'|').toStdString();
+    EXPECT_TRUE(w("btnAlterar")->isEnabled());
+    QStringList esperada = antes;
+    esperada.replaceInStrings(QRegularExpression(QStringLiteral("^ENDERECO=.*")),
+                              QStringLiteral("ENDERECO=RUA NOVA 10"));
+    EXPECT_EQ(linhaGravada(sql), esperada);
+}
+
+TEST_F(FormEntidade, ATypedFieldRefusedOnAHiddenTabIsNamedByItsLabelShownAndFocused)
+{
+    const QString sql = QStringLiteral("SELECT * FROM TABEMPRESA WHERE EMPRESA = 1");
+    const QStringList antes = linhaGravada(sql);
+    auto* abas = w<QTabWidget>("pgcEntidade");
+    w<QPushButton>("btnAlterar")->click();
+    // The treasurer's RG typed on its tab, a letter the database lacks among the keys.
+    QLineEdit* rg = campo("edtRG_TESOU");
+    abas->setCurrentWidget(w("tabTesoureiro"));
+    QTest::mouseClick(rg, Qt::LeftButton);
+    QTest::keyClick(rg, Qt::Key_A, Qt::ControlModifier);
+    digitar(rg, QStringLiteral("KAYA\u015E"));
+    ASSERT_EQ(rg->text(), QStringLiteral("KAYA\u015E"));
+    // Back on the first tab, Confirmar.
+    abas->setCurrentIndex(0);
+    QTest::mouseClick(w("btnConfirmar"), Qt::LeftButton);
+    EXPECT_EQ(m_mensagens.texts(),
+              QStringList{QStringLiteral("O Campo \"RG\" contém o caractere \"\u015E\" (U+015E) na posição 5, que o "
+                                         "banco de dados não aceita!!\rApague-o ou troque-o e confirme novamente.")});
+    EXPECT_EQ(abas->tabText(abas->currentIndex()), QStringLiteral("Dados Tesoureiro"));
+    EXPECT_TRUE(rg->isVisible());
+    EXPECT_TRUE(rg->hasFocus());
+    EXPECT_EQ(rg->selectedText(), rg->text());
+    EXPECT_FALSE(w("btnAlterar")->isEnabled());
+    EXPECT_EQ(linhaGravada(sql), antes);
+}
+
+TEST_F(FormEntidade, EveryFieldOpenToTypingIsNamedByTheLabelBesideIt)
+{
+    w<QPushButton>("btnAlterar")->click();
+    int campos = 0;
+    for (QLineEdit* e : m_form->findChildren<QLineEdit*>()) {
+        if (!e->isEnabled() || e->isReadOnly() || e->objectName().isEmpty() ||
+            e->objectName().startsWith(QStringLiteral("qt_")))
+            continue;
+        ++campos;
+        EXPECT_NE(controls::nomeNaTela(*e), e->objectName());
+    }
+    EXPECT_GT(campos, 40);
+    EXPECT_EQ(controls::nomeNaTela(*campo("edtCRC_CONT")), QStringLiteral("CRC"));
+    EXPECT_EQ(controls::nomeNaTela(*campo("edtNOME_AUTORID")), QStringLiteral("Nome"));
+    EXPECT_EQ(controls::nomeNaTela(*campo("edtFIMMANDATO_CONT")), QStringLiteral("Fim do Mandato"));
+}

@@ -12,6 +12,7 @@
 #include "ModuloComBanco.h"
 #include "TestApp.h"
 #include "controls/EDateEd.h"
+#include "controls/EntradaCampo.h"
 #include "core/BaseDados.h"
 #include "core/Configuracao.h"
 #include "core/TrataErros.h"
@@ -154,3 +155,21 @@ TEST_F(FormGeral, AFailedApplyOfTheInstallationRecordIsReported)
 }
 
 } // namespace
+
+TEST_F(FormGeral, EveryFieldOpenToTypingIsNamedByTheLabelOrTheChoiceBesideIt)
+{
+    abrir();
+    const std::pair<const char*, QString> casos[] = {
+        {"edSeq", QStringLiteral("Valor da Sequência Inicial Referente ao Mês")},
+        {"EdDtTemp", QStringLiteral("Mês de Referência")},
+        {"EdContrato", QStringLiteral("Contrato.xml")},
+        {"EdContrato_Acompanhamento", QStringLiteral("Contrato_Acompanhamento.xml")},
+    };
+    for (const auto& [nome, rotulo] : casos)
+        EXPECT_EQ(controls::nomeNaTela(*w(nome)), rotulo) << nome;
+    for (QLineEdit* e : m_form->findChildren<QLineEdit*>()) {
+        if (!e->isReadOnly() && !e->objectName().startsWith(QStringLiteral("qt_"))) {
+            EXPECT_NE(controls::nomeNaTela(*e), e->objectName());
+        }
+    }
+}

@@ -201,3 +201,23 @@ TEST(DataSetModel, ShowsAmountsTheBrazilianWayAndStoresWhatACellTakesExactly)
     EXPECT_EQ(model.index(1, 0).data().toString(), QStringLiteral("12,50"));
     EXPECT_EQ(model.index(2, 0).data().toString(), QStringLiteral("1.500,75"));
 }
+
+TEST(DataSetModel, ACellLeftAsItWasReadKeepsWhatAnotherProgramWroteThere)
+{
+    ClientDataSet ds({data::integerField("CODIGO", true), data::stringField("NOME", 20)});
+    ds.createDataSet();
+    // As another program wrote it: a line end, a trailing carriage return, lower case.
+    ds.appendRecord({1, "JOAO\nsilva\r"});
+    ds.mergeChangeLog();
+    data::DataSetModel model(ds);
+    // The cell's editor opened and closed (Enter) gives back the very text it showed.
+    EXPECT_TRUE(model.setData(model.index(0, 1), QStringLiteral("JOAO\nsilva\r")));
+    EXPECT_TRUE(model.lastError().isEmpty());
+    EXPECT_EQ(ds.changeCount(), 0);
+    EXPECT_EQ(ds.value("NOME").toString(), QStringLiteral("JOAO\nsilva\r"));
+    // What the clerk changes is judged as ever.
+    EXPECT_FALSE(model.setData(model.index(0, 1), QStringLiteral("JOAO\nSILVA")));
+    EXPECT_EQ(ds.changeCount(), 0);
+    EXPECT_TRUE(model.setData(model.index(0, 1), QStringLiteral("JOAO SILVA")));
+    EXPECT_EQ(ds.value("NOME").toString(), QStringLiteral("JOAO SILVA"));
+}

@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
@@ -339,9 +340,7 @@ TEST_F(DividaPublica, ADateRefusedOnConfirmTakesTheDigitsTypedNext)
         port::RecordingMessageService msgs;
         FrmDividaPublica f(*m_dm);
         f.pastaTribunal = pasta();
-        f.show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(&f));
-        QApplication::setActiveWindow(&f);
+        registrostest::mostrarAtiva(f);
         f.incluir();
         preencher(f, QStringLiteral("01"));
         const QString coluna = QString::fromLatin1(c.coluna);
@@ -517,3 +516,35 @@ TEST_F(SaldoDividaPublica, HarnessPassesAndBothFormsAreInTheTree)
 }
 
 } // namespace
+
+TEST_F(DividaPublica, AContractLockedByTheTitleChoiceNeverStopsTheSaveAndKeepsWhatItHolds)
+{
+    // Written by another program: the contract (locked on Alterar, the choice being a title)
+    // with a line end, the law with a trailing carriage return, the document with a tab.
+    executarSql("INSERT INTO VUVAD_DIVIDAPUBLICA (CODIGO, LEI, DTLEI, TIPO, NUMDOCUMENTO, TIPOMOEDA,"
+                " VALORAUTORIZADO, VALORCONTRATADO, QTDPARCELA, VALORPARCELA, DTPRIMEIRAPARCELA, BANCO,"
+                " CONTRATOTITULO, CONTRATO, NUMINICIAL, EMPRESA, DATAINSC) VALUES (905,"
+                " 'lei 12/18' || ASCII_CHAR(13), '2018-12-10', '01', 'doc' || ASCII_CHAR(9) || '77', '1', 50000,"
+                " 48000, 24, 2000, '2019-05-01', '001', '2', '2019' || ASCII_CHAR(10) || '01', 100, 1,"
+                " '2019-03-15')");
+    const QString sql = QStringLiteral("SELECT * FROM VUVAD_DIVIDAPUBLICA WHERE CODIGO = 905");
+    const QStringList antes = linhaGravada(sql);
+    ASSERT_TRUE(antes.contains(QStringLiteral("CONTRATO=2019<U+000A>01")));
+
+    port::RecordingMessageService msgs;
+    FrmDividaPublica f(*m_dm);
+    f.pastaTribunal = pasta();
+    registrostest::mostrarAtiva(f);
+    ASSERT_TRUE(f.cds().locate(QStringLiteral("CODIGO"), db::Value(905)));
+    f.alterar();
+    ASSERT_TRUE(f.emEdicao());
+    EXPECT_FALSE(f.campo(QStringLiteral("CONTRATO"))->isEnabled());
+    registrostest::redigitar(f.campo(QStringLiteral("NUMINICIAL")), QStringLiteral("101"));
+    msgs.clear();
+    QTest::mouseClick(f.BtnConfirma(), Qt::LeftButton);
+    EXPECT_EQ(msgs.texts(), QStringList{QStringLiteral("Registro Gravado com Sucesso!!!")});
+    EXPECT_FALSE(f.emEdicao());
+    QStringList esperada = antes;
+    esperada.replaceInStrings(QRegularExpression(QStringLiteral("^NUMINICIAL=.*")), QStringLiteral("NUMINICIAL=101"));
+    EXPECT_EQ(linhaGravada(sql), esperada);
+}

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QClipboard>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
@@ -7,7 +8,9 @@
 #include <QTemporaryDir>
 #include <QApplication>
 #include <QLabel>
+#include <QPointer>
 #include <QProgressBar>
+#include <QRegularExpression>
 #include <QTest>
 #include <QTimer>
 
@@ -748,6 +751,72 @@ TEST_F(EditoresTribunal, CellsOfTheLawAndOrganTypeGridsTakeOnlyTheDigitsOfTheirC
         f.BtnFecharClick(); // Cancela&r
     }
     EXPECT_TRUE(msgs.texts().isEmpty()) << msgs.texts().join(u'|').toStdString();
+}
+
+TEST_F(EditoresTribunal, ADatePastedOverTheDateOfALawCellIsTheDateItNamesOrNothing)
+{
+    // The unit as another program wrote it: its name with a line end, its key and its law.
+    executarSql("UPDATE TABUNIDADE SET NOME = 'UNIDADE' || ASCII_CHAR(10) || 'teste', LEI_NUMERO = 12,"
+                " DT_LEI = '2019-01-10' WHERE CODLO = 'T9010'");
+    const QString sql = QStringLiteral("SELECT * FROM TABUNIDADE WHERE CODLO = 'T9010'");
+    const QStringList antes = linhaGravada(sql);
+    // Ctrl+V, or Shift+Insert. (The date editor's own menu, modal, closes the cell's editor on
+    // the offscreen platform, which activates no popup; its "Colar" is tested on the date edit.)
+    struct Caso {
+        QString colado;
+        QString gravada; // the column as stored afterwards
+        bool recusado;   // the paste beeped and left the cell as it was
+        bool insert = false;
+    };
+    const QString mesma = QStringLiteral("DT_LEI=10/01/2019");
+    const Caso casos[] = {
+        {QStringLiteral("2019-03-15T10:30:00"), QStringLiteral("DT_LEI=15/03/2019"), false},
+        {QStringLiteral("2019-03-15 10:30"), QStringLiteral("DT_LEI=15/03/2019"), false},
+        {QStringLiteral("15.03.2019"), QStringLiteral("DT_LEI=15/03/2019"), false},
+        {QStringLiteral(" 15/03/2019\u00A0\r\n"), QStringLiteral("DT_LEI=15/03/2019"), false},
+        {QStringLiteral("2019-03-15"), QStringLiteral("DT_LEI=15/03/2019"), false, true},
+        {QStringLiteral("15032019"), QStringLiteral("DT_LEI=15/03/2019"), false},
+        {QStringLiteral("31/02/2019"), mesma, true},
+        {QStringLiteral("2019-02-30"), mesma, true},
+        {QStringLiteral("31/02/2019"), mesma, true, true},
+        {QStringLiteral("31022019"), mesma, true},
+        {QStringLiteral("15/03/2019\t16/03/2019"), mesma, true},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.colado.toStdString() + (c.insert ? " (Shift+Insert)" : ""));
+        executarSql("UPDATE TABUNIDADE SET DT_LEI = '2019-01-10' WHERE CODLO = 'T9010'");
+        port::RecordingMessageService msgs;
+        FrmAlteraGrade f(*m_dm, descritorUnidOrc());
+        f.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&f));
+        QApplication::setActiveWindow(&f);
+        const int linha = linhaAlterar(f, "CODLO", QStringLiteral("T9010"));
+        ASSERT_GE(linha, 0);
+        f.BtnAlteraClick();
+        const QModelIndex celula = f.DBGrid1()->model()->index(linha, f.cds().fieldIndex(QStringLiteral("DT_LEI")));
+        f.DBGrid1()->setCurrentIndex(celula);
+        f.DBGrid1()->edit(celula);
+        const QPointer<QWidget> editor = QApplication::focusWidget();
+        ASSERT_NE(editor, nullptr);
+        QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
+        QApplication::clipboard()->setText(c.colado);
+        if (c.insert)
+            QTest::keyClick(editor, Qt::Key_Insert, Qt::ShiftModifier);
+        else
+            QTest::keyClick(editor, Qt::Key_V, Qt::ControlModifier);
+        QApplication::processEvents();
+        EXPECT_EQ(msgs.beeps(), c.recusado ? 1 : 0);
+        ASSERT_NE(editor, nullptr) << "the cell's editor closed";
+        QTest::keyClick(editor, Qt::Key_Return);
+        QApplication::processEvents();
+        msgs.clear();
+        EXPECT_TRUE(f.BtnConfirmaClick());
+        EXPECT_EQ(msgs.texts(), QStringList{QStringLiteral("Alteração efetuada com Sucesso!!!")});
+        // The date as named, or the one it had; every other column as another program left it.
+        QStringList esperada = antes;
+        esperada.replaceInStrings(QRegularExpression(QStringLiteral("^DT_LEI=.*")), c.gravada);
+        EXPECT_EQ(linhaGravada(sql), esperada);
+    }
 }
 
 void escolherRequisicao(FrmRequisicaoEmpenho& f, const QString& requisicao)

@@ -1,5 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QTest>
+
 #include "BaseResponsaveis.h"
 #include "HarnessRegistro.h"
 #include "port/MessageService.h"
@@ -150,3 +156,47 @@ TEST_F(Responsaveis, HarnessPassesAndTreeCodeOpensIt)
 }
 
 } // namespace
+
+TEST_F(Responsaveis, ARowAnotherProgramWroteKeepsEveryFieldTheClerkLeftAlone)
+{
+    // Written as another program would: a trailing carriage return in the key, lower case in the
+    // capitals, a tab, a line end, a carriage return at the end of a text and of a masked phone.
+    executarSql("INSERT INTO VUVAD_RESP (PESS_MATRICULA, NOME, RG, CASADO, CONJUGUE, NOMEPAI, NOMEMAE,"
+                " ENDERECO, BAIRRO, CEP, FONE, EMAIL, CPF, TIPO) VALUES ('777' || ASCII_CHAR(13), 'maria',"
+                " 'mt 12a', 'sim', 'ANA' || ASCII_CHAR(9) || 'BETA', 'JOSE' || ASCII_CHAR(10) || 'SILVA',"
+                " 'ROSA', 'rua a', 'CENTRO' || ASCII_CHAR(13), '78000-000', '(65)3322-1100' || ASCII_CHAR(13),"
+                " 'a@b.c', '529.982.247-25', '1 - SERVIDOR')");
+    const QString sql = QStringLiteral("SELECT * FROM VUVAD_RESP WHERE PESS_MATRICULA = '777' || ASCII_CHAR(13)");
+    const QStringList antes = linhaGravada(sql);
+    ASSERT_TRUE(antes.contains(QStringLiteral("CONJUGUE=ANA<U+0009>BETA")));
+
+    port::RecordingMessageService msgs;
+    FrmCadResp f(*m_dm);
+    f.pastaTribunal = pastaTribunal();
+    registrostest::mostrarAtiva(f);
+    ASSERT_TRUE(f.cds().locate(QStringLiteral("PESS_MATRICULA"), db::Value(QStringLiteral("777\r"))));
+    f.alterar();
+    ASSERT_TRUE(f.emEdicao());
+    QWidget* mae = f.campo(QStringLiteral("NOMEMAE"));
+
+    // What the clerk changes follows the rules of what is typed: a tab that came by no paste is
+    // refused naming "Mãe", not a field the clerk left alone.
+    qobject_cast<QLineEdit*>(mae)->setText(QStringLiteral("ROSA\tMARIA"));
+    msgs.clear();
+    QTest::mouseClick(f.BtnConfirma(), Qt::LeftButton);
+    ASSERT_EQ(msgs.texts().size(), 1);
+    EXPECT_TRUE(msgs.texts().front().startsWith(QStringLiteral("O Campo \"Mãe\" contém o caractere U+0009")))
+        << msgs.texts().front().toStdString();
+    EXPECT_EQ(f.campoFocado(), QStringLiteral("NOMEMAE"));
+    EXPECT_EQ(linhaGravada(sql), antes);
+
+    // Typed again, only "Mãe" changes: the others are stored as they were, byte for byte.
+    registrostest::redigitar(mae, QStringLiteral("ROSA MARIA"));
+    msgs.clear();
+    QTest::mouseClick(f.BtnConfirma(), Qt::LeftButton);
+    EXPECT_EQ(msgs.texts(), QStringList{QStringLiteral("Registro Gravado com Sucesso!!!")});
+    QStringList esperada = antes;
+    esperada.replaceInStrings(QRegularExpression(QStringLiteral("^NOMEMAE=.*")),
+                              QStringLiteral("NOMEMAE=ROSA MARIA"));
+    EXPECT_EQ(linhaGravada(sql), esperada);
+}

@@ -14,7 +14,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QPushButton>
+#include <QTest>
 #include <QString>
 
 #include "core/BaseDados.h"
@@ -30,6 +32,22 @@ inline void preencher(registers::FrmRegistro& f, const Amostra& a)
 {
     for (const auto& [coluna, texto] : a)
         f.setTexto(coluna, texto);
+}
+
+// The window on the screen and active, as the clerk has it.
+inline void mostrarAtiva(QWidget& janela)
+{
+    janela.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&janela));
+    QApplication::setActiveWindow(&janela);
+}
+
+// Keys typed one by one into a field the clerk clicked, over what it held.
+inline void redigitar(QWidget* campo, const QString& texto)
+{
+    QTest::mouseClick(campo, Qt::LeftButton);
+    QTest::keyClick(campo, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(campo, texto);
 }
 
 inline bool acharLinha(registers::FrmRegistro& f, const Amostra& a)

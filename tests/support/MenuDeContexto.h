@@ -7,6 +7,7 @@
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QTest>
+#include <QTimer>
 
 namespace testsupport {
 
@@ -29,6 +30,24 @@ inline void clicarNoMenuDeContexto(QWidget* campo, const QString& rotulo)
     ASSERT_NE(entrada, nullptr) << rotulo.toStdString();
     ASSERT_TRUE(entrada->isEnabled());
     QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(entrada).center());
+    QApplication::processEvents();
+    EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+}
+
+// The same for an edit whose menu runs modally (the toolkit's date edit, whose menu keeps its
+// steps): the entry `achar` finds in it is clicked once the menu is up.
+inline void clicarNoMenuModal(QWidget* campo, QAction* (*achar)(const QMenu&))
+{
+    QTimer::singleShot(0, [achar] {
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        ASSERT_NE(menu, nullptr);
+        QAction* entrada = achar(*menu);
+        ASSERT_NE(entrada, nullptr);
+        QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(entrada).center());
+    });
+    const QPoint ponto = campo->rect().center();
+    QContextMenuEvent clique(QContextMenuEvent::Mouse, ponto, campo->mapToGlobal(ponto));
+    QApplication::sendEvent(campo, &clique);
     QApplication::processEvents();
     EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
 }
