@@ -22,6 +22,7 @@
 #include "port/AtomicFile.h"
 #include "port/FileLock.h"
 #include "port/IniFile.h"
+#include "support/DiscoCheio.h"
 #include "support/ProcessoFilho.h"
 
 namespace {
@@ -334,63 +335,205 @@ TEST_F(SharedFileWriteTest, AFileWithTwoNamesHoldsTheNewBytesUnderBoth)
     }
 }
 
-// A write in place stopped midway (the process killed, the machine off) leaves the file cut and
-// the copy of its old bytes beside it: the file is read from the copy until a write makes it
-// whole, and no reader ever takes the cut bytes for the file's.
+// The mark a write in place puts on its file, naming the copy `copy`: "<inode> <path>".
+QByteArray markNaming(const QString& copy)
+{
+    return QByteArray::number(qulonglong(statOf(copy).st_ino)) + ' ' + QFile::encodeName(copy);
+}
+
+// A write in place stopped midway (the process killed, the machine off) leaves the file cut,
+// the copy of its old bytes beside it and the file's mark naming the copy: the file is read from
+// the copy through each of its names until a write makes it whole, and no reader ever takes the
+// cut bytes for the file's. A mark of the copy's path alone, as earlier versions made it, holds
+// as well.
 TEST_F(SharedFileWriteTest, AFileCutByAStoppedWriteInPlaceIsReadFromItsCopyUntilAWriteMakesItWhole)
 {
-    const QString ini = m_dir->filePath(QStringLiteral("TCEMTPARAM.INI"));
-    const QString other = m_dir->filePath(QStringLiteral("OUTRO.INI"));
-    const QString copy = port::previousContentFileName(ini);
-    EXPECT_EQ(copy, ini + QStringLiteral(".anterior.tmp"));
-    port::writeFileAtomic(ini, "[TCE]\r\nVersao=1\r\nPasta=/dados\r\n");
-    ASSERT_EQ(::link(QFile::encodeName(ini).constData(), QFile::encodeName(other).constData()), 0);
-    const auto versao = [&ini] {
-        return port::IniFile(ini).readString(QStringLiteral("TCE"), QStringLiteral("Pasta"),
-                                             QStringLiteral("?"));
+    struct Form {
+        const char* name;
+        std::function<QByteArray(const QString&)> mark;
     };
+    const Form forms[] = {
+        {"inode and path", markNaming},
+        {"path alone", [](const QString& copy) { return QFile::encodeName(copy); }},
+    };
+    int folders = 0;
+    for (const Form& form : forms) {
+        SCOPED_TRACE(form.name);
+        const QString folder = m_dir->filePath(QString::number(++folders));
+        ASSERT_TRUE(QDir().mkpath(folder));
+        const QString ini = folder + QStringLiteral("/TCEMTPARAM.INI");
+        const QString other = folder + QStringLiteral("/OUTRO.INI");
+        const QString copy = port::previousContentFileName(ini);
+        EXPECT_EQ(copy, ini + QStringLiteral(".anterior.tmp"));
+        port::writeFileAtomic(ini, "[TCE]\r\nVersao=1\r\nPasta=/dados\r\n");
+        ASSERT_EQ(::link(QFile::encodeName(ini).constData(), QFile::encodeName(other).constData()), 0);
+        const auto pasta = [](const QString& name) {
+            return port::IniFile(name).readString(QStringLiteral("TCE"), QStringLiteral("Pasta"),
+                                                  QStringLiteral("?"));
+        };
 
-    // A writer at work: it holds the file and has its copy beside it while the bytes are cut.
-    {
-        testsupport::ProcessoFilho writer([&] {
-            // The descriptor and its lock stay until the child ends.
-            const int fd = ::open(QFile::encodeName(ini).constData(), O_RDWR);
-            if (fd < 0 || port::lockOpenFile(fd, port::FileLockKind::Exclusive) != port::FileLockResult::Held)
-                return QStringLiteral("<sem a trava>");
-            port::writeFileAtomic(copy, readAll(ini));
-            const QByteArray mark = QFile::encodeName(copy);
-            if (::fsetxattr(fd, port::kPreviousContentAttribute, mark.constData(), mark.size(), 0) != 0)
-                return QStringLiteral("<sem atributos: %1>")
-                    .arg(QString::fromLocal8Bit(std::strerror(errno)));
-            const QByteArray cut = "[TCE]\r\nVersao=2\r\nPas";
-            if (::pwrite(fd, cut.constData(), cut.size(), 0) != cut.size() ||
-                ::ftruncate(fd, cut.size()) != 0)
-                return QStringLiteral("<não cortou>");
-            return QString();
-        });
-        const QString ready = writer.pronto();
-        if (ready.startsWith(QStringLiteral("<sem atributos")))
-            GTEST_SKIP() << "the file system of " << m_dir->path().toStdString()
-                         << " keeps no user attributes: " << ready.toStdString();
-        ASSERT_EQ(ready, QString());
-        EXPECT_EQ(versao(), "/dados");
-        // ... and then killed: nobody holds the file, the copy stays.
-        writer.matar();
+        // A writer at work: it holds the file and has its copy beside it while the bytes are cut.
+        {
+            testsupport::ProcessoFilho writer([&] {
+                // The descriptor and its lock stay until the child ends.
+                const int fd = ::open(QFile::encodeName(ini).constData(), O_RDWR);
+                if (fd < 0 || port::lockOpenFile(fd, port::FileLockKind::Exclusive) != port::FileLockResult::Held)
+                    return QStringLiteral("<sem a trava>");
+                port::writeFileAtomic(copy, readAll(ini));
+                const QByteArray mark = form.mark(copy);
+                if (::fsetxattr(fd, port::kPreviousContentAttribute, mark.constData(), mark.size(), 0) != 0)
+                    return QStringLiteral("<sem atributos: %1>")
+                        .arg(QString::fromLocal8Bit(std::strerror(errno)));
+                const QByteArray cut = "[TCE]\r\nVersao=2\r\nPas";
+                if (::pwrite(fd, cut.constData(), cut.size(), 0) != cut.size() ||
+                    ::ftruncate(fd, cut.size()) != 0)
+                    return QStringLiteral("<não cortou>");
+                return QString();
+            });
+            const QString ready = writer.pronto();
+            if (ready.startsWith(QStringLiteral("<sem atributos")))
+                GTEST_SKIP() << "the file system of " << m_dir->path().toStdString()
+                             << " keeps no user attributes: " << ready.toStdString();
+            ASSERT_EQ(ready, QString());
+            EXPECT_EQ(pasta(ini), "/dados");
+            // ... and then killed: nobody holds the file, the copy stays.
+            writer.matar();
+        }
+        EXPECT_EQ(pasta(ini), "/dados");
+        EXPECT_EQ(pasta(other), "/dados");
+        EXPECT_TRUE(QFile::exists(copy));
+
+        // The next write in place starts from the copy, and removes it and the mark once the
+        // file is whole.
+        port::IniFile(other).writeString(QStringLiteral("TCE"), QStringLiteral("Versao"), QStringLiteral("3"));
+        EXPECT_FALSE(QFile::exists(copy));
+        EXPECT_FALSE(attribute(ini, port::kPreviousContentAttribute));
+        EXPECT_EQ(readAll(ini), QByteArray("[TCE]\r\nVersao=3\r\nPasta=/dados\r\n"));
+
+        // A replacing write removes a copy left behind too.
+        ASSERT_EQ(::unlink(QFile::encodeName(other).constData()), 0);
+        port::writeFileAtomic(copy, "[TCE]\r\nPasta=/velha\r\n");
+        port::writeFileAtomic(ini, "[TCE]\r\nPasta=/nova\r\n");
+        EXPECT_FALSE(QFile::exists(copy));
+        EXPECT_EQ(pasta(ini), "/nova");
     }
-    EXPECT_EQ(versao(), "/dados");
-    EXPECT_TRUE(QFile::exists(copy));
+}
 
-    // The next write in place starts from the copy, and removes it once the file is whole.
-    port::IniFile(other).writeString(QStringLiteral("TCE"), QStringLiteral("Versao"), QStringLiteral("3"));
-    EXPECT_FALSE(QFile::exists(copy));
-    EXPECT_EQ(readAll(ini), QByteArray("[TCE]\r\nVersao=3\r\nPasta=/dados\r\n"));
+// A copy of older bytes beside a name that the file does not name (a write stopped before it
+// named it, a copy a clerk made, or one that belongs to another file) is none of the file's:
+// it is never read, and the next write through that name removes it.
+TEST_F(SharedFileWriteTest, ACopyOfOlderBytesThatTheFileDoesNotNameIsNeverRead)
+{
+    const QString ini = m_dir->filePath(QStringLiteral("T.INI"));
+    const QString copy = port::previousContentFileName(ini);
+    const auto value = [](const QString& name, const char* key) {
+        return port::IniFile(name).readString(QStringLiteral("T"), QString::fromLatin1(key), QStringLiteral("?"));
+    };
+    struct Case {
+        const char* name;
+        std::function<QByteArray()> mark; // none: no mark
+    };
+    const Case cases[] = {
+        {"without a mark", {}},
+        // The mark of a copy of another inode, at the same path.
+        {"a mark naming another copy", [&copy] { return "1 " + QFile::encodeName(copy); }},
+        {"a mark naming the file itself", [&ini] { return markNaming(ini); }},
+        {"a mark this writer does not make", [] { return QByteArray("anterior"); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        port::writeFileAtomic(ini, "[T]\r\nA=2\r\n");
+        port::writeFileAtomic(copy, "[T]\r\nA=1\r\n");
+        if (c.mark) {
+            const QByteArray mark = c.mark();
+            if (::setxattr(QFile::encodeName(ini).constData(), port::kPreviousContentAttribute, mark.constData(),
+                           mark.size(), 0) != 0)
+                GTEST_SKIP() << "the file system of " << m_dir->path().toStdString()
+                             << " keeps no user attributes: " << std::strerror(errno);
+        }
+        EXPECT_EQ(value(ini, "A"), "2");
+        port::IniFile(ini).writeString(QStringLiteral("T"), QStringLiteral("B"), QStringLiteral("5"));
+        EXPECT_EQ(readAll(ini), QByteArray("[T]\r\nA=2\r\nB=5\r\n"));
+        EXPECT_FALSE(QFile::exists(copy));
+    }
+}
 
-    // A replacing write removes a copy left behind too.
-    ASSERT_EQ(::unlink(QFile::encodeName(other).constData()), 0);
-    port::writeFileAtomic(copy, "[TCE]\r\nPasta=/velha\r\n");
-    port::writeFileAtomic(ini, "[TCE]\r\nPasta=/nova\r\n");
-    EXPECT_FALSE(QFile::exists(copy));
-    EXPECT_EQ(versao(), "/nova");
+// T.INI with a second name in another folder, a copy of older bytes beside each name and no
+// mark (a stick pulled out while a write in place had made its copy and not yet named it):
+// reads and saves through either name keep the newest values, and each save removes the copy
+// beside the name it went through.
+TEST_F(SharedFileWriteTest, CopiesBesideBothNamesThatTheFileDoesNotNameLoseNoValue)
+{
+    ASSERT_TRUE(QDir(m_dir->path()).mkpath(QStringLiteral("um")));
+    ASSERT_TRUE(QDir(m_dir->path()).mkpath(QStringLiteral("dois")));
+    const QString first = m_dir->filePath(QStringLiteral("um/T.INI"));
+    const QString second = m_dir->filePath(QStringLiteral("dois/T.INI"));
+    const auto ini = [](const QString& name) { return port::IniFile(name); };
+    const auto value = [&ini](const QString& name, const char* key) {
+        return ini(name).readString(QStringLiteral("T"), QString::fromLatin1(key), QStringLiteral("?"));
+    };
+    const auto save = [&ini](const QString& name, const char* key, const char* value) {
+        ini(name).writeString(QStringLiteral("T"), QString::fromLatin1(key), QString::fromLatin1(value));
+    };
+    port::writeFileAtomic(first, "[T]\r\nA=0\r\n");
+    ASSERT_EQ(::link(QFile::encodeName(first).constData(), QFile::encodeName(second).constData()), 0);
+    save(first, "A", "1");
+    port::writeFileAtomic(port::previousContentFileName(first), "[T]\r\nA=0\r\n");
+    port::writeFileAtomic(port::previousContentFileName(second), "[T]\r\nA=-1\r\n");
+    for (const QString& name : {first, second})
+        EXPECT_EQ(value(name, "A"), "1");
+
+    save(second, "A", "2");
+    EXPECT_FALSE(QFile::exists(port::previousContentFileName(second)));
+    for (const QString& name : {first, second})
+        EXPECT_EQ(value(name, "A"), "2");
+
+    save(first, "B", "5");
+    EXPECT_FALSE(QFile::exists(port::previousContentFileName(first)));
+    for (const QString& name : {first, second}) {
+        SCOPED_TRACE(name.toStdString());
+        EXPECT_EQ(readAll(name), QByteArray("[T]\r\nA=2\r\nB=5\r\n"));
+        EXPECT_EQ(statOf(name).st_nlink, 2u);
+        EXPECT_EQ(QFileInfo(name).dir().entryList(QDir::Files), QStringList({"T.INI"}));
+    }
+    EXPECT_FALSE(attribute(first, port::kPreviousContentAttribute));
+}
+
+// On a file system that keeps no marks (FAT and exFAT keep no extended attributes), the copy
+// beside the name stands for the mark: a file cut by a stopped write is read from its copy, and
+// the next write makes it whole and removes the copy; a file with a second name (which those file
+// systems keep none of, the one here does) is written in place without a mark.
+TEST_F(SharedFileWriteTest, OnAFileSystemWithoutMarksTheCopyBesideTheNameIsTheFiles)
+{
+    const QString folder = m_dir->filePath(QStringLiteral("pendrive"));
+    ASSERT_TRUE(QDir().mkpath(folder));
+    testsupport::ProcessoFilho stick([&] {
+        if (const QString error = testsupport::montarDiscoSemAtributos(folder); !error.isEmpty())
+            return QStringLiteral("<sem disco: %1>").arg(error);
+        const QString ini = folder + QStringLiteral("/T.INI");
+        const QString other = folder + QStringLiteral("/OUTRO.INI");
+        const QString copy = port::previousContentFileName(ini);
+        if (::setxattr(QFile::encodeName(folder).constData(), "user.prova", "1", 1, 0) == 0 || errno != ENOTSUP)
+            return QStringLiteral("<o disco guarda atributos>");
+        const auto value = [](const QString& name) {
+            return port::IniFile(name).readString(QStringLiteral("T"), QStringLiteral("A"), QStringLiteral("?"));
+        };
+        QStringList seen;
+        // A file cut by a stopped write in place, and the whole copy it made.
+        port::writeFileAtomic(ini, "[T]\r\nA=");
+        port::writeFileAtomic(copy, "[T]\r\nA=1\r\n");
+        seen << value(ini);
+        port::IniFile(ini).writeString(QStringLiteral("T"), QStringLiteral("B"), QStringLiteral("5"));
+        seen << QString::fromLatin1(readAll(ini)) << (QFile::exists(copy) ? "copy" : "no copy");
+        if (::link(QFile::encodeName(ini).constData(), QFile::encodeName(other).constData()) != 0)
+            return QStringLiteral("<sem link>");
+        port::IniFile(other).writeString(QStringLiteral("T"), QStringLiteral("A"), QStringLiteral("2"));
+        seen << value(ini) << (QFile::exists(port::previousContentFileName(other)) ? "copy" : "no copy")
+             << QString::number(QDir(folder).entryList(QDir::Files).size());
+        return seen.join(u'|');
+    });
+    const QString seen = stick.pronto();
+    EXPECT_EQ(seen, QStringLiteral("1|[T]\r\nA=1\r\nB=5\r\n|no copy|2|no copy|2"));
 }
 
 // The tests above as a clerk runs them, a user who is not the superuser and has a group of its
