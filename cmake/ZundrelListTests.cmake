@@ -1,6 +1,6 @@
 # Run after a test executable is linked: lists its tests and writes the ctest script that
 # registers them (see ZundrelTest.cmake). Arguments: EXE, OUT, WORKDIR, PER_PROCESS, SEPARATE
-# (suite names separated by commas), PLATFORM (the tests' Qt platform).
+# (suite names separated by commas), PLATFORM (the tests' Qt platform), TIMEOUT (seconds).
 cmake_minimum_required(VERSION 3.25)
 string(REPLACE "," ";" SEPARATE "${SEPARATE}")
 execute_process(
@@ -19,6 +19,7 @@ macro(register ctest_name filter)
     "set_tests_properties([==[${ctest_name}]==] PROPERTIES"
     " WORKING_DIRECTORY \"${WORKDIR}\""
     " ENVIRONMENT [==[QT_QPA_PLATFORM=${PLATFORM}]==]"
+    " TIMEOUT ${TIMEOUT}"
     " SKIP_REGULAR_EXPRESSION [==[\\[  SKIPPED \\]]==])\n")
 endmacro()
 

@@ -10,6 +10,11 @@ find_package(GTest REQUIRED)
 include(GoogleTest)
 
 set(ZUNDREL_TESTS_PER_PROCESS 10 CACHE STRING "Tests of one suite run by one test process")
+# The last bound on a test process, whatever it waits for (a Firebird engine stuck on the lock
+# memory that the computer's Firebird processes share never lets a call go): ctest stops it and
+# counts a failure. The tests' own waits are bounded well below it; the longest test process
+# takes a few minutes on a busy two-core machine.
+set(ZUNDREL_TEST_TIMEOUT 900 CACHE STRING "Seconds a test process may run before ctest stops it")
 
 function(zundrel_add_test name)
   cmake_parse_arguments(ARG "" "PLATFORM" "SOURCES;LIBS;SEPARATE" ${ARGN})
@@ -31,6 +36,7 @@ function(zundrel_add_test name)
       -D "PER_PROCESS=${ZUNDREL_TESTS_PER_PROCESS}"
       -D "SEPARATE=${separate}"
       -D "PLATFORM=${ARG_PLATFORM}"
+      -D "TIMEOUT=${ZUNDREL_TEST_TIMEOUT}"
       -P "${PROJECT_SOURCE_DIR}/cmake/ZundrelListTests.cmake"
     BYPRODUCTS "${list_file}"
     VERBATIM)

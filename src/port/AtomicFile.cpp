@@ -283,51 +283,141 @@ int copyBytes(int from, int to, qint64 size)
     return 0;
 }
 
-// The copy of old bytes that a write in place of the file open as `fd` (named `file`) keeps or
-// left: beside that name, or where the file's mark says; empty when there is none.
-QString leftCopy(int fd, const QString& file)
+// What the mark of a file (kPreviousContentAttribute) says.
+struct PreviousMark {
+    enum class State {
+        Absent,       // no copy is the file's
+        NoAttributes, // the file system keeps no marks
+        Present,
+    };
+    State state = State::Absent;
+    QByteArray path;      // the copy's absolute path
+    quint64 inode = 0;    // the copy's inode; 0 in a mark that names a path only
+};
+
+bool keepsNoAttributes(int error)
+{
+    return error == ENOTSUP || error == ENOSYS;
+}
+
+// "<inode> <absolute path>": the copy is named by where it is and by which file it is, so that
+// neither a copy made later under that name (for another file that took the name) nor a copy
+// seen through another mount of the folder is taken for another.
+QByteArray markFor(quint64 inode, const QString& copy)
+{
+    return QByteArray::number(inode) + ' ' + localPath(QFileInfo(copy).absoluteFilePath());
+}
+
+PreviousMark readMark(int fd)
+{
+    PreviousMark mark;
+    char value[PATH_MAX + 32];
+    const ssize_t size = ::fgetxattr(fd, kPreviousContentAttribute, value, sizeof value);
+    if (size < 0) {
+        if (keepsNoAttributes(errno))
+            mark.state = PreviousMark::State::NoAttributes;
+        return mark;
+    }
+    const QByteArray text(value, size);
+    // A mark that names the path alone, as earlier versions made it.
+    if (text.startsWith('/')) {
+        mark.state = PreviousMark::State::Present;
+        mark.path = text;
+        return mark;
+    }
+    const qsizetype space = text.indexOf(' ');
+    bool number = false;
+    const quint64 inode = space > 0 ? text.left(space).toULongLong(&number) : 0;
+    if (!number || inode == 0 || !text.mid(space + 1).startsWith('/'))
+        return mark; // not a mark this writer makes: it names nothing
+    mark.state = PreviousMark::State::Present;
+    mark.path = text.mid(space + 1);
+    mark.inode = inode;
+    return mark;
+}
+
+// Whether `candidate` is the copy that `mark` names, for the file described by `file`: a file
+// named as such copies are, other than the file itself.
+bool isNamedCopy(const PreviousMark& mark, const struct stat& file, const QString& candidate)
+{
+    struct stat copy {};
+    if (!candidate.endsWith(previousContentFileName(QString())) ||
+        ::stat(localPath(candidate).constData(), &copy) != 0 || !S_ISREG(copy.st_mode) ||
+        (copy.st_dev == file.st_dev && copy.st_ino == file.st_ino))
+        return false;
+    if (mark.inode == 0)
+        return localPath(QFileInfo(candidate).absoluteFilePath()) == mark.path;
+    return copy.st_dev == file.st_dev && quint64(copy.st_ino) == mark.inode;
+}
+
+// The copy of the old bytes of the file open as `fd` (named `file`) that a write in place keeps
+// or left and that the file's mark names: beside that name, or beside another of its names;
+// empty when the mark names none. A copy the mark does not name is none of the file's: a write
+// stopped before it named its copy, or after it took the name off, left it, and the file's
+// bytes are whole. On a file system that keeps no marks (FAT, exFAT), which keeps no second
+// names either, the copy beside the name is the file's.
+QString namedCopy(int fd, const QString& file)
 {
     const QString beside = previousContentFileName(file);
-    if (::access(localPath(beside).constData(), F_OK) == 0)
-        return beside;
-    char marked[PATH_MAX];
-    const ssize_t size = ::fgetxattr(fd, kPreviousContentAttribute, marked, sizeof marked);
-    if (size <= 0)
+    const PreviousMark mark = readMark(fd);
+    if (mark.state == PreviousMark::State::NoAttributes)
+        return ::access(localPath(beside).constData(), F_OK) == 0 ? beside : QString();
+    struct stat self {};
+    if (mark.state == PreviousMark::State::Absent || ::fstat(fd, &self) != 0)
         return {};
-    const QByteArray path(marked, size);
-    return ::access(path.constData(), F_OK) == 0 ? QFile::decodeName(path) : QString();
+    if (isNamedCopy(mark, self, beside))
+        return beside;
+    const QString marked = QFile::decodeName(mark.path);
+    return isNamedCopy(mark, self, marked) ? marked : QString();
 }
 
 // Copies the old bytes of the file open as `fd` (described by `old`) to the name that
 // previousContentFileName gives it, whole and synced before the name appears: a reader who
-// finds the name finds them all. The copy has the file's group, mode and access list as far as
-// the user may give them, so that those who read the file read it. Throws IoError; the file is
-// not touched.
+// finds the name finds them all. The file is marked with the copy first (synced), so that a copy
+// is never beside it unnamed while its bytes may change; on a file system that keeps no marks
+// the copy beside its name stands for the mark. The copy has the file's group, mode and access
+// list as far as the user may give them, so that those who read the file read it. Throws
+// IoError; the file's bytes are not touched, and a failure takes the mark off again.
 void keepPreviousContent(const ReplacedFile& target, int fd, const struct stat& old, const QString& previous)
 {
     QString temporary;
     const Descriptor copy(createTemporary(previous, temporary));
     if (copy.get() < 0)
         throw target.error(writeFailureReason(errno));
+    bool marked = false;
+    const auto fail = [&](int error) {
+        ::unlink(localPath(temporary).constData());
+        if (marked && ::fremovexattr(fd, kPreviousContentAttribute) == 0)
+            ::fsync(fd);
+        return target.error(writeFailureReason(error));
+    };
     takeAttributes(copy.get(), old, localPath(target.file()));
+    struct stat made {};
+    if (::fstat(copy.get(), &made) != 0)
+        throw fail(errno);
+    const QByteArray mark = markFor(quint64(made.st_ino), previous);
+    if (::fsetxattr(fd, kPreviousContentAttribute, mark.constData(), std::size_t(mark.size()), 0) == 0)
+        marked = true;
+    else if (!keepsNoAttributes(errno))
+        throw fail(errno);
+    if (marked && ::fsync(fd) != 0)
+        throw fail(errno);
     int error = copyBytes(fd, copy.get(), old.st_size);
     if (error == 0 && ::fsync(copy.get()) != 0)
         error = errno;
     if (error == 0 && ::rename(localPath(temporary).constData(), localPath(previous).constData()) != 0)
         error = errno;
-    if (error != 0) {
-        ::unlink(localPath(temporary).constData());
-        throw target.error(writeFailureReason(error));
-    }
+    if (error != 0)
+        throw fail(error);
     if ((error = syncFolder(target.folder())) != 0) {
         ::unlink(localPath(previous).constData());
-        throw target.error(writeFailureReason(error));
+        throw fail(error);
     }
 }
 
 // Writes the first `size` bytes of the open file `source` (whole and synced) over the file of
 // `target` in place (see AtomicFileWriter). Throws IoError; the file then holds its old bytes,
-// or, when even they cannot be put back, its copy of them stays beside it for its readers.
+// or, when even they cannot be put back, its copy of them stays beside it, named, for its readers.
 void overwriteInPlace(const ReplacedFile& target, int source, qint64 size)
 {
     const Descriptor file(::open(localPath(target.file()).constData(), O_RDWR | O_CLOEXEC));
@@ -339,24 +429,25 @@ void overwriteInPlace(const ReplacedFile& target, int source, qint64 size)
     struct stat old {};
     if (::fstat(file.get(), &old) != 0)
         throw target.error(writeFailureReason(errno));
-    // A copy that a writer stopped midway left (through this name or another) holds the last
-    // whole bytes, and stays the copy.
-    QString previous = leftCopy(file.get(), target.file());
+    // A copy that a writer stopped midway left (through this name or another) and that the file
+    // still names holds the last whole bytes, and stays the copy. One beside this name that the
+    // file does not name is stale, and goes.
+    QString previous = namedCopy(file.get(), target.file());
     const bool stale = !previous.isEmpty();
+    const QString beside = previousContentFileName(target.file());
+    if (previous != beside)
+        ::unlink(localPath(beside).constData());
     if (!stale) {
-        previous = previousContentFileName(target.file());
+        previous = beside;
         keepPreviousContent(target, file.get(), old, previous);
     }
     const QByteArray previousName = localPath(previous);
-    // The file itself names its copy, for its readers and writers through its other names.
-    const QByteArray absolute = localPath(QFileInfo(previous).absoluteFilePath());
-    if (::fsetxattr(file.get(), kPreviousContentAttribute, absolute.constData(), std::size_t(absolute.size()),
-                    0) == 0)
-        ::fsync(file.get());
+    // Once the bytes are whole again, the file stops naming its copy (synced) before the copy goes.
     const auto dropCopy = [&] {
+        if (::fremovexattr(file.get(), kPreviousContentAttribute) == 0)
+            ::fsync(file.get());
         ::unlink(previousName.constData());
         syncFolder(QFileInfo(previous).absolutePath());
-        ::fremovexattr(file.get(), kPreviousContentAttribute);
     };
     int error = 0;
     // The room for the longer bytes first, so that a full disk stops the write before it starts.
@@ -617,8 +708,8 @@ void AtomicFileWriter::commit()
     if (::rename(localPath(m_temporary).constData(), localPath(m_target.file()).constData()) != 0)
         fail(errno);
     m_temporary.clear();
-    // The file is whole again: a copy of older bytes that a write in place stopped midway left
-    // beside it would hide it from its readers.
+    // A copy of older bytes that a write in place stopped midway left beside the name is none of
+    // the new file's.
     ::unlink(localPath(previousContentFileName(m_target.file())).constData());
     // Closed (and its lock released) only once the temporary name is gone, so that no cleanup
     // takes it for a killed writer's. The data reached the disk with the sync: the close has
@@ -675,13 +766,14 @@ bool openForReading(QFile& file)
         } catch (const IoError&) {
             return true; // its link was changed meanwhile; the file opened is read
         }
-        // A writer in place holds the file until its bytes are whole again; once its copy of
-        // the old bytes is there, that copy is read at once. A copy without a writer is one a
-        // writer stopped midway left: the file may be cut, the copy is whole.
+        // A writer in place holds the file until its bytes are whole again; once the copy of
+        // the old bytes that the file names is there, that copy is read at once. A named copy
+        // without a writer is one a writer stopped midway left: the file may be cut, the copy is
+        // whole.
         QString previous;
         for (;;) {
             const bool held = lockOpenFile(file.handle(), FileLockKind::Shared) != FileLockResult::Busy;
-            previous = leftCopy(file.handle(), named);
+            previous = namedCopy(file.handle(), named);
             if (held || !previous.isEmpty() || std::chrono::steady_clock::now() >= end)
                 break;
             std::this_thread::sleep_for(kPoll);

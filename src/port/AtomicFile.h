@@ -70,13 +70,17 @@ private:
 // leave with the old bytes, the file is written in place instead, and keeps its inode. That
 // write starts only once the new bytes are whole and synced in the temporary file; it takes an
 // exclusive lock on the file (waiting at most a few seconds for its readers and for another
-// writer in place, then refused: "Outro programa está usando o arquivo"), copies the old bytes
-// beside it under previousContentFileName (synced, and named only once whole), reserves the
-// room for the new bytes (a full disk refuses the write before it starts), writes them over
-// the old, cuts the file to their length, syncs it and then removes the copy. A write that fails
-// midway puts the old bytes back. A writer killed midway (or a crash) leaves the copy beside the
-// file: readers that open the file with openForReading read the copy instead, the next write in
-// place starts from it and a replacing write removes it, so a cut file is never read as whole.
+// writer in place, then refused: "Outro programa está usando o arquivo"), marks the file with
+// the copy of its old bytes it keeps beside the name written (kPreviousContentAttribute,
+// synced), copies the old bytes there under previousContentFileName (synced, and named only
+// once whole), reserves the room for the new bytes (a full disk refuses the write before it
+// starts), writes them over the old, cuts the file to their length and syncs it, takes the mark
+// off (synced) and then removes the copy. A write that fails midway puts the old bytes back. A
+// writer killed midway (or a crash) leaves the copy and the mark: readers that open the file
+// with openForReading, through any of its names, read the copy instead, the next write in place
+// starts from it and a replacing write removes it, so a cut file is never read as whole. A copy
+// the file does not name (left by a write stopped before it named it or after it took the mark
+// off) is never read: the next write through the name it is beside removes it.
 // A new file is always written to a temporary name and renamed.
 class AtomicFileWriter {
 public:
@@ -117,18 +121,22 @@ void writeFileAtomic(const QString& path, const QByteArray& bytes);
 QString temporaryFileName(const QString& path, quint64 number);
 bool isTemporaryFileName(const QString& fileName);
 
-// The copy of a file's old bytes that a write in place keeps beside it until the file is whole
-// again: "<file's name>.anterior.tmp". Its presence means that the file may be cut.
+// The copy of a file's old bytes that a write in place keeps beside the name written until the
+// file is whole again: "<file's name>.anterior.tmp". Only while the file names it (see
+// kPreviousContentAttribute) does it mean that the file may be cut.
 QString previousContentFileName(const QString& file);
-// The extended attribute by which a file being written in place names that copy (its absolute
-// path), for its readers and writers through its other names. A file system without user
-// attributes keeps none: the copy is then found beside the name written only.
+// The extended attribute by which a file being written in place names that copy, for its
+// readers and writers through every name: "<the copy's inode number> <its absolute path>" (a
+// mark of the path alone, as earlier versions made it, is honoured too). The mark is on the file
+// itself, so all its names see it. A file system without user attributes (FAT, exFAT) keeps
+// none, and keeps no second names: there the copy beside the name stands for the mark.
 inline constexpr const char* kPreviousContentAttribute = "user.conteudo_anterior";
 
 // Opens `file` (its name set) for reading, as QFile::open does, where an AtomicFileWriter may be
 // writing it in place: it waits (a few seconds at most) for a writer in place to end, and opens
-// the copy of the old bytes instead when a writer is at work or was stopped midway (the name of
-// `file` is then the copy's). While the file stays open, a writer in place waits for it.
+// the copy of the old bytes that the file names instead when a writer is at work or was stopped
+// midway (the name of `file` is then the copy's). While the file stays open, a writer in place
+// waits for it.
 bool openForReading(QFile& file);
 
 // Removes from `folder` (not its subfolders) the regular files named as AtomicFileWriter names

@@ -4,6 +4,7 @@
 
 #include <locale.h>
 
+#include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 
 #include <QDir>
@@ -740,7 +741,7 @@ TEST(ConnectionTest, GivesUpAnEngineThatDoesNotAnswer)
             }
             EXPECT_FALSE(connection.isOpen());
             EXPECT_EQ(db::engineCallsOut(), 1);
-            motor.soltar();
+            ASSERT_TRUE(motor.soltar());
             EXPECT_EQ(db::engineCallsOut(), 0);
         }
         // The late attachment is gone: this one is the database's only one.
@@ -756,6 +757,30 @@ TEST(ConnectionTest, GivesUpAnEngineThatDoesNotAnswer)
         ASSERT_TRUE(query.next());
         EXPECT_EQ(query.value(0).toInt(), 0);
     }
+}
+
+// A call that the engine itself keeps after the test let it go (one stuck on the computer's
+// shared lock memory) is waited for no longer than the connection's wait, and the test fails
+// saying what holds it, instead of waiting for ever.
+TEST(ConnectionTest, ACallTheEngineKeepsAfterItIsLetGoFailsTheTestWithinABound)
+{
+    testsupport::FixtureDb fixture;
+    const std::chrono::milliseconds before = db::engineWait();
+    db::setEngineWait(std::chrono::milliseconds(200));
+    {
+        testsupport::MotorTravado motor(std::chrono::seconds(30));
+        // The engine, standing in for one that keeps the call: a hold that the test lets go only
+        // after it gave up on the call.
+        testsupport::MotorTravado preso(std::chrono::milliseconds(50));
+        db::ConnectionParams params;
+        params.database = fixture.path();
+        db::Connection connection;
+        EXPECT_THROW(connection.open(params), db::DbError);
+        EXPECT_NONFATAL_FAILURE(EXPECT_FALSE(motor.soltar()), "fb_user_mapping");
+        EXPECT_TRUE(preso.soltar());
+    }
+    db::setEngineWait(before);
+    EXPECT_EQ(db::engineCallsOut(), 0);
 }
 
 } // namespace

@@ -8,29 +8,68 @@
 
 #include <fcntl.h>
 #include <grp.h>
+#include <pwd.h>
 #include <sys/stat.h>
 #include <sys/xattr.h>
 #include <unistd.h>
 
 #include <QDir>
 #include <QFile>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QTemporaryFile>
 
 #include "port/AtomicFile.h"
 #include "port/FileLock.h"
 #include "port/IniFile.h"
+#include "support/DiscoCheio.h"
 #include "support/ProcessoFilho.h"
 
 namespace {
 
 // Clerks of one machine, by number: A owns the shared file, B belongs to its group
-// "prefeitura", C is given the file by an access list only.
+// "prefeitura", C is given the file by an access list only (of the group "outro", which access
+// lists alone name: any number serves).
 constexpr uid_t kClerkA = 60002;
 constexpr uid_t kClerkB = 60001;
 constexpr uid_t kClerkC = 60003;
 constexpr gid_t kPrefeitura = 60010;
 constexpr gid_t kOutro = 60020;
+
+// Who the tests' clerks are. The superuser (as CI runs the tests) has all of them and works as
+// each. Anyone else (a clerk running scripts/test) cannot give a file away nor work as another
+// user: the user is clerk A, the owner, and "prefeitura" is one of the user's own groups (the
+// group firebird, which scripts/test gives, when the user has it); the cases that need B, C or
+// the superuser are the superuser's, whose run also runs these tests as a user who is not the
+// superuser (SharedFileWriteAsAClerkTest).
+struct Clerks {
+    bool everyone = false;
+    uid_t a = kClerkA;
+    uid_t b = kClerkB;
+    uid_t c = kClerkC;
+    gid_t prefeitura = kPrefeitura;
+    uid_t folderOwner = 0;
+};
+
+Clerks clerks()
+{
+    if (::geteuid() == 0)
+        return {.everyone = true};
+    std::vector<gid_t> groups(std::size_t(::getgroups(0, nullptr)));
+    groups.resize(std::size_t(::getgroups(int(groups.size()), groups.data())));
+    gid_t own = ::getegid();
+    const group* firebird = ::getgrnam("firebird");
+    for (const gid_t gid : groups) {
+        if (firebird && gid == firebird->gr_gid) {
+            own = gid;
+            break;
+        }
+        if (own == ::getegid())
+            own = gid;
+    }
+    return {.everyone = false, .a = ::geteuid(), .b = ::geteuid(), .c = ::geteuid(), .prefeitura = own,
+            .folderOwner = ::geteuid()};
+}
 
 const char* const kAccessList = "system.posix_acl_access";
 
@@ -84,11 +123,13 @@ struct stat statOf(const QString& path)
 }
 
 // Runs `save` in a child process working as the clerk `uid`, of the group `gid` and the
-// supplementary `groups`; what it reports (the reason of a refusal, or empty).
+// supplementary `groups` (the user running the tests stays who it is); what it reports (the
+// reason of a refusal, or empty).
 QString asClerk(uid_t uid, gid_t gid, std::vector<gid_t> groups, const std::function<void()>& save)
 {
     testsupport::ProcessoFilho child([&] {
-        if (::setgroups(groups.size(), groups.data()) != 0 || ::setgid(gid) != 0 || ::setuid(uid) != 0)
+        if (uid != ::geteuid() &&
+            (::setgroups(groups.size(), groups.data()) != 0 || ::setgid(gid) != 0 || ::setuid(uid) != 0))
             return QStringLiteral("<não virou o usuário %1>").arg(uid);
         save();
         return QString();
@@ -130,11 +171,12 @@ protected:
         const QString folder = m_dir->filePath(name);
         const QByteArray local = QFile::encodeName(folder);
         EXPECT_TRUE(QDir().mkpath(folder));
-        EXPECT_EQ(::chown(local.constData(), 0, kPrefeitura), 0);
+        EXPECT_EQ(::chown(local.constData(), m_clerks.folderOwner, m_clerks.prefeitura), 0);
         EXPECT_EQ(::chmod(local.constData(), 0775), 0);
         return folder;
     }
 
+    const Clerks m_clerks = clerks();
     std::optional<QTemporaryDir> m_dir;
 };
 
@@ -142,15 +184,18 @@ protected:
 // group "outro" write it and an attribute of its own, in a folder the group "outro" may write.
 TEST_F(SharedFileWriteTest, ASharedFileSavedByAMemberOfItsGroupKeepsWhatItHadAndEveryClerkStillSaves)
 {
+    const Clerks& ids = m_clerks;
     const QString folder = sharedFolder(QStringLiteral("prefeitura"));
     const QString ini = folder + QStringLiteral("/TCEMTPARAM.INI");
+    // A second name of the file, in another installation's folder, for one of the saves.
+    const QString secondName = sharedFolder(QStringLiteral("outra")) + QStringLiteral("/TCEMTPARAM.INI");
     const QByteArray local = QFile::encodeName(ini);
     {
         QFile file(ini);
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
         file.write("[TCE]\r\nVersao=1\r\n");
     }
-    ASSERT_EQ(::chown(local.constData(), kClerkA, kPrefeitura), 0);
+    ASSERT_EQ(::chown(local.constData(), ids.a, ids.prefeitura), 0);
     ASSERT_EQ(::chmod(local.constData(), 0664), 0);
     const QByteArray list = accessList({{kUserObj, 6, kNoId},
                                         {kGroupObj, 6, kNoId},
@@ -172,36 +217,52 @@ TEST_F(SharedFileWriteTest, ASharedFileSavedByAMemberOfItsGroupKeepsWhatItHadAnd
     const std::optional<QByteArray> listBefore = attribute(ini, kAccessList);
     ASSERT_TRUE(listBefore);
 
-    const auto save = [&ini](const char* value) {
-        return [&ini, value] {
-            port::IniFile(ini).writeString(QStringLiteral("TCE"), QStringLiteral("Versao"),
-                                           QString::fromLatin1(value));
+    const auto save = [](const QString& name, const char* value) {
+        return [name, value] {
+            port::IniFile(name).writeString(QStringLiteral("TCE"), QStringLiteral("Versao"),
+                                            QString::fromLatin1(value));
         };
     };
     struct Clerk {
         const char* name;
         uid_t uid;
-        gid_t gid;
         std::vector<gid_t> groups;
         const char* value;
+        bool throughSecondName = false;
     };
-    const Clerk clerks[] = {
-        {"B, of the group", kClerkB, kClerkB, {kPrefeitura}, "2"},
-        {"A, the owner", kClerkA, kClerkA, {kPrefeitura}, "3"},
-        {"C, through the access list", kClerkC, kClerkC, {kOutro}, "4"},
-        {"B again", kClerkB, kClerkB, {kPrefeitura}, "5"},
-    };
-    for (const Clerk& clerk : clerks) {
+    std::vector<Clerk> saves;
+    if (ids.everyone)
+        saves = {{"B, of the group", ids.b, {ids.prefeitura}, "2"},
+                 {"A, the owner", ids.a, {ids.prefeitura}, "3"},
+                 {"C, through the access list", ids.c, {kOutro}, "4"},
+                 {"B again", ids.b, {ids.prefeitura}, "5"}};
+    else
+        saves = {{"A, the owner", ids.a, {ids.prefeitura}, "3"}};
+    // A file with two names is written in place, whoever saves it.
+    saves.push_back({"A, through the second name", ids.a, {ids.prefeitura}, "6", true});
+    for (const Clerk& clerk : saves) {
         SCOPED_TRACE(clerk.name);
-        EXPECT_EQ(asClerk(clerk.uid, clerk.gid, clerk.groups, save(clerk.value)), QString());
+        if (clerk.throughSecondName) {
+            ASSERT_EQ(::link(local.constData(), QFile::encodeName(secondName).constData()), 0);
+        }
+        EXPECT_EQ(asClerk(clerk.uid, clerk.uid, clerk.groups,
+                          save(clerk.throughSecondName ? secondName : ini, clerk.value)),
+                  QString());
         EXPECT_EQ(readAll(ini), QByteArray("[TCE]\r\nVersao=") + clerk.value + "\r\n");
         const struct stat info = statOf(ini);
-        EXPECT_EQ(info.st_uid, kClerkA);
-        EXPECT_EQ(info.st_gid, kPrefeitura);
+        EXPECT_EQ(info.st_uid, ids.a);
+        EXPECT_EQ(info.st_gid, ids.prefeitura);
         EXPECT_EQ(info.st_mode & 07777, 0664u);
         EXPECT_EQ(attribute(ini, kAccessList), listBefore);
         EXPECT_EQ(attribute(ini, "user.prefeitura"), QByteArray("compartilhado"));
+        EXPECT_FALSE(attribute(ini, port::kPreviousContentAttribute));
         EXPECT_EQ(QDir(folder).entryList(QDir::Files), QStringList({"TCEMTPARAM.INI"}));
+        EXPECT_EQ(QDir(QFileInfo(secondName).path()).entryList(QDir::Files),
+                  clerk.throughSecondName ? QStringList({"TCEMTPARAM.INI"}) : QStringList());
+        if (clerk.throughSecondName) {
+            EXPECT_EQ(info.st_ino, statOf(secondName).st_ino);
+            ASSERT_EQ(::unlink(QFile::encodeName(secondName).constData()), 0);
+        }
     }
 }
 
@@ -209,6 +270,7 @@ TEST_F(SharedFileWriteTest, ASharedFileSavedByAMemberOfItsGroupKeepsWhatItHadAnd
 // it as every output file is replaced: a new file renamed over it.
 TEST_F(SharedFileWriteTest, AFileTheSaverMayGiveAllItHasIsReplacedWithANewFile)
 {
+    const Clerks& ids = m_clerks;
     const QString folder = sharedFolder(QStringLiteral("prefeitura"));
     const QString target = folder + QStringLiteral("/LEI.XML");
     const QByteArray local = QFile::encodeName(target);
@@ -218,27 +280,28 @@ TEST_F(SharedFileWriteTest, AFileTheSaverMayGiveAllItHasIsReplacedWithANewFile)
         uid_t saver;
         mode_t mode;
     };
-    const Case cases[] = {
-        {"the owner, of the file's group", kClerkA, kClerkA, 0660},
-        {"the owner, a set-group file", kClerkA, kClerkA, 02664},
-        {"the superuser, another's file", kClerkA, 0, 0640},
+    std::vector<Case> cases = {
+        {"the owner, of the file's group", ids.a, ids.a, 0660},
+        {"the owner, a set-group file", ids.a, ids.a, 02664},
     };
+    if (ids.everyone)
+        cases.push_back({"the superuser, another's file", ids.a, 0, 0640});
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         port::writeFileAtomic(target, "velho");
-        ASSERT_EQ(::chown(local.constData(), c.owner, kPrefeitura), 0);
+        ASSERT_EQ(::chown(local.constData(), c.owner, ids.prefeitura), 0);
         ASSERT_EQ(::chmod(local.constData(), c.mode), 0);
         const ino_t before = statOf(target).st_ino;
         const auto write = [&target] { port::writeFileAtomic(target, "novo"); };
-        if (c.saver == 0)
+        if (c.saver == ::geteuid())
             write();
         else
-            EXPECT_EQ(asClerk(c.saver, c.saver, {kPrefeitura}, write), QString());
+            EXPECT_EQ(asClerk(c.saver, c.saver, {ids.prefeitura}, write), QString());
         EXPECT_EQ(readAll(target), QByteArray("novo"));
         const struct stat after = statOf(target);
         EXPECT_NE(after.st_ino, before);
         EXPECT_EQ(after.st_uid, c.owner);
-        EXPECT_EQ(after.st_gid, kPrefeitura);
+        EXPECT_EQ(after.st_gid, ids.prefeitura);
         EXPECT_EQ(after.st_mode & 07777, c.mode);
         EXPECT_EQ(QDir(folder).entryList(QDir::Files), QStringList({"LEI.XML"}));
     }
@@ -272,63 +335,238 @@ TEST_F(SharedFileWriteTest, AFileWithTwoNamesHoldsTheNewBytesUnderBoth)
     }
 }
 
-// A write in place stopped midway (the process killed, the machine off) leaves the file cut and
-// the copy of its old bytes beside it: the file is read from the copy until a write makes it
-// whole, and no reader ever takes the cut bytes for the file's.
+// The mark a write in place puts on its file, naming the copy `copy`: "<inode> <path>".
+QByteArray markNaming(const QString& copy)
+{
+    return QByteArray::number(qulonglong(statOf(copy).st_ino)) + ' ' + QFile::encodeName(copy);
+}
+
+// A write in place stopped midway (the process killed, the machine off) leaves the file cut,
+// the copy of its old bytes beside it and the file's mark naming the copy: the file is read from
+// the copy through each of its names until a write makes it whole, and no reader ever takes the
+// cut bytes for the file's. A mark of the copy's path alone, as earlier versions made it, holds
+// as well.
 TEST_F(SharedFileWriteTest, AFileCutByAStoppedWriteInPlaceIsReadFromItsCopyUntilAWriteMakesItWhole)
 {
-    const QString ini = m_dir->filePath(QStringLiteral("TCEMTPARAM.INI"));
-    const QString other = m_dir->filePath(QStringLiteral("OUTRO.INI"));
-    const QString copy = port::previousContentFileName(ini);
-    EXPECT_EQ(copy, ini + QStringLiteral(".anterior.tmp"));
-    port::writeFileAtomic(ini, "[TCE]\r\nVersao=1\r\nPasta=/dados\r\n");
-    ASSERT_EQ(::link(QFile::encodeName(ini).constData(), QFile::encodeName(other).constData()), 0);
-    const auto versao = [&ini] {
-        return port::IniFile(ini).readString(QStringLiteral("TCE"), QStringLiteral("Pasta"),
-                                             QStringLiteral("?"));
+    struct Form {
+        const char* name;
+        std::function<QByteArray(const QString&)> mark;
     };
+    const Form forms[] = {
+        {"inode and path", markNaming},
+        {"path alone", [](const QString& copy) { return QFile::encodeName(copy); }},
+    };
+    int folders = 0;
+    for (const Form& form : forms) {
+        SCOPED_TRACE(form.name);
+        const QString folder = m_dir->filePath(QString::number(++folders));
+        ASSERT_TRUE(QDir().mkpath(folder));
+        const QString ini = folder + QStringLiteral("/TCEMTPARAM.INI");
+        const QString other = folder + QStringLiteral("/OUTRO.INI");
+        const QString copy = port::previousContentFileName(ini);
+        EXPECT_EQ(copy, ini + QStringLiteral(".anterior.tmp"));
+        port::writeFileAtomic(ini, "[TCE]\r\nVersao=1\r\nPasta=/dados\r\n");
+        ASSERT_EQ(::link(QFile::encodeName(ini).constData(), QFile::encodeName(other).constData()), 0);
+        const auto pasta = [](const QString& name) {
+            return port::IniFile(name).readString(QStringLiteral("TCE"), QStringLiteral("Pasta"),
+                                                  QStringLiteral("?"));
+        };
 
-    // A writer at work: it holds the file and has its copy beside it while the bytes are cut.
-    {
-        testsupport::ProcessoFilho writer([&] {
-            // The descriptor and its lock stay until the child ends.
-            const int fd = ::open(QFile::encodeName(ini).constData(), O_RDWR);
-            if (fd < 0 || port::lockOpenFile(fd, port::FileLockKind::Exclusive) != port::FileLockResult::Held)
-                return QStringLiteral("<sem a trava>");
-            port::writeFileAtomic(copy, readAll(ini));
-            const QByteArray mark = QFile::encodeName(copy);
-            if (::fsetxattr(fd, port::kPreviousContentAttribute, mark.constData(), mark.size(), 0) != 0)
-                return QStringLiteral("<sem atributos: %1>")
-                    .arg(QString::fromLocal8Bit(std::strerror(errno)));
-            const QByteArray cut = "[TCE]\r\nVersao=2\r\nPas";
-            if (::pwrite(fd, cut.constData(), cut.size(), 0) != cut.size() ||
-                ::ftruncate(fd, cut.size()) != 0)
-                return QStringLiteral("<não cortou>");
-            return QString();
-        });
-        const QString ready = writer.pronto();
-        if (ready.startsWith(QStringLiteral("<sem atributos")))
-            GTEST_SKIP() << "the file system of " << m_dir->path().toStdString()
-                         << " keeps no user attributes: " << ready.toStdString();
-        ASSERT_EQ(ready, QString());
-        EXPECT_EQ(versao(), "/dados");
-        // ... and then killed: nobody holds the file, the copy stays.
-        writer.matar();
+        // A writer at work: it holds the file and has its copy beside it while the bytes are cut.
+        {
+            testsupport::ProcessoFilho writer([&] {
+                // The descriptor and its lock stay until the child ends.
+                const int fd = ::open(QFile::encodeName(ini).constData(), O_RDWR);
+                if (fd < 0 || port::lockOpenFile(fd, port::FileLockKind::Exclusive) != port::FileLockResult::Held)
+                    return QStringLiteral("<sem a trava>");
+                port::writeFileAtomic(copy, readAll(ini));
+                const QByteArray mark = form.mark(copy);
+                if (::fsetxattr(fd, port::kPreviousContentAttribute, mark.constData(), mark.size(), 0) != 0)
+                    return QStringLiteral("<sem atributos: %1>")
+                        .arg(QString::fromLocal8Bit(std::strerror(errno)));
+                const QByteArray cut = "[TCE]\r\nVersao=2\r\nPas";
+                if (::pwrite(fd, cut.constData(), cut.size(), 0) != cut.size() ||
+                    ::ftruncate(fd, cut.size()) != 0)
+                    return QStringLiteral("<não cortou>");
+                return QString();
+            });
+            const QString ready = writer.pronto();
+            if (ready.startsWith(QStringLiteral("<sem atributos")))
+                GTEST_SKIP() << "the file system of " << m_dir->path().toStdString()
+                             << " keeps no user attributes: " << ready.toStdString();
+            ASSERT_EQ(ready, QString());
+            EXPECT_EQ(pasta(ini), "/dados");
+            // ... and then killed: nobody holds the file, the copy stays.
+            writer.matar();
+        }
+        EXPECT_EQ(pasta(ini), "/dados");
+        EXPECT_EQ(pasta(other), "/dados");
+        EXPECT_TRUE(QFile::exists(copy));
+
+        // The next write in place starts from the copy, and removes it and the mark once the
+        // file is whole.
+        port::IniFile(other).writeString(QStringLiteral("TCE"), QStringLiteral("Versao"), QStringLiteral("3"));
+        EXPECT_FALSE(QFile::exists(copy));
+        EXPECT_FALSE(attribute(ini, port::kPreviousContentAttribute));
+        EXPECT_EQ(readAll(ini), QByteArray("[TCE]\r\nVersao=3\r\nPasta=/dados\r\n"));
+
+        // A replacing write removes a copy left behind too.
+        ASSERT_EQ(::unlink(QFile::encodeName(other).constData()), 0);
+        port::writeFileAtomic(copy, "[TCE]\r\nPasta=/velha\r\n");
+        port::writeFileAtomic(ini, "[TCE]\r\nPasta=/nova\r\n");
+        EXPECT_FALSE(QFile::exists(copy));
+        EXPECT_EQ(pasta(ini), "/nova");
     }
-    EXPECT_EQ(versao(), "/dados");
-    EXPECT_TRUE(QFile::exists(copy));
+}
 
-    // The next write in place starts from the copy, and removes it once the file is whole.
-    port::IniFile(other).writeString(QStringLiteral("TCE"), QStringLiteral("Versao"), QStringLiteral("3"));
-    EXPECT_FALSE(QFile::exists(copy));
-    EXPECT_EQ(readAll(ini), QByteArray("[TCE]\r\nVersao=3\r\nPasta=/dados\r\n"));
+// A copy of older bytes beside a name that the file does not name (a write stopped before it
+// named it, a copy a clerk made, or one that belongs to another file) is none of the file's:
+// it is never read, and the next write through that name removes it.
+TEST_F(SharedFileWriteTest, ACopyOfOlderBytesThatTheFileDoesNotNameIsNeverRead)
+{
+    const QString ini = m_dir->filePath(QStringLiteral("T.INI"));
+    const QString copy = port::previousContentFileName(ini);
+    const auto value = [](const QString& name, const char* key) {
+        return port::IniFile(name).readString(QStringLiteral("T"), QString::fromLatin1(key), QStringLiteral("?"));
+    };
+    struct Case {
+        const char* name;
+        std::function<QByteArray()> mark; // none: no mark
+    };
+    const Case cases[] = {
+        {"without a mark", {}},
+        // The mark of a copy of another inode, at the same path.
+        {"a mark naming another copy", [&copy] { return "1 " + QFile::encodeName(copy); }},
+        {"a mark naming the file itself", [&ini] { return markNaming(ini); }},
+        {"a mark this writer does not make", [] { return QByteArray("anterior"); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        port::writeFileAtomic(ini, "[T]\r\nA=2\r\n");
+        port::writeFileAtomic(copy, "[T]\r\nA=1\r\n");
+        if (c.mark) {
+            const QByteArray mark = c.mark();
+            if (::setxattr(QFile::encodeName(ini).constData(), port::kPreviousContentAttribute, mark.constData(),
+                           mark.size(), 0) != 0)
+                GTEST_SKIP() << "the file system of " << m_dir->path().toStdString()
+                             << " keeps no user attributes: " << std::strerror(errno);
+        }
+        EXPECT_EQ(value(ini, "A"), "2");
+        port::IniFile(ini).writeString(QStringLiteral("T"), QStringLiteral("B"), QStringLiteral("5"));
+        EXPECT_EQ(readAll(ini), QByteArray("[T]\r\nA=2\r\nB=5\r\n"));
+        EXPECT_FALSE(QFile::exists(copy));
+    }
+}
 
-    // A replacing write removes a copy left behind too.
-    ASSERT_EQ(::unlink(QFile::encodeName(other).constData()), 0);
-    port::writeFileAtomic(copy, "[TCE]\r\nPasta=/velha\r\n");
-    port::writeFileAtomic(ini, "[TCE]\r\nPasta=/nova\r\n");
-    EXPECT_FALSE(QFile::exists(copy));
-    EXPECT_EQ(versao(), "/nova");
+// T.INI with a second name in another folder, a copy of older bytes beside each name and no
+// mark (a stick pulled out while a write in place had made its copy and not yet named it):
+// reads and saves through either name keep the newest values, and each save removes the copy
+// beside the name it went through.
+TEST_F(SharedFileWriteTest, CopiesBesideBothNamesThatTheFileDoesNotNameLoseNoValue)
+{
+    ASSERT_TRUE(QDir(m_dir->path()).mkpath(QStringLiteral("um")));
+    ASSERT_TRUE(QDir(m_dir->path()).mkpath(QStringLiteral("dois")));
+    const QString first = m_dir->filePath(QStringLiteral("um/T.INI"));
+    const QString second = m_dir->filePath(QStringLiteral("dois/T.INI"));
+    const auto ini = [](const QString& name) { return port::IniFile(name); };
+    const auto value = [&ini](const QString& name, const char* key) {
+        return ini(name).readString(QStringLiteral("T"), QString::fromLatin1(key), QStringLiteral("?"));
+    };
+    const auto save = [&ini](const QString& name, const char* key, const char* value) {
+        ini(name).writeString(QStringLiteral("T"), QString::fromLatin1(key), QString::fromLatin1(value));
+    };
+    port::writeFileAtomic(first, "[T]\r\nA=0\r\n");
+    ASSERT_EQ(::link(QFile::encodeName(first).constData(), QFile::encodeName(second).constData()), 0);
+    save(first, "A", "1");
+    port::writeFileAtomic(port::previousContentFileName(first), "[T]\r\nA=0\r\n");
+    port::writeFileAtomic(port::previousContentFileName(second), "[T]\r\nA=-1\r\n");
+    for (const QString& name : {first, second})
+        EXPECT_EQ(value(name, "A"), "1");
+
+    save(second, "A", "2");
+    EXPECT_FALSE(QFile::exists(port::previousContentFileName(second)));
+    for (const QString& name : {first, second})
+        EXPECT_EQ(value(name, "A"), "2");
+
+    save(first, "B", "5");
+    EXPECT_FALSE(QFile::exists(port::previousContentFileName(first)));
+    for (const QString& name : {first, second}) {
+        SCOPED_TRACE(name.toStdString());
+        EXPECT_EQ(readAll(name), QByteArray("[T]\r\nA=2\r\nB=5\r\n"));
+        EXPECT_EQ(statOf(name).st_nlink, 2u);
+        EXPECT_EQ(QFileInfo(name).dir().entryList(QDir::Files), QStringList({"T.INI"}));
+    }
+    EXPECT_FALSE(attribute(first, port::kPreviousContentAttribute));
+}
+
+// On a file system that keeps no marks (FAT and exFAT keep no extended attributes), the copy
+// beside the name stands for the mark: a file cut by a stopped write is read from its copy, and
+// the next write makes it whole and removes the copy; a file with a second name (which those file
+// systems keep none of, the one here does) is written in place without a mark.
+TEST_F(SharedFileWriteTest, OnAFileSystemWithoutMarksTheCopyBesideTheNameIsTheFiles)
+{
+    const QString folder = m_dir->filePath(QStringLiteral("pendrive"));
+    ASSERT_TRUE(QDir().mkpath(folder));
+    testsupport::ProcessoFilho stick([&] {
+        if (const QString error = testsupport::montarDiscoSemAtributos(folder); !error.isEmpty())
+            return QStringLiteral("<sem disco: %1>").arg(error);
+        const QString ini = folder + QStringLiteral("/T.INI");
+        const QString other = folder + QStringLiteral("/OUTRO.INI");
+        const QString copy = port::previousContentFileName(ini);
+        if (::setxattr(QFile::encodeName(folder).constData(), "user.prova", "1", 1, 0) == 0 || errno != ENOTSUP)
+            return QStringLiteral("<o disco guarda atributos>");
+        const auto value = [](const QString& name) {
+            return port::IniFile(name).readString(QStringLiteral("T"), QStringLiteral("A"), QStringLiteral("?"));
+        };
+        QStringList seen;
+        // A file cut by a stopped write in place, and the whole copy it made.
+        port::writeFileAtomic(ini, "[T]\r\nA=");
+        port::writeFileAtomic(copy, "[T]\r\nA=1\r\n");
+        seen << value(ini);
+        port::IniFile(ini).writeString(QStringLiteral("T"), QStringLiteral("B"), QStringLiteral("5"));
+        seen << QString::fromLatin1(readAll(ini)) << (QFile::exists(copy) ? "copy" : "no copy");
+        if (::link(QFile::encodeName(ini).constData(), QFile::encodeName(other).constData()) != 0)
+            return QStringLiteral("<sem link>");
+        port::IniFile(other).writeString(QStringLiteral("T"), QStringLiteral("A"), QStringLiteral("2"));
+        seen << value(ini) << (QFile::exists(port::previousContentFileName(other)) ? "copy" : "no copy")
+             << QString::number(QDir(folder).entryList(QDir::Files).size());
+        return seen.join(u'|');
+    });
+    const QString seen = stick.pronto();
+    EXPECT_EQ(seen, QStringLiteral("1|[T]\r\nA=1\r\nB=5\r\n|no copy|2|no copy|2"));
+}
+
+// The tests above as a clerk runs them, a user who is not the superuser and has a group of its
+// own besides its primary one (the group firebird, which scripts/test gives). The superuser's
+// run (CI's) runs them again in a process of this program as the user "nobody" with that group;
+// any other run is such a user's already.
+TEST(SharedFileWriteAsAClerkTest, TheSharedFileTestsPassForAUserWhoIsNotTheSuperuser)
+{
+    if (::geteuid() != 0)
+        return;
+    const passwd* nobody = ::getpwnam("nobody");
+    const group* firebird = ::getgrnam("firebird");
+    const uid_t user = nobody ? nobody->pw_uid : 65534;
+    const gid_t primary = nobody ? nobody->pw_gid : 65534;
+    const gid_t own = firebird ? firebird->gr_gid : kPrefeitura;
+    QProcess run;
+    run.setProcessChannelMode(QProcess::MergedChannels);
+    // The program is started through its link in /proc, which the user reaches wherever the
+    // superuser's build is.
+    run.setChildProcessModifier([user, primary, own] {
+        if (::setgroups(1, &own) != 0 || ::setgid(primary) != 0 || ::setuid(user) != 0)
+            ::_exit(126);
+    });
+    run.start(QStringLiteral("/proc/self/exe"), {QStringLiteral("--gtest_filter=SharedFileWriteTest.*")});
+    constexpr int kBoundMs = 5 * 60 * 1000;
+    if (!run.waitForFinished(kBoundMs))
+        run.kill();
+    run.waitForFinished();
+    const QString output = QString::fromLocal8Bit(run.readAll());
+    EXPECT_EQ(run.exitStatus(), QProcess::NormalExit) << output.toStdString();
+    EXPECT_EQ(run.exitCode(), 0) << output.toStdString();
+    EXPECT_TRUE(output.contains(QStringLiteral("[  PASSED  ]"))) << output.toStdString();
+    EXPECT_FALSE(output.contains(QStringLiteral("SKIPPED"))) << output.toStdString();
 }
 
 } // namespace

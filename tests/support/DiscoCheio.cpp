@@ -31,9 +31,9 @@ bool gravar(const char* caminho, const QByteArray& texto)
     return ok;
 }
 
-} // namespace
-
-QString montarDiscoPequeno(const QString& pasta, long tamanho)
+// Mounts a file system of `tipo` over `pasta` in a private mount namespace (see
+// montarDiscoPequeno).
+QString montar(const QString& pasta, const char* tipo, const QByteArray& opcoes)
 {
     if (::geteuid() == 0) {
         if (::unshare(CLONE_NEWNS) != 0)
@@ -51,10 +51,22 @@ QString montarDiscoPequeno(const QString& pasta, long tamanho)
     // Nothing mounted here reaches the other processes.
     if (::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0)
         return falha("mount --make-rprivate /");
-    const QByteArray opcoes = "size=" + QByteArray::number(qlonglong(tamanho));
-    if (::mount("tmpfs", QFile::encodeName(pasta).constData(), "tmpfs", 0, opcoes.constData()) != 0)
-        return falha("mount tmpfs");
+    if (::mount(tipo, QFile::encodeName(pasta).constData(), tipo, 0, opcoes.isEmpty() ? nullptr : opcoes.constData()) !=
+        0)
+        return falha("mount");
     return {};
+}
+
+} // namespace
+
+QString montarDiscoPequeno(const QString& pasta, long tamanho)
+{
+    return montar(pasta, "tmpfs", "size=" + QByteArray::number(qlonglong(tamanho)));
+}
+
+QString montarDiscoSemAtributos(const QString& pasta)
+{
+    return montar(pasta, "ramfs", {});
 }
 
 QString encherDisco(const QString& pasta, long livres)

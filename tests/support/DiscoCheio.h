@@ -10,6 +10,10 @@ namespace testsupport {
 // an empty text, or why it could not (a machine that allows neither).
 QString montarDiscoPequeno(const QString& pasta, long tamanho);
 
+// As montarDiscoPequeno, a file system in memory that keeps no extended attributes, as FAT and
+// exFAT keep none (ramfs); it keeps second names (hard links), as they do not.
+QString montarDiscoSemAtributos(const QString& pasta);
+
 // Fills the file system of `pasta` with the file `pasta/enchimento` until about `livres` bytes
 // are free. Returns an empty text, or why it could not.
 QString encherDisco(const QString& pasta, long livres);

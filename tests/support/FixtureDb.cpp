@@ -101,6 +101,9 @@ void publish(const QString& temporary, const QString& target)
     }
 }
 
+// How long make_db may take to build the base.
+constexpr int kBuildWaitMs = 5 * 60 * 1000;
+
 // Builds `target` from the base scripts alone, with make_db: a process of its own creates the
 // database, never the test's. A creation registers its process with every Firebird engine of
 // the computer until the process ends normally; a test process killed after one (a ctest
@@ -114,8 +117,7 @@ void buildBase(const QString& target)
     maker.start(QStringLiteral(ZUNDREL_MAKE_DB),
                 {QStringLiteral("--fixtures"), QDir(FixtureDb::sourceDir()).filePath(QStringLiteral("tests/fixtures")),
                  temporary});
-    constexpr int kWaitMs = 5 * 60 * 1000;
-    const bool ended = maker.waitForFinished(kWaitMs);
+    const bool ended = maker.waitForFinished(kBuildWaitMs);
     if (!ended) {
         maker.kill();
         maker.waitForFinished();
@@ -153,6 +155,27 @@ void buildTemplate(const QString& from, const std::vector<Script>& scripts, cons
     publish(temporary, target);
 }
 
+// Takes the turn to build the template `target`, waiting while another test process builds it:
+// at most the time a build of the base may take and one more, then the test fails naming the
+// process that holds the turn (one stuck in the engine, say) instead of waiting for ever.
+void takeBuildTurn(QLockFile& lock, const QString& target)
+{
+    constexpr int kWaitMs = 2 * kBuildWaitMs;
+    if (lock.tryLock(kWaitMs))
+        return;
+    qint64 pid = 0;
+    QString host;
+    QString program;
+    lock.getLockInfo(&pid, &host, &program);
+    throw std::runtime_error(QStringLiteral("Cannot lock fixture template %1: process %2 (%3) has held it for over "
+                                            "%4 minutes")
+                                 .arg(target)
+                                 .arg(pid)
+                                 .arg(program)
+                                 .arg(kWaitMs / 60000)
+                                 .toStdString());
+}
+
 // The template for the base scripts followed by `extras`, built if needed. Parallel test
 // processes wait for one another on a lock per template instead of each building the same
 // file; a build starts from the longest prefix of the script list already in the cache.
@@ -174,8 +197,7 @@ QString templateFor(const QString& cacheDir, const std::vector<Script>& base,
 
     QLockFile lock(target + QStringLiteral(".lock"));
     lock.setStaleLockTime(0); // a crashed builder's lock is taken over once its process is gone
-    if (!lock.lock())
-        throw std::runtime_error(("Cannot lock fixture template " + target).toStdString());
+    takeBuildTurn(lock, target);
     if (QFileInfo::exists(target))
         return target;
 
@@ -191,8 +213,7 @@ QString templateFor(const QString& cacheDir, const std::vector<Script>& base,
     if (start < 0) {
         QLockFile baseLock(paths[0] + QStringLiteral(".lock"));
         baseLock.setStaleLockTime(0);
-        if (!baseLock.lock())
-            throw std::runtime_error(("Cannot lock fixture template " + paths[0]).toStdString());
+        takeBuildTurn(baseLock, paths[0]);
         if (!QFileInfo::exists(paths[0]))
             buildBase(paths[0]);
         start = 0;

@@ -1,9 +1,13 @@
 #include "support/ProcessoFilho.h"
 
+#include <algorithm>
+#include <cerrno>
+#include <chrono>
 #include <csignal>
 #include <cstdint>
 #include <exception>
 
+#include <poll.h>
 #include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -36,16 +40,30 @@ void relatar(int canal, const QString& texto)
     (void)!::write(canal, bytes.constData(), std::size_t(bytes.size()));
 }
 
-bool lerTudo(int canal, char* destino, std::size_t tamanho)
+// A child that does not report within this long is stuck: the test fails instead of waiting on
+// it for ever.
+constexpr auto kPrazo = std::chrono::minutes(2);
+
+enum class Leitura { Lida, Fim, Prazo };
+
+Leitura lerTudo(int canal, char* destino, std::size_t tamanho, std::chrono::steady_clock::time_point prazo)
 {
     while (tamanho > 0) {
+        const auto resta =
+            std::chrono::duration_cast<std::chrono::milliseconds>(prazo - std::chrono::steady_clock::now());
+        pollfd espera{canal, POLLIN, 0};
+        const int pronto = ::poll(&espera, 1, int(std::max<long long>(resta.count(), 0)));
+        if (pronto < 0 && errno == EINTR)
+            continue;
+        if (pronto == 0)
+            return Leitura::Prazo;
         const ssize_t n = ::read(canal, destino, tamanho);
         if (n <= 0)
-            return false;
+            return Leitura::Fim;
         destino += n;
         tamanho -= std::size_t(n);
     }
-    return true;
+    return Leitura::Lida;
 }
 
 } // namespace
@@ -76,13 +94,27 @@ ProcessoFilho::~ProcessoFilho()
 
 QString ProcessoFilho::lerRelato()
 {
-    std::uint32_t tamanho = 0;
-    if (m_canal < 0 || !lerTudo(m_canal, reinterpret_cast<char*>(&tamanho), sizeof tamanho))
+    if (m_canal < 0)
         return QStringLiteral("<o processo filho terminou sem relato>");
-    QByteArray bytes(qsizetype(tamanho), Qt::Uninitialized);
-    if (!lerTudo(m_canal, bytes.data(), tamanho))
-        return QStringLiteral("<relato incompleto>");
-    return QString::fromUtf8(bytes);
+    const auto prazo = std::chrono::steady_clock::now() + kPrazo;
+    std::uint32_t tamanho = 0;
+    Leitura lida = lerTudo(m_canal, reinterpret_cast<char*>(&tamanho), sizeof tamanho, prazo);
+    QByteArray bytes;
+    if (lida == Leitura::Lida) {
+        bytes.resize(qsizetype(tamanho));
+        lida = lerTudo(m_canal, bytes.data(), tamanho, prazo);
+    }
+    switch (lida) {
+    case Leitura::Lida:
+        return QString::fromUtf8(bytes);
+    case Leitura::Fim:
+        return QStringLiteral("<o processo filho terminou sem relato>");
+    case Leitura::Prazo:
+        break;
+    }
+    matar();
+    return QStringLiteral("<o processo filho não relatou em %1 minutos e foi encerrado>")
+        .arg(std::chrono::duration_cast<std::chrono::minutes>(kPrazo).count());
 }
 
 QString ProcessoFilho::pronto()

@@ -12,7 +12,8 @@ namespace testsupport {
 // file, a lock), until the parent lets it run `terminar` or kills it with SIGKILL. Each function
 // reports a text: what it returned, or the reason of the port::IoError it threw. The child
 // touches no database: fork() is only safe before the embedded engine is used. A child still
-// waiting when the object goes is killed.
+// waiting when the object goes is killed, and so is one that does not report within two
+// minutes (its report then says so).
 class ProcessoFilho {
 public:
     explicit ProcessoFilho(std::function<QString()> preparar, std::function<QString()> terminar = {});
