@@ -274,9 +274,9 @@ namespace {
 
 // The engine's English texts that follow the database layer's lines in Portuguese.
 constexpr QLatin1StringView kTextosDoMotor[] = {
-    db::engine::kServerStoppedAnswering, db::engine::kUnableToComplete,      db::engine::kNetReadError,
-    db::engine::kNetWriteError,          db::engine::kConnectionLost,        db::engine::kConnectionShutdown,
-    db::engine::kInvalidDatabaseHandle,  db::engine::kWrongOds,              db::engine::kIoError};
+    db::engine::kServerStoppedAnswering, db::engine::kUnableToComplete, db::engine::kNetReadError,
+    db::engine::kNetWriteError,          db::engine::kConnectionLost,   db::engine::kConnectionShutdown,
+    db::engine::kInvalidDatabaseHandle,  db::engine::kWrongOds,         db::engine::kIoError};
 
 } // namespace
 
@@ -342,13 +342,16 @@ QString causaFalhaConexao(const QString& mensagemDoMotor, const QString& banco, 
         const QString linhas = linhasDoBanco(mensagemDoMotor);
         QString causa = QStringLiteral("Não foi possível abrir a base de dados ") + banco + kCr +
                         (linhas.isEmpty() ? mensagemDoMotor : linhas);
-        // A file of a newer Firebird opens through the server that wrote it.
-        if (mensagemDoMotor.contains(db::engine::kWrongOds, Qt::CaseInsensitive))
-            causa += kCr + (modulo ? QStringLiteral("Para abri-la pelo servidor, informe o servidor na chave \"Servidor\" do "
-                                                    "arquivo \"KORV.INI\" e a pasta das bases de dados no servidor "
-                                                    "na chave \"Caminho_Base_Dados\".")
-                                   : QStringLiteral("Para abri-la pelo servidor, informe a base de dados como "
-                                                    "servidor:caminho."));
+        // A file of a newer Firebird opens through the server that wrote it, named where the
+        // program takes the server.
+        if (mensagemDoMotor.contains(db::engine::kWrongOds, Qt::CaseInsensitive)) {
+            const QString servidor =
+                modulo ? QStringLiteral("informe o servidor na chave \"Servidor\" do arquivo "
+                                        "\"KORV.INI\" e a pasta das bases de dados no servidor "
+                                        "na chave \"Caminho_Base_Dados\".")
+                       : QStringLiteral("informe a base de dados como servidor:caminho.");
+            causa += kCr + QStringLiteral("Para abri-la pelo servidor, ") + servidor;
+        }
         return causa;
     }
     // Without a server, Firebird's embedded engine lets one program at a time use a database

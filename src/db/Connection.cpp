@@ -294,8 +294,8 @@ bool runStatement(isc_db_handle db, const QByteArray& statement, XSQLDA* out, bo
 {
     ISC_STATUS_ARRAY status;
     isc_tr_handle transaction = 0;
-    const char tpb[] = {isc_tpb_version3, write ? char(isc_tpb_write) : char(isc_tpb_read), isc_tpb_read_committed,
-                        isc_tpb_rec_version, isc_tpb_nowait};
+    const char tpb[] = {isc_tpb_version3, write ? char(isc_tpb_write) : char(isc_tpb_read),
+                        isc_tpb_read_committed, isc_tpb_rec_version, isc_tpb_nowait};
     isc_start_transaction(status, &transaction, 1, &db, short(sizeof tpb), tpb);
     if (status[0] == isc_arg_gds && status[1] != 0)
         return false;
@@ -390,10 +390,10 @@ Probe probeServer(const ConnectionParams& params, const ParameterBlock& dpb, lon
 // wait on them. A user may end its own attachments.
 void endAttachment(const ConnectionParams& params, const ParameterBlock& dpb, long long id)
 {
-    const QByteArray statement = QStringLiteral("DELETE FROM MON$ATTACHMENTS WHERE MON$ATTACHMENT_ID = %1")
-                                     .arg(id)
-                                     .toLatin1();
-    onFreshAttachment(params, dpb, [statement](isc_db_handle db) { runStatement(db, statement, nullptr, true); });
+    const QByteArray statement =
+        QStringLiteral("DELETE FROM MON$ATTACHMENTS WHERE MON$ATTACHMENT_ID = %1").arg(id).toLatin1();
+    onFreshAttachment(params, dpb,
+                      [statement](isc_db_handle db) { runStatement(db, statement, nullptr, true); });
 }
 
 } // namespace
@@ -717,7 +717,8 @@ void Connection::askServer()
             const int textLength = std::min(static_cast<unsigned char>(data[1]) + 0, length - 2);
             m_impl->serverVersion = QString::fromLatin1(data + 2, textLength);
         } else if (item == isc_info_attachment_id && length > 0 && length <= 8) {
-            m_impl->attachmentId = isc_portable_integer(reinterpret_cast<const ISC_UCHAR*>(data), short(length));
+            m_impl->attachmentId =
+                isc_portable_integer(reinterpret_cast<const ISC_UCHAR*>(data), short(length));
         }
         at += 3 + length;
     }

@@ -103,8 +103,8 @@ TEST_F(ServerNoAnswerTest, AStatementOnAFrozenServerIsGivenUpAndTheConnectionSer
             FAIL() << "a statement on a server that does not answer came back";
         } catch (const db::DbError& e) {
             EXPECT_LT(std::chrono::steady_clock::now() - start, 30s);
-            EXPECT_TRUE(e.message().startsWith(QStringLiteral("O servidor do Firebird \"") + m_relay.server() +
-                                               QStringLiteral("\" deixou de responder")))
+            EXPECT_TRUE(e.message().startsWith(QStringLiteral("O servidor do Firebird \"") +
+                                               m_relay.server() + QStringLiteral("\" deixou de responder")))
                 << e.message().toStdString();
             EXPECT_TRUE(e.message().contains(QStringLiteral("Verifique a rede"))) << e.message().toStdString();
             EXPECT_TRUE(e.message().contains(db::engine::kServerStoppedAnswering));
@@ -219,8 +219,8 @@ TEST_F(ServerNoAnswerTest, ACallOnAConnectionTheNetworkForgotIsGivenUpAndTheConn
             ADD_FAILURE() << "a call on a connection the network forgot came back";
         } catch (const db::DbError& e) {
             EXPECT_LT(std::chrono::steady_clock::now() - start, 30s);
-            EXPECT_TRUE(e.message().startsWith(QStringLiteral("O servidor do Firebird \"") + m_relay.server() +
-                                               QStringLiteral("\" deixou de responder")))
+            EXPECT_TRUE(e.message().startsWith(QStringLiteral("O servidor do Firebird \"") +
+                                               m_relay.server() + QStringLiteral("\" deixou de responder")))
                 << e.message().toStdString();
         }
         EXPECT_FALSE(connection.isOpen());
