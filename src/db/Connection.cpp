@@ -384,10 +384,11 @@ Probe probeServer(const ConnectionParams& params, const ParameterBlock& dpb, lon
     return probe;
 }
 
-// Has the server end its attachment `id`, whose client gave it up: the server would otherwise
-// keep it, with its transaction and the locks of its rows, until it learns that the connection
-// is dead (hours, on a network that drops its packets), and the next save of those rows would
-// wait on them. A user may end its own attachments.
+// Asks the server to end its attachment `id`, whose client gave it up: the server would
+// otherwise keep it, with its transaction and the locks of its rows, until it learns that the
+// connection is dead (hours, on a network that drops its packets), and the next save of those
+// rows would wait on them. The database's owner (or an administrator) may end any attachment;
+// Firebird 3 and 4 refuse it to other users, and then nothing more is done.
 void endAttachment(const ConnectionParams& params, const ParameterBlock& dpb, long long id)
 {
     const QByteArray statement =

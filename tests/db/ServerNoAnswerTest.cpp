@@ -313,5 +313,37 @@ TEST_F(ServerNoAnswerTest, AWaitOnAnotherConnectionsLockIsNotCut)
     EXPECT_EQ(row.value(0).toString(), QStringLiteral("meu"));
 }
 
+// A save waiting on another connection's lock when the server stops answering is given up as
+// any other call is, naming the server.
+TEST_F(ServerNoAnswerTest, ALockWaitOnAServerThatStopsAnsweringIsGivenUpNamingTheServer)
+{
+    db::Connection other;
+    other.open(connectionParams(m_fixture, true));
+    other.executeImmediate(QStringLiteral("INSERT INTO T_TEXT (ID, TXT) VALUES (1, 'antes')"));
+    db::Transaction holding(other);
+    db::Query hold(holding, QStringLiteral("UPDATE T_TEXT SET TXT = 'outro' WHERE ID = 1"));
+    hold.execute();
+    db::Connection connection;
+    connection.open(m_params);
+    const CutAfter guard(m_relay, 90s);
+    // The server stops answering while the statement waits on the lock, after it was found running.
+    std::thread freeze([this] {
+        std::this_thread::sleep_for(2500ms);
+        m_relay.freeze();
+    });
+    try {
+        db::Transaction transaction(connection);
+        db::Query query(transaction, QStringLiteral("UPDATE T_TEXT SET TXT = 'meu' WHERE ID = 1"));
+        query.execute();
+        ADD_FAILURE() << "a statement on a server that stopped answering came back";
+    } catch (const db::DbError& e) {
+        EXPECT_TRUE(e.message().startsWith(QStringLiteral("O servidor do Firebird \"") + m_relay.server() +
+                                           QStringLiteral("\" deixou de responder")))
+            << e.message().toStdString();
+    }
+    freeze.join();
+    holding.rollback();
+}
+
 } // namespace
 } // namespace dbtest
