@@ -268,10 +268,6 @@ bool chaveExistente(const QString& u)
     return u.contains(u"UNIQUE INDEX") || u.contains(u"PK_");
 }
 
-} // namespace
-
-namespace {
-
 // The engine's English texts that follow the database layer's lines in Portuguese.
 constexpr QLatin1StringView kTextosDoMotor[] = {
     db::engine::kServerStoppedAnswering, db::engine::kUnableToComplete, db::engine::kNetReadError,

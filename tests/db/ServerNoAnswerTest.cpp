@@ -69,17 +69,31 @@ protected:
     void TearDown() override
     {
         m_relay.letGo();
+        // A try of the server given up while the relay was frozen comes back now that it relays,
+        // and lets its attachment go: the process may end only after it.
+        const auto end = std::chrono::steady_clock::now() + 30s;
+        while (db::engineCallsOut() > 0 && std::chrono::steady_clock::now() < end)
+            std::this_thread::sleep_for(50ms);
         db::setEngineWait(m_engineWait);
         db::setAnswerWait(m_answerWait);
     }
 
-    // The count of the table every fixture holds, in a transaction of its own.
-    std::int64_t count(db::Connection& connection)
+    // The first column of the first row of `sql`, in a transaction of its own; by default the
+    // count of the table every fixture holds.
+    db::Value read(db::Connection& connection,
+                   const QString& sql = QStringLiteral("SELECT COUNT(*) FROM RDB$DATABASE"))
     {
         db::Transaction transaction(connection, db::Transaction::Mode::ReadOnly);
-        db::Query query(transaction, QStringLiteral("SELECT COUNT(*) FROM RDB$DATABASE"));
+        db::Query query(transaction, sql);
         query.execute();
-        return query.next() ? query.value(0).toInt() : -1;
+        return query.next() ? query.value(0) : db::Value();
+    }
+    std::int64_t count(db::Connection& connection) { return read(connection).toInt(); }
+    // How the message of a call given up because the server stopped answering begins.
+    QString stoppedAnswering() const
+    {
+        return QStringLiteral("O servidor do Firebird \"") + m_relay.server() +
+               QStringLiteral("\" deixou de responder");
     }
 
     testsupport::FixtureDb m_fixture{QStringList{kTestTables}};
@@ -103,9 +117,7 @@ TEST_F(ServerNoAnswerTest, AStatementOnAFrozenServerIsGivenUpAndTheConnectionSer
             FAIL() << "a statement on a server that does not answer came back";
         } catch (const db::DbError& e) {
             EXPECT_LT(std::chrono::steady_clock::now() - start, 30s);
-            EXPECT_TRUE(e.message().startsWith(QStringLiteral("O servidor do Firebird \"") +
-                                               m_relay.server() + QStringLiteral("\" deixou de responder")))
-                << e.message().toStdString();
+            EXPECT_TRUE(e.message().startsWith(stoppedAnswering())) << e.message().toStdString();
             EXPECT_TRUE(e.message().contains(QStringLiteral("Verifique a rede"))) << e.message().toStdString();
             EXPECT_TRUE(e.message().contains(db::engine::kServerStoppedAnswering));
         }
@@ -116,11 +128,7 @@ TEST_F(ServerNoAnswerTest, AStatementOnAFrozenServerIsGivenUpAndTheConnectionSer
     // The next transaction attaches again; the given-up insert was never committed.
     EXPECT_EQ(count(connection), 1);
     EXPECT_TRUE(connection.isOpen());
-    db::Transaction transaction(connection, db::Transaction::Mode::ReadOnly);
-    db::Query rows(transaction, QStringLiteral("SELECT COUNT(*) FROM T_TEXT"));
-    rows.execute();
-    ASSERT_TRUE(rows.next());
-    EXPECT_EQ(rows.value(0).toInt(), 0);
+    EXPECT_EQ(read(connection, QStringLiteral("SELECT COUNT(*) FROM T_TEXT")).toInt(), 0);
 }
 
 TEST_F(ServerNoAnswerTest, ASlowStatementOnAServerThatAnswersIsNotCut)
@@ -219,19 +227,13 @@ TEST_F(ServerNoAnswerTest, ACallOnAConnectionTheNetworkForgotIsGivenUpAndTheConn
             ADD_FAILURE() << "a call on a connection the network forgot came back";
         } catch (const db::DbError& e) {
             EXPECT_LT(std::chrono::steady_clock::now() - start, 30s);
-            EXPECT_TRUE(e.message().startsWith(QStringLiteral("O servidor do Firebird \"") +
-                                               m_relay.server() + QStringLiteral("\" deixou de responder")))
-                << e.message().toStdString();
+            EXPECT_TRUE(e.message().startsWith(stoppedAnswering())) << e.message().toStdString();
         }
         EXPECT_FALSE(connection.isOpen());
         // New connections pass: the next transaction attaches again, and nothing was written.
         EXPECT_EQ(count(connection), 1);
         EXPECT_TRUE(connection.isOpen());
-        db::Transaction transaction(connection, db::Transaction::Mode::ReadOnly);
-        db::Query rows(transaction, QStringLiteral("SELECT COUNT(*) FROM T_TEXT"));
-        rows.execute();
-        ASSERT_TRUE(rows.next());
-        EXPECT_EQ(rows.value(0).toInt(), 0);
+        EXPECT_EQ(read(connection, QStringLiteral("SELECT COUNT(*) FROM T_TEXT")).toInt(), 0);
     }
 }
 
@@ -263,11 +265,8 @@ TEST_F(ServerNoAnswerTest, TheRowsAForgottenConnectionChangedAreFreeForTheNextSa
         transaction.commit();
     }
     EXPECT_LT(std::chrono::steady_clock::now() - start, 20s);
-    db::Transaction transaction(connection, db::Transaction::Mode::ReadOnly);
-    db::Query row(transaction, QStringLiteral("SELECT TXT FROM T_TEXT WHERE ID = 1"));
-    row.execute();
-    ASSERT_TRUE(row.next());
-    EXPECT_EQ(row.value(0).toString(), QStringLiteral("salvo"));
+    EXPECT_EQ(read(connection, QStringLiteral("SELECT TXT FROM T_TEXT WHERE ID = 1")).toString(),
+              QStringLiteral("salvo"));
 }
 
 // A statement waiting on another connection's lock for longer than the waits is live work of the
@@ -306,11 +305,8 @@ TEST_F(ServerNoAnswerTest, AWaitOnAnotherConnectionsLockIsNotCut)
     EXPECT_GE(std::chrono::steady_clock::now() - start, 5s);
     EXPECT_GE(tries.load(), 2);
     EXPECT_TRUE(connection.isOpen());
-    db::Transaction transaction(other, db::Transaction::Mode::ReadOnly);
-    db::Query row(transaction, QStringLiteral("SELECT TXT FROM T_TEXT WHERE ID = 1"));
-    row.execute();
-    ASSERT_TRUE(row.next());
-    EXPECT_EQ(row.value(0).toString(), QStringLiteral("meu"));
+    EXPECT_EQ(read(other, QStringLiteral("SELECT TXT FROM T_TEXT WHERE ID = 1")).toString(),
+              QStringLiteral("meu"));
 }
 
 // A save waiting on another connection's lock when the server stops answering is given up as
@@ -337,9 +333,7 @@ TEST_F(ServerNoAnswerTest, ALockWaitOnAServerThatStopsAnsweringIsGivenUpNamingTh
         query.execute();
         ADD_FAILURE() << "a statement on a server that stopped answering came back";
     } catch (const db::DbError& e) {
-        EXPECT_TRUE(e.message().startsWith(QStringLiteral("O servidor do Firebird \"") + m_relay.server() +
-                                           QStringLiteral("\" deixou de responder")))
-            << e.message().toStdString();
+        EXPECT_TRUE(e.message().startsWith(stoppedAnswering())) << e.message().toStdString();
     }
     freeze.join();
     holding.rollback();
