@@ -9,6 +9,7 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <utility>
 #include <string>
 #include <thread>
 
@@ -487,8 +488,12 @@ std::uint64_t Connection::Impl::markCallEnd()
         return 0;
     // The watchdog cuts the attachment under the mutex: once it is free, nothing more of the
     // cut is under way.
-    std::lock_guard lock(mutex);
-    lost = true;
+    {
+        std::lock_guard lock(mutex);
+        lost = true;
+    }
+    // The watchdog may still have to ask the server to end the attachment.
+    wake.notify_all();
     return mark;
 }
 
@@ -525,8 +530,21 @@ void Connection::Impl::watch()
     std::uint64_t tried = 0; // the call the server was last tried for, and when
     std::chrono::steady_clock::time_point triedAt;
     long long idleWork = -1; // the engine's work for that call's attachment when found idle
+    long long toEnd = 0;     // the attachment of a call given up, to be ended once it is back
     while (!stopping) {
         const std::uint64_t mark = callOut.load(std::memory_order_acquire);
+        if (toEnd != 0 && (mark & 1) == 0) {
+            // The client library closes the aborted call's socket while the call may still be on
+            // its way out: a socket opened meanwhile could take the closed one's number, and the
+            // call would wait on it for ever. So the server is asked only once the call is back.
+            const ConnectionParams server = params;
+            const ParameterBlock dpb = probe;
+            const long long id = std::exchange(toEnd, 0);
+            lock.unlock();
+            endAttachment(server, dpb, id);
+            lock.lock();
+            continue;
+        }
         if (mark == 0 || (mark & 1) != 0) {
             // No call to watch: looks again after answerWait(), never later than a call's due time.
             wake.wait_for(lock, answerWait());
@@ -571,11 +589,8 @@ void Connection::Impl::watch()
         ISC_STATUS_ARRAY status;
         isc_db_handle cut = watchedHandle.load();
         fb_cancel_operation(status, &cut, fb_cancel_abort);
-        if (found.answer == Probe::Answer::Idle) {
-            lock.unlock();
-            endAttachment(server, dpb, id);
-            lock.lock();
-        }
+        if (found.answer == Probe::Answer::Idle)
+            toEnd = id;
     }
 }
 
