@@ -1,6 +1,7 @@
 #include "core/TrataErros.h"
 
 #include <QCoreApplication>
+#include <QDebug>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -267,14 +268,36 @@ bool chaveExistente(const QString& u)
     return u.contains(u"UNIQUE INDEX") || u.contains(u"PK_");
 }
 
+// The engine's English texts that follow the database layer's lines in Portuguese.
+constexpr QLatin1StringView kTextosDoMotor[] = {
+    db::engine::kServerStoppedAnswering, db::engine::kUnableToComplete, db::engine::kNetReadError,
+    db::engine::kNetWriteError,          db::engine::kConnectionLost,   db::engine::kConnectionShutdown,
+    db::engine::kInvalidDatabaseHandle,  db::engine::kWrongOds,         db::engine::kIoError};
+
 } // namespace
+
+QString linhasDoBanco(const QString& mensagem)
+{
+    const QStringList linhas = mensagem.split(u'\n');
+    for (qsizetype i = 0; i < linhas.size(); ++i) {
+        for (QLatin1StringView texto : kTextosDoMotor) {
+            if (!linhas[i].contains(texto, Qt::CaseInsensitive))
+                continue;
+            if (i == 0)
+                return {};
+            qWarning().noquote() << mensagem;
+            return linhas.first(i).join(kCr);
+        }
+    }
+    return {};
+}
 
 QString causaErroGravacao(const QString& mensagem)
 {
     const QString u = port::asciiUpper(mensagem);
     if (chaveExistente(u) || u.contains(u"VIOLATION OF PRIMARY OR UNIQUE KEY"))
         return kChaveExistente;
-    return {};
+    return linhasDoBanco(mensagem);
 }
 
 QString causaFalhaConexao(const QString& mensagemDoMotor, const QString& banco, AberturaBanco quem)
@@ -304,15 +327,29 @@ QString causaFalhaConexao(const QString& mensagemDoMotor, const QString& banco, 
                                   "Firebird (sudo systemctl restart firebird3.0), ou reinicie o computador; "
                                   "depois ") +
                    deNovo + u'.';
-        const QString servidor = banco.left(doisPontos).section(u'/', 0, 0);
+        const QString servidor = banco.left(doisPontos);
         return QStringLiteral("O servidor do Firebird \"") + servidor + QStringLiteral("\" não respondeu em ") +
                segundos + QStringLiteral(" ao abrir a base de dados ") + banco + QStringLiteral(".") + kCr +
                QStringLiteral("Verifique a conexão deste computador com o servidor (a rede, a VPN) e peça ao "
                               "responsável pelo servidor para verificar o serviço do Firebird; depois ") +
                (reconexao ? QStringLiteral("tente novamente quando o servidor responder") : deNovo) + u'.';
     }
-    if (!mensagemDoMotor.contains(db::engine::kOpenedByAnotherEngine, Qt::CaseInsensitive))
-        return QStringLiteral("Não foi possível abrir a base de dados ") + banco + kCr + mensagemDoMotor;
+    if (!mensagemDoMotor.contains(db::engine::kOpenedByAnotherEngine, Qt::CaseInsensitive)) {
+        const QString linhas = linhasDoBanco(mensagemDoMotor);
+        QString causa = QStringLiteral("Não foi possível abrir a base de dados ") + banco + kCr +
+                        (linhas.isEmpty() ? mensagemDoMotor : linhas);
+        // A file of a newer Firebird opens through the server that wrote it, named where the
+        // program takes the server.
+        if (mensagemDoMotor.contains(db::engine::kWrongOds, Qt::CaseInsensitive)) {
+            const QString servidor =
+                modulo ? QStringLiteral("informe o servidor na chave \"Servidor\" do arquivo "
+                                        "\"KORV.INI\" e a pasta das bases de dados no servidor "
+                                        "na chave \"Caminho_Base_Dados\".")
+                       : QStringLiteral("informe a base de dados como servidor:caminho.");
+            causa += kCr + QStringLiteral("Para abri-la pelo servidor, ") + servidor;
+        }
+        return causa;
+    }
     // Without a server, Firebird's embedded engine lets one program at a time use a database
     // file: a second program cannot open it while the first one has it open.
     return QStringLiteral("A base de dados ") + banco +
@@ -419,8 +456,10 @@ TraducaoErroBanco traduzirErroBanco(const QString& m, const ConsultasErro& consu
             mostrar(caixaErro({m}));
         }
     }
-    if (!mostrou)
-        t.caixas << caixaErro({QStringLiteral("Ocorreram Problemas..."), m});
+    if (!mostrou) {
+        const QString linhas = linhasDoBanco(m);
+        t.caixas << caixaErro({QStringLiteral("Ocorreram Problemas..."), linhas.isEmpty() ? m : linhas});
+    }
     return t;
 }
 

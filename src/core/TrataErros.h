@@ -54,10 +54,18 @@ struct TraducaoErroBanco {
 // which run only when their rule's names are in the message.
 TraducaoErroBanco traduzirErroBanco(const QString& mensagem, const ConsultasErro& consultas);
 
+// The lines in Portuguese that the database layer puts before the engine's English text in some
+// of its messages (a link to the server that broke or stopped answering, naming the server; a
+// database file of a newer Firebird; a file or folder the system refused), joined by the boxes'
+// line break: the clerk's box shows them alone, and the whole message goes to the program's log
+// (qWarning). Empty for a message without such lines.
+QString linhasDoBanco(const QString& mensagem);
+
 // The cause of a failed save in the translator's own words, for a database error whose cause
 // it names without asking the database: a key that already exists (its rule for a primary key
-// or unique index, or the engine's "violation of PRIMARY or UNIQUE KEY constraint"). Empty for
-// any other message.
+// or unique index, or the engine's "violation of PRIMARY or UNIQUE KEY constraint"), or the
+// database layer's lines in Portuguese (linhasDoBanco), such as a server that stopped answering
+// while the save waited on another clerk's lock. Empty for any other message.
 QString causaErroGravacao(const QString& mensagem);
 
 // Who opens the accounting database: the module's window at start-up, the module again after

@@ -4,6 +4,7 @@
 
 #include "controls/ColagemCampo.h"
 #include "core/Excecoes.h"
+#include "core/TrataErros.h"
 #include "data/DataSetError.h"
 #include "data/Packet.h"
 #include "db/DbError.h"
@@ -45,27 +46,21 @@ constexpr QLatin1StringView kTextosConexaoPerdida[] = {
     db::engine::kInvalidDatabaseHandle, db::engine::kConnectionShutdown, db::engine::kConnectionLost,
     db::engine::kNetReadError,          db::engine::kNetWriteError,      db::engine::kServerStoppedAnswering};
 
+// A broken link to the server as the database layer tells it: its lines in Portuguese name the
+// server, and the engine's "Unable to complete network request" follows them.
+bool conexaoDoBanco(const QString& msg)
+{
+    const qsizetype i = msg.indexOf(db::engine::kUnableToComplete, 0, Qt::CaseInsensitive);
+    return i > 0 && msg[i - 1] == u'\n';
+}
+
 bool conexaoPerdida(const QString& msg)
 {
     for (QLatin1StringView texto : kTextosConexaoPerdida) {
         if (msg.contains(texto, Qt::CaseInsensitive))
             return true;
     }
-    return false;
-}
-
-// The database layer's Portuguese lines that come before the engine's English, naming the
-// server and what to do (none when the message is the engine's alone).
-QStringList linhasAntesDoMotor(const QString& msg)
-{
-    QStringList linhas;
-    for (const QString& linha : msg.split(u'\n')) {
-        for (QLatin1StringView texto : kTextosConexaoPerdida)
-            if (linha.contains(texto, Qt::CaseInsensitive))
-                return linhas;
-        linhas << linha;
-    }
-    return {};
+    return conexaoDoBanco(msg);
 }
 
 TraducaoExcecao traducaoConexaoPerdida(const QString& msg)
@@ -73,7 +68,8 @@ TraducaoExcecao traducaoConexaoPerdida(const QString& msg)
     TraducaoExcecao t;
     QStringList linhas{QStringLiteral("FALHA DE CONEXÃO. TENTE NOVAMENTE!!"),
                        QStringLiteral("A conexão com a Base de Dados foi perdida.")};
-    linhas << linhasAntesDoMotor(msg);
+    if (const QString doBanco = linhasDoBanco(msg); !doBanco.isEmpty())
+        linhas << doBanco;
     t.caixa = atencao(linhas.join(kCr));
     t.reconectar = true;
     return t;
@@ -245,7 +241,7 @@ TraducaoExcecao traduzirDados(const QString& msg)
                                    "para retornar o conteúdo anterior")));
     if (msg.contains(u"is not a valid value for field"))
         return caixa(atencao(mensagemFaixa(msg)));
-    if (u.contains(u"UNABLE TO COMPLETE")) {
+    if (u.contains(u"UNABLE TO COMPLETE") && !conexaoDoBanco(msg)) {
         t.reconectar = true;
         return caixa(atencao(QStringLiteral("FALHA DE CONEXÃO. TENTE NOVAMENTE!!") + msg));
     }
@@ -271,7 +267,7 @@ TraducaoExcecao traduzirOutra(const QString& msg)
         t.caixa = estrutura({QStringLiteral("O Campo \"") + linhaApos(msg, p, 8, 19999) +
                                  QStringLiteral("\" não foi encontrado na tabela !! "),
                              kLinhaA, kLinhaB, QString(), kLinhaC3});
-    } else if (u.contains(u"UNABLE TO COMPLETE")) {
+    } else if (u.contains(u"UNABLE TO COMPLETE") && !conexaoDoBanco(msg)) {
         t.caixa = atencao(QStringLiteral("FALHA DE CONEXÃO. TENTE NOVAMENTE!!") + msg);
         t.reconectar = true;
     } else if (conexaoPerdida(msg)) {

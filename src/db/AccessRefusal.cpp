@@ -155,11 +155,11 @@ QString newerFileCause(const ISC_STATUS* status, const QString& database)
         maker = QStringLiteral("Firebird 5");
     else
         maker = QStringLiteral("uma versão do Firebird mais nova que a 3");
-    return QStringLiteral("O arquivo da base de dados \"%1\" foi gravado pelo %2 (estrutura %3.%4), mais novo que o "
-                          "Firebird 3 deste computador, que não o abre.\n"
-                          "Abra a base de dados pelo servidor do %2 que a gravou, informando-a como "
-                          "servidor:caminho, ou peça ao responsável por esse servidor uma cópia feita por um "
-                          "backup que o Firebird 3 restaure.")
+    return QStringLiteral(
+               "O arquivo da base de dados \"%1\" foi gravado pelo %2 (estrutura %3.%4), mais novo que o "
+               "Firebird 3 deste computador, que não o abre.\n"
+               "Abra a base de dados pelo servidor do %2 que a gravou, ou peça ao responsável por "
+               "esse servidor uma cópia feita por um backup que o Firebird 3 restaure.")
         .arg(fileNamed(items, database), maker)
         .arg(qlonglong(major))
         .arg(qlonglong(minor));

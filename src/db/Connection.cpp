@@ -6,8 +6,10 @@
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
+#include <functional>
 #include <memory>
 #include <mutex>
+#include <utility>
 #include <string>
 #include <thread>
 
@@ -206,10 +208,11 @@ bool isPlainIdentifier(const QString& name)
     return true;
 }
 
-// The server of a "host:path" or "host/port:path" database.
+// The server of a "host:path" or "host/port:path" database, as the settings write it: with its
+// port when they give one, so two servers on one host are told apart.
 QString serverOf(const QString& database)
 {
-    return database.section(u':', 0, 0).section(u'/', 0, 0);
+    return database.section(u':', 0, 0);
 }
 
 // The failures that tell the link to the server is gone or was never made: no answer, a refused
@@ -256,23 +259,143 @@ QString linkInterrupted(const QString& database)
         .arg(serverOf(database), database, kCheckNetwork);
 }
 
-// Whether the server of `params` takes a fresh attachment within engineWait(). One that refuses
-// it for a reason of its own (a password, a shutdown database) has answered too.
-bool serverAnswers(const ConnectionParams& params, const ParameterBlock& dpb)
+// What a probe of the server found about the attachment of a call that is out.
+struct Probe {
+    enum class Answer {
+        None,    // the server did not take a fresh attachment within engineWait()
+        Unknown, // it answered, but what it does with the attachment could not be read
+        Gone,    // it no longer has the attachment
+        Busy,    // a statement of the attachment is running (or waiting on a lock)
+        Idle,    // no statement of the attachment is running
+    };
+    Answer answer = Answer::None;
+    // The pages the attachment has read and changed so far: the engine's work for it.
+    long long work = 0;
+};
+
+// The attachment `id` as the monitoring tables show it, in one snapshot: whether the server has
+// it, how many of its statements are running (a statement waiting on a lock is running; one
+// whose cursor waits for the client's next fetch is not) and the pages it has read and changed.
+// A user sees its own attachments there.
+QByteArray probeStatement(long long id)
+{
+    return QStringLiteral(
+               "SELECT (SELECT COUNT(*) FROM MON$ATTACHMENTS WHERE MON$ATTACHMENT_ID = %1), "
+               "(SELECT COUNT(*) FROM MON$STATEMENTS WHERE MON$ATTACHMENT_ID = %1 AND MON$STATE = 1), "
+               "(SELECT MAX(I.MON$PAGE_FETCHES + I.MON$PAGE_MARKS) FROM MON$ATTACHMENTS A "
+               "JOIN MON$IO_STATS I ON I.MON$STAT_ID = A.MON$STAT_ID WHERE A.MON$ATTACHMENT_ID = %1) "
+               "FROM RDB$DATABASE")
+        .arg(id)
+        .toLatin1();
+}
+
+// Runs `statement` on the attachment `db` in a transaction of its own (one that writes when
+// `write` is set, committed then), with `out` for a row it selects; false when it failed.
+bool runStatement(isc_db_handle db, const QByteArray& statement, XSQLDA* out, bool write)
+{
+    ISC_STATUS_ARRAY status;
+    isc_tr_handle transaction = 0;
+    const char tpb[] = {isc_tpb_version3, write ? char(isc_tpb_write) : char(isc_tpb_read),
+                        isc_tpb_read_committed, isc_tpb_rec_version, isc_tpb_nowait};
+    isc_start_transaction(status, &transaction, 1, &db, short(sizeof tpb), tpb);
+    if (status[0] == isc_arg_gds && status[1] != 0)
+        return false;
+    isc_dsql_exec_immed2(status, &db, &transaction, 0, statement.constData(), kDialect, nullptr, out);
+    const bool ran = status[0] != isc_arg_gds || status[1] == 0;
+    if (ran && write)
+        isc_commit_transaction(status, &transaction);
+    if (transaction)
+        isc_rollback_transaction(status, &transaction);
+    return ran;
+}
+
+// What became of a fresh attachment to a server made for some work.
+enum class FreshAttachment {
+    NoAnswer, // the server did not answer it within engineWait()
+    Answered, // the server refused it for a reason of its own, or the work did not come back in time
+    Done,     // the work was done (or failed on its own)
+};
+
+// Makes a fresh attachment to the server of `params` on a thread of its own, does `work` on it
+// and detaches, all within engineWait().
+FreshAttachment onFreshAttachment(const ConnectionParams& params, const ParameterBlock& dpb,
+                                  std::function<void(isc_db_handle)> work)
 {
     const QByteArray name = params.database.toUtf8();
+    auto attached = std::make_shared<std::atomic<bool>>(false);
     try {
-        isc_db_handle handle = callWithinWait(
-            [name, dpb](ISC_STATUS* status, isc_db_handle* h) {
+        callWithinWait(
+            [name, dpb, work = std::move(work), attached](ISC_STATUS* status, isc_db_handle* h) {
                 isc_attach_database(status, short(name.size()), name.constData(), h, dpb.size(), dpb.data());
+                if (!*h)
+                    return;
+                *attached = true;
+                work(*h);
+                ISC_STATUS_ARRAY ignored;
+                isc_detach_database(ignored, h);
+                *h = 0;
             },
             params.database, fb::FileAction::Open);
-        ISC_STATUS_ARRAY status;
-        isc_detach_database(status, &handle);
-        return true;
     } catch (const DbError& e) {
-        return !isLinkFailure(e.gdsCode()) && !e.message().startsWith(engine::kEngineNoAnswer);
+        const bool answered =
+            *attached || (!isLinkFailure(e.gdsCode()) && !e.message().startsWith(engine::kEngineNoAnswer));
+        return answered ? FreshAttachment::Answered : FreshAttachment::NoAnswer;
     }
+    return FreshAttachment::Done;
+}
+
+// What the probe's statement read.
+struct ProbeRead {
+    bool read = false;
+    std::int64_t values[3] = {};
+    short nulls[3] = {};
+};
+
+// Tries the server of `params` with a fresh attachment and, when it takes it and `id` is known,
+// asks it about the attachment `id`.
+Probe probeServer(const ConnectionParams& params, const ParameterBlock& dpb, long long id)
+{
+    const QByteArray statement = id > 0 ? probeStatement(id) : QByteArray();
+    auto seen = std::make_shared<ProbeRead>();
+    const FreshAttachment attachment = onFreshAttachment(params, dpb, [statement, seen](isc_db_handle db) {
+        if (statement.isEmpty())
+            return;
+        XSQLDA* out = static_cast<XSQLDA*>(std::calloc(1, XSQLDA_LENGTH(3)));
+        out->version = SQLDA_VERSION1;
+        out->sqln = out->sqld = 3;
+        for (int i = 0; i < 3; ++i) {
+            out->sqlvar[i].sqltype = SQL_INT64 | 1;
+            out->sqlvar[i].sqllen = sizeof(std::int64_t);
+            out->sqlvar[i].sqldata = reinterpret_cast<char*>(&seen->values[i]);
+            out->sqlvar[i].sqlind = &seen->nulls[i];
+        }
+        seen->read = runStatement(db, statement, out, false);
+        std::free(out);
+    });
+    Probe probe;
+    if (attachment == FreshAttachment::NoAnswer)
+        probe.answer = Probe::Answer::None;
+    else if (attachment == FreshAttachment::Answered || !seen->read)
+        probe.answer = Probe::Answer::Unknown;
+    else if (seen->values[0] == 0)
+        probe.answer = Probe::Answer::Gone;
+    else
+        probe.answer = seen->values[1] > 0 ? Probe::Answer::Busy : Probe::Answer::Idle;
+    probe.work = seen->nulls[2] < 0 ? 0 : seen->values[2];
+    return probe;
+}
+
+// Asks the server to end its attachment `id`, whose client gave it up: the server would
+// otherwise keep it, with its transaction and the locks of its rows, until it learns that the
+// connection is dead (hours, on a network that drops its packets), and the next save of those
+// rows would wait on them. The database's owner (or an administrator) may end any attachment;
+// Firebird 3 and 4 refuse it to other users, and then nothing more is done.
+void endAttachment(const ConnectionParams& params, const ParameterBlock& dpb, long long id)
+{
+    const QByteArray statement =
+        QStringLiteral("DELETE FROM MON$ATTACHMENTS WHERE MON$ATTACHMENT_ID = %1").arg(id).toLatin1();
+    onFreshAttachment(params, dpb,
+                      [statement](isc_db_handle db) { runStatement(db, statement, nullptr, true); });
 }
 
 } // namespace
@@ -325,55 +448,149 @@ struct Connection::Impl {
     // The attachment to the server is gone: nothing more is sent on it.
     bool lost = false;
 
-    // The watch of the calls to a server, shared with the watchdog thread under `mutex`.
+    // The watch of the calls to a server. A call marks its start and its end in `callOut` alone
+    // and wakes no one: a fetched row costs two writes of memory, and the watchdog looks at the
+    // mark on its own clock.
+    bool watched = false; // an attachment to a server (the embedded engine is not watched)
+    // 0 while no call is out; else the call's mark: the steady clock's nanoseconds at its start,
+    // times two, plus one once the watchdog gave the call up.
+    std::atomic<std::uint64_t> callOut{0};
+    std::uint64_t lastMark = 0; // the calling thread's, so that every call's mark is its own
+    std::atomic<isc_db_handle> watchedHandle{0};
+    std::atomic<long long> attachmentId{0}; // the server's number of the attachment (0: not known)
+    // Shared with the watchdog thread under `mutex`.
     std::mutex mutex;
     std::condition_variable wake;
     std::thread watchdog;
     bool stopping = false;
-    bool callOut = false;
-    std::uint64_t callNumber = 0;
-    std::chrono::steady_clock::time_point callStarted;
-    std::chrono::steady_clock::time_point callSince; // since then the server was not tried
-    bool givenUp = false; // the watchdog gave the call that is out up
     ParameterBlock probe; // the attachment that tries the server
 
+    std::uint64_t markCallStart();
+    // Ends the call that is out: its mark when the watchdog gave it up, else 0.
+    std::uint64_t markCallEnd();
     void watch();
     void startWatchdog();
 };
 
-// The watchdog of a connection to a server: sleeps while no call is out; tries the server once
-// a call has been out for answerWait(), and again after each further answerWait() while the
-// server answers; gives the call up when it does not.
+std::uint64_t Connection::Impl::markCallStart()
+{
+    const auto now = std::chrono::steady_clock::now().time_since_epoch();
+    const auto nanoseconds = std::uint64_t(std::chrono::duration_cast<std::chrono::nanoseconds>(now).count());
+    lastMark = std::max(nanoseconds * 2, lastMark + 2);
+    callOut.store(lastMark, std::memory_order_release);
+    return lastMark;
+}
+
+std::uint64_t Connection::Impl::markCallEnd()
+{
+    const std::uint64_t mark = callOut.exchange(0, std::memory_order_acq_rel);
+    if ((mark & 1) == 0)
+        return 0;
+    // The watchdog cuts the attachment under the mutex: once it is free, nothing more of the
+    // cut is under way.
+    {
+        std::lock_guard lock(mutex);
+        lost = true;
+    }
+    // The watchdog may still have to ask the server to end the attachment.
+    wake.notify_all();
+    return mark;
+}
+
+namespace {
+
+std::chrono::steady_clock::time_point startOf(std::uint64_t mark)
+{
+    return std::chrono::steady_clock::time_point(std::chrono::nanoseconds(mark / 2));
+}
+
+} // namespace
+
+// The watchdog of a connection to a server. Once a call has been out for answerWait(), and
+// again after each further answerWait() while it is out, it tries the server with a fresh
+// attachment (probeServer) and asks it about the call's own attachment. The call is given up
+// when
+// - the server does not take the fresh attachment within engineWait() (it is frozen, or the
+//   network drops every packet to it);
+// - the server no longer has the call's attachment (it was restarted, or it ended the attachment);
+// - two tries in a row find the attachment with no statement running and the engine's work for it
+//   (the pages it read and changed) unchanged: the server waits for the client while the client
+//   waits for the server, as when a firewall or a NAT forgot the connection and drops its packets
+//   while new connections pass. This holds for every call: a transaction's start or end, a
+//   preparation, a fetch whose cursor the server holds ready, a blob's segment.
+// The call goes on while a statement of its attachment runs, however long: a long statement, or
+// one waiting on another connection's lock (both show as running). It goes on too while the
+// engine works for the attachment without a statement (a long commit or rollback reads and writes
+// pages), and when the server answers but its monitoring tables cannot be read (the attachment's
+// number is not known yet, or the question did not come back within engineWait()).
+// Embedded attachments are not watched.
 void Connection::Impl::watch()
 {
     std::unique_lock lock(mutex);
+    std::uint64_t tried = 0; // the call the server was last tried for, and when
+    std::chrono::steady_clock::time_point triedAt;
+    long long idleWork = -1; // the engine's work for that call's attachment when found idle
+    long long toEnd = 0;     // the attachment of a call given up, to be ended once it is back
     while (!stopping) {
-        if (!callOut || givenUp) {
-            wake.wait(lock);
+        const std::uint64_t mark = callOut.load(std::memory_order_acquire);
+        if (toEnd != 0 && (mark & 1) == 0) {
+            // The client library closes the aborted call's socket while the call may still be on
+            // its way out: a socket opened meanwhile could take the closed one's number, and the
+            // call would wait on it for ever. So the server is asked only once the call is back.
+            const ConnectionParams server = params;
+            const ParameterBlock dpb = probe;
+            const long long id = std::exchange(toEnd, 0);
+            lock.unlock();
+            endAttachment(server, dpb, id);
+            lock.lock();
             continue;
         }
-        const auto due = callSince + answerWait();
+        if (mark == 0 || (mark & 1) != 0) {
+            // No call to watch: looks again after answerWait(), never later than a call's due time.
+            wake.wait_for(lock, answerWait());
+            continue;
+        }
+        if (mark != tried) {
+            tried = mark;
+            triedAt = startOf(mark);
+            idleWork = -1;
+        }
+        const auto due = triedAt + answerWait();
         if (std::chrono::steady_clock::now() < due) {
             wake.wait_until(lock, due);
             continue;
         }
-        const std::uint64_t call = callNumber;
-        const ConnectionParams tried = params;
+        const ConnectionParams server = params;
         const ParameterBlock dpb = probe;
+        const long long id = attachmentId.load();
         lock.unlock();
-        const bool answers = serverAnswers(tried, dpb);
+        const Probe found = probeServer(server, dpb, id);
         lock.lock();
-        if (stopping || !callOut || callNumber != call)
-            continue;
-        if (answers) {
-            callSince = std::chrono::steady_clock::now();
-            continue;
+        triedAt = std::chrono::steady_clock::now();
+        bool dead = false;
+        switch (found.answer) {
+        case Probe::Answer::None:
+        case Probe::Answer::Gone:
+            dead = true;
+            break;
+        case Probe::Answer::Idle:
+            dead = idleWork >= 0 && found.work == idleWork;
+            idleWork = found.work;
+            break;
+        case Probe::Answer::Busy:
+        case Probe::Answer::Unknown:
+            idleWork = -1;
+            break;
         }
+        std::uint64_t out = mark;
+        if (stopping || !dead || !callOut.compare_exchange_strong(out, mark | 1))
+            continue;
         // A remote attachment's abort closes its socket: the call waiting on it comes back.
-        givenUp = true;
         ISC_STATUS_ARRAY status;
-        isc_db_handle cut = handle;
+        isc_db_handle cut = watchedHandle.load();
         fb_cancel_operation(status, &cut, fb_cancel_abort);
+        if (found.answer == Probe::Answer::Idle)
+            toEnd = id;
     }
 }
 
@@ -406,16 +623,9 @@ Connection::~Connection()
 EngineCallWatch::EngineCallWatch(Connection& connection) : m_connection(connection)
 {
     Connection::Impl& d = *connection.m_impl;
-    if (isEmbedded(d.params.database))
-        return;
-    {
-        std::lock_guard lock(d.mutex);
-        d.callOut = true;
-        d.givenUp = false;
-        ++d.callNumber;
-        d.callStarted = d.callSince = std::chrono::steady_clock::now();
-    }
-    d.wake.notify_all();
+    m_out = d.watched;
+    if (m_out)
+        d.markCallStart();
 }
 
 EngineCallWatch::~EngineCallWatch()
@@ -423,35 +633,27 @@ EngineCallWatch::~EngineCallWatch()
     end();
 }
 
-void EngineCallWatch::end()
+std::uint64_t EngineCallWatch::finish()
 {
     if (!m_out)
-        return;
+        return 0;
     m_out = false;
-    Connection::Impl& d = *m_connection.m_impl;
-    if (isEmbedded(d.params.database))
-        return;
-    std::lock_guard lock(d.mutex);
-    d.callOut = false;
-    if (d.givenUp)
-        d.lost = true;
+    return m_connection.m_impl->markCallEnd();
+}
+
+void EngineCallWatch::end()
+{
+    finish();
 }
 
 void EngineCallWatch::check(const ISC_STATUS* status, const QString& sql)
 {
     Connection::Impl& d = *m_connection.m_impl;
-    bool givenUp = false;
-    std::chrono::steady_clock::time_point since;
-    if (m_out && !isEmbedded(d.params.database)) {
-        std::lock_guard lock(d.mutex);
-        givenUp = d.givenUp;
-        since = d.callStarted;
-    }
-    end();
+    const std::uint64_t givenUp = finish();
     const QString& database = d.params.database;
     if (givenUp) {
-        const auto waited = std::chrono::duration_cast<std::chrono::seconds>(std::chrono::steady_clock::now() -
-                                                                            since + std::chrono::milliseconds(500));
+        const auto waited = std::chrono::duration_cast<std::chrono::seconds>(
+            std::chrono::steady_clock::now() - startOf(givenUp) + std::chrono::milliseconds(500));
         throw DbError(QStringLiteral("O servidor do Firebird \"%1\" deixou de responder: a operação com a base de "
                                      "dados %2 foi interrompida depois de %3 segundos sem resposta.\n%4\n%5")
                           .arg(serverOf(database), database)
@@ -461,7 +663,7 @@ void EngineCallWatch::check(const ISC_STATUS* status, const QString& sql)
     }
     if (status[0] != isc_arg_gds || status[1] == 0)
         return;
-    if (!isEmbedded(database) && hasLinkFailure(status)) {
+    if (d.watched && hasLinkFailure(status)) {
         d.lost = true;
         fb::raise(status, sql, linkInterrupted(database));
     }
@@ -492,22 +694,26 @@ void Connection::open(const ConnectionParams& params)
     }
     m_impl->lost = false;
     m_impl->serverVersion.clear();
-    if (isEmbedded(params.database))
+    m_impl->watched = !isEmbedded(params.database);
+    m_impl->watchedHandle = m_impl->handle;
+    m_impl->attachmentId = 0;
+    if (!m_impl->watched)
         return;
     m_impl->startWatchdog();
     try {
-        bindNewTypes();
+        askServer();
     } catch (...) {
         close();
         throw;
     }
 }
 
-// A server of Firebird 4 or newer has the types it added bound to those of Firebird 3, which
-// this program's client knows; an older server is asked nothing more than its version.
-void Connection::bindNewTypes()
+// The server's version and its number of the attachment (for the watchdog's questions), in one
+// request. A server of Firebird 4 or newer has the types it added bound to those of Firebird 3,
+// which this program's client knows; an older server is asked nothing more.
+void Connection::askServer()
 {
-    const char items[] = {isc_info_firebird_version, isc_info_end};
+    const char items[] = {isc_info_firebird_version, isc_info_attachment_id, isc_info_end};
     char buffer[512] = {};
     ISC_STATUS_ARRAY status;
     {
@@ -515,10 +721,22 @@ void Connection::bindNewTypes()
         isc_database_info(status, &m_impl->handle, short(sizeof items), items, short(sizeof buffer), buffer);
         call.check(status);
     }
-    // The item, its length (2 bytes), the count of texts, then each text's length (1 byte) and bytes.
-    if (buffer[0] == isc_info_firebird_version && buffer[3] > 0) {
-        const int length = static_cast<unsigned char>(buffer[4]);
-        m_impl->serverVersion = QString::fromLatin1(buffer + 5, std::min(length, int(sizeof buffer) - 5));
+    // Each item: its tag, its length (2 bytes), its bytes. The version's bytes are the count of
+    // texts, then each text's length (1 byte) and bytes.
+    for (int at = 0; at + 3 <= int(sizeof buffer) && buffer[at] != isc_info_end;) {
+        const char item = buffer[at];
+        const int length = int(isc_vax_integer(buffer + at + 1, 2));
+        const char* data = buffer + at + 3;
+        if (length < 0 || at + 3 + length > int(sizeof buffer))
+            break;
+        if (item == isc_info_firebird_version && length >= 2 && data[0] > 0) {
+            const int textLength = std::min(static_cast<unsigned char>(data[1]) + 0, length - 2);
+            m_impl->serverVersion = QString::fromLatin1(data + 2, textLength);
+        } else if (item == isc_info_attachment_id && length > 0 && length <= 8) {
+            m_impl->attachmentId =
+                isc_portable_integer(reinterpret_cast<const ISC_UCHAR*>(data), short(length));
+        }
+        at += 3 + length;
     }
     const QStringList statements = legacyBindStatements(m_impl->serverVersion);
     if (statements.isEmpty())
@@ -562,6 +780,9 @@ void Connection::create(const ConnectionParams& params)
     m_impl->params = params;
     m_impl->lost = false;
     m_impl->serverVersion.clear();
+    m_impl->watched = !isEmbedded(params.database);
+    m_impl->watchedHandle = m_impl->handle;
+    m_impl->attachmentId = 0;
 }
 
 void Connection::close()
@@ -581,6 +802,8 @@ void Connection::close()
     }
     // A failed detach (lost server) leaves nothing usable either.
     m_impl->handle = 0;
+    m_impl->watchedHandle = 0;
+    m_impl->attachmentId = 0;
     m_impl->lost = false;
 }
 

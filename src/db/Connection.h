@@ -73,7 +73,7 @@ private:
     void transactionEnded();
     // Whether the attachment to the server is gone; calls on its handles would only fail.
     bool attachmentLost() const;
-    void bindNewTypes();
+    void askServer();
 
     struct Impl;
     std::unique_ptr<Impl> m_impl;

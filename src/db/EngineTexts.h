@@ -33,6 +33,9 @@ inline constexpr QLatin1StringView kInvalidDatabaseHandle{"invalid database hand
 inline constexpr QLatin1StringView kConnectionLost{"connection lost to database"};
 inline constexpr QLatin1StringView kNetReadError{"Error reading data from the connection"};
 inline constexpr QLatin1StringView kNetWriteError{"Error writing data to the connection"};
+// A file the engine could not open, read or write: "I/O error during "open" operation for file
+// ...", then the system's reason.
+inline constexpr QLatin1StringView kIoError{"I/O error during"};
 // The embedded engine of another program holds the database file (the embedded engine is
 // for one program at a time): "I/O error during "lock" operation for file ...", then this.
 inline constexpr QLatin1StringView kOpenedByAnotherEngine{"Database already opened with engine instance"};

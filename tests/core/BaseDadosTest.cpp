@@ -13,6 +13,7 @@
 #include "core/TrataErros.h"
 #include "data/Packet.h"
 #include "db/DbError.h"
+#include "db/EngineTexts.h"
 #include "db/EngineWait.h"
 #include "db/Query.h"
 #include "db/Transaction.h"
@@ -285,8 +286,11 @@ TEST_F(Modulo, BadSettingsGiveAClearMessageAndWriteNothing)
          QStringLiteral("Não foi possível abrir a base de dados ") + m_pastaDados +
              QStringLiteral("KORV2019.FDB\rO arquivo da base de dados \"") + m_pastaDados +
              QStringLiteral("KORV2019.FDB\" foi gravado pelo Firebird 4 (estrutura 13.0), mais novo que o Firebird 3 "
-                            "deste computador, que não o abre.\nAbra a base de dados pelo servidor do Firebird 4 que "
-                            "a gravou")},
+                            "deste computador, que não o abre.\rAbra a base de dados pelo servidor do Firebird 4 que "
+                            "a gravou, ou peça ao responsável por esse servidor uma cópia feita por um backup que o "
+                            "Firebird 3 restaure.\rPara abri-la pelo servidor, informe o servidor na chave \"Servidor\" "
+                            "do arquivo \"KORV.INI\" e a pasta das bases de dados no servidor na chave "
+                            "\"Caminho_Base_Dados\".")},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nome);
@@ -305,6 +309,8 @@ TEST_F(Modulo, BadSettingsGiveAClearMessageAndWriteNothing)
             QStringLiteral("Erro ao Conectar com a Base de Dados!\rO Módulo será Finalizado!!\r\r")));
         EXPECT_TRUE(mensagens.messages()[0].text.contains(c.trecho))
             << mensagens.messages()[0].text.toStdString();
+        // The engine's English goes to the log, not to the clerk.
+        EXPECT_FALSE(mensagens.messages()[0].text.contains(db::engine::kWrongOds));
         EXPECT_EQ(QDir(m_dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), antes);
         EXPECT_EQ(arquivoIni.open(QIODevice::ReadOnly) ? arquivoIni.readAll() : QByteArray(), iniAntes);
         EXPECT_FALSE(QFile::exists(m_dir.filePath(QStringLiteral("ARQ2018"))));
@@ -334,7 +340,7 @@ TEST_F(Modulo, AnEngineThatDoesNotAnswerIsReportedInTime)
         // A server on a port where none listens: the call the engine lets go at the end fails at once.
         {"server", QStringLiteral("[KORV]\nAno=2019\nServidor=localhost/1\nSO_Servidor=LINUX\n"
                                   "Caminho_Base_Dados=/opt/korv_8/\nDiretorio_Servidor=") + m_dir.path() + u'/',
-         QStringLiteral("O servidor do Firebird \"localhost\" não respondeu em 1 segundo ao abrir a base de dados "
+         QStringLiteral("O servidor do Firebird \"localhost/1\" não respondeu em 1 segundo ao abrir a base de dados "
                         "localhost/1:/opt/korv_8/ARQ2019/KORV2019.FDB.\r"
                         "Verifique a conexão deste computador com o servidor (a rede, a VPN) e peça ao "
                         "responsável pelo servidor para verificar o serviço do Firebird; depois abra este módulo "
@@ -412,8 +418,8 @@ TEST_F(Modulo, AServerThatStopsAnsweringKeepsTheRowsAndSavesThemOnceBack)
         dm.salvar(cds, opcoes);
         ADD_FAILURE() << "saved on a server that does not answer";
     } catch (const db::DbError& e) {
-        EXPECT_TRUE(e.message().startsWith(
-            QStringLiteral("O servidor do Firebird \"127.0.0.1\" deixou de responder")))
+        EXPECT_TRUE(e.message().startsWith(QStringLiteral("O servidor do Firebird \"") + rede.server() +
+                                           QStringLiteral("\" deixou de responder")))
             << e.message().toStdString();
     }
     EXPECT_GT(cds.changeCount(), 0);

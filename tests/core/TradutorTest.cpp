@@ -333,15 +333,50 @@ TEST(AppException, ALostServerConnectionNamesTheServer)
                         "srv:/b/K.FDB).\nVerifique a rede.\nError reading data from the connection."),
          cabeca + QStringLiteral("\rA conexão com o servidor do Firebird \"srv\" foi interrompida (base de dados "
                                  "srv:/b/K.FDB).\rVerifique a rede.")},
+        // A link the engine could not use: its English lines follow the layer's, and stay out of the box.
+        {QStringLiteral("A conexão com o servidor do Firebird \"srv/3051\" foi interrompida (base de dados "
+                        "srv/3051:/b/K.FDB).\nVerifique a rede.\nUnable to complete network request to host "
+                        "\"srv\".\nError reading data from the connection."),
+         cabeca + QStringLiteral("\rA conexão com o servidor do Firebird \"srv/3051\" foi interrompida (base de "
+                                 "dados srv/3051:/b/K.FDB).\rVerifique a rede.")},
         {QStringLiteral("Error reading data from the connection."), cabeca},
     };
     for (const auto& [msg, texto] : casos) {
         SCOPED_TRACE(msg.toStdString());
-        const TraducaoExcecao t = traduzirExcecao(ClasseExcecao::Outra, msg);
-        ASSERT_TRUE(t.caixa);
-        EXPECT_EQ(t.caixa->text, texto);
-        EXPECT_TRUE(t.reconectar);
+        for (const ClasseExcecao classe : {ClasseExcecao::Outra, ClasseExcecao::Dados}) {
+            const TraducaoExcecao t = traduzirExcecao(classe, msg);
+            ASSERT_TRUE(t.caixa);
+            EXPECT_EQ(t.caixa->text, texto);
+            EXPECT_TRUE(t.reconectar);
+        }
     }
+}
+
+// A database file of a newer Firebird: the clerk reads the layer's lines in Portuguese alone, and
+// how to name the server where the program takes it: the keys of KORV.INI for the module, the
+// command line's servidor:caminho for a run without a window.
+TEST(TratarErro, ANewerFirebirdsFileSaysHowToNameTheServer)
+{
+    const QString motor = QStringLiteral(
+        "O arquivo da base de dados \"/b/K.FDB\" foi gravado pelo Firebird 4 (estrutura 13.0), mais novo que o "
+        "Firebird 3 deste computador, que não o abre.\nAbra a base de dados pelo servidor do Firebird 4 que a "
+        "gravou, ou peça ao responsável por esse servidor uma cópia feita por um backup que o Firebird 3 "
+        "restaure.\nunsupported on-disk structure for file /b/K.FDB; found 13.0, support 12.2");
+    const QString inicio = QStringLiteral(
+        "Não foi possível abrir a base de dados /b/K.FDB\rO arquivo da base de dados \"/b/K.FDB\" foi gravado pelo "
+        "Firebird 4 (estrutura 13.0), mais novo que o Firebird 3 deste computador, que não o abre.\rAbra a base de "
+        "dados pelo servidor do Firebird 4 que a gravou, ou peça ao responsável por esse servidor uma cópia feita "
+        "por um backup que o Firebird 3 restaure.\rPara abri-la pelo servidor, ");
+    const QString chaves = QStringLiteral(
+        "informe o servidor na chave \"Servidor\" do arquivo \"KORV.INI\" e a pasta das bases de dados no "
+        "servidor na chave \"Caminho_Base_Dados\".");
+    const std::pair<AberturaBanco, QString> casos[] = {
+        {AberturaBanco::Modulo, chaves},
+        {AberturaBanco::ModuloReconexao, chaves},
+        {AberturaBanco::GeracaoSemJanela, QStringLiteral("informe a base de dados como servidor:caminho.")},
+    };
+    for (const auto& [quem, fim] : casos)
+        EXPECT_EQ(causaFalhaConexao(motor, QStringLiteral("/b/K.FDB"), quem), inicio + fim);
 }
 
 // A server that does not answer an attachment: at start-up the module ends and is opened again;
@@ -364,11 +399,16 @@ TEST(TratarErro, AServerThatDoesNotAnswerSaysWhatToDo)
     for (const auto& [quem, fim] : casos)
         EXPECT_EQ(causaFalhaConexao(motor, QStringLiteral("srv:/b/K.FDB"), quem),
                   QStringLiteral("O servidor do Firebird \"srv") + inicio + fim);
+    // With the port the settings give, so that two servers on one host are told apart.
+    EXPECT_TRUE(causaFalhaConexao(motor, QStringLiteral("srv/3051:/b/K.FDB"), AberturaBanco::Modulo)
+                    .startsWith(QStringLiteral("O servidor do Firebird \"srv/3051\" não respondeu")));
     db::setEngineWait(std::chrono::milliseconds(antes));
 }
 
-// The cause a register's failed save adds to its message: only a key that already exists has one.
-TEST(TratarErro, SaveCauseOnlyForAKeyThatExists)
+// The cause a register's failed save adds to its message: a key that already exists, and the
+// database layer's own lines (a save cut while it waited on another clerk's lock because the
+// server stopped answering names the server, as every call the watch gives up).
+TEST(TratarErro, SaveCauseForAKeyThatExistsOrALostServer)
 {
     const QString existe = QStringLiteral("Violação de Chave Primária! Registro já Existe...");
     const std::pair<const char*, QString> casos[] = {
@@ -380,6 +420,12 @@ TEST(TratarErro, SaveCauseOnlyForAKeyThatExists)
         {"violation of FOREIGN KEY constraint \"FK_EMPENHO_1\" on table \"EMPENHO\"", {}},
         {"Operation violates CHECK constraint CK_TESTE_LEI_RECUSA on view or table VUVAD_LEI", {}},
         {"deadlock", {}},
+        {"O servidor do Firebird \"srv/3051\" deixou de responder: a operação com a base de dados "
+         "srv/3051:/b/K.FDB foi interrompida depois de 50 segundos sem resposta.\nVerifique a rede.\n"
+         "The Firebird server stopped answering",
+         QStringLiteral("O servidor do Firebird \"srv/3051\" deixou de responder: a operação com a base de dados "
+                        "srv/3051:/b/K.FDB foi interrompida depois de 50 segundos sem resposta.\rVerifique a rede.")},
+        {"Error reading data from the connection.", {}},
     };
     for (const auto& [mensagem, causa] : casos)
         EXPECT_EQ(causaErroGravacao(QString::fromUtf8(mensagem)), causa) << mensagem;
@@ -432,6 +478,13 @@ TEST(TratarErro, RulesEachShowTheirBox)
     t = traduzirErroBanco(QStringLiteral("something else"), c);
     EXPECT_EQ(textos(t), QStringList{QStringLiteral("Ocorreram Problemas...\rsomething else")});
     EXPECT_FALSE(t.encerrar);
+
+    // The database layer's lines in Portuguese alone: the engine's English goes to the log.
+    t = traduzirErroBanco(QStringLiteral("O servidor do Firebird \"srv\" deixou de responder.\nVerifique a rede.\n"
+                                         "The Firebird server stopped answering"),
+                          c);
+    EXPECT_EQ(textos(t), QStringList{QStringLiteral("Ocorreram Problemas...\rO servidor do Firebird \"srv\" deixou "
+                                                    "de responder.\rVerifique a rede.")});
 }
 
 TEST(TratarErro, DetailUniquenessAsksTheSettings)

@@ -537,7 +537,9 @@ TEST(ConnectionTest, AFileOfANewerFirebirdIsRefusedNamingIt)
                                      QStringLiteral(" (estrutura 13.") + QString::number(int(c.minor)) +
                                      QStringLiteral("), mais novo que o Firebird 3 deste computador")))
                 << m.toStdString();
-            EXPECT_TRUE(m.contains(QStringLiteral("servidor:caminho"))) << m.toStdString();
+            EXPECT_TRUE(m.contains(QStringLiteral("\nAbra a base de dados pelo servidor do ") +
+                                   QLatin1String(c.maker) + QStringLiteral(" que a gravou, ou peça")))
+                << m.toStdString();
             EXPECT_TRUE(m.contains(QStringLiteral("backup que o Firebird 3 restaure"))) << m.toStdString();
             EXPECT_TRUE(m.contains(db::engine::kWrongOds)) << m.toStdString();
         }

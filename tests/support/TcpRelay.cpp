@@ -86,9 +86,18 @@ void TcpRelay::cut()
     m_cut = true;
 }
 
+void TcpRelay::forget()
+{
+    // Back once the relay has let the connections go, so that nothing sent afterwards passes.
+    m_forget = true;
+    while (m_forget)
+        ::usleep(1000);
+}
+
 void TcpRelay::run()
 {
     std::vector<Pair> pairs;
+    std::vector<Pair> forgotten; // open until the relay ends, never read
     auto closePair = [](const Pair& pair) {
         ::close(pair.client);
         ::close(pair.server);
@@ -97,6 +106,13 @@ void TcpRelay::run()
         if (m_cut.exchange(false)) {
             for (const Pair& pair : pairs)
                 closePair(pair);
+            for (const Pair& pair : forgotten)
+                closePair(pair);
+            pairs.clear();
+            forgotten.clear();
+        }
+        if (m_forget.exchange(false)) {
+            forgotten.insert(forgotten.end(), pairs.begin(), pairs.end());
             pairs.clear();
         }
         if (m_frozen) {
@@ -139,6 +155,8 @@ void TcpRelay::run()
         pairs = std::move(kept);
     }
     for (const Pair& pair : pairs)
+        closePair(pair);
+    for (const Pair& pair : forgotten)
         closePair(pair);
 }
 

@@ -12,7 +12,9 @@ namespace testsupport {
 // server that stops answering without stopping any Firebird process: frozen, it reads nothing
 // from either side and takes no new connection (the system still accepts them, as it does for
 // a frozen server or a network that drops the packets); let go, it relays what waited. cut()
-// closes every connection it relays, as a server that restarts does.
+// closes every connection it relays or forgot, as a server that restarts does. forget() leaves the
+// connections it relays open but never moves their bytes again, while new connections pass: a
+// firewall or a NAT that forgot a connection and drops its packets.
 class TcpRelay {
 public:
     explicit TcpRelay(std::uint16_t targetPort);
@@ -25,6 +27,7 @@ public:
     void freeze();
     void letGo();
     void cut();
+    void forget();
 
 private:
     void run();
@@ -34,6 +37,7 @@ private:
     std::uint16_t m_port = 0;
     std::atomic<bool> m_frozen{false};
     std::atomic<bool> m_cut{false};
+    std::atomic<bool> m_forget{false};
     std::atomic<bool> m_stop{false};
     std::thread m_thread;
 };
