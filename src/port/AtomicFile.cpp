@@ -777,6 +777,10 @@ AtomicFileWriter::AtomicFileWriter(const QString& path) : m_target(path)
         } else if (::fchmod(m_fd, current.st_mode & 07777) != 0) {
             fail(errno);
         }
+    } else if (errno != ENOENT) {
+        // Not known to be new: a file with other names replaced by a new one would leave them
+        // with the old bytes.
+        fail(errno);
     }
     // Every write into a folder clears it of what killed writers left there; a folder that a
     // writer of many files holds was cleared when it was taken, and is not read again for each.

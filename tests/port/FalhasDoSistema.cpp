@@ -84,6 +84,18 @@ int fchown(int fd, uid_t dono, gid_t grupo) __THROW
     return testsupport::falhar("fchown") ? -1 : sistema(fd, dono, grupo);
 }
 
+int stat(const char* caminho, struct stat* dados) __THROW
+{
+    static const auto sistema = testsupport::real<decltype(&::stat)>("stat");
+    return testsupport::falhar("stat") ? -1 : sistema(caminho, dados);
+}
+
+int lstat(const char* caminho, struct stat* dados) __THROW
+{
+    static const auto sistema = testsupport::real<decltype(&::lstat)>("lstat");
+    return testsupport::falhar("lstat") ? -1 : sistema(caminho, dados);
+}
+
 int fsetxattr(int fd, const char* nome, const void* valor, size_t tamanho, int opcoes) __THROW
 {
     static const auto sistema = testsupport::real<decltype(&::fsetxattr)>("fsetxattr");
