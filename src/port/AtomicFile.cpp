@@ -299,7 +299,9 @@ QByteArray mountField(const QByteArray& field)
     QByteArray text;
     text.reserve(field.size());
     for (qsizetype i = 0; i < field.size(); ++i) {
-        const auto octal = [&](qsizetype at) { return at < field.size() && field[at] >= '0' && field[at] <= '7'; };
+        const auto octal = [&](qsizetype at) {
+            return at < field.size() && field[at] >= '0' && field[at] <= '7';
+        };
         if (field[i] == '\\' && octal(i + 1) && octal(i + 2) && octal(i + 3)) {
             text += char(((field[i + 1] - '0') << 6) | ((field[i + 2] - '0') << 3) | (field[i + 3] - '0'));
             i += 3;
@@ -354,8 +356,9 @@ const Mount* mountOf(const std::vector<Mount>& mounts, int dir, const char* path
     const QByteArray device = deviceText(makedev(info.stx_dev_major, info.stx_dev_minor));
     const Mount* best = nullptr;
     for (const Mount& mount : mounts) {
-        const bool holds = mount.point == "/" || (!canonical.isEmpty() && (canonical == mount.point ||
-                                                                           canonical.startsWith(mount.point + '/')));
+        const bool holds =
+            mount.point == "/" ||
+            (!canonical.isEmpty() && (canonical == mount.point || canonical.startsWith(mount.point + '/')));
         if (mount.device == device && holds && (!best || mount.point.size() > best->point.size()))
             best = &mount;
     }
@@ -383,7 +386,8 @@ QByteArray pathInFileSystem(const QString& name)
     const Mount* mount = mountOf(mounts, AT_FDCWD, real, folder);
     if (!mount || !(mount->point == "/" || folder == mount->point || folder.startsWith(mount->point + '/')))
         return {};
-    const QByteArray below = mount->point == "/" ? (folder == "/" ? QByteArray() : folder) : folder.mid(mount->point.size());
+    const QByteArray below =
+        mount->point == "/" ? (folder == "/" ? QByteArray() : folder) : folder.mid(mount->point.size());
     const QByteArray path = under(mount->root, below);
     return (path == "/" ? path : path + '/') + localPath(info.fileName());
 }
@@ -406,7 +410,8 @@ std::vector<QByteArray> placesInFileSystem(int fd, const QByteArray& path)
     for (const Mount* mount : order) {
         if (mount->root != "/" && !path.startsWith(mount->root + '/'))
             continue;
-        const QByteArray place = under(mount->point, mount->root == "/" ? path : path.mid(mount->root.size()));
+        const QByteArray place =
+            under(mount->point, mount->root == "/" ? path : path.mid(mount->root.size()));
         if (std::find(places.begin(), places.end(), place) == places.end())
             places.push_back(place);
     }
@@ -421,9 +426,9 @@ struct PreviousMark {
         Present,
     };
     State state = State::Absent;
-    QByteArray path;        // the copy's path: absolute, or from the root of its file system
-    bool fromRoot = false;  // which of the two
-    quint64 inode = 0;      // the copy's inode; 0 in a mark that names a path only
+    QByteArray path;       // the copy's path: absolute, or from the root of its file system
+    bool fromRoot = false; // which of the two
+    quint64 inode = 0;     // the copy's inode; 0 in a mark that names a path only
 };
 
 bool keepsNoAttributes(int error)
@@ -580,7 +585,8 @@ bool keepPreviousContent(const ReplacedFile& target, int fd, const struct stat& 
 // to read the copy: it is not told as done.
 IoError unfinished(const ReplacedFile& target, int error)
 {
-    return target.error(QStringLiteral("Não foi possível concluir a gravação (%1)").arg(writeFailureReason(error)));
+    return target.error(
+        QStringLiteral("Não foi possível concluir a gravação (%1)").arg(writeFailureReason(error)));
 }
 
 // Writes the first `size` bytes of the open file `source` (whole and synced) over the file of
@@ -614,8 +620,8 @@ void overwriteInPlace(const ReplacedFile& target, int source, qint64 size)
         const Descriptor kept(::open(copyName.constData(), O_RDONLY | O_CLOEXEC));
         struct stat info {};
         return kept.get() >= 0 && ::fstat(kept.get(), &info) == 0 &&
-               copyBytes(kept.get(), file.get(), info.st_size) == 0 && ::ftruncate(file.get(), info.st_size) == 0 &&
-               ::fsync(file.get()) == 0;
+               copyBytes(kept.get(), file.get(), info.st_size) == 0 &&
+               ::ftruncate(file.get(), info.st_size) == 0 && ::fsync(file.get()) == 0;
     };
     // Once the file's bytes are whole, the file stops naming its copy (synced) and the copy goes
     // (its folder synced). The error number of the first step that failed, or 0; `released`

@@ -40,8 +40,7 @@ bool falhar(const char* nome)
 }
 
 // The system's own function `nome`.
-template <typename Funcao>
-Funcao real(const char* nome)
+template <typename Funcao> Funcao real(const char* nome)
 {
     return reinterpret_cast<Funcao>(::dlsym(RTLD_NEXT, nome));
 }

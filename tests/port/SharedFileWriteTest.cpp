@@ -179,6 +179,18 @@ protected:
         return folder;
     }
 
+    // T.INI with a second name in another folder, holding `bytes`: a/T.INI and b/T.INI.
+    std::pair<QString, QString> twoNames(const QByteArray& bytes)
+    {
+        const QString a = m_dir->filePath(QStringLiteral("a/T.INI"));
+        const QString b = m_dir->filePath(QStringLiteral("b/T.INI"));
+        EXPECT_TRUE(QDir(m_dir->path()).mkpath(QStringLiteral("a")));
+        EXPECT_TRUE(QDir(m_dir->path()).mkpath(QStringLiteral("b")));
+        port::writeFileAtomic(a, bytes);
+        EXPECT_EQ(::link(QFile::encodeName(a).constData(), QFile::encodeName(b).constData()), 0);
+        return {a, b};
+    }
+
     const Clerks m_clerks = clerks();
     std::optional<QTemporaryDir> m_dir;
 };
@@ -569,7 +581,8 @@ TEST_F(SharedFileWriteTest, OnAFileSystemWithoutMarksTheCopyBesideTheNameIsTheFi
 // line, then the body (the version's digit over and over), then "FIM".
 QByteArray selfChecking(char version, int length)
 {
-    return QByteArray(1, version) + ' ' + QByteArray::number(length) + '\n' + QByteArray(length, version) + "FIM\n";
+    return QByteArray(1, version) + ' ' + QByteArray::number(length) + '\n' + QByteArray(length, version) +
+           "FIM\n";
 }
 
 // Which of `versions` the bytes are, by its index, or why none: "cortado (N bytes)".
@@ -597,6 +610,20 @@ QStringList leftBeside(const QString& folder)
     return left;
 }
 
+// The next save through b/, from what b/ reads, then one through a/: the file is whole under
+// both names, without a mark, and neither folder keeps anything else.
+void expectTheNextSavesLeaveItWhole(const QString& a, const QString& b)
+{
+    const QByteArray next = readAsTheProgram(b) + "3\n";
+    port::writeFileAtomic(b, next);
+    port::writeFileAtomic(a, next);
+    EXPECT_EQ(readAsTheProgram(a), next);
+    EXPECT_EQ(readAsTheProgram(b), next);
+    EXPECT_FALSE(attribute(a, port::kPreviousContentAttribute));
+    EXPECT_EQ(leftBeside(QFileInfo(a).path()), QStringList());
+    EXPECT_EQ(leftBeside(QFileInfo(b).path()), QStringList());
+}
+
 // T.INI with a second name in another folder (a/T.INI and b/T.INI) on a disk mounted at x/; a
 // write in place through a/ stopped at each of its steps in turn (the writer killed there), the
 // disk then mounted again at y/, as a desktop mounts a stick again elsewhere: each name at y/
@@ -604,7 +631,8 @@ QStringList leftBeside(const QString& folder)
 // starts from them and leaves the file whole under both names, with no copy or mark left. The
 // disk is a file system of its own on a loop device where the tests may make one (the
 // superuser), else a folder bound at x/ and then at y/. Old bytes longer and shorter than the new.
-TEST_F(SharedFileWriteTest, AWriteInPlaceStoppedAtAnyStepReadsWholeThroughEveryNameWhereverTheDiskIsMountedAgain)
+TEST_F(SharedFileWriteTest,
+       AWriteInPlaceStoppedAtAnyStepReadsWholeThroughEveryNameWhereverTheDiskIsMountedAgain)
 {
     struct Case {
         const char* name;
@@ -625,7 +653,9 @@ TEST_F(SharedFileWriteTest, AWriteInPlaceStoppedAtAnyStepReadsWholeThroughEveryN
         if (!QDir().mkpath(x) || !QDir().mkpath(y))
             return QStringLiteral("<sem pastas>");
         QStringList problems;
-        const auto problem = [&problems](const QString& where, const QString& what) { problems << where + ": " + what; };
+        const auto problem = [&problems](const QString& where, const QString& what) {
+            problems << where + ": " + what;
+        };
         int folder = 0;
         for (const Case& c : cases) {
             const QByteArray before = selfChecking('1', c.oldLength);
@@ -680,10 +710,11 @@ TEST_F(SharedFileWriteTest, AWriteInPlaceStoppedAtAnyStepReadsWholeThroughEveryN
                 const QByteArray next = readAsTheProgram(b) + "3\n";
                 port::writeFileAtomic(b, next);
                 if (readAsTheProgram(a) != next || readAsTheProgram(b) != next)
-                    problem(where, QStringLiteral("depois da gravação por b/: a/ lê %1 bytes, b/ %2, e não %3")
-                                       .arg(readAsTheProgram(a).size())
-                                       .arg(readAsTheProgram(b).size())
-                                       .arg(next.size()));
+                    problem(where,
+                            QStringLiteral("depois da gravação por b/: a/ lê %1 bytes, b/ %2, e não %3")
+                                .arg(readAsTheProgram(a).size())
+                                .arg(readAsTheProgram(b).size())
+                                .arg(next.size()));
                 if (attribute(a, port::kPreviousContentAttribute))
                     problem(where, QStringLiteral("a marca ficou"));
                 // Nothing stays beside b/. Beside a/, the write through b/ cannot know of what the
@@ -700,7 +731,9 @@ TEST_F(SharedFileWriteTest, AWriteInPlaceStoppedAtAnyStepReadsWholeThroughEveryN
                     problem(where, QStringLiteral("ficaram %1").arg(left.join(u' ')));
                 port::writeFileAtomic(a, next);
                 if (!leftBeside(QFileInfo(a).path()).isEmpty())
-                    problem(where, QStringLiteral("ficaram em a/ %1").arg(leftBeside(QFileInfo(a).path()).join(u' ')));
+                    problem(
+                        where,
+                        QStringLiteral("ficaram em a/ %1").arg(leftBeside(QFileInfo(a).path()).join(u' ')));
                 QDir(y + u'/' + here).removeRecursively();
                 if (const QString error = disco.desmontar(); !error.isEmpty())
                     return QStringLiteral("<%1>").arg(error);
@@ -709,10 +742,11 @@ TEST_F(SharedFileWriteTest, AWriteInPlaceStoppedAtAnyStepReadsWholeThroughEveryN
             }
             // The steps spanned the write: some stops read the old bytes, some the new.
             if (killed < 10 || readOld == 0 || readNew < 2)
-                problem(QLatin1String(c.name), QStringLiteral("%1 paradas, %2 leram os bytes velhos, %3 os novos")
-                                                   .arg(killed)
-                                                   .arg(readOld)
-                                                   .arg(readNew));
+                problem(QLatin1String(c.name),
+                        QStringLiteral("%1 paradas, %2 leram os bytes velhos, %3 os novos")
+                            .arg(killed)
+                            .arg(readOld)
+                            .arg(readNew));
         }
         return disco.tipo() + u'\n' + problems.join(u'\n');
     });
@@ -730,14 +764,9 @@ TEST_F(SharedFileWriteTest, AWriteInPlaceStoppedAtAnyStepReadsWholeThroughEveryN
 // and nothing behind.
 TEST_F(SharedFileWriteTest, AWriteWhoseMarkOrCopyCannotBeTakenOffIsNotToldAsDone)
 {
-    ASSERT_TRUE(QDir(m_dir->path()).mkpath(QStringLiteral("a")));
-    ASSERT_TRUE(QDir(m_dir->path()).mkpath(QStringLiteral("b")));
-    const QString a = m_dir->filePath(QStringLiteral("a/T.INI"));
-    const QString b = m_dir->filePath(QStringLiteral("b/T.INI"));
     const QByteArray before = selfChecking('1', 200000);
     const QByteArray after = selfChecking('2', 300000);
-    port::writeFileAtomic(a, before);
-    ASSERT_EQ(::link(QFile::encodeName(a).constData(), QFile::encodeName(b).constData()), 0);
+    const auto [a, b] = twoNames(before);
     // The steps of the write, to find the sync that follows the mark's removal.
     std::vector<std::string> steps;
     {
@@ -757,12 +786,15 @@ TEST_F(SharedFileWriteTest, AWriteWhoseMarkOrCopyCannotBeTakenOffIsNotToldAsDone
         bool readsNew;
     };
     const Case cases[] = {
-        {"the mark cannot be taken off", {.passo = 1, .erro = EIO, .daiEmDiante = true, .chamadas = {"fremovexattr"}},
+        {"the mark cannot be taken off",
+         {.passo = 1, .erro = EIO, .daiEmDiante = true, .chamadas = {"fremovexattr"}},
          false},
         {"neither the mark nor the copy can be taken off",
          {.passo = 1, .erro = EIO, .daiEmDiante = true, .chamadas = {"fremovexattr", "unlink"}},
          false},
-        {"the copy cannot be removed", {.passo = 1, .erro = EIO, .daiEmDiante = true, .chamadas = {"unlink"}}, true},
+        {"the copy cannot be removed",
+         {.passo = 1, .erro = EIO, .daiEmDiante = true, .chamadas = {"unlink"}},
+         true},
         {"the mark's removal cannot be synced", {.passo = syncOfRemoval, .erro = EIO}, true},
     };
     for (const Case& c : cases) {
@@ -784,14 +816,7 @@ TEST_F(SharedFileWriteTest, AWriteWhoseMarkOrCopyCannotBeTakenOffIsNotToldAsDone
             EXPECT_EQ(whichOf(readAll(a), {before, after}), QStringLiteral("0"));
         }
 
-        const QByteArray next = readAsTheProgram(b) + "3\n";
-        port::writeFileAtomic(b, next);
-        port::writeFileAtomic(a, next);
-        EXPECT_EQ(readAsTheProgram(a), next);
-        EXPECT_EQ(readAsTheProgram(b), next);
-        EXPECT_FALSE(attribute(a, port::kPreviousContentAttribute));
-        EXPECT_EQ(leftBeside(QFileInfo(a).path()), QStringList());
-        EXPECT_EQ(leftBeside(QFileInfo(b).path()), QStringList());
+        expectTheNextSavesLeaveItWhole(a, b);
         port::writeFileAtomic(a, before);
     }
 }
@@ -802,14 +827,9 @@ TEST_F(SharedFileWriteTest, AWriteWhoseMarkOrCopyCannotBeTakenOffIsNotToldAsDone
 // through the other name leaves the file whole and nothing behind.
 TEST_F(SharedFileWriteTest, AWriteInPlaceFailingAtAnyStepIsToldAsDoneOnlyWhenEveryNameReadsTheNewBytes)
 {
-    ASSERT_TRUE(QDir(m_dir->path()).mkpath(QStringLiteral("a")));
-    ASSERT_TRUE(QDir(m_dir->path()).mkpath(QStringLiteral("b")));
-    const QString a = m_dir->filePath(QStringLiteral("a/T.INI"));
-    const QString b = m_dir->filePath(QStringLiteral("b/T.INI"));
     const QByteArray before = selfChecking('1', 300000);
     const QByteArray after = selfChecking('2', 450000);
-    port::writeFileAtomic(a, before);
-    ASSERT_EQ(::link(QFile::encodeName(a).constData(), QFile::encodeName(b).constData()), 0);
+    const auto [a, b] = twoNames(before);
     struct Case {
         const char* name;
         int error;
@@ -824,7 +844,8 @@ TEST_F(SharedFileWriteTest, AWriteInPlaceFailingAtAnyStepIsToldAsDoneOnlyWhenEve
             QString reason;
             std::vector<std::string> steps;
             try {
-                const testsupport::FalhaArmada fault({.passo = step, .erro = c.error, .daiEmDiante = c.fromThenOn});
+                const testsupport::FalhaArmada fault(
+                    {.passo = step, .erro = c.error, .daiEmDiante = c.fromThenOn});
                 try {
                     port::writeFileAtomic(a, after);
                 } catch (...) {
@@ -835,7 +856,8 @@ TEST_F(SharedFileWriteTest, AWriteInPlaceFailingAtAnyStepIsToldAsDoneOnlyWhenEve
             } catch (const port::IoError& e) {
                 reason = e.reason();
             }
-            const std::string call = std::size_t(step) <= steps.size() ? steps[std::size_t(step) - 1] : "nenhuma";
+            const std::string call =
+                std::size_t(step) <= steps.size() ? steps[std::size_t(step) - 1] : "nenhuma";
             SCOPED_TRACE(call);
             const QString readA = whichOf(readAsTheProgram(a), {before, after});
             EXPECT_EQ(readA, whichOf(readAsTheProgram(b), {before, after}));
@@ -846,13 +868,7 @@ TEST_F(SharedFileWriteTest, AWriteInPlaceFailingAtAnyStepIsToldAsDoneOnlyWhenEve
                 EXPECT_FALSE(readA.startsWith(u'c')) << readA.toStdString();
                 EXPECT_FALSE(reason.isEmpty());
             }
-            const QByteArray next = readAsTheProgram(b) + "3\n";
-            port::writeFileAtomic(b, next);
-            port::writeFileAtomic(a, next);
-            EXPECT_EQ(readAsTheProgram(b), next);
-            EXPECT_FALSE(attribute(a, port::kPreviousContentAttribute));
-            EXPECT_EQ(leftBeside(QFileInfo(a).path()), QStringList());
-            EXPECT_EQ(leftBeside(QFileInfo(b).path()), QStringList());
+            expectTheNextSavesLeaveItWhole(a, b);
             port::writeFileAtomic(a, before);
             if (std::size_t(step) > steps.size())
                 break;

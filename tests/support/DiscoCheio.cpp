@@ -37,8 +37,8 @@ QString montar(const QString& pasta, const char* tipo, const QByteArray& opcoes)
 {
     if (const QString erro = entrarEmNamespaceDeMontagem(); !erro.isEmpty())
         return erro;
-    if (::mount(tipo, QFile::encodeName(pasta).constData(), tipo, 0, opcoes.isEmpty() ? nullptr : opcoes.constData()) !=
-        0)
+    if (::mount(tipo, QFile::encodeName(pasta).constData(), tipo, 0,
+                opcoes.isEmpty() ? nullptr : opcoes.constData()) != 0)
         return falha("mount");
     return {};
 }

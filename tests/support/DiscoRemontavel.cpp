@@ -129,8 +129,9 @@ QString DiscoRemontavel::montar(const QString& onde)
         return m_erro;
     const QByteArray origem = QFile::encodeName(m_origem);
     const QByteArray destino = QFile::encodeName(onde);
-    const int estado = m_loop >= 0 ? ::mount(origem.constData(), destino.constData(), "ext4", 0, nullptr)
-                                   : ::mount(origem.constData(), destino.constData(), nullptr, MS_BIND, nullptr);
+    const int estado = m_loop >= 0
+                           ? ::mount(origem.constData(), destino.constData(), "ext4", 0, nullptr)
+                           : ::mount(origem.constData(), destino.constData(), nullptr, MS_BIND, nullptr);
     if (estado != 0)
         return falha(QStringLiteral("mount %1").arg(onde));
     m_montado = onde;
