@@ -8,10 +8,12 @@
 #include <map>
 #include <optional>
 #include <thread>
+#include <vector>
 
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <sys/xattr.h>
 #include <unistd.h>
 
@@ -283,6 +285,139 @@ int copyBytes(int from, int to, qint64 size)
     return 0;
 }
 
+// A mount of a file system as this process sees it (a line of /proc/self/mountinfo).
+struct Mount {
+    quint64 id = 0;
+    QByteArray device; // "major:minor" of the file system
+    QByteArray root;   // the folder of the file system that the mount shows, from its root
+    QByteArray point;  // where the mount shows it
+};
+
+// A field of mountinfo: blanks, tabs, line ends and back slashes come as octal escapes.
+QByteArray mountField(const QByteArray& field)
+{
+    QByteArray text;
+    text.reserve(field.size());
+    for (qsizetype i = 0; i < field.size(); ++i) {
+        const auto octal = [&](qsizetype at) {
+            return at < field.size() && field[at] >= '0' && field[at] <= '7';
+        };
+        if (field[i] == '\\' && octal(i + 1) && octal(i + 2) && octal(i + 3)) {
+            text += char(((field[i + 1] - '0') << 6) | ((field[i + 2] - '0') << 3) | (field[i + 3] - '0'));
+            i += 3;
+        } else {
+            text += field[i];
+        }
+    }
+    return text;
+}
+
+// The mounts of this process; none when /proc is not there.
+std::vector<Mount> readMounts()
+{
+    std::vector<Mount> mounts;
+    QFile file(QStringLiteral("/proc/self/mountinfo"));
+    if (!file.open(QIODevice::ReadOnly))
+        return mounts;
+    for (const QByteArray& line : file.readAll().split('\n')) {
+        const QList<QByteArray> fields = line.split(' ');
+        if (fields.size() < 5)
+            continue;
+        bool number = false;
+        Mount mount{.id = fields[0].toULongLong(&number),
+                    .device = fields[2],
+                    .root = mountField(fields[3]),
+                    .point = mountField(fields[4])};
+        if (number && mount.root.startsWith('/') && mount.point.startsWith('/'))
+            mounts.push_back(std::move(mount));
+    }
+    return mounts;
+}
+
+QByteArray deviceText(dev_t device)
+{
+    return QByteArray::number(major(device)) + ':' + QByteArray::number(minor(device));
+}
+
+// The mount through which `path` (in the folder `dir`, or the open file `dir` with an empty path)
+// is reached: by the mount's number where the system tells it, else by the file system's device
+// and the longest mount point that holds `canonical` (when given).
+const Mount* mountOf(const std::vector<Mount>& mounts, int dir, const char* path, const QByteArray& canonical)
+{
+    struct statx info {};
+    const int flags = *path ? 0 : AT_EMPTY_PATH;
+    if (::statx(dir, path, flags, STATX_MNT_ID | STATX_BASIC_STATS, &info) != 0)
+        return nullptr;
+    if (info.stx_mask & STATX_MNT_ID) {
+        const auto found = std::find_if(mounts.begin(), mounts.end(),
+                                        [&](const Mount& mount) { return mount.id == info.stx_mnt_id; });
+        return found == mounts.end() ? nullptr : &*found;
+    }
+    const QByteArray device = deviceText(makedev(info.stx_dev_major, info.stx_dev_minor));
+    const Mount* best = nullptr;
+    for (const Mount& mount : mounts) {
+        const bool holds =
+            mount.point == "/" ||
+            (!canonical.isEmpty() && (canonical == mount.point || canonical.startsWith(mount.point + '/')));
+        if (mount.device == device && holds && (!best || mount.point.size() > best->point.size()))
+            best = &mount;
+    }
+    return best;
+}
+
+// `below` ("" or "/...") under `folder` ("/" or "/...").
+QByteArray under(const QByteArray& folder, const QByteArray& below)
+{
+    if (folder == "/")
+        return below.isEmpty() ? folder : below;
+    return folder + below;
+}
+
+// The path of the file `name` from the root of the file system that holds it: the same wherever
+// the file system is mounted, or mounted again. Empty when the system does not tell it.
+QByteArray pathInFileSystem(const QString& name)
+{
+    const QFileInfo info(name);
+    char real[PATH_MAX];
+    if (!::realpath(localPath(info.absolutePath()).constData(), real))
+        return {};
+    const QByteArray folder(real);
+    const std::vector<Mount> mounts = readMounts();
+    const Mount* mount = mountOf(mounts, AT_FDCWD, real, folder);
+    if (!mount || !(mount->point == "/" || folder == mount->point || folder.startsWith(mount->point + '/')))
+        return {};
+    const QByteArray below =
+        mount->point == "/" ? (folder == "/" ? QByteArray() : folder) : folder.mid(mount->point.size());
+    const QByteArray path = under(mount->root, below);
+    return (path == "/" ? path : path + '/') + localPath(info.fileName());
+}
+
+// Where the path `path`, from the root of the file system of the open file `fd`, is seen from
+// this process: through the mount the file was opened through first, then through every other
+// mount of that file system that shows it.
+std::vector<QByteArray> placesInFileSystem(int fd, const QByteArray& path)
+{
+    const std::vector<Mount> mounts = readMounts();
+    const Mount* own = mountOf(mounts, fd, "", {});
+    if (!own)
+        return {};
+    std::vector<const Mount*> order{own};
+    for (const Mount& mount : mounts) {
+        if (&mount != own && mount.device == own->device)
+            order.push_back(&mount);
+    }
+    std::vector<QByteArray> places;
+    for (const Mount* mount : order) {
+        if (mount->root != "/" && !path.startsWith(mount->root + '/'))
+            continue;
+        const QByteArray place =
+            under(mount->point, mount->root == "/" ? path : path.mid(mount->root.size()));
+        if (std::find(places.begin(), places.end(), place) == places.end())
+            places.push_back(place);
+    }
+    return places;
+}
+
 // What the mark of a file (kPreviousContentAttribute) says.
 struct PreviousMark {
     enum class State {
@@ -291,8 +426,9 @@ struct PreviousMark {
         Present,
     };
     State state = State::Absent;
-    QByteArray path;      // the copy's absolute path
-    quint64 inode = 0;    // the copy's inode; 0 in a mark that names a path only
+    QByteArray path;       // the copy's path: absolute, or from the root of its file system
+    bool fromRoot = false; // which of the two
+    quint64 inode = 0;     // the copy's inode; 0 in a mark that names a path only
 };
 
 bool keepsNoAttributes(int error)
@@ -300,11 +436,18 @@ bool keepsNoAttributes(int error)
     return error == ENOTSUP || error == ENOSYS;
 }
 
-// "<inode> <absolute path>": the copy is named by where it is and by which file it is, so that
-// neither a copy made later under that name (for another file that took the name) nor a copy
-// seen through another mount of the folder is taken for another.
+// "<inode> //<path from the root of the file system>": the copy is named by which file it is,
+// so that neither a copy made later under that name (for another file that took the name) nor a
+// copy seen through another mount is taken for another, and by where it is in its file system,
+// so that it is found through any of the file's names wherever the file system is mounted again
+// (a stick mounted at another folder, a folder bound at another path). The two slashes tell that
+// path from an absolute one; where the system does not tell it, the mark names the copy's
+// absolute path ("<inode> <absolute path>", as earlier versions did).
 QByteArray markFor(quint64 inode, const QString& copy)
 {
+    const QByteArray inFileSystem = pathInFileSystem(copy);
+    if (!inFileSystem.isEmpty() && inFileSystem.size() < PATH_MAX)
+        return QByteArray::number(inode) + " /" + inFileSystem;
     return QByteArray::number(inode) + ' ' + localPath(QFileInfo(copy).absoluteFilePath());
 }
 
@@ -333,6 +476,10 @@ PreviousMark readMark(int fd)
     mark.state = PreviousMark::State::Present;
     mark.path = text.mid(space + 1);
     mark.inode = inode;
+    if (mark.path.startsWith("//")) {
+        mark.path.remove(0, 1);
+        mark.fromRoot = true;
+    }
     return mark;
 }
 
@@ -350,25 +497,42 @@ bool isNamedCopy(const PreviousMark& mark, const struct stat& file, const QStrin
     return copy.st_dev == file.st_dev && quint64(copy.st_ino) == mark.inode;
 }
 
+// The copy of the old bytes that a write in place keeps or left, and whether the file's mark
+// names it (where the file system keeps no marks, the copy beside the name stands for the mark).
+struct KeptCopy {
+    QString path; // empty: none
+    bool marked = false;
+};
+
 // The copy of the old bytes of the file open as `fd` (named `file`) that a write in place keeps
-// or left and that the file's mark names: beside that name, or beside another of its names;
-// empty when the mark names none. A copy the mark does not name is none of the file's: a write
-// stopped before it named its copy, or after it took the name off, left it, and the file's
-// bytes are whole. On a file system that keeps no marks (FAT, exFAT), which keeps no second
-// names either, the copy beside the name is the file's.
-QString namedCopy(int fd, const QString& file)
+// or left and that the file's mark names: beside that name, or beside another of its names,
+// wherever the file system is mounted now; none when the mark names none. A copy the mark does
+// not name is none of the file's: a write stopped before it named its copy, or after it took
+// the name off, left it, and the file's bytes are whole. On a file system that keeps no marks
+// (FAT, exFAT), which keeps no second names either, the copy beside the name is the file's.
+KeptCopy namedCopy(int fd, const QString& file)
 {
     const QString beside = previousContentFileName(file);
     const PreviousMark mark = readMark(fd);
     if (mark.state == PreviousMark::State::NoAttributes)
-        return ::access(localPath(beside).constData(), F_OK) == 0 ? beside : QString();
+        return {::access(localPath(beside).constData(), F_OK) == 0 ? beside : QString(), false};
     struct stat self {};
     if (mark.state == PreviousMark::State::Absent || ::fstat(fd, &self) != 0)
         return {};
     if (isNamedCopy(mark, self, beside))
-        return beside;
-    const QString marked = QFile::decodeName(mark.path);
-    return isNamedCopy(mark, self, marked) ? marked : QString();
+        return {beside, true};
+    std::vector<QByteArray> places;
+    if (mark.fromRoot)
+        places = placesInFileSystem(fd, mark.path);
+    // The path as it stands: an absolute one, or one from the root of a file system mounted at
+    // the root folder.
+    places.push_back(mark.path);
+    for (const QByteArray& place : places) {
+        const QString candidate = QFile::decodeName(place);
+        if (isNamedCopy(mark, self, candidate))
+            return {candidate, true};
+    }
+    return {};
 }
 
 // Copies the old bytes of the file open as `fd` (described by `old`) to the name that
@@ -377,8 +541,9 @@ QString namedCopy(int fd, const QString& file)
 // is never beside it unnamed while its bytes may change; on a file system that keeps no marks
 // the copy beside its name stands for the mark. The copy has the file's group, mode and access
 // list as far as the user may give them, so that those who read the file read it. Throws
-// IoError; the file's bytes are not touched, and a failure takes the mark off again.
-void keepPreviousContent(const ReplacedFile& target, int fd, const struct stat& old, const QString& previous)
+// IoError; the file's bytes are not touched, and a failure takes the mark off again. Returns
+// whether the file was marked.
+bool keepPreviousContent(const ReplacedFile& target, int fd, const struct stat& old, const QString& previous)
 {
     QString temporary;
     const Descriptor copy(createTemporary(previous, temporary));
@@ -413,11 +578,21 @@ void keepPreviousContent(const ReplacedFile& target, int fd, const struct stat& 
         ::unlink(localPath(previous).constData());
         throw fail(error);
     }
+    return marked;
+}
+
+// A write whose new bytes reached the file but which could not take off what told its readers
+// to read the copy: it is not told as done.
+IoError unfinished(const ReplacedFile& target, int error)
+{
+    return target.error(
+        QStringLiteral("Não foi possível concluir a gravação (%1)").arg(writeFailureReason(error)));
 }
 
 // Writes the first `size` bytes of the open file `source` (whole and synced) over the file of
-// `target` in place (see AtomicFileWriter). Throws IoError; the file then holds its old bytes,
-// or, when even they cannot be put back, its copy of them stays beside it, named, for its readers.
+// `target` in place (see AtomicFileWriter). Throws IoError: the file's names then read its old
+// bytes (the file holds them again, or its copy of them stays, named, for its readers), or,
+// where only the copy itself could not be removed, the new bytes.
 void overwriteInPlace(const ReplacedFile& target, int source, qint64 size)
 {
     const Descriptor file(::open(localPath(target.file()).constData(), O_RDWR | O_CLOEXEC));
@@ -432,22 +607,46 @@ void overwriteInPlace(const ReplacedFile& target, int source, qint64 size)
     // A copy that a writer stopped midway left (through this name or another) and that the file
     // still names holds the last whole bytes, and stays the copy. One beside this name that the
     // file does not name is stale, and goes.
-    QString previous = namedCopy(file.get(), target.file());
-    const bool stale = !previous.isEmpty();
+    KeptCopy copy = namedCopy(file.get(), target.file());
+    const bool stale = !copy.path.isEmpty();
     const QString beside = previousContentFileName(target.file());
-    if (previous != beside)
+    if (copy.path != beside)
         ::unlink(localPath(beside).constData());
-    if (!stale) {
-        previous = beside;
-        keepPreviousContent(target, file.get(), old, previous);
-    }
-    const QByteArray previousName = localPath(previous);
-    // Once the bytes are whole again, the file stops naming its copy (synced) before the copy goes.
+    if (!stale)
+        copy = {beside, keepPreviousContent(target, file.get(), old, beside)};
+    const QByteArray copyName = localPath(copy.path);
+    // The old bytes back from the copy (synced): whether the file holds them whole again.
+    const auto putBack = [&] {
+        const Descriptor kept(::open(copyName.constData(), O_RDONLY | O_CLOEXEC));
+        struct stat info {};
+        return kept.get() >= 0 && ::fstat(kept.get(), &info) == 0 &&
+               copyBytes(kept.get(), file.get(), info.st_size) == 0 &&
+               ::ftruncate(file.get(), info.st_size) == 0 && ::fsync(file.get()) == 0;
+    };
+    // Once the file's bytes are whole, the file stops naming its copy (synced) and the copy goes
+    // (its folder synced). The error number of the first step that failed, or 0; `released`
+    // tells whether the readers stopped taking the copy for the file (the mark is off, or, where
+    // the copy stands for the mark, the copy is gone).
+    bool released = false;
     const auto dropCopy = [&] {
-        if (::fremovexattr(file.get(), kPreviousContentAttribute) == 0)
-            ::fsync(file.get());
-        ::unlink(previousName.constData());
-        syncFolder(QFileInfo(previous).absolutePath());
+        released = false;
+        int error = 0;
+        if (copy.marked) {
+            if (::fremovexattr(file.get(), kPreviousContentAttribute) != 0 && errno != ENODATA)
+                return errno;
+            released = true;
+            if (::fsync(file.get()) != 0)
+                error = errno;
+        }
+        if (::unlink(copyName.constData()) != 0 && errno != ENOENT) {
+            if (!copy.marked)
+                return errno;
+            if (error == 0)
+                error = errno;
+        }
+        released = true;
+        const int synced = syncFolder(QFileInfo(copy.path).absolutePath());
+        return error != 0 ? error : synced;
     };
     int error = 0;
     // The room for the longer bytes first, so that a full disk stops the write before it starts.
@@ -465,15 +664,18 @@ void overwriteInPlace(const ReplacedFile& target, int source, qint64 size)
     if (error == 0 && ::fsync(file.get()) != 0)
         error = errno;
     if (error != 0) {
-        const Descriptor copy(::open(previousName.constData(), O_RDONLY | O_CLOEXEC));
-        struct stat kept {};
-        if (copy.get() >= 0 && ::fstat(copy.get(), &kept) == 0 &&
-            copyBytes(copy.get(), file.get(), kept.st_size) == 0 &&
-            ::ftruncate(file.get(), kept.st_size) == 0 && ::fsync(file.get()) == 0)
+        if (putBack())
             dropCopy();
         throw target.error(writeFailureReason(error));
     }
-    dropCopy();
+    // Told as done only once every name reads the new bytes. Where the readers still take the
+    // copy, the file gets its old bytes back, as any failed write leaves it, and keeps the copy
+    // and its mark for the next write, which starts from them.
+    if ((error = dropCopy()) != 0) {
+        if (!released)
+            putBack();
+        throw unfinished(target, error);
+    }
 }
 
 } // namespace
@@ -581,6 +783,10 @@ AtomicFileWriter::AtomicFileWriter(const QString& path) : m_target(path)
         } else if (::fchmod(m_fd, current.st_mode & 07777) != 0) {
             fail(errno);
         }
+    } else if (errno != ENOENT) {
+        // Not known to be new: a file with other names replaced by a new one would leave them
+        // with the old bytes.
+        fail(errno);
     }
     // Every write into a folder clears it of what killed writers left there; a folder that a
     // writer of many files holds was cleared when it was taken, and is not read again for each.
@@ -709,13 +915,19 @@ void AtomicFileWriter::commit()
         fail(errno);
     m_temporary.clear();
     // A copy of older bytes that a write in place stopped midway left beside the name is none of
-    // the new file's.
-    ::unlink(localPath(previousContentFileName(m_target.file())).constData());
+    // the new file's. Where the file system keeps no marks, that copy stands for one: while it
+    // stays, the name reads it, and the write is not told as done.
+    int error = ::unlink(localPath(previousContentFileName(m_target.file())).constData()) == 0 ? 0 : errno;
+    if (error != 0 && (error == ENOENT || ::fgetxattr(m_fd, kPreviousContentAttribute, nullptr, 0) >= 0 ||
+                       !keepsNoAttributes(errno)))
+        error = 0;
     // Closed (and its lock released) only once the temporary name is gone, so that no cleanup
     // takes it for a killed writer's. The data reached the disk with the sync: the close has
     // nothing left to report.
     ::close(m_fd);
     m_fd = -1;
+    if (error != 0)
+        throw unfinished(m_target, error);
 }
 
 void writeFileAtomic(const QString& path, const QByteArray& bytes)
@@ -773,7 +985,7 @@ bool openForReading(QFile& file)
         QString previous;
         for (;;) {
             const bool held = lockOpenFile(file.handle(), FileLockKind::Shared) != FileLockResult::Busy;
-            previous = namedCopy(file.handle(), named);
+            previous = namedCopy(file.handle(), named).path;
             if (held || !previous.isEmpty() || std::chrono::steady_clock::now() >= end)
                 break;
             std::this_thread::sleep_for(kPoll);

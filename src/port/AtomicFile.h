@@ -75,12 +75,17 @@ private:
 // synced), copies the old bytes there under previousContentFileName (synced, and named only
 // once whole), reserves the room for the new bytes (a full disk refuses the write before it
 // starts), writes them over the old, cuts the file to their length and syncs it, takes the mark
-// off (synced) and then removes the copy. A write that fails midway puts the old bytes back. A
+// off (synced) and then removes the copy (its folder synced). A write that fails midway puts the
+// old bytes back. A write is told as done only once every name reads the new bytes: where the
+// mark (or, without marks, the copy) cannot be taken off, the file gets its old bytes back and
+// keeps its copy and mark, and where the copy cannot be removed, or the mark's removal synced,
+// the write is refused all the same ("Não foi possível concluir a gravação (<reason>)"). A
 // writer killed midway (or a crash) leaves the copy and the mark: readers that open the file
-// with openForReading, through any of its names, read the copy instead, the next write in place
-// starts from it and a replacing write removes it, so a cut file is never read as whole. A copy
-// the file does not name (left by a write stopped before it named it or after it took the mark
-// off) is never read: the next write through the name it is beside removes it.
+// with openForReading, through any of its names and wherever its disk is mounted again, read the
+// copy instead, the next write in place starts from it and a replacing write removes it, so a
+// cut file is never read as whole. A copy the file does not name (left by a write stopped before
+// it named it or after it took the mark off) is never read: the next write through the name it
+// is beside removes it, as it removes the temporary files a killed writer left there.
 // A new file is always written to a temporary name and renamed.
 class AtomicFileWriter {
 public:
@@ -126,10 +131,13 @@ bool isTemporaryFileName(const QString& fileName);
 // kPreviousContentAttribute) does it mean that the file may be cut.
 QString previousContentFileName(const QString& file);
 // The extended attribute by which a file being written in place names that copy, for its
-// readers and writers through every name: "<the copy's inode number> <its absolute path>" (a
-// mark of the path alone, as earlier versions made it, is honoured too). The mark is on the file
-// itself, so all its names see it. A file system without user attributes (FAT, exFAT) keeps
-// none, and keeps no second names: there the copy beside the name stands for the mark.
+// readers and writers through every name: "<the copy's inode number> //<its path from the root
+// of its file system>", a path that stays true wherever the file system is mounted (found
+// through each mount of it that this process sees), or, where the system does not tell that
+// path, "<the copy's inode number> <its absolute path>". The marks of earlier versions, that
+// second form and the absolute path alone, are honoured too. The mark is on the file itself,
+// so all its names see it. A file system without user attributes (FAT, exFAT) keeps none, and
+// keeps no second names: there the copy beside the name stands for the mark.
 inline constexpr const char* kPreviousContentAttribute = "user.conteudo_anterior";
 
 // Opens `file` (its name set) for reading, as QFile::open does, where an AtomicFileWriter may be

@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <cstring>
 #include <cstdint>
+#include <iostream>
 #include <optional>
 #include <vector>
 
@@ -22,7 +23,9 @@
 #include "port/AtomicFile.h"
 #include "port/FileLock.h"
 #include "port/IniFile.h"
+#include "FalhasDoSistema.h"
 #include "support/DiscoCheio.h"
+#include "support/DiscoRemontavel.h"
 #include "support/ProcessoFilho.h"
 
 namespace {
@@ -174,6 +177,18 @@ protected:
         EXPECT_EQ(::chown(local.constData(), m_clerks.folderOwner, m_clerks.prefeitura), 0);
         EXPECT_EQ(::chmod(local.constData(), 0775), 0);
         return folder;
+    }
+
+    // T.INI with a second name in another folder, holding `bytes`: a/T.INI and b/T.INI.
+    std::pair<QString, QString> twoNames(const QByteArray& bytes)
+    {
+        const QString a = m_dir->filePath(QStringLiteral("a/T.INI"));
+        const QString b = m_dir->filePath(QStringLiteral("b/T.INI"));
+        EXPECT_TRUE(QDir(m_dir->path()).mkpath(QStringLiteral("a")));
+        EXPECT_TRUE(QDir(m_dir->path()).mkpath(QStringLiteral("b")));
+        port::writeFileAtomic(a, bytes);
+        EXPECT_EQ(::link(QFile::encodeName(a).constData(), QFile::encodeName(b).constData()), 0);
+        return {a, b};
     }
 
     const Clerks m_clerks = clerks();
@@ -530,10 +545,336 @@ TEST_F(SharedFileWriteTest, OnAFileSystemWithoutMarksTheCopyBesideTheNameIsTheFi
         port::IniFile(other).writeString(QStringLiteral("T"), QStringLiteral("A"), QStringLiteral("2"));
         seen << value(ini) << (QFile::exists(port::previousContentFileName(other)) ? "copy" : "no copy")
              << QString::number(QDir(folder).entryList(QDir::Files).size());
+        // A copy that cannot be removed stays the file's for the name beside it: the write is
+        // not told as done, and that name reads the old bytes (written in place, the file holds
+        // them again). Replaced with a new file (one name), then in place (two names).
+        const auto unremovable = [&](const QString& name, const char* a) {
+            try {
+                const testsupport::FalhaArmada fault(
+                    {.passo = 1, .erro = EIO, .daiEmDiante = true, .chamadas = {"unlink"}});
+                port::writeFileAtomic(name, QByteArray("[T]\r\nA=") + a + "\r\n");
+            } catch (const port::IoError& e) {
+                return e.reason().section(u'(', 0, 0);
+            }
+            return QStringLiteral("feito");
+        };
+        if (::unlink(QFile::encodeName(other).constData()) != 0)
+            return QStringLiteral("<sem unlink>");
+        port::writeFileAtomic(copy, "[T]\r\nA=2\r\n");
+        seen << unremovable(ini, "3") << value(ini);
+        port::writeFileAtomic(ini, "[T]\r\nA=4\r\n");
+        seen << value(ini) << (QFile::exists(copy) ? "copy" : "no copy");
+        if (::link(QFile::encodeName(ini).constData(), QFile::encodeName(other).constData()) != 0)
+            return QStringLiteral("<sem link>");
+        seen << unremovable(other, "5") << value(other) << value(ini);
+        port::writeFileAtomic(other, "[T]\r\nA=6\r\n");
+        seen << value(ini) << QString::number(QDir(folder).entryList(QDir::Files).size());
         return seen.join(u'|');
     });
     const QString seen = stick.pronto();
-    EXPECT_EQ(seen, QStringLiteral("1|[T]\r\nA=1\r\nB=5\r\n|no copy|2|no copy|2"));
+    EXPECT_EQ(seen, QStringLiteral("1|[T]\r\nA=1\r\nB=5\r\n|no copy|2|no copy|2|"
+                                   "Não foi possível concluir a gravação |2|4|no copy|"
+                                   "Não foi possível concluir a gravação |4|4|6|2"));
+}
+
+// Bytes that tell whether they are whole: the version and the length of the body on the first
+// line, then the body (the version's digit over and over), then "FIM".
+QByteArray selfChecking(char version, int length)
+{
+    return QByteArray(1, version) + ' ' + QByteArray::number(length) + '\n' + QByteArray(length, version) +
+           "FIM\n";
+}
+
+// Which of `versions` the bytes are, by its index, or why none: "cortado (N bytes)".
+QString whichOf(const QByteArray& bytes, const std::vector<QByteArray>& versions)
+{
+    for (std::size_t i = 0; i < versions.size(); ++i) {
+        if (bytes == versions[i])
+            return QString::number(i);
+    }
+    return QStringLiteral("cortado (%1 bytes)").arg(bytes.size());
+}
+
+// Read as the program's readers read a file (port::openForReading).
+QByteArray readAsTheProgram(const QString& path)
+{
+    QFile file(path);
+    return port::openForReading(file) ? file.readAll() : QByteArray("<não abriu>");
+}
+
+// The names in `folder` other than T.INI: copies of old bytes and the temporary files of writers.
+QStringList leftBeside(const QString& folder)
+{
+    QStringList left = QDir(folder).entryList(QDir::Files | QDir::Hidden);
+    left.removeAll(QStringLiteral("T.INI"));
+    return left;
+}
+
+// The next save through b/, from what b/ reads, then one through a/: the file is whole under
+// both names, without a mark, and neither folder keeps anything else.
+void expectTheNextSavesLeaveItWhole(const QString& a, const QString& b)
+{
+    const QByteArray next = readAsTheProgram(b) + "3\n";
+    port::writeFileAtomic(b, next);
+    port::writeFileAtomic(a, next);
+    EXPECT_EQ(readAsTheProgram(a), next);
+    EXPECT_EQ(readAsTheProgram(b), next);
+    EXPECT_FALSE(attribute(a, port::kPreviousContentAttribute));
+    EXPECT_EQ(leftBeside(QFileInfo(a).path()), QStringList());
+    EXPECT_EQ(leftBeside(QFileInfo(b).path()), QStringList());
+}
+
+// T.INI with a second name in another folder (a/T.INI and b/T.INI) on a disk mounted at x/; a
+// write in place through a/ stopped at each of its steps in turn (the writer killed there), the
+// disk then mounted again at y/, as a desktop mounts a stick again elsewhere: each name at y/
+// reads the file whole, the old bytes or the new, and both the same; the next write through b/
+// starts from them and leaves the file whole under both names, with no copy or mark left. The
+// disk is a file system of its own on a loop device where the tests may make one (the
+// superuser), else a folder bound at x/ and then at y/. Old bytes longer and shorter than the new.
+TEST_F(SharedFileWriteTest,
+       AWriteInPlaceStoppedAtAnyStepReadsWholeThroughEveryNameWhereverTheDiskIsMountedAgain)
+{
+    struct Case {
+        const char* name;
+        int oldLength;
+        int newLength;
+    };
+    const Case cases[] = {
+        {"longer new bytes", 300000, 450000},
+        {"shorter new bytes", 450000, 120000},
+    };
+    const QString base = m_dir->path();
+    testsupport::ProcessoFilho disk([&] {
+        testsupport::DiscoRemontavel disco(base);
+        if (!disco.erro().isEmpty())
+            return QStringLiteral("<sem disco: %1>").arg(disco.erro());
+        const QString x = base + QStringLiteral("/x");
+        const QString y = base + QStringLiteral("/y");
+        if (!QDir().mkpath(x) || !QDir().mkpath(y))
+            return QStringLiteral("<sem pastas>");
+        QStringList problems;
+        const auto problem = [&problems](const QString& where, const QString& what) {
+            problems << where + ": " + what;
+        };
+        int folder = 0;
+        for (const Case& c : cases) {
+            const QByteArray before = selfChecking('1', c.oldLength);
+            const QByteArray after = selfChecking('2', c.newLength);
+            int killed = 0;
+            int readOld = 0;
+            int readNew = 0;
+            for (int step = 1;; ++step) {
+                const QString where = QStringLiteral("%1, passo %2").arg(QLatin1String(c.name)).arg(step);
+                if (step > 200) {
+                    problem(where, QStringLiteral("a gravação não terminou"));
+                    break;
+                }
+                if (const QString error = disco.montar(x); !error.isEmpty())
+                    return QStringLiteral("<%1>").arg(error);
+                const QString here = QString::number(++folder);
+                QDir(x).mkpath(here + QStringLiteral("/a"));
+                QDir(x).mkpath(here + QStringLiteral("/b"));
+                port::writeFileAtomic(x + u'/' + here + QStringLiteral("/a/T.INI"), before);
+                if (::link(QFile::encodeName(x + u'/' + here + QStringLiteral("/a/T.INI")).constData(),
+                           QFile::encodeName(x + u'/' + here + QStringLiteral("/b/T.INI")).constData()) != 0)
+                    return QStringLiteral("<sem link>");
+                QString report;
+                {
+                    testsupport::ProcessoFilho writer([&] {
+                        const testsupport::FalhaArmada fault({.passo = step});
+                        port::writeFileAtomic(x + u'/' + here + QStringLiteral("/a/T.INI"), after);
+                        return QString();
+                    });
+                    report = writer.pronto();
+                    writer.matar();
+                }
+                const bool finished = report.isEmpty();
+                if (!finished && report != QStringLiteral("<o processo filho terminou sem relato>"))
+                    problem(where, QStringLiteral("a gravação falhou: ") + report);
+                killed += finished ? 0 : 1;
+                if (const QString error = disco.desmontar(); !error.isEmpty())
+                    return QStringLiteral("<%1>").arg(error);
+                if (const QString error = disco.montar(y); !error.isEmpty())
+                    return QStringLiteral("<%1>").arg(error);
+                const QString a = y + u'/' + here + QStringLiteral("/a/T.INI");
+                const QString b = y + u'/' + here + QStringLiteral("/b/T.INI");
+                const QString readA = whichOf(readAsTheProgram(a), {before, after});
+                const QString readB = whichOf(readAsTheProgram(b), {before, after});
+                if (readA.startsWith(u'c') || readB.startsWith(u'c') || readA != readB)
+                    problem(where, QStringLiteral("a/ lê %1, b/ lê %2").arg(readA, readB));
+                if (finished && readA != QStringLiteral("1"))
+                    problem(where, QStringLiteral("gravação terminada, e a/ lê %1").arg(readA));
+                readOld += readA == QStringLiteral("0") ? 1 : 0;
+                readNew += readA == QStringLiteral("1") ? 1 : 0;
+                // The next save, through the other name, from what that name reads.
+                const QByteArray next = readAsTheProgram(b) + "3\n";
+                port::writeFileAtomic(b, next);
+                if (readAsTheProgram(a) != next || readAsTheProgram(b) != next)
+                    problem(where,
+                            QStringLiteral("depois da gravação por b/: a/ lê %1 bytes, b/ %2, e não %3")
+                                .arg(readAsTheProgram(a).size())
+                                .arg(readAsTheProgram(b).size())
+                                .arg(next.size()));
+                if (attribute(a, port::kPreviousContentAttribute))
+                    problem(where, QStringLiteral("a marca ficou"));
+                // Nothing stays beside b/. Beside a/, the write through b/ cannot know of what the
+                // killed writer left there that the file does not name: its temporary files, and
+                // the copy once the mark was off (the file then read the new bytes). Neither is
+                // ever read; the next write through a/ removes them.
+                QStringList left = leftBeside(QFileInfo(b).path());
+                for (const QString& name : leftBeside(QFileInfo(a).path())) {
+                    const bool copy = name == QStringLiteral("T.INI.anterior.tmp");
+                    if (!(copy ? readA == QStringLiteral("1") : port::isTemporaryFileName(name)))
+                        left << QStringLiteral("a/") + name;
+                }
+                if (!left.isEmpty())
+                    problem(where, QStringLiteral("ficaram %1").arg(left.join(u' ')));
+                port::writeFileAtomic(a, next);
+                if (!leftBeside(QFileInfo(a).path()).isEmpty())
+                    problem(
+                        where,
+                        QStringLiteral("ficaram em a/ %1").arg(leftBeside(QFileInfo(a).path()).join(u' ')));
+                QDir(y + u'/' + here).removeRecursively();
+                if (const QString error = disco.desmontar(); !error.isEmpty())
+                    return QStringLiteral("<%1>").arg(error);
+                if (finished)
+                    break;
+            }
+            // The steps spanned the write: some stops read the old bytes, some the new.
+            if (killed < 10 || readOld == 0 || readNew < 2)
+                problem(QLatin1String(c.name),
+                        QStringLiteral("%1 paradas, %2 leram os bytes velhos, %3 os novos")
+                            .arg(killed)
+                            .arg(readOld)
+                            .arg(readNew));
+        }
+        return disco.tipo() + u'\n' + problems.join(u'\n');
+    });
+    const QString report = disk.pronto();
+    ASSERT_FALSE(report.startsWith(u'<')) << report.toStdString();
+    const qsizetype line = report.indexOf(u'\n');
+    std::cout << "disk: " << report.left(line).toStdString() << '\n';
+    EXPECT_EQ(report.mid(line + 1), QString()) << report.toStdString();
+}
+
+// A write in place whose last steps fail: what told the readers to read the copy of the old
+// bytes (the file's mark) or the copy itself cannot be taken off, or the mark's removal not
+// synced. The write is not told as done; both names read the file whole (the old bytes while the
+// mark stays: the file holds them again); the next write through the other name leaves it whole
+// and nothing behind.
+TEST_F(SharedFileWriteTest, AWriteWhoseMarkOrCopyCannotBeTakenOffIsNotToldAsDone)
+{
+    const QByteArray before = selfChecking('1', 200000);
+    const QByteArray after = selfChecking('2', 300000);
+    const auto [a, b] = twoNames(before);
+    // The steps of the write, to find the sync that follows the mark's removal.
+    std::vector<std::string> steps;
+    {
+        const testsupport::FalhaArmada counting({});
+        port::writeFileAtomic(a, after);
+        steps = counting.passos();
+    }
+    port::writeFileAtomic(a, before);
+    const auto removal = std::find(steps.rbegin(), steps.rend(), "fremovexattr");
+    ASSERT_NE(removal, steps.rend());
+    ASSERT_EQ(*(removal - 1), "fsync");
+    const int syncOfRemoval = int(steps.rend() - removal) + 1;
+
+    struct Case {
+        const char* name;
+        testsupport::Falha fault;
+        bool readsNew;
+    };
+    const Case cases[] = {
+        {"the mark cannot be taken off",
+         {.passo = 1, .erro = EIO, .daiEmDiante = true, .chamadas = {"fremovexattr"}},
+         false},
+        {"neither the mark nor the copy can be taken off",
+         {.passo = 1, .erro = EIO, .daiEmDiante = true, .chamadas = {"fremovexattr", "unlink"}},
+         false},
+        {"the copy cannot be removed",
+         {.passo = 1, .erro = EIO, .daiEmDiante = true, .chamadas = {"unlink"}},
+         true},
+        {"the mark's removal cannot be synced", {.passo = syncOfRemoval, .erro = EIO}, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QString reason;
+        try {
+            const testsupport::FalhaArmada fault(c.fault);
+            port::writeFileAtomic(a, after);
+        } catch (const port::IoError& e) {
+            reason = e.reason();
+        }
+        EXPECT_TRUE(reason.startsWith(QStringLiteral("Não foi possível concluir a gravação (")))
+            << reason.toStdString();
+        const QByteArray expected = c.readsNew ? after : before;
+        EXPECT_EQ(whichOf(readAsTheProgram(a), {before, after}), whichOf(expected, {before, after}));
+        EXPECT_EQ(whichOf(readAsTheProgram(b), {before, after}), whichOf(expected, {before, after}));
+        // Where the copy stays named, the file holds the old bytes again itself.
+        if (!c.readsNew) {
+            EXPECT_EQ(whichOf(readAll(a), {before, after}), QStringLiteral("0"));
+        }
+
+        expectTheNextSavesLeaveItWhole(a, b);
+        port::writeFileAtomic(a, before);
+    }
+}
+
+// Each step of a write through one of two names fails in turn: once (ENOSPC), or from there on,
+// as on a disk pulled out (EIO). A write told as done reads the new bytes through both names;
+// any other is refused in Portuguese and both names read the same whole bytes; the next write
+// through the other name leaves the file whole and nothing behind.
+TEST_F(SharedFileWriteTest, AWriteInPlaceFailingAtAnyStepIsToldAsDoneOnlyWhenEveryNameReadsTheNewBytes)
+{
+    const QByteArray before = selfChecking('1', 300000);
+    const QByteArray after = selfChecking('2', 450000);
+    const auto [a, b] = twoNames(before);
+    struct Case {
+        const char* name;
+        int error;
+        bool fromThenOn;
+    };
+    for (const Case& c : {Case{"once, ENOSPC", ENOSPC, false}, Case{"from then on, EIO", EIO, true}}) {
+        SCOPED_TRACE(c.name);
+        int refused = 0;
+        for (int step = 1;; ++step) {
+            SCOPED_TRACE(step);
+            ASSERT_LE(step, 200);
+            QString reason;
+            std::vector<std::string> steps;
+            try {
+                const testsupport::FalhaArmada fault(
+                    {.passo = step, .erro = c.error, .daiEmDiante = c.fromThenOn});
+                try {
+                    port::writeFileAtomic(a, after);
+                } catch (...) {
+                    steps = fault.passos();
+                    throw;
+                }
+                steps = fault.passos();
+            } catch (const port::IoError& e) {
+                reason = e.reason();
+            }
+            const std::string call =
+                std::size_t(step) <= steps.size() ? steps[std::size_t(step) - 1] : "nenhuma";
+            SCOPED_TRACE(call);
+            const QString readA = whichOf(readAsTheProgram(a), {before, after});
+            EXPECT_EQ(readA, whichOf(readAsTheProgram(b), {before, after}));
+            if (reason.isEmpty()) {
+                EXPECT_EQ(readA, QStringLiteral("1"));
+            } else {
+                ++refused;
+                EXPECT_FALSE(readA.startsWith(u'c')) << readA.toStdString();
+                EXPECT_FALSE(reason.isEmpty());
+            }
+            expectTheNextSavesLeaveItWhole(a, b);
+            port::writeFileAtomic(a, before);
+            if (std::size_t(step) > steps.size())
+                break;
+        }
+        EXPECT_GT(refused, 10);
+    }
 }
 
 // The tests above as a clerk runs them, a user who is not the superuser and has a group of its

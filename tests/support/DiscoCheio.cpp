@@ -35,6 +35,18 @@ bool gravar(const char* caminho, const QByteArray& texto)
 // montarDiscoPequeno).
 QString montar(const QString& pasta, const char* tipo, const QByteArray& opcoes)
 {
+    if (const QString erro = entrarEmNamespaceDeMontagem(); !erro.isEmpty())
+        return erro;
+    if (::mount(tipo, QFile::encodeName(pasta).constData(), tipo, 0,
+                opcoes.isEmpty() ? nullptr : opcoes.constData()) != 0)
+        return falha("mount");
+    return {};
+}
+
+} // namespace
+
+QString entrarEmNamespaceDeMontagem()
+{
     if (::geteuid() == 0) {
         if (::unshare(CLONE_NEWNS) != 0)
             return falha("unshare");
@@ -51,13 +63,8 @@ QString montar(const QString& pasta, const char* tipo, const QByteArray& opcoes)
     // Nothing mounted here reaches the other processes.
     if (::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0)
         return falha("mount --make-rprivate /");
-    if (::mount(tipo, QFile::encodeName(pasta).constData(), tipo, 0, opcoes.isEmpty() ? nullptr : opcoes.constData()) !=
-        0)
-        return falha("mount");
     return {};
 }
-
-} // namespace
 
 QString montarDiscoPequeno(const QString& pasta, long tamanho)
 {

@@ -4,6 +4,12 @@
 
 namespace testsupport {
 
+// For a child process (see ProcessoFilho), which must not have started a thread: puts it in a
+// mount namespace of its own, whose mounts no other process sees: the superuser's own, else one
+// of a new user namespace in which the user is the superuser. Returns an empty text, or why it
+// could not (a machine that allows neither).
+QString entrarEmNamespaceDeMontagem();
+
 // For a child process (see ProcessoFilho), which must not have started a thread: mounts over
 // `pasta` a file system of its own, in memory, of `tamanho` bytes, that this process alone sees
 // (a private mount namespace: the superuser's own, else one of a new user namespace). Returns
