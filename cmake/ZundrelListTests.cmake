@@ -1,8 +1,14 @@
 # Run after a test executable is linked: lists its tests and writes the ctest script that
 # registers them (see ZundrelTest.cmake). Arguments: EXE, OUT, WORKDIR, PER_PROCESS, SEPARATE
-# (suite names separated by commas), PLATFORM (the tests' Qt platform), TIMEOUT (seconds).
+# (suite names separated by commas), PLATFORM (the tests' Qt platform), ENVIRONMENT (further
+# NAME=value items separated by commas), SUFFIX (ends every ctest name), TIMEOUT (seconds).
 cmake_minimum_required(VERSION 3.25)
 string(REPLACE "," ";" SEPARATE "${SEPARATE}")
+set(environment "QT_QPA_PLATFORM=${PLATFORM}")
+if(NOT ENVIRONMENT STREQUAL "")
+  string(REPLACE "," ";" ENVIRONMENT "${ENVIRONMENT}")
+  list(APPEND environment ${ENVIRONMENT})
+endif()
 execute_process(
   COMMAND "${CMAKE_COMMAND}" -E env QT_QPA_PLATFORM=offscreen "${EXE}" --gtest_list_tests
   OUTPUT_VARIABLE listing
@@ -15,10 +21,10 @@ endif()
 set(script "")
 macro(register ctest_name filter)
   string(APPEND script
-    "add_test([==[${ctest_name}]==] \"${EXE}\" [==[--gtest_filter=${filter}]==])\n"
-    "set_tests_properties([==[${ctest_name}]==] PROPERTIES"
+    "add_test([==[${ctest_name}${SUFFIX}]==] \"${EXE}\" [==[--gtest_filter=${filter}]==])\n"
+    "set_tests_properties([==[${ctest_name}${SUFFIX}]==] PROPERTIES"
     " WORKING_DIRECTORY \"${WORKDIR}\""
-    " ENVIRONMENT [==[QT_QPA_PLATFORM=${PLATFORM}]==]"
+    " ENVIRONMENT [==[${environment}]==]"
     " TIMEOUT ${TIMEOUT}"
     " SKIP_REGULAR_EXPRESSION [==[\\[  SKIPPED \\]]==])\n")
 endmacro()

@@ -14,6 +14,7 @@
 #include <QLineEdit>
 #include <QRegularExpression>
 #include <QScreen>
+#include <QScrollArea>
 #include <QStyle>
 #include <QStyleOptionFrame>
 #include <QTableView>
@@ -351,40 +352,67 @@ void reservarLinhas(QTableView& grade, int linhas)
     grade.setMinimumHeight(alturaDeLinhas(grade, linhas));
 }
 
-int distribuirEmColunas(QFormLayout& campos, QBoxLayout& colunas, int alturaMaxima, int maximoColunas)
+namespace {
+
+// One row of an edit area taken out of its form: its caption and its field (a widget's or a
+// layout's item), or one item across the whole row.
+struct LinhaCampos {
+    QWidget* rotulo = nullptr;
+    QLayoutItem* campo = nullptr;
+    bool inteira = false;
+};
+
+LinhaCampos tirarPrimeiraLinha(QFormLayout& form)
 {
-    const int linhas = campos.rowCount();
-    const int espaco = std::max(0, campos.verticalSpacing());
-    std::vector<int> alturas;
-    int total = 0;
-    for (int i = 0; i < linhas; ++i) {
-        int altura = 0;
-        for (QFormLayout::ItemRole papel :
-             {QFormLayout::LabelRole, QFormLayout::FieldRole, QFormLayout::SpanningRole})
-            if (const QLayoutItem* item = campos.itemAt(i, papel))
-                altura = std::max(altura, item->sizeHint().height());
-        alturas.push_back(altura + espaco);
-        total += altura + espaco;
+    LinhaCampos l;
+    l.inteira = form.itemAt(0, QFormLayout::SpanningRole) != nullptr;
+    const QFormLayout::TakeRowResult r = form.takeRow(0);
+    l.rotulo = r.labelItem ? r.labelItem->widget() : nullptr;
+    delete r.labelItem;
+    l.campo = r.fieldItem;
+    return l;
+}
+
+void porNoFim(QFormLayout& form, const LinhaCampos& l)
+{
+    // A widget's row goes back as the widget, a layout's as the layout itself.
+    QLayout* sub = l.campo ? l.campo->layout() : nullptr;
+    QWidget* w = l.campo && !sub ? l.campo->widget() : nullptr;
+    if (l.campo && !sub)
+        delete l.campo;
+    if (l.inteira) {
+        if (sub)
+            form.addRow(sub);
+        else if (w)
+            form.addRow(w);
+    } else if (sub) {
+        form.addRow(l.rotulo, sub);
+    } else {
+        form.addRow(l.rotulo, w);
     }
-    if (total <= alturaMaxima || linhas < 2 || maximoColunas < 2)
-        return 1;
-    const int quantas =
-        std::min({maximoColunas, linhas, (total + alturaMaxima - 1) / std::max(1, alturaMaxima)});
-    struct Linha {
-        QWidget* rotulo = nullptr;
-        QLayoutItem* campo = nullptr;
-        bool inteira = false;
-    };
-    std::vector<Linha> tiradas;
-    for (int i = 0; i < linhas; ++i) {
-        Linha l;
-        l.inteira = campos.itemAt(0, QFormLayout::SpanningRole) != nullptr;
-        const QFormLayout::TakeRowResult r = campos.takeRow(0);
-        l.rotulo = r.labelItem ? r.labelItem->widget() : nullptr;
-        delete r.labelItem;
-        l.campo = r.fieldItem;
-        tiradas.push_back(l);
+}
+
+// The rows of the columns after `campos` in `colunas` back at the end of `campos`, in their
+// order, and those columns gone.
+void juntarColunas(QFormLayout& campos, QBoxLayout& colunas)
+{
+    const int primeira = colunas.indexOf(&campos);
+    while (colunas.count() > primeira + 1) {
+        QLayoutItem* item = colunas.takeAt(primeira + 1);
+        if (auto* coluna = qobject_cast<QFormLayout*>(item->layout()))
+            while (coluna->rowCount() > 0)
+                porNoFim(campos, tirarPrimeiraLinha(*coluna));
+        delete item;
     }
+}
+
+// The rows of `campos` spread over `quantas` columns; answers how many took rows.
+int espalhar(QFormLayout& campos, QBoxLayout& colunas, const std::vector<int>& alturas, int total,
+             int quantas)
+{
+    std::vector<LinhaCampos> tiradas;
+    while (campos.rowCount() > 0)
+        tiradas.push_back(tirarPrimeiraLinha(campos));
     // Each row goes to the column its middle falls in when the total height is cut in equal
     // parts: the columns come out as even as the rows allow.
     QFormLayout* coluna = &campos;
@@ -401,24 +429,67 @@ int distribuirEmColunas(QFormLayout& campos, QBoxLayout& colunas, int alturaMaxi
             ++usadas;
         }
         acima += alturas[i];
-        Linha& l = tiradas[i];
-        // A widget's row goes back as the widget, a layout's as the layout itself.
-        QLayout* sub = l.campo ? l.campo->layout() : nullptr;
-        QWidget* w = l.campo && !sub ? l.campo->widget() : nullptr;
-        if (l.campo && !sub)
-            delete l.campo;
-        if (l.inteira) {
-            if (sub)
-                coluna->addRow(sub);
-            else if (w)
-                coluna->addRow(w);
-        } else if (sub) {
-            coluna->addRow(l.rotulo, sub);
-        } else {
-            coluna->addRow(l.rotulo, w);
-        }
+        porNoFim(*coluna, tiradas[i]);
     }
     return usadas;
+}
+
+} // namespace
+
+int distribuirEmColunas(QFormLayout& campos, QBoxLayout& colunas, int alturaMaxima, int larguraMaxima,
+                        int maximoColunas)
+{
+    const int linhas = campos.rowCount();
+    const int espaco = std::max(0, campos.verticalSpacing());
+    std::vector<int> alturas;
+    int total = 0;
+    for (int i = 0; i < linhas; ++i) {
+        int altura = 0;
+        for (QFormLayout::ItemRole papel :
+             {QFormLayout::LabelRole, QFormLayout::FieldRole, QFormLayout::SpanningRole})
+            if (const QLayoutItem* item = campos.itemAt(i, papel))
+                altura = std::max(altura, item->sizeHint().height());
+        alturas.push_back(altura + espaco);
+        total += altura + espaco;
+    }
+    if (total <= alturaMaxima || linhas < 2 || maximoColunas < 2)
+        return 1;
+    int quantas = std::min({maximoColunas, linhas, (total + alturaMaxima - 1) / std::max(1, alturaMaxima)});
+    // Columns wider together than the room are taken back one at a time: a narrow screen
+    // shows fewer, taller columns.
+    for (;;) {
+        const int usadas = espalhar(campos, colunas, alturas, total, quantas);
+        colunas.invalidate();
+        if (usadas < 2 || colunas.minimumSize().width() <= larguraMaxima)
+            return usadas;
+        juntarColunas(campos, colunas);
+        quantas = usadas - 1;
+    }
+}
+
+QScrollArea* emRolagem(QBoxLayout& pai, QLayout& filho)
+{
+    QWidget* janela = pai.parentWidget();
+    const int posicao = pai.indexOf(&filho);
+    pai.removeItem(&filho);
+    filho.setParent(nullptr);
+    auto* rolagem = new QScrollArea(janela);
+    rolagem->setFrameShape(QFrame::NoFrame);
+    rolagem->setWidgetResizable(true);
+    auto* conteudo = new QWidget;
+    // The layout keeps the place it had: no margins of a window's layout around it.
+    const QMargins margens = filho.contentsMargins();
+    conteudo->setLayout(&filho);
+    filho.setContentsMargins(margens);
+    rolagem->setWidget(conteudo);
+    pai.insertWidget(posicao, rolagem);
+    rolagem->show();
+    // The field the focus goes to (by Tab, Enter or the program) comes into sight.
+    QObject::connect(qApp, &QApplication::focusChanged, rolagem, [rolagem](QWidget*, QWidget* atual) {
+        if (atual && rolagem->widget() && rolagem->widget()->isAncestorOf(atual))
+            rolagem->ensureWidgetVisible(atual);
+    });
+    return rolagem;
 }
 
 int ajustarColunasAoConteudo(QTableView& grade, int maximo)

@@ -1,9 +1,10 @@
 #pragma once
 
-// Fitting the program's windows to the clerk's display (a 1366 by 768 office screen is the
-// smallest one served): the work area a window may use, a window opened at its preferred size
-// but never past that area, grids that always show a few rows, and pickers whose columns carry
-// readable titles and show their contents. UI thread only.
+// Fitting the program's windows to the clerk's display (an office's 1366 by 768 screen, down to
+// a laptop's 1280 by 720 as its windows see it): the work area a window may use, a window
+// opened at its preferred size but never past that area, edit areas in as many columns as the
+// screen holds (scrolling where even one is too tall), grids that always show a few rows, and
+// pickers whose columns carry readable titles and show their contents. UI thread only.
 
 #include <initializer_list>
 #include <map>
@@ -16,6 +17,8 @@ class QBoxLayout;
 class QLineEdit;
 class QFormLayout;
 class QLabel;
+class QLayout;
+class QScrollArea;
 class QTableView;
 class QWidget;
 
@@ -58,9 +61,16 @@ void reservarLinhas(QTableView& grade, int linhas = 3);
 
 // Spreads the rows of an edit area `campos` over side-by-side columns (new form layouts added
 // to `colunas`, the layout that holds `campos`) when it is taller than `alturaMaxima`: as many
-// columns as it takes, at most `maximoColunas`. The rows keep their order, reading down each
-// column and on into the next. Answers the number of columns.
-int distribuirEmColunas(QFormLayout& campos, QBoxLayout& colunas, int alturaMaxima, int maximoColunas);
+// columns as it takes, at most `maximoColunas`, and never more than fit side by side in
+// `larguraMaxima` (the columns then come out taller than `alturaMaxima`). The rows keep their
+// order, reading down each column and on into the next. Answers the number of columns.
+int distribuirEmColunas(QFormLayout& campos, QBoxLayout& colunas, int alturaMaxima, int larguraMaxima,
+                        int maximoColunas);
+
+// Puts the layout `filho`, an item of `pai`, into a scroll area at its place (its widgets move
+// into the area's contents) that brings the widget taking the focus into sight. Answers the
+// area; the caller gives it the room it may take.
+QScrollArea* emRolagem(QBoxLayout& pai, QLayout& filho);
 
 // The columns of a grid sized to their titles and contents, each no wider than `maximo`.
 // Answers the width all visible columns take together.

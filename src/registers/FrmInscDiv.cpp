@@ -485,8 +485,9 @@ void FrmInscDiv::ajustarAoEcra()
         m_secoes[0]->minimumSizeHint().height() +
         std::max(m_secoes[1]->minimumSizeHint().height(), m_secoes[2]->minimumSizeHint().height());
     const int metade = (area.height() - (minimumSizeHint().height() - secoes)) / 2;
+    // A section's edit area is as wide as its grid: the room around the grid is around it too.
     for (int i = 0; i < 3; ++i)
-        m_secoes[i]->distribuirCampos(metade - semCampos[std::size_t(i)]);
+        m_secoes[i]->distribuirCampos(metade - semCampos[std::size_t(i)], area.width() - emVolta[i]);
     // The sections' new measures reach the tabs and the window.
     QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
     layout()->activate();

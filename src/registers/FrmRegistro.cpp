@@ -16,6 +16,8 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QStyle>
 #include <QTableView>
 #include <QToolButton>
 #include <QStatusBar>
@@ -652,7 +654,9 @@ bool FrmRegistro::alterado(std::size_t i) const
 
 QLabel* FrmRegistro::rotuloConsulta(const QString& coluna) const
 {
-    return findChild<QLabel*>(QStringLiteral("L") + coluna, Qt::FindDirectChildrenOnly);
+    // Among the edit area's own widgets: the window's, or those of the scroll area it went into.
+    const QWidget* dono = m_rolagem ? m_rolagem->widget() : this;
+    return dono->findChild<QLabel*>(QStringLiteral("L") + coluna, Qt::FindDirectChildrenOnly);
 }
 
 void FrmRegistro::atualizarRotulos()
@@ -906,12 +910,31 @@ int FrmRegistro::alturaSemCampos()
     return minimumSizeHint().height() - m_areaColunas->minimumSize().height();
 }
 
-void FrmRegistro::distribuirCampos(int alturaMaxima)
+void FrmRegistro::distribuirCampos(int alturaMaxima, int larguraMaxima)
 {
-    core::distribuirEmColunas(*m_area, *m_areaColunas, alturaMaxima, kMaximoColunasCampos);
+    core::distribuirEmColunas(*m_area, *m_areaColunas, alturaMaxima, larguraMaxima, kMaximoColunasCampos);
     layout()->activate();
     // A section's window measures it again.
     updateGeometry();
+}
+
+void FrmRegistro::rolarCampos(int altura, int largura)
+{
+    auto* raiz = qobject_cast<QBoxLayout*>(layout());
+    if (!raiz || raiz->indexOf(m_areaColunas) < 0)
+        return;
+    m_rolagem = core::emRolagem(*raiz, *m_areaColunas);
+    m_rolagem->setObjectName(QStringLiteral("RolagemCampos"));
+    // The scroll bar stands apart from the fields, as the window's parts stand apart.
+    m_areaColunas->setContentsMargins(0, 0, std::max(0, raiz->spacing()), 0);
+    const QSize campos = m_areaColunas->minimumSize();
+    // The fields scroll up and down; sideways only where even their columns are too wide.
+    const int barra = m_rolagem->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, m_rolagem);
+    if (campos.width() + barra <= largura)
+        m_rolagem->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_rolagem->setMinimumSize(std::min(campos.width() + barra, largura),
+                              std::max(0, std::min(campos.height(), altura)));
+    layout()->activate();
 }
 
 int FrmRegistro::ajustarColunasGrade(int maximo)
@@ -931,12 +954,23 @@ void FrmRegistro::ajustarAoEcra()
     const int colunas = ajustarColunasGrade(area.width() / 3);
     fixarListas(area.width() / 2);
     // The edit area takes what the other parts and a grid of a few more rows leave; beyond
-    // that its fields go into side-by-side columns.
+    // that its fields go into side-by-side columns, as many as the screen's width holds
+    // within the window's margins.
     const int semCampos = alturaSemCampos();
-    distribuirCampos(area.height() - semCampos - kLinhasFolga * linha);
+    QMargins margens = contentsMargins();
+    if (layout())
+        margens += layout()->contentsMargins();
+    const int larguraCampos = area.width() - margens.left() - margens.right();
+    distribuirCampos(area.height() - semCampos - kLinhasFolga * linha, larguraCampos);
+    // Where the screen is too small for the window even so, the edit area scrolls in the room
+    // the rest leaves it.
+    const QSize minimo = minimumSizeHint();
+    if (minimo.height() > area.height() || minimo.width() > area.width())
+        rolarCampos(area.height() - semCampos, larguraCampos);
     // The window opens tall enough for several rows, also where its own size is smaller, and
     // wide enough for the grid's columns.
-    const int altura = semCampos + m_areaColunas->sizeHint().height() + kLinhasFolga * linha;
+    const int altura =
+        m_rolagem ? area.height() : semCampos + m_areaColunas->sizeHint().height() + kLinhasFolga * linha;
     // A window with a size of its own is widened (never narrowed) to show them.
     const int largura = core::larguraParaGrade(*this, *m_grade, colunas);
     QSize preferido(std::max(size().width(), largura), std::max(size().height(), altura));

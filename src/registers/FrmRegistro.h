@@ -69,6 +69,7 @@ class QHBoxLayout;
 class QLabel;
 class QToolButton;
 class QPushButton;
+class QScrollArea;
 class QStatusBar;
 class QTableView;
 class QWidget;
@@ -301,10 +302,11 @@ public:
     // Fitting the screen. A register window fits itself when first shown; a window holding
     // registers as sections asks them: the height each takes without its edit area (its grid
     // keeping a few rows), its edit area spread over side-by-side columns where taller than
-    // `alturaMaxima`, and its grid's columns sized to their contents (at most `maximo` wide
-    // each; answers their width together).
+    // `alturaMaxima` (no more columns than `larguraMaxima` holds side by side), and its grid's
+    // columns sized to their contents (at most `maximo` wide each; answers their width
+    // together).
     int alturaSemCampos();
-    void distribuirCampos(int alturaMaxima);
+    void distribuirCampos(int alturaMaxima, int larguraMaxima);
     int ajustarColunasGrade(int maximo);
     // The drop-down lists of the edit area as wide as their longest item (at most `maximo`).
     void fixarListas(int maximo);
@@ -364,6 +366,8 @@ private:
     // screen is too short for it, the grid's columns sized to their contents, the window sized
     // and centred.
     void ajustarAoEcra();
+    // The edit area into a scroll area `altura` high, at most `largura` wide.
+    void rolarCampos(int altura, int largura);
     // The edits take at typing only what their columns hold (once the dataset is open).
     void limitarCampos();
     // Every changed field's text can be stored as typed; else its refusal is shown and it takes
@@ -404,6 +408,7 @@ private:
     QStatusBar* m_barraStatus = nullptr;
     QFormLayout* m_area = nullptr;
     QHBoxLayout* m_areaColunas = nullptr;
+    QScrollArea* m_rolagem = nullptr; // the edit area's, on a screen too small for it
     QHBoxLayout* m_rodape = nullptr;
     bool m_ajustado = false;
     std::vector<int> m_largurasColunas;

@@ -1,8 +1,10 @@
-// Every screen of the program on the smallest office display it serves, 1366 by 768: the test
-// program runs offscreen on one screen of that size (see CMakeLists.txt). Each form reachable
+// Every screen of the program on the displays it serves: the test program runs offscreen on
+// one screen, an office's 1366 by 768, a laptop's 1280 by 720, or a laptop's 1920 by 1080
+// scaled 150%, which windows see as 1280 by 720 (see CMakeLists.txt). Each form reachable
 // from the main window's items and from the codes of the "Lançamento Manual" tree is opened
-// over the demo data and checked as a clerk would look at it: every button inside the screen,
-// every grid showing at least three rows, no caption, list item or choice cut.
+// over the demo data and checked as a clerk would look at it: every window inside the screen,
+// every button and field inside it (or inside a scroll area that is), every grid showing at
+// least three rows, no caption, list item or choice cut.
 
 #include <gtest/gtest.h>
 
@@ -26,10 +28,13 @@
 #include <QPushButton>
 #include <QListView>
 #include <QMdiSubWindow>
+#include <QPlainTextEdit>
 #include <QPointer>
 #include <QRadioButton>
 #include <QRegularExpression>
 #include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QStyle>
 #include <QAbstractSpinBox>
 #include <QStyleOptionComboBox>
@@ -38,6 +43,7 @@
 #include <QTabWidget>
 #include <QTableView>
 #include <QTest>
+#include <QTextEdit>
 #include <QTimer>
 #include <QTreeView>
 
@@ -69,6 +75,9 @@
 
 namespace {
 
+// The screens the windows are checked on: an office's, and a laptop's as the windows see it.
+constexpr QSize kEscritorio(1366, 768);
+constexpr QSize kNotebook(1280, 720);
 constexpr int kLinhasMinimas = 3;
 // An edit without a mask or a shorter width shows at least this many digits.
 constexpr int kDigitosMinimos = 5;
@@ -95,6 +104,27 @@ bool dentroDeGrade(const QWidget* w, const QWidget* janela)
 QRect naTela(const QWidget* w)
 {
     return QRect(w->mapToGlobal(QPoint(0, 0)), w->size());
+}
+
+// What must lie inside the window for the clerk to reach `w`: `w` itself, or the scroll area
+// (not a grid or list) whose contents hold it.
+const QWidget* alcance(const QWidget* w, const QWidget* janela)
+{
+    const QWidget* rolagem = nullptr;
+    for (const QWidget* p = w->parentWidget(); p && p != janela; p = p->parentWidget())
+        if (qobject_cast<const QScrollArea*>(p))
+            rolagem = p;
+    return rolagem ? rolagem : w;
+}
+
+// A field the clerk types in or chooses from (an edit inside a list or spin box is the box's).
+bool ehCampo(const QWidget* w)
+{
+    if (qobject_cast<const QLineEdit*>(w))
+        return !qobject_cast<const QComboBox*>(w->parentWidget()) &&
+               !qobject_cast<const QAbstractSpinBox*>(w->parentWidget());
+    return qobject_cast<const QComboBox*>(w) || qobject_cast<const QAbstractSpinBox*>(w) ||
+           qobject_cast<const QPlainTextEdit*>(w) || qobject_cast<const QTextEdit*>(w);
 }
 
 // The widest line of a plain text in a font.
@@ -261,7 +291,8 @@ QStringList defeitosNaVista(QWidget& janela)
     for (QAbstractButton* b : janela.findChildren<QAbstractButton*>()) {
         if (!b->isVisibleTo(&janela) || dentroDeGrade(b, &janela))
             continue;
-        if (!tela.contains(naTela(b)) || !area.contains(naTela(b)))
+        const QRect alcancado = naTela(alcance(b, &janela));
+        if (!tela.contains(alcancado) || !area.contains(alcancado))
             defeitos << QStringLiteral("button %1 \"%2\" outside the screen").arg(nomeDe(b), b->text());
         const bool marca = qobject_cast<QCheckBox*>(b) || qobject_cast<QRadioButton*>(b);
         if (marca && b->width() < b->sizeHint().width())
@@ -269,6 +300,13 @@ QStringList defeitosNaVista(QWidget& janela)
                             .arg(nomeDe(b), b->text())
                             .arg(b->width())
                             .arg(b->sizeHint().width());
+    }
+    for (QWidget* w : janela.findChildren<QWidget*>()) {
+        if (!ehCampo(w) || !w->isVisibleTo(&janela) || dentroDeGrade(w, &janela))
+            continue;
+        const QRect alcancado = naTela(alcance(w, &janela));
+        if (!tela.contains(alcancado) || !area.contains(alcancado))
+            defeitos << QStringLiteral("field %1 outside the window").arg(nomeDe(w));
     }
     for (QTableView* g : janela.findChildren<QTableView*>()) {
         if (!g->isVisibleTo(&janela))
@@ -423,8 +461,9 @@ protected:
         QApplication::setStyle(new controls::TEvXPStyle);
         const QScreen* tela = QGuiApplication::primaryScreen();
         ASSERT_TRUE(tela);
-        ASSERT_EQ(tela->geometry().size(), QSize(1366, 768))
-            << "the test runs on a 1366x768 offscreen screen";
+        ASSERT_TRUE(tela->geometry().size() == kEscritorio || tela->geometry().size() == kNotebook)
+            << "the test runs on a 1366x768 or a 1280x720 offscreen screen, not " << tela->geometry().width()
+            << "x" << tela->geometry().height();
         m_inst = std::make_unique<coretest::Instalacao>(*s_banco);
         m_inst->completar();
         const QDir demo(testsupport::FixtureDb::sourceDir() + QStringLiteral("/scripts/demo"));
@@ -568,6 +607,67 @@ TEST_F(GeometriaTelas, EveryRegisterOfTheTreeFitsTheDisplay)
         QString titulo;
         const QStringList defeitos = defeitosDoModal([&, f = abrir] { f(m_janela.get()); }, titulo);
         EXPECT_EQ(defeitos.join(u'\n'), QString()) << codigo.toStdString() << ": " << titulo.toStdString();
+    }
+}
+
+// A register whose fields the screen cannot show at once, even in fewer columns, scrolls them:
+// each field comes into sight as the clerk goes to it with Tab, and as the program gives it
+// the focus (a refused Confirmar names it). On the office's screen no register scrolls; on a
+// laptop's the miscellaneous documents do, in one column.
+TEST_F(GeometriaTelas, AScrollingEditAreaShowsEachFieldTheFocusGoesTo)
+{
+    const auto registros = registers::registrosDoPrograma(*m_dm, [this] { return m_inst->pastaTabelas(); });
+    QStringList rolados;
+    for (const auto& [codigo, abrir] : registros)
+        comRegistro(codigo, [&](QWidget& janela) {
+            const auto* rolagem = janela.findChild<QScrollArea*>(QStringLiteral("RolagemCampos"));
+            auto* f = dynamic_cast<registers::FrmRegistro*>(&janela);
+            if (!rolagem || !f)
+                return;
+            rolados << codigo;
+            SCOPED_TRACE(codigo.toStdString());
+            f->escolherEntidade = [] { return std::optional<QString>(); };
+            f->escolherConsulta = [](const registers::Consulta&) { return std::optional<QString>(); };
+            f->incluir();
+            ASSERT_TRUE(f->emEdicao());
+            // The field with the focus (a list's or a date's inner edit shows with its box), in
+            // sight; its name.
+            auto focadoNaVista = [&]() -> QString {
+                QWidget* foco = QApplication::focusWidget();
+                if (!foco || !rolagem->widget()->isAncestorOf(foco))
+                    return {};
+                QWidget* campo = ehCampo(foco) ? foco : foco->parentWidget();
+                EXPECT_TRUE(rolagem->viewport()->rect().contains(
+                    QRect(campo->mapTo(rolagem->viewport(), QPoint()), campo->size())))
+                    << nomeDe(campo).toStdString() << " out of sight";
+                return campo->objectName();
+            };
+            QStringList vistos;
+            for (QString campo = focadoNaVista(); !campo.isEmpty() && vistos.size() < 100;
+                 campo = focadoNaVista()) {
+                vistos << campo;
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            }
+            // Down to the last field open to typing, one below the other.
+            QStringList abertos;
+            for (const registers::CampoRegistro& c : f->descritor().campos)
+                if (f->campo(c.coluna) && f->campo(c.coluna)->isEnabled())
+                    abertos << c.coluna;
+            ASSERT_FALSE(vistos.isEmpty() || abertos.isEmpty());
+            EXPECT_EQ(vistos.last(), abertos.last()) << vistos.join(u' ').toStdString();
+            EXPECT_GT(rolagem->verticalScrollBar()->value(), 0);
+            // From the bottom up, as the program names them.
+            for (auto c = abertos.crbegin(); c != abertos.crend(); ++c) {
+                f->focar(*c);
+                EXPECT_EQ(focadoNaVista(), *c);
+            }
+            EXPECT_EQ(rolagem->verticalScrollBar()->value(), 0);
+            f->BtnFechar()->click(); // Cancelar
+        });
+    if (QGuiApplication::primaryScreen()->geometry().size() == kEscritorio) {
+        EXPECT_EQ(rolados.join(u' '), QString());
+    } else {
+        EXPECT_TRUE(rolados.contains(QStringLiteral("15.03"))) << rolados.join(u' ').toStdString();
     }
 }
 

@@ -1,0 +1,221 @@
+// An edit area spread over side-by-side columns as the screen's height asks and its width
+// allows, and an edit area that scrolls where the screen is too small for it.
+
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <memory>
+
+#include <QApplication>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTest>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include "TestApp.h"
+#include "core/AjusteTela.h"
+
+namespace {
+
+constexpr int kLinhas = 12;
+constexpr int kLarguraCampo = 150;
+
+// A window as the register frame builds it: a title, the edit area, a button. The edit area's
+// captioned rows hold a field (some with a lookup button beside it, in a row layout of their
+// own), and a note runs across the whole area.
+struct ComAplicacao {
+    ComAplicacao() { coretest::aplicacao(); }
+};
+
+struct AreaDeCampos : ComAplicacao {
+    QWidget janela;
+    QVBoxLayout* raiz;
+    QHBoxLayout* colunas;
+    QFormLayout* campos;
+    std::vector<QLineEdit*> edicoes;
+
+    AreaDeCampos()
+    {
+        raiz = new QVBoxLayout(&janela);
+        raiz->addWidget(new QLabel(QStringLiteral("Título"), &janela));
+        colunas = new QHBoxLayout;
+        raiz->addLayout(colunas);
+        raiz->addWidget(new QPushButton(QStringLiteral("Fechar"), &janela));
+        campos = new QFormLayout;
+        colunas->addLayout(campos, 1);
+        for (int i = 0; i < kLinhas; ++i) {
+            auto* e = new QLineEdit(&janela);
+            e->setObjectName(QStringLiteral("CAMPO%1").arg(i));
+            e->setMinimumWidth(kLarguraCampo);
+            edicoes.push_back(e);
+            if (i % 3 == 1) {
+                auto* linha = new QHBoxLayout;
+                linha->addWidget(e);
+                linha->addWidget(new QToolButton(&janela));
+                campos->addRow(QStringLiteral("Campo %1").arg(i), linha);
+            } else {
+                campos->addRow(QStringLiteral("Campo %1").arg(i), e);
+            }
+            if (i == 4)
+                campos->addRow(new QLabel(QStringLiteral("Nota sobre o campo 4"), &janela));
+        }
+    }
+
+    int altura() const { return campos->sizeHint().height(); }
+
+    // The form layouts of the columns, from the left.
+    std::vector<QFormLayout*> formularios() const
+    {
+        std::vector<QFormLayout*> f;
+        for (int i = 0; i < colunas->count(); ++i)
+            if (auto* form = qobject_cast<QFormLayout*>(colunas->itemAt(i)->layout()))
+                f.push_back(form);
+        return f;
+    }
+
+    // The fields read down each column and on into the next, each under its own caption, the
+    // note after field 4: nothing lost, nothing out of order.
+    void confereOrdem() const
+    {
+        std::vector<QWidget*> lidos;
+        for (QFormLayout* form : formularios())
+            for (int r = 0; r < form->rowCount(); ++r) {
+                QLayoutItem* item = form->itemAt(r, QFormLayout::FieldRole);
+                if (!item)
+                    item = form->itemAt(r, QFormLayout::SpanningRole);
+                ASSERT_TRUE(item);
+                QWidget* w = item->widget() ? item->widget() : item->layout()->itemAt(0)->widget();
+                if (auto* e = qobject_cast<QLineEdit*>(w)) {
+                    QWidget* legenda = item->widget() ? form->labelForField(item->widget())
+                                                      : form->labelForField(item->layout());
+                    ASSERT_TRUE(qobject_cast<QLabel*>(legenda)) << e->objectName().toStdString();
+                    EXPECT_EQ(static_cast<QLabel*>(legenda)->text(),
+                              QStringLiteral("Campo %1").arg(e->objectName().mid(5)));
+                }
+                lidos.push_back(w);
+            }
+        ASSERT_EQ(lidos.size(), std::size_t(kLinhas + 1));
+        std::size_t i = 0;
+        for (int n = 0; n < kLinhas; ++n) {
+            EXPECT_EQ(lidos[i++], edicoes[std::size_t(n)]) << "row " << i;
+            if (n == 4) {
+                EXPECT_TRUE(qobject_cast<QLabel*>(lidos[i++])) << "the note after field 4";
+            }
+        }
+    }
+};
+
+int larguraDasColunas(int alturaMaxima, int larguraMaxima)
+{
+    AreaDeCampos a;
+    core::distribuirEmColunas(*a.campos, *a.colunas, alturaMaxima, larguraMaxima, 3);
+    a.colunas->invalidate();
+    return a.colunas->minimumSize().width();
+}
+
+TEST(DistribuirEmColunas, TheHeightAsksForColumnsAndTheWidthBoundsThem)
+{
+    AreaDeCampos medida;
+    // Four tenths of the area's height ask for three columns, six tenths for two.
+    const int terco = medida.altura() * 4 / 10;
+    const int metade = medida.altura() * 6 / 10;
+    const int tres = larguraDasColunas(terco, INT_MAX);
+    const int duas = larguraDasColunas(metade, INT_MAX);
+    const int uma = larguraDasColunas(INT_MAX, INT_MAX);
+    ASSERT_LT(uma, duas);
+    ASSERT_LT(duas, tres);
+    struct Caso {
+        const char* nome;
+        int alturaMaxima;
+        int larguraMaxima;
+        int colunas;
+    };
+    const Caso casos[] = {
+        {"short enough: one column", INT_MAX, INT_MAX, 1},
+        {"four tenths of its height, room for three", terco, INT_MAX, 3},
+        {"four tenths of its height, room for three exactly", terco, tres, 3},
+        {"four tenths of its height, room for two", terco, tres - 1, 2},
+        {"four tenths of its height, room for two exactly", terco, duas, 2},
+        {"four tenths of its height, room for one", terco, duas - 1, 1},
+        {"four tenths of its height, no room at all", terco, 10, 1},
+        {"six tenths of its height, room for three", metade, INT_MAX, 2},
+        {"a fifth of its height: no more than three", medida.altura() / 5, INT_MAX, 3},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        AreaDeCampos a;
+        EXPECT_EQ(core::distribuirEmColunas(*a.campos, *a.colunas, c.alturaMaxima, c.larguraMaxima, 3),
+                  c.colunas);
+        EXPECT_EQ(a.formularios().size(), std::size_t(c.colunas));
+        EXPECT_EQ(a.formularios().front(), a.campos);
+        a.confereOrdem();
+        a.colunas->invalidate();
+        if (c.colunas > 1) {
+            EXPECT_LE(a.colunas->minimumSize().width(), c.larguraMaxima);
+        }
+        // The window shows every field, its lookup button and its caption.
+        a.janela.show();
+        QApplication::processEvents();
+        for (QLineEdit* e : a.edicoes)
+            EXPECT_TRUE(e->isVisible() &&
+                        a.janela.rect().contains(QRect(e->mapTo(&a.janela, QPoint()), e->size())))
+                << e->objectName().toStdString();
+    }
+}
+
+// A window too small for its fields: the fields scroll between the parts above and below them,
+// and the one the focus goes to comes into sight.
+TEST(EmRolagem, TheFieldsScrollInTheirPlaceAndTheFocusedOneShows)
+{
+    AreaDeCampos a;
+    a.janela.show();
+    QApplication::processEvents();
+    QScrollArea* rolagem = core::emRolagem(*a.raiz, *a.colunas);
+    ASSERT_TRUE(rolagem);
+    EXPECT_EQ(a.raiz->indexOf(rolagem), 1) << "between the title and the button";
+    EXPECT_EQ(a.raiz->count(), 3);
+    // The room the caller gives it: a third of the fields' height, their whole width.
+    const int altura = a.altura() / 3;
+    rolagem->setMinimumSize(rolagem->widget()->minimumSizeHint().width() +
+                                rolagem->verticalScrollBar()->sizeHint().width(),
+                            altura);
+    rolagem->setMaximumHeight(altura);
+    QApplication::processEvents();
+    EXPECT_TRUE(rolagem->isVisible());
+    for (QLineEdit* e : a.edicoes) {
+        EXPECT_TRUE(rolagem->widget()->isAncestorOf(e)) << e->objectName().toStdString();
+        EXPECT_TRUE(e->isVisibleTo(&a.janela)) << e->objectName().toStdString();
+    }
+    auto* ultima = a.edicoes.back();
+    auto* primeira = a.edicoes.front();
+    auto naVista = [&](QWidget* w) {
+        return rolagem->viewport()->rect().contains(
+            QRect(w->mapTo(rolagem->viewport(), QPoint()), w->size()));
+    };
+    ASSERT_FALSE(naVista(ultima)) << "the area is a third of the fields' height";
+    a.janela.activateWindow();
+    for (QLineEdit* e : {ultima, primeira, a.edicoes[7]}) {
+        e->setFocus(Qt::TabFocusReason);
+        QApplication::processEvents();
+        EXPECT_TRUE(naVista(e)) << e->objectName().toStdString();
+    }
+    // Tab on from the last but one field brings the last one into sight.
+    a.edicoes[kLinhas - 2]->setFocus(Qt::TabFocusReason);
+    QApplication::processEvents();
+    rolagem->verticalScrollBar()->setValue(0);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QApplication::processEvents();
+    // The lookup button beside a field takes the focus too; a further Tab reaches the field.
+    if (QApplication::focusWidget() != ultima)
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    ASSERT_EQ(QApplication::focusWidget(), ultima);
+    EXPECT_TRUE(naVista(ultima));
+}
+
+} // namespace
