@@ -66,9 +66,8 @@ void limitarEditorDaCelula(QWidget* editor, const QModelIndex& indice)
 QString textoDaEdicao(const QLineEdit& e)
 {
     const QString texto = e.text();
-    if (!e.inputMask().isEmpty() && std::none_of(texto.begin(), texto.end(), [](QChar c) {
-            return c.isLetterOrNumber();
-        }))
+    if (!e.inputMask().isEmpty() &&
+        std::none_of(texto.begin(), texto.end(), [](QChar c) { return c.isLetterOrNumber(); }))
         return {};
     return texto;
 }
@@ -86,12 +85,15 @@ QString tituloDaColuna(const QAbstractItemModel& modelo, int coluna)
 
 QString celula(const QAbstractItemModel& modelo, const QModelIndex& indice)
 {
-    return QStringLiteral("Campo \"%1\" da linha %2").arg(tituloDaColuna(modelo, indice.column())).arg(indice.row() + 1);
+    return QStringLiteral("Campo \"%1\" da linha %2")
+        .arg(tituloDaColuna(modelo, indice.column()))
+        .arg(indice.row() + 1);
 }
 
 } // namespace
 
-QWidget* DelegadoGrade::createEditor(QWidget* pai, const QStyleOptionViewItem& opcao, const QModelIndex& indice) const
+QWidget* DelegadoGrade::createEditor(QWidget* pai, const QStyleOptionViewItem& opcao,
+                                     const QModelIndex& indice) const
 {
     // A date is typed as in every date entry of the program: the digits of day, month and year
     // into the mask ("15032019" is 15/03/2019), and a cleared mask is no date. A date pasted is

@@ -39,7 +39,8 @@ bool gravarCelula(QAbstractItemModel& modelo, const QModelIndex& indice, const Q
 
 // The message of a cell the model refused: which cell (its column's title and row) and why, as
 // the error translator tells the dataset's `erro`.
-port::Message recusaDaCelula(const QAbstractItemModel& modelo, const QModelIndex& indice, const QString& erro);
+port::Message recusaDaCelula(const QAbstractItemModel& modelo, const QModelIndex& indice,
+                             const QString& erro);
 
 // Before a window saves what a grid holds: the cell being typed is left, so that its editor's
 // value goes to the model; true when every cell the clerk typed since the grid was last read

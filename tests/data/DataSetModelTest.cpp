@@ -229,7 +229,8 @@ ClientDataSet linhaDeCadaTipo()
 {
     ClientDataSet ds({data::integerField("INTEIRO"), data::integerField("OBRIG", true),
                       data::fixedField("VALOR", 15, 2), data::stringField("TEXTO", 10),
-                      data::stringField("TEXTOOBRIG", 10, true), data::typedField("DATA", data::FieldType::Date)});
+                      data::stringField("TEXTOOBRIG", 10, true),
+                      data::typedField("DATA", data::FieldType::Date)});
     ds.createDataSet();
     ds.appendRecord({10, 1, port::Decimal::parse(u"5.00").value(), "X", "Y", QDate(2019, 1, 10)});
     ds.mergeChangeLog();
@@ -257,18 +258,21 @@ TEST(DataSetModel, ATypedCellIsReadAsItsColumnTakesIt)
         {"INTEIRO", QStringLiteral("9999999999"), QStringLiteral("10"),
          QStringLiteral("9999999999 is not a valid value for field 'INTEIRO'. The allowed range is "
                         "-2147483648 to 2147483647")},
-        {"INTEIRO", QStringLiteral("4a"), QStringLiteral("10"), QStringLiteral("'4a' is not a valid integer value")},
+        {"INTEIRO", QStringLiteral("4a"), QStringLiteral("10"),
+         QStringLiteral("'4a' is not a valid integer value")},
         {"OBRIG", QString(), QStringLiteral("1"), QStringLiteral("Field 'OBRIG' must have a value")},
         {"OBRIG", QStringLiteral("7"), QStringLiteral("7")},
         {"VALOR", QString(), nulo},
         {"VALOR", QStringLiteral("1.234,56"), QStringLiteral("1234.56")},
-        {"VALOR", QStringLiteral("1.2.3"), QStringLiteral("5.00"), QStringLiteral("'1.2.3' is not a valid BCD value")},
+        {"VALOR", QStringLiteral("1.2.3"), QStringLiteral("5.00"),
+         QStringLiteral("'1.2.3' is not a valid BCD value")},
         {"TEXTO", QString(), nulo},
         {"TEXTO", QStringLiteral("  "), nulo},
         {"TEXTO", QStringLiteral("ABC"), QStringLiteral("ABC")},
         {"TEXTO", QStringLiteral("a\u015Fb"), QStringLiteral("X"),
          QStringLiteral("Field 'TEXTO' cannot hold the character U+015F at position 2")},
-        {"TEXTOOBRIG", QString(), QStringLiteral("Y"), QStringLiteral("Field 'TEXTOOBRIG' must have a value")},
+        {"TEXTOOBRIG", QString(), QStringLiteral("Y"),
+         QStringLiteral("Field 'TEXTOOBRIG' must have a value")},
         {"DATA", QStringLiteral("15/03/2019"), QStringLiteral("15/03/2019")},
         {"DATA", QStringLiteral("15032019"), QStringLiteral("15/03/2019")},
         // The mask's separators alone, with its blanks or without (as a masked edit gives them).
@@ -282,7 +286,8 @@ TEST(DataSetModel, ATypedCellIsReadAsItsColumnTakesIt)
          QStringLiteral("'31/02/2019' is not a valid date")},
         {"DATA", QStringLiteral("10/06/____"), QStringLiteral("10/01/2019"),
          QStringLiteral("'10/06/____' is not a valid date")},
-        {"DATA", QStringLiteral("15/03/"), QStringLiteral("10/01/2019"), QStringLiteral("'15/03/' is not a valid date")},
+        {"DATA", QStringLiteral("15/03/"), QStringLiteral("10/01/2019"),
+         QStringLiteral("'15/03/' is not a valid date")},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(std::string(c.coluna) + " <- \"" + c.digitado.toStdString() + '"');
@@ -292,10 +297,13 @@ TEST(DataSetModel, ATypedCellIsReadAsItsColumnTakesIt)
         EXPECT_EQ(model.setData(model.index(0, coluna), c.digitado), c.erro.isEmpty());
         EXPECT_EQ(model.lastError(), c.erro);
         const Value v = ds.recordAt(0).value(coluna);
-        const QString guardado = v.isNull()                                 ? nulo
-                                 : ds.field(coluna).type == data::FieldType::Date ? v.toDate().toString(u"dd/MM/yyyy")
-                                 : ds.field(coluna).type == data::FieldType::Fixed ? v.toDecimal().toString()
-                                                                                   : v.toString();
+        QString guardado = v.toString();
+        if (v.isNull())
+            guardado = nulo;
+        else if (ds.field(coluna).type == data::FieldType::Date)
+            guardado = v.toDate().toString(u"dd/MM/yyyy");
+        else if (ds.field(coluna).type == data::FieldType::Fixed)
+            guardado = v.toDecimal().toString();
         EXPECT_EQ(guardado, c.guardado);
         EXPECT_EQ(ds.state(), ClientDataSet::State::Browse);
         EXPECT_EQ(ds.changeCount(), c.erro.isEmpty() ? 1 : 0);

@@ -604,8 +604,8 @@ TEST_F(GeometriaTelas, EveryEditableGridOfTheProgramTellsTheCellsItRefuses)
         ++janelas;
         foraDaRegra << gradesForaDaRegra(janela);
     };
-    for (ItemMenu item : {ItemMenu::GerarXml, ItemMenu::LrfCidadao, ItemMenu::Entidades, ItemMenu::LancamentoManual,
-                          ItemMenu::Anexos}) {
+    for (ItemMenu item : {ItemMenu::GerarXml, ItemMenu::LrfCidadao, ItemMenu::Entidades,
+                          ItemMenu::LancamentoManual, ItemMenu::Anexos}) {
         m_janela->escolher(item);
         QApplication::processEvents();
         ASSERT_TRUE(m_janela->filhaAtiva()) << int(item);

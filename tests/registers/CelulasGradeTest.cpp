@@ -4,13 +4,12 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
-#include <QKeyEvent>
 #include <QLineEdit>
-#include <QPointer>
 #include <QRegularExpression>
 #include <QTableView>
 #include <QTest>
 
+#include "HarnessRegistro.h"
 #include "ModuloComBanco.h"
 #include "port/MessageService.h"
 #include "registers/FrmEditorColunas.h"
@@ -28,7 +27,8 @@ DescritorEditor descritorCelulas()
 {
     DescritorEditor e;
     e.titulo = QStringLiteral("Células");
-    e.sqlBase = QStringLiteral("SELECT ID, INTEIRO, QUANTIDADE, VALOR, TEXTO, SIGLA, DATA FROM GRADE_CELULAS");
+    e.sqlBase =
+        QStringLiteral("SELECT ID, INTEIRO, QUANTIDADE, VALOR, TEXTO, SIGLA, DATA FROM GRADE_CELULAS");
     e.ordem = QStringLiteral(" ORDER BY ID");
     e.colunas = {{QStringLiteral("ID"), QStringLiteral("Código")},
                  {QStringLiteral("INTEIRO"), QStringLiteral("Inteiro")},
@@ -38,39 +38,28 @@ DescritorEditor descritorCelulas()
                  {QStringLiteral("SIGLA"), QStringLiteral("Sigla")},
                  {QStringLiteral("DATA"), QStringLiteral("Data")}};
     e.editaveis = {QStringLiteral("INTEIRO"), QStringLiteral("QUANTIDADE"), QStringLiteral("VALOR"),
-                   QStringLiteral("TEXTO"), QStringLiteral("SIGLA"), QStringLiteral("DATA")};
+                   QStringLiteral("TEXTO"),   QStringLiteral("SIGLA"),      QStringLiteral("DATA")};
     e.tabela = QStringLiteral("GRADE_CELULAS");
     e.chave = {QStringLiteral("ID")};
     return e;
 }
 
-// What the clerk does in the cell's editor: clears it (Ctrl+A, Delete), or types over its text.
-// A text that is no key of the keyboard ("ş") comes as an input method gives it.
-void digitar(QWidget& editor, const QString& texto)
-{
-    QTest::keyClick(&editor, Qt::Key_A, Qt::ControlModifier);
-    if (texto.isEmpty()) {
-        QTest::keyClick(&editor, Qt::Key_Delete);
-        return;
-    }
-    for (const QChar c : texto) {
-        if (c.unicode() < 0x80) {
-            QTest::keyClick(&editor, c.toLatin1());
-        } else {
-            QKeyEvent tecla(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(c));
-            QApplication::sendEvent(&editor, &tecla);
-        }
-    }
-}
-
 const QString kSql = QStringLiteral("SELECT * FROM GRADE_CELULAS WHERE ID = 1");
+
+// The row as it was read, with one column as stored afterwards.
+QStringList comColuna(QStringList linha, const char* coluna, const QString& valor)
+{
+    const QString nome = QString::fromLatin1(coluna);
+    linha.replaceInStrings(QRegularExpression(QStringLiteral("^%1=.*").arg(nome)), nome + u'=' + valor);
+    return linha;
+}
 
 struct Celula {
     const char* coluna;
     const char* titulo;
     QString digitado;
-    QString gravado; // the column as stored afterwards ("" = refused: as it was)
-    QString motivo{}; // the refusal's reason, after the line naming the cell
+    QString gravado;     // the column as stored afterwards (refused: as it was)
+    QString motivo{};    // the refusal's reason, after the line naming the cell
     QString corrigido{}; // typed again as the message asks, and how that is stored
     QString corrigidoGravado{};
 };
@@ -89,26 +78,31 @@ TEST_F(CelulasGrade, EveryKindOfCellClearedTypedOrRefusedAsItsColumnTakesIt)
                         "estar entre  <-2147483648>  e  <2147483647%>"),
          QStringLiteral("99"), QStringLiteral("99")},
         {"QUANTIDADE", "Quantidade", QString(), QString(),
-         QStringLiteral("O Campo 'Quantidade' deve ser preenchido!!"), QStringLiteral("3"), QStringLiteral("3")},
+         QStringLiteral("O Campo 'Quantidade' deve ser preenchido!!"), QStringLiteral("3"),
+         QStringLiteral("3")},
         {"QUANTIDADE", "Quantidade", QStringLiteral("12"), QStringLiteral("12")},
         {"VALOR", "Valor", QString(), nulo},
         {"VALOR", "Valor", QStringLiteral("1234,5"), QStringLiteral("1234.50")},
-        {"VALOR", "Valor", QStringLiteral("1.2.3"), QString(), QStringLiteral("Número inválido favor redigitá-lo!"),
-         QStringLiteral("1.234,56"), QStringLiteral("1234.56")},
+        {"VALOR", "Valor", QStringLiteral("1.2.3"), QString(),
+         QStringLiteral("Número inválido favor redigitá-lo!"), QStringLiteral("1.234,56"),
+         QStringLiteral("1234.56")},
         {"TEXTO", "Texto", QString(), nulo},
         {"TEXTO", "Texto", QStringLiteral("123"), QStringLiteral("123")},
         {"TEXTO", "Texto", QStringLiteral("a\u015Fb"), QString(),
-         QStringLiteral("O Campo \"Texto\" contém o caractere \"\u015F\" (U+015F) na posição 2, que o banco de "
-                        "dados não aceita!!\rApague-o ou troque-o e confirme novamente."),
+         QStringLiteral(
+             "O Campo \"Texto\" contém o caractere \"\u015F\" (U+015F) na posição 2, que o banco de "
+             "dados não aceita!!\rApague-o ou troque-o e confirme novamente."),
          QStringLiteral("asb"), QStringLiteral("asb")},
         {"SIGLA", "Sigla", QString(), QString(), QStringLiteral("O Campo 'Sigla' deve ser preenchido!!"),
          QStringLiteral("AB"), QStringLiteral("AB")},
         {"DATA", "Data", QString(), nulo},
         {"DATA", "Data", QStringLiteral("15032019"), QStringLiteral("15/03/2019")},
-        {"DATA", "Data", QStringLiteral("31022019"), QString(), QStringLiteral("Data inválida, favor redigitá-la."),
-         QStringLiteral("28022019"), QStringLiteral("28/02/2019")},
-        {"DATA", "Data", QStringLiteral("1503"), QString(), QStringLiteral("Data inválida, favor redigitá-la."),
-         QStringLiteral("15/03/2019"), QStringLiteral("15/03/2019")},
+        {"DATA", "Data", QStringLiteral("31022019"), QString(),
+         QStringLiteral("Data inválida, favor redigitá-la."), QStringLiteral("28022019"),
+         QStringLiteral("28/02/2019")},
+        {"DATA", "Data", QStringLiteral("1503"), QString(),
+         QStringLiteral("Data inválida, favor redigitá-la."), QStringLiteral("15/03/2019"),
+         QStringLiteral("15/03/2019")},
     };
     const QStringList antes = linhaGravada(kSql);
     for (const Celula& c : celulas) {
@@ -121,22 +115,10 @@ TEST_F(CelulasGrade, EveryKindOfCellClearedTypedOrRefusedAsItsColumnTakesIt)
                         "SIGLA = 'Y', DATA = '2019-01-10' WHERE ID = 1");
             port::RecordingMessageService msgs;
             FrmEditorColunas f(*m_dm, descritorCelulas());
-            f.show();
-            ASSERT_TRUE(QTest::qWaitForWindowExposed(&f));
-            QApplication::setActiveWindow(&f);
-            const QModelIndex celula = f.grade()->model()->index(0, f.cds().fieldIndex(QString::fromLatin1(c.coluna)));
-            auto escrever = [&](const QString& texto) {
-                f.grade()->setCurrentIndex(celula);
-                f.grade()->edit(celula);
-                const QPointer<QWidget> editor = QApplication::focusWidget();
-                ASSERT_TRUE(qobject_cast<QLineEdit*>(editor));
-                digitar(*editor, texto);
-            };
-            escrever(c.digitado);
-            if (comEnter) {
-                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
-                QApplication::processEvents(); // the grid takes the cell's text after Enter
-            }
+            registrostest::mostrarAtiva(f);
+            const QModelIndex celula =
+                f.grade()->model()->index(0, f.cds().fieldIndex(QString::fromLatin1(c.coluna)));
+            registrostest::digitarNaGrade(*f.grade(), celula, c.digitado, comEnter);
             const QString recusa = QStringLiteral("A alteração do Campo \"") + QString::fromUtf8(c.titulo) +
                                    QStringLiteral("\" da linha 1 não foi aceita:\r") + c.motivo;
             const QString nadaGravado = QStringLiteral("Nada foi gravado: a alteração do Campo \"") +
@@ -147,10 +129,7 @@ TEST_F(CelulasGrade, EveryKindOfCellClearedTypedOrRefusedAsItsColumnTakesIt)
                 EXPECT_TRUE(msgs.texts().isEmpty()) << msgs.texts().join(u'|').toStdString();
                 EXPECT_TRUE(f.gravar());
                 EXPECT_EQ(msgs.texts(), QStringList{QStringLiteral("Salvo com sucesso!")});
-                QStringList esperada = antes;
-                esperada.replaceInStrings(QRegularExpression(QStringLiteral("^%1=.*").arg(QString::fromLatin1(c.coluna))),
-                                          QString::fromLatin1(c.coluna) + u'=' + c.gravado);
-                EXPECT_EQ(linhaGravada(kSql), esperada);
+                EXPECT_EQ(linhaGravada(kSql), comColuna(antes, c.coluna, c.gravado));
                 continue;
             }
             // Told at once (Enter), or as the save leaves the cell; nothing saved either way.
@@ -161,15 +140,10 @@ TEST_F(CelulasGrade, EveryKindOfCellClearedTypedOrRefusedAsItsColumnTakesIt)
             EXPECT_EQ(f.grade()->currentIndex(), celula);
             // Typed again as the message asks: saved.
             msgs.clear();
-            escrever(c.corrigido);
-            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
-            QApplication::processEvents();
+            registrostest::digitarNaGrade(*f.grade(), celula, c.corrigido);
             EXPECT_TRUE(f.gravar());
             EXPECT_EQ(msgs.texts(), QStringList{QStringLiteral("Salvo com sucesso!")});
-            QStringList esperada = antes;
-            esperada.replaceInStrings(QRegularExpression(QStringLiteral("^%1=.*").arg(QString::fromLatin1(c.coluna))),
-                                      QString::fromLatin1(c.coluna) + u'=' + c.corrigidoGravado);
-            EXPECT_EQ(linhaGravada(kSql), esperada);
+            EXPECT_EQ(linhaGravada(kSql), comColuna(antes, c.coluna, c.corrigidoGravado));
         }
     }
 }
@@ -184,13 +158,12 @@ TEST_F(CelulasGrade, CellsLeftAsTheyWereNeverRefuseNorChange)
     const QStringList antes2 = linhaGravada(sql2);
     port::RecordingMessageService msgs;
     FrmEditorColunas f(*m_dm, descritorCelulas());
-    f.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&f));
-    QApplication::setActiveWindow(&f);
+    registrostest::mostrarAtiva(f);
     for (int linha = 0; linha < 2; ++linha)
         for (const char* coluna : {"INTEIRO", "QUANTIDADE", "VALOR", "TEXTO", "SIGLA", "DATA"}) {
             SCOPED_TRACE(std::string(coluna) + " of row " + std::to_string(linha + 1));
-            const QModelIndex celula = f.grade()->model()->index(linha, f.cds().fieldIndex(QString::fromLatin1(coluna)));
+            const QModelIndex celula =
+                f.grade()->model()->index(linha, f.cds().fieldIndex(QString::fromLatin1(coluna)));
             f.grade()->setCurrentIndex(celula);
             f.grade()->edit(celula);
             ASSERT_TRUE(qobject_cast<QLineEdit*>(QApplication::focusWidget()));

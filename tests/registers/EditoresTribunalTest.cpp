@@ -15,6 +15,7 @@
 #include <QTimer>
 
 #include "Base.h"
+#include "HarnessRegistro.h"
 #include "data/DataSetModel.h"
 #include "data/Packet.h"
 #include "port/MessageService.h"
@@ -830,42 +831,31 @@ TEST_F(EditoresTribunal, BudgetUnitLawsClearedOrTypedAsDigitsAreStoredAndADateTh
     const QStringList antes = linhaGravada(sql);
     auto gravada = [&antes](const QString& lei, const QString& data) {
         QStringList linha = antes;
-        linha.replaceInStrings(QRegularExpression(QStringLiteral("^LEI_NUMERO=.*")), QStringLiteral("LEI_NUMERO=") + lei);
-        linha.replaceInStrings(QRegularExpression(QStringLiteral("^DT_LEI=.*")), QStringLiteral("DT_LEI=") + data);
+        linha.replaceInStrings(QRegularExpression(QStringLiteral("^LEI_NUMERO=.*")),
+                               QStringLiteral("LEI_NUMERO=") + lei);
+        linha.replaceInStrings(QRegularExpression(QStringLiteral("^DT_LEI=.*")),
+                               QStringLiteral("DT_LEI=") + data);
         return linha;
     };
     port::RecordingMessageService msgs;
     FrmAlteraGrade f(*m_dm, descritorUnidOrc());
-    f.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&f));
-    QApplication::setActiveWindow(&f);
+    registrostest::mostrarAtiva(f);
     const int linha = linhaAlterar(f, "CODLO", QStringLiteral("T9010"));
     ASSERT_GE(linha, 0);
-    const QModelIndex lei = f.DBGrid1()->model()->index(linha, f.cds().fieldIndex(QStringLiteral("LEI_NUMERO")));
+    const QModelIndex lei =
+        f.DBGrid1()->model()->index(linha, f.cds().fieldIndex(QStringLiteral("LEI_NUMERO")));
     const QModelIndex data = f.DBGrid1()->model()->index(linha, f.cds().fieldIndex(QStringLiteral("DT_LEI")));
-    // Into the cell's editor: Ctrl+A, then Delete or the keys; Enter unless `enter` is false.
     auto digitar = [&f](const QModelIndex& celula, const QString& texto, bool enter = true) {
-        f.DBGrid1()->setCurrentIndex(celula);
-        f.DBGrid1()->edit(celula);
-        QWidget* editor = QApplication::focusWidget();
-        ASSERT_TRUE(qobject_cast<QLineEdit*>(editor));
-        QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
-        if (texto.isEmpty())
-            QTest::keyClick(editor, Qt::Key_Delete);
-        else
-            QTest::keyClicks(editor, texto);
-        if (enter) {
-            QTest::keyClick(editor, Qt::Key_Return);
-            QApplication::processEvents();
-        }
+        registrostest::digitarNaGrade(*f.DBGrid1(), celula, texto, enter);
     };
     const QString sucesso = QStringLiteral("Alteração efetuada com Sucesso!!!");
-    const QString recusa = QStringLiteral(
-        "A alteração do Campo \"Data da Lei\" da linha %1 não foi aceita:\rData inválida, favor redigitá-la.")
+    const QString recusa = QStringLiteral("A alteração do Campo \"Data da Lei\" da linha %1 não foi "
+                                          "aceita:\rData inválida, favor redigitá-la.")
                                .arg(linha + 1);
-    const QString nadaGravado = QStringLiteral("Nada foi gravado: a alteração do Campo \"Data da Lei\" da linha %1 "
-                                               "não foi aceita.\rCorrija o campo ou cancele a alteração.")
-                                    .arg(linha + 1);
+    const QString nadaGravado =
+        QStringLiteral("Nada foi gravado: a alteração do Campo \"Data da Lei\" da linha %1 "
+                       "não foi aceita.\rCorrija o campo ou cancele a alteração.")
+            .arg(linha + 1);
 
     f.BtnAlteraClick();
     digitar(lei, QString());
