@@ -28,7 +28,7 @@ namespace controls {
 namespace {
 
 constexpr const char* kRegraColagem = "RegraColagem";
-// An edit without a date mask that takes a date.
+// A grid's date cell (its edit may have no date mask).
 constexpr const char* kCampoDeData = "CampoDeData";
 // The text an edit showed when the window put what it keeps there.
 constexpr const char* kTextoLido = "TextoLido";
@@ -59,13 +59,30 @@ bool campoDeData(const QLineEdit& e)
     return mascara == QStringLiteral("00/00/0000") || mascara == QStringLiteral("00/00/00");
 }
 
+bool soDigitos(const QString& t)
+{
+    return std::all_of(t.begin(), t.end(), [](QChar c) { return c >= u'0' && c <= u'9'; });
+}
+
+// Eight digits alone, as the program's date masks take them: day, month and year
+// ("15032019" is 15/03/2019).
+QString digitosDeData(const QString& t)
+{
+    return t.left(2) + u'/' + t.mid(2, 2) + u'/' + t.mid(4);
+}
+
 // A date pasted into a date entry: written whole in the entry's form (true), or refused with a
-// beep (false). Digits alone are no whole date: they go in as if typed (nothing).
+// beep (false). Digits alone are no whole date: they go in as if typed (nothing), but in a
+// grid's date cell, where eight of them are the date they give the mask or a beep, as in the
+// toolkit's date edit.
 std::optional<bool> colarData(QLineEdit& e, const QString& texto)
 {
-    const QString t = texto.trimmed();
-    if (std::all_of(t.begin(), t.end(), [](QChar c) { return c >= u'0' && c <= u'9'; }))
-        return std::nullopt;
+    QString t = texto.trimmed();
+    if (soDigitos(t)) {
+        if (t.size() != 8 || !e.property(kCampoDeData).toBool())
+            return std::nullopt;
+        t = digitosDeData(t);
+    }
     const auto* edicao = qobject_cast<const EvDateEditBase*>(&e);
     const std::optional<QDate> data =
         readPastedDate(t, edicao ? edicao->overCentury() : 0, QDate::currentDate());
@@ -85,8 +102,8 @@ std::optional<bool> colarData(QLineEdit& e, const QString& texto)
 bool colarDataNaCaixa(QDateEdit& caixa, const QString& texto)
 {
     QString t = texto.trimmed();
-    if (t.size() == 8 && std::all_of(t.begin(), t.end(), [](QChar c) { return c >= u'0' && c <= u'9'; }))
-        t = t.left(2) + u'/' + t.mid(2, 2) + u'/' + t.mid(4);
+    if (t.size() == 8 && soDigitos(t))
+        t = digitosDeData(t);
     const std::optional<QDate> data = readPastedDate(t, 0, QDate::currentDate());
     if (!data || *data < caixa.minimumDate() || *data > caixa.maximumDate()) {
         port::MessageService::current().beep();

@@ -12,7 +12,8 @@
 //    holding a date) takes the date a pasted text names, written dd/mm/yyyy over the whole
 //    field, or nothing (a beep): a text in another order is read as what it says, never spread
 //    digit by digit into the mask's slots nor moved to another day. Digits alone are pasted as
-//    if typed (the toolkit's date edit takes eight, as the masks do: day, month, year).
+//    if typed, but in a grid's date cell and the toolkit's date edit, which take eight as the
+//    masks do (day, month, year): that date, or a beep.
 // The pasted text is composed first (Unicode NFC): an accent copied as a letter and a
 // combining mark is the one letter the clerk sees. What the paste leaves goes into the edit as
 // if typed at once, through its own rules (its validator, its mask, its width); a paste these
@@ -47,7 +48,9 @@ bool colarNoCampo(QWidget& campo, const QString& colado);
 // Puts the rule on every paste of the edit: Ctrl+V and Shift+Insert, the middle button's
 // selection, the context menu's "Colar" and a drop. Once per edit; a later call does nothing.
 void regrarColagem(QLineEdit& edicao);
-// The same on an edit that takes a date without a date mask (a grid's empty date cell).
+// The same on a grid's date cell, masked or not: a date pasted is the date it names, written
+// over the whole cell, or nothing with a beep; eight digits alone are the day, month and year
+// they give a date mask ("15032019"), or a beep when that is no date.
 void regrarColagemDeData(QLineEdit& edicao);
 // The same on the toolkit's date edit (a grid's cell that holds a date): Ctrl+V and
 // Shift+Insert, the middle button's selection and its context menu's "Colar" put the date the

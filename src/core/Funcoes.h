@@ -169,13 +169,9 @@ void ORDENA_GRID(data::ClientDataSet* dataset, const QString& campo);
 // The background of a data cell: odd records $E6EFEF, even ones $EFF7F7, the selected or
 // focused cell $9CDEF7; the text is always black. `registro` counts from 1.
 QColor corDaCelula(int registro, bool selecionada);
-// Paints every row of a grid that way (install with QAbstractItemView::setItemDelegate).
+// Paints every row of a grid that way (install with QAbstractItemView::setItemDelegate); its
+// cells are edited as every grid's over a dataset (DelegadoGrade).
 QStyledItemDelegate* novoDelegadoLinhas(QObject* dono);
-// A cell's line edit over a column of a dataset model takes at typing only what the column
-// holds: the digits of a whole number, an amount the Brazilian way, no more characters than a text's width
-// (that delegate does it for its grids), and pastes by the rule of every field (a date cell's,
-// empty or holding a date: the date the text names).
-void limitarEditorDaCelula(QWidget* editor, const QModelIndex& indice);
 
 // Enter or Down moves the focus to the next tab stop of the field's window, Up to the
 // previous one; the key itself goes on to the field. Installed on each field of `formulario`

@@ -9,7 +9,6 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialog>
-#include <QDateEdit>
 #include <QDateTimeEdit>
 #include <QEvent>
 #include <QGroupBox>
@@ -26,11 +25,10 @@
 #include <QTextEdit>
 #include <QToolButton>
 
-#include "controls/ColagemCampo.h"
 #include "controls/EDBDate.h"
 #include "controls/EDBNum.h"
 #include "controls/EDateEd.h"
-#include "controls/EntradaCampo.h"
+#include "core/DelegadoGrade.h"
 #include "data/ClientDataSet.h"
 #include "data/DataSetModel.h"
 #include "port/Win1252.h"
@@ -253,9 +251,9 @@ void habilitar(QWidget& w, ClasseControle classe)
     }
 }
 
-class DelegadoLinhas : public QStyledItemDelegate {
+class DelegadoLinhas : public DelegadoGrade {
 public:
-    using QStyledItemDelegate::QStyledItemDelegate;
+    using DelegadoGrade::DelegadoGrade;
 
     void paint(QPainter* pintor, const QStyleOptionViewItem& opcao, const QModelIndex& indice) const override
     {
@@ -275,14 +273,6 @@ public:
         const QWidget* grade = o.widget;
         QStyle* estilo = grade ? grade->style() : QApplication::style();
         estilo->drawControl(QStyle::CE_ItemViewItem, &o, pintor, grade);
-    }
-
-    QWidget* createEditor(QWidget* pai, const QStyleOptionViewItem& opcao,
-                          const QModelIndex& indice) const override
-    {
-        QWidget* editor = QStyledItemDelegate::createEditor(pai, opcao, indice);
-        limitarEditorDaCelula(editor, indice);
-        return editor;
     }
 };
 
@@ -434,32 +424,6 @@ QColor corDaCelula(int registro, bool selecionada)
     if (selecionada)
         return QColor::fromRgb(kCorCelulaSelecionada);
     return QColor::fromRgb(registro % 2 != 0 ? kCorLinhaImpar : kCorLinhaPar);
-}
-
-void limitarEditorDaCelula(QWidget* editor, const QModelIndex& indice)
-{
-    // A cell that holds a date is edited in the toolkit's date edit: a date pasted there is the
-    // date it names, or nothing, as in an empty date cell.
-    if (auto* data = qobject_cast<QDateEdit*>(editor)) {
-        controls::regrarColagem(*data);
-        return;
-    }
-    auto* e = qobject_cast<QLineEdit*>(editor);
-    auto* modelo = qobject_cast<data::DataSetModel*>(const_cast<QAbstractItemModel*>(indice.model()));
-    if (!e || !modelo || !e->inputMask().isEmpty() || indice.column() < 0 ||
-        indice.column() >= modelo->dataSet().fieldCount())
-        return;
-    const data::FieldDef& coluna = modelo->dataSet().field(indice.column());
-    // An amount in a cell is typed the Brazilian way, as in the edits (the grid's model reads it).
-    if (auto limite = controls::limiteDaColuna(coluna)) {
-        limite->rotulo = modelo->headerData(indice.column(), Qt::Horizontal).toString();
-        controls::limitarEntrada(*e, *limite);
-    } else if (coluna.type == data::FieldType::Date) {
-        // A date pasted into an empty date cell is the date it names, or nothing.
-        controls::regrarColagemDeData(*e);
-    } else {
-        controls::regrarColagem(*e);
-    }
 }
 
 QStyledItemDelegate* novoDelegadoLinhas(QObject* dono)

@@ -16,6 +16,7 @@
 
 #include "core/AjusteTela.h"
 #include "core/DMAplic2019.h"
+#include "core/DelegadoGrade.h"
 #include "core/Funcoes.h"
 #include "core/TabelasAplic.h"
 #include "core/TrataErros.h"
@@ -334,6 +335,10 @@ void TFrmVisualiza::excluir()
 
 void TFrmVisualiza::salvar()
 {
+    // A cell still being typed goes into its row; nothing is saved while one the clerk typed
+    // was refused.
+    if (!confirmarGrade(*m_ui->DBGrid1))
+        return;
     const QString nome = arquivoSelecionado();
     const QString caminho = m_ui->edtLocal->text() + nome;
     if (nome.isEmpty() || !QFileInfo::exists(caminho)) {

@@ -1,7 +1,10 @@
 #include "data/DataSetModel.h"
 
+#include <algorithm>
 #include <optional>
 #include <variant>
+
+#include <QDate>
 
 #include "data/ClientDataSet.h"
 #include "port/PtBr.h"
@@ -87,6 +90,53 @@ db::Value valorDigitado(const QString& text)
     return db::Value(text);
 }
 
+bool ehDigito(QChar c)
+{
+    return c >= u'0' && c <= u'9';
+}
+
+// A date typed into a cell, as the date masks give it: day, month and year ("15/03/2019"), or
+// the eight digits a mask takes them as ("15032019"). A text without a digit (the mask's
+// separators alone) is no date. Another text goes to the dataset, which reads the forms it
+// knows or refuses it.
+db::Value dataDigitada(const QString& text)
+{
+    QString t = text.trimmed();
+    if (std::none_of(t.begin(), t.end(), ehDigito))
+        return db::Value();
+    if (t.size() == 8 && std::all_of(t.begin(), t.end(), ehDigito))
+        t = t.left(2) + u'/' + t.mid(2, 2) + u'/' + t.mid(4);
+    if (const QDate data = QDate::fromString(t, u"dd/MM/yyyy"); data.isValid())
+        return db::Value(data);
+    return db::Value(t);
+}
+
+// The value of what a cell's editor gives. A text is read as the column takes it: a blank one
+// is no value, whatever the column (a cleared cell); one of a text column is taken in composed
+// (an accent that came as a letter and a combining mark is the one letter the clerk sees) and
+// must reach the database in Windows-1252: a character the code page lacks is refused here
+// rather than stored as '?' by the field, and so is a line end or a tab, which a cell of one
+// line never holds.
+db::Value valorDaCelula(const FieldDef& def, const QVariant& value)
+{
+    if (value.typeId() != QMetaType::QString)
+        return fromVariant(value);
+    const QString texto = value.toString();
+    if (texto.trimmed().isEmpty())
+        return db::Value();
+    if (def.type == FieldType::String) {
+        const QString composto = texto.normalized(QString::NormalizationForm_C);
+        if (const std::optional<port::CharNotInWin1252> c = port::firstCharNotStorable(composto, false))
+            throw DataSetError::charNotInCodePage(def.name, c->codePoint, c->position);
+        return db::Value(composto);
+    }
+    if (ehValor(def.type))
+        return valorDigitado(texto);
+    if (def.type == FieldType::Date)
+        return dataDigitada(texto);
+    return db::Value(texto);
+}
+
 } // namespace
 
 DataSetModel::DataSetModel(ClientDataSet& dataSet, QObject* parent)
@@ -106,6 +156,8 @@ DataSetModel::~DataSetModel()
 
 void DataSetModel::reload()
 {
+    // The records may be others now (read again, cancelled, removed).
+    m_recusadas.clear();
     beginResetModel();
     endResetModel();
 }
@@ -193,45 +245,66 @@ Qt::ItemFlags DataSetModel::flags(const QModelIndex& index) const
 
 bool DataSetModel::setData(const QModelIndex& index, const QVariant& value, int role)
 {
-    if (!index.isValid() || role != Qt::EditRole || !(flags(index) & Qt::ItemIsEditable))
+    if (!index.isValid() || index.row() >= rowCount() || role != Qt::EditRole ||
+        !(flags(index) & Qt::ItemIsEditable))
         return false;
     m_lastError.clear();
+    const Row* linha = &m_dataSet.recordAt(index.row()).row();
     // A cell left as it was (its editor opened and closed, or the row's other cells edited)
     // keeps the value read, whatever it holds: only what the clerk changed is judged and stored.
-    if (value == data(index, Qt::EditRole))
+    if (value == data(index, Qt::EditRole)) {
+        esquecerRecusa(linha, index.column());
         return true;
+    }
     m_inSetData = true;
     try {
+        db::Value novo = valorDaCelula(m_dataSet.field(index.column()), value);
+        if (novo == m_dataSet.recordAt(index.row()).value(index.column())) {
+            m_inSetData = false;
+            esquecerRecusa(linha, index.column());
+            return true;
+        }
         m_dataSet.setRecNo(index.row() + 1);
         m_dataSet.edit();
-        const FieldDef& def = m_dataSet.field(index.column());
-        QVariant valor = value;
-        if (value.typeId() == QMetaType::QString && def.type == FieldType::String) {
-            // A text is taken in composed: an accent that came as a letter and a combining mark
-            // is the one letter the clerk sees. It reaches the database in Windows-1252: a
-            // character the code page lacks is refused here rather than stored as '?' by the
-            // field, and so is a line end or a tab, which a cell of one line never holds.
-            valor = value.toString().normalized(QString::NormalizationForm_C);
-            if (const std::optional<port::CharNotInWin1252> c =
-                    port::firstCharNotStorable(valor.toString(), false))
-                throw DataSetError::charNotInCodePage(def.name, c->codePoint, c->position);
-        }
-        const bool digitado = valor.typeId() == QMetaType::QString && ehValor(def.type);
-        m_dataSet.setValue(index.column(), digitado ? valorDigitado(valor.toString()) : fromVariant(valor));
+        m_dataSet.setValue(index.column(), std::move(novo));
         m_dataSet.post();
     } catch (const DataSetError& e) {
         m_dataSet.cancel();
         m_lastError = e.message();
         m_inSetData = false;
+        ++m_refusalCount;
+        const std::pair<const Row*, int> celula{linha, index.column()};
+        if (std::find(m_recusadas.begin(), m_recusadas.end(), celula) == m_recusadas.end())
+            m_recusadas.push_back(celula);
         return false;
     }
     m_inSetData = false;
-    // An index or filter may have moved or hidden the record.
-    if (!m_dataSet.indexFieldNames().isEmpty() || m_dataSet.filtered())
-        reload();
-    else
+    esquecerRecusa(linha, index.column());
+    // An index or filter may have moved or hidden the record; the cells refused in other
+    // records stay refused, wherever their records now stand.
+    if (!m_dataSet.indexFieldNames().isEmpty() || m_dataSet.filtered()) {
+        beginResetModel();
+        endResetModel();
+    } else {
         emit dataChanged(index, index);
+    }
     return true;
+}
+
+QModelIndex DataSetModel::firstRefusedCell() const
+{
+    if (!datasetVivo())
+        return {};
+    for (const auto& [linha, coluna] : m_recusadas)
+        for (int i = 0; i < rowCount(); ++i)
+            if (&m_dataSet.recordAt(i).row() == linha)
+                return index(i, coluna);
+    return {};
+}
+
+void DataSetModel::esquecerRecusa(const Row* linha, int coluna)
+{
+    std::erase(m_recusadas, std::pair<const Row*, int>{linha, coluna});
 }
 
 } // namespace data

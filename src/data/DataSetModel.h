@@ -3,17 +3,23 @@
 #include <map>
 #include <memory>
 #include <utility>
+#include <vector>
 
 #include <QAbstractTableModel>
 
 namespace data {
 
 class ClientDataSet;
+struct Row;
 
 // A grid's view of a dataset: one row per visible record (filter, index and master link
 // applied), one column per field. Edits through setData edit, store and post the record at
 // once; a refused value (field rule) makes setData return false, and a value equal to the
-// cell's own leaves the record untouched. The dataset is not owned;
+// cell's own leaves the record untouched. A text typed into a cell is read as the column
+// takes it: blank (or, in a date, no digit at all) is no value, which a required field
+// refuses; a date is day, month and year ("15/03/2019", or the eight digits of a date mask
+// "15032019"). A refused cell is remembered until it is given a value it takes or the model
+// is reset, so that a window does not save as if it had been taken. The dataset is not owned;
 // once it is destroyed the model shows nothing (a form's dataset member goes before the
 // form's base class closes the grid that still asks the model). UI thread only.
 class DataSetModel : public QAbstractTableModel {
@@ -23,6 +29,7 @@ public:
     ~DataSetModel() override;
 
     ClientDataSet& dataSet() { return m_dataSet; }
+    const ClientDataSet& dataSet() const { return m_dataSet; }
     void setReadOnly(bool readOnly) { m_readOnly = readOnly; }
     bool isReadOnly() const { return m_readOnly; }
     // Re-reads the dataset (after changes made while notifications were off).
@@ -46,12 +53,18 @@ public:
 
     // The message of the last refused setData (DataSetError text), for the caller's message box.
     const QString& lastError() const { return m_lastError; }
+    // The first cell whose value setData refused since the model was last reset and that has
+    // not taken a value since; invalid when there is none.
+    QModelIndex firstRefusedCell() const;
+    // How many values setData has refused so far.
+    int refusalCount() const { return m_refusalCount; }
 
 private:
     std::map<std::pair<int, int>, QVariant> m_cabecalhos; // (section, role)
     std::map<std::pair<int, int>, QVariant> m_colunas;    // (column, role)
     std::map<int, int> m_decimais;                        // column -> decimals shown
     bool datasetVivo() const { return !m_vida.expired(); }
+    void esquecerRecusa(const Row* linha, int coluna);
 
     ClientDataSet& m_dataSet;
     std::weak_ptr<const void> m_vida;
@@ -59,6 +72,10 @@ private:
     bool m_readOnly = false;
     bool m_inSetData = false;
     QString m_lastError;
+    // The refused cells, by record and column: a record stays where it is while the model is
+    // not reset, whatever the order the grid shows.
+    std::vector<std::pair<const Row*, int>> m_recusadas;
+    int m_refusalCount = 0;
 };
 
 } // namespace data

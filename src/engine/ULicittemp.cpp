@@ -3,14 +3,12 @@
 #include <QColor>
 #include <QFont>
 #include <QHeaderView>
-#include <QLineEdit>
 #include <QMetaObject>
 #include <QStyledItemDelegate>
 #include <QTableView>
 
-#include "controls/ColagemCampo.h"
-#include "controls/EntradaCampo.h"
 #include "controls/LarguraTexto.h"
+#include "core/DelegadoGrade.h"
 #include "core/uAppException.h"
 #include "data/DataSetModel.h"
 #include "core/Funcoes.h"
@@ -21,75 +19,21 @@ namespace engine {
 
 namespace {
 
-const QString kFormatoData = QStringLiteral("dd/MM/yyyy");
-
-void avisar(const QString& texto)
-{
-    port::MessageService::current().show(
-        port::Message::of(QStringLiteral("Atenção"), texto, port::MsgIcon::Warning));
-}
-
-// Draws every cell on its colour with black text, and edits the send date through a masked
-// text (day/month/year), so that a date can also be cleared.
-class DelegadoLicitacoes : public QStyledItemDelegate {
+// Draws every cell on its colour with black text; the send date is typed as every grid's date
+// (core::DelegadoGrade: through the date mask, cleared to no date).
+class DelegadoLicitacoes : public core::DelegadoGrade {
 public:
-    using QStyledItemDelegate::QStyledItemDelegate;
+    using core::DelegadoGrade::DelegadoGrade;
 
     void initStyleOption(QStyleOptionViewItem* opcao, const QModelIndex& indice) const override
     {
-        QStyledItemDelegate::initStyleOption(opcao, indice);
+        core::DelegadoGrade::initStyleOption(opcao, indice);
         const bool destacada = opcao->state & (QStyle::State_Selected | QStyle::State_HasFocus);
         opcao->backgroundBrush = corCelulaLicit(indice.column(), destacada);
         // The style must not paint its own selection over the cell's colour.
         opcao->state &= ~QStyle::State_Selected;
         opcao->palette.setColor(QPalette::Text, Qt::black);
         opcao->palette.setColor(QPalette::HighlightedText, Qt::black);
-    }
-
-    QWidget* createEditor(QWidget* pai, const QStyleOptionViewItem& opcao,
-                          const QModelIndex& indice) const override
-    {
-        if (indice.column() != int(ColunaLicit::DTENVIO_TCE))
-            return QStyledItemDelegate::createEditor(pai, opcao, indice);
-        auto* editor = new QLineEdit(pai);
-        editor->setInputMask(QStringLiteral("99/99/9999;_"));
-        controls::cursorNaPrimeiraVaga(*editor);
-        controls::regrarColagem(*editor);
-        return editor;
-    }
-
-    void setEditorData(QWidget* editor, const QModelIndex& indice) const override
-    {
-        auto* texto = qobject_cast<QLineEdit*>(editor);
-        if (!texto) {
-            QStyledItemDelegate::setEditorData(editor, indice);
-            return;
-        }
-        const QDate data = indice.data(Qt::EditRole).toDate();
-        texto->setText(data.isValid() ? data.toString(kFormatoData) : QString());
-        texto->setCursorPosition(0);
-    }
-
-    void setModelData(QWidget* editor, QAbstractItemModel* modelo, const QModelIndex& indice) const override
-    {
-        auto* texto = qobject_cast<QLineEdit*>(editor);
-        if (!texto) {
-            QStyledItemDelegate::setModelData(editor, modelo, indice);
-            return;
-        }
-        const std::optional<DataDigitada> lida = lerDataGeracao(texto->text());
-        if (!lida) {
-            // The row is not posted and nothing goes to the database.
-            avisar(QStringLiteral("Data inválida, favor redigitá-la."));
-            return;
-        }
-        if (lida->vazia) {
-            if (!indice.data(Qt::EditRole).isNull())
-                modelo->setData(indice, QVariant(), Qt::EditRole);
-            return;
-        }
-        if (indice.data(Qt::EditRole).toDate() != lida->data)
-            modelo->setData(indice, lida->data, Qt::EditRole);
     }
 };
 
@@ -102,19 +46,6 @@ QColor corCelulaLicit(int coluna, bool destacada)
     if (coluna == int(ColunaLicit::DTENVIO_TCE))
         return QColor(0xC0, 0xDC, 0xC0); // money green
     return QColor(0xFF, 0xFF, 0xE1);     // info tooltip
-}
-
-std::optional<DataDigitada> lerDataGeracao(const QString& texto)
-{
-    bool temDigito = false;
-    for (QChar c : texto)
-        temDigito = temDigito || c.isDigit();
-    if (!temDigito)
-        return DataDigitada{true, QDate()};
-    const QDate data = QDate::fromString(texto.trimmed(), kFormatoData);
-    if (!data.isValid())
-        return std::nullopt;
-    return DataDigitada{false, data};
 }
 
 // The list's model: after the grid stored a send date, the picker writes it to the database
@@ -134,12 +65,9 @@ public:
         cds.setRecNo(recNo);
         const QString numlic = cds.value(QStringLiteral("NUMLIC")).toString();
         const QString empresa = cds.value(QStringLiteral("EMPRESA")).toString();
-        if (!data::DataSetModel::setData(index, value, role)) {
-            // A failed post in memory: its message, and no update of the database.
-            if (const auto caixa = core::traduzirExcecao(core::ClasseExcecao::Dados, lastError()).caixa)
-                port::MessageService::current().show(*caixa);
+        // A failed post in memory (told by the grid's delegate): no update of the database.
+        if (!data::DataSetModel::setData(index, value, role))
             return false;
-        }
         cds.setRecNo(recNo);
         const QDate dataEnvio = cds.value(QStringLiteral("DTENVIO_TCE")).toDate();
         QMetaObject::invokeMethod(

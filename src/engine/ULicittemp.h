@@ -30,14 +30,6 @@ class ModeloLicitacoes;
 // every other column. The text is always black.
 QColor corCelulaLicit(int coluna, bool destacada);
 
-// A text typed into the column "Data Geração" (day/month/year, blanks or "_" where nothing was
-// typed): no digit at all clears the date; otherwise the date, or nullopt when it is no date.
-struct DataDigitada {
-    bool vazia = false;
-    QDate data;
-};
-std::optional<DataDigitada> lerDataGeracao(const QString& texto);
-
 // The bidding send-date picker: the biddings of one entity, where the user types the date on
 // which each goes to the court (column "Data Geração", stored at once in CADLIC.DTENVIO_TCE)
 // and picks one, whose date the generation screen takes. Modal; the caller frees it. The

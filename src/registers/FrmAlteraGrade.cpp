@@ -14,6 +14,7 @@
 
 #include "core/AjusteTela.h"
 #include "core/BaseDados.h"
+#include "core/DelegadoGrade.h"
 #include "core/Funcoes.h"
 #include "core/UAguardeVista.h"
 #include "data/DataSetModel.h"
@@ -26,10 +27,10 @@ namespace {
 
 // The organ-type grid: every cell black on its column's colour, a selected or focused cell on
 // $9CDEF7; no alternate rows.
-class DelegadoTipoOrgao : public QStyledItemDelegate {
+class DelegadoTipoOrgao : public core::DelegadoGrade {
 public:
     DelegadoTipoOrgao(QObject* dono, QStringList editaveis)
-        : QStyledItemDelegate(dono), m_editaveis(std::move(editaveis))
+        : core::DelegadoGrade(dono), m_editaveis(std::move(editaveis))
     {
     }
     void paint(QPainter* pintor, const QStyleOptionViewItem& opcao, const QModelIndex& indice) const override
@@ -45,13 +46,6 @@ public:
         o.state &= ~QStyle::State_Selected;
         o.palette.setColor(QPalette::Text, Qt::black);
         QStyledItemDelegate::paint(pintor, o, indice);
-    }
-    QWidget* createEditor(QWidget* pai, const QStyleOptionViewItem& opcao,
-                          const QModelIndex& indice) const override
-    {
-        QWidget* editor = QStyledItemDelegate::createEditor(pai, opcao, indice);
-        core::limitarEditorDaCelula(editor, indice);
-        return editor;
     }
 
 private:
@@ -249,11 +243,8 @@ void FrmAlteraGrade::BtnAlteraClick()
 
 bool FrmAlteraGrade::BtnConfirmaClick()
 {
-    const QModelIndex atual = m_grade->currentIndex();
-    if (atual.isValid()) {
-        m_grade->setCurrentIndex(QModelIndex());
-        m_grade->setCurrentIndex(atual);
-    }
+    if (!core::confirmarGrade(*m_grade))
+        return false;
     data::ClientDataSet& d = cds();
     if (d.state() == data::ClientDataSet::State::Edit || d.state() == data::ClientDataSet::State::Insert)
         d.post();

@@ -5,6 +5,7 @@
 #include <QTableView>
 
 #include "core/BaseDados.h"
+#include "core/DelegadoGrade.h"
 #include "data/DataSetModel.h"
 #include "db/Transaction.h"
 #include "port/MessageService.h"
@@ -90,13 +91,11 @@ void FrmCadastroContrato::camposCarregados()
 
 bool FrmCadastroContrato::gravarContratos()
 {
-    confirmarCelula();
-    // The amendment cell still open goes into its row as well.
-    const QModelIndex atual = m_grade2->currentIndex();
-    if (atual.isValid()) {
-        m_grade2->setCurrentIndex(QModelIndex());
-        m_grade2->setCurrentIndex(atual);
-    }
+    // The amendment cell still open goes into its row as well; nothing is saved while a cell
+    // of either list was refused.
+    const bool contratos = confirmarCelula();
+    if (!core::confirmarGrade(*m_grade2) || !contratos)
+        return false;
     {
         std::unique_ptr<db::Transaction> t = dm().iniciarTransacao();
         if (aplicarGrade(dm(), cds(), *t, editor().tabela, editor().chave) != 0) {

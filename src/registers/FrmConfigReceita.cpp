@@ -19,6 +19,7 @@
 
 #include "core/AjusteTela.h"
 #include "core/BaseDados.h"
+#include "core/DelegadoGrade.h"
 #include "core/Funcoes.h"
 #include "data/DataSetModel.h"
 #include "port/MessageService.h"
@@ -60,9 +61,9 @@ const QString kAjudaF3 =
                    "Receita do TCE selecionada.");
 const QString kAjudaF4 = QStringLiteral("F4 - Pesquisa uma Receita Realizada.");
 
-class DelegadoTipoDesconto : public QStyledItemDelegate {
+class DelegadoTipoDesconto : public core::DelegadoGrade {
 public:
-    DelegadoTipoDesconto(TFrmConfigReceita& form, QObject* parent) : QStyledItemDelegate(parent), m_form(form)
+    DelegadoTipoDesconto(TFrmConfigReceita& form, QObject* parent) : core::DelegadoGrade(parent), m_form(form)
     {
     }
 
@@ -204,6 +205,7 @@ TFrmConfigReceita::TFrmConfigReceita(core::TDM& dm, QWidget* parent)
         m_modelos[i] = new data::DataSetModel(*dados[i], this);
         m_modelos[i]->setReadOnly(i == Deducoes || i == Anulacao);
         m_grades[i]->setModel(m_modelos[i]);
+        m_grades[i]->setItemDelegate(new core::DelegadoGrade(m_grades[i]));
         if (i == Deducoes || i == Anulacao)
             m_grades[i]->setEditTriggers(QAbstractItemView::NoEditTriggers);
         if (i != TipoDesconto)
@@ -478,6 +480,13 @@ void TFrmConfigReceita::escolherTipoDesconto(const QString& item)
 
 void TFrmConfigReceita::confirmar()
 {
+    // A cell still being typed goes into its row; nothing is saved while a cell the clerk
+    // typed was refused.
+    bool aceitas = true;
+    for (QTableView* grade : m_grades)
+        aceitas = core::confirmarGrade(*grade) && aceitas;
+    if (!aceitas)
+        return;
     data::ClientDataSet* ordem[4] = {&m_recTodas, &m_configRec, &m_recAnu, &m_tip};
     // An edit left open by F3 or a grid cell is part of the save.
     for (data::ClientDataSet* d : ordem)

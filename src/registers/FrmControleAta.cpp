@@ -7,6 +7,7 @@
 #include <QTableView>
 
 #include "core/BaseDados.h"
+#include "core/DelegadoGrade.h"
 #include "data/DataSetModel.h"
 #include "db/Transaction.h"
 #include "port/MessageService.h"
@@ -133,11 +134,8 @@ void FrmControleAta::filtrar()
 
 bool FrmControleAta::gravarAtas()
 {
-    const QModelIndex atual = m_grade2->currentIndex();
-    if (atual.isValid()) {
-        m_grade2->setCurrentIndex(QModelIndex());
-        m_grade2->setCurrentIndex(atual);
-    }
+    if (!core::confirmarGrade(*m_grade2))
+        return false;
     std::unique_ptr<db::Transaction> t = dm().iniciarTransacao();
     m_ata.clearMasterSource();
     const int erros =

@@ -19,21 +19,20 @@
 #include "data/ClientDataSet.h"
 #include "core/AjusteTela.h"
 #include "core/BaseDados.h"
+#include "core/DelegadoGrade.h"
 #include "core/Funcoes.h"
-#include "core/uAppException.h"
 #include "data/DataSetModel.h"
 #include "db/Transaction.h"
-#include "port/MessageService.h"
 
 namespace registers {
 
 namespace {
 
-class DelegadoColunas : public QStyledItemDelegate {
+class DelegadoColunas : public core::DelegadoGrade {
 public:
     DelegadoColunas(QTableView* grade, QStringList editaveis, QColor somenteLeitura,
                     std::map<QString, ListaColuna> listas, std::map<QString, QString> mascaras)
-        : QStyledItemDelegate(grade), m_editaveis(std::move(editaveis)), m_somenteLeitura(somenteLeitura),
+        : core::DelegadoGrade(grade), m_editaveis(std::move(editaveis)), m_somenteLeitura(somenteLeitura),
           m_listas(std::move(listas)), m_mascaras(std::move(mascaras))
     {
     }
@@ -54,14 +53,14 @@ public:
     {
         const auto lista = m_listas.find(coluna(indice));
         if (lista == m_listas.end()) {
-            QWidget* editor = QStyledItemDelegate::createEditor(pai, opcao, indice);
             const auto mascara = m_mascaras.find(coluna(indice));
-            if (auto* e = qobject_cast<QLineEdit*>(editor); e && mascara != m_mascaras.end()) {
+            if (mascara == m_mascaras.end())
+                return core::DelegadoGrade::createEditor(pai, opcao, indice);
+            QWidget* editor = QStyledItemDelegate::createEditor(pai, opcao, indice);
+            if (auto* e = qobject_cast<QLineEdit*>(editor)) {
                 e->setInputMask(mascara->second);
                 controls::cursorNaPrimeiraVaga(*e);
                 controls::regrarColagem(*e);
-            } else {
-                core::limitarEditorDaCelula(editor, indice);
             }
             return editor;
         }
@@ -84,22 +83,17 @@ public:
             combo->setCurrentIndex(posicao);
             return;
         }
-        QStyledItemDelegate::setEditorData(editor, indice);
+        core::DelegadoGrade::setEditorData(editor, indice);
     }
 
     void setModelData(QWidget* editor, QAbstractItemModel* modelo, const QModelIndex& indice) const override
     {
         if (auto* combo = qobject_cast<QComboBox*>(editor)) {
             if (combo->currentIndex() >= 0)
-                modelo->setData(indice, valor(m_listas.at(coluna(indice)), combo->currentText()),
-                                Qt::EditRole);
+                core::gravarCelula(*modelo, indice, valor(m_listas.at(coluna(indice)), combo->currentText()));
             return;
         }
-        QStyledItemDelegate::setModelData(editor, modelo, indice);
-        // A cell the row refused (a value its column cannot hold): said in Portuguese.
-        if (auto* m = qobject_cast<data::DataSetModel*>(modelo); m && !m->lastError().isEmpty())
-            if (const auto caixa = core::traduzirExcecao(core::ClasseExcecao::Dados, m->lastError()).caixa)
-                port::MessageService::current().show(*caixa);
+        core::DelegadoGrade::setModelData(editor, modelo, indice);
     }
 
 private:

@@ -28,6 +28,7 @@
 #include "controls/EntradaCampo.h"
 #include "core/AjusteTela.h"
 #include "core/BaseDados.h"
+#include "core/DelegadoGrade.h"
 #include "core/Funcoes.h"
 #include "core/TabelaTribunal.h"
 #include "core/TrataErros.h"
@@ -1207,20 +1208,16 @@ void FrmRegistro::abrirLista()
     linhaAtualMudou();
 }
 
-void FrmRegistro::confirmarCelula()
+bool FrmRegistro::confirmarCelula()
 {
-    // Leaving the cell commits the grid's open editor into the row; the cursor comes back.
-    const QModelIndex atual = m_grade->currentIndex();
-    if (!atual.isValid())
-        return;
-    m_grade->setCurrentIndex(QModelIndex());
-    m_grade->setCurrentIndex(atual);
+    return core::confirmarGrade(*m_grade);
 }
 
 bool FrmRegistro::gravar()
 {
     data::ClientDataSet& d = cds();
-    confirmarCelula();
+    if (!confirmarCelula())
+        return false;
     // The row the open cell went into is posted.
     if (d.state() == data::ClientDataSet::State::Edit)
         d.post();

@@ -347,8 +347,9 @@ protected:
     void setConsulta(const QString& sql, std::vector<db::Value> parametros);
     // Opens the list again and shows its first row.
     void abrirLista();
-    // Family C: the cell still open in the grid goes into its row (as leaving the row does).
-    void confirmarCelula();
+    // Family C: the cell still open in the grid goes into its row (as leaving the row does);
+    // false while a cell the clerk typed was refused (core::confirmarGrade): nothing is saved.
+    bool confirmarCelula();
     // The register's own preparation on show (reference tables, combo items).
     virtual void preparar() {}
     // Runs a step of the preparation that reads court tables (core::lerTabelaTribunal). A table

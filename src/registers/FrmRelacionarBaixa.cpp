@@ -11,6 +11,7 @@
 #include <QVBoxLayout>
 
 #include "core/BaseDados.h"
+#include "core/DelegadoGrade.h"
 #include "core/Funcoes.h"
 #include "core/TabelaTribunal.h"
 #include "core/TrataErros.h"
@@ -30,9 +31,9 @@ constexpr QStringView kArquivoDescricoes = u"TCEPR_TIPO_BAIXA_BENS.XML";
 
 // Odd records $C5DADA, even ones $F7F9F9, black font; the court code's cell red while empty and
 // in the window colour once filled, selected or not.
-class DelegadoBaixa : public QStyledItemDelegate {
+class DelegadoBaixa : public core::DelegadoGrade {
 public:
-    using QStyledItemDelegate::QStyledItemDelegate;
+    using core::DelegadoGrade::DelegadoGrade;
     void paint(QPainter* pintor, const QStyleOptionViewItem& opcao, const QModelIndex& indice) const override
     {
         QStyleOptionViewItem o(opcao);
@@ -213,11 +214,8 @@ void FrmRelacionarBaixa::localizarVinculo()
 
 bool FrmRelacionarBaixa::BtnOKClick()
 {
-    const QModelIndex atual = m_grade->currentIndex();
-    if (atual.isValid()) {
-        m_grade->setCurrentIndex(QModelIndex());
-        m_grade->setCurrentIndex(atual);
-    }
+    if (!core::confirmarGrade(*m_grade))
+        return false;
     std::unique_ptr<db::Transaction> t;
     try {
         if (m_bai.state() == data::ClientDataSet::State::Edit ||

@@ -221,3 +221,141 @@ TEST(DataSetModel, ACellLeftAsItWasReadKeepsWhatAnotherProgramWroteThere)
     EXPECT_TRUE(model.setData(model.index(0, 1), QStringLiteral("JOAO SILVA")));
     EXPECT_EQ(ds.value("NOME").toString(), QStringLiteral("JOAO SILVA"));
 }
+
+namespace {
+
+// A row of every kind of column a grid edits, as another program left it.
+ClientDataSet linhaDeCadaTipo()
+{
+    ClientDataSet ds({data::integerField("INTEIRO"), data::integerField("OBRIG", true),
+                      data::fixedField("VALOR", 15, 2), data::stringField("TEXTO", 10),
+                      data::stringField("TEXTOOBRIG", 10, true),
+                      data::typedField("DATA", data::FieldType::Date)});
+    ds.createDataSet();
+    ds.appendRecord({10, 1, port::Decimal::parse(u"5.00").value(), "X", "Y", QDate(2019, 1, 10)});
+    ds.mergeChangeLog();
+    return ds;
+}
+
+} // namespace
+
+// What a cell's editor gives is read as its column takes it: blank is no value (refused where
+// the field is required), a date is day, month and year or the eight digits a date mask takes,
+// and a text the column cannot hold is refused with the dataset's words, the row untouched.
+TEST(DataSetModel, ATypedCellIsReadAsItsColumnTakesIt)
+{
+    const QString nulo = QStringLiteral("<null>");
+    struct Caso {
+        const char* coluna;
+        QString digitado;
+        QString guardado; // the column afterwards (nulo: no value); the refused keep theirs
+        QString erro{};
+    };
+    const Caso casos[] = {
+        {"INTEIRO", QString(), nulo},
+        {"INTEIRO", QStringLiteral("   "), nulo},
+        {"INTEIRO", QStringLiteral("45"), QStringLiteral("45")},
+        {"INTEIRO", QStringLiteral("9999999999"), QStringLiteral("10"),
+         QStringLiteral("9999999999 is not a valid value for field 'INTEIRO'. The allowed range is "
+                        "-2147483648 to 2147483647")},
+        {"INTEIRO", QStringLiteral("4a"), QStringLiteral("10"),
+         QStringLiteral("'4a' is not a valid integer value")},
+        {"OBRIG", QString(), QStringLiteral("1"), QStringLiteral("Field 'OBRIG' must have a value")},
+        {"OBRIG", QStringLiteral("7"), QStringLiteral("7")},
+        {"VALOR", QString(), nulo},
+        {"VALOR", QStringLiteral("1.234,56"), QStringLiteral("1234.56")},
+        {"VALOR", QStringLiteral("1.2.3"), QStringLiteral("5.00"),
+         QStringLiteral("'1.2.3' is not a valid BCD value")},
+        {"TEXTO", QString(), nulo},
+        {"TEXTO", QStringLiteral("  "), nulo},
+        {"TEXTO", QStringLiteral("ABC"), QStringLiteral("ABC")},
+        {"TEXTO", QStringLiteral("a\u015Fb"), QStringLiteral("X"),
+         QStringLiteral("Field 'TEXTO' cannot hold the character U+015F at position 2")},
+        {"TEXTOOBRIG", QString(), QStringLiteral("Y"),
+         QStringLiteral("Field 'TEXTOOBRIG' must have a value")},
+        {"DATA", QStringLiteral("15/03/2019"), QStringLiteral("15/03/2019")},
+        {"DATA", QStringLiteral("15032019"), QStringLiteral("15/03/2019")},
+        // The mask's separators alone, with its blanks or without (as a masked edit gives them).
+        {"DATA", QStringLiteral("//"), nulo},
+        {"DATA", QStringLiteral("__/__/____"), nulo},
+        {"DATA", QStringLiteral("  /  /    "), nulo},
+        {"DATA", QString(), nulo},
+        {"DATA", QStringLiteral("31/02/2019"), QStringLiteral("10/01/2019"),
+         QStringLiteral("'31/02/2019' is not a valid date")},
+        {"DATA", QStringLiteral("31022019"), QStringLiteral("10/01/2019"),
+         QStringLiteral("'31/02/2019' is not a valid date")},
+        {"DATA", QStringLiteral("10/06/____"), QStringLiteral("10/01/2019"),
+         QStringLiteral("'10/06/____' is not a valid date")},
+        {"DATA", QStringLiteral("15/03/"), QStringLiteral("10/01/2019"),
+         QStringLiteral("'15/03/' is not a valid date")},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(std::string(c.coluna) + " <- \"" + c.digitado.toStdString() + '"');
+        ClientDataSet ds = linhaDeCadaTipo();
+        data::DataSetModel model(ds);
+        const int coluna = ds.fieldIndex(QString::fromLatin1(c.coluna));
+        EXPECT_EQ(model.setData(model.index(0, coluna), c.digitado), c.erro.isEmpty());
+        EXPECT_EQ(model.lastError(), c.erro);
+        const Value v = ds.recordAt(0).value(coluna);
+        QString guardado = v.toString();
+        if (v.isNull())
+            guardado = nulo;
+        else if (ds.field(coluna).type == data::FieldType::Date)
+            guardado = v.toDate().toString(u"dd/MM/yyyy");
+        else if (ds.field(coluna).type == data::FieldType::Fixed)
+            guardado = v.toDecimal().toString();
+        EXPECT_EQ(guardado, c.guardado);
+        EXPECT_EQ(ds.state(), ClientDataSet::State::Browse);
+        EXPECT_EQ(ds.changeCount(), c.erro.isEmpty() ? 1 : 0);
+        EXPECT_EQ(model.firstRefusedCell(), c.erro.isEmpty() ? QModelIndex() : model.index(0, coluna));
+    }
+}
+
+// A cell given back what it holds is left untouched, a blank given to a cell of no value
+// included: it never refuses, even where the field is required.
+TEST(DataSetModel, ABlankGivenToACellOfNoValueLeavesItUntouched)
+{
+    ClientDataSet ds({data::integerField("CODIGO"), data::typedField("DATA", data::FieldType::Date)});
+    ds.createDataSet();
+    ds.appendRecord({1, Value()});
+    ds.appendRecord({Value(), QDate(2019, 1, 10)}); // as another program wrote it
+    ds.mergeChangeLog();
+    ds.fieldDef(QStringLiteral("CODIGO")).required = true;
+    data::DataSetModel model(ds);
+    EXPECT_TRUE(model.setData(model.index(0, 1), QStringLiteral("//")));
+    EXPECT_TRUE(model.setData(model.index(1, 0), QString()));
+    EXPECT_TRUE(model.setData(model.index(1, 1), QStringLiteral("10/01/2019")));
+    EXPECT_TRUE(model.lastError().isEmpty());
+    EXPECT_EQ(ds.changeCount(), 0);
+    EXPECT_EQ(model.refusalCount(), 0);
+}
+
+// A refused cell stays refused until it takes a value (the one it holds typed again counts) or
+// the model is reset; another cell's edit that re-sorts the rows does not forget it.
+TEST(DataSetModel, ARefusedCellIsRememberedUntilItTakesAValueOrTheGridIsRead)
+{
+    ClientDataSet ds({data::integerField("CODIGO", true), data::typedField("DATA", data::FieldType::Date)});
+    ds.createDataSet();
+    ds.appendRecord({1, QDate(2019, 1, 10)});
+    ds.appendRecord({2, Value()});
+    ds.mergeChangeLog();
+    ds.setIndexFieldNames(QStringLiteral("CODIGO"));
+    data::DataSetModel model(ds);
+    EXPECT_FALSE(model.setData(model.index(1, 1), QStringLiteral("31/02/2019")));
+    EXPECT_FALSE(model.setData(model.index(1, 1), QStringLiteral("99999999")));
+    EXPECT_EQ(model.refusalCount(), 2);
+    EXPECT_EQ(model.firstRefusedCell(), model.index(1, 1));
+    // The other record goes after it: the refused cell moves with its record.
+    EXPECT_TRUE(model.setData(model.index(0, 0), 3));
+    EXPECT_EQ(model.firstRefusedCell(), model.index(0, 1));
+    EXPECT_EQ(model.index(0, 0).data().toLongLong(), 2);
+    // Typed again as it was (no date): taken, nothing changed.
+    EXPECT_TRUE(model.setData(model.index(0, 1), QStringLiteral("//")));
+    EXPECT_FALSE(model.firstRefusedCell().isValid());
+    EXPECT_EQ(model.refusalCount(), 2);
+
+    EXPECT_FALSE(model.setData(model.index(0, 0), QString()));
+    EXPECT_EQ(model.firstRefusedCell(), model.index(0, 0));
+    ds.cancelUpdates(); // the window cancels: the rows are read again
+    EXPECT_FALSE(model.firstRefusedCell().isValid());
+}

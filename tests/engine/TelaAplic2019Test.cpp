@@ -683,40 +683,19 @@ TEST_F(TelaAplic2019Test, TypingASendDateIntoTheGridStoresIt)
     // The commit of the edit and the update after it are both queued.
     QCoreApplication::processEvents();
     QCoreApplication::processEvents();
-    EXPECT_EQ(m_mensagens.texts(), QStringList({QStringLiteral("Data inválida, favor redigitá-la.")}));
+    EXPECT_EQ(m_mensagens.texts(),
+              QStringList({QStringLiteral("A alteração do Campo \"Data Geração\" da linha 2 não foi aceita:\r"
+                                          "Data inválida, favor redigitá-la.")}));
     EXPECT_EQ(valor(QStringLiteral("SELECT DTENVIO_TCE FROM CADLIC WHERE NUMLIC = '00000011'")),
               "10/06/2019");
 }
 
-TEST(PickerCells, ColoursAndTypedDates)
+// The send date's typed texts are read as every grid's date cell (tests/data, DataSetModel).
+TEST(PickerCells, Colours)
 {
     EXPECT_EQ(corCelulaLicit(int(ColunaLicit::DTENVIO_TCE), true), QColor(247, 222, 156));
     EXPECT_EQ(corCelulaLicit(int(ColunaLicit::EMPRESA), true), QColor(247, 222, 156));
     EXPECT_EQ(corCelulaLicit(int(ColunaLicit::EMPRESA), false), QColor(0xFF, 0xFF, 0xE1));
-
-    struct Caso {
-        const char* texto;
-        bool aceito;
-        bool vazia;
-        QDate data;
-    };
-    const Caso casos[] = {
-        {"10/06/2019", true, false, QDate(2019, 6, 10)},
-        {"__/__/____", true, true, QDate()},
-        {"  /  /    ", true, true, QDate()},
-        {"", true, true, QDate()},
-        {"31/02/2019", false, false, QDate()},
-        {"10/06/____", false, false, QDate()},
-    };
-    for (const Caso& c : casos) {
-        SCOPED_TRACE(c.texto);
-        const std::optional<DataDigitada> lida = lerDataGeracao(QString::fromLatin1(c.texto));
-        ASSERT_EQ(lida.has_value(), c.aceito);
-        if (lida) {
-            EXPECT_EQ(lida->vazia, c.vazia);
-            EXPECT_EQ(lida->data, c.data);
-        }
-    }
 }
 
 TEST_F(TelaAplic2019Test, ClosingGerarXmlLeavesNoMdiChild)

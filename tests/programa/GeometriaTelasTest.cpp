@@ -57,6 +57,7 @@
 #include "controls/EntradaCampo.h"
 #include "core/AjusteTela.h"
 #include "core/BaseDados.h"
+#include "core/DelegadoGrade.h"
 #include "core/DMAplic2019.h"
 #include "core/ULocalizar.h"
 #include "core/UPesquisar.h"
@@ -437,6 +438,26 @@ QStringList defeitosDe(QWidget& janela)
     return defeitos;
 }
 
+// The grids of a window whose cells the clerk types into over a dataset, yet are edited by a
+// delegate (the grid's own, or a column's) that is not the grids' shared one: their cells would
+// not be read, refused and told as every grid's.
+QStringList gradesForaDaRegra(QWidget& janela)
+{
+    QStringList grades;
+    for (QTableView* grade : janela.findChildren<QTableView*>()) {
+        const auto* modelo = qobject_cast<const data::DataSetModel*>(grade->model());
+        if (!modelo || modelo->isReadOnly() || grade->editTriggers() == QAbstractItemView::NoEditTriggers)
+            continue;
+        bool daRegra = dynamic_cast<const core::DelegadoGrade*>(grade->itemDelegate()) != nullptr;
+        for (int c = 0; c < modelo->columnCount(); ++c)
+            if (const QAbstractItemDelegate* coluna = grade->itemDelegateForColumn(c))
+                daRegra = daRegra && dynamic_cast<const core::DelegadoGrade*>(coluna) != nullptr;
+        if (!daRegra)
+            grades << nomeDe(&janela) + QStringLiteral(": ") + nomeDe(grade);
+    }
+    return grades;
+}
+
 // The installation of the demo: its database scripts and court tables.
 class GeometriaTelas : public ::testing::Test {
 protected:
@@ -669,6 +690,49 @@ TEST_F(GeometriaTelas, AScrollingEditAreaShowsEachFieldTheFocusGoesTo)
     } else {
         EXPECT_TRUE(rolados.contains(QStringLiteral("15.03"))) << rolados.join(u' ').toStdString();
     }
+}
+
+// Every window the program opens that edits a grid over a dataset edits its cells through the
+// grids' shared delegate: the cells are read as their columns take them, and a refused one is
+// told, naming it, and stops the save.
+TEST_F(GeometriaTelas, EveryEditableGridOfTheProgramTellsTheCellsItRefuses)
+{
+    using core::ItemMenu;
+    QStringList foraDaRegra;
+    int janelas = 0;
+    auto olhar = [&](QWidget& janela) {
+        ++janelas;
+        foraDaRegra << gradesForaDaRegra(janela);
+    };
+    for (ItemMenu item : {ItemMenu::GerarXml, ItemMenu::LrfCidadao, ItemMenu::Entidades,
+                          ItemMenu::LancamentoManual, ItemMenu::Anexos}) {
+        m_janela->escolher(item);
+        QApplication::processEvents();
+        ASSERT_TRUE(m_janela->filhaAtiva()) << int(item);
+        olhar(*m_janela->filhaAtiva()->widget());
+    }
+    // The bidding send-date picker, from the generation screen's immediate-sending load.
+    m_janela->escolher(ItemMenu::GerarXml);
+    QApplication::processEvents();
+    QWidget& geracao = *m_janela->filhaAtiva()->widget();
+    auto* cargas = geracao.findChild<QComboBox*>(QStringLiteral("ComboTIPO"));
+    auto* entidades = geracao.findChild<QComboBox*>(QStringLiteral("Cbent"));
+    auto* licitacoes = geracao.findChild<QPushButton*>(QStringLiteral("BtnLicitacao"));
+    ASSERT_TRUE(cargas && entidades && licitacoes);
+    cargas->setCurrentIndex(cargas->findText(QStringLiteral("IMEDIATO"), Qt::MatchContains));
+    if (entidades->currentIndex() < 0)
+        entidades->setCurrentIndex(0);
+    EXPECT_TRUE(comModal([&] { licitacoes->click(); }, olhar)) << "the bidding send-date picker";
+    for (ItemMenu item :
+         {ItemMenu::TipoOrgao, ItemMenu::ArquivosPadrao, ItemMenu::Receitas, ItemMenu::ConfiguracoesGerais,
+          ItemMenu::Dotacoes, ItemMenu::ImportarXls, ItemMenu::CadGeral, ItemMenu::Materiais,
+          ItemMenu::CategRestos, ItemMenu::TipoRpps, ItemMenu::Atualizacoes})
+        EXPECT_TRUE(comModal([&] { m_janela->escolher(item); }, olhar)) << "item " << int(item);
+    for (const auto& [codigo, abrir] :
+         registers::registrosDoPrograma(*m_dm, [this] { return m_inst->pastaTabelas(); }))
+        EXPECT_TRUE(comModal([&, f = abrir] { f(m_janela.get()); }, olhar)) << codigo.toStdString();
+    EXPECT_GT(janelas, 40);
+    EXPECT_EQ(foraDaRegra.join(u'\n'), QString());
 }
 
 TEST_F(GeometriaTelas, EveryDateOfTheRegistersTakesTheDateTypedAgainAfterARefusal)

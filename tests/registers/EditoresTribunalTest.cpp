@@ -15,6 +15,7 @@
 #include <QTimer>
 
 #include "Base.h"
+#include "HarnessRegistro.h"
 #include "data/DataSetModel.h"
 #include "data/Packet.h"
 #include "port/MessageService.h"
@@ -817,6 +818,84 @@ TEST_F(EditoresTribunal, ADatePastedOverTheDateOfALawCellIsTheDateItNamesOrNothi
         esperada.replaceInStrings(QRegularExpression(QStringLiteral("^DT_LEI=.*")), c.gravada);
         EXPECT_EQ(linhaGravada(sql), esperada);
     }
+}
+
+// The budget-unit laws as the clerk fills them: the law's number cleared is stored as no number,
+// its date typed as the date masks take it is stored, a date that is none is told at once naming
+// the cell, and neither Confirmar (by key or by the mouse, the cell still open) nor a later one
+// says "Sucesso" while it stands; typed again, it is saved.
+TEST_F(EditoresTribunal, BudgetUnitLawsClearedOrTypedAsDigitsAreStoredAndADateThatIsNoneIsTold)
+{
+    executarSql("UPDATE TABUNIDADE SET LEI_NUMERO = 10, DT_LEI = NULL WHERE CODLO = 'T9010'");
+    const QString sql = QStringLiteral("SELECT * FROM TABUNIDADE WHERE CODLO = 'T9010'");
+    const QStringList antes = linhaGravada(sql);
+    auto gravada = [&antes](const QString& lei, const QString& data) {
+        QStringList linha = antes;
+        linha.replaceInStrings(QRegularExpression(QStringLiteral("^LEI_NUMERO=.*")),
+                               QStringLiteral("LEI_NUMERO=") + lei);
+        linha.replaceInStrings(QRegularExpression(QStringLiteral("^DT_LEI=.*")),
+                               QStringLiteral("DT_LEI=") + data);
+        return linha;
+    };
+    port::RecordingMessageService msgs;
+    FrmAlteraGrade f(*m_dm, descritorUnidOrc());
+    registrostest::mostrarAtiva(f);
+    const int linha = linhaAlterar(f, "CODLO", QStringLiteral("T9010"));
+    ASSERT_GE(linha, 0);
+    const QModelIndex lei =
+        f.DBGrid1()->model()->index(linha, f.cds().fieldIndex(QStringLiteral("LEI_NUMERO")));
+    const QModelIndex data = f.DBGrid1()->model()->index(linha, f.cds().fieldIndex(QStringLiteral("DT_LEI")));
+    auto digitar = [&f](const QModelIndex& celula, const QString& texto, bool enter = true) {
+        registrostest::digitarNaGrade(*f.DBGrid1(), celula, texto, enter);
+    };
+    const QString sucesso = QStringLiteral("Alteração efetuada com Sucesso!!!");
+    const QString recusa = QStringLiteral("A alteração do Campo \"Data da Lei\" da linha %1 não foi "
+                                          "aceita:\rData inválida, favor redigitá-la.")
+                               .arg(linha + 1);
+    const QString nadaGravado =
+        QStringLiteral("Nada foi gravado: a alteração do Campo \"Data da Lei\" da linha %1 "
+                       "não foi aceita.\rCorrija o campo ou cancele a alteração.")
+            .arg(linha + 1);
+
+    f.BtnAlteraClick();
+    digitar(lei, QString());
+    digitar(data, QStringLiteral("15032019"));
+    EXPECT_EQ(f.DBGrid1()->model()->data(data).toDate(), QDate(2019, 3, 15));
+    EXPECT_TRUE(f.BtnConfirmaClick());
+    EXPECT_EQ(msgs.texts(), QStringList{sucesso});
+    EXPECT_EQ(linhaGravada(sql), gravada(QStringLiteral("<null>"), QStringLiteral("15/03/2019")));
+
+    // Told at once; Confirmar saves nothing and says why.
+    msgs.clear();
+    f.BtnAlteraClick();
+    digitar(lei, QStringLiteral("12"));
+    digitar(data, QStringLiteral("31022019"));
+    EXPECT_EQ(msgs.texts(), QStringList{recusa});
+    EXPECT_FALSE(f.BtnConfirmaClick());
+    EXPECT_EQ(msgs.texts(), QStringList({recusa, nadaGravado}));
+    EXPECT_TRUE(f.emEdicao());
+    EXPECT_EQ(linhaGravada(sql), gravada(QStringLiteral("<null>"), QStringLiteral("15/03/2019")));
+    // Cancelar drops what was typed; the database keeps its row.
+    f.BtnFecharClick();
+    EXPECT_FALSE(f.emEdicao());
+    EXPECT_EQ(f.cds().recordAt(linha).value(QStringLiteral("LEI_NUMERO")).toString(), QString());
+
+    // The cell still open when Confirmar is clicked: told as the click takes the focus from it,
+    // and the click saves nothing.
+    msgs.clear();
+    f.BtnAlteraClick();
+    digitar(data, QStringLiteral("31022019"), false);
+    QTest::mouseClick(f.BtnConfirma(), Qt::LeftButton);
+    QApplication::processEvents();
+    EXPECT_EQ(msgs.texts(), QStringList({recusa, nadaGravado}));
+    EXPECT_TRUE(f.emEdicao());
+    EXPECT_EQ(linhaGravada(sql), gravada(QStringLiteral("<null>"), QStringLiteral("15/03/2019")));
+    // Typed again as asked: saved.
+    msgs.clear();
+    digitar(data, QStringLiteral("28022019"));
+    EXPECT_TRUE(f.BtnConfirmaClick());
+    EXPECT_EQ(msgs.texts(), QStringList{sucesso});
+    EXPECT_EQ(linhaGravada(sql), gravada(QStringLiteral("<null>"), QStringLiteral("28/02/2019")));
 }
 
 void escolherRequisicao(FrmRequisicaoEmpenho& f, const QString& requisicao)

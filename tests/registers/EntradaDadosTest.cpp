@@ -134,8 +134,10 @@ QString repetido(const char* parte, int vezes)
 const QString kFaixaReuniao = QStringLiteral(
     "O Valor Informado de: <9999999999%> é Inválido!!  O Valor do Campo  <Nº Sequencial da Reunião>  deve "
     "estar entre  <-2147483648>  e  <2147483647%>");
+// The grid names the cell by its title and row.
 const QString kFaixaAdesoes = QStringLiteral(
-    "O Valor Informado de: <9999999999%> é Inválido!!  O Valor do Campo  <QTDEMAXADESOES>  deve estar "
+    "A alteração do Campo \"Qtde Max Adesões\" da linha 1 não foi aceita:\r"
+    "O Valor Informado de: <9999999999%> é Inválido!!  O Valor do Campo  <Qtde Max Adesões>  deve estar "
     "entre  <-2147483648>  e  <2147483647%>");
 
 const std::vector<Caso> kCasos = {
@@ -290,8 +292,9 @@ TEST_F(EntradaDados, WhatIsTypedIsRefusedOrStoredAsTyped)
         const bool gravou = c.registro == &kAdesoes ? f->gravar() : f->confirmar();
         if (c.resultado == Resultado::RecusadoAoConfirmar) {
             if (c.registro == &kAdesoes) {
-                // The cell refuses the value as it is left; nothing reaches the table.
-                EXPECT_TRUE(msgs.texts().contains(c.texto)) << msgs.texts().join(u'|').toStdString();
+                // The cell refuses the value as it is left, once; nothing reaches the table.
+                EXPECT_FALSE(gravou);
+                EXPECT_EQ(msgs.texts(), QStringList{c.texto});
                 EXPECT_EQ(valor(guardado), QStringLiteral("<null>"));
             } else {
                 EXPECT_FALSE(gravou);

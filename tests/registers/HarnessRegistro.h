@@ -15,7 +15,10 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QKeyEvent>
+#include <QLineEdit>
 #include <QPushButton>
+#include <QTableView>
 #include <QTest>
 #include <QString>
 
@@ -40,6 +43,33 @@ inline void mostrarAtiva(QWidget& janela)
     janela.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&janela));
     QApplication::setActiveWindow(&janela);
+}
+
+// What the clerk types into a cell of a grid: its editor opened, its text selected (Ctrl+A), then
+// Delete (`texto` empty) or the keys; a character no key of the keyboard gives ("ş") comes as an
+// input method gives it. Enter leaves the cell, unless `enter` is false.
+inline void digitarNaGrade(QTableView& grade, const QModelIndex& celula, const QString& texto,
+                           bool enter = true)
+{
+    grade.setCurrentIndex(celula);
+    grade.edit(celula);
+    QWidget* editor = QApplication::focusWidget();
+    ASSERT_TRUE(qobject_cast<QLineEdit*>(editor));
+    QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
+    if (texto.isEmpty())
+        QTest::keyClick(editor, Qt::Key_Delete);
+    for (const QChar c : texto) {
+        if (c.unicode() < 0x80) {
+            QTest::keyClick(editor, c.toLatin1());
+        } else {
+            QKeyEvent tecla(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(c));
+            QApplication::sendEvent(editor, &tecla);
+        }
+    }
+    if (enter) {
+        QTest::keyClick(editor, Qt::Key_Return);
+        QApplication::processEvents(); // the grid takes the cell's text after Enter
+    }
 }
 
 // Keys typed one by one into a field the clerk clicked, over what it held.

@@ -13,6 +13,7 @@
 #include <QVBoxLayout>
 
 #include "core/BaseDados.h"
+#include "core/DelegadoGrade.h"
 #include "port/IntervaloEventos.h"
 #include "port/MessageService.h"
 
@@ -23,9 +24,9 @@ namespace {
 const QString kColunaTipo = QStringLiteral("TIPO_DESPESA_RPPS");
 
 // The type column's editor: the pick list "1" to "10", typed numbers only.
-class DelegadoTipo : public QStyledItemDelegate {
+class DelegadoTipo : public core::DelegadoGrade {
 public:
-    using QStyledItemDelegate::QStyledItemDelegate;
+    using core::DelegadoGrade::DelegadoGrade;
     QWidget* createEditor(QWidget* pai, const QStyleOptionViewItem&, const QModelIndex&) const override
     {
         auto* combo = new QComboBox(pai);
@@ -42,7 +43,7 @@ public:
     void setModelData(QWidget* editor, QAbstractItemModel* modelo, const QModelIndex& indice) const override
     {
         const QString t = static_cast<QComboBox*>(editor)->currentText().trimmed();
-        modelo->setData(indice, t.isEmpty() ? QVariant() : QVariant(t), Qt::EditRole);
+        core::gravarCelula(*modelo, indice, t.isEmpty() ? QVariant() : QVariant(t));
     }
 };
 
