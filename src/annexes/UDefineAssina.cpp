@@ -56,6 +56,23 @@ QLineEdit* edicaoMaiuscula(QWidget* pai, const QString& nome, int largura)
     return e;
 }
 
+// The kind a block's list stores: the item's place (0 = none, 1 to 5 the officials); a kind the
+// list lacks, written by another program, is shown as its number and kept as it is.
+void mostrarTipo(QComboBox& lista, const db::Value& tipo)
+{
+    const qint64 n = tipo.toInt();
+    if (n >= 0 && n <= qint64(std::size(kOficiais)))
+        lista.setCurrentIndex(int(n));
+    else
+        controls::mostrarValorLido(lista, QString::number(n));
+}
+
+qint64 tipoEscolhido(const QComboBox& lista)
+{
+    return lista.currentIndex() <= int(std::size(kOficiais)) ? lista.currentIndex()
+                                                             : lista.currentText().toLongLong();
+}
+
 } // namespace
 
 TFDefineAssina::TFDefineAssina(core::TDM& dm, QWidget* parent) : QDialog(parent), m_dm(dm)
@@ -224,7 +241,7 @@ void TFDefineAssina::AchaAssinaturaManual(const QString& posicao)
             b.cargo->setText(cds.value(QStringLiteral("CARGO_") + b.campo).toString());
             b.cpf->setText(cds.value(QStringLiteral("CPF_") + b.campo).toString());
             if (posicao.isEmpty())
-                b.tipo->setCurrentIndex(int(cds.value(QStringLiteral("TIPO_") + b.campo).toInt()));
+                mostrarTipo(*b.tipo, cds.value(QStringLiteral("TIPO_") + b.campo));
         } else {
             b.check->setChecked(true);
             b.nome->clear();
@@ -235,6 +252,8 @@ void TFDefineAssina::AchaAssinaturaManual(const QString& posicao)
         }
         for (QLineEdit* e : {b.nome, b.cargo, b.cpf})
             controls::guardarTextosLidos(*e);
+        if (posicao.isEmpty())
+            controls::guardarTextosLidos(*b.tipo);
     }
     m_preenchendo = false;
 }
@@ -270,21 +289,31 @@ void TFDefineAssina::BtnConfirmaClick()
     if (!abrirArquivo())
         return;
     data::ClientDataSet& cds = m_dm.CdsAssinatura;
-    if (cds.locate(QStringLiteral("COD_EMPRESA"), VarCodEMP))
-        cds.edit();
-    else
+    const bool nova = !cds.locate(QStringLiteral("COD_EMPRESA"), VarCodEMP);
+    if (nova)
         cds.append();
+    else
+        cds.edit();
     cds.setValue(QStringLiteral("COD_EMPRESA"), VarCodEMP);
+    // A stored row keeps what the clerk left as it was read (a kind the list lacks, a text
+    // another program wrote); a new one takes every field.
     for (const Bloco& b : m_blocos) {
         cds.setValue(QStringLiteral("FAZ_") + b.campo, b.check->isChecked() ? 1 : 0);
-        cds.setValue(QStringLiteral("NOME_") + b.campo, b.nome->text());
-        cds.setValue(QStringLiteral("CARGO_") + b.campo, b.cargo->text());
-        cds.setValue(QStringLiteral("CPF_") + b.campo, b.cpf->text());
-        cds.setValue(QStringLiteral("TIPO_") + b.campo, b.tipo->currentIndex());
+        const std::pair<const char*, QLineEdit*> textos[] = {
+            {"NOME_", b.nome}, {"CARGO_", b.cargo}, {"CPF_", b.cpf}};
+        for (const auto& [prefixo, e] : textos)
+            if (nova || controls::textoAlterado(*e))
+                cds.setValue(QString::fromLatin1(prefixo) + b.campo, e->text());
+        if (nova || controls::textoAlterado(*b.tipo))
+            cds.setValue(QStringLiteral("TIPO_") + b.campo, db::Value(std::int64_t(tipoEscolhido(*b.tipo))));
     }
     cds.post();
     cds.mergeChangeLog();
     data::savePacket(cds, m_dm.arquivoAssinaturas(), data::PacketFormat::Binary);
+    // What the blocks show is now what the file holds.
+    for (const Bloco& b : m_blocos)
+        for (QWidget* w : std::initializer_list<QWidget*>{b.nome, b.cargo, b.cpf, b.tipo})
+            controls::guardarTextosLidos(*w);
     port::MessageService::current().show(port::Message::of(
         QCoreApplication::applicationName(), QStringLiteral("Salvo com Sucesso!"), port::MsgIcon::None));
 }

@@ -26,6 +26,7 @@
 #include "core/Funcoes.h"
 #include "core/UAguardeVista.h"
 #include "core/UObservacoes.h"
+#include "core/uAppException.h"
 #include "data/DataSetError.h"
 #include "data/FieldDef.h"
 #include "db/DbError.h"
@@ -442,6 +443,17 @@ void TFrmDigVII::excluir()
 void TFrmDigVII::fechar()
 {
     if (emEdicao()) {
+        // Cancelar shows the rows as the database holds them (another clerk may have changed the
+        // row whose save was refused), back on the current one; where the database does not
+        // answer, the rows as read stay and the clerk is told.
+        const int r = m_grade->currentRow();
+        const qint64 atual =
+            r >= 0 && m_grade->item(r, 0) ? m_grade->item(r, 0)->data(Qt::UserRole).toLongLong() : 0;
+        try {
+            abrir(atual);
+        } catch (...) {
+            core::tratarErro(std::current_exception());
+        }
         lookNavegacao();
         return;
     }

@@ -5,6 +5,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
+#include <QComboBox>
 #include <QChildEvent>
 #include <QContextMenuEvent>
 #include <QDate>
@@ -418,12 +419,15 @@ QString textoDaEdicao(const QWidget& campo)
         return e->text();
     if (const auto* m = qobject_cast<const QPlainTextEdit*>(&campo))
         return m->toPlainText();
+    if (const auto* l = qobject_cast<const QComboBox*>(&campo))
+        return l->currentText();
     return {};
 }
 
 void guardarTextoLido(QWidget& campo)
 {
-    if (qobject_cast<QLineEdit*>(&campo) || qobject_cast<QPlainTextEdit*>(&campo))
+    if (qobject_cast<QLineEdit*>(&campo) || qobject_cast<QPlainTextEdit*>(&campo) ||
+        qobject_cast<QComboBox*>(&campo))
         campo.setProperty(kTextoLido, textoDaEdicao(campo));
 }
 
@@ -434,6 +438,13 @@ void guardarTextosLidos(QWidget& janela)
     guardarTextoLido(janela);
     for (QWidget* w : janela.findChildren<QWidget*>())
         guardarTextoLido(*w);
+}
+
+void mostrarValorLido(QComboBox& lista, const QString& valor)
+{
+    if (!valor.isEmpty() && lista.findText(valor) < 0)
+        lista.addItem(valor);
+    lista.setCurrentIndex(lista.findText(valor));
 }
 
 bool textoAlterado(const QWidget& campo)

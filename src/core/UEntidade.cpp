@@ -154,12 +154,9 @@ void TFrmEntidade::carregar()
         if (!campo.isEmpty())
             e->setText(temRegistro ? cds.value(campo).toString() : QString());
     }
-    const QString uf = temRegistro ? cds.value(QStringLiteral("UF_CRC_CONT")).toString() : QString();
-    QComboBox& lista = *m_ui->cmbUF_CRC_CONT;
     // A state the list lacks (written by another program) is shown as it is, so a save keeps it.
-    if (!uf.isEmpty() && lista.findText(uf) < 0)
-        lista.addItem(uf);
-    lista.setCurrentIndex(lista.findText(uf));
+    controls::mostrarValorLido(*m_ui->cmbUF_CRC_CONT,
+                               temRegistro ? cds.value(QStringLiteral("UF_CRC_CONT")).toString() : QString());
     controls::guardarTextosLidos(*this);
 }
 

@@ -33,6 +33,7 @@
 #include "core/TabelaTribunal.h"
 #include "core/TrataErros.h"
 #include "core/ULocalizar.h"
+#include "core/uAppException.h"
 #include "core/UPesquisar.h"
 #include "data/DataSetError.h"
 #include "data/DataSetModel.h"
@@ -1240,18 +1241,50 @@ void FrmRegistro::fechar()
         close();
         return;
     }
-    if (cds().state() != data::ClientDataSet::State::Browse)
-        cds().cancel();
-    if (m_d.releAoCancelar) {
-        // Read again, back on the row that was current where it still is.
-        const int linha = cds().recNo();
-        abrirCadeia();
-        if (linha > 0 && linha <= cds().recordCount())
-            cds().setRecNo(linha);
-    }
+    data::ClientDataSet& d = cds();
+    if (d.state() != data::ClientDataSet::State::Browse)
+        d.cancel();
+    // A refused save left its row posted in the change log (for a correction confirmed again):
+    // Cancelar drops it and reads the rows again, so the window shows what the database holds
+    // and no later save writes what the clerk cancelled.
+    const bool pendente = d.changeCount() > 0;
+    if (m_d.releAoCancelar || pendente)
+        relerCancelando();
     lookNavegacao();
     linhaAtualMudou();
     carregarCampos();
+}
+
+void FrmRegistro::relerCancelando()
+{
+    data::ClientDataSet& d = cds();
+    // Back on the row that was current: by its key as read where the rows have one, else by its
+    // place.
+    QStringList chave;
+    for (const data::FieldDef& f : d.fieldDefs())
+        if (f.inKey && f.isDataField())
+            chave << f.name;
+    if (chave.isEmpty() && d.fieldIndex(QStringLiteral("CODIGO")) >= 0)
+        chave << QStringLiteral("CODIGO");
+    std::vector<db::Value> valores;
+    if (d.recNo() > 0)
+        for (const QString& c : chave)
+            valores.push_back(d.oldValue(c));
+    const int linha = d.recNo();
+    d.cancelUpdates();
+    // The rows as read stay on screen when the database does not answer; the clerk is told.
+    data::ClientDataSet lidas = d;
+    try {
+        abrirCadeia();
+    } catch (...) {
+        d = std::move(lidas);
+        m_modelo->reload();
+        core::tratarErro(std::current_exception());
+    }
+    if (!valores.empty() && d.locate(chave, valores))
+        return;
+    if (linha > 0 && linha <= d.recordCount())
+        d.setRecNo(linha);
 }
 
 void FrmRegistro::closeEvent(QCloseEvent* event)

@@ -46,7 +46,10 @@
 // range, a character the database's code page lacks) with its message and the focus on it;
 // nothing is ever stored as something else. A field the clerk left as it was read (another
 // program's line end or lower case, a field locked for the row) is stored as it was read and
-// never refuses the save: a save changes only what was changed. No key closes the window: only its buttons do.
+// never refuses the save: a save changes only what was changed. A save the database refuses keeps
+// its row in the change log, so a correction confirmed again saves it once; Cancelar drops it and
+// reads the rows again, so the window shows what the database holds and no later save writes
+// what the clerk cancelled. No key closes the window: only its buttons do.
 // Values typed by the user reach the database only as bound parameters. Messages go through
 // port::MessageService; pickers through replaceable functions, so tests run without dialogs.
 // UI thread only.
@@ -223,7 +226,7 @@ struct DescritorRegistro {
     std::function<void(FrmRegistro&)> antesDePostar{};
     // Notes of the bottom bar, left of its buttons ("\n" breaks a note's lines).
     QStringList notasRodape;
-    // Cancelar reads the chain again from the database.
+    // Cancelar reads the chain again from the database (it always does after a refused save).
     bool releAoCancelar = false;
     // The error limit of the save's apply (empty: the family's).
     std::optional<int> maximoErros;
@@ -389,6 +392,10 @@ private:
     // area where it has one of a title's length, else its name in words (core::tituloColuna).
     QString tituloPadrao(const QString& coluna) const;
     int aplicar(int maximoErros);
+    // Cancelar: the changes the change log still holds are dropped and the rows read again, back
+    // on the current row; where the database does not answer, the rows as read stay and the
+    // clerk is told.
+    void relerCancelando();
     // A save's error message, with the cause of the failed apply when it has one.
     QString comCausa(const QString& mensagem) const;
     bool checar();

@@ -319,15 +319,21 @@ bool FrmRequisicaoEmpenho::BtnConfirmaClick()
         m_dm.Erros = m_requi.applyUpdates(*t, opcoes).errorCount;
     }
     m_confirma->setEnabled(false);
-    m_modelo->reload();
     if (m_dm.Erros != 0) {
         t->rollback();
+        // The refused link is not kept for the next save (where it would be refused again with
+        // another requisition's link, or written with it): the list shows the requisition as read.
+        m_requi.cancelUpdates();
+        m_modelo->reload();
+        if (m_requi.locate(kChaveRequisicao, m_escolhida))
+            m_grade->selectRow(m_requi.recNo() - 1);
         mostrar(
             TipoMensagem::ErroDialogo,
             QStringLiteral("Erro ao Gravar o Registro!!!\rNão permitido a gravação do registro! Verifique a "
                            "data de bloqueio de lançamentos retroativos !"));
         return false;
     }
+    m_modelo->reload();
     t->commit();
     m_requi.mergeChangeLog();
     mostrar(TipoMensagem::InformacaoDialogo, QStringLiteral("Registro Gravado com Sucesso!!!"));

@@ -2,8 +2,8 @@
 
 // The requisition-to-commitment link: a requisition chosen in the list (double click) takes the
 // year, number and key of the commitment that paid for it, typed or picked, and "Confirmar"
-// writes them to that requisition's row of REQUI. Every value reaches the database bound. UI
-// thread only.
+// writes them to that requisition's row of REQUI; a link the database refuses is not kept for a
+// later save. Every value reaches the database bound. UI thread only.
 
 #include <functional>
 #include <optional>

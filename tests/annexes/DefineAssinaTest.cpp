@@ -102,4 +102,85 @@ TEST_F(DefineAssinaTest, ArquivoIlegivelAvisaENuncaESobrescrito)
     EXPECT_EQ(arquivo.readAll(), QByteArray("isto nao e um pacote"));
 }
 
+// The row of an entity in the signatories file, every field as "FIELD=value".
+QStringList linhaDoArquivo(const QString& arquivo, const QString& codigo)
+{
+    data::ClientDataSet lido = data::loadPacket(arquivo);
+    QStringList linha;
+    if (!lido.locate(QStringLiteral("COD_EMPRESA"), codigo))
+        return linha;
+    for (int i = 0; i < lido.fieldCount(); ++i) {
+        const db::Value v = lido.value(i);
+        linha << lido.field(i).name + u'=' + (v.isNull() ? QStringLiteral("<null>") : v.toString());
+    }
+    return linha;
+}
+
+// A file another program wrote, with kinds the lists lack (and texts in lower case): a save that
+// only typed the centre's position keeps every other field as it was, the kinds included; the
+// list shows the kind as stored.
+TEST_F(DefineAssinaTest, AKindTheListLacksIsShownAndKeptByASaveThatDidNotTouchIt)
+{
+    struct Caso {
+        const char* nome;
+        db::Value tipo; // TIPO_ESQUERDA as the other program wrote it
+        QString mostrado;
+    };
+    const Caso casos[] = {
+        {"nine", db::Value(std::int64_t(9)), QStringLiteral("9")},
+        {"minus one", db::Value(std::int64_t(-1)), QStringLiteral("-1")},
+        {"no value", db::Value(), QString()},
+        {"accountant", db::Value(std::int64_t(2)), QStringLiteral("CONTADOR")},
+    };
+    abrir(QStringLiteral("1")); // the file, made empty
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        data::ClientDataSet arquivo = data::loadPacket(m_dm->arquivoAssinaturas());
+        if (arquivo.locate(QStringLiteral("COD_EMPRESA"), QStringLiteral("1")))
+            arquivo.remove();
+        arquivo.append();
+        arquivo.setValue(QStringLiteral("COD_EMPRESA"), QStringLiteral("1"));
+        for (const char* lado : {"ESQUERDA", "CENTRO", "DIREITA"}) {
+            const QString l = QString::fromLatin1(lado);
+            arquivo.setValue(QStringLiteral("FAZ_") + l, true);
+            arquivo.setValue(QStringLiteral("NOME_") + l, QStringLiteral("nome ") + l.toLower());
+            arquivo.setValue(QStringLiteral("CARGO_") + l, QStringLiteral("cargo ") + l.toLower());
+            arquivo.setValue(QStringLiteral("CPF_") + l, QStringLiteral("111.444.777-35"));
+        }
+        arquivo.setValue(QStringLiteral("TIPO_ESQUERDA"), c.tipo);
+        arquivo.setValue(QStringLiteral("TIPO_CENTRO"), db::Value(std::int64_t(7)));
+        arquivo.setValue(QStringLiteral("TIPO_DIREITA"), db::Value(std::int64_t(3)));
+        arquivo.post();
+        arquivo.mergeChangeLog();
+        data::savePacket(arquivo, m_dm->arquivoAssinaturas(), data::PacketFormat::Binary);
+        const QStringList antes = linhaDoArquivo(m_dm->arquivoAssinaturas(), QStringLiteral("1"));
+
+        auto f = abrir(QStringLiteral("1"));
+        EXPECT_EQ(f->bloco(QStringLiteral("ESQ")).tipo->currentText(), c.mostrado);
+        EXPECT_EQ(f->bloco(QStringLiteral("CEN")).tipo->currentText(), QStringLiteral("7"));
+        EXPECT_EQ(f->bloco(QStringLiteral("DIR")).tipo->currentText(), QStringLiteral("TESOUREIRO"));
+        f->bloco(QStringLiteral("CEN")).cargo->setText(QStringLiteral("PREFEITO"));
+        m_mensagens.clear();
+        f->BtnConfirmaClick();
+        EXPECT_EQ(m_mensagens.texts(), QStringList{QStringLiteral("Salvo com Sucesso!")});
+        QStringList esperada = antes;
+        esperada.replaceInStrings(QStringLiteral("CARGO_CENTRO=cargo centro"),
+                                  QStringLiteral("CARGO_CENTRO=PREFEITO"));
+        EXPECT_EQ(linhaDoArquivo(m_dm->arquivoAssinaturas(), QStringLiteral("1")), esperada);
+
+        // A kind chosen in the list is stored; chosen back as it was read, the stored one stays.
+        f->bloco(QStringLiteral("DIR")).tipo->setCurrentIndex(1);
+        f->BtnConfirmaClick();
+        EXPECT_TRUE(linhaDoArquivo(m_dm->arquivoAssinaturas(), QStringLiteral("1"))
+                        .contains(QStringLiteral("TIPO_DIREITA=1")));
+        QComboBox& esquerda = *f->bloco(QStringLiteral("ESQ")).tipo;
+        esquerda.setCurrentIndex(4);
+        esquerda.setCurrentIndex(esquerda.findText(c.mostrado));
+        f->BtnConfirmaClick();
+        EXPECT_TRUE(linhaDoArquivo(m_dm->arquivoAssinaturas(), QStringLiteral("1"))
+                        .contains(QStringLiteral("TIPO_ESQUERDA=") +
+                                  (c.tipo.isNull() ? QStringLiteral("<null>") : c.tipo.toString())));
+    }
+}
+
 } // namespace

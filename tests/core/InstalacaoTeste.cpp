@@ -159,8 +159,10 @@ bool ProgramaRodando::conectou()
 
 namespace {
 
-// The first row of a query on the database at `caminho`, read by `ler` (not called: no row).
-void primeiraLinha(const QString& caminho, const QString& sql, const std::function<void(const db::Query&)>& ler)
+// The rows of a query on the database at `caminho`, each read by `ler` (the first one only
+// unless `todas`).
+void lerLinhas(const QString& caminho, const QString& sql, const std::function<void(const db::Query&)>& ler,
+               bool todas = false)
 {
     db::Connection c;
     db::ConnectionParams p;
@@ -169,8 +171,11 @@ void primeiraLinha(const QString& caminho, const QString& sql, const std::functi
     db::Transaction t(c);
     db::Query q(t, sql);
     q.execute();
-    if (q.next())
+    while (q.next()) {
         ler(q);
+        if (!todas)
+            break;
+    }
 }
 
 QString textoGravado(const db::Value& v)
@@ -190,7 +195,7 @@ QString textoGravado(const db::Value& v)
 QString valorNoBanco(const QString& caminho, const QString& sql)
 {
     QString valor = QStringLiteral("<none>");
-    primeiraLinha(caminho, sql, [&valor](const db::Query& q) {
+    lerLinhas(caminho, sql, [&valor](const db::Query& q) {
         const db::Value v = q.value(0);
         valor = v.isNull() ? QStringLiteral("<null>") : v.toString();
     });
@@ -199,12 +204,23 @@ QString valorNoBanco(const QString& caminho, const QString& sql)
 
 QStringList linhaNoBanco(const QString& caminho, const QString& sql)
 {
-    QStringList linha;
-    primeiraLinha(caminho, sql, [&linha](const db::Query& q) {
-        for (int i = 0; i < int(q.columns().size()); ++i)
-            linha << q.columns()[std::size_t(i)].name + u'=' + textoGravado(q.value(i));
-    });
-    return linha;
+    const QList<QStringList> linhas = linhasNoBanco(caminho, sql, false);
+    return linhas.isEmpty() ? QStringList() : linhas.front();
+}
+
+QList<QStringList> linhasNoBanco(const QString& caminho, const QString& sql, bool todas)
+{
+    QList<QStringList> linhas;
+    lerLinhas(
+        caminho, sql,
+        [&linhas](const db::Query& q) {
+            QStringList linha;
+            for (int i = 0; i < int(q.columns().size()); ++i)
+                linha << q.columns()[std::size_t(i)].name + u'=' + textoGravado(q.value(i));
+            linhas << linha;
+        },
+        todas);
+    return linhas;
 }
 
 } // namespace coretest

@@ -84,5 +84,7 @@ QString valorNoBanco(const QString& caminho, const QString& sql);
 // The first row of a query there, one "COLUNA=value" per column, exactly as stored: a control
 // character shown by its code ("2019<U+000A>01"), "<null>" for no value; empty for no row.
 QStringList linhaNoBanco(const QString& caminho, const QString& sql);
+// Every row of a query there (`todas`), or the first one, each as linhaNoBanco gives it.
+QList<QStringList> linhasNoBanco(const QString& caminho, const QString& sql, bool todas = true);
 
 } // namespace coretest

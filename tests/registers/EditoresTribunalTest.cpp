@@ -992,6 +992,40 @@ TEST_F(EditoresTribunal, ConfirmarWritesTheChosenRequisitionOnceAndRefusesLetter
     EXPECT_TRUE(msgs.texts().isEmpty());
 }
 
+// A link the database refuses (another program changed the requisition after the list was read)
+// is not kept: the list shows the requisition as read, and the next requisition's link is saved
+// alone, where it used to be refused with the first one or write it.
+TEST_F(EditoresTribunal, ARefusedLinkIsNotWrittenWithTheNextRequisition)
+{
+    port::RecordingMessageService msgs;
+    FrmRequisicaoEmpenho f(*m_dm);
+    f.FormShow();
+    escolherRequisicao(f, QStringLiteral("000901/19"));
+    executarSql("UPDATE REQUI SET DATAE = '2019-03-05' WHERE ID_REQUI = 9901");
+    f.EdAnoEmp()->setText(QStringLiteral("2019"));
+    f.EdNemPg()->setText(QStringLiteral("501"));
+    f.EdPkEmp()->setText(QStringLiteral("99101"));
+    EXPECT_FALSE(f.BtnConfirmaClick());
+    ASSERT_FALSE(msgs.texts().isEmpty());
+    EXPECT_TRUE(msgs.texts().last().startsWith(QStringLiteral("Erro ao Gravar o Registro!!!")));
+    EXPECT_EQ(f.CdsRequi().changeCount(), 0);
+    EXPECT_TRUE(f.CdsRequi().value(QStringLiteral("PKEMP_REQUI")).isNull());
+
+    const QString outra = QStringLiteral("SELECT * FROM REQUI WHERE ID_REQUI = 9901");
+    const QStringList antes = linhaGravada(outra);
+    escolherRequisicao(f, QStringLiteral("000902/19"));
+    f.EdAnoEmp()->setText(QStringLiteral("2019"));
+    f.EdNemPg()->setText(QStringLiteral("501"));
+    f.EdPkEmp()->setText(QStringLiteral("99101"));
+    msgs.clear();
+    EXPECT_TRUE(f.BtnConfirmaClick()) << msgs.texts().join(u'|').toStdString();
+    EXPECT_EQ(msgs.texts(), QStringList{QStringLiteral("Registro Gravado com Sucesso!!!")});
+    EXPECT_EQ(valor("SELECT ANOEMP_REQUI || '/' || NEMPG_REQUI || '/' || PKEMP_REQUI FROM REQUI WHERE "
+                    "ID_REQUI = 9902"),
+              QStringLiteral("2019/501/99101"));
+    EXPECT_EQ(linhaGravada(outra), antes);
+}
+
 // A court table of two text fields saved as a packet.
 void gravarTabela(const QString& arquivo, const QString& codigo, const QString& descricao,
                   const std::vector<std::pair<QString, QString>>& linhas)
