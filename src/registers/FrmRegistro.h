@@ -105,8 +105,10 @@ void mostrar(TipoMensagem tipo, const QString& texto);
 // The deletion question (by default "Deseja realmente Excluir o Registro?"), Yes/No, No by default.
 bool perguntarExclusao(const QString& pergunta = {});
 
-// Valor: an amount typed and shown in the Brazilian form ("1234,56").
-enum class TipoCampo { Texto, Inteiro, Data, Combo, Memo, Valor };
+// Valor: an amount typed and shown in the Brazilian form ("1234,56"). Marca: a check box whose
+// caption is the field's, storing the first of its codes when ticked and the second when clear
+// (by default "S" and "N"); a stored value that is neither shows clear.
+enum class TipoCampo { Texto, Inteiro, Data, Combo, Memo, Valor, Marca };
 
 // One field of the edit area, in tab order.
 struct CampoRegistro {
@@ -119,7 +121,8 @@ struct CampoRegistro {
     QStringList itens{};          // combo items
     bool comboPorPosicao = false; // the combo stores its position (item n is code n), else the text
     QStringList codigos{}; // when given: the combo stores the code of its item ("Sim" 'S'), kept as item
-                           // data; a register filling its list on show sets the codes as item data too
+                           // data; a register filling its list on show sets the codes as item data too;
+                           // a check box's ticked and clear codes
 };
 
 class FrmRegistro;
@@ -275,14 +278,17 @@ public:
     void localizarEntidade();
 
     bool emEdicao() const;
-    // The widget of a column, its text and a way to set it.
+    // The widget of a column, its text (a check box's: the code of its state) and a way to set it.
     QWidget* campo(const QString& coluna) const;
     QString texto(const QString& coluna) const;
     // What the column stores for the field as it stands: the code of a list's item where the
     // list carries codes, the text otherwise.
     QString codigo(const QString& coluna) const;
-    // A list's item is set by its text or by its code.
+    // A list's item is set by its text or by its code; a check box by its code.
     void setTexto(const QString& coluna, const QString& texto);
+    // The field shows other than it did when its row was read: the clerk, or the register on the
+    // clerk's behalf, changed it (a column that follows it follows only then).
+    bool campoAlterado(const QString& coluna) const;
     QPushButton* botao(const QString& legenda) const;
     // A flat (speed) button beside a field, such as a register's own lookup or attach button.
     QToolButton* adicionarBotaoCampo(const QString& coluna, const QString& nome, const QString& legenda,
