@@ -52,7 +52,9 @@ DescritorRegistro descritorEstimativa()
     return d;
 }
 
-FrmEstimativa::FrmEstimativa(core::TDM& dm, QWidget* parent) : FrmRegistro(dm, descritorEstimativa(), parent) {}
+FrmEstimativa::FrmEstimativa(core::TDM& dm, QWidget* parent) : FrmRegistro(dm, descritorEstimativa(), parent)
+{
+}
 
 QCheckBox* FrmEstimativa::declaracao() const
 {

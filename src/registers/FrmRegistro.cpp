@@ -298,8 +298,11 @@ void FrmRegistro::montar()
             w->setProperty("Tag", 99);
         auto* linha = new QHBoxLayout;
         linha->addWidget(w);
+        QString rotulo = c.rotulo.isEmpty() ? c.coluna : c.rotulo;
         // A check box carries its caption itself.
-        area->addRow(c.tipo == TipoCampo::Marca ? QString() : c.rotulo.isEmpty() ? c.coluna : c.rotulo, linha);
+        if (c.tipo == TipoCampo::Marca)
+            rotulo.clear();
+        area->addRow(rotulo, linha);
         m_linhas.emplace_back(c.coluna, linha);
         auto* e = qobject_cast<QLineEdit*>(w);
         if (c.coluna.compare(m_d.campoEntidade, Qt::CaseInsensitive) == 0 && !m_d.campoEntidade.isEmpty()) {
@@ -755,7 +758,8 @@ void FrmRegistro::gravarCampos()
                 // Item n stores n; a value shown because the list lacks it stores itself.
                 auto* combo = qobject_cast<QComboBox*>(campo(c.coluna));
                 if (combo && combo->currentIndex() >= 0)
-                    v = combo->currentIndex() < c.itens.size() ? db::Value(combo->currentIndex() + 1) : db::Value(t);
+                    v = combo->currentIndex() < c.itens.size() ? db::Value(combo->currentIndex() + 1)
+                                                               : db::Value(t);
             } else if (auto* combo = comboComCodigos(campo(c.coluna)); combo && !t.isEmpty()) {
                 const QVariant codigo = combo->currentData();
                 v = db::Value(codigo.isValid() ? codigo.toString() : t);

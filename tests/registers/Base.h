@@ -16,8 +16,9 @@ inline void gravarTabelaTribunal(const QString& pasta, const char* arquivo, cons
                                  std::initializer_list<std::pair<int, const char*>> linhas)
 {
     const QString p = QString::fromLatin1(prefixo);
-    data::ClientDataSet tabela({data::FieldDef{p + QStringLiteral("_CODIGO"), data::FieldType::Integer, 0},
-                                data::FieldDef{p + QStringLiteral("_DESCRICAO"), data::FieldType::String, 60}});
+    data::ClientDataSet tabela(
+        {data::FieldDef{p + QStringLiteral("_CODIGO"), data::FieldType::Integer, 0},
+         data::FieldDef{p + QStringLiteral("_DESCRICAO"), data::FieldType::String, 60}});
     tabela.createDataSet();
     for (const auto& [codigo, descricao] : linhas)
         tabela.appendRecord({db::Value(std::int64_t(codigo)), db::Value(QString::fromLatin1(descricao))});

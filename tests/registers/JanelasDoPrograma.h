@@ -20,6 +20,7 @@
 #include <QComboBox>
 #include <QDialog>
 #include <QLineEdit>
+#include <QSet>
 #include <QPushButton>
 #include <QTableView>
 #include <QTemporaryDir>
@@ -33,6 +34,8 @@
 #include "db/Query.h"
 #include "db/Transaction.h"
 #include "registers/FrmRegistro.h"
+#include "port/MessageService.h"
+#include "registers/ListaManual.h"
 
 namespace registrostest {
 
@@ -94,11 +97,12 @@ public:
     {
         std::vector<ColunaTabela> r;
         db::Transaction t(m_conexao);
-        db::Query q(t, QStringLiteral(
-                           "SELECT TRIM(RF.RDB$FIELD_NAME), F.RDB$FIELD_TYPE, F.RDB$FIELD_SCALE, "
-                           "COALESCE(F.RDB$CHARACTER_LENGTH, 0) FROM RDB$RELATION_FIELDS RF JOIN RDB$FIELDS F "
-                           "ON F.RDB$FIELD_NAME = RF.RDB$FIELD_SOURCE WHERE RF.RDB$RELATION_NAME = ? AND "
-                           "F.RDB$COMPUTED_BLR IS NULL ORDER BY RF.RDB$FIELD_POSITION"));
+        db::Query q(t,
+                    QStringLiteral(
+                        "SELECT TRIM(RF.RDB$FIELD_NAME), F.RDB$FIELD_TYPE, F.RDB$FIELD_SCALE, "
+                        "COALESCE(F.RDB$CHARACTER_LENGTH, 0) FROM RDB$RELATION_FIELDS RF JOIN RDB$FIELDS F "
+                        "ON F.RDB$FIELD_NAME = RF.RDB$FIELD_SOURCE WHERE RF.RDB$RELATION_NAME = ? AND "
+                        "F.RDB$COMPUTED_BLR IS NULL ORDER BY RF.RDB$FIELD_POSITION"));
         q.bind(0, tabela.toUpper());
         q.execute();
         while (q.next())
@@ -170,12 +174,15 @@ struct Caso {
     QStringList gravados{};
     // Why the window is not driven; empty: it is.
     const char* fora = nullptr;
+    // A window whose rows are entered and deleted only (no Alterar): what the clerk types into
+    // a new row besides the field typed, by column.
+    std::vector<std::pair<QString, QString>> incluir{};
 };
 
 inline QStringList digitadosDe(const Caso& c)
 {
-    return c.digitados.isEmpty() ? QStringList{QStringLiteral("OU"), QStringLiteral("ZQ"), QStringLiteral("ZW"),
-                                               QStringLiteral("ZR")}
+    return c.digitados.isEmpty() ? QStringList{QStringLiteral("OU"), QStringLiteral("ZQ"),
+                                               QStringLiteral("ZW"), QStringLiteral("ZR")}
                                  : c.digitados;
 }
 
@@ -194,7 +201,7 @@ inline const std::vector<Caso>& casosDasJanelas()
         QStringList leis;
         int codigo = 900;
         for (const int numero : {1, 2})
-            for (const int ano : {1, 2, 71, 72, 73})
+            for (const int ano : {1, 2, 71, 72, 73, 2019})
                 leis << lei.arg(numero).arg(numero).arg(ano).arg(++codigo);
         const char* semSecao = "no register section edited in an edit area: its own tests";
         const QStringList digitos{QStringLiteral("77"), QStringLiteral("71"), QStringLiteral("72"),
@@ -205,8 +212,17 @@ inline const std::vector<Caso>& casosDasJanelas()
         const auto exercicio = par("(SELECT FIRST 1 CAST(TRIM(MEXER) AS INTEGER) FROM CADCLI)",
                                    "(SELECT FIRST 1 CAST(TRIM(MEXER) AS INTEGER) FROM CADCLI)");
         return std::vector<Caso>{
-            {"02.03"},
-            {"03.00", {}, {}, {}, {}, {}, "rows are entered and deleted only: no Alterar"},
+            {"03.00",
+             QStringLiteral("CODIGO_BANCO"),
+             {},
+             leis,
+             {QStringLiteral("777"), QStringLiteral("711"), QStringLiteral("722"), QStringLiteral("733")},
+             {},
+             nullptr,
+             {{QStringLiteral("MESANO"), QStringLiteral("012019")},
+              {QStringLiteral("LEI_NUMERO"), QStringLiteral("1")},
+              {QStringLiteral("EMPRESA"), QStringLiteral("1")},
+              {QStringLiteral("ANOLEI"), QStringLiteral("2019")}}},
             {"05.02", {}, {{QStringLiteral("SERVIDOR"), par("'1'", "'1'")}}},
             {"06.01", QStringLiteral("ANOLEI"), {}, leis, digitos},
             {"06.02", QStringLiteral("ANOLEI"), {}, leis, digitos},
@@ -217,7 +233,6 @@ inline const std::vector<Caso>& casosDasJanelas()
              {QStringLiteral("OU"), QStringLiteral("07-Julho"), QStringLiteral("08-Agosto"),
               QStringLiteral("09-Setembro")}},
             {"06.04", {}, {}, leis},
-            {"06.05"},
             {"07.00", {}, {}, {}, {}, {}, semSecao},
             {"09.03", {}, {}, {}, {}, {}, semSecao},
             {"09.04", {}, {}, {}, {}, {}, semSecao},
@@ -237,7 +252,8 @@ inline const std::vector<Caso>& casosDasJanelas()
              {{QStringLiteral("CONTROLE"), par("'CONTRATO'", "'CONTRATO'")}},
              {},
              {QStringLiteral("77"), QStringLiteral("03 - Acompanhamento de Contrato"),
-              QStringLiteral("04 - Publicação de Contrato"), QStringLiteral("05 - Publicação de Contrato de Anulação")},
+              QStringLiteral("04 - Publicação de Contrato"),
+              QStringLiteral("05 - Publicação de Contrato de Anulação")},
              {QStringLiteral("77"), QStringLiteral("3"), QStringLiteral("4"), QStringLiteral("5")}},
             // A document of a type without periods.
             {"15.03",
@@ -251,7 +267,11 @@ inline const std::vector<Caso>& casosDasJanelas()
             // With a certificate: without one, the register empties the certificate's fields.
             {"18.06", {}, {{QStringLiteral("POSSUICERT"), par("'S'", "'S'")}}},
             // The four stamp the open exercise into their rows.
-            {"18.08", QStringLiteral("BASE_CALCULO"), {{QStringLiteral("EXERCICIO"), exercicio}}, {}, digitos},
+            {"18.08",
+             QStringLiteral("BASE_CALCULO"),
+             {{QStringLiteral("EXERCICIO"), exercicio}},
+             {},
+             digitos},
             {"18.09",
              QStringLiteral("PERCMETA"),
              {{QStringLiteral("EXERCICIO"), exercicio}, {QStringLiteral("PERCMETA"), par("1", "2")}},
@@ -259,7 +279,11 @@ inline const std::vector<Caso>& casosDasJanelas()
              digitos},
             {"18.10", QStringLiteral("MES"), {{QStringLiteral("EXERCICIO"), exercicio}}, {}, digitos},
             {"18.11", QStringLiteral("MESPAGTO"), {{QStringLiteral("EXERCICIO"), exercicio}}, {}, digitos},
-            {"18.15", QStringLiteral("PERCRENTAB"), {{QStringLiteral("PERCRENTAB"), par("1", "2")}}, {}, digitos},
+            {"18.15",
+             QStringLiteral("PERCRENTAB"),
+             {{QStringLiteral("PERCRENTAB"), par("1", "2")}},
+             {},
+             digitos},
             {"19.01", QStringLiteral("QTDCOMPRA"), {}, {}, digitos},
             {"20.00", {}, {}, {}, {}, {}, semSecao},
             {"21.00", {}, {}, {}, {}, {}, semSecao},
@@ -377,14 +401,17 @@ protected:
         const QString pasta = m_tribunal.path();
         gravarTabelaTribunal(pasta, "TIPO_IMPACTO_LRF.XML", "TIMPLRF",
                              {{1, "AUMENTO DE DESPESA"}, {2, "RENUNCIA DE RECEITA"}});
-        gravarTabelaTribunal(pasta, "TIPO_PASSIVO_CONTINGENTE.XML", "TPC", {{1, "DEMANDAS JUDICIAIS"}, {2, "AVAIS"}});
-        gravarTabelaTribunal(pasta, "TIPO_DOCUMENTO_DIVERSO.XML", "TDD",
-                             {{1, "JUSTIFICATIVA"}, {2, "PARECER"}, {120, "NOTA DE NEGOCIACAO"}, {121, "EXTRATO"}});
+        gravarTabelaTribunal(pasta, "TIPO_PASSIVO_CONTINGENTE.XML", "TPC",
+                             {{1, "DEMANDAS JUDICIAIS"}, {2, "AVAIS"}});
+        gravarTabelaTribunal(
+            pasta, "TIPO_DOCUMENTO_DIVERSO.XML", "TDD",
+            {{1, "JUSTIFICATIVA"}, {2, "PARECER"}, {120, "NOTA DE NEGOCIACAO"}, {121, "EXTRATO"}});
         gravarTabelaTribunal(pasta, "LOCAL_PUBLICACAO.XML", "LCPUBL", {{1, "DIARIO OFICIAL"}, {2, "MURAL"}});
         gravarTabelaTribunal(pasta, "PROC_LICIT_TIPO_DOCUMENTO.XML", "PLICTDOC",
                              {{1, "EDITAL"}, {2, "ATA"}, {3, "HOMOLOGACAO"}});
         gravarTabelaTribunal(pasta, "TIPO_TITULO_PUBLICO.XML", "TTPUB", {{1, "LTN"}, {2, "NTN-B"}});
         gravarTabelaTribunal(pasta, "NATUREZA_LEI.XML", "NLEI", {{1, "Plano Plurianual"}, {5, "Outros"}});
+        m_outro.emplace(m_instalacao->banco());
     }
 
     QString pastaTribunal() const { return m_tribunal.path() + u'/'; }
@@ -401,7 +428,8 @@ protected:
     }
 
     // `antes` with the column of the row holding `de` holding `para`.
-    static QStringList trocado(QStringList antes, const QString& coluna, const QString& de, const QString& para)
+    static QStringList trocado(QStringList antes, const QString& coluna, const QString& de,
+                               const QString& para)
     {
         int achadas = 0;
         for (QString& linha : antes) {
@@ -452,6 +480,107 @@ protected:
         return vista;
     }
 
+    // One window being driven: its first register section, what the window needs, its table,
+    // the field typed, what is typed into it in turn (another program's value first) and what
+    // its column then holds.
+    struct Janela {
+        registers::FrmRegistro& f;
+        QDialog& janela;
+        const Caso& c;
+        QString tabela;
+        QString campo;
+        QStringList t;
+        QStringList g;
+    };
+
+    // Each window of the tree that `deixar` does not leave out, opened as the tree opens it (the
+    // court folder set) once the other tables' rows its checks read are written, goes to `usar`,
+    // its pickers cancelled as the clerk would. Every window of the tree is driven or left out.
+    void emCadaJanela(const std::function<bool(const Caso&)>& deixar,
+                      const std::function<void(Janela&)>& usar)
+    {
+        const auto registros = registers::registrosDoPrograma(*m_dm, [this] { return pastaTribunal(); });
+        int vistas = 0;
+        int fora = 0;
+        QSet<QString> feitos;
+        for (const auto& [codigo, abrir] : registros) {
+            const Caso c = casoDe(codigo);
+            SCOPED_TRACE(codigo.toStdString());
+            if (deixar(c)) {
+                ++fora;
+                continue;
+            }
+            for (const QString& sql : c.antes)
+                if (!feitos.contains(sql)) {
+                    m_outro->executar(sql);
+                    feitos << sql;
+                }
+            const bool abriu = comJanela(
+                [&] { abrir(nullptr); },
+                [&](QDialog& janela) {
+                    registers::FrmRegistro* f = secaoDe(janela);
+                    ASSERT_TRUE(f) << "no register section";
+                    f->escolherEntidade = [] { return std::optional<QString>(); };
+                    f->escolherConsulta = [](const registers::Consulta&) { return std::optional<QString>(); };
+                    Janela j{*f,
+                             janela,
+                             c,
+                             f->cds().tableName(),
+                             c.campo.isEmpty() ? campoDeTexto(*f) : c.campo,
+                             digitadosDe(c),
+                             gravadosDe(c)};
+                    ASSERT_FALSE(j.tabela.isEmpty());
+                    ASSERT_FALSE(j.campo.isEmpty()) << "no field to type into";
+                    SCOPED_TRACE(j.tabela.toStdString() + "." + j.campo.toStdString());
+                    usar(j);
+                });
+            EXPECT_TRUE(abriu);
+            vistas += abriu ? 1 : 0;
+        }
+        EXPECT_EQ(vistas + fora, int(registros.size()));
+    }
+
+    // Confirmar, and the row is saved: the window leaves the edit look (else the test cancels the
+    // edit, after telling what the clerk was told).
+    void confirmarGravado(Janela& j)
+    {
+        m_msgs.clear();
+        j.f.BtnConfirma()->click();
+        EXPECT_FALSE(j.f.emEdicao()) << m_msgs.texts().join(u'|').toStdString();
+        if (j.f.emEdicao())
+            cancelar(j.f, j.janela)->click();
+    }
+
+    // Confirmar while the table is locked: the save's error message, the edit look kept and the
+    // table as it was; the lock lifted, `correcao` typed and confirmed: saved.
+    void recusadoECorrigido(Janela& j, const QString& correcao)
+    {
+        const QStringList antes = linhas(j.tabela);
+        recusado(j);
+        EXPECT_EQ(linhas(j.tabela), antes);
+        m_outro->travar(j.tabela, false);
+        digitar(j.f, j.campo, correcao);
+        confirmarGravado(j);
+    }
+
+    // Confirmar while the table is locked: the save's error message and the edit look kept.
+    void recusado(Janela& j)
+    {
+        m_outro->travar(j.tabela, true);
+        m_msgs.clear();
+        j.f.BtnConfirma()->click();
+        const registers::DescritorRegistro& d = j.f.descritor();
+        const registers::Mensagens m =
+            d.mensagens ? *d.mensagens : registers::Mensagens::daFamilia(d.familia);
+        EXPECT_TRUE(j.f.emEdicao());
+        const QStringList textos = m_msgs.texts();
+        EXPECT_TRUE(std::any_of(textos.begin(), textos.end(), [&](const QString& x) {
+            return x.startsWith(m.erroGravar);
+        })) << textos.join(u'|').toStdString();
+    }
+
+    port::RecordingMessageService m_msgs;
+    std::optional<OutroPrograma> m_outro;
     QTemporaryDir m_tribunal;
 };
 

@@ -8,11 +8,8 @@
 #include <gtest/gtest.h>
 
 #include <QRegularExpression>
-#include <QSet>
 
 #include "JanelasDoPrograma.h"
-#include "port/MessageService.h"
-#include "registers/ListaManual.h"
 
 using namespace registers;
 using namespace registrostest;
@@ -73,138 +70,108 @@ std::array<QString, 4> valoresDeOutroPrograma(const CampoRegistro& c, const QStr
     return {literal(semLegenda), literal(QStringLiteral("Z")), literal(minusculas), literal(branco)};
 }
 
-class ListasLidas : public JanelasDoPrograma {};
+class ListasLidas : public JanelasDoPrograma {
+protected:
+    // The lists of the section and what another program may have written into each, from their
+    // items as the window shows them on opening (the court's codes filled in).
+    static std::map<QString, std::array<QString, 4>>
+    valoresDasListas(FrmRegistro& f, const Caso& c, const std::vector<ColunaTabela>& colunas)
+    {
+        std::map<QString, std::array<QString, 4>> valores;
+        for (const CampoRegistro& k : f.descritor().campos) {
+            if ((k.tipo != TipoCampo::Combo && k.tipo != TipoCampo::Marca) || c.valores.count(k.coluna))
+                continue;
+            const auto coluna = std::find_if(colunas.begin(), colunas.end(), [&](const ColunaTabela& x) {
+                return x.nome.compare(k.coluna, Qt::CaseInsensitive) == 0;
+            });
+            if (coluna == colunas.end())
+                continue;
+            QStringList textos = k.itens;
+            QStringList codigos = k.comboPorPosicao ? QStringList() : k.codigos;
+            if (auto* lista = qobject_cast<QComboBox*>(f.campo(k.coluna)); lista && k.itens.isEmpty())
+                for (int i = 0; i < lista->count(); ++i) {
+                    textos << lista->itemText(i);
+                    if (lista->itemData(i).isValid())
+                        codigos << lista->itemData(i).toString();
+                }
+            textos.removeAll(QString());
+            const int i = f.cds().fieldIndex(k.coluna);
+            const bool numero = i >= 0 && data::isIntegerType(f.cds().field(i).type);
+            valores[coluna->nome] = valoresDeOutroPrograma(k, textos, codigos, *coluna, numero);
+        }
+        return valores;
+    }
+
+    // Two rows whose lists hold two kinds each (passes 0 and 1 the first two kinds and the last
+    // two): Alterar and Confirmar with nothing typed on each, then the field typed on each. Where
+    // the typed field is a list too, passes 2 and 3 give it the kinds as well, saved with nothing
+    // typed only. Answers how many lists were given other programs' values.
+    int listasDeOutroPrograma(Janela& j)
+    {
+        FrmRegistro& f = j.f;
+        QPushButton* alterar = f.botao(QStringLiteral("Alterar"));
+        std::map<QString, std::array<QString, 4>> valores =
+            valoresDasListas(f, j.c, m_outro->colunas(j.tabela));
+        const int listas = int(valores.size());
+        const auto digitada = valores.find(j.campo);
+        const std::optional<std::array<QString, 4>> valoresDigitado =
+            digitada == valores.end() ? std::nullopt : std::optional(digitada->second);
+        if (digitada != valores.end())
+            valores.erase(digitada);
+
+        for (int passo = 0; passo < (valoresDigitado ? 4 : 2); ++passo) {
+            const std::size_t a = passo % 2 == 0 ? 0 : 2;
+            ValoresLinhas escritos = j.c.valores;
+            for (const auto& [coluna, v] : valores)
+                escritos[coluna] = {v[a], v[a + 1]};
+            const bool listaDigitada = passo >= 2;
+            if (listaDigitada)
+                escritos[j.campo] = {(*valoresDigitado)[a], (*valoresDigitado)[a + 1]};
+            QStringList rastro;
+            for (const auto& [coluna, v] : escritos)
+                rastro << coluna + u'=' + v.first + u'/' + v.second;
+            SCOPED_TRACE(rastro.join(u' ').toStdString());
+            m_outro->executar(QStringLiteral("DELETE FROM ") + j.tabela);
+            m_outro->duasLinhas(j.tabela, escritos);
+            f.FormShow();
+            const QStringList antes = linhas(j.tabela);
+            EXPECT_EQ(antes.size(), 2);
+
+            // Alterar and Confirmar with nothing typed, on each row: nothing changes.
+            for (int linha = 0; linha < 2; ++linha) {
+                f.grade()->setCurrentIndex(QModelIndex());
+                f.grade()->setCurrentIndex(f.grade()->model()->index(linha, 0));
+                alterar->click();
+                EXPECT_TRUE(f.emEdicao());
+                confirmarGravado(j);
+                EXPECT_EQ(linhas(j.tabela), antes);
+            }
+            if (listaDigitada)
+                continue;
+
+            // The field typed on each row: that cell alone changes.
+            QStringList esperadas = antes;
+            for (int k = 1; k <= 2; ++k) {
+                EXPECT_TRUE(escolherLinha(f, j.campo, QString::number(k)));
+                alterar->click();
+                EXPECT_TRUE(f.emEdicao());
+                digitar(f, j.campo, j.t[k]);
+                confirmarGravado(j);
+                esperadas = trocado(esperadas, j.campo, QString::number(k), j.g[k]);
+                EXPECT_EQ(linhas(j.tabela), esperadas);
+            }
+        }
+        return listas;
+    }
+};
 
 TEST_F(ListasLidas, EveryRegisterKeepsTheListValuesAnotherProgramWroteWhenItSavesOtherFields)
 {
-    OutroPrograma outro(m_instalacao->banco());
-    port::RecordingMessageService msgs;
-    const auto registros = registrosDoPrograma(*m_dm, [this] { return pastaTribunal(); });
-    int vistos = 0;
-    int fora = 0;
     int listas = 0;
-    QSet<QString> feitos;
-    for (auto abrir = registros.begin(); abrir != registros.end(); ++abrir) {
-        const QString codigo = abrir->first;
-        const Caso c = casoDe(codigo);
-        SCOPED_TRACE(codigo.toStdString());
-        if (c.fora) {
-            ++fora;
-            continue;
-        }
-        for (const QString& sql : c.antes)
-            if (!feitos.contains(sql)) {
-                outro.executar(sql);
-                feitos << sql;
-            }
-        const QStringList t = digitadosDe(c);
-        const QStringList g = gravadosDe(c);
-        const bool abriu = comJanela(
-            [&] { abrir->second(nullptr); },
-            [&](QDialog& janela) {
-                FrmRegistro* f = secaoDe(janela);
-                ASSERT_TRUE(f) << "no register section";
-                f->escolherEntidade = [] { return std::optional<QString>(); };
-                f->escolherConsulta = [](const Consulta&) { return std::optional<QString>(); };
-                const QString tabela = f->cds().tableName();
-                const QString campo = c.campo.isEmpty() ? campoDeTexto(*f) : c.campo;
-                ASSERT_FALSE(campo.isEmpty()) << "no field to type into";
-                SCOPED_TRACE(tabela.toStdString() + "." + campo.toStdString());
-                QPushButton* alterar = f->botao(QStringLiteral("Alterar"));
-
-                // The lists of the section and what another program may have written into each,
-                // from their items as the window shows them on opening.
-                const std::vector<ColunaTabela> colunas = outro.colunas(tabela);
-                std::map<QString, std::array<QString, 4>> valores;
-                for (const CampoRegistro& k : f->descritor().campos) {
-                    if ((k.tipo != TipoCampo::Combo && k.tipo != TipoCampo::Marca) || c.valores.count(k.coluna))
-                        continue;
-                    const auto coluna = std::find_if(colunas.begin(), colunas.end(), [&](const ColunaTabela& x) {
-                        return x.nome.compare(k.coluna, Qt::CaseInsensitive) == 0;
-                    });
-                    if (coluna == colunas.end())
-                        continue;
-                    QStringList textos;
-                    QStringList codigos = k.comboPorPosicao ? QStringList() : k.codigos;
-                    if (auto* lista = qobject_cast<QComboBox*>(f->campo(k.coluna)); lista && k.itens.isEmpty())
-                        for (int i = 0; i < lista->count(); ++i) {
-                            textos << lista->itemText(i);
-                            if (lista->itemData(i).isValid())
-                                codigos << lista->itemData(i).toString();
-                        }
-                    else
-                        textos = k.itens;
-                    textos.removeAll(QString());
-                    const int i = f->cds().fieldIndex(k.coluna);
-                    const bool numero = i >= 0 && data::isIntegerType(f->cds().field(i).type);
-                    valores[coluna->nome] = valoresDeOutroPrograma(k, textos, codigos, *coluna, numero);
-                }
-                listas += int(valores.size());
-                const bool listaDigitada = valores.count(campo) > 0;
-                std::array<QString, 4> valoresDigitado{};
-                if (listaDigitada) {
-                    valoresDigitado = valores[campo];
-                    valores.erase(campo);
-                }
-
-                // Two rows with two kinds each; where the typed field is a list too, two more rows
-                // where it holds them as well (saved with nothing typed only).
-                for (int passo = 0; passo < (listaDigitada ? 4 : 2); ++passo) {
-                    const int a = 2 * (passo % 2);
-                    ValoresLinhas linhasOutro = c.valores;
-                    for (const auto& [coluna, v] : valores)
-                        linhasOutro[coluna] = {v[std::size_t(a)], v[std::size_t(a + 1)]};
-                    const bool comDigitado = passo >= 2;
-                    if (comDigitado)
-                        linhasOutro[campo] = {valoresDigitado[std::size_t(a)], valoresDigitado[std::size_t(a + 1)]};
-                    QStringList escritos;
-                    for (const auto& [coluna, v] : linhasOutro)
-                        escritos << coluna + u'=' + v.first + u'/' + v.second;
-                    SCOPED_TRACE(escritos.join(u' ').toStdString());
-                    outro.executar(QStringLiteral("DELETE FROM ") + tabela);
-                    outro.duasLinhas(tabela, linhasOutro);
-                    f->FormShow();
-                    const QStringList antes = linhas(tabela);
-                    ASSERT_EQ(antes.size(), 2);
-
-                    // Alterar and Confirmar with nothing typed, on each row: nothing changes.
-                    for (int linha = 0; linha < 2; ++linha) {
-                        f->grade()->setCurrentIndex(QModelIndex());
-                        f->grade()->setCurrentIndex(f->grade()->model()->index(linha, 0));
-                        alterar->click();
-                        ASSERT_TRUE(f->emEdicao());
-                        msgs.clear();
-                        f->BtnConfirma()->click();
-                        EXPECT_FALSE(f->emEdicao()) << msgs.texts().join(u'|').toStdString();
-                        if (f->emEdicao())
-                            cancelar(*f, janela)->click();
-                        EXPECT_EQ(linhas(tabela), antes);
-                    }
-                    if (comDigitado)
-                        continue;
-
-                    // The field typed in each row: that cell alone changes.
-                    QStringList esperadas = antes;
-                    for (int k = 1; k <= 2; ++k) {
-                        ASSERT_TRUE(escolherLinha(*f, campo, QString::number(k)));
-                        alterar->click();
-                        ASSERT_TRUE(f->emEdicao());
-                        digitar(*f, campo, t[k]);
-                        msgs.clear();
-                        f->BtnConfirma()->click();
-                        EXPECT_FALSE(f->emEdicao()) << msgs.texts().join(u'|').toStdString();
-                        if (f->emEdicao())
-                            cancelar(*f, janela)->click();
-                        esperadas = trocado(esperadas, campo, QString::number(k), g[k]);
-                        EXPECT_EQ(linhas(tabela), esperadas);
-                    }
-                }
-                ++vistos;
-            });
-        EXPECT_TRUE(abriu);
-    }
-    EXPECT_EQ(vistos + fora, int(registros.size()));
-    EXPECT_GE(listas, 40);
+    // A window whose rows are not altered saves no row it read.
+    emCadaJanela([](const Caso& c) { return c.fora != nullptr || !c.incluir.empty(); },
+                 [&](Janela& j) { listas += listasDeOutroPrograma(j); });
+    EXPECT_GE(listas, 70);
 }
 
 } // namespace
