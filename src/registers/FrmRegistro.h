@@ -45,8 +45,9 @@
 // text the column still cannot hold as typed (set by a picker, an impossible date, a number out of
 // range, a character the database's code page lacks) with its message and the focus on it;
 // nothing is ever stored as something else. A field the clerk left as it was read (another
-// program's line end or lower case, a field locked for the row) is stored as it was read and
-// never refuses the save: a save changes only what was changed. A save the database refuses keeps
+// program's line end or lower case, a code its list shows by its caption, a value its list or
+// check box lacks, a field locked for the row) is stored as it was read and never refuses the
+// save: a save changes only what was changed. A save the database refuses keeps
 // its row in the change log, so a correction confirmed again saves it once; Cancelar drops it and
 // reads the rows again, so the window shows what the database holds and no later save writes
 // what the clerk cancelled. No key closes the window: only its buttons do.
@@ -119,7 +120,8 @@ struct CampoRegistro {
     bool maiusculas = false;      // the text is kept in capitals
     bool somenteLeitura = false;  // Tag 99: read-only in the edit look too
     QStringList itens{};          // combo items
-    bool comboPorPosicao = false; // the combo stores its position (item n is code n), else the text
+    bool comboPorPosicao = false; // the combo stores its position (item n is code n; a stored number
+                                  // it lacks shows as stored), else the text
     QStringList codigos{}; // when given: the combo stores the code of its item ("Sim" 'S'), kept as item
                            // data; a register filling its list on show sets the codes as item data too;
                            // a check box's ticked and clear codes
@@ -343,7 +345,8 @@ public:
     // The court reference folder, for the court-table lookups.
     QString pastaTribunal;
 
-    // Puts the current row's values into the fields; what each field then shows is what was read.
+    // Puts the current row's values into the fields; what each field shows once the register has
+    // shown the row (camposCarregados) is what was read.
     void carregarCampos();
     // Puts the fields' texts into the current row (edit or insert state). A field whose text is
     // the one it showed when the row was read puts back the value read, whatever it holds (a
