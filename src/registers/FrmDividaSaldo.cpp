@@ -19,15 +19,16 @@ QString q(const char* s)
 const QString kFormatoData = QStringLiteral("dd/MM/yyyy");
 
 // The row being saved already has this debt and date in the database: a new row always asks,
-// an altered one only when its debt or date changed.
+// an altered one only when its debt or date differ from those the database holds for it (also
+// when a refused save left other values pending).
 bool repetido(FrmRegistro& f)
 {
     const QString divida = f.texto(q("CODDIVIDA")).trimmed();
     const QString data = f.texto(q("DATAREF"));
     data::ClientDataSet& d = f.cds();
-    if (d.state() == data::ClientDataSet::State::Edit) {
-        const db::Value cod = d.value(q("CODDIVIDA"));
-        const db::Value dt = d.value(q("DATAREF"));
+    if (d.state() == data::ClientDataSet::State::Edit && d.updateStatus() != data::UpdateStatus::Inserted) {
+        const db::Value cod = d.oldValue(q("CODDIVIDA"));
+        const db::Value dt = d.oldValue(q("DATAREF"));
         if (!cod.isNull() && !dt.isNull() && cod.toString() == divida &&
             dt.toDate().toString(kFormatoData) == data)
             return false;

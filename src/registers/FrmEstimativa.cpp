@@ -2,9 +2,6 @@
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QFormLayout>
-#include <QLabel>
-#include <QLayout>
 
 #include "core/BaseDados.h"
 #include "registers/ListaTribunal.h"
@@ -37,6 +34,8 @@ DescritorRegistro descritorEstimativa()
         C{QStringLiteral("DATA"), T::Data, QStringLiteral("Data")},
         // Filled on show from the court table, the code as item data.
         C{QStringLiteral("TIPO"), T::Combo, QStringLiteral("Tipo de Impacto")},
+        // Ticked "S", clear "N".
+        C{kDeclaracao, T::Marca, QStringLiteral("Existe declaração do Ordenador")},
         C{QStringLiteral("ATO"), T::Texto, QStringLiteral("Informar o(s) ato(s) administrativo(s)")},
     };
     d.checagens = {
@@ -45,11 +44,6 @@ DescritorRegistro descritorEstimativa()
         Checagem::vazio(QStringLiteral("ATO"), QStringLiteral("Campo Ato Administrativo Obrigatório!!!")),
     };
     d.presets = [](FrmRegistro& f) { f.cds().setValue(kDeclaracao, db::Value(QStringLiteral("N"))); };
-    d.antesDePostar = [](FrmRegistro& f) {
-        auto* caixa = f.findChild<QCheckBox*>(kDeclaracao);
-        f.cds().setValue(kDeclaracao,
-                         db::Value(caixa && caixa->isChecked() ? QStringLiteral("S") : QStringLiteral("N")));
-    };
     d.colunas = {{QStringLiteral("CODIGO"), QStringLiteral("Código")},
                  {QStringLiteral("ENTIDADE"), QStringLiteral("Entidade")},
                  {QStringLiteral("DATA"), QStringLiteral("Data")},
@@ -60,16 +54,11 @@ DescritorRegistro descritorEstimativa()
 
 FrmEstimativa::FrmEstimativa(core::TDM& dm, QWidget* parent) : FrmRegistro(dm, descritorEstimativa(), parent)
 {
-    m_declaracao = new QCheckBox(QStringLiteral("Existe declaração do Ordenador"), this);
-    m_declaracao->setObjectName(kDeclaracao);
-    m_declaracao->setProperty("DataField", kDeclaracao);
-    // Between the type of impact and the acts, as in the tab order.
-    if (auto* area = layout()->findChild<QFormLayout*>()) {
-        int linha = 0;
-        QFormLayout::ItemRole papel{};
-        area->getWidgetPosition(legenda(QStringLiteral("ATO")), &linha, &papel);
-        area->insertRow(linha < 0 ? area->rowCount() : linha, QString(), m_declaracao);
-    }
+}
+
+QCheckBox* FrmEstimativa::declaracao() const
+{
+    return qobject_cast<QCheckBox*>(campo(kDeclaracao));
 }
 
 void FrmEstimativa::preparar()
@@ -79,13 +68,6 @@ void FrmEstimativa::preparar()
     preencherListaTribunal(
         *tipos, pastaTribunal, QStringLiteral("TIPO_IMPACTO_LRF.XML"), QStringLiteral("TIMPLRF_CODIGO"),
         [](const data::ClientDataSet& t) { return t.value(QStringLiteral("TIMPLRF_DESCRICAO")).toString(); });
-}
-
-void FrmEstimativa::camposCarregados()
-{
-    const bool temLinha =
-        cds().isActive() && (cds().recNo() > 0 || cds().state() == data::ClientDataSet::State::Insert);
-    m_declaracao->setChecked(temLinha && cds().value(kDeclaracao).toString() == u"S");
 }
 
 } // namespace registers

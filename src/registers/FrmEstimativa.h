@@ -18,14 +18,10 @@ public:
     explicit FrmEstimativa(core::TDM& dm, QWidget* parent = nullptr);
 
     // "Existe declaração do Ordenador": ticked "S", clear "N".
-    QCheckBox* declaracao() const { return m_declaracao; }
+    QCheckBox* declaracao() const;
 
 protected:
     void preparar() override;
-    void camposCarregados() override;
-
-private:
-    QCheckBox* m_declaracao = nullptr;
 };
 
 } // namespace registers

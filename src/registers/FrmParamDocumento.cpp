@@ -62,10 +62,10 @@ DescritorRegistro descritorModelo(bool contrato)
         d.campos.push_back(situacao);
         d.colunas.push_back({QStringLiteral("SITUACAOTCE"), {}});
     }
-    // "00 - Nenhum" or no choice: no court code.
+    // "00 - Nenhum" or no choice: no court code. A code left as it was read stays as stored.
     d.antesDePostar = [](FrmRegistro& f) {
         const QString t = f.texto(kCodigoTce).trimmed();
-        if (t.isEmpty() || t.startsWith(u"00"))
+        if (f.campoAlterado(kCodigoTce) && (t.isEmpty() || t.startsWith(u"00")))
             f.cds().setValue(kCodigoTce, db::Value());
     };
     return d;

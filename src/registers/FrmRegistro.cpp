@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include <QCheckBox>
 #include <QCloseEvent>
 #include <QShowEvent>
 #include <QStyledItemDelegate>
@@ -274,6 +275,9 @@ void FrmRegistro::montar()
             w = e;
             break;
         }
+        case TipoCampo::Marca:
+            w = new QCheckBox(c.rotulo, this);
+            break;
         default: {
             auto* e = new QLineEdit(this);
             if (!c.mascara.isEmpty()) {
@@ -294,7 +298,11 @@ void FrmRegistro::montar()
             w->setProperty("Tag", 99);
         auto* linha = new QHBoxLayout;
         linha->addWidget(w);
-        area->addRow(c.rotulo.isEmpty() ? c.coluna : c.rotulo, linha);
+        QString rotulo = c.rotulo.isEmpty() ? c.coluna : c.rotulo;
+        // A check box carries its caption itself.
+        if (c.tipo == TipoCampo::Marca)
+            rotulo.clear();
+        area->addRow(rotulo, linha);
         m_linhas.emplace_back(c.coluna, linha);
         auto* e = qobject_cast<QLineEdit*>(w);
         if (c.coluna.compare(m_d.campoEntidade, Qt::CaseInsensitive) == 0 && !m_d.campoEntidade.isEmpty()) {
@@ -549,6 +557,14 @@ QComboBox* comboComCodigos(QWidget* w)
     return combo && combo->count() > 0 && combo->itemData(0).isValid() ? combo : nullptr;
 }
 
+// What a check box stores ticked and clear.
+QStringList codigosDaMarca(const CampoRegistro* campo)
+{
+    if (campo && campo->codigos.size() >= 2)
+        return campo->codigos;
+    return {QStringLiteral("S"), QStringLiteral("N")};
+}
+
 } // namespace
 
 QString FrmRegistro::texto(const QString& coluna) const
@@ -560,6 +576,8 @@ QString FrmRegistro::texto(const QString& coluna) const
         return c->currentIndex() < 0 ? QString() : c->currentText();
     if (auto* m = qobject_cast<QPlainTextEdit*>(w))
         return m->toPlainText();
+    if (auto* caixa = qobject_cast<QCheckBox*>(w))
+        return codigosDaMarca(definicao(coluna)).at(caixa->isChecked() ? 0 : 1);
     return {};
 }
 
@@ -588,6 +606,16 @@ void FrmRegistro::setTexto(const QString& coluna, const QString& valor)
         c->setCurrentIndex(i);
     } else if (auto* m = qobject_cast<QPlainTextEdit*>(w))
         m->setPlainText(valor);
+    else if (auto* caixa = qobject_cast<QCheckBox*>(w))
+        caixa->setChecked(valor == codigosDaMarca(definicao(coluna)).at(0));
+}
+
+bool FrmRegistro::campoAlterado(const QString& coluna) const
+{
+    for (std::size_t i = 0; i < m_d.campos.size(); ++i)
+        if (m_d.campos[i].coluna.compare(coluna, Qt::CaseInsensitive) == 0)
+            return alterado(i);
+    return false;
 }
 
 void FrmRegistro::focar(const QString& coluna)
@@ -621,15 +649,15 @@ void FrmRegistro::carregarCampos()
     data::ClientDataSet& d = cds();
     // A row being inserted counts, so the Incluir presets show on an empty table too.
     const bool temLinha = d.isActive() && (d.recNo() > 0 || d.state() == data::ClientDataSet::State::Insert);
-    m_lidos.assign(m_d.campos.size(), {});
-    for (std::size_t i = 0; i < m_d.campos.size(); ++i) {
-        const CampoRegistro& c = m_d.campos[i];
+    std::vector<db::Value> valores;
+    for (const CampoRegistro& c : m_d.campos) {
         const db::Value v = temLinha ? d.value(c.coluna) : db::Value();
         QString t;
         if (!v.isNull()) {
             if (c.tipo == TipoCampo::Combo && c.comboPorPosicao) {
+                // A number the list lacks shows as it is stored, as any value a list lacks.
                 const qint64 n = v.toInt();
-                t = n >= 1 && n <= c.itens.size() ? c.itens.at(int(n - 1)) : QString();
+                t = n >= 1 && n <= c.itens.size() ? c.itens.at(int(n - 1)) : v.toString();
             } else if (auto* combo = comboComCodigos(campo(c.coluna))) {
                 const int i = combo->findData(v.toString());
                 t = i >= 0 ? combo->itemText(i) : v.toString();
@@ -637,12 +665,18 @@ void FrmRegistro::carregarCampos()
                 t = textoDoValor(c, colunaDe(c.coluna), v);
         }
         setTexto(c.coluna, t);
-        // As the field shows it (its mask and its list have had their say).
-        auto* lista = qobject_cast<QComboBox*>(campo(c.coluna));
-        m_lidos[i] = {texto(c.coluna), lista ? lista->currentIndex() : -1, v};
+        valores.push_back(v);
     }
     atualizarRotulos();
     camposCarregados();
+    // What each field shows once its mask, its list and the register (a stored code shown as its
+    // list's item, a mask that follows another field) have had their say: a field still showing
+    // it at the save is one the clerk did not touch.
+    m_lidos.assign(m_d.campos.size(), {});
+    for (std::size_t i = 0; i < m_d.campos.size(); ++i) {
+        auto* lista = qobject_cast<QComboBox*>(campo(m_d.campos[i].coluna));
+        m_lidos[i] = {texto(m_d.campos[i].coluna), lista ? lista->currentIndex() : -1, std::move(valores[i])};
+    }
 }
 
 bool FrmRegistro::alterado(std::size_t i) const
@@ -692,7 +726,7 @@ bool FrmRegistro::checarValores()
 {
     for (std::size_t i = 0; i < m_d.campos.size(); ++i) {
         const CampoRegistro& c = m_d.campos[i];
-        if (c.somenteLeitura || c.tipo == TipoCampo::Combo || !alterado(i))
+        if (c.somenteLeitura || c.tipo == TipoCampo::Combo || c.tipo == TipoCampo::Marca || !alterado(i))
             continue;
         const ValorCampo v = valorDoTexto(c, colunaDe(c.coluna), texto(c.coluna));
         if (v.recusa) {
@@ -721,14 +755,18 @@ void FrmRegistro::gravarCampos()
         db::Value v;
         if (c.tipo == TipoCampo::Combo) {
             if (c.comboPorPosicao) {
+                // Item n stores n; a value shown because the list lacks it stores itself.
                 auto* combo = qobject_cast<QComboBox*>(campo(c.coluna));
                 if (combo && combo->currentIndex() >= 0)
-                    v = db::Value(combo->currentIndex() + 1);
+                    v = combo->currentIndex() < c.itens.size() ? db::Value(combo->currentIndex() + 1)
+                                                               : db::Value(t);
             } else if (auto* combo = comboComCodigos(campo(c.coluna)); combo && !t.isEmpty()) {
                 const QVariant codigo = combo->currentData();
                 v = db::Value(codigo.isValid() ? codigo.toString() : t);
             } else if (!t.isEmpty())
                 v = db::Value(t);
+        } else if (c.tipo == TipoCampo::Marca) {
+            v = db::Value(t);
         } else {
             ValorCampo lido = valorDoTexto(c, colunaDe(c.coluna), t);
             // Confirmar refuses such a text before it gets here; any other caller is stopped
@@ -1127,12 +1165,15 @@ bool FrmRegistro::checar()
 
 bool FrmRegistro::confirmar()
 {
-    if (!emEdicao() || !checar() || !checarValores())
+    if (!emEdicao())
         return false;
     data::ClientDataSet& d = cds();
-    // After a refused save the row is posted and pending: the correction edits it again.
+    // After a refused save the row is posted and pending: the correction edits it again, and the
+    // register's checks see it as the row being edited (not as another row holding its values).
     if (d.state() == data::ClientDataSet::State::Browse && d.recNo() > 0)
         d.edit();
+    if (!checar() || !checarValores())
+        return false;
     gravarCampos();
     if (m_d.antesDePostar)
         m_d.antesDePostar(*this);

@@ -45,8 +45,9 @@
 // text the column still cannot hold as typed (set by a picker, an impossible date, a number out of
 // range, a character the database's code page lacks) with its message and the focus on it;
 // nothing is ever stored as something else. A field the clerk left as it was read (another
-// program's line end or lower case, a field locked for the row) is stored as it was read and
-// never refuses the save: a save changes only what was changed. A save the database refuses keeps
+// program's line end or lower case, a code its list shows by its caption, a value its list or
+// check box lacks, a field locked for the row) is stored as it was read and never refuses the
+// save: a save changes only what was changed. A save the database refuses keeps
 // its row in the change log, so a correction confirmed again saves it once; Cancelar drops it and
 // reads the rows again, so the window shows what the database holds and no later save writes
 // what the clerk cancelled. No key closes the window: only its buttons do.
@@ -105,8 +106,10 @@ void mostrar(TipoMensagem tipo, const QString& texto);
 // The deletion question (by default "Deseja realmente Excluir o Registro?"), Yes/No, No by default.
 bool perguntarExclusao(const QString& pergunta = {});
 
-// Valor: an amount typed and shown in the Brazilian form ("1234,56").
-enum class TipoCampo { Texto, Inteiro, Data, Combo, Memo, Valor };
+// Valor: an amount typed and shown in the Brazilian form ("1234,56"). Marca: a check box whose
+// caption is the field's, storing the first of its codes when ticked and the second when clear
+// (by default "S" and "N"); a stored value that is neither shows clear.
+enum class TipoCampo { Texto, Inteiro, Data, Combo, Memo, Valor, Marca };
 
 // One field of the edit area, in tab order.
 struct CampoRegistro {
@@ -117,9 +120,11 @@ struct CampoRegistro {
     bool maiusculas = false;      // the text is kept in capitals
     bool somenteLeitura = false;  // Tag 99: read-only in the edit look too
     QStringList itens{};          // combo items
-    bool comboPorPosicao = false; // the combo stores its position (item n is code n), else the text
+    bool comboPorPosicao = false; // the combo stores its position (item n is code n; a stored number
+                                  // it lacks shows as stored), else the text
     QStringList codigos{}; // when given: the combo stores the code of its item ("Sim" 'S'), kept as item
-                           // data; a register filling its list on show sets the codes as item data too
+                           // data; a register filling its list on show sets the codes as item data too;
+                           // a check box's ticked and clear codes
 };
 
 class FrmRegistro;
@@ -275,14 +280,17 @@ public:
     void localizarEntidade();
 
     bool emEdicao() const;
-    // The widget of a column, its text and a way to set it.
+    // The widget of a column, its text (a check box's: the code of its state) and a way to set it.
     QWidget* campo(const QString& coluna) const;
     QString texto(const QString& coluna) const;
     // What the column stores for the field as it stands: the code of a list's item where the
     // list carries codes, the text otherwise.
     QString codigo(const QString& coluna) const;
-    // A list's item is set by its text or by its code.
+    // A list's item is set by its text or by its code; a check box by its code.
     void setTexto(const QString& coluna, const QString& texto);
+    // The field shows other than it did when its row was read: the clerk, or the register on the
+    // clerk's behalf, changed it (a column that follows it follows only then).
+    bool campoAlterado(const QString& coluna) const;
     QPushButton* botao(const QString& legenda) const;
     // A flat (speed) button beside a field, such as a register's own lookup or attach button.
     QToolButton* adicionarBotaoCampo(const QString& coluna, const QString& nome, const QString& legenda,
@@ -337,7 +345,8 @@ public:
     // The court reference folder, for the court-table lookups.
     QString pastaTribunal;
 
-    // Puts the current row's values into the fields; what each field then shows is what was read.
+    // Puts the current row's values into the fields; what each field shows once the register has
+    // shown the row (camposCarregados) is what was read.
     void carregarCampos();
     // Puts the fields' texts into the current row (edit or insert state). A field whose text is
     // the one it showed when the row was read puts back the value read, whatever it holds (a

@@ -142,8 +142,8 @@ QString nomeDoCampo(const CampoRegistro& campo)
 
 TipoCampo tipoEfetivo(const CampoRegistro& campo, const data::FieldDef* coluna)
 {
-    if (campo.tipo == TipoCampo::Combo || campo.tipo == TipoCampo::Memo || campo.tipo == TipoCampo::Data ||
-        !coluna)
+    if (campo.tipo == TipoCampo::Combo || campo.tipo == TipoCampo::Marca || campo.tipo == TipoCampo::Memo ||
+        campo.tipo == TipoCampo::Data || !coluna)
         return campo.tipo;
     if (data::isIntegerType(coluna->type))
         return TipoCampo::Inteiro;

@@ -5,11 +5,7 @@
 
 #include <QTemporaryDir>
 
-#include "ModuloComBanco.h"
-#include "data/ClientDataSet.h"
-#include "data/Packet.h"
-#include "db/Query.h"
-#include "db/Transaction.h"
+#include "Base.h"
 
 namespace registrostest {
 
@@ -39,14 +35,7 @@ protected:
     void tabelaDoTribunal(const char* arquivo, const char* prefixo,
                           std::initializer_list<std::pair<int, const char*>> linhas)
     {
-        const QString p = QString::fromLatin1(prefixo);
-        data::ClientDataSet tabela(
-            {data::FieldDef{p + QStringLiteral("_CODIGO"), data::FieldType::Integer, 0},
-             data::FieldDef{p + QStringLiteral("_DESCRICAO"), data::FieldType::String, 60}});
-        tabela.createDataSet();
-        for (const auto& [codigo, descricao] : linhas)
-            tabela.appendRecord({db::Value(std::int64_t(codigo)), db::Value(QString::fromLatin1(descricao))});
-        data::savePacket(tabela, m_tribunal.filePath(QString::fromLatin1(arquivo)));
+        gravarTabelaTribunal(m_tribunal.path(), arquivo, prefixo, linhas);
     }
 
     QString pastaTribunal() const { return m_tribunal.path() + u'/'; }

@@ -232,8 +232,11 @@ void TFrmPrev::camposCarregados()
         const QString guardado = texto(c.coluna);
         if (!lista || guardado.isEmpty() || c.itens.contains(guardado))
             continue;
+        // A code stored without its caption ("2" for "2-Câmara"), or an item cut short by the
+        // column; never another code that only begins alike ("1" is not "10-Outubro").
         for (const QString& item : c.itens)
-            if (item.startsWith(guardado)) {
+            if (item.startsWith(guardado) &&
+                (guardado.contains(u'-') || item.mid(guardado.size()).startsWith(u'-'))) {
                 lista->removeItem(lista->findText(guardado));
                 lista->setCurrentIndex(lista->findText(item));
                 break;

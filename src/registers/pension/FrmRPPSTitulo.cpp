@@ -101,9 +101,13 @@ DescritorRegistro descritorRPPSTitulo()
     exige("TIPOOPE", "Campo Tipo da Operação Obrigatório!");
     // A deleted bond leaves the grid as the database holds the rows now.
     d.reabrirAposExcluir = true;
-    // The type's description goes with the row, as the list shows it.
+    // The type's description goes with the row, as the list shows it, when the type was chosen;
+    // a type left as it was read keeps the description read with it.
     d.antesDePostar = [](FrmRegistro& f) {
-        f.cds().setValue(QStringLiteral("TIPOTITULONOME"), db::Value(f.texto(QStringLiteral("TIPOTITULO"))));
+        const QString nome = QStringLiteral("TIPOTITULONOME");
+        f.cds().setValue(nome, f.campoAlterado(QStringLiteral("TIPOTITULO"))
+                                   ? db::Value(f.texto(QStringLiteral("TIPOTITULO")))
+                                   : f.cds().oldValue(nome));
     };
     d.colunas = {{QStringLiteral("CODIGO"), QStringLiteral("Código")},
                  {QStringLiteral("ENTIDADE"), QStringLiteral("Entidade")},
