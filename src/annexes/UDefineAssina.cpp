@@ -61,10 +61,12 @@ QLineEdit* edicaoMaiuscula(QWidget* pai, const QString& nome, int largura)
 void mostrarTipo(QComboBox& lista, const db::Value& tipo)
 {
     const qint64 n = tipo.toInt();
-    if (n >= 0 && n <= qint64(std::size(kOficiais)))
+    if (n >= 0 && n <= qint64(std::size(kOficiais))) {
         lista.setCurrentIndex(int(n));
-    else
+        controls::retirarValoresLidos(lista);
+    } else {
         controls::mostrarValorLido(lista, QString::number(n));
+    }
 }
 
 qint64 tipoEscolhido(const QComboBox& lista)

@@ -18,6 +18,7 @@
 #include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QPointer>
+#include <QSignalBlocker>
 
 #include "controls/DateRules.h"
 #include "controls/EDBNum.h"
@@ -33,6 +34,8 @@ constexpr const char* kRegraColagem = "RegraColagem";
 constexpr const char* kCampoDeData = "CampoDeData";
 // The text an edit showed when the window put what it keeps there.
 constexpr const char* kTextoLido = "TextoLido";
+// Marks an item that a list was given only to show a value read that it lacks.
+constexpr int kItemDeValorLido = Qt::UserRole + 0x100;
 
 bool controle(QChar c)
 {
@@ -442,9 +445,23 @@ void guardarTextosLidos(QWidget& janela)
 
 void mostrarValorLido(QComboBox& lista, const QString& valor)
 {
-    if (!valor.isEmpty() && lista.findText(valor) < 0)
+    int i = lista.findText(valor);
+    if (!valor.isEmpty() && i < 0) {
         lista.addItem(valor);
-    lista.setCurrentIndex(lista.findText(valor));
+        i = lista.count() - 1;
+        lista.setItemData(i, true, kItemDeValorLido);
+    }
+    lista.setCurrentIndex(i);
+    retirarValoresLidos(lista);
+}
+
+void retirarValoresLidos(QComboBox& lista)
+{
+    // The chosen item stays the same one: only its place may change, which nobody is told.
+    const QSignalBlocker quieta(lista);
+    for (int i = lista.count() - 1; i >= 0; --i)
+        if (i != lista.currentIndex() && lista.itemData(i, kItemDeValorLido).toBool())
+            lista.removeItem(i);
 }
 
 bool textoAlterado(const QWidget& campo)

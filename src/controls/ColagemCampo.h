@@ -94,8 +94,11 @@ void guardarTextosLidos(QWidget& janela);
 bool textoAlterado(const QWidget& campo);
 // A list shows a value read as its item of that text; a value the list lacks (written by another
 // program) is added to it as it is, so that it is seen and a save that did not touch it keeps it.
-// An empty value chooses nothing where the list has no empty item.
+// An empty value chooses nothing where the list has no empty item. An item added for an earlier
+// value (another row's) leaves the list, so that it is never offered for a row that did not hold it.
 void mostrarValorLido(QComboBox& lista, const QString& valor);
+// Takes out of a list the items added to show values read (mostrarValorLido) but the chosen one.
+void retirarValoresLidos(QComboBox& lista);
 
 // Before a window that is no register frame saves what its edits hold: the texts changed since
 // they were read (guardarTextosLidos) are composed (NFC), and the first line edit or memo open

@@ -595,15 +595,16 @@ void FrmRegistro::setTexto(const QString& coluna, const QString& valor)
         e->setText(valor);
     else if (auto* c = qobject_cast<QComboBox*>(w)) {
         // An item by its text, or by the code it stores; a stored value the list lacks is shown
-        // as it is, so a save never loses it.
+        // as it is, so a save never loses it (and only while its row is shown).
         int i = valor.isEmpty() ? -1 : c->findText(valor);
         if (!valor.isEmpty() && i < 0 && comboComCodigos(c))
             i = c->findData(valor);
-        if (!valor.isEmpty() && i < 0) {
-            c->addItem(valor);
-            i = c->count() - 1;
+        if (valor.isEmpty() || i >= 0) {
+            c->setCurrentIndex(i);
+            controls::retirarValoresLidos(*c);
+        } else {
+            controls::mostrarValorLido(*c, valor);
         }
-        c->setCurrentIndex(i);
     } else if (auto* m = qobject_cast<QPlainTextEdit*>(w))
         m->setPlainText(valor);
     else if (auto* caixa = qobject_cast<QCheckBox*>(w))

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QComboBox>
 #include <QCheckBox>
 #include <QContextMenuEvent>
 #include <QDateEdit>
@@ -568,4 +569,46 @@ TEST(ColagemCampo, ADatePastedIntoTheToolkitsDateEditIsTheDateItNamesOrNothing)
         EXPECT_EQ(mensagens.beeps(), c.fica.isValid() ? 0 : 1);
         EXPECT_EQ(data->date(), c.fica.isValid() ? c.fica : QDate(2019, 1, 10));
     }
+}
+
+// A list shows each row's value read; one it lacks is added for that row only, so that another
+// row's list never offers it.
+TEST(ColagemCampo, AValueTheListLacksIsShownForItsRowOnly)
+{
+    QComboBox lista;
+    lista.addItems({QStringLiteral("AC"), QStringLiteral("MT")});
+    int avisos = 0;
+    QObject::connect(&lista, &QComboBox::currentIndexChanged, [&] { ++avisos; });
+    struct Caso {
+        QString lido;
+        QString mostra;
+        QStringList itens;
+    };
+    const QList<Caso> casos{
+        {QStringLiteral("mt"), QStringLiteral("mt"), {"AC", "MT", "mt"}},
+        {QStringLiteral("MT"), QStringLiteral("MT"), {"AC", "MT"}},
+        {QStringLiteral("xx"), QStringLiteral("xx"), {"AC", "MT", "xx"}},
+        {QStringLiteral("yy"), QStringLiteral("yy"), {"AC", "MT", "yy"}},
+        {QStringLiteral("yy"), QStringLiteral("yy"), {"AC", "MT", "yy"}},
+        {QString(), QString(), {"AC", "MT"}},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.lido.toStdString());
+        const QString antes = lista.currentText();
+        avisos = 0;
+        mostrarValorLido(lista, c.lido);
+        EXPECT_EQ(lista.currentText(), c.mostra);
+        QStringList itens;
+        for (int i = 0; i < lista.count(); ++i)
+            itens << lista.itemText(i);
+        EXPECT_EQ(itens, c.itens);
+        // Those who follow the list are told once of a change, never of an item that left.
+        EXPECT_EQ(avisos, antes == c.mostra ? 0 : 1);
+    }
+    // The clerk's own choice leaves the added item where it is until another row is shown.
+    mostrarValorLido(lista, QStringLiteral("zz"));
+    lista.setCurrentIndex(0);
+    EXPECT_EQ(lista.count(), 3);
+    retirarValoresLidos(lista);
+    EXPECT_EQ(lista.count(), 2);
 }
