@@ -36,7 +36,7 @@ Transaction::~Transaction()
         // A lost attachment is not called again: its server may still not answer.
         if (!m_connection.attachmentLost()) {
             ISC_STATUS_ARRAY status;
-            EngineCallWatch call(m_connection);
+            EngineCallWatch call(m_connection, EngineCallWatch::Call::Rollback);
             isc_rollback_transaction(status, &m_impl->handle);
         }
         // Even a failed rollback (lost server) ends it for us.
@@ -48,8 +48,11 @@ void Transaction::commit()
 {
     if (!m_impl->handle)
         throw DbError(QStringLiteral("Transaction is not active"));
+    // On an attachment already lost nothing is sent: the error says the link broke, and the work
+    // was not saved.
+    m_connection.handle();
     ISC_STATUS_ARRAY status;
-    EngineCallWatch call(m_connection);
+    EngineCallWatch call(m_connection, EngineCallWatch::Call::Commit);
     isc_commit_transaction(status, &m_impl->handle);
     call.check(status);
     m_connection.transactionEnded();
@@ -65,7 +68,7 @@ void Transaction::rollback()
         return;
     }
     ISC_STATUS_ARRAY status;
-    EngineCallWatch call(m_connection);
+    EngineCallWatch call(m_connection, EngineCallWatch::Call::Rollback);
     isc_rollback_transaction(status, &m_impl->handle);
     if (m_impl->handle == 0)
         m_connection.transactionEnded();
@@ -76,8 +79,9 @@ void Transaction::commitRetaining()
 {
     if (!m_impl->handle)
         throw DbError(QStringLiteral("Transaction is not active"));
+    m_connection.handle();
     ISC_STATUS_ARRAY status;
-    EngineCallWatch call(m_connection);
+    EngineCallWatch call(m_connection, EngineCallWatch::Call::Commit);
     isc_commit_retaining(status, &m_impl->handle);
     call.check(status);
 }
