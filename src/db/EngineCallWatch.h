@@ -25,10 +25,12 @@ class Connection;
 // attachments are not watched.
 class EngineCallWatch {
 public:
-    // What the call is, for what its failure leaves behind. A commit whose answer never came may
-    // have been made on the server: its error says so. The server's attachment of a link that died
-    // while a transaction's end was out on it may still be at work on it, and is never ended.
-    enum class Call { Other, Commit, Rollback };
+    // What the call is, for what its failure leaves behind. A commit that saves (of a transaction
+    // that writes) whose answer never came may have been made on the server: its error says so. The
+    // server's attachment of a link that died while a transaction's end was out on it (a commit, or
+    // one that saves nothing: a rollback, a read-only transaction's commit) may still be at work on
+    // it, and is never ended.
+    enum class Call { Other, Commit, EndSavingNothing };
 
     explicit EngineCallWatch(Connection& connection, Call call = Call::Other);
     ~EngineCallWatch();

@@ -285,6 +285,13 @@ TEST_F(ServerNoAnswerTest, ACallOnAConnectionTheNetworkForgotIsGivenUpAndTheConn
              while (query.next()) {
              }
          }},
+        // A transaction that reads saves nothing: its commit says nothing of a save.
+        {"the commit of a transaction that reads",
+         [](db::Connection& connection, testsupport::TcpRelay& relay) {
+             db::Transaction transaction(connection, db::Transaction::Mode::ReadOnly);
+             relay.forget();
+             transaction.commit();
+         }},
         // Last: the server keeps the forgotten insert, uncommitted, with the lock of its row.
         {"a commit",
          [](db::Connection& connection, testsupport::TcpRelay& relay) {
