@@ -272,7 +272,8 @@ bool chaveExistente(const QString& u)
 constexpr QLatin1StringView kTextosDoMotor[] = {
     db::engine::kServerStoppedAnswering, db::engine::kUnableToComplete, db::engine::kNetReadError,
     db::engine::kNetWriteError,          db::engine::kConnectionLost,   db::engine::kConnectionShutdown,
-    db::engine::kInvalidDatabaseHandle,  db::engine::kWrongOds,         db::engine::kIoError};
+    db::engine::kInvalidDatabaseHandle,  db::engine::kWrongOds,         db::engine::kIoError,
+    db::engine::kCommitOutcomeUnknown};
 
 } // namespace
 

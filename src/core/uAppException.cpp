@@ -66,7 +66,11 @@ bool conexaoPerdida(const QString& msg)
 TraducaoExcecao traducaoConexaoPerdida(const QString& msg)
 {
     TraducaoExcecao t;
-    QStringList linhas{QStringLiteral("FALHA DE CONEXÃO. TENTE NOVAMENTE!!"),
+    // A save whose answer never came may have been made: the database layer's lines ask the clerk
+    // to look before typing it again, and the box does not ask to try again.
+    const bool gravacaoIncerta = msg.contains(db::engine::kCommitOutcomeUnknown);
+    QStringList linhas{gravacaoIncerta ? QStringLiteral("FALHA DE CONEXÃO!!")
+                                       : QStringLiteral("FALHA DE CONEXÃO. TENTE NOVAMENTE!!"),
                        QStringLiteral("A conexão com a Base de Dados foi perdida.")};
     if (const QString doBanco = linhasDoBanco(msg); !doBanco.isEmpty())
         linhas << doBanco;

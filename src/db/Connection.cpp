@@ -22,6 +22,7 @@
 #include "db/EngineWait.h"
 #include "db/FbStatus.h"
 #include "db/Query.h"
+#include "db/ServerLink.h"
 #include "db/ServerVersion.h"
 #include "db/Transaction.h"
 #include "port/Win1252.h"
@@ -247,82 +248,84 @@ bool hasLinkFailure(const ISC_STATUS* status)
     return false;
 }
 
-const QString kCheckNetwork = QStringLiteral(
-    "Verifique a rede (a conexão deste computador com o servidor, a VPN) e o servidor do Firebird; "
-    "depois tente novamente.");
+const QString kCheckNetworkAndServer = QStringLiteral(
+    "Verifique a rede (a conexão deste computador com o servidor, a VPN) e o servidor do Firebird");
+
+// What a call whose answer never came leaves to the clerk. A commit may have been made on the
+// server before the link failed: it is looked at before anything is typed again.
+QString afterInterruption(EngineCallWatch::Call call)
+{
+    if (call != EngineCallWatch::Call::Commit)
+        return kCheckNetworkAndServer + QStringLiteral("; depois tente novamente.");
+    return QStringLiteral(
+               "A gravação pode ter sido concluída no servidor antes da interrupção: feche a janela, "
+               "abra-a de novo e confira os dados antes de digitá-los outra vez.\n") +
+           kCheckNetworkAndServer + u'.' + u'\n' + engine::kCommitOutcomeUnknown;
+}
 
 // The lines that open the error of a call whose link to the server of `database` broke.
-QString linkInterrupted(const QString& database)
+QString linkInterrupted(const QString& database, EngineCallWatch::Call call = EngineCallWatch::Call::Other)
 {
     return QStringLiteral(
                "A conexão com o servidor do Firebird \"%1\" foi interrompida (base de dados %2).\n%3")
-        .arg(serverOf(database), database, kCheckNetwork);
+        .arg(serverOf(database), database, afterInterruption(call));
 }
 
-// What a probe of the server found about the attachment of a call that is out.
-struct Probe {
-    enum class Answer {
-        None,    // the server did not take a fresh attachment within engineWait()
-        Unknown, // it answered, but what it does with the attachment could not be read
-        Gone,    // it no longer has the attachment
-        Busy,    // a statement of the attachment is running (or waiting on a lock)
-        Idle,    // no statement of the attachment is running
-    };
-    Answer answer = Answer::None;
-    // The pages the attachment has read and changed so far: the engine's work for it.
-    long long work = 0;
-};
-
-// The attachment `id` as the monitoring tables show it, in one snapshot: whether the server has
-// it, how many of its statements are running (a statement waiting on a lock is running; one
-// whose cursor waits for the client's next fetch is not) and the pages it has read and changed.
-// A user sees its own attachments there.
-QByteArray probeStatement(long long id)
+// The error of a call given up after `waited` without an answer from the server of `database`.
+DbError stoppedAnswering(const QString& database, std::chrono::steady_clock::duration waited,
+                         EngineCallWatch::Call call, const QString& sql)
 {
-    return QStringLiteral(
-               "SELECT (SELECT COUNT(*) FROM MON$ATTACHMENTS WHERE MON$ATTACHMENT_ID = %1), "
-               "(SELECT COUNT(*) FROM MON$STATEMENTS WHERE MON$ATTACHMENT_ID = %1 AND MON$STATE = 1), "
-               "(SELECT MAX(I.MON$PAGE_FETCHES + I.MON$PAGE_MARKS) FROM MON$ATTACHMENTS A "
-               "JOIN MON$IO_STATS I ON I.MON$STAT_ID = A.MON$STAT_ID WHERE A.MON$ATTACHMENT_ID = %1) "
-               "FROM RDB$DATABASE")
-        .arg(id)
-        .toLatin1();
+    const auto seconds =
+        std::chrono::duration_cast<std::chrono::seconds>(waited + std::chrono::milliseconds(500));
+    return DbError(
+        QStringLiteral("O servidor do Firebird \"%1\" deixou de responder: a operação com a base de "
+                       "dados %2 foi interrompida depois de %3 segundos sem resposta.\n%4\n%5")
+            .arg(serverOf(database), database)
+            .arg(qlonglong(seconds.count()))
+            .arg(afterInterruption(call), engine::kServerStoppedAnswering),
+        sql, -902, isc_net_read_err);
 }
 
-// Runs `statement` on the attachment `db` in a transaction of its own (one that writes when
-// `write` is set, committed then), with `out` for a row it selects; false when it failed.
-bool runStatement(isc_db_handle db, const QByteArray& statement, XSQLDA* out, bool write)
+// Runs `statement` on the attachment `db` in `transaction`, with `out` for a row it selects; false
+// when it failed.
+bool runStatement(isc_db_handle db, isc_tr_handle* transaction, const QByteArray& statement, XSQLDA* out)
 {
     ISC_STATUS_ARRAY status;
-    isc_tr_handle transaction = 0;
-    const char tpb[] = {isc_tpb_version3, write ? char(isc_tpb_write) : char(isc_tpb_read),
-                        isc_tpb_read_committed, isc_tpb_rec_version, isc_tpb_nowait};
-    isc_start_transaction(status, &transaction, 1, &db, short(sizeof tpb), tpb);
-    if (status[0] == isc_arg_gds && status[1] != 0)
-        return false;
-    isc_dsql_exec_immed2(status, &db, &transaction, 0, statement.constData(), kDialect, nullptr, out);
-    const bool ran = status[0] != isc_arg_gds || status[1] == 0;
-    if (ran && write)
-        isc_commit_transaction(status, &transaction);
-    if (transaction)
-        isc_rollback_transaction(status, &transaction);
-    return ran;
+    isc_dsql_exec_immed2(status, &db, transaction, 0, statement.constData(), kDialect, nullptr, out);
+    return status[0] != isc_arg_gds || status[1] == 0;
+}
+
+// Has the system watch the acknowledgements of an attachment's link (ServerLink.h): probes from
+// half answerWait() without anything received, and the link given up once the server has
+// acknowledged nothing for two answerWait(), as long as two tries of the watchdog. Returns that
+// silence.
+std::chrono::milliseconds watchLink(const ServerLink& link)
+{
+    const std::chrono::milliseconds wait = answerWait();
+    watchAcknowledgements(link, std::chrono::duration_cast<std::chrono::seconds>(wait / 2),
+                          std::chrono::duration_cast<std::chrono::seconds>(wait / 4), 2 * wait);
+    return 2 * wait;
 }
 
 // What became of a fresh attachment to a server made for some work.
 enum class FreshAttachment {
-    NoAnswer, // the server did not answer it within engineWait()
-    Answered, // the server refused it for a reason of its own, or the work did not come back in time
+    NoAnswer, // the server sent nothing back within engineWait()
+    Answered, // it answered, but refused the attachment for a reason of its own, or the attachment or
+              // the work did not come back within engineWait()
     Done,     // the work was done (or failed on its own)
 };
 
 // Makes a fresh attachment to the server of `params` on a thread of its own, does `work` on it
-// and detaches, all within engineWait().
+// and detaches, all within engineWait(). An attachment that has not come back by then was
+// answered when the server sent anything at all on its link: a server at work answers the
+// connection's first exchange at once, however long the attachment itself then takes; a frozen
+// server, or a network that drops its packets, sends nothing.
 FreshAttachment onFreshAttachment(const ConnectionParams& params, const ParameterBlock& dpb,
                                   std::function<void(isc_db_handle)> work)
 {
     const QByteArray name = params.database.toUtf8();
     auto attached = std::make_shared<std::atomic<bool>>(false);
+    const ServerLink before = tcpSockets();
     try {
         callWithinWait(
             [name, dpb, work = std::move(work), attached](ISC_STATUS* status, isc_db_handle* h) {
@@ -337,65 +340,66 @@ FreshAttachment onFreshAttachment(const ConnectionParams& params, const Paramete
             },
             params.database, fb::FileAction::Open);
     } catch (const DbError& e) {
-        const bool answered =
-            *attached || (!isLinkFailure(e.gdsCode()) && !e.message().startsWith(engine::kEngineNoAnswer));
+        // The attachment left on its thread is given up by the system too once the server no
+        // longer acknowledges its link (a network that dropped it as it began).
+        const ServerLink link = openedSince(before, tcpSockets(), serverPort(params.database));
+        watchLink(link);
+        const bool noAnswer = isLinkFailure(e.gdsCode()) || e.message().startsWith(engine::kEngineNoAnswer);
+        const bool answered = *attached || !noAnswer || serverSentAnything(link);
         return answered ? FreshAttachment::Answered : FreshAttachment::NoAnswer;
     }
     return FreshAttachment::Done;
 }
 
-// What the probe's statement read.
-struct ProbeRead {
-    bool read = false;
-    std::int64_t values[3] = {};
-    short nulls[3] = {};
-};
-
-// Tries the server of `params` with a fresh attachment and, when it takes it and `id` is known,
-// asks it about the attachment `id`.
-Probe probeServer(const ConnectionParams& params, const ParameterBlock& dpb, long long id)
+// Tries the server of `params` with a fresh attachment: false when it sent nothing back.
+bool serverAnswers(const ConnectionParams& params, const ParameterBlock& dpb)
 {
-    const QByteArray statement = id > 0 ? probeStatement(id) : QByteArray();
-    auto seen = std::make_shared<ProbeRead>();
-    const FreshAttachment attachment = onFreshAttachment(params, dpb, [statement, seen](isc_db_handle db) {
-        if (statement.isEmpty())
-            return;
-        XSQLDA* out = static_cast<XSQLDA*>(std::calloc(1, XSQLDA_LENGTH(3)));
-        out->version = SQLDA_VERSION1;
-        out->sqln = out->sqld = 3;
-        for (int i = 0; i < 3; ++i) {
-            out->sqlvar[i].sqltype = SQL_INT64 | 1;
-            out->sqlvar[i].sqllen = sizeof(std::int64_t);
-            out->sqlvar[i].sqldata = reinterpret_cast<char*>(&seen->values[i]);
-            out->sqlvar[i].sqlind = &seen->nulls[i];
-        }
-        seen->read = runStatement(db, statement, out, false);
-        std::free(out);
-    });
-    Probe probe;
-    if (attachment == FreshAttachment::NoAnswer)
-        probe.answer = Probe::Answer::None;
-    else if (attachment == FreshAttachment::Answered || !seen->read)
-        probe.answer = Probe::Answer::Unknown;
-    else if (seen->values[0] == 0)
-        probe.answer = Probe::Answer::Gone;
-    else
-        probe.answer = seen->values[1] > 0 ? Probe::Answer::Busy : Probe::Answer::Idle;
-    probe.work = seen->nulls[2] < 0 ? 0 : seen->values[2];
-    return probe;
+    return onFreshAttachment(params, dpb, [](isc_db_handle) {}) != FreshAttachment::NoAnswer;
 }
 
-// Asks the server to end its attachment `id`, whose client gave it up: the server would
-// otherwise keep it, with its transaction and the locks of its rows, until it learns that the
-// connection is dead (hours, on a network that drops its packets), and the next save of those
-// rows would wait on them. The database's owner (or an administrator) may end any attachment;
-// Firebird 3 and 4 refuse it to other users, and then nothing more is done.
-void endAttachment(const ConnectionParams& params, const ParameterBlock& dpb, long long id)
+// Asks the server to end its attachment `id`, whose link died while no transaction's end was out
+// on it: the server would otherwise keep it, with its transaction and the locks of its rows, until
+// it learns that the connection is dead (hours, on a network that drops its packets), and the next
+// save of those rows would wait on them. It is ended only at rest, when the monitoring tables show
+// none of its statements running; else the server is left to drop it. Those tables show an
+// attachment as it was when first asked about after its last call began: a statement still
+// running then shows as running ever after, even once it ended, and the work of a transaction's
+// end does not show at all (which is why an attachment is never ended when a commit or a rollback
+// was out on it). The database's owner (or an administrator) may end any attachment; Firebird 3
+// and 4 refuse it to other users, and then nothing more is done.
+void endAttachmentAtRest(const ConnectionParams& params, const ParameterBlock& dpb, long long id)
 {
-    const QByteArray statement =
+    const QByteArray running =
+        QStringLiteral("SELECT COUNT(*) FROM MON$STATEMENTS WHERE MON$ATTACHMENT_ID = %1 "
+                       "AND MON$STATE = 1")
+            .arg(id)
+            .toLatin1();
+    const QByteArray end =
         QStringLiteral("DELETE FROM MON$ATTACHMENTS WHERE MON$ATTACHMENT_ID = %1").arg(id).toLatin1();
-    onFreshAttachment(params, dpb,
-                      [statement](isc_db_handle db) { runStatement(db, statement, nullptr, true); });
+    onFreshAttachment(params, dpb, [running, end](isc_db_handle db) {
+        // One transaction: the monitoring tables are one snapshot in it, which the end acts on.
+        ISC_STATUS_ARRAY status;
+        isc_tr_handle transaction = 0;
+        const char tpb[] = {isc_tpb_version3, isc_tpb_write, isc_tpb_concurrency, isc_tpb_nowait};
+        isc_start_transaction(status, &transaction, 1, &db, short(sizeof tpb), tpb);
+        if (status[0] == isc_arg_gds && status[1] != 0)
+            return;
+        std::int64_t statements = 0;
+        short null = 0;
+        XSQLDA* out = static_cast<XSQLDA*>(std::calloc(1, XSQLDA_LENGTH(1)));
+        out->version = SQLDA_VERSION1;
+        out->sqln = out->sqld = 1;
+        out->sqlvar[0].sqltype = SQL_INT64 | 1;
+        out->sqlvar[0].sqllen = sizeof statements;
+        out->sqlvar[0].sqldata = reinterpret_cast<char*>(&statements);
+        out->sqlvar[0].sqlind = &null;
+        const bool atRest = runStatement(db, &transaction, running, out) && statements == 0;
+        std::free(out);
+        if (atRest && runStatement(db, &transaction, end, nullptr))
+            isc_commit_transaction(status, &transaction);
+        if (transaction)
+            isc_rollback_transaction(status, &transaction);
+    });
 }
 
 } // namespace
@@ -458,16 +462,25 @@ struct Connection::Impl {
     std::uint64_t lastMark = 0; // the calling thread's, so that every call's mark is its own
     std::atomic<isc_db_handle> watchedHandle{0};
     std::atomic<long long> attachmentId{0}; // the server's number of the attachment (0: not known)
+    ServerLink link; // the attachment's sockets, which the system watches (calling thread's)
+    std::chrono::milliseconds linkTimeout{0}; // the silence after which the system gives the link up
     // Shared with the watchdog thread under `mutex`.
     std::mutex mutex;
     std::condition_variable wake;
     std::thread watchdog;
     bool stopping = false;
-    ParameterBlock probe; // the attachment that tries the server
+    ParameterBlock probe;         // the attachment that tries the server
+    std::vector<long long> toEnd; // attachments whose link died, to be ended at rest
 
     std::uint64_t markCallStart();
     // Ends the call that is out: its mark when the watchdog gave it up, else 0.
     std::uint64_t markCallEnd();
+    // The attachment's link died while a call other than a transaction's end was out on it: the
+    // watchdog asks the server to end the attachment once it is at rest.
+    void endAtRest();
+    // Finds the sockets of the attachment just made to a server, from this process's TCP sockets
+    // `before` it, and has the system watch them.
+    void findLink(const ServerLink& before, const QString& database);
     void watch();
     void startWatchdog();
 };
@@ -492,9 +505,21 @@ std::uint64_t Connection::Impl::markCallEnd()
         std::lock_guard lock(mutex);
         lost = true;
     }
-    // The watchdog may still have to ask the server to end the attachment.
+    // The watchdog waits for the call to be back before it opens a socket again.
     wake.notify_all();
     return mark;
+}
+
+void Connection::Impl::endAtRest()
+{
+    const long long id = attachmentId.load();
+    if (id <= 0)
+        return;
+    {
+        std::lock_guard lock(mutex);
+        toEnd.push_back(id);
+    }
+    wake.notify_all();
 }
 
 namespace {
@@ -506,91 +531,79 @@ std::chrono::steady_clock::time_point startOf(std::uint64_t mark)
 
 } // namespace
 
-// The watchdog of a connection to a server. Once a call has been out for answerWait(), and
-// again after each further answerWait() while it is out, it tries the server with a fresh
-// attachment (probeServer) and asks it about the call's own attachment. The call is given up
-// when
-// - the server does not take the fresh attachment within engineWait() (it is frozen, or the
-//   network drops every packet to it);
-// - the server no longer has the call's attachment (it was restarted, or it ended the attachment);
-// - two tries in a row find the attachment with no statement running and the engine's work for it
-//   (the pages it read and changed) unchanged: the server waits for the client while the client
-//   waits for the server, as when a firewall or a NAT forgot the connection and drops its packets
-//   while new connections pass. This holds for every call: a transaction's start or end, a
-//   preparation, a fetch whose cursor the server holds ready, a blob's segment.
-// The call goes on while a statement of its attachment runs, however long: a long statement, or
-// one waiting on another connection's lock (both show as running). It goes on too while the
-// engine works for the attachment without a statement (a long commit or rollback reads and writes
-// pages), and when the server answers but its monitoring tables cannot be read (the attachment's
-// number is not known yet, or the question did not come back within engineWait()).
-// Embedded attachments are not watched.
+void Connection::Impl::findLink(const ServerLink& before, const QString& database)
+{
+    link.clear();
+    if (isEmbedded(database))
+        return;
+    link = openedSince(before, tcpSockets(), serverPort(database));
+    linkTimeout = watchLink(link);
+}
+
+// The watchdog of a connection to a server. It has two ways of telling that a call will never
+// come back, neither of which a server at work on the call ever shows:
+// - The attachment's own link (watchLink): a server's system acknowledges what it is sent at
+//   once, however long the server works on the call (a long commit, a long statement, a wait on
+//   another connection's lock), whereas a link that a firewall or a NAT forgot, a server host that
+//   is down or a network that drops the packets acknowledge nothing. After two answerWait()
+//   without an acknowledgement, of the call's request or of a keepalive probe, the system gives the
+//   link up and the call comes back with a broken link (EngineCallWatch::check).
+// - A frozen server, whose system still acknowledges: once a call has been out for answerWait(),
+//   and again after each further answerWait() while it is out, the watchdog tries the server with a
+//   fresh attachment. When the server sends nothing back on it within engineWait(), the call is
+//   given up (fb_cancel_operation with fb_cancel_abort closes its socket). A server that answers,
+//   even slowly, keeps the call.
+// It also ends, at rest, the attachment that the server keeps for a link that died
+// (endAttachmentAtRest). Embedded attachments are not watched.
 void Connection::Impl::watch()
 {
     std::unique_lock lock(mutex);
     std::uint64_t tried = 0; // the call the server was last tried for, and when
     std::chrono::steady_clock::time_point triedAt;
-    long long idleWork = -1; // the engine's work for that call's attachment when found idle
-    long long toEnd = 0;     // the attachment of a call given up, to be ended once it is back
     while (!stopping) {
         const std::uint64_t mark = callOut.load(std::memory_order_acquire);
-        if (toEnd != 0 && (mark & 1) == 0) {
-            // The client library closes the aborted call's socket while the call may still be on
-            // its way out: a socket opened meanwhile could take the closed one's number, and the
-            // call would wait on it for ever. So the server is asked only once the call is back.
+        const auto now = std::chrono::steady_clock::now();
+        // The client library closes an aborted call's socket while the call may still be on its
+        // way out: a socket opened meanwhile could take the closed one's number, and the call
+        // would wait on it for ever. So no attachment is made until the call is back.
+        const bool aborting = (mark & 1) != 0;
+        if (!toEnd.empty() && !aborting) {
             const ConnectionParams server = params;
             const ParameterBlock dpb = probe;
-            const long long id = std::exchange(toEnd, 0);
+            const std::vector<long long> ids = std::exchange(toEnd, {});
             lock.unlock();
-            endAttachment(server, dpb, id);
+            for (const long long id : ids)
+                endAttachmentAtRest(server, dpb, id);
             lock.lock();
             continue;
         }
-        if (mark == 0 || (mark & 1) != 0) {
-            // No call to watch: looks again after answerWait(), never later than a call's due time.
+        if (mark == 0 || aborting) {
+            // Looks again after answerWait() at most: a call's start wakes no one.
             wake.wait_for(lock, answerWait());
             continue;
         }
         if (mark != tried) {
             tried = mark;
             triedAt = startOf(mark);
-            idleWork = -1;
         }
         const auto due = triedAt + answerWait();
-        if (std::chrono::steady_clock::now() < due) {
+        if (now < due) {
             wake.wait_until(lock, due);
             continue;
         }
         const ConnectionParams server = params;
         const ParameterBlock dpb = probe;
-        const long long id = attachmentId.load();
         lock.unlock();
-        const Probe found = probeServer(server, dpb, id);
+        const bool answered = serverAnswers(server, dpb);
         lock.lock();
         triedAt = std::chrono::steady_clock::now();
-        bool dead = false;
-        switch (found.answer) {
-        case Probe::Answer::None:
-        case Probe::Answer::Gone:
-            dead = true;
-            break;
-        case Probe::Answer::Idle:
-            dead = idleWork >= 0 && found.work == idleWork;
-            idleWork = found.work;
-            break;
-        case Probe::Answer::Busy:
-        case Probe::Answer::Unknown:
-            idleWork = -1;
-            break;
-        }
         std::uint64_t out = mark;
-        if (stopping || !dead || !callOut.compare_exchange_strong(out, mark | 1))
+        if (stopping || answered || !callOut.compare_exchange_strong(out, mark | 1))
             continue;
         // A remote attachment's abort closes its socket: the call waiting on it comes back.
         ISC_STATUS_ARRAY status;
         isc_db_handle cut = watchedHandle.load();
         fb_cancel_operation(status, &cut, fb_cancel_abort);
-        if (found.answer == Probe::Answer::Idle)
-            toEnd = id;
     }
 }
 
@@ -620,12 +633,11 @@ Connection::~Connection()
     }
 }
 
-EngineCallWatch::EngineCallWatch(Connection& connection) : m_connection(connection)
+EngineCallWatch::EngineCallWatch(Connection& connection, Call call) : m_connection(connection), m_call(call)
 {
     Connection::Impl& d = *connection.m_impl;
-    m_out = d.watched;
-    if (m_out)
-        d.markCallStart();
+    if (d.watched)
+        m_mark = d.markCallStart();
 }
 
 EngineCallWatch::~EngineCallWatch()
@@ -635,9 +647,9 @@ EngineCallWatch::~EngineCallWatch()
 
 std::uint64_t EngineCallWatch::finish()
 {
-    if (!m_out)
+    if (m_mark == 0)
         return 0;
-    m_out = false;
+    m_mark = 0;
     return m_connection.m_impl->markCallEnd();
 }
 
@@ -649,23 +661,25 @@ void EngineCallWatch::end()
 void EngineCallWatch::check(const ISC_STATUS* status, const QString& sql)
 {
     Connection::Impl& d = *m_connection.m_impl;
+    const std::uint64_t started = m_mark;
     const std::uint64_t givenUp = finish();
     const QString& database = d.params.database;
-    if (givenUp) {
-        const auto waited = std::chrono::duration_cast<std::chrono::seconds>(
-            std::chrono::steady_clock::now() - startOf(givenUp) + std::chrono::milliseconds(500));
-        throw DbError(QStringLiteral("O servidor do Firebird \"%1\" deixou de responder: a operação com a base de "
-                                     "dados %2 foi interrompida depois de %3 segundos sem resposta.\n%4\n%5")
-                          .arg(serverOf(database), database)
-                          .arg(qlonglong(waited.count()))
-                          .arg(kCheckNetwork, engine::kServerStoppedAnswering),
-                      sql, -902, isc_net_read_err);
-    }
+    if (givenUp)
+        throw stoppedAnswering(database, std::chrono::steady_clock::now() - startOf(givenUp), m_call, sql);
     if (status[0] != isc_arg_gds || status[1] == 0)
         return;
     if (d.watched && hasLinkFailure(status)) {
         d.lost = true;
-        fb::raise(status, sql, linkInterrupted(database));
+        // The system gave the link up because the server acknowledged nothing for linkTimeout: the
+        // server may still have the attachment, waiting for a client that no longer hears it.
+        if (acknowledgementsStopped(d.link)) {
+            if (m_call == Call::Other)
+                d.endAtRest();
+            const auto waited = std::chrono::steady_clock::now() - startOf(started);
+            throw stoppedAnswering(
+                database, std::max<std::chrono::steady_clock::duration>(waited, d.linkTimeout), m_call, sql);
+        }
+        fb::raise(status, sql, linkInterrupted(database, m_call));
     }
     fb::raise(status, sql);
 }
@@ -682,11 +696,13 @@ void Connection::open(const ConnectionParams& params)
         dpb.addText(isc_dpb_config, kEmbeddedConfig);
     }
     const QByteArray name = params.database.toUtf8();
+    const ServerLink before = isEmbedded(params.database) ? ServerLink() : tcpSockets();
     m_impl->handle = callWithinWait(
         [name, dpb](ISC_STATUS* status, isc_db_handle* handle) {
             isc_attach_database(status, short(name.size()), name.constData(), handle, dpb.size(), dpb.data());
         },
         params.database, fb::FileAction::Open);
+    m_impl->findLink(before, params.database);
     {
         std::lock_guard lock(m_impl->mutex);
         m_impl->params = params;
@@ -771,11 +787,13 @@ void Connection::create(const ConnectionParams& params)
     if (!params.forcedWrites)
         dpb.addInt(isc_dpb_force_write, 0);
     const QByteArray name = params.database.toUtf8();
+    const ServerLink before = isEmbedded(params.database) ? ServerLink() : tcpSockets();
     m_impl->handle = callWithinWait(
         [name, dpb](ISC_STATUS* status, isc_db_handle* handle) {
             isc_create_database(status, short(name.size()), name.constData(), handle, dpb.size(), dpb.data(), 0);
         },
         params.database, fb::FileAction::Create);
+    m_impl->findLink(before, params.database);
     std::lock_guard lock(m_impl->mutex);
     m_impl->params = params;
     m_impl->lost = false;
@@ -804,6 +822,7 @@ void Connection::close()
     m_impl->handle = 0;
     m_impl->watchedHandle = 0;
     m_impl->attachmentId = 0;
+    m_impl->link.clear();
     m_impl->lost = false;
 }
 

@@ -14,20 +14,25 @@ class Connection;
 // a statement's preparation, execution or fetch, a blob's writing or reading. Private to the
 // Firebird layer.
 //
-// While a call to a server has been out for longer than answerWait() (EngineWait.h), the
-// connection's watchdog tries the server with a fresh attachment, bounded by engineWait(), and
-// asks it whether it still works on the call's own attachment (the rule is at
-// Connection::Impl::watch). A call the server works on goes on, however long it takes: a long
-// statement, a wait on another connection's lock. A server that does not answer (frozen, or a
-// network that drops its packets), or that no longer has the attachment or leaves it idle while
-// the call is out (a firewall forgot the connection), has the call given up: its attachment is
-// cut (fb_cancel_operation with fb_cancel_abort), check() throws a DbError that says so in
-// Portuguese, naming the server, and the connection attaches again at its next transaction.
-// Marking a call costs no more than reading the clock: no thread is woken. Embedded attachments
-// are not watched.
+// A call the server works on goes on, however long it takes: a long statement, a long commit, a
+// wait on another connection's lock. A call that will never come back is given up (the rules are at
+// Connection::Impl::watch): one whose link the server no longer acknowledges at the TCP level (a
+// firewall or a NAT forgot the connection, the network drops its packets) comes back with a broken
+// link, and one to a frozen server, which no longer answers a fresh attachment within engineWait()
+// (EngineWait.h), is cut (fb_cancel_operation with fb_cancel_abort). check() then throws a DbError
+// that says so in Portuguese, naming the server, and the connection attaches again at its next
+// transaction. Marking a call costs no more than reading the clock: no thread is woken. Embedded
+// attachments are not watched.
 class EngineCallWatch {
 public:
-    explicit EngineCallWatch(Connection& connection);
+    // What the call is, for what its failure leaves behind. A commit that saves (of a transaction
+    // that writes) whose answer never came may have been made on the server: its error says so. The
+    // server's attachment of a link that died while a transaction's end was out on it (a commit, or
+    // one that saves nothing: a rollback, a read-only transaction's commit) may still be at work on
+    // it, and is never ended.
+    enum class Call { Other, Commit, EndSavingNothing };
+
+    explicit EngineCallWatch(Connection& connection, Call call = Call::Other);
     ~EngineCallWatch();
     EngineCallWatch(const EngineCallWatch&) = delete;
     EngineCallWatch& operator=(const EngineCallWatch&) = delete;
@@ -43,7 +48,8 @@ private:
     std::uint64_t finish();
 
     Connection& m_connection;
-    bool m_out = true;
+    Call m_call;
+    std::uint64_t m_mark = 0; // the call's mark while it is out on a watched attachment, else 0
 };
 
 } // namespace db

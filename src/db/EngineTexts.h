@@ -45,6 +45,9 @@ inline constexpr QLatin1StringView kEngineNoAnswer{"The Firebird engine did not 
 // A call of an open connection given up because its server stopped answering (our own text):
 // it follows the Portuguese lines that say so, then the seconds the call was out.
 inline constexpr QLatin1StringView kServerStoppedAnswering{"The Firebird server stopped answering"};
+// A commit whose answer never came (our own text): it ends the Portuguese lines that say the save
+// may have been made on the server and must be looked at before it is typed again.
+inline constexpr QLatin1StringView kCommitOutcomeUnknown{"The server may have made the commit"};
 // A database file of a newer on-disk structure than the engine's: "unsupported on-disk structure
 // for file ...; found 13.0, support 12.2".
 inline constexpr QLatin1StringView kWrongOds{"unsupported on-disk structure"};

@@ -16,9 +16,11 @@ void setEngineWait(std::chrono::milliseconds wait);
 
 // How long a call of an open connection to a server (a statement, a fetch, a commit) may be out
 // before the watchdog tries the server with a fresh attachment, and then how long between two
-// tries (20 seconds unless set); see EngineCallWatch.h. A server that does not answer that
-// attachment within engineWait() has the call given up, and so has one that no longer works on
-// the call's own attachment: a slow statement or a lock wait on a server that answers is never cut.
+// tries (20 seconds unless set); see EngineCallWatch.h. A server that sends nothing back on that
+// attachment within engineWait() has the call given up. The system gives up a connection whose
+// server has acknowledged nothing at the TCP level for twice this wait (taken when the connection
+// attaches), probing it from half this wait without anything received. A slow statement, a long
+// commit or a lock wait on a server that answers is never cut.
 std::chrono::milliseconds answerWait();
 void setAnswerWait(std::chrono::milliseconds wait);
 

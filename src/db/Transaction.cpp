@@ -10,6 +10,7 @@ namespace db {
 
 struct Transaction::Impl {
     isc_tr_handle handle = 0;
+    bool writes = true;
 };
 
 Transaction::Transaction(Connection& connection, Mode mode)
@@ -22,6 +23,7 @@ Transaction::Transaction(Connection& connection, Mode mode)
                             isc_tpb_wait};
     const char* tpb = mode == Mode::ReadWrite ? writeTpb : readTpb;
     const short tpbLength = mode == Mode::ReadWrite ? short(sizeof writeTpb) : short(sizeof readTpb);
+    m_impl->writes = mode == Mode::ReadWrite;
     auto* db = static_cast<isc_db_handle*>(connection.handle());
     ISC_STATUS_ARRAY status;
     EngineCallWatch call(connection);
@@ -36,7 +38,7 @@ Transaction::~Transaction()
         // A lost attachment is not called again: its server may still not answer.
         if (!m_connection.attachmentLost()) {
             ISC_STATUS_ARRAY status;
-            EngineCallWatch call(m_connection);
+            EngineCallWatch call(m_connection, EngineCallWatch::Call::EndSavingNothing);
             isc_rollback_transaction(status, &m_impl->handle);
         }
         // Even a failed rollback (lost server) ends it for us.
@@ -48,8 +50,12 @@ void Transaction::commit()
 {
     if (!m_impl->handle)
         throw DbError(QStringLiteral("Transaction is not active"));
+    // On an attachment already lost nothing is sent: the error says the link broke, and the work
+    // was not saved.
+    m_connection.handle();
     ISC_STATUS_ARRAY status;
-    EngineCallWatch call(m_connection);
+    EngineCallWatch call(m_connection, m_impl->writes ? EngineCallWatch::Call::Commit
+                                                      : EngineCallWatch::Call::EndSavingNothing);
     isc_commit_transaction(status, &m_impl->handle);
     call.check(status);
     m_connection.transactionEnded();
@@ -65,7 +71,7 @@ void Transaction::rollback()
         return;
     }
     ISC_STATUS_ARRAY status;
-    EngineCallWatch call(m_connection);
+    EngineCallWatch call(m_connection, EngineCallWatch::Call::EndSavingNothing);
     isc_rollback_transaction(status, &m_impl->handle);
     if (m_impl->handle == 0)
         m_connection.transactionEnded();
@@ -76,8 +82,10 @@ void Transaction::commitRetaining()
 {
     if (!m_impl->handle)
         throw DbError(QStringLiteral("Transaction is not active"));
+    m_connection.handle();
     ISC_STATUS_ARRAY status;
-    EngineCallWatch call(m_connection);
+    EngineCallWatch call(m_connection, m_impl->writes ? EngineCallWatch::Call::Commit
+                                                      : EngineCallWatch::Call::EndSavingNothing);
     isc_commit_retaining(status, &m_impl->handle);
     call.check(status);
 }

@@ -13,6 +13,7 @@
 #include "data/Packet.h"
 #include "db/Connection.h"
 #include "db/DbError.h"
+#include "db/EngineTexts.h"
 #include "db/EngineWait.h"
 #include "db/Query.h"
 #include "db/Transaction.h"
@@ -340,6 +341,15 @@ TEST(AppException, ALostServerConnectionNamesTheServer)
          cabeca + QStringLiteral("\rA conexão com o servidor do Firebird \"srv/3051\" foi interrompida (base de "
                                  "dados srv/3051:/b/K.FDB).\rVerifique a rede.")},
         {QStringLiteral("Error reading data from the connection."), cabeca},
+        // A save whose answer never came may have been made: the box asks to look, not to try again.
+        {QStringLiteral("O servidor do Firebird \"srv\" deixou de responder: a operação com a base de dados "
+                        "srv:/b/K.FDB foi interrompida depois de 41 segundos sem resposta.\nA gravação pode ter "
+                        "sido concluída: confira antes de digitar outra vez.\nVerifique a rede.\n") +
+             db::engine::kCommitOutcomeUnknown + QStringLiteral("\nThe Firebird server stopped answering"),
+         QStringLiteral("FALHA DE CONEXÃO!!\rA conexão com a Base de Dados foi perdida.\rO servidor do Firebird "
+                        "\"srv\" deixou de responder: a operação com a base de dados srv:/b/K.FDB foi "
+                        "interrompida depois de 41 segundos sem resposta.\rA gravação pode ter sido concluída: "
+                        "confira antes de digitar outra vez.\rVerifique a rede.")},
     };
     for (const auto& [msg, texto] : casos) {
         SCOPED_TRACE(msg.toStdString());

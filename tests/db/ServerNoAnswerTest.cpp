@@ -2,8 +2,13 @@
 #include <chrono>
 #include <condition_variable>
 #include <functional>
+#include <memory>
 #include <mutex>
+#include <optional>
+#include <string>
 #include <thread>
+
+#include <ibase.h>
 
 #include <gtest/gtest.h>
 
@@ -14,6 +19,7 @@
 #include "db/Query.h"
 #include "db/Transaction.h"
 #include "DbTestSupport.h"
+#include "support/FirebirdServer.h"
 #include "support/TcpRelay.h"
 
 namespace dbtest {
@@ -52,25 +58,43 @@ private:
     std::thread m_thread;
 };
 
-// The tests' server, reached through a relay that can freeze or cut the connections, with short
-// waits: a call out for 1 s has the server tried with an attachment given 3 s.
-class ServerNoAnswerTest : public ::testing::Test {
-protected:
-    void SetUp() override
+// Counts the attachments the process makes while it lives: during a call, the watchdog's tries
+// of the server (and its requests to end an attachment).
+class Tries {
+public:
+    Tries()
     {
-        m_params = connectionParams(m_fixture, true);
-        ASSERT_FALSE(m_params.database.isEmpty());
-        m_params.database = m_relay.server() + u':' + m_fixture.path();
-        m_engineWait = db::engineWait();
-        m_answerWait = db::answerWait();
+        db::setBeforeEngineCall([count = m_count] { ++*count; });
+    }
+    ~Tries() { db::setBeforeEngineCall({}); }
+    int count() const { return m_count->load(); }
+    // Waits until `n` were made (at most a minute); false when they were not.
+    bool reach(int n) const
+    {
+        const auto end = std::chrono::steady_clock::now() + 60s;
+        while (count() < n && std::chrono::steady_clock::now() < end)
+            std::this_thread::sleep_for(10ms);
+        return count() >= n;
+    }
+
+private:
+    std::shared_ptr<std::atomic<int>> m_count = std::make_shared<std::atomic<int>>(0);
+};
+
+// Short waits while it lives: a call out for 1 s has the server tried with an attachment given
+// 3 s, and a connection attached meanwhile is given up by the system after 2 s without an
+// acknowledgement from the server.
+class ShortWaits {
+public:
+    ShortWaits() : m_engineWait(db::engineWait()), m_answerWait(db::answerWait())
+    {
         db::setEngineWait(3s);
         db::setAnswerWait(1s);
     }
-    void TearDown() override
+    ~ShortWaits()
     {
-        m_relay.letGo();
-        // A try of the server given up while the relay was frozen comes back now that it relays,
-        // and lets its attachment go: the process may end only after it.
+        // A try of the server given up while it did not answer comes back once it does, and lets
+        // its attachment go: the process may end only after it.
         const auto end = std::chrono::steady_clock::now() + 30s;
         while (db::engineCallsOut() > 0 && std::chrono::steady_clock::now() < end)
             std::this_thread::sleep_for(50ms);
@@ -78,29 +102,76 @@ protected:
         db::setAnswerWait(m_answerWait);
     }
 
-    // The first column of the first row of `sql`, in a transaction of its own; by default the
-    // count of the table every fixture holds.
-    db::Value read(db::Connection& connection,
-                   const QString& sql = QStringLiteral("SELECT COUNT(*) FROM RDB$DATABASE"))
+private:
+    std::chrono::milliseconds m_engineWait;
+    std::chrono::milliseconds m_answerWait;
+};
+
+// The first column of the first row of `sql`, in a transaction of its own; by default the
+// count of the table every fixture holds.
+db::Value read(db::Connection& connection,
+               const QString& sql = QStringLiteral("SELECT COUNT(*) FROM RDB$DATABASE"))
+{
+    db::Transaction transaction(connection, db::Transaction::Mode::ReadOnly);
+    db::Query query(transaction, sql);
+    query.execute();
+    return query.next() ? query.value(0) : db::Value();
+}
+
+// How the message of a call given up because the server stopped answering begins.
+QString stoppedAnswering(const testsupport::TcpRelay& relay)
+{
+    return QStringLiteral("O servidor do Firebird \"") + relay.server() +
+           QStringLiteral("\" deixou de responder");
+}
+
+// A connection of its own, straight to the server, that holds a row's lock in an open transaction
+// until letGo(): `before` (committed) and then `hold`, the update that takes the lock.
+class RowHeld {
+public:
+    RowHeld(const db::ConnectionParams& params, const QString& hold, const QString& before = {})
     {
-        db::Transaction transaction(connection, db::Transaction::Mode::ReadOnly);
-        db::Query query(transaction, sql);
+        m_connection.open(params);
+        if (!before.isEmpty())
+            m_connection.executeImmediate(before);
+        m_holding.emplace(m_connection);
+        db::Query query(*m_holding, hold);
         query.execute();
-        return query.next() ? query.value(0) : db::Value();
     }
-    std::int64_t count(db::Connection& connection) { return read(connection).toInt(); }
-    // How the message of a call given up because the server stopped answering begins.
-    QString stoppedAnswering() const
+    void letGo() { m_holding->rollback(); }
+    db::Connection& connection() { return m_connection; }
+
+private:
+    db::Connection m_connection;
+    std::optional<db::Transaction> m_holding;
+};
+
+// The tests' server, reached through a relay that can freeze or cut the connections, with short
+// waits.
+class ServerNoAnswerTest : public ::testing::Test {
+protected:
+    void SetUp() override
     {
-        return QStringLiteral("O servidor do Firebird \"") + m_relay.server() +
-               QStringLiteral("\" deixou de responder");
+        m_params = connectionParams(m_fixture, true);
+        ASSERT_FALSE(m_params.database.isEmpty());
+        m_params.database = m_relay.server() + u':' + m_fixture.path();
+    }
+    void TearDown() override { m_relay.letGo(); }
+
+    std::int64_t count(db::Connection& connection) { return read(connection).toInt(); }
+    QString stoppedAnswering() const { return dbtest::stoppedAnswering(m_relay); }
+    // Row 1 of T_TEXT, written and held by another connection.
+    std::unique_ptr<RowHeld> holdRowOne()
+    {
+        return std::make_unique<RowHeld>(connectionParams(m_fixture, true),
+                                         QStringLiteral("UPDATE T_TEXT SET TXT = 'outro' WHERE ID = 1"),
+                                         QStringLiteral("INSERT INTO T_TEXT (ID, TXT) VALUES (1, 'antes')"));
     }
 
     testsupport::FixtureDb m_fixture{QStringList{kTestTables}};
     testsupport::TcpRelay m_relay{kServerPort};
     db::ConnectionParams m_params;
-    std::chrono::milliseconds m_engineWait{};
-    std::chrono::milliseconds m_answerWait{};
+    ShortWaits m_waits;
 };
 
 TEST_F(ServerNoAnswerTest, AStatementOnAFrozenServerIsGivenUpAndTheConnectionServesAgain)
@@ -135,8 +206,7 @@ TEST_F(ServerNoAnswerTest, ASlowStatementOnAServerThatAnswersIsNotCut)
 {
     db::Connection connection;
     connection.open(m_params);
-    std::atomic<int> tries{0};
-    db::setBeforeEngineCall([&tries] { ++tries; });
+    const Tries tries;
     db::Transaction transaction(connection, db::Transaction::Mode::ReadOnly);
     // Runs for 6 seconds: longer than the wait before the server is tried and that try's wait.
     db::Query query(transaction, QStringLiteral(R"sql(
@@ -150,11 +220,10 @@ TEST_F(ServerNoAnswerTest, ASlowStatementOnAServerThatAnswersIsNotCut)
         END)sql"));
     query.execute();
     ASSERT_TRUE(query.next());
-    db::setBeforeEngineCall({});
     EXPECT_GT(query.value(0).toInt(), 0);
     EXPECT_TRUE(connection.isOpen());
     // The server was tried while the statement ran, and answered.
-    EXPECT_GE(tries.load(), 1);
+    EXPECT_GE(tries.count(), 1);
 }
 
 TEST_F(ServerNoAnswerTest, ACutConnectionIsNamedInPortugueseAndTheConnectionServesAgain)
@@ -186,6 +255,7 @@ TEST_F(ServerNoAnswerTest, ACallOnAConnectionTheNetworkForgotIsGivenUpAndTheConn
         const char* name;
         // Makes ready what the call needs, has the relay forget the connection, then calls.
         std::function<void(db::Connection&, testsupport::TcpRelay&)> call;
+        bool commit = false;
     };
     const Case cases[] = {
         {"a transaction's start",
@@ -215,6 +285,23 @@ TEST_F(ServerNoAnswerTest, ACallOnAConnectionTheNetworkForgotIsGivenUpAndTheConn
              while (query.next()) {
              }
          }},
+        // A transaction that reads saves nothing: its commit says nothing of a save.
+        {"the commit of a transaction that reads",
+         [](db::Connection& connection, testsupport::TcpRelay& relay) {
+             db::Transaction transaction(connection, db::Transaction::Mode::ReadOnly);
+             relay.forget();
+             transaction.commit();
+         }},
+        // Last: the server keeps the forgotten insert, uncommitted, with the lock of its row.
+        {"a commit",
+         [](db::Connection& connection, testsupport::TcpRelay& relay) {
+             db::Transaction transaction(connection);
+             db::Query query(transaction, QStringLiteral("INSERT INTO T_TEXT (ID, TXT) VALUES (1, 'antes')"));
+             query.execute();
+             relay.forget();
+             transaction.commit();
+         },
+         true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -228,6 +315,11 @@ TEST_F(ServerNoAnswerTest, ACallOnAConnectionTheNetworkForgotIsGivenUpAndTheConn
         } catch (const db::DbError& e) {
             EXPECT_LT(std::chrono::steady_clock::now() - start, 30s);
             EXPECT_TRUE(e.message().startsWith(stoppedAnswering())) << e.message().toStdString();
+            // A commit whose answer never came may have been made: the clerk looks before typing
+            // it again. Any other call's work was not saved.
+            EXPECT_EQ(e.message().contains(QStringLiteral("A gravação pode ter sido concluída no servidor")),
+                      c.commit);
+            EXPECT_EQ(e.message().contains(db::engine::kCommitOutcomeUnknown), c.commit);
         }
         EXPECT_FALSE(connection.isOpen());
         // New connections pass: the next transaction attaches again, and nothing was written.
@@ -238,8 +330,9 @@ TEST_F(ServerNoAnswerTest, ACallOnAConnectionTheNetworkForgotIsGivenUpAndTheConn
 }
 
 // The server keeps a connection the network forgot, with its transaction and the locks of the
-// rows it changed, until it learns that the connection is dead: once the call is given up, the
-// server is asked to end that attachment, so the next save of those rows does not wait on it.
+// rows it changed, until it learns that the connection is dead: once a statement of the save is
+// given up, the server is asked to end that attachment, so the next save of those rows does not
+// wait on it.
 TEST_F(ServerNoAnswerTest, TheRowsAForgottenConnectionChangedAreFreeForTheNextSave)
 {
     db::Connection connection;
@@ -250,9 +343,10 @@ TEST_F(ServerNoAnswerTest, TheRowsAForgottenConnectionChangedAreFreeForTheNextSa
         db::Transaction transaction(connection);
         db::Query query(transaction, QStringLiteral("UPDATE T_TEXT SET TXT = 'perdido' WHERE ID = 1"));
         query.execute();
+        db::Query next(transaction, QStringLiteral("UPDATE T_TEXT SET FIXO = 'perdi' WHERE ID = 1"));
         m_relay.forget();
-        transaction.commit();
-        ADD_FAILURE() << "a commit on a connection the network forgot came back";
+        next.execute();
+        ADD_FAILURE() << "a statement on a connection the network forgot came back";
     } catch (const db::DbError& e) {
         EXPECT_TRUE(e.message().contains(db::engine::kServerStoppedAnswering)) << e.message().toStdString();
     }
@@ -269,26 +363,62 @@ TEST_F(ServerNoAnswerTest, TheRowsAForgottenConnectionChangedAreFreeForTheNextSa
               QStringLiteral("salvo"));
 }
 
+// A statement whose link was forgotten while the server still ran it (here it waits on another
+// connection's lock) is given up, but its attachment is not ended: the statement runs to its end
+// once the lock is let go (its generator step stays).
+TEST_F(ServerNoAnswerTest, TheAttachmentOfAStatementStillRunningWhenGivenUpIsNotEnded)
+{
+    const std::unique_ptr<RowHeld> held = holdRowOne();
+    db::Connection connection;
+    connection.open(m_params);
+    const CutAfter guard(m_relay, 90s);
+    const Tries tries;
+    std::thread forget([this, &tries] {
+        if (tries.reach(1))
+            m_relay.forget();
+    });
+    try {
+        db::Transaction transaction(connection);
+        db::Query query(transaction, QStringLiteral(R"sql(
+            EXECUTE BLOCK AS
+              DECLARE N BIGINT;
+            BEGIN
+              UPDATE T_TEXT SET TXT = 'perdido' WHERE ID = 1;
+              N = GEN_ID(GEN_T_TEXT, 1);
+            END)sql"));
+        query.execute();
+        ADD_FAILURE() << "a statement on a connection the network forgot came back";
+    } catch (const db::DbError& e) {
+        EXPECT_TRUE(e.message().startsWith(stoppedAnswering())) << e.message().toStdString();
+    }
+    forget.join();
+    // Time for the watchdog to ask the server about the attachment, which answers that the
+    // statement runs: three of its tries.
+    std::this_thread::sleep_for(3 * db::answerWait());
+    held->letGo();
+    const auto generator = [&held] {
+        return read(held->connection(), QStringLiteral("SELECT GEN_ID(GEN_T_TEXT, 0) FROM RDB$DATABASE"))
+            .toInt();
+    };
+    const auto end = std::chrono::steady_clock::now() + 30s;
+    while (generator() == 0 && std::chrono::steady_clock::now() < end)
+        std::this_thread::sleep_for(100ms);
+    EXPECT_EQ(generator(), 1);
+}
+
 // A statement waiting on another connection's lock for longer than the waits is live work of the
 // server: it is never cut, and goes on once the lock is let go.
 TEST_F(ServerNoAnswerTest, AWaitOnAnotherConnectionsLockIsNotCut)
 {
-    db::Connection other;
-    other.open(connectionParams(m_fixture, true));
-    other.executeImmediate(QStringLiteral("INSERT INTO T_TEXT (ID, TXT) VALUES (1, 'antes')"));
+    const std::unique_ptr<RowHeld> held = holdRowOne();
     db::Connection connection;
     connection.open(m_params);
-    std::atomic<int> tries{0};
-    db::setBeforeEngineCall([&tries] { ++tries; });
+    const Tries tries;
     const CutAfter guard(m_relay, 90s);
-
-    db::Transaction holding(other);
-    db::Query hold(holding, QStringLiteral("UPDATE T_TEXT SET TXT = 'outro' WHERE ID = 1"));
-    hold.execute();
     // Lets the lock go after 6 seconds: the server was tried several times meanwhile.
-    std::thread letGo([&holding] {
+    std::thread letGo([&held] {
         std::this_thread::sleep_for(6s);
-        holding.rollback();
+        held->letGo();
     });
     const auto start = std::chrono::steady_clock::now();
     try {
@@ -301,11 +431,10 @@ TEST_F(ServerNoAnswerTest, AWaitOnAnotherConnectionsLockIsNotCut)
         ADD_FAILURE() << e.message().toStdString();
     }
     letGo.join();
-    db::setBeforeEngineCall({});
     EXPECT_GE(std::chrono::steady_clock::now() - start, 5s);
-    EXPECT_GE(tries.load(), 2);
+    EXPECT_GE(tries.count(), 2);
     EXPECT_TRUE(connection.isOpen());
-    EXPECT_EQ(read(other, QStringLiteral("SELECT TXT FROM T_TEXT WHERE ID = 1")).toString(),
+    EXPECT_EQ(read(held->connection(), QStringLiteral("SELECT TXT FROM T_TEXT WHERE ID = 1")).toString(),
               QStringLiteral("meu"));
 }
 
@@ -313,12 +442,7 @@ TEST_F(ServerNoAnswerTest, AWaitOnAnotherConnectionsLockIsNotCut)
 // any other call is, naming the server.
 TEST_F(ServerNoAnswerTest, ALockWaitOnAServerThatStopsAnsweringIsGivenUpNamingTheServer)
 {
-    db::Connection other;
-    other.open(connectionParams(m_fixture, true));
-    other.executeImmediate(QStringLiteral("INSERT INTO T_TEXT (ID, TXT) VALUES (1, 'antes')"));
-    db::Transaction holding(other);
-    db::Query hold(holding, QStringLiteral("UPDATE T_TEXT SET TXT = 'outro' WHERE ID = 1"));
-    hold.execute();
+    const std::unique_ptr<RowHeld> held = holdRowOne();
     db::Connection connection;
     connection.open(m_params);
     const CutAfter guard(m_relay, 90s);
@@ -336,8 +460,169 @@ TEST_F(ServerNoAnswerTest, ALockWaitOnAServerThatStopsAnsweringIsGivenUpNamingTh
         EXPECT_TRUE(e.message().startsWith(stoppedAnswering())) << e.message().toStdString();
     }
     freeze.join();
-    holding.rollback();
+    held->letGo();
 }
+
+// A commit whose end another connection holds: the transaction that set ESPERAR runs, in its
+// commit, an update of the row of T_VEZ that another connection may have locked. The monitoring
+// tables show no statement of the attachment running meanwhile, as for a commit that writes a
+// large transaction's pages to the disk.
+const QString kCommitHeld = QStringLiteral(R"sql(
+CREATE TABLE T_VEZ (ID INTEGER NOT NULL PRIMARY KEY);
+INSERT INTO T_VEZ (ID) VALUES (1);
+SET TERM ^ ;
+CREATE TRIGGER T_COMMIT_ESPERA ON TRANSACTION COMMIT AS
+BEGIN
+  IF (RDB$GET_CONTEXT('USER_TRANSACTION', 'ESPERAR') = '1') THEN
+    UPDATE T_VEZ SET ID = ID WHERE ID = 1;
+END^
+SET TERM ; ^
+)sql");
+
+// A server of the test's own in each of Firebird 3's modes, reached through a relay, with short
+// waits; the database's owner connects, with forced writes on.
+class LongCommitTest : public ::testing::TestWithParam<testsupport::FirebirdServer::Mode> {
+protected:
+    void SetUp() override
+    {
+        m_direct.database = m_server.server() + u':' + m_fixture.path();
+        m_direct.password = qEnvironmentVariable("ZUNDREL_FB_PASSWORD");
+        m_params = m_direct;
+        m_params.database = m_relay.server() + u':' + m_fixture.path();
+        forceWrites();
+    }
+
+    // Turns the database's forced writes on, as a server's databases have them: a commit waits
+    // for every page it wrote to reach the disk.
+    void forceWrites()
+    {
+        const QByteArray name = m_direct.database.toUtf8();
+        const QByteArray user = m_direct.user.toLatin1();
+        const QByteArray password = m_direct.password.toLatin1();
+        QByteArray dpb(1, char(isc_dpb_version1));
+        for (const auto& [tag, text] :
+             {std::pair{isc_dpb_user_name, user}, std::pair{isc_dpb_password, password}})
+            dpb.append(char(tag)).append(char(text.size())).append(text);
+        dpb.append(char(isc_dpb_force_write)).append(char(1)).append(char(1));
+        ISC_STATUS_ARRAY status;
+        isc_db_handle handle = 0;
+        isc_attach_database(status, short(name.size()), name.constData(), &handle, short(dpb.size()),
+                            dpb.constData());
+        ASSERT_FALSE(status[0] == isc_arg_gds && status[1] != 0) << "cannot turn forced writes on";
+        isc_detach_database(status, &handle);
+    }
+
+    // Saves `rows` rows in one transaction whose commit waits for the row that another
+    // connection may hold, calling `beforeCommit` just before the commit; its error, if it failed.
+    std::optional<db::DbError> saveHeld(db::Connection& connection, int rows,
+                                        const std::function<void()>& beforeCommit)
+    {
+        try {
+            db::Transaction transaction(connection);
+            db::Query fill(transaction, QStringLiteral(R"sql(
+                EXECUTE BLOCK (ROWS_ INTEGER = ?) AS
+                  DECLARE I INTEGER = 0;
+                  DECLARE SET_ INTEGER;
+                BEGIN
+                  SET_ = RDB$SET_CONTEXT('USER_TRANSACTION', 'ESPERAR', '1');
+                  WHILE (I < ROWS_) DO BEGIN
+                    I = I + 1;
+                    INSERT INTO T_TEXT (ID, TXT, MEMO) VALUES (:I, 'linha ' || :I, LPAD('', 200, 'x'));
+                  END
+                END)sql"));
+            fill.bind(0, db::Value(std::int64_t(rows)));
+            fill.execute();
+            beforeCommit();
+            transaction.commit();
+        } catch (const db::DbError& e) {
+            return e;
+        }
+        return std::nullopt;
+    }
+
+    testsupport::FirebirdServer m_server{GetParam()};
+    testsupport::TcpRelay m_relay{m_server.port()};
+    testsupport::FixtureDb m_fixture{QStringList{kTestTables, kCommitHeld}};
+    db::ConnectionParams m_direct = m_fixture.params();
+    db::ConnectionParams m_params;
+    ShortWaits m_waits;
+};
+
+// A commit that lasts longer than two of the watch's tries on a server at work on it (the
+// monitoring tables show nothing running) is never cut, and its rows are committed.
+TEST_P(LongCommitTest, ACommitTheServerWorksOnIsNotCut)
+{
+    constexpr int kRows = 10000;
+    RowHeld held(m_direct, QStringLiteral("UPDATE T_VEZ SET ID = 1"));
+    db::Connection connection;
+    connection.open(m_params);
+    std::optional<Tries> tries;
+    std::thread letGo;
+    // The commit goes on once the watchdog has tried the server three times during it.
+    const std::optional<db::DbError> error = saveHeld(connection, kRows, [&] {
+        tries.emplace();
+        letGo = std::thread([&tries, &held] {
+            tries->reach(3);
+            held.letGo();
+        });
+    });
+    if (letGo.joinable())
+        letGo.join();
+    EXPECT_FALSE(error) << error->message().toStdString();
+    ASSERT_TRUE(tries);
+    EXPECT_GE(tries->count(), 3);
+    EXPECT_TRUE(connection.isOpen());
+    EXPECT_EQ(read(held.connection(), QStringLiteral("SELECT COUNT(*) FROM T_TEXT")).toInt(), kRows);
+}
+
+// The database's owner may end any attachment. When the link of a long commit is forgotten, the
+// commit is given up, saying that it may have been made; its attachment is not ended, so the
+// server finishes the commit.
+TEST_P(LongCommitTest, TheAttachmentOfACommitWhoseLinkWasForgottenIsNotEnded)
+{
+    constexpr int kRows = 10000;
+    RowHeld held(m_direct, QStringLiteral("UPDATE T_VEZ SET ID = 1"));
+    db::Connection connection;
+    connection.open(m_params);
+    const CutAfter guard(m_relay, 90s);
+    std::optional<Tries> tries;
+    std::thread forget;
+    // The network forgets the link once the watchdog has tried the server during the commit.
+    const auto start = std::chrono::steady_clock::now();
+    const std::optional<db::DbError> error = saveHeld(connection, kRows, [&] {
+        tries.emplace();
+        forget = std::thread([this, &tries] {
+            if (tries->reach(1))
+                m_relay.forget();
+        });
+    });
+    EXPECT_LT(std::chrono::steady_clock::now() - start, 30s);
+    if (forget.joinable())
+        forget.join();
+    ASSERT_TRUE(error);
+    EXPECT_TRUE(error->message().startsWith(stoppedAnswering(m_relay))) << error->message().toStdString();
+    EXPECT_TRUE(error->message().contains(db::engine::kCommitOutcomeUnknown))
+        << error->message().toStdString();
+    // Time for the watchdog to end the attachment, were it to: three of its tries.
+    std::this_thread::sleep_for(3 * db::answerWait());
+    held.letGo();
+    // The server's commit goes on: its rows come.
+    const auto rows = [&held] {
+        return read(held.connection(), QStringLiteral("SELECT COUNT(*) FROM T_TEXT")).toInt();
+    };
+    const auto end = std::chrono::steady_clock::now() + 30s;
+    while (rows() < kRows && std::chrono::steady_clock::now() < end)
+        std::this_thread::sleep_for(100ms);
+    EXPECT_EQ(rows(), kRows);
+}
+
+INSTANTIATE_TEST_SUITE_P(ServerModes, LongCommitTest,
+                         ::testing::Values(testsupport::FirebirdServer::Mode::Super,
+                                           testsupport::FirebirdServer::Mode::SuperClassic,
+                                           testsupport::FirebirdServer::Mode::Classic),
+                         [](const ::testing::TestParamInfo<testsupport::FirebirdServer::Mode>& info) {
+                             return std::string(testsupport::FirebirdServer::name(info.param));
+                         });
 
 } // namespace
 } // namespace dbtest

@@ -1,26 +1,23 @@
 #include "support/TcpRelay.h"
 
 #include <cerrno>
+#include <cstring>
 #include <vector>
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
+#include <netinet/tcp.h>
 #include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <gtest/gtest.h>
+
+#include "support/Loopback.h"
+
 namespace testsupport {
 
 namespace {
-
-sockaddr_in loopback(std::uint16_t port)
-{
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_port = htons(port);
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    return address;
-}
 
 struct Pair {
     int client;
@@ -43,6 +40,23 @@ bool relay(int from, int to)
         sent += m;
     }
     return true;
+}
+
+// Has the system drop, unacknowledged, everything that comes in on `fd`, as behind a firewall that
+// forgot the connection: from now on the socket takes only segments signed with a TCP MD5 key
+// (RFC 2385), which its peer does not have, and what it sends is signed, which its peer drops. An
+// ordinary user may set a key on a socket of its own.
+void dropEverything(int fd)
+{
+    tcp_md5sig key{};
+    socklen_t length = sizeof key.tcpm_addr;
+    ::getpeername(fd, reinterpret_cast<sockaddr*>(&key.tcpm_addr), &length);
+    const char secret[] = "esquecida";
+    key.tcpm_keylen = sizeof secret - 1;
+    std::memcpy(key.tcpm_key, secret, key.tcpm_keylen);
+    if (::setsockopt(fd, IPPROTO_TCP, TCP_MD5SIG, &key, sizeof key) != 0)
+        ADD_FAILURE() << "the relay cannot have the system drop a connection's packets (TCP_MD5SIG): "
+                      << std::strerror(errno);
 }
 
 } // namespace
@@ -112,6 +126,10 @@ void TcpRelay::run()
             forgotten.clear();
         }
         if (m_forget.exchange(false)) {
+            for (const Pair& pair : pairs) {
+                dropEverything(pair.client);
+                dropEverything(pair.server);
+            }
             forgotten.insert(forgotten.end(), pairs.begin(), pairs.end());
             pairs.clear();
         }

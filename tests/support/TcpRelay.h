@@ -13,8 +13,9 @@ namespace testsupport {
 // from either side and takes no new connection (the system still accepts them, as it does for
 // a frozen server or a network that drops the packets); let go, it relays what waited. cut()
 // closes every connection it relays or forgot, as a server that restarts does. forget() leaves the
-// connections it relays open but never moves their bytes again, while new connections pass: a
-// firewall or a NAT that forgot a connection and drops its packets.
+// connections it relays open but never moves their bytes again, and has the system drop every
+// packet of them, unacknowledged, while new connections pass: a firewall or a NAT that forgot a
+// connection and drops its packets.
 class TcpRelay {
 public:
     explicit TcpRelay(std::uint16_t targetPort);
