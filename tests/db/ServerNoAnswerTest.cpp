@@ -1,5 +1,6 @@
 #include <atomic>
 #include <chrono>
+#include <clocale>
 #include <condition_variable>
 #include <functional>
 #include <memory>
@@ -496,6 +497,10 @@ protected:
     // for every page it wrote to reach the disk.
     void forceWrites()
     {
+        // The client library sends the server this program's path, read in the character locale:
+        // under C one with accents (a clone under "Área de Trabalho") is refused. The program's
+        // connection takes a UTF-8 one before its first call, and so does this attachment.
+        ASSERT_NE(std::setlocale(LC_CTYPE, "C.UTF-8"), nullptr);
         const QByteArray name = m_direct.database.toUtf8();
         const QByteArray user = m_direct.user.toLatin1();
         const QByteArray password = m_direct.password.toLatin1();
