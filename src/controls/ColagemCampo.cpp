@@ -24,6 +24,7 @@
 #include "controls/EDBNum.h"
 #include "controls/EDateEd.h"
 #include "controls/EntradaCampo.h"
+#include "port/DateText.h"
 
 namespace controls {
 
@@ -68,13 +69,6 @@ bool soDigitos(const QString& t)
     return std::all_of(t.begin(), t.end(), [](QChar c) { return c >= u'0' && c <= u'9'; });
 }
 
-// Eight digits alone, as the program's date masks take them: day, month and year
-// ("15032019" is 15/03/2019).
-QString digitosDeData(const QString& t)
-{
-    return t.left(2) + u'/' + t.mid(2, 2) + u'/' + t.mid(4);
-}
-
 // A date pasted into a date entry: written whole in the entry's form (true), or refused with a
 // beep (false). Digits alone are no whole date: they go in as if typed (nothing), but in a
 // grid's date cell, where eight of them are the date they give the mask or a beep, as in the
@@ -85,7 +79,7 @@ std::optional<bool> colarData(QLineEdit& e, const QString& texto)
     if (soDigitos(t)) {
         if (t.size() != 8 || !e.property(kCampoDeData).toBool())
             return std::nullopt;
-        t = digitosDeData(t);
+        t = port::dateFromMaskDigits(t);
     }
     const auto* edicao = qobject_cast<const EvDateEditBase*>(&e);
     const std::optional<QDate> data =
@@ -105,9 +99,7 @@ std::optional<bool> colarData(QLineEdit& e, const QString& texto)
 // fill the program's date masks (day, month, year: "15032019").
 bool colarDataNaCaixa(QDateEdit& caixa, const QString& texto)
 {
-    QString t = texto.trimmed();
-    if (t.size() == 8 && soDigitos(t))
-        t = digitosDeData(t);
+    const QString t = port::dateFromMaskDigits(texto.trimmed());
     const std::optional<QDate> data = readPastedDate(t, 0, QDate::currentDate());
     if (!data || *data < caixa.minimumDate() || *data > caixa.maximumDate()) {
         port::MessageService::current().beep();

@@ -7,6 +7,7 @@
 #include <QDate>
 
 #include "data/ClientDataSet.h"
+#include "port/DateText.h"
 #include "port/PtBr.h"
 #include "port/Win1252.h"
 
@@ -101,11 +102,10 @@ bool ehDigito(QChar c)
 // knows or refuses it.
 db::Value dataDigitada(const QString& text)
 {
-    QString t = text.trimmed();
-    if (std::none_of(t.begin(), t.end(), ehDigito))
+    const QString trimmed = text.trimmed();
+    if (std::none_of(trimmed.begin(), trimmed.end(), ehDigito))
         return db::Value();
-    if (t.size() == 8 && std::all_of(t.begin(), t.end(), ehDigito))
-        t = t.left(2) + u'/' + t.mid(2, 2) + u'/' + t.mid(4);
+    const QString t = port::dateFromMaskDigits(trimmed);
     if (const QDate data = QDate::fromString(t, u"dd/MM/yyyy"); data.isValid())
         return db::Value(data);
     return db::Value(t);

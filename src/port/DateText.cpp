@@ -1,5 +1,7 @@
 #include "port/DateText.h"
 
+#include <algorithm>
+
 namespace port {
 
 QString dateText(const QDate& date)
@@ -26,6 +28,13 @@ QString dateText(const QDate& date)
     *out++ = u'/';
     digits(year, 4);
     return text;
+}
+
+QString dateFromMaskDigits(const QString& text)
+{
+    if (text.size() != 8 || !std::all_of(text.begin(), text.end(), [](QChar c) { return c >= u'0' && c <= u'9'; }))
+        return text;
+    return text.left(2) + u'/' + text.mid(2, 2) + u'/' + text.mid(4);
 }
 
 QDateTime wallClock(const QDate& date, const QTime& time)

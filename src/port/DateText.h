@@ -11,6 +11,10 @@ namespace port {
 // invalid date), made directly: the writers format a date or more on every record.
 QString dateText(const QDate& date);
 
+// A date typed into a date mask as its eight digits alone, day, month and year ("15032019"),
+// written as the mask shows it ("15/03/2019"); any other text as it is.
+QString dateFromMaskDigits(const QString& text);
+
 // A date and time with no time zone, as the database's TIMESTAMP, a packet's date-time without
 // an offset and a date taken as a date-time hold it: the same wall-clock value on every machine.
 // It is carried as UTC, which has no clock changes, so a local time that never happened on the
