@@ -11,6 +11,12 @@ namespace db {
 struct Transaction::Impl {
     isc_tr_handle handle = 0;
     bool writes = true;
+
+    // A commit saves only in a transaction that writes.
+    EngineCallWatch::Call commitCall() const
+    {
+        return writes ? EngineCallWatch::Call::Commit : EngineCallWatch::Call::EndSavingNothing;
+    }
 };
 
 Transaction::Transaction(Connection& connection, Mode mode)
@@ -54,8 +60,7 @@ void Transaction::commit()
     // was not saved.
     m_connection.handle();
     ISC_STATUS_ARRAY status;
-    EngineCallWatch call(m_connection, m_impl->writes ? EngineCallWatch::Call::Commit
-                                                      : EngineCallWatch::Call::EndSavingNothing);
+    EngineCallWatch call(m_connection, m_impl->commitCall());
     isc_commit_transaction(status, &m_impl->handle);
     call.check(status);
     m_connection.transactionEnded();
@@ -84,8 +89,7 @@ void Transaction::commitRetaining()
         throw DbError(QStringLiteral("Transaction is not active"));
     m_connection.handle();
     ISC_STATUS_ARRAY status;
-    EngineCallWatch call(m_connection, m_impl->writes ? EngineCallWatch::Call::Commit
-                                                      : EngineCallWatch::Call::EndSavingNothing);
+    EngineCallWatch call(m_connection, m_impl->commitCall());
     isc_commit_retaining(status, &m_impl->handle);
     call.check(status);
 }
