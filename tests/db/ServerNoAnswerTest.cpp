@@ -87,9 +87,10 @@ private:
 // acknowledgement from the server.
 class ShortWaits {
 public:
-    ShortWaits() : m_engineWait(db::engineWait()), m_answerWait(db::answerWait())
+    explicit ShortWaits(std::chrono::milliseconds engineWait = 3s)
+        : m_engineWait(db::engineWait()), m_answerWait(db::answerWait())
     {
-        db::setEngineWait(3s);
+        db::setEngineWait(engineWait);
         db::setAnswerWait(1s);
     }
     ~ShortWaits()
@@ -550,7 +551,10 @@ protected:
     testsupport::FixtureDb m_fixture{QStringList{kTestTables, kCommitHeld}};
     db::ConnectionParams m_direct = m_fixture.params();
     db::ConnectionParams m_params;
-    ShortWaits m_waits;
+    // A Classic server starts a process for each attachment, which takes seconds on a loaded
+    // machine; what these tests bound (a commit not cut, a forgotten link given up) does not
+    // depend on the engine's wait.
+    ShortWaits m_waits{10s};
 };
 
 // A commit that lasts longer than two of the watch's tries on a server at work on it (the
