@@ -183,4 +183,58 @@ TEST_F(DefineAssinaTest, AKindTheListLacksIsShownAndKeptByASaveThatDidNotTouchIt
     }
 }
 
+// The marks "Mostrar Assinatura no Relatorio" as another program left them (none, off, on): a
+// save that typed another field keeps each one as it was; a mark the clerk clicks is stored.
+TEST_F(DefineAssinaTest, AMarkTheClerkDidNotClickIsKeptAsStored)
+{
+    struct Caso {
+        const char* nome;
+        db::Value faz; // FAZ_ of the three blocks as stored
+        bool marcado;  // as the window shows it
+    };
+    const Caso casos[] = {
+        {"none", db::Value(), false},
+        {"off", db::Value(std::int64_t(0)), false},
+        {"on", db::Value(std::int64_t(1)), true},
+    };
+    abrir(QStringLiteral("1")); // the file, made empty
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        data::ClientDataSet arquivo = data::loadPacket(m_dm->arquivoAssinaturas());
+        if (arquivo.locate(QStringLiteral("COD_EMPRESA"), QStringLiteral("1")))
+            arquivo.remove();
+        arquivo.append();
+        arquivo.setValue(QStringLiteral("COD_EMPRESA"), QStringLiteral("1"));
+        for (const char* lado : {"ESQUERDA", "CENTRO", "DIREITA"})
+            arquivo.setValue(QStringLiteral("FAZ_") + QString::fromLatin1(lado), c.faz);
+        arquivo.post();
+        arquivo.mergeChangeLog();
+        data::savePacket(arquivo, m_dm->arquivoAssinaturas(), data::PacketFormat::Binary);
+        const QStringList antes = linhaDoArquivo(m_dm->arquivoAssinaturas(), QStringLiteral("1"));
+
+        auto f = abrir(QStringLiteral("1"));
+        for (const char* posicao : {"ESQ", "CEN", "DIR"})
+            EXPECT_EQ(f->bloco(QString::fromLatin1(posicao)).check->isChecked(), c.marcado) << posicao;
+        f->bloco(QStringLiteral("CEN")).cargo->setText(QStringLiteral("PREFEITO"));
+        f->BtnConfirmaClick();
+        QStringList esperada = antes;
+        esperada.replaceInStrings(QStringLiteral("CARGO_CENTRO=<null>"), QStringLiteral("CARGO_CENTRO=PREFEITO"));
+        EXPECT_EQ(linhaDoArquivo(m_dm->arquivoAssinaturas(), QStringLiteral("1")), esperada);
+
+        // Clicked, the right one is stored as the window shows it; clicked twice, it stays.
+        QCheckBox& direita = *f->bloco(QStringLiteral("DIR")).check;
+        direita.click();
+        QCheckBox& esquerda = *f->bloco(QStringLiteral("ESQ")).check;
+        esquerda.click();
+        esquerda.click();
+        f->BtnConfirmaClick();
+        const QStringList depois = linhaDoArquivo(m_dm->arquivoAssinaturas(), QStringLiteral("1"));
+        EXPECT_TRUE(depois.contains(QStringLiteral("FAZ_DIREITA=") +
+                                    (c.marcado ? QStringLiteral("0") : QStringLiteral("1"))))
+            << depois.join(u' ').toStdString();
+        EXPECT_EQ(depois.filter(QStringLiteral("FAZ_ESQUERDA=")), antes.filter(QStringLiteral("FAZ_ESQUERDA=")));
+    }
+}
+
 } // namespace
+
