@@ -252,8 +252,8 @@ void TFDefineAssina::AchaAssinaturaManual(const QString& posicao)
             if (posicao.isEmpty())
                 b.tipo->setCurrentIndex(0);
         }
-        for (QLineEdit* e : {b.nome, b.cargo, b.cpf})
-            controls::guardarTextosLidos(*e);
+        for (QWidget* w : std::initializer_list<QWidget*>{b.check, b.nome, b.cargo, b.cpf})
+            controls::guardarTextosLidos(*w);
         if (posicao.isEmpty())
             controls::guardarTextosLidos(*b.tipo);
     }
@@ -297,10 +297,11 @@ void TFDefineAssina::BtnConfirmaClick()
     else
         cds.edit();
     cds.setValue(QStringLiteral("COD_EMPRESA"), VarCodEMP);
-    // A stored row keeps what the clerk left as it was read (a kind the list lacks, a text
-    // another program wrote); a new one takes every field.
+    // A stored row keeps what the clerk left as it was read (a kind the list lacks, a text or a
+    // mark another program wrote); a new one takes every field.
     for (const Bloco& b : m_blocos) {
-        cds.setValue(QStringLiteral("FAZ_") + b.campo, b.check->isChecked() ? 1 : 0);
+        if (nova || controls::textoAlterado(*b.check))
+            cds.setValue(QStringLiteral("FAZ_") + b.campo, b.check->isChecked() ? 1 : 0);
         const std::pair<const char*, QLineEdit*> textos[] = {
             {"NOME_", b.nome}, {"CARGO_", b.cargo}, {"CPF_", b.cpf}};
         for (const auto& [prefixo, e] : textos)
@@ -314,7 +315,7 @@ void TFDefineAssina::BtnConfirmaClick()
     data::savePacket(cds, m_dm.arquivoAssinaturas(), data::PacketFormat::Binary);
     // What the blocks show is now what the file holds.
     for (const Bloco& b : m_blocos)
-        for (QWidget* w : std::initializer_list<QWidget*>{b.nome, b.cargo, b.cpf, b.tipo})
+        for (QWidget* w : std::initializer_list<QWidget*>{b.check, b.nome, b.cargo, b.cpf, b.tipo})
             controls::guardarTextosLidos(*w);
     port::MessageService::current().show(port::Message::of(
         QCoreApplication::applicationName(), QStringLiteral("Salvo com Sucesso!"), port::MsgIcon::None));

@@ -4,6 +4,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
 #include <QClipboard>
 #include <QComboBox>
 #include <QChildEvent>
@@ -416,13 +417,15 @@ QString textoDaEdicao(const QWidget& campo)
         return m->toPlainText();
     if (const auto* l = qobject_cast<const QComboBox*>(&campo))
         return l->currentText();
+    if (const auto* c = qobject_cast<const QCheckBox*>(&campo))
+        return QString::number(int(c->checkState()));
     return {};
 }
 
 void guardarTextoLido(QWidget& campo)
 {
     if (qobject_cast<QLineEdit*>(&campo) || qobject_cast<QPlainTextEdit*>(&campo) ||
-        qobject_cast<QComboBox*>(&campo))
+        qobject_cast<QComboBox*>(&campo) || qobject_cast<QCheckBox*>(&campo))
         campo.setProperty(kTextoLido, textoDaEdicao(campo));
 }
 

@@ -83,14 +83,14 @@ QString descreverCaractere(char32_t codigo);
 // "na linha 2, posição 3").
 port::Message recusaCaractere(const QString& rotulo, const port::CharNotInWin1252& caractere);
 
-// What a window's edits show as read from where it keeps them (a row, a file), once it has put
-// it there: the line edits, memos and drop-down lists (their chosen item's text) of `janela`, or
-// `janela` itself when it is one. A save then changes only what the clerk changed: a text left as
-// it was read is stored as it was, whatever it holds (a line end or lower case another program
-// wrote), and never refuses the save.
+// What a window's edits show as read from where it keeps them (a row, a file), once it has put it
+// there: the line edits, memos, drop-down lists (their chosen item's text) and check boxes (their
+// state) of `janela`, or `janela` itself when it is one. A save then changes only what the clerk
+// changed: a text left as it was read is stored as it was, whatever it holds (a line end or lower
+// case another program wrote), and never refuses the save.
 void guardarTextosLidos(QWidget& janela);
-// The text of an edit, or a list's chosen item, is not the one read into it (true also for one
-// never so marked).
+// The text of an edit, a list's chosen item or a check box's state is not the one read into it
+// (true also for one never so marked).
 bool textoAlterado(const QWidget& campo);
 // A list shows a value read as its item of that text; a value the list lacks (written by another
 // program) is added to it as it is, so that it is seen and a save that did not touch it keeps it.

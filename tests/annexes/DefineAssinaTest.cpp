@@ -1,5 +1,7 @@
 // The signatories form over the signatories file of a test installation.
 
+#include <functional>
+
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
@@ -116,6 +118,23 @@ QStringList linhaDoArquivo(const QString& arquivo, const QString& codigo)
     return linha;
 }
 
+// Writes the row of entity 1 as another program would, its fields set by `campos`, and answers
+// it as read back.
+QStringList linhaDeOutroPrograma(const QString& arquivo,
+                                 const std::function<void(data::ClientDataSet&)>& campos)
+{
+    data::ClientDataSet lido = data::loadPacket(arquivo);
+    if (lido.locate(QStringLiteral("COD_EMPRESA"), QStringLiteral("1")))
+        lido.remove();
+    lido.append();
+    lido.setValue(QStringLiteral("COD_EMPRESA"), QStringLiteral("1"));
+    campos(lido);
+    lido.post();
+    lido.mergeChangeLog();
+    data::savePacket(lido, arquivo, data::PacketFormat::Binary);
+    return linhaDoArquivo(arquivo, QStringLiteral("1"));
+}
+
 // A file another program wrote, with kinds the lists lack (and texts in lower case): a save that
 // only typed the centre's position keeps every other field as it was, the kinds included; the
 // list shows the kind as stored.
@@ -135,25 +154,19 @@ TEST_F(DefineAssinaTest, AKindTheListLacksIsShownAndKeptByASaveThatDidNotTouchIt
     abrir(QStringLiteral("1")); // the file, made empty
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nome);
-        data::ClientDataSet arquivo = data::loadPacket(m_dm->arquivoAssinaturas());
-        if (arquivo.locate(QStringLiteral("COD_EMPRESA"), QStringLiteral("1")))
-            arquivo.remove();
-        arquivo.append();
-        arquivo.setValue(QStringLiteral("COD_EMPRESA"), QStringLiteral("1"));
-        for (const char* lado : {"ESQUERDA", "CENTRO", "DIREITA"}) {
-            const QString l = QString::fromLatin1(lado);
-            arquivo.setValue(QStringLiteral("FAZ_") + l, true);
-            arquivo.setValue(QStringLiteral("NOME_") + l, QStringLiteral("nome ") + l.toLower());
-            arquivo.setValue(QStringLiteral("CARGO_") + l, QStringLiteral("cargo ") + l.toLower());
-            arquivo.setValue(QStringLiteral("CPF_") + l, QStringLiteral("111.444.777-35"));
-        }
-        arquivo.setValue(QStringLiteral("TIPO_ESQUERDA"), c.tipo);
-        arquivo.setValue(QStringLiteral("TIPO_CENTRO"), db::Value(std::int64_t(7)));
-        arquivo.setValue(QStringLiteral("TIPO_DIREITA"), db::Value(std::int64_t(3)));
-        arquivo.post();
-        arquivo.mergeChangeLog();
-        data::savePacket(arquivo, m_dm->arquivoAssinaturas(), data::PacketFormat::Binary);
-        const QStringList antes = linhaDoArquivo(m_dm->arquivoAssinaturas(), QStringLiteral("1"));
+        const QStringList antes =
+            linhaDeOutroPrograma(m_dm->arquivoAssinaturas(), [&c](data::ClientDataSet& arquivo) {
+                for (const char* lado : {"ESQUERDA", "CENTRO", "DIREITA"}) {
+                    const QString l = QString::fromLatin1(lado);
+                    arquivo.setValue(QStringLiteral("FAZ_") + l, true);
+                    arquivo.setValue(QStringLiteral("NOME_") + l, QStringLiteral("nome ") + l.toLower());
+                    arquivo.setValue(QStringLiteral("CARGO_") + l, QStringLiteral("cargo ") + l.toLower());
+                    arquivo.setValue(QStringLiteral("CPF_") + l, QStringLiteral("111.444.777-35"));
+                }
+                arquivo.setValue(QStringLiteral("TIPO_ESQUERDA"), c.tipo);
+                arquivo.setValue(QStringLiteral("TIPO_CENTRO"), db::Value(std::int64_t(7)));
+                arquivo.setValue(QStringLiteral("TIPO_DIREITA"), db::Value(std::int64_t(3)));
+            });
 
         auto f = abrir(QStringLiteral("1"));
         EXPECT_EQ(f->bloco(QStringLiteral("ESQ")).tipo->currentText(), c.mostrado);
@@ -180,6 +193,55 @@ TEST_F(DefineAssinaTest, AKindTheListLacksIsShownAndKeptByASaveThatDidNotTouchIt
         EXPECT_TRUE(linhaDoArquivo(m_dm->arquivoAssinaturas(), QStringLiteral("1"))
                         .contains(QStringLiteral("TIPO_ESQUERDA=") +
                                   (c.tipo.isNull() ? QStringLiteral("<null>") : c.tipo.toString())));
+    }
+}
+
+// The marks "Mostrar Assinatura no Relatorio" as another program left them (none, off, on): a
+// save that typed another field keeps each one as it was; a mark the clerk clicks is stored.
+TEST_F(DefineAssinaTest, AMarkTheClerkDidNotClickIsKeptAsStored)
+{
+    struct Caso {
+        const char* nome;
+        db::Value faz; // FAZ_ of the three blocks as stored
+        bool marcado;  // as the window shows it
+    };
+    const Caso casos[] = {
+        {"none", db::Value(), false},
+        {"off", db::Value(std::int64_t(0)), false},
+        {"on", db::Value(std::int64_t(1)), true},
+    };
+    abrir(QStringLiteral("1")); // the file, made empty
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        const QStringList antes =
+            linhaDeOutroPrograma(m_dm->arquivoAssinaturas(), [&c](data::ClientDataSet& arquivo) {
+                for (const char* lado : {"ESQUERDA", "CENTRO", "DIREITA"})
+                    arquivo.setValue(QStringLiteral("FAZ_") + QString::fromLatin1(lado), c.faz);
+            });
+
+        auto f = abrir(QStringLiteral("1"));
+        for (const char* posicao : {"ESQ", "CEN", "DIR"})
+            EXPECT_EQ(f->bloco(QString::fromLatin1(posicao)).check->isChecked(), c.marcado) << posicao;
+        f->bloco(QStringLiteral("CEN")).cargo->setText(QStringLiteral("PREFEITO"));
+        f->BtnConfirmaClick();
+        QStringList esperada = antes;
+        esperada.replaceInStrings(QStringLiteral("CARGO_CENTRO=<null>"),
+                                  QStringLiteral("CARGO_CENTRO=PREFEITO"));
+        EXPECT_EQ(linhaDoArquivo(m_dm->arquivoAssinaturas(), QStringLiteral("1")), esperada);
+
+        // Clicked, the right one is stored as the window shows it; clicked twice, it stays.
+        QCheckBox& direita = *f->bloco(QStringLiteral("DIR")).check;
+        direita.click();
+        QCheckBox& esquerda = *f->bloco(QStringLiteral("ESQ")).check;
+        esquerda.click();
+        esquerda.click();
+        f->BtnConfirmaClick();
+        const QStringList depois = linhaDoArquivo(m_dm->arquivoAssinaturas(), QStringLiteral("1"));
+        EXPECT_TRUE(depois.contains(QStringLiteral("FAZ_DIREITA=") +
+                                    (c.marcado ? QStringLiteral("0") : QStringLiteral("1"))))
+            << depois.join(u' ').toStdString();
+        EXPECT_EQ(depois.filter(QStringLiteral("FAZ_ESQUERDA=")),
+                  antes.filter(QStringLiteral("FAZ_ESQUERDA=")));
     }
 }
 

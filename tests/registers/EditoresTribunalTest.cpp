@@ -898,6 +898,62 @@ TEST_F(EditoresTribunal, BudgetUnitLawsClearedOrTypedAsDigitsAreStoredAndADateTh
     EXPECT_EQ(linhaGravada(sql), gravada(QStringLiteral("<null>"), QStringLiteral("28/02/2019")));
 }
 
+// The clerk types straight onto the laws' grid, the cell the program leaves current (no editor
+// opened by other means): the keys open the cell and go into it whole. A date that is none is
+// told; typed again the same way, as the message asks, it is saved.
+TEST_F(EditoresTribunal, KeysTypedStraightOntoALawCellAfterARefusalAreSaved)
+{
+    struct Caso {
+        const char* coluna;
+        const char* digitado;
+        bool recusado;
+        const char* redigitado; // after the refusal
+        const char* gravado;    // "LEI_NUMERO=…" or "DT_LEI=…"
+    };
+    const Caso casos[] = {
+        {"DT_LEI", "31022019", true, "28022019", "DT_LEI=28/02/2019"},
+        {"DT_LEI", "1503", true, "15032019", "DT_LEI=15/03/2019"},
+        {"LEI_NUMERO", "12a3", false, "", "LEI_NUMERO=123"},
+    };
+    const QString sql = QStringLiteral("SELECT * FROM TABUNIDADE WHERE CODLO = 'T9010'");
+    auto teclas = [](const char* texto) {
+        // Each key goes where the focus is, as the keyboard's do.
+        for (const char* c = texto; *c; ++c)
+            QTest::keyClick(QApplication::focusWidget(), *c);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QApplication::processEvents();
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(std::string(c.coluna) + " <- " + c.digitado);
+        executarSql("UPDATE TABUNIDADE SET LEI_NUMERO = 10, DT_LEI = '2019-01-10' WHERE CODLO = 'T9010'");
+        const QStringList antes = linhaGravada(sql);
+        port::RecordingMessageService msgs;
+        FrmAlteraGrade f(*m_dm, descritorUnidOrc());
+        registrostest::mostrarAtiva(f);
+        const int linha = linhaAlterar(f, "CODLO", QStringLiteral("T9010"));
+        ASSERT_GE(linha, 0);
+        f.BtnAlteraClick();
+        f.DBGrid1()->setCurrentIndex(
+            f.DBGrid1()->model()->index(linha, f.cds().fieldIndex(QString::fromLatin1(c.coluna))));
+        teclas(c.digitado);
+        if (c.recusado) {
+            EXPECT_EQ(msgs.texts(),
+                      QStringList{QStringLiteral("A alteração do Campo \"Data da Lei\" da linha %1 "
+                                                 "não foi aceita:\rData inválida, favor redigitá-la.")
+                                      .arg(linha + 1)});
+            teclas(c.redigitado);
+        }
+        msgs.clear();
+        EXPECT_TRUE(f.BtnConfirmaClick());
+        EXPECT_EQ(msgs.texts(), QStringList{QStringLiteral("Alteração efetuada com Sucesso!!!")});
+        QStringList esperada = antes;
+        const QString coluna = QString::fromLatin1(c.coluna);
+        esperada.replaceInStrings(QRegularExpression(u'^' + coluna + QStringLiteral("=.*")),
+                                  QString::fromLatin1(c.gravado));
+        EXPECT_EQ(linhaGravada(sql), esperada);
+    }
+}
+
 void escolherRequisicao(FrmRequisicaoEmpenho& f, const QString& requisicao)
 {
     for (int i = 0; i < f.CdsRequi().recordCount(); ++i)
