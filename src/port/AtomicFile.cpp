@@ -722,8 +722,12 @@ ReplacedFile::ReplacedFile(const QString& path) : m_path(path), m_file(path)
     struct stat info {};
     for (int links = 0;; ++links) {
         if (::lstat(localPath(current).constData(), &info) != 0) {
+            // Only a name that is missing is a new file: one that could not be looked at (a
+            // failing disk) may be a link, which a rename over its name would replace.
+            if (links == 0 && errno == ENOENT)
+                return;
             if (links == 0)
-                return; // a new file, or a path the write itself will refuse
+                throw IoError(path, writeFailureReason(errno));
             if (errno != ENOENT && errno != ENOTDIR)
                 throw IoError(path, writeFailureReason(errno));
             throw IoError(path, QStringLiteral("O arquivo é um link para \"%1\", que não existe")
@@ -972,11 +976,13 @@ bool openForReading(QFile& file)
     for (;;) {
         if (!file.open(QIODevice::ReadOnly))
             return false;
-        QString named;
+        // The copy is looked for beside the file the name leads to; where that cannot be told
+        // (its link was changed meanwhile, a look failed), beside the name, and wherever the
+        // mark on the file opened says.
+        QString named = name;
         try {
             named = ReplacedFile(name).file();
         } catch (const IoError&) {
-            return true; // its link was changed meanwhile; the file opened is read
         }
         // A writer in place holds the file until its bytes are whole again; once the copy of
         // the old bytes that the file names is there, that copy is read at once. A named copy
