@@ -424,8 +424,10 @@ struct PreviousMark {
         Absent,       // no copy is the file's
         NoAttributes, // the file system keeps no marks
         Present,
+        Unreadable, // the look failed (a failing disk): the file may be cut or whole
     };
     State state = State::Absent;
+    int error = 0; // why it is Unreadable
     QByteArray path;       // the copy's path: absolute, or from the root of its file system
     bool fromRoot = false; // which of the two
     quint64 inode = 0;     // the copy's inode; 0 in a mark that names a path only
@@ -457,8 +459,11 @@ PreviousMark readMark(int fd)
     char value[PATH_MAX + 32];
     const ssize_t size = ::fgetxattr(fd, kPreviousContentAttribute, value, sizeof value);
     if (size < 0) {
-        if (keepsNoAttributes(errno))
-            mark.state = PreviousMark::State::NoAttributes;
+        // No mark, or one longer than any this writer makes (it names nothing).
+        if (errno == ENODATA || errno == ERANGE)
+            return mark;
+        mark.state = keepsNoAttributes(errno) ? PreviousMark::State::NoAttributes : PreviousMark::State::Unreadable;
+        mark.error = errno;
         return mark;
     }
     const QByteArray text(value, size);
@@ -502,6 +507,7 @@ bool isNamedCopy(const PreviousMark& mark, const struct stat& file, const QStrin
 struct KeptCopy {
     QString path; // empty: none
     bool marked = false;
+    int error = 0; // the file's mark could not be looked at: whether it is whole is not known
 };
 
 // The copy of the old bytes of the file open as `fd` (named `file`) that a write in place keeps
@@ -516,9 +522,13 @@ KeptCopy namedCopy(int fd, const QString& file)
     const PreviousMark mark = readMark(fd);
     if (mark.state == PreviousMark::State::NoAttributes)
         return {::access(localPath(beside).constData(), F_OK) == 0 ? beside : QString(), false};
+    if (mark.state == PreviousMark::State::Unreadable)
+        return {QString(), false, mark.error};
     struct stat self {};
-    if (mark.state == PreviousMark::State::Absent || ::fstat(fd, &self) != 0)
+    if (mark.state == PreviousMark::State::Absent)
         return {};
+    if (::fstat(fd, &self) != 0)
+        return {QString(), false, errno};
     if (isNamedCopy(mark, self, beside))
         return {beside, true};
     std::vector<QByteArray> places;
@@ -608,6 +618,10 @@ void overwriteInPlace(const ReplacedFile& target, int source, qint64 size)
     // still names holds the last whole bytes, and stays the copy. One beside this name that the
     // file does not name is stale, and goes.
     KeptCopy copy = namedCopy(file.get(), target.file());
+    // A file whose mark cannot be looked at may be cut, its whole bytes in the copy it names:
+    // neither is touched.
+    if (copy.error != 0)
+        throw target.error(writeFailureReason(copy.error));
     const bool stale = !copy.path.isEmpty();
     const QString beside = previousContentFileName(target.file());
     if (copy.path != beside)
@@ -722,8 +736,12 @@ ReplacedFile::ReplacedFile(const QString& path) : m_path(path), m_file(path)
     struct stat info {};
     for (int links = 0;; ++links) {
         if (::lstat(localPath(current).constData(), &info) != 0) {
+            // Only a name that is missing is a new file: one that could not be looked at (a
+            // failing disk) may be a link, which a rename over its name would replace.
+            if (links == 0 && errno == ENOENT)
+                return;
             if (links == 0)
-                return; // a new file, or a path the write itself will refuse
+                throw IoError(path, writeFailureReason(errno));
             if (errno != ENOENT && errno != ENOTDIR)
                 throw IoError(path, writeFailureReason(errno));
             throw IoError(path, QStringLiteral("O arquivo é um link para \"%1\", que não existe")
@@ -972,11 +990,13 @@ bool openForReading(QFile& file)
     for (;;) {
         if (!file.open(QIODevice::ReadOnly))
             return false;
-        QString named;
+        // The copy is looked for beside the file the name leads to; where that cannot be told
+        // (its link was changed meanwhile, a look failed), beside the name, and wherever the
+        // mark on the file opened says.
+        QString named = name;
         try {
             named = ReplacedFile(name).file();
         } catch (const IoError&) {
-            return true; // its link was changed meanwhile; the file opened is read
         }
         // A writer in place holds the file until its bytes are whole again; once the copy of
         // the old bytes that the file names is there, that copy is read at once. A named copy
@@ -985,7 +1005,14 @@ bool openForReading(QFile& file)
         QString previous;
         for (;;) {
             const bool held = lockOpenFile(file.handle(), FileLockKind::Shared) != FileLockResult::Busy;
-            previous = namedCopy(file.handle(), named).path;
+            const KeptCopy copy = namedCopy(file.handle(), named);
+            if (copy.error != 0) {
+                // Whether the file is cut is not known: it is not read.
+                file.close();
+                errno = copy.error;
+                return false;
+            }
+            previous = copy.path;
             if (held || !previous.isEmpty() || std::chrono::steady_clock::now() >= end)
                 break;
             std::this_thread::sleep_for(kPoll);

@@ -144,7 +144,8 @@ inline constexpr const char* kPreviousContentAttribute = "user.conteudo_anterior
 // writing it in place: it waits (a few seconds at most) for a writer in place to end, and opens
 // the copy of the old bytes that the file names instead when a writer is at work or was stopped
 // midway (the name of `file` is then the copy's). While the file stays open, a writer in place
-// waits for it.
+// waits for it. A file whose mark cannot be looked at (a failing disk) may be cut: false, and
+// `file` is left closed.
 bool openForReading(QFile& file);
 
 // Removes from `folder` (not its subfolders) the regular files named as AtomicFileWriter names

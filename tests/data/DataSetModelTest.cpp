@@ -6,6 +6,7 @@
 #include "data/ClientDataSet.h"
 #include "data/DataSetModel.h"
 #include "data/Packet.h"
+#include "support/FusoHorario.h"
 
 using data::ClientDataSet;
 using db::Value;
@@ -308,6 +309,29 @@ TEST(DataSetModel, ATypedCellIsReadAsItsColumnTakesIt)
         EXPECT_EQ(ds.state(), ClientDataSet::State::Browse);
         EXPECT_EQ(ds.changeCount(), c.erro.isEmpty() ? 1 : 0);
         EXPECT_EQ(model.firstRefusedCell(), c.erro.isEmpty() ? QModelIndex() : model.index(0, coluna));
+    }
+}
+
+// A date cell holds a day, not an instant: on a machine whose zone skipped that day's midnight
+// (a daylight-saving time beginning), the day typed is the day stored, shown and written.
+TEST(DataSetModel, ADateTypedForAMidnightTheZoneSkippedIsThatDay)
+{
+    for (const char* zona : testsupport::kZonasComMeiaNoiteAusente) {
+        testsupport::ComFusoHorario fuso(zona);
+        for (const QString& digitado : {QStringLiteral("04112018"), QStringLiteral("04/11/2018")}) {
+            SCOPED_TRACE(std::string(zona) + " <- " + digitado.toStdString());
+            ClientDataSet ds = linhaDeCadaTipo();
+            data::DataSetModel model(ds);
+            const QModelIndex celula = model.index(0, ds.fieldIndex(QStringLiteral("DATA")));
+            ASSERT_TRUE(model.setData(celula, digitado)) << model.lastError().toStdString();
+            EXPECT_EQ(ds.recordAt(0).value(celula.column()), Value(QDate(2018, 11, 4)));
+            EXPECT_EQ(celula.data(Qt::EditRole).toDate(), QDate(2018, 11, 4));
+            // Given back as the editor shows it: nothing changes.
+            EXPECT_TRUE(model.setData(celula, QStringLiteral("04/11/2018")));
+            EXPECT_EQ(ds.changeCount(), 1);
+            const QByteArray pacote = data::packetBytes(ds, data::PacketFormat::Utf8Xml);
+            EXPECT_TRUE(pacote.contains(" DATA=\"20181104\"")) << pacote.toStdString();
+        }
     }
 }
 

@@ -95,6 +95,12 @@ int lstat(const char* caminho, struct stat* dados) __THROW
     return testsupport::falhar("lstat") ? -1 : sistema(caminho, dados);
 }
 
+ssize_t fgetxattr(int fd, const char* nome, void* valor, size_t tamanho) __THROW
+{
+    static const auto sistema = testsupport::real<decltype(&::fgetxattr)>("fgetxattr");
+    return testsupport::falhar("fgetxattr") ? -1 : sistema(fd, nome, valor, tamanho);
+}
+
 int fsetxattr(int fd, const char* nome, const void* valor, size_t tamanho, int opcoes) __THROW
 {
     static const auto sistema = testsupport::real<decltype(&::fsetxattr)>("fsetxattr");

@@ -6,9 +6,9 @@
 namespace testsupport {
 
 // The system calls by which a write changes files, and the looks at a file by which it decides
-// how to write it, each one a step of the write: stat, lstat, fchmod, fchown, fsetxattr,
-// fremovexattr, write, pwrite, fallocate, ftruncate, fsync, rename, unlink and unlinkat. This
-// test program puts its own in front of the system's (they call the system's
+// how to write it, each one a step of the write: stat, lstat, fgetxattr, fchmod, fchown,
+// fsetxattr, fremovexattr, write, pwrite, fallocate, ftruncate, fsync, rename, unlink and
+// unlinkat. This test program puts its own in front of the system's (they call the system's
 // unless a fault is armed), so that a test can stop a write at any of its steps, as a clerk's
 // process is killed, or make a step fail, as a full or failing disk makes it.
 struct Falha {

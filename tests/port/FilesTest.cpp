@@ -24,6 +24,7 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
+#include "FalhasDoSistema.h"
 #include "port/AtomicFile.h"
 #include "port/FileLock.h"
 #include "port/FileLookup.h"
@@ -492,6 +493,53 @@ TEST_F(FilesTest, AWriteThroughALinkChangesTheFileItPointsToAndTheLinkStays)
         for (const QString& link : c.links)
             ASSERT_TRUE(QFile::remove(link));
     }
+}
+
+// A write through a link whose steps fail in turn, each once with EIO as a failing disk answers
+// (a look at the link's name included): the link stays a link whatever step failed; a write
+// told as done leaves the new bytes in the file it points to, any other leaves that file whole.
+TEST_F(FilesTest, AWriteThroughALinkFailingAtAnyStepLeavesTheLinkALink)
+{
+    ASSERT_TRUE(QDir(m_dir.path()).mkpath("comum"));
+    const QString alvo = path("comum/PARAMETROS.INI");
+    const QString link = path("TCEMTPARAM.INI");
+    const QByteArray antes = "[VUVAD]\r\nCAMINHO=/anterior/\r\n";
+    const QByteArray depois = "[VUVAD]\r\nCAMINHO=/nova/saida/\r\n";
+    port::writeFileAtomic(alvo, antes);
+    makeLink(QStringLiteral("comum/PARAMETROS.INI"), link);
+    int recusadas = 0;
+    for (int passo = 1;; ++passo) {
+        SCOPED_TRACE(passo);
+        ASSERT_LE(passo, 100);
+        QString motivo;
+        std::vector<std::string> passos;
+        {
+            const testsupport::FalhaArmada falha({.passo = passo, .erro = EIO});
+            try {
+                port::writeFileAtomic(link, depois);
+            } catch (const port::IoError& e) {
+                motivo = e.reason();
+            }
+            passos = falha.passos();
+        }
+        SCOPED_TRACE(std::size_t(passo) <= passos.size() ? passos[std::size_t(passo) - 1] : "nenhuma");
+        EXPECT_TRUE(QFileInfo(link).isSymLink());
+        const QByteArray lido = readAll(alvo);
+        if (motivo.isEmpty()) {
+            EXPECT_EQ(lido, depois);
+        } else {
+            ++recusadas;
+            EXPECT_TRUE(lido == antes || lido == depois) << lido.toStdString();
+        }
+        if (!QFileInfo(link).isSymLink()) {
+            ASSERT_TRUE(QFile::remove(link));
+            makeLink(QStringLiteral("comum/PARAMETROS.INI"), link);
+        }
+        port::writeFileAtomic(alvo, antes);
+        if (std::size_t(passo) > passos.size())
+            break;
+    }
+    EXPECT_GT(recusadas, 0);
 }
 
 // The turn of a settings write through a link is taken on the folder of the file the link

@@ -877,6 +877,48 @@ TEST_F(SharedFileWriteTest, AWriteInPlaceFailingAtAnyStepIsToldAsDoneOnlyWhenEve
     }
 }
 
+// T.INI cut by a write in place stopped midway, its copy and mark left, on a disk that fails
+// to tell the file's mark (EIO): whether the file is whole is not known, so no reader takes its
+// bytes and no write goes over them or its copy. Once the disk answers again, both names read
+// the copy's whole bytes, and the next write makes the file whole.
+TEST_F(SharedFileWriteTest, AFileWhoseMarkCannotBeReadIsNeitherReadNorWritten)
+{
+    const QByteArray whole = "[TCE]\r\nVersao=1\r\nPasta=/dados\r\n";
+    const auto [a, b] = twoNames(whole);
+    const QString copy = port::previousContentFileName(a);
+    port::writeFileAtomic(copy, whole);
+    const QByteArray mark = markNaming(copy);
+    const QByteArray cut = "[TCE]\r\nVersao=2\r\nPas";
+    {
+        QFile file(a);
+        ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+        if (::fsetxattr(file.handle(), port::kPreviousContentAttribute, mark.constData(), mark.size(), 0) != 0)
+            GTEST_SKIP() << "the file system keeps no user attributes";
+        ASSERT_EQ(::pwrite(file.handle(), cut.constData(), cut.size(), 0), cut.size());
+        ASSERT_EQ(::ftruncate(file.handle(), cut.size()), 0);
+    }
+    const QByteArray after = "[TCE]\r\nVersao=3\r\nPasta=/dados\r\n";
+    for (const QString& name : {a, b}) {
+        SCOPED_TRACE(name.toStdString());
+        const testsupport::FalhaArmada fault(
+            {.passo = 1, .erro = EIO, .daiEmDiante = true, .chamadas = {"fgetxattr"}});
+        QFile file(name);
+        EXPECT_FALSE(port::openForReading(file));
+        EXPECT_THROW(port::IniFile(name).readString(QStringLiteral("TCE"), QStringLiteral("Pasta"), {}),
+                     port::IniError);
+        EXPECT_THROW(port::writeFileAtomic(name, after), port::IoError);
+    }
+    EXPECT_EQ(readAll(a), cut);
+    EXPECT_EQ(readAll(copy), whole);
+    EXPECT_EQ(attribute(a, port::kPreviousContentAttribute), mark);
+    for (const QString& name : {a, b})
+        EXPECT_EQ(readAsTheProgram(name), whole) << name.toStdString();
+    port::writeFileAtomic(b, after);
+    EXPECT_EQ(readAsTheProgram(a), after);
+    EXPECT_FALSE(QFile::exists(copy));
+    EXPECT_FALSE(attribute(a, port::kPreviousContentAttribute));
+}
+
 // The tests above as a clerk runs them, a user who is not the superuser and has a group of its
 // own besides its primary one (the group firebird, which scripts/test gives). The superuser's
 // run (CI's) runs them again in a process of this program as the user "nobody" with that group;
