@@ -133,16 +133,15 @@ struct Resultado {
     QStringList chamadasSg;
 };
 
-Resultado rodarFirebirdGroup(const CasoGrupo& caso, const QTemporaryDir& dir)
+// The stand-ins on PATH (in bin): bash and the few tools the scripts use, "id" for the user
+// "clerk" of the groups given, "getent", "sg", and "sudo" as the case wants it (none when
+// Missing). Each sudo or sg call is written to the log.
+bool gravarSubstitutos(const QString& bin, const QString& registro, Sudo comoSudo, const QByteArray& grupos)
 {
-    Resultado r;
-    const QString bin = dir.filePath(QStringLiteral("bin"));
-    const QString registro = dir.filePath(QStringLiteral("chamadas"));
     if (!QDir().mkpath(bin))
-        return r;
+        return false;
     for (const char* ferramenta : {"bash", "dirname", "tr", "grep"})
         QFile::link(QStringLiteral("/usr/bin/") + QLatin1String(ferramenta), bin + u'/' + QLatin1String(ferramenta));
-    const QByteArray grupos(caso.grupos);
     bool ok = gravar(bin + QStringLiteral("/id"),
                      "#!/bin/bash\n"
                      "case \"$*\" in\n"
@@ -157,7 +156,7 @@ Resultado rodarFirebirdGroup(const CasoGrupo& caso, const QTemporaryDir& dir)
     ok = ok && gravar(bin + QStringLiteral("/sg"),
                       "#!/bin/bash\necho \"sg $*\" >> '" + registro.toUtf8() + "'\n", true);
     QByteArray sudo = "#!/bin/bash\necho \"sudo $*\" >> '" + registro.toUtf8() + "'\n";
-    switch (caso.sudo) {
+    switch (comoSudo) {
     case Sudo::Missing:
         break;
     case Sudo::NoPassword:
@@ -167,11 +166,19 @@ Resultado rodarFirebirdGroup(const CasoGrupo& caso, const QTemporaryDir& dir)
     case Sudo::PasswordRefused:
         ok = ok && gravar(bin + QStringLiteral("/sudo"),
                           sudo + "[ \"$1\" = -n ] && { echo 'sudo: a password is required' >&2; exit 1; }\n" +
-                              (caso.sudo == Sudo::Password ? "exit 0\n" : "exit 1\n"),
+                              (comoSudo == Sudo::Password ? "exit 0\n" : "exit 1\n"),
                           true);
         break;
     }
-    if (!ok)
+    return ok;
+}
+
+Resultado rodarFirebirdGroup(const CasoGrupo& caso, const QTemporaryDir& dir)
+{
+    Resultado r;
+    const QString bin = dir.filePath(QStringLiteral("bin"));
+    const QString registro = dir.filePath(QStringLiteral("chamadas"));
+    if (!gravarSubstitutos(bin, registro, caso.sudo, QByteArray(caso.grupos)))
         return r;
 
     QProcess p;
@@ -246,6 +253,90 @@ TEST_P(FirebirdGroup, MakesTheUserAMemberOrSaysWhatToAskFor)
 }
 
 INSTANTIATE_TEST_SUITE_P(Casos, FirebirdGroup, ::testing::ValuesIn(kCasosGrupo));
+
+// ---------------------------------------------------------------------------------------------
+// scripts/test, as the user "clerk", a member of the group firebird, in the same world of
+// stand-ins, with stand-ins of the steps before the server's too (dependencies, locales, group,
+// build): a user whom sudo cannot serve, which the server-mode tests need, is told so before
+// the build, not after it.
+
+struct CasoTeste {
+    const char* nome;
+    Sudo sudo;
+    const char* grupos;
+    const char* motivo; // what the message says; empty: the build is reached
+};
+
+constexpr CasoTeste kCasosTeste[] = {
+    {.nome = "no sudo on the computer", .sudo = Sudo::Missing, .grupos = "clerk firebird", .motivo = "não tem o sudo"},
+    {.nome = "not an administrator", .sudo = Sudo::Password, .grupos = "clerk firebird", .motivo = "não é administrador"},
+    {.nome = "an administrator without a terminal",
+     .sudo = Sudo::Password,
+     .grupos = "clerk firebird sudo",
+     .motivo = "só pode ser digitada num terminal"},
+    {.nome = "sudo without a password", .sudo = Sudo::NoPassword, .grupos = "clerk firebird", .motivo = ""},
+};
+
+void PrintTo(const CasoTeste& caso, std::ostream* os)
+{
+    *os << caso.nome;
+}
+
+class TestScript : public ::testing::TestWithParam<CasoTeste> {};
+
+TEST_P(TestScript, AUserWhomSudoCannotServeIsToldBeforeTheBuild)
+{
+    const CasoTeste& caso = GetParam();
+    SCOPED_TRACE(caso.nome);
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString bin = dir.filePath(QStringLiteral("bin"));
+    const QString registro = dir.filePath(QStringLiteral("chamadas"));
+    ASSERT_TRUE(gravarSubstitutos(bin, registro, caso.sudo, QByteArray(caso.grupos)));
+    const QString scripts = dir.filePath(QStringLiteral("clone/scripts"));
+    ASSERT_TRUE(QDir().mkpath(scripts));
+    for (const char* nome : {"test", "firebird-server", "as-admin"})
+        ASSERT_TRUE(QFile::copy(script(QLatin1String(nome)), scripts + u'/' + QLatin1String(nome)));
+    // Each step before the server's notes that it ran; the build then stops the script.
+    for (const char* nome : {"deps", "locales", "firebird-group", "build"}) {
+        const QByteArray fim = qstrcmp(nome, "build") == 0 ? "exit 3\n" : "exit 0\n";
+        ASSERT_TRUE(gravar(scripts + u'/' + QLatin1String(nome),
+                           "#!/bin/bash\necho '" + QByteArray(nome) + "' >> '" + registro.toUtf8() + "'\n" + fim,
+                           true));
+    }
+
+    QProcess p;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("PATH"), bin);
+    p.setProcessEnvironment(env);
+    p.setProcessChannelMode(QProcess::MergedChannels);
+    p.start(QStringLiteral("/bin/bash"), {scripts + QStringLiteral("/test")});
+    p.closeWriteChannel();
+    // The bound only keeps the suite from hanging on a script that waits for a password.
+    ASSERT_TRUE(p.waitForFinished(120'000)) << "still running after two minutes";
+    const QString saida = QString::fromUtf8(p.readAll());
+    SCOPED_TRACE(saida.toStdString());
+    QStringList passos;
+    QFile log(registro);
+    if (log.open(QIODevice::ReadOnly))
+        passos = QString::fromUtf8(log.readAll()).split(u'\n', Qt::SkipEmptyParts);
+    const bool compilou = passos.contains(u"build");
+
+    if (!*caso.motivo) {
+        EXPECT_EQ(p.exitCode(), 3);
+        EXPECT_TRUE(compilou) << passos.join(u' ').toStdString();
+        return;
+    }
+    EXPECT_EQ(p.exitCode(), 1);
+    EXPECT_FALSE(compilou);
+    EXPECT_TRUE(passos.contains(u"firebird-group")) << passos.join(u' ').toStdString();
+    EXPECT_TRUE(saida.contains(u"leem a senha do SYSDBA"));
+    EXPECT_TRUE(saida.contains(QString::fromUtf8(caso.motivo)));
+    EXPECT_TRUE(saida.contains(u"Peça ao administrador do computador que execute:\n\n"
+                               u"    sudo usermod -a -G sudo clerk\n"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Casos, TestScript, ::testing::ValuesIn(kCasosTeste));
 
 // ---------------------------------------------------------------------------------------------
 // scripts/build on a small Qt project, in folders whose names a clerk may give (built with Ninja,
