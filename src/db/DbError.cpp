@@ -1,5 +1,7 @@
 #include "db/DbError.h"
 
+#include <algorithm>
+
 #include <QStringDecoder>
 #include <QStringList>
 
@@ -45,10 +47,18 @@ bool DbError::isDataError() const
     return m_dataError || isDataErrorCode(m_gdsCode) || m_sqlCode == -413 || m_sqlCode == -802;
 }
 
-DbError::DbError(QString message, QString sql, int sqlCode, long gdsCode, bool dataError)
-    : std::runtime_error(whatText(message, sql)), m_message(std::move(message)), m_sql(std::move(sql)),
-      m_sqlCode(sqlCode), m_gdsCode(gdsCode), m_dataError(dataError)
+bool DbError::hasCode(long gdsCode) const
 {
+    return std::find(m_codes.begin(), m_codes.end(), gdsCode) != m_codes.end();
+}
+
+DbError::DbError(QString message, QString sql, int sqlCode, long gdsCode, bool dataError,
+                 std::vector<long> codes)
+    : std::runtime_error(whatText(message, sql)), m_message(std::move(message)), m_sql(std::move(sql)),
+      m_sqlCode(sqlCode), m_gdsCode(gdsCode), m_dataError(dataError), m_codes(std::move(codes))
+{
+    if (m_codes.empty() && gdsCode != 0)
+        m_codes.push_back(gdsCode);
 }
 
 namespace fb {
@@ -87,17 +97,17 @@ QString statusText(const ISC_STATUS* status)
     return lines.join(u'\n');
 }
 
-// Whether any error item of the status names an error of the values: a statement error
-// ("Dynamic SQL Error") often carries it further down.
-bool hasDataErrorItem(const ISC_STATUS* status)
+// The error codes of the status's items, in order.
+std::vector<long> errorCodes(const ISC_STATUS* status)
 {
+    std::vector<long> codes;
     const ISC_STATUS* end = status + ISC_STATUS_LENGTH;
     for (const ISC_STATUS* item = status; item + 1 < end && *item != isc_arg_end;) {
-        if (*item == isc_arg_gds && isDataErrorCode(long(item[1])))
-            return true;
+        if (*item == isc_arg_gds)
+            codes.push_back(long(item[1]));
         item += *item == isc_arg_cstring ? 3 : 2;
     }
-    return false;
+    return codes;
 }
 
 void raise(const ISC_STATUS* status, const QString& sql, const QString& opening)
@@ -111,7 +121,11 @@ void raise(const ISC_STATUS* status, const QString& sql, const QString& opening)
         text = QStringLiteral("Unknown database error %1").arg(gdsCode);
     if (!opening.isEmpty())
         text = opening + u'\n' + text;
-    throw DbError(text, sql, sqlCode, gdsCode, hasDataErrorItem(copy));
+    // Whether any error item names an error of the values: a statement error ("Dynamic SQL
+    // Error") often carries it further down.
+    std::vector<long> codes = errorCodes(copy);
+    const bool dataError = std::any_of(codes.begin(), codes.end(), isDataErrorCode);
+    throw DbError(text, sql, sqlCode, gdsCode, dataError, std::move(codes));
 }
 
 void check(const ISC_STATUS* status, const QString& sql)

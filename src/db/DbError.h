@@ -1,6 +1,7 @@
 #pragma once
 
 #include <stdexcept>
+#include <vector>
 
 #include <QString>
 
@@ -17,8 +18,10 @@ namespace db {
 class DbError : public std::runtime_error {
 public:
     // dataError: an item of the engine's status, not only the first, names an error of the
-    // values (see isDataError()).
-    DbError(QString message, QString sql = {}, int sqlCode = 0, long gdsCode = 0, bool dataError = false);
+    // values (see isDataError()). codes: every ISC error code of the engine's status, in order
+    // (gdsCode alone when not given).
+    DbError(QString message, QString sql = {}, int sqlCode = 0, long gdsCode = 0, bool dataError = false,
+            std::vector<long> codes = {});
 
     const QString& message() const { return m_message; }
     const QString& sql() const { return m_sql; }
@@ -28,6 +31,9 @@ public:
     // string, an arithmetic overflow, a division by zero, a truncation, a date out of range),
     // as opposed to an error of the statement, the metadata or the connection.
     bool isDataError() const;
+    // Whether an item of the engine's status, not only the first, is this ISC error code: the one
+    // that names the cause often follows a generic one.
+    bool hasCode(long gdsCode) const;
 
 private:
     QString m_message;
@@ -35,6 +41,7 @@ private:
     int m_sqlCode;
     long m_gdsCode;
     bool m_dataError;
+    std::vector<long> m_codes;
 };
 
 } // namespace db

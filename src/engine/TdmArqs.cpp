@@ -21,6 +21,7 @@
 #include "engine/ErroGeracao.h"
 #include "engine/Formatacao.h"
 #include "engine/RegistroSaida.h"
+#include "engine/TextosForaDoWin1252.h"
 #include "port/AtomicFile.h"
 #include "port/IntervaloEventos.h"
 #include "port/Decimal.h"
@@ -264,22 +265,63 @@ void TdmArqs::prepararFonte(const QString& t)
     CdsGeral.clearFields();
 }
 
-void TdmArqs::recusarFonte(const db::DbError& erro)
+bool TdmArqs::erroDosDados(const db::DbError& erro)
+{
+    return erro.isDataError() || textoSemWin1252(erro);
+}
+
+void TdmArqs::recusarFonte(const db::DbError& erro, QString sql)
 {
     // Values the query cannot compute (a sum past the numeric range, a text where a number is
-    // wanted) are bad source data: a log row, no file for this layout, and the run goes on
-    // with the next writer.
+    // wanted), or a text the connection's code page cannot carry, are bad source data: a log
+    // row, no file for this layout, and the run goes on with the next writer.
     m_fluxo.reset();
     CdsGeral.close();
     CdsGeral.clearFields();
     CdsGeral.createDataSet();
     m_fonteRecusada = true;
+    const QString naoGerado = QStringLiteral("Os dados de origem do arquivo ") + ArqXML +
+                              QStringLiteral(" não puderam ser lidos e o arquivo não foi gerado: ");
+    if (textoSemWin1252(erro)) {
+        Log(QStringLiteral("FONTE.00002"), QStringLiteral("Texto de Origem"), QStringLiteral("E"), Arq,
+            naoGerado + textosForaDoWin1252(sql),
+            QStringLiteral("Corrija no cadastro de origem os textos indicados, trocando os caracteres que o "
+                           "Windows-1252 não tem (símbolos, emojis, letras de outros alfabetos) por letras e "
+                           "sinais que ele tenha, e gere o arquivo de novo."),
+            0);
+        return;
+    }
     Log(QStringLiteral("FONTE.00001"), QStringLiteral("Dados de Origem"), QStringLiteral("E"), Arq,
-        QStringLiteral("Os dados de origem do arquivo ") + ArqXML +
-            QStringLiteral(" não puderam ser lidos e o arquivo não foi gerado: ") + erro.message(),
+        naoGerado + erro.message(),
         QStringLiteral("Verifique nos lançamentos de origem os valores fora do limite (somas muito "
                        "grandes) ou os textos onde se esperam números."),
         0);
+}
+
+QString TdmArqs::textosForaDoWin1252(const QString& sql)
+{
+    // A database made in another character set (UTF8, say) by another program may hold texts the
+    // court's code page lacks; the engine refuses the whole query over one of them, so the
+    // places are looked for once it did.
+    constexpr int kLimite = 5;
+    const std::vector<TextoForaDoWin1252> achados = procurarTextosForaDoWin1252(m_conexao, sql, kLimite);
+    QString texto =
+        QStringLiteral("há textos de origem com caracteres que os arquivos do Tribunal (Windows-1252) "
+                       "não comportam.");
+    if (achados.empty())
+        return texto + QStringLiteral(" O programa não os achou nas tabelas que o arquivo lê: procure-os nos "
+                                      "cadastros de origem deste arquivo.");
+    for (const TextoForaDoWin1252& a : achados) {
+        texto += QStringLiteral(" Tabela ") + a.tabela;
+        if (!a.chave.isEmpty())
+            texto += QStringLiteral(", registro ") + a.chave;
+        texto += QStringLiteral(", campo ") + a.campo + QStringLiteral(": \"") + a.texto +
+                 QStringLiteral("\" (caracteres ") + nomesDosCaracteres(a.caracteres) +
+                 QStringLiteral(", mostrados como \"?\").");
+    }
+    if (int(achados.size()) == kLimite)
+        texto += QStringLiteral(" Pode haver outros textos assim nessas tabelas.");
+    return texto;
 }
 
 int TdmArqs::colunaDoFiltro(bool filter) const
@@ -301,9 +343,9 @@ void TdmArqs::SQL(const QString& t, bool filter, const std::vector<db::Value>& p
         CdsGeral.openFromQuery(transacao, t, parametros);
         transacao.commit();
     } catch (const db::DbError& erro) {
-        if (!erro.isDataError())
+        if (!erroDosDados(erro))
             throw;
-        recusarFonte(erro);
+        recusarFonte(erro, t);
     }
 
     if (!m_fonteRecusada) {
@@ -330,9 +372,9 @@ void TdmArqs::abrirFonte(const QString& t, bool filter, const std::vector<db::Va
         m_fluxo = std::make_unique<FonteEmFluxo>(m_conexao, t, parametros);
         CdsGeral.openForStreaming(m_fluxo->consulta);
     } catch (const db::DbError& erro) {
-        if (!erro.isDataError())
+        if (!erroDosDados(erro))
             throw;
-        recusarFonte(erro);
+        recusarFonte(erro, t);
     }
     if (m_fluxo) {
         m_fluxo->colunaEmpresa = colunaDoFiltro(filter);
@@ -356,9 +398,9 @@ void TdmArqs::avancarFonte()
         }
     } catch (const db::DbError& erro) {
         // A value that fails while rows are fetched: what was written of this layout goes.
-        if (!erro.isDataError())
+        if (!erroDosDados(erro))
             throw;
-        recusarFonte(erro);
+        recusarFonte(erro, m_fluxo->consulta.sql());
         return;
     }
     // The end: the read-only transaction is finished at once.

@@ -74,7 +74,8 @@ struct NumeroComAditivo {
 // under a temporary name (record by record, in the common frame) and only Fecha_Arq renames it
 // over the target. The one exception is a source query that fails on its values
 // (a conversion error, an overflowing sum): that is bad source data, logged as FONTE.00001,
-// and the layout writes no file while the run goes on.
+// and the layout writes no file while the run goes on; so is a text the connection's code
+// page cannot carry, logged as FONTE.00002 with the places of such texts.
 class TdmArqs {
 public:
     TdmArqs(db::Connection& conexao, data::ClientDataSet& cdsLog, data::ClientDataSet& cdsHash,
@@ -195,7 +196,11 @@ private:
 
     void executarEscritorNaoConstruido(const QString& layout);
     void prepararFonte(const QString& t);
-    void recusarFonte(const db::DbError& erro);
+    // Whether a source query's error is one of its data (see the class comment).
+    [[nodiscard]] static bool erroDosDados(const db::DbError& erro);
+    void recusarFonte(const db::DbError& erro, QString sql);
+    // The log's words for a source with texts the court's code page lacks: where they are.
+    [[nodiscard]] QString textosForaDoWin1252(const QString& sql);
     [[nodiscard]] int colunaDoFiltro(bool filter) const;
     void avancarFonte();
     void fecharFonte() noexcept;

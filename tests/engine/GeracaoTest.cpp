@@ -38,7 +38,7 @@ void gravarArquivo(const QString& caminho, const QByteArray& bytes)
 
 // A small writer of the frame, standing in for the agency layout (second in the monthly
 // sequence): one row per entity, or a failure chosen by the test.
-enum class Falha { Nenhuma, Banco, Conversao, SomaGrande, TextoComoNumero };
+enum class Falha { Nenhuma, Banco, Conversao, SomaGrande, TextoComoNumero, TextoSemWin1252 };
 
 QString consultaDeTeste(Falha falha)
 {
@@ -50,6 +50,9 @@ QString consultaDeTeste(Falha falha)
                               "FROM TABEMPRESA ORDER BY EMPRESA");
     case Falha::TextoComoNumero:
         return QStringLiteral("SELECT EMPRESA, NOME FROM TABEMPRESA WHERE NOME <> 99 ORDER BY EMPRESA");
+    case Falha::TextoSemWin1252: // an emoji, which no table holds
+        return QStringLiteral("SELECT EMPRESA, CAST(x'F09F9880' AS VARCHAR(1) CHARACTER SET UTF8) AS NOME "
+                              "FROM TABEMPRESA ORDER BY EMPRESA");
     default:
         return QStringLiteral("SELECT EMPRESA, NOME FROM TABEMPRESA ORDER BY EMPRESA");
     }
@@ -236,12 +239,27 @@ TEST_F(GeracaoTest, ErroDeBancoParaARodadaSemArquivoPelaMetade)
 
 TEST_F(GeracaoTest, DadosQueAConsultaNaoCalculaViramLinhaDoLog)
 {
+    struct Caso {
+        Falha falha;
+        const char* codigo;
+        QString causa;
+    };
+    const std::vector<Caso> casos = {
+        {Falha::SomaGrande, "FONTE.00001", QStringLiteral("overflow")},
+        {Falha::TextoComoNumero, "FONTE.00001", QStringLiteral("conversion error")},
+        // Told in Portuguese alone, with no place to name.
+        {Falha::TextoSemWin1252, "FONTE.00002",
+         QStringLiteral("há textos de origem com caracteres que os arquivos do Tribunal (Windows-1252) não "
+                        "comportam. O programa não os achou nas tabelas que o arquivo lê: procure-os nos "
+                        "cadastros de origem deste arquivo.")},
+    };
     const QString pasta = pastaFevereiro();
-    for (Falha falha : {Falha::SomaGrande, Falha::TextoComoNumero}) {
-        SCOPED_TRACE(int(falha));
+    for (const Caso& caso : casos) {
+        SCOPED_TRACE(caso.codigo);
+        SCOPED_TRACE(int(caso.falha));
         gravarArquivo(pasta + QStringLiteral("AGENCIA.XML"), "agência da geração anterior");
         RegistroEscritores escritores = layouts::registroEscritores();
-        escritores[QStringLiteral("AGENCIA")] = escritorDeTeste(falha);
+        escritores[QStringLiteral("AGENCIA")] = escritorDeTeste(caso.falha);
         // Empty files asked for: still none for the layout whose source failed.
         const ResultadoGeracao r = executar(
             fevereiro({QStringLiteral("AGENCIA"), QStringLiteral("PESSOAL_CONTRATO_EFETIVADO")}, true, true),
@@ -250,16 +268,18 @@ TEST_F(GeracaoTest, DadosQueAConsultaNaoCalculaViramLinhaDoLog)
         EXPECT_EQ(r.erros, 1);
         ASSERT_EQ(cdsLog.recordCount(), 1);
         const data::RecordView linha = cdsLog.recordAt(0);
-        EXPECT_EQ(linha.value(QStringLiteral("erro")).toString(), "FONTE.00001");
+        EXPECT_EQ(linha.value(QStringLiteral("erro")).toString(), caso.codigo);
         EXPECT_EQ(linha.value(QStringLiteral("Arquivo")).toString(), "AGENCIA");
         EXPECT_EQ(linha.value(QStringLiteral("tipo")).toString(), "E");
         const QString problema = linha.value(QStringLiteral("problema")).toString();
         EXPECT_TRUE(problema.startsWith(QStringLiteral(
             "Os dados de origem do arquivo AGENCIA.XML não puderam ser lidos e o arquivo não foi gerado: ")))
             << qPrintable(problema);
-        EXPECT_TRUE(problema.contains(falha == Falha::SomaGrande ? QStringLiteral("overflow")
-                                                                 : QStringLiteral("conversion error")))
-            << qPrintable(problema);
+        EXPECT_TRUE(problema.contains(caso.causa)) << qPrintable(problema);
+        if (caso.falha == Falha::TextoSemWin1252) {
+            EXPECT_FALSE(problema.contains(QStringLiteral("transliterate"))) << qPrintable(problema);
+            EXPECT_FALSE(linha.value(QStringLiteral("solucao")).toString().contains(QStringLiteral("somas")));
+        }
         // The run went on: the next layout and the digest list were written, the stale file went.
         EXPECT_EQ(QDir(pasta).entryList(QDir::Files | QDir::Hidden),
                   (QStringList{QStringLiteral("HASH_ARQUIVOS_XMLS.TXT"),

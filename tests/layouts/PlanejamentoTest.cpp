@@ -49,6 +49,22 @@ protected:
         return CargaDeLayouts::executar(rodada);
     }
 
+    // The suite's data, then `extra` when given, in a database made in `conjunto` as its default
+    // character set. The laws' copies are a PDF's bytes, which a memo of UTF8 refuses: such a
+    // database keeps them in a memo of octets.
+    void usarBancoEm(const QString& conjunto, const QString& extra = {})
+    {
+        QStringList scripts{
+            QStringLiteral("ALTER TABLE VUVAD_LEI DROP ARQDIGITAL;\n"
+                           "ALTER TABLE VUVAD_LEI ADD ARQDIGITAL BLOB SUB_TYPE TEXT CHARACTER SET OCTETS;"),
+            QString::fromLatin1(kScript)};
+        if (!extra.isEmpty())
+            scripts.append(extra);
+        m_proprio = std::make_unique<testsupport::FixtureDb>(scripts, std::nullopt, conjunto);
+        conexao.close();
+        conexao.open(m_proprio->params());
+    }
+
     QByteArray blobDaLei(int codigo)
     {
         db::Transaction t(conexao, db::Transaction::Mode::ReadOnly);
@@ -440,6 +456,75 @@ SET TERM ;^
     }
     const QStringList nomes = valoresDoCampo(pasta + QStringLiteral("ORGAO.XML"), QStringLiteral("ORG_Nome"));
     EXPECT_TRUE(nomes.contains(QStringLiteral("SECRETARIA DE OBRAS"))) << qPrintable(nomes.join(u'|'));
+    conexao.close();
+}
+
+// A city's database that another program made in another default character set. Its texts that
+// Windows-1252 holds are written byte for byte as from the program's own database, with the same
+// log. A text Windows-1252 lacks leaves out the layout that reads it: the log says so in
+// Portuguese, naming the table, the row and the field, and every other file is written as before.
+TEST_F(PlanejamentoTest, BancoFeitoEmOutroConjuntoDeCaracteres)
+{
+    QStringList esperados = comXml(layouts::layoutsPlanejamento());
+    esperados.sort();
+    auto linhasDoLog = [this] {
+        std::vector<std::tuple<QString, QString, int, QString, QString>> linhas;
+        for (int i = 0; i < cdsLog.recordCount(); ++i) {
+            const data::RecordView l = cdsLog.recordAt(i);
+            linhas.emplace_back(
+                l.value(QStringLiteral("Arquivo")).toString(), l.value(QStringLiteral("erro")).toString(),
+                int(l.value(QStringLiteral("linha")).toInt()), l.value(QStringLiteral("problema")).toString(),
+                l.value(QStringLiteral("solucao")).toString());
+        }
+        return linhas;
+    };
+    executar({});
+    const auto logDoProprio = linhasDoLog();
+    ASSERT_FALSE(logDoProprio.empty());
+
+    for (const char* conjunto : {"UTF8", "ISO8859_1", "NONE"}) {
+        SCOPED_TRACE(conjunto);
+        usarBancoEm(QString::fromLatin1(conjunto));
+        executar({});
+        conferirGolden(QStringLiteral("planejamento"), esperados);
+        EXPECT_EQ(linhasDoLog(), logDoProprio);
+    }
+
+    // "Meta ő ≥ ✓ 😀", as another program wrote it.
+    usarBancoEm(
+        QStringLiteral("UTF8"),
+        QStringLiteral("UPDATE TABPROGRAMA SET OBJETIVO = CAST(x'4D65746120C59120E289A520E29C9320F09F9880' "
+                       "AS VARCHAR(20) CHARACTER SET UTF8) WHERE PROGRAMA = '0010';"));
+    executar({});
+    esperados.removeOne(QStringLiteral("PROGRAMA.XML"));
+    conferirGolden(QStringLiteral("planejamento"), esperados);
+    std::vector<std::tuple<QString, QString, int, QString, QString>> fonte;
+    for (const auto& linha : linhasDoLog()) {
+        const QString& problema = std::get<3>(linha);
+        EXPECT_FALSE(problema.contains(QStringLiteral("transliterate")) ||
+                     problema.contains(QStringLiteral("arithmetic")))
+            << qPrintable(problema);
+        if (std::get<1>(linha) == u"FONTE.00002") {
+            fonte.push_back(linha);
+        } else if (std::get<0>(linha) != u"PROGRAMA") {
+            EXPECT_NE(std::find(logDoProprio.begin(), logDoProprio.end(), linha), logDoProprio.end())
+                << qPrintable(problema);
+        }
+    }
+    ASSERT_EQ(fonte.size(), 1u);
+    EXPECT_EQ(std::get<0>(fonte[0]), "PROGRAMA");
+    EXPECT_EQ(
+        std::get<3>(fonte[0]),
+        "Os dados de origem do arquivo PROGRAMA.XML não puderam ser lidos e o arquivo não foi gerado: há "
+        "textos de origem com caracteres que os arquivos do Tribunal (Windows-1252) não comportam. Tabela "
+        "TABPROGRAMA, registro PROGRAMA = 0010, campo OBJETIVO: \"Meta ? ? ? ?\" (caracteres U+0151 U+2265 "
+        "U+2713 U+1F600, mostrados como \"?\").");
+    EXPECT_EQ(
+        std::get<4>(fonte[0]),
+        "Corrija no cadastro de origem os textos indicados, trocando os caracteres que o Windows-1252 não "
+        "tem "
+        "(símbolos, emojis, letras de outros alfabetos) por letras e sinais que ele tenha, e gere o arquivo "
+        "de novo.");
     conexao.close();
 }
 

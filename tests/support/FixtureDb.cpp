@@ -108,15 +108,17 @@ constexpr int kBuildWaitMs = 5 * 60 * 1000;
 // database, never the test's. A creation registers its process with every Firebird engine of
 // the computer until the process ends normally; a test process killed after one (a ctest
 // time-out) would leave the computer's later creations waiting for it for ever.
-void buildBase(const QString& target)
+void buildBase(const QString& target, const QString& characterSet)
 {
     const QString temporary = temporaryBeside(target);
     QFile::remove(temporary);
     QProcess maker;
     maker.setProcessChannelMode(QProcess::MergedChannels);
-    maker.start(QStringLiteral(ZUNDREL_MAKE_DB),
-                {QStringLiteral("--fixtures"), QDir(FixtureDb::sourceDir()).filePath(QStringLiteral("tests/fixtures")),
-                 temporary});
+    QStringList arguments = {QStringLiteral("--fixtures"),
+                             QDir(FixtureDb::sourceDir()).filePath(QStringLiteral("tests/fixtures"))};
+    if (!characterSet.isEmpty())
+        arguments << QStringLiteral("--charset") << characterSet;
+    maker.start(QStringLiteral(ZUNDREL_MAKE_DB), arguments << temporary);
     const bool ended = maker.waitForFinished(kBuildWaitMs);
     if (!ended) {
         maker.kill();
@@ -180,9 +182,11 @@ void takeBuildTurn(QLockFile& lock, const QString& target)
 // processes wait for one another on a lock per template instead of each building the same
 // file; a build starts from the longest prefix of the script list already in the cache.
 QString templateFor(const QString& cacheDir, const std::vector<Script>& base,
-                    const std::vector<Script>& extras)
+                    const std::vector<Script>& extras, const QString& characterSet)
 {
     QByteArray key = QByteArray(kCacheFormat);
+    if (!characterSet.isEmpty())
+        key += "-charset-" + characterSet.toUtf8();
     for (const Script& script : base)
         key = nextKey(key, script);
     std::vector<QString> paths; // paths[i]: the base plus the first i extras
@@ -202,7 +206,7 @@ QString templateFor(const QString& cacheDir, const std::vector<Script>& base,
         return target;
 
     if (paths.size() == 1) {
-        buildBase(target);
+        buildBase(target, characterSet);
         return target;
     }
     // The longest prefix already built, paths[start]; without one the base is built first and
@@ -215,7 +219,7 @@ QString templateFor(const QString& cacheDir, const std::vector<Script>& base,
         baseLock.setStaleLockTime(0);
         takeBuildTurn(baseLock, paths[0]);
         if (!QFileInfo::exists(paths[0]))
-            buildBase(paths[0]);
+            buildBase(paths[0], characterSet);
         start = 0;
     }
     const std::vector<Script> rest(extras.begin() + start, extras.end());
@@ -245,7 +249,7 @@ QString envOr(const char* name, const char* fallback)
 
 } // namespace
 
-FixtureDb::FixtureDb(QStringList extraScripts, std::optional<FixtureStep> step)
+FixtureDb::FixtureDb(QStringList extraScripts, std::optional<FixtureStep> step, const QString& characterSet)
 {
     std::vector<Script> base;
     for (const QString& path : baseScripts())
@@ -256,7 +260,7 @@ FixtureDb::FixtureDb(QStringList extraScripts, std::optional<FixtureStep> step)
     const QString cacheDir = QDir(binaryDir()).filePath(QStringLiteral("fixture-cache"));
     if (!QDir().mkpath(cacheDir))
         throw std::runtime_error(("Cannot create " + cacheDir).toStdString());
-    const QString templatePath = templateFor(cacheDir, base, extras);
+    const QString templatePath = templateFor(cacheDir, base, extras, characterSet);
 
     m_dir = std::make_unique<QTemporaryDir>(QDir::temp().filePath(QStringLiteral("zundrel-db-XXXXXX")));
     if (!m_dir->isValid())

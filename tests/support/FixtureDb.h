@@ -34,7 +34,10 @@ struct FixtureStep {
 
 class FixtureDb {
 public:
-    explicit FixtureDb(QStringList extraScripts = {}, std::optional<FixtureStep> step = {});
+    // `characterSet`, when given, is the database's default character set while its scripts
+    // run (UTF8, ISO8859_1, NONE...), as other programs make a city's database; WIN1252 otherwise.
+    explicit FixtureDb(QStringList extraScripts = {}, std::optional<FixtureStep> step = {},
+                       const QString& characterSet = {});
     ~FixtureDb();
     FixtureDb(const FixtureDb&) = delete;
     FixtureDb& operator=(const FixtureDb&) = delete;

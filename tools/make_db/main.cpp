@@ -1,4 +1,4 @@
-// make_db [--fixtures DIR] PATH [extra.sql ...]
+// make_db [--fixtures DIR] [--charset NAME] PATH [extra.sql ...]
 // Creates the database file PATH (embedded engine, user QNBKORV8, WIN1252, dialect 3) from
 // every *.sql of the fixtures folder in file-name order, then the extra scripts in the order
 // given. The file is built under a temporary name and renamed at the end, so a failed
@@ -6,6 +6,8 @@
 // engine keeps its locks in a folder of its own, so the creation waits on no other Firebird
 // process of the computer. The fixtures' script that moves the generators past the keys the
 // scripts stored runs once more after the extra scripts, whose rows it must count too.
+// --charset makes NAME (UTF8, ISO8859_1, NONE...) the database's default character set before
+// the scripts run, as other programs make a city's database: its text columns take it.
 
 #include <cstdio>
 
@@ -13,6 +15,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QStringList>
 #include <QTemporaryDir>
 
@@ -26,7 +29,7 @@ namespace {
 
 int usage()
 {
-    std::fprintf(stderr, "usage: make_db [--fixtures DIR] PATH [extra.sql ...]\n");
+    std::fprintf(stderr, "usage: make_db [--fixtures DIR] [--charset NAME] PATH [extra.sql ...]\n");
     return 2;
 }
 
@@ -45,6 +48,14 @@ int main(int argc, char** argv)
     if (args.size() >= 2 && args.first() == u"--fixtures") {
         fixturesDir = args.at(1);
         args = args.mid(2);
+    }
+    QString charset;
+    if (args.size() >= 2 && args.first() == u"--charset") {
+        charset = args.at(1);
+        args = args.mid(2);
+        const QRegularExpression kName(QStringLiteral("^[A-Za-z][A-Za-z0-9_]*$"));
+        if (!kName.match(charset).hasMatch())
+            return usage();
     }
     if (args.isEmpty() || args.first().startsWith(u'-'))
         return usage();
@@ -78,6 +89,9 @@ int main(int argc, char** argv)
         params.database = partial;
         params.forcedWrites = false;
         connection.create(params);
+        if (!charset.isEmpty())
+            connection.executeImmediate(QStringLiteral("ALTER DATABASE SET DEFAULT CHARACTER SET ") +
+                                        charset);
         for (const QString& script : scripts) {
             std::printf("%s\n", QDir::toNativeSeparators(script).toLocal8Bit().constData());
             db::runScriptFile(connection, script);
