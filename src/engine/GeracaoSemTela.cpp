@@ -2,17 +2,35 @@
 
 #include <exception>
 
+#include "db/DbError.h"
 #include "engine/ErroGeracao.h"
 #include "engine/PastaDaRodada.h"
+#include "engine/TextosForaDoWin1252.h"
 
 namespace engine {
 
 namespace {
 
+port::Message mensagemDeErro(const QString& descricao)
+{
+    return port::Message::of(QStringLiteral("Erro"), mensagemErroGeracao(descricao), port::MsgIcon::Error);
+}
+
 port::Message mensagemDeErro(const std::exception& erro)
 {
-    return port::Message::of(QStringLiteral("Erro"), mensagemErroGeracao(descricaoDoErro(erro)),
-                             port::MsgIcon::Error);
+    return mensagemDeErro(descricaoDoErro(erro));
+}
+
+// A text the court's code page lacks, read by a writer's own lookup rather than its source,
+// stops the run: told as a source's is, with the places of such texts.
+port::Message mensagemDaParada(TdmArqs& dm, const std::exception& erro)
+{
+    const auto* banco = dynamic_cast<const db::DbError*>(&erro);
+    if (!banco || !textoSemWin1252(*banco))
+        return mensagemDeErro(erro);
+    return mensagemDeErro(QStringLiteral("Os dados de origem do arquivo ") + dm.ArqXML +
+                          QStringLiteral(" não puderam ser lidos: ") +
+                          descricaoDosTextosForaDoWin1252(dm.conexao(), banco->sql()));
 }
 
 } // namespace
@@ -26,7 +44,7 @@ ResultadoGeracao executarGeracao(TdmArqs& dm, const OpcoesGeracao& opcoes,
         dm.Gera_arquivos(opcoes, escritores);
     } catch (const std::exception& erro) {
         dm.progresso().marcarLinhaAtual(ImagemEstado::Erros);
-        resultado.mensagem = mensagemDeErro(erro);
+        resultado.mensagem = mensagemDaParada(dm, erro);
         resultado.erros = dm.ErrosGeral;
         resultado.advertencias = dm.AdvertenciasGeral;
         return resultado;

@@ -284,7 +284,7 @@ void TdmArqs::recusarFonte(const db::DbError& erro, QString sql)
                               QStringLiteral(" não puderam ser lidos e o arquivo não foi gerado: ");
     if (textoSemWin1252(erro)) {
         Log(QStringLiteral("FONTE.00002"), QStringLiteral("Texto de Origem"), QStringLiteral("E"), Arq,
-            naoGerado + textosForaDoWin1252(sql),
+            naoGerado + descricaoDosTextosForaDoWin1252(m_conexao, sql),
             QStringLiteral("Corrija no cadastro de origem os textos indicados, trocando os caracteres que o "
                            "Windows-1252 não tem (símbolos, emojis, letras de outros alfabetos) por letras e "
                            "sinais que ele tenha, e gere o arquivo de novo."),
@@ -296,32 +296,6 @@ void TdmArqs::recusarFonte(const db::DbError& erro, QString sql)
         QStringLiteral("Verifique nos lançamentos de origem os valores fora do limite (somas muito "
                        "grandes) ou os textos onde se esperam números."),
         0);
-}
-
-QString TdmArqs::textosForaDoWin1252(const QString& sql)
-{
-    // A database made in another character set (UTF8, say) by another program may hold texts the
-    // court's code page lacks; the engine refuses the whole query over one of them, so the
-    // places are looked for once it did.
-    constexpr int kLimite = 5;
-    const std::vector<TextoForaDoWin1252> achados = procurarTextosForaDoWin1252(m_conexao, sql, kLimite);
-    QString texto =
-        QStringLiteral("há textos de origem com caracteres que os arquivos do Tribunal (Windows-1252) "
-                       "não comportam.");
-    if (achados.empty())
-        return texto + QStringLiteral(" O programa não os achou nas tabelas que o arquivo lê: procure-os nos "
-                                      "cadastros de origem deste arquivo.");
-    for (const TextoForaDoWin1252& a : achados) {
-        texto += QStringLiteral(" Tabela ") + a.tabela;
-        if (!a.chave.isEmpty())
-            texto += QStringLiteral(", registro ") + a.chave;
-        texto += QStringLiteral(", campo ") + a.campo + QStringLiteral(": \"") + a.texto +
-                 QStringLiteral("\" (caracteres ") + nomesDosCaracteres(a.caracteres) +
-                 QStringLiteral(", mostrados como \"?\").");
-    }
-    if (int(achados.size()) == kLimite)
-        texto += QStringLiteral(" Pode haver outros textos assim nessas tabelas.");
-    return texto;
 }
 
 int TdmArqs::colunaDoFiltro(bool filter) const

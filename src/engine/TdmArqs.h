@@ -199,8 +199,6 @@ private:
     // Whether a source query's error is one of its data (see the class comment).
     [[nodiscard]] static bool erroDosDados(const db::DbError& erro);
     void recusarFonte(const db::DbError& erro, QString sql);
-    // The log's words for a source with texts the court's code page lacks: where they are.
-    [[nodiscard]] QString textosForaDoWin1252(const QString& sql);
     [[nodiscard]] int colunaDoFiltro(bool filter) const;
     void avancarFonte();
     void fecharFonte() noexcept;

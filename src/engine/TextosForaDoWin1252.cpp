@@ -248,4 +248,30 @@ QString nomesDosCaracteres(const std::vector<char32_t>& caracteres)
     return nomes.join(u' ');
 }
 
+QString descricaoDosTextosForaDoWin1252(db::Connection& conexao, const QString& sql)
+{
+    // A database made in another character set (UTF8, say) by another program may hold texts the
+    // court's code page lacks; the engine refuses the whole query over one of them, so the
+    // places are looked for once it did.
+    constexpr int kLimite = 5;
+    const std::vector<TextoForaDoWin1252> achados = procurarTextosForaDoWin1252(conexao, sql, kLimite);
+    QString texto =
+        QStringLiteral("há textos de origem com caracteres que os arquivos do Tribunal (Windows-1252) "
+                       "não comportam.");
+    if (achados.empty())
+        return texto + QStringLiteral(" O programa não os achou nas tabelas que o arquivo lê: procure-os nos "
+                                      "cadastros de origem deste arquivo.");
+    for (const TextoForaDoWin1252& a : achados) {
+        texto += QStringLiteral(" Tabela ") + a.tabela;
+        if (!a.chave.isEmpty())
+            texto += QStringLiteral(", registro ") + a.chave;
+        texto += QStringLiteral(", campo ") + a.campo + QStringLiteral(": \"") + a.texto +
+                 QStringLiteral("\" (caracteres ") + nomesDosCaracteres(a.caracteres) +
+                 QStringLiteral(", mostrados como \"?\").");
+    }
+    if (int(achados.size()) == kLimite)
+        texto += QStringLiteral(" Pode haver outros textos assim nessas tabelas.");
+    return texto;
+}
+
 } // namespace engine

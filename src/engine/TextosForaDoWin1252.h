@@ -33,6 +33,10 @@ bool textoSemWin1252(const db::DbError& erro);
 std::vector<TextoForaDoWin1252> procurarTextosForaDoWin1252(db::Connection& conexao, const QString& sql,
                                                             int limite);
 
+// The words for a query the engine refused over such a text: the places of such texts among
+// what it reads, at most five, or that none was found there.
+QString descricaoDosTextosForaDoWin1252(db::Connection& conexao, const QString& sql);
+
 // "U+0151 U+1F600": the characters, for a message in a code page without them.
 QString nomesDosCaracteres(const std::vector<char32_t>& caracteres);
 

@@ -38,7 +38,15 @@ void gravarArquivo(const QString& caminho, const QByteArray& bytes)
 
 // A small writer of the frame, standing in for the agency layout (second in the monthly
 // sequence): one row per entity, or a failure chosen by the test.
-enum class Falha { Nenhuma, Banco, Conversao, SomaGrande, TextoComoNumero, TextoSemWin1252 };
+enum class Falha {
+    Nenhuma,
+    Banco,
+    Conversao,
+    SomaGrande,
+    TextoComoNumero,
+    TextoSemWin1252,
+    ConsultaSemWin1252
+};
 
 QString consultaDeTeste(Falha falha)
 {
@@ -75,6 +83,9 @@ FuncaoEscritor escritorDeTeste(Falha falha)
                          Ret_MT(u"I", e.CdsGeral.value(QStringLiteral("EMPRESA")).toString(), 1));
             if (falha == Falha::Conversao)
                 (void)Ret_MT(u"V", QStringLiteral("não é valor"), 2);
+            if (falha == Falha::ConsultaSemWin1252)
+                (void)e.consultar(QStringLiteral(
+                    "SELECT CAST(x'F09F9880' AS VARCHAR(1) CHARACTER SET UTF8) AS NOME FROM RDB$DATABASE"));
             cds.post();
             e.Incrementar();
         }
@@ -209,7 +220,7 @@ TEST_F(GeracaoTest, ErroDeBancoParaARodadaSemArquivoPelaMetade)
 {
     const QString pasta = pastaFevereiro();
     gravarArquivo(pasta + QStringLiteral("AGENCIA.XML"), "agência da geração anterior");
-    for (Falha falha : {Falha::Banco, Falha::Conversao}) {
+    for (Falha falha : {Falha::Banco, Falha::Conversao, Falha::ConsultaSemWin1252}) {
         SCOPED_TRACE(int(falha));
         // A digest list of an earlier run would no longer describe the folder.
         gravarArquivo(pasta + QStringLiteral("HASH_ARQUIVOS_XMLS.TXT"), "AGENCIA.XML;0123\r\n");
@@ -224,8 +235,16 @@ TEST_F(GeracaoTest, ErroDeBancoParaARodadaSemArquivoPelaMetade)
             << qPrintable(r.mensagem.text);
         if (falha == Falha::Banco)
             EXPECT_TRUE(r.mensagem.text.contains("Table unknown")) << qPrintable(r.mensagem.text);
-        else
+        else if (falha == Falha::Conversao)
             EXPECT_TRUE(r.mensagem.text.endsWith("'não é valor' is not a valid floating point value"));
+        else
+            EXPECT_TRUE(r.mensagem.text.endsWith(
+                "Descrição do Erro: Os dados de origem do arquivo AGENCIA.XML não puderam ser lidos: há "
+                "textos de "
+                "origem com caracteres que os arquivos do Tribunal (Windows-1252) não comportam. O programa "
+                "não os "
+                "achou nas tabelas que o arquivo lê: procure-os nos cadastros de origem deste arquivo."))
+                << qPrintable(r.mensagem.text);
         // The older file is untouched, nothing else was written: no later writer, no MD5 list,
         // no temporary file.
         EXPECT_EQ(QDir(pasta).entryList(QDir::Files | QDir::Hidden),
