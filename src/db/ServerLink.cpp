@@ -106,7 +106,7 @@ QByteArray clientService()
 // The ends a connection to `service` on `host` may lead to (this computer's when `host` is empty),
 // looked up as the client library looks them up: a port by number or by the system's services,
 // gds_db taken as 3050 where they do not know it.
-std::vector<Endpoint> lookUp(const QByteArray& host, QByteArray service)
+std::vector<Endpoint> lookUp(const QByteArray& host, const QByteArray& service)
 {
     addrinfo hints{};
     hints.ai_family = AF_UNSPEC;

@@ -204,7 +204,8 @@ TEST_F(ServerNoAnswerTest, AStatementOnAFrozenServerIsGivenUpAndTheConnectionSer
         } catch (const db::DbError& e) {
             EXPECT_LT(std::chrono::steady_clock::now() - start, 30s);
             EXPECT_TRUE(e.message().startsWith(stoppedAnswering())) << e.message().toStdString();
-            EXPECT_TRUE(e.message().contains(QStringLiteral("Verifique a rede"))) << e.message().toStdString();
+            EXPECT_TRUE(e.message().contains(QStringLiteral("Verifique a rede")))
+                << e.message().toStdString();
             EXPECT_TRUE(e.message().contains(db::engine::kServerStoppedAnswering));
         }
         EXPECT_FALSE(connection.isOpen());
@@ -654,10 +655,12 @@ std::pair<QString, std::unique_ptr<testsupport::TcpRelay>> relayAtAService(std::
     while (const servent* entry = ::getservent()) {
         const std::uint16_t port = ntohs(std::uint16_t(entry->s_port));
         const servent* named = ::getservbyname(entry->s_name, "tcp");
-        if (std::strcmp(entry->s_proto, "tcp") != 0 || port <= 1024 || !named || named->s_port != entry->s_port)
+        if (std::strcmp(entry->s_proto, "tcp") != 0 || port <= 1024 || !named ||
+            named->s_port != entry->s_port)
             continue;
         const QString name = QString::fromLatin1(entry->s_name);
-        auto relay = std::make_unique<testsupport::TcpRelay>(target, testsupport::TcpRelay::Family::Ipv4, port);
+        auto relay =
+            std::make_unique<testsupport::TcpRelay>(target, testsupport::TcpRelay::Family::Ipv4, port);
         if (relay->listening()) {
             ::endservent();
             return {name, std::move(relay)};
@@ -759,19 +762,23 @@ TEST_F(ServerNameTest, EachFormOfNameHasTheAttachmentsSocketWatchedAndAForgotten
         Family family;
     };
     const std::vector<Case> cases = {
-        {QStringLiteral("127.0.0.1/%1:%2").arg(p4, path), QStringLiteral("127.0.0.1/") + p4, &m_relay4, Family::Ipv4},
-        {QStringLiteral("localhost/%1:%2").arg(p4, path), QStringLiteral("localhost/") + p4, &m_relay4, Family::Ipv4},
+        {QStringLiteral("127.0.0.1/%1:%2").arg(p4, path), QStringLiteral("127.0.0.1/") + p4, &m_relay4,
+         Family::Ipv4},
+        {QStringLiteral("localhost/%1:%2").arg(p4, path), QStringLiteral("localhost/") + p4, &m_relay4,
+         Family::Ipv4},
         {QStringLiteral("inet://127.0.0.1:%1/%2").arg(p4, path), QStringLiteral("127.0.0.1:") + p4, &m_relay4,
          Family::Ipv4},
-        {QStringLiteral("inet4://127.0.0.1:%1/%2").arg(p4, path), QStringLiteral("127.0.0.1:") + p4, &m_relay4,
-         Family::Ipv4},
+        {QStringLiteral("inet4://127.0.0.1:%1/%2").arg(p4, path), QStringLiteral("127.0.0.1:") + p4,
+         &m_relay4, Family::Ipv4},
         {QStringLiteral("[::1]/%1:%2").arg(p6, path), QStringLiteral("[::1]/") + p6, &m_relay6, Family::Ipv6},
-        {QStringLiteral("inet6://[::1]:%1/%2").arg(p6, path), QStringLiteral("[::1]:") + p6, &m_relay6, Family::Ipv6},
-        {QStringLiteral("inet://[::1]:%1/%2").arg(p6, path), QStringLiteral("[::1]:") + p6, &m_relay6, Family::Ipv6},
+        {QStringLiteral("inet6://[::1]:%1/%2").arg(p6, path), QStringLiteral("[::1]:") + p6, &m_relay6,
+         Family::Ipv6},
+        {QStringLiteral("inet://[::1]:%1/%2").arg(p6, path), QStringLiteral("[::1]:") + p6, &m_relay6,
+         Family::Ipv6},
         {QStringLiteral("127.0.0.1/%1:%2").arg(m_service, path), QStringLiteral("127.0.0.1/") + m_service,
          m_serviceRelay.get(), Family::Ipv4},
-        {QStringLiteral("inet://localhost:%1/%2").arg(m_service, path), QStringLiteral("localhost:") + m_service,
-         m_serviceRelay.get(), Family::Ipv4},
+        {QStringLiteral("inet://localhost:%1/%2").arg(m_service, path),
+         QStringLiteral("localhost:") + m_service, m_serviceRelay.get(), Family::Ipv4},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.database.toStdString());
@@ -854,8 +861,9 @@ TEST_F(ServerNameTest, ANameWithoutAPortIsWatchedAtThePortOfTheClientsSettings)
         c.relay->forget();
         child.write("\n");
         ASSERT_TRUE(child.waitForFinished(90000));
-        EXPECT_TRUE(QString::fromUtf8(child.readAllStandardOutput())
-                        .startsWith(QStringLiteral("O servidor do Firebird \"localhost\" deixou de responder")));
+        EXPECT_TRUE(
+            QString::fromUtf8(child.readAllStandardOutput())
+                .startsWith(QStringLiteral("O servidor do Firebird \"localhost\" deixou de responder")));
     }
 }
 

@@ -78,7 +78,8 @@ TcpRelay::TcpRelay(std::uint16_t targetPort, Family family, std::uint16_t port)
     m_listener = ::socket(address.ss_family, SOCK_STREAM, 0);
     const int on = 1;
     ::setsockopt(m_listener, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on);
-    if (::bind(m_listener, reinterpret_cast<sockaddr*>(&address), length) == 0 && ::listen(m_listener, 16) == 0 &&
+    if (::bind(m_listener, reinterpret_cast<sockaddr*>(&address), length) == 0 &&
+        ::listen(m_listener, 16) == 0 &&
         ::getsockname(m_listener, reinterpret_cast<sockaddr*>(&address), &length) == 0) {
         m_port = ntohs(family == Family::Ipv4 ? reinterpret_cast<sockaddr_in&>(address).sin_port
                                               : reinterpret_cast<sockaddr_in6&>(address).sin6_port);
@@ -168,7 +169,8 @@ void TcpRelay::run()
             const int client = ::accept(m_listener, nullptr, nullptr);
             const int server = ::socket(AF_INET, SOCK_STREAM, 0);
             const sockaddr_in target = loopback(m_targetPort);
-            if (client >= 0 && ::connect(server, reinterpret_cast<const sockaddr*>(&target), sizeof target) == 0) {
+            if (client >= 0 &&
+                ::connect(server, reinterpret_cast<const sockaddr*>(&target), sizeof target) == 0) {
                 pairs.push_back({client, server});
             } else {
                 ::close(client);
