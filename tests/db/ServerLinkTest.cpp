@@ -52,15 +52,6 @@ TEST(ServerLinkTest, TheServerOfEachFormOfName)
     }
 }
 
-sockaddr_in6 loopback6(std::uint16_t port)
-{
-    sockaddr_in6 address{};
-    address.sin6_family = AF_INET6;
-    address.sin6_port = htons(port);
-    address.sin6_addr = in6addr_loopback;
-    return address;
-}
-
 // A socket of the test's own listening at `address`; -1 when it cannot.
 int listenAt(const sockaddr* address, socklen_t length)
 {
@@ -102,7 +93,7 @@ TEST(ServerLinkTest, TheLinkIsTheSocketsToTheNamedServerAlone)
         const sockaddr_in any4 = testsupport::loopback(0);
         server4 = listenAt(reinterpret_cast<const sockaddr*>(&any4), sizeof any4);
         ASSERT_GE(server4, 0);
-        const sockaddr_in6 same6 = loopback6(portOf(server4));
+        const sockaddr_in6 same6 = testsupport::loopback6(portOf(server4));
         server6 = listenAt(reinterpret_cast<const sockaddr*>(&same6), sizeof same6);
     }
     ASSERT_GE(server6, 0) << "no IPv6 loopback (::1) here";
@@ -114,7 +105,7 @@ TEST(ServerLinkTest, TheLinkIsTheSocketsToTheNamedServerAlone)
 
     const db::ServerLink before = db::tcpSockets();
     const sockaddr_in to4 = testsupport::loopback(port);
-    const sockaddr_in6 to6 = loopback6(port);
+    const sockaddr_in6 to6 = testsupport::loopback6(port);
     const sockaddr_in toOther = testsupport::loopback(portOf(otherService));
     // The tests' Firebird server listens at the installation's port.
     const sockaddr_in toDefault = testsupport::loopback(3050);

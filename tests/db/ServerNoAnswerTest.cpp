@@ -670,7 +670,7 @@ std::pair<QString, std::unique_ptr<testsupport::TcpRelay>> relayAtAService(std::
     return {};
 }
 
-// A service of another kind on `host`'s loopback, which another part of the program may reach
+// A service of another kind on the loopback of `family`, which another part of the program may reach
 // while the connection attaches (the tax-collection server's client).
 class OtherService {
 public:
@@ -706,11 +706,8 @@ private:
             m_length = sizeof(sockaddr_in);
             return;
         }
-        auto& v6 = reinterpret_cast<sockaddr_in6&>(m_address);
-        v6.sin6_family = AF_INET6;
-        v6.sin6_port = htons(port);
-        v6.sin6_addr = in6addr_loopback;
-        m_length = sizeof v6;
+        reinterpret_cast<sockaddr_in6&>(m_address) = testsupport::loopback6(port);
+        m_length = sizeof(sockaddr_in6);
     }
 
     int m_family;

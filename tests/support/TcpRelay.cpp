@@ -69,11 +69,8 @@ TcpRelay::TcpRelay(std::uint16_t targetPort, Family family, std::uint16_t port)
     if (family == Family::Ipv4) {
         reinterpret_cast<sockaddr_in&>(address) = loopback(port);
     } else {
-        auto& v6 = reinterpret_cast<sockaddr_in6&>(address);
-        v6.sin6_family = AF_INET6;
-        v6.sin6_port = htons(port);
-        v6.sin6_addr = in6addr_loopback;
-        length = sizeof v6;
+        reinterpret_cast<sockaddr_in6&>(address) = loopback6(port);
+        length = sizeof(sockaddr_in6);
     }
     m_listener = ::socket(address.ss_family, SOCK_STREAM, 0);
     const int on = 1;
