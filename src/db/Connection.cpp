@@ -209,11 +209,11 @@ bool isPlainIdentifier(const QString& name)
     return true;
 }
 
-// The server of a "host:path" or "host/port:path" database, as the settings write it: with its
-// port when they give one, so two servers on one host are told apart.
+// The server of a database's name, as the settings write it: with its port or service when they
+// give one, so two servers on one host are told apart.
 QString serverOf(const QString& database)
 {
-    return database.section(u':', 0, 0);
+    return serverName(database).written;
 }
 
 // The failures that tell the link to the server is gone or was never made: no answer, a refused
@@ -342,7 +342,7 @@ FreshAttachment onFreshAttachment(const ConnectionParams& params, const Paramete
     } catch (const DbError& e) {
         // The attachment left on its thread is given up by the system too once the server no
         // longer acknowledges its link (a network that dropped it as it began).
-        const ServerLink link = openedSince(before, tcpSockets(), serverPort(params.database));
+        const ServerLink link = openedSince(before, tcpSockets(), params.database);
         watchLink(link);
         const bool noAnswer = isLinkFailure(e.gdsCode()) || e.message().startsWith(engine::kEngineNoAnswer);
         const bool answered = *attached || !noAnswer || serverSentAnything(link);
@@ -536,7 +536,7 @@ void Connection::Impl::findLink(const ServerLink& before, const QString& databas
     link.clear();
     if (isEmbedded(database))
         return;
-    link = openedSince(before, tcpSockets(), serverPort(database));
+    link = openedSince(before, tcpSockets(), database);
     linkTimeout = watchLink(link);
 }
 
