@@ -3,8 +3,6 @@
 #include <cerrno>
 #include <vector>
 
-#include <ibase.h>
-
 #include <QEvent>
 #include <QFile>
 #include <QObject>
@@ -20,11 +18,10 @@
 #include "db/DbError.h"
 #include "db/EngineTexts.h"
 #include "db/EngineWait.h"
-#include "db/FbStatus.h"
 #include "db/Query.h"
-#include "db/ServerEvent.h"
 #include "db/Transaction.h"
 #include "support/FixtureDb.h"
+#include "support/StatusDoMotor.h"
 
 using namespace core;
 
@@ -557,26 +554,16 @@ TEST(TratarErro, DatabaseLockedNamesWhoLockedIt)
 
 namespace {
 
-// The error the database layer raises for a status vector of the engine, as an attachment's or a
-// call's failure: its lines in Portuguese, then the engine's text.
 QString mensagemDoStatus(std::vector<ISC_STATUS> itens)
 {
-    itens.push_back(isc_arg_end);
-    itens.resize(ISC_STATUS_LENGTH, isc_arg_end);
-    const QString banco = QStringLiteral("srv/3051:/dados/ARQ2019/KORV2019.FDB");
-    try {
-        db::fb::raise(itens.data(), {},
-                      db::fb::serverEventLines(db::fb::serverEvent(itens.data()), QStringLiteral("srv/3051"), banco,
-                                               QStringLiteral("QNBKORV8")));
-    } catch (const db::DbError& e) {
-        return e.message();
-    }
-    return {};
+    return testsupport::erroDoMotor(std::move(itens), QStringLiteral("srv/3051"),
+                                    QStringLiteral("srv/3051:/dados/ARQ2019/KORV2019.FDB"))
+        .message();
 }
 
 ISC_STATUS texto(const char* t)
 {
-    return ISC_STATUS(reinterpret_cast<std::intptr_t>(t));
+    return testsupport::textoDoStatus(t);
 }
 
 } // namespace

@@ -5,9 +5,6 @@
 
 #include <gtest/gtest.h>
 
-#include <QProcess>
-#include <QStandardPaths>
-
 #include "db/Connection.h"
 #include "db/DbError.h"
 #include "db/EngineTexts.h"
@@ -32,16 +29,7 @@ protected:
     // Runs gfix on the database as its owner; its output when it failed.
     QString gfix(const QStringList& arguments)
     {
-        QString program = QStandardPaths::findExecutable(QStringLiteral("gfix"));
-        if (program.isEmpty())
-            return QStringLiteral("no gfix (package firebird3.0-utils)");
-        QProcess process;
-        process.start(program, arguments + QStringList{m_params.database, QStringLiteral("-user"), m_params.user,
-                                                       QStringLiteral("-password"), m_params.password});
-        if (!process.waitForFinished(60000) || process.exitCode() != 0)
-            return QString::fromLocal8Bit(process.readAllStandardOutput() + process.readAllStandardError()) +
-                   QStringLiteral(" (gfix ") + arguments.join(u' ') + u')';
-        return {};
+        return testsupport::gfix(m_params.database, m_params.user, m_params.password, arguments);
     }
 
     // Saves row `id` in a transaction of its own; the error's message when it failed.
