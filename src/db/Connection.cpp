@@ -732,7 +732,9 @@ void EngineCallWatch::check(const ISC_STATUS* status, const QString& sql)
                 params = d.params;
                 dpb = d.probe;
             }
-            event = endedBecause(params, dpb).value_or(fb::ServerEvent::EngineShutDown);
+            // A connection that created its database has no attachment's parameters to try with.
+            if (dpb.size() > 1)
+                event = endedBecause(params, dpb).value_or(fb::ServerEvent::EngineShutDown);
         }
         // A server that is stopping is a server out of reach, as a broken link is.
         if (event == fb::ServerEvent::EngineShutDown)

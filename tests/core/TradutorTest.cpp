@@ -647,6 +647,7 @@ TEST(TratarErro, WhatTheServersAdministratorOrDiskDidIsToldInPortuguese)
         SCOPED_TRACE(c.nome);
         const QString mensagem = mensagemDoStatus(c.status);
         EXPECT_EQ(causaNoServidor(mensagem), c.linhas) << mensagem.toStdString();
+        EXPECT_FALSE(mensagem.contains(QStringLiteral("unknown ISC error"))) << mensagem.toStdString();
         EXPECT_EQ(causaErroGravacao(mensagem), c.linhas);
         // The program's error handler: one box, no reconnection that would show a second one.
         for (ClasseExcecao classe : {ClasseExcecao::Outra, ClasseExcecao::Dados}) {
