@@ -3,6 +3,8 @@
 // read-only. Each is told in Portuguese as what it is, nothing is half stored, and once the
 // administrator undoes it the same connection saves again.
 
+#include <string>
+
 #include <gtest/gtest.h>
 
 #include "db/Connection.h"
@@ -16,7 +18,8 @@
 namespace dbtest {
 namespace {
 
-class ServerAdministratorTest : public ::testing::Test {
+// In each of Firebird 3's modes a Super and a Classic server are the ones cities run.
+class ServerAdministratorTest : public ::testing::TestWithParam<testsupport::FirebirdServer::Mode> {
 protected:
     void SetUp() override
     {
@@ -64,7 +67,7 @@ protected:
                db::engine::kDatabaseShutDown;
     }
 
-    testsupport::FirebirdServer m_server{testsupport::FirebirdServer::Mode::Super};
+    testsupport::FirebirdServer m_server{GetParam()};
     testsupport::FixtureDb m_fixture{QStringList{kTestTables}};
     db::ConnectionParams m_params = m_fixture.params();
     db::Connection m_connection;
@@ -73,7 +76,7 @@ protected:
 // A shutdown in force and in transaction mode while the connection is idle, and a forced one while
 // a save waits for its commit: told as the administrator's, with nothing stored, and again while
 // the database stays shut; after gfix -online the same connection saves, once.
-TEST_F(ServerAdministratorTest, AShutdownIsToldAsTheAdministratorsAndTheSaveAfterOnlineIsStoredOnce)
+TEST_P(ServerAdministratorTest, AShutdownIsToldAsTheAdministratorsAndTheSaveAfterOnlineIsStoredOnce)
 {
     struct Case {
         const char* name;
@@ -124,7 +127,7 @@ TEST_F(ServerAdministratorTest, AShutdownIsToldAsTheAdministratorsAndTheSaveAfte
 // The clerks' user's password changed and its attachments ended: the call that meets the ended
 // attachment and every later one say that the server refused the user, naming it; once the
 // password is the one the program gives again, the same connection serves.
-TEST_F(ServerAdministratorTest, APasswordChangedWithTheAttachmentEndedIsToldAsARefusedLogin)
+TEST_P(ServerAdministratorTest, APasswordChangedWithTheAttachmentEndedIsToldAsARefusedLogin)
 {
     const QString refused = QStringLiteral("O servidor do Firebird \"%1\" recusou o usuário \"QNBKORV8\" ou a senha "
                                            "com que o programa entra na base de dados %2.\n")
@@ -154,7 +157,7 @@ TEST_F(ServerAdministratorTest, APasswordChangedWithTheAttachmentEndedIsToldAsAR
 
 // The database made read-only (the administrator shuts it down to do so): the ended attachment is
 // told as the administrator's, and the save after it as a database the server does not write.
-TEST_F(ServerAdministratorTest, AReadOnlyDatabaseIsToldAsSuch)
+TEST_P(ServerAdministratorTest, AReadOnlyDatabaseIsToldAsSuch)
 {
     ASSERT_EQ(gfix({QStringLiteral("-shut"), QStringLiteral("single"), QStringLiteral("-force"), QStringLiteral("0")}),
               QString());
@@ -173,6 +176,11 @@ TEST_F(ServerAdministratorTest, AReadOnlyDatabaseIsToldAsSuch)
     EXPECT_TRUE(readOnly.contains(u'\n' + db::engine::kDatabaseReadOnly));
     EXPECT_EQ(rows(), 0);
 }
+
+INSTANTIATE_TEST_SUITE_P(ServerModes, ServerAdministratorTest,
+                         ::testing::Values(testsupport::FirebirdServer::Mode::Super,
+                                           testsupport::FirebirdServer::Mode::Classic),
+                         [](const auto& info) { return std::string(testsupport::FirebirdServer::name(info.param)); });
 
 } // namespace
 } // namespace dbtest
