@@ -72,80 +72,90 @@ ServerEvent serverEvent(const ISC_STATUS* status)
     return ServerEvent::None;
 }
 
+namespace {
+
+// Who a text names first: the server (or the Firebird of this computer), its administrator, or
+// neither.
+enum class Subject { None, Firebird, Administrator };
+
+struct Wording {
+    ServerEvent event;
+    Subject subject;
+    // {database}, {user} and {where} stand for the database, the user and where the database is.
+    const char16_t* text;
+    QLatin1StringView ours;
+};
+
+constexpr Wording kWordings[] = {
+    {.event = ServerEvent::DatabaseShutDown,
+     .subject = Subject::Administrator,
+     .text = u" fechou a base de dados {database} (para manutenção, ou enquanto a restaura de uma cópia).\n"
+             u"Nada da operação interrompida foi gravado. Tente novamente quando o administrador reabrir a base "
+             u"de dados.",
+     .ours = engine::kDatabaseShutDown},
+    {.event = ServerEvent::AttachmentEnded,
+     .subject = Subject::Administrator,
+     .text = u" encerrou a conexão deste programa com a base de dados {database}.\nNada da operação "
+             u"interrompida foi gravado. Tente novamente: o programa se conecta outra vez.",
+     .ours = engine::kAttachmentEnded},
+    {.event = ServerEvent::LoginRefused,
+     .subject = Subject::Firebird,
+     .text = u" recusou o usuário \"{user}\" ou a senha com que o programa entra na base de dados {database}.",
+     .ours = engine::kLoginRefused},
+    {.event = ServerEvent::ReadOnly,
+     .subject = Subject::None,
+     .text = u"A base de dados {database} está somente para leitura {where}: nada foi gravado.\nPeça ao "
+             u"administrador do servidor para liberar a gravação na base de dados; depois tente novamente.",
+     .ours = engine::kDatabaseReadOnly},
+    {.event = ServerEvent::DiskFull,
+     .subject = Subject::Firebird,
+     .text = u" não conseguiu gravar na base de dados {database}: o disco do servidor está cheio.\nNada foi "
+             u"gravado. Peça ao administrador do servidor para liberar espaço no disco; depois tente novamente.",
+     .ours = engine::kServerFileFailed},
+    {.event = ServerEvent::DiskFailed,
+     .subject = Subject::Firebird,
+     .text = u" não conseguiu gravar ou ler o arquivo da base de dados {database}: o disco do servidor "
+             u"falhou.\nNada foi gravado. Peça ao administrador do servidor para verificar o disco e a base de "
+             u"dados; depois tente novamente.",
+     .ours = engine::kServerFileFailed},
+    {.event = ServerEvent::TooManyAttachments,
+     .subject = Subject::Firebird,
+     .text = u" recusou a conexão com a base de dados {database}: o limite de conexões foi atingido.\nTente "
+             u"novamente quando outros usuários saírem do sistema, ou peça ao administrador do servidor para "
+             u"aumentar o limite.",
+     .ours = engine::kTooManyAttachments},
+    {.event = ServerEvent::CharacterSet,
+     .subject = Subject::None,
+     .text = u"Um texto tem um caractere que o conjunto de caracteres da base de dados {database} não comporta, "
+             u"ou que o programa (Windows-1252) não comporta.\nTroque esse caractere (aspas, travessões ou "
+             u"símbolos copiados de outro programa, por exemplo) e tente novamente.",
+     .ours = engine::kCharacterSetCannotHold},
+};
+
+} // namespace
+
 QString serverEventLines(ServerEvent event, const QString& server, const QString& database, const QString& user)
 {
-    const QString firebird = server.isEmpty() ? QStringLiteral("O Firebird deste computador")
-                                              : QStringLiteral("O servidor do Firebird \"%1\"").arg(server);
-    const QString administrator = server.isEmpty()
-                                      ? QStringLiteral("O administrador do Firebird")
-                                      : QStringLiteral("O administrador do servidor do Firebird \"%1\"").arg(server);
-    const QString nothingStored = QStringLiteral("Nada da operação interrompida foi gravado.");
-    QString lines;
-    QLatin1StringView ours;
-    switch (event) {
-    case ServerEvent::None:
-    case ServerEvent::EngineShutDown:
-        return {};
-    case ServerEvent::DatabaseShutDown:
-        lines = administrator +
-                QStringLiteral(" fechou a base de dados %1 (para manutenção, ou enquanto a restaura de uma "
-                               "cópia).\n%2 Tente novamente quando o administrador reabrir a base de dados.")
-                    .arg(database, nothingStored);
-        ours = engine::kDatabaseShutDown;
-        break;
-    case ServerEvent::AttachmentEnded:
-        lines = administrator + QStringLiteral(" encerrou a conexão deste programa com a base de dados %1.\n%2 "
-                                               "Tente novamente: o programa se conecta outra vez.")
-                                    .arg(database, nothingStored);
-        ours = engine::kAttachmentEnded;
-        break;
-    case ServerEvent::LoginRefused:
-        lines = firebird + QStringLiteral(" recusou o usuário \"%1\" ou a senha com que o programa entra na base "
-                                          "de dados %2.")
-                               .arg(user, database);
-        ours = engine::kLoginRefused;
-        break;
-    case ServerEvent::ReadOnly:
-        lines = QStringLiteral("A base de dados %1 está somente para leitura %2: nada foi gravado.\nPeça ao "
-                               "administrador do servidor para liberar a gravação na base de dados; depois "
-                               "tente novamente.")
-                    .arg(database, server.isEmpty() ? QStringLiteral("neste computador")
-                                                    : QStringLiteral("no servidor do Firebird \"%1\"").arg(server));
-        ours = engine::kDatabaseReadOnly;
-        break;
-    case ServerEvent::DiskFull:
-        lines = firebird + QStringLiteral(" não conseguiu gravar na base de dados %1: o disco do servidor está "
-                                          "cheio.\nNada foi gravado. Peça ao administrador do servidor para "
-                                          "liberar espaço no disco; depois tente novamente.")
-                               .arg(database);
-        ours = engine::kServerFileFailed;
-        break;
-    case ServerEvent::DiskFailed:
-        lines = firebird + QStringLiteral(" não conseguiu gravar ou ler o arquivo da base de dados %1: o disco do "
-                                          "servidor falhou.\nNada foi gravado. Peça ao administrador do "
-                                          "servidor para verificar o disco e a base de dados; depois tente "
-                                          "novamente.")
-                               .arg(database);
-        ours = engine::kServerFileFailed;
-        break;
-    case ServerEvent::TooManyAttachments:
-        lines = firebird + QStringLiteral(" recusou a conexão com a base de dados %1: o limite de conexões foi "
-                                          "atingido.\nTente novamente quando outros usuários saírem do "
-                                          "sistema, ou peça ao administrador do servidor para aumentar o "
-                                          "limite.")
-                               .arg(database);
-        ours = engine::kTooManyAttachments;
-        break;
-    case ServerEvent::CharacterSet:
-        lines = QStringLiteral("Um texto tem um caractere que o conjunto de caracteres da base de dados %1 "
-                               "não comporta, ou que o programa (Windows-1252) não comporta.\nTroque esse "
-                               "caractere (aspas, travessões ou símbolos copiados de "
-                               "outro programa, por exemplo) e tente novamente.")
-                    .arg(database);
-        ours = engine::kCharacterSetCannotHold;
-        break;
+    for (const Wording& w : kWordings) {
+        if (w.event != event)
+            continue;
+        QString lines;
+        if (w.subject == Subject::Firebird)
+            lines = server.isEmpty() ? QStringLiteral("O Firebird deste computador")
+                                     : QStringLiteral("O servidor do Firebird \"%1\"").arg(server);
+        else if (w.subject == Subject::Administrator)
+            lines = server.isEmpty() ? QStringLiteral("O administrador do Firebird")
+                                     : QStringLiteral("O administrador do servidor do Firebird \"%1\"").arg(server);
+        const QString where = server.isEmpty() ? QStringLiteral("neste computador")
+                                               : QStringLiteral("no servidor do Firebird \"%1\"").arg(server);
+        lines += QString::fromUtf16(w.text)
+                     .replace(QStringLiteral("{database}"), database)
+                     .replace(QStringLiteral("{user}"), user)
+                     .replace(QStringLiteral("{where}"), where);
+        return lines + u'\n' + w.ours;
     }
-    return lines + u'\n' + ours;
+    // None, and a server that is stopping: told by the caller as a failure of the link.
+    return {};
 }
 
 } // namespace db::fb
