@@ -11,6 +11,7 @@
 #include <QVBoxLayout>
 
 #include "core/BaseDados.h"
+#include "core/FalhaGravacao.h"
 #include "core/DelegadoGrade.h"
 #include "core/Funcoes.h"
 #include "core/TabelaTribunal.h"
@@ -223,16 +224,19 @@ bool FrmRelacionarBaixa::BtnOKClick()
             m_bai.post();
         t = m_dm.iniciarTransacao();
         int erros = 0;
+        data::ApplyResult aplicado;
         if (m_bai.changeCount() > 0) {
             data::ApplyOptions opcoes;
             opcoes.tableName = QStringLiteral("PT_CADBAI");
             opcoes.keyFields = {QStringLiteral("CODIGO_BAI")};
             opcoes.mode = data::UpdateMode::WhereKeyOnly;
-            erros = m_bai.applyUpdates(*t, opcoes).errorCount;
+            aplicado = m_bai.applyUpdates(*t, opcoes);
+            erros = aplicado.errorCount;
         }
         if (erros != 0) {
             t->rollback();
-            mostrar(TipoMensagem::ErroCaixa, QStringLiteral("Erro ao Gravar o Registro!"));
+            const QString erro = QStringLiteral("Erro ao Gravar o Registro!");
+            mostrar(TipoMensagem::ErroCaixa, core::mensagemFalhaGravacao(aplicado, erro, erro));
             return false;
         }
         t->commit();
