@@ -83,6 +83,14 @@ FrmRelacionarBaixa::FrmRelacionarBaixa(core::TDM& dm, QWidget* parent) : QDialog
     m_grade->setItemDelegate(new DelegadoBaixa(m_grade));
     recusarLinhasNovas(m_grade);
     m_grade->installEventFilter(this);
+    // The grid has its model before the rows are read: a read that fails leaves it empty.
+    m_modelo = new data::DataSetModel(m_bai, this);
+    m_grade->setModel(m_modelo);
+    connect(m_grade->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+            [this](const QModelIndex& atual) {
+                if (atual.isValid() && m_bai.recNo() != atual.row() + 1)
+                    m_bai.setRecNo(atual.row() + 1);
+            });
     raiz->addWidget(m_grade, 1);
     auto* faixa = new QHBoxLayout;
     faixa->addWidget(new QLabel(QStringLiteral("TCE-MT: "), this));
@@ -155,15 +163,6 @@ void FrmRelacionarBaixa::FormShow()
     }
     // New rows are refused: the kinds come from the accounting product.
     m_bai.setOnNewRecord([](data::ClientDataSet& d) { d.cancel(); });
-    if (!m_modelo) {
-        m_modelo = new data::DataSetModel(m_bai, this);
-        m_grade->setModel(m_modelo);
-        connect(m_grade->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
-                [this](const QModelIndex& atual) {
-                    if (atual.isValid() && m_bai.recNo() != atual.row() + 1)
-                        m_bai.setRecNo(atual.row() + 1);
-                });
-    }
     m_modelo->reload();
     m_bai.first();
     m_xml.close();
