@@ -13,6 +13,7 @@
 #include <QTableView>
 
 #include "Base.h"
+#include "HarnessRegistro.h"
 #include "ServidorDoTeste.h"
 #include "db/EngineTexts.h"
 #include "port/MessageService.h"
@@ -20,6 +21,7 @@
 #include "registers/FrmRequisicaoEmpenho.h"
 
 using namespace registers;
+using registrostest::escolherRequisicao;
 
 namespace {
 
@@ -65,17 +67,6 @@ struct Janela {
     QString coluna;    // the column typed
     QString valor;     // what it then holds
 };
-
-void escolherRequisicao(FrmRequisicaoEmpenho& f, const QString& requisicao)
-{
-    for (int i = 0; i < f.CdsRequi().recordCount(); ++i)
-        if (f.CdsRequi().recordAt(i).value(QStringLiteral("REQUI")).toString() == requisicao) {
-            f.DBGrid1()->setCurrentIndex(f.DBGrid1()->model()->index(i, 0));
-            f.DBGrid1DblClick();
-            return;
-        }
-    ADD_FAILURE() << "no requisition " << requisicao.toStdString();
-}
 
 std::vector<Janela> janelas()
 {
