@@ -19,6 +19,7 @@
 
 #include "core/AjusteTela.h"
 #include "core/BaseDados.h"
+#include "core/FalhaGravacao.h"
 #include "core/DelegadoGrade.h"
 #include "core/Funcoes.h"
 #include "data/DataSetModel.h"
@@ -498,6 +499,7 @@ void TFrmConfigReceita::confirmar()
     std::unique_ptr<db::Transaction> t = m_dm.iniciarTransacao();
     bool algum = false;
     int erros = 0;
+    data::ApplyResult recusado; // the first apply that failed
     for (data::ClientDataSet* d : ordem) {
         if (!d->isActive() || d->changeCount() == 0)
             continue;
@@ -508,7 +510,13 @@ void TFrmConfigReceita::confirmar()
             opcoes.mode = data::UpdateMode::WhereKeyOnly;
             opcoes.keyFields = {QStringLiteral("FICHA")};
         }
-        erros += d->applyUpdates(*t, opcoes).errorCount;
+        data::ApplyResult r = d->applyUpdates(*t, opcoes);
+        if (erros == 0)
+            recusado = r;
+        erros += r.errorCount;
+        // A lost link or a server that cannot write would fail the next datasets too.
+        if (r.failure())
+            break;
     }
     auto& servico = port::MessageService::current();
     if (!algum) {
@@ -524,9 +532,11 @@ void TFrmConfigReceita::confirmar()
         for (int i = 0; i < 4; ++i)
             *ordem[i] = antes[i];
         recarregar();
-        servico.error(
-            QStringLiteral("Erro ao Gravar o Registro!\r\rObs.: Verifique a trava do Diário. Pode ser ela o "
-                           "bloqueio da gravação!"));
+        const QString linha = QStringLiteral("Erro ao Gravar o Registro!");
+        servico.error(core::mensagemFalhaGravacao(
+            recusado,
+            linha + QStringLiteral("\r\rObs.: Verifique a trava do Diário. Pode ser ela o bloqueio da gravação!"),
+            linha));
         return;
     }
     t->commit();

@@ -30,6 +30,7 @@
 #include "core/AjusteTela.h"
 #include "core/BaseDados.h"
 #include "core/DelegadoGrade.h"
+#include "core/FalhaGravacao.h"
 #include "core/Funcoes.h"
 #include "core/TabelaTribunal.h"
 #include "core/TrataErros.h"
@@ -1116,7 +1117,7 @@ int FrmRegistro::aplicar(int maximoErros)
         m_dm.Erros = r.errorCount;
         // A failure no handler has shown keeps its cause for the save's error message.
         if (!opcoes.onError && !r.errors.empty())
-            m_causaErro = core::causaErroGravacao(r.errors.front().message);
+            m_causaErro = core::causaFalhaGravacao(r);
     }
     if (m_dm.Erros == 0)
         t->commit();
