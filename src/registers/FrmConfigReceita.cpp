@@ -278,14 +278,14 @@ void TFrmConfigReceita::showEvent(QShowEvent* event)
 void TFrmConfigReceita::ajustarAoEcra()
 {
     constexpr int kLinhas = 15;
-    const QRect area = core::areaUtil(this);
     // The page control's frame around a page.
     const int moldura = 2 * m_paginas->style()->pixelMetric(QStyle::PM_DefaultFrameWidth);
     int largura =
         core::larguraParaGrade(*this, *m_grades[0], m_paginas->tabBar()->sizeHint().width()) + moldura;
     for (QTableView* g : m_grades)
         largura = std::max(
-            largura, core::larguraParaGrade(*this, *g, core::ajustarColunasAoConteudo(*g, area.width() / 3)) +
+            largura, core::larguraParaGrade(
+                         *this, *g, core::ajustarColunasAoConteudo(*g, core::larguraMaximaColuna(this))) +
                          moldura);
     const int altura = height() - m_grades[m_paginas->currentIndex()]->height() +
                        core::alturaDeLinhas(*m_grades[0], kLinhas);

@@ -993,7 +993,7 @@ void FrmRegistro::ajustarAoEcra()
 {
     const QRect area = core::areaUtil(this);
     const int linha = m_grade->verticalHeader()->defaultSectionSize();
-    const int colunas = ajustarColunasGrade(area.width() / 3);
+    const int colunas = ajustarColunasGrade(core::larguraMaximaColuna(this));
     fixarListas(area.width() / 2);
     // The edit area takes what the other parts and a grid of a few more rows leave; beyond
     // that its fields go into side-by-side columns, as many as the screen's width holds
