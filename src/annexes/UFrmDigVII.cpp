@@ -23,6 +23,7 @@
 #include "controls/ColagemCampo.h"
 #include "controls/EntradaCampo.h"
 #include "core/BaseDados.h"
+#include "core/FalhaGravacao.h"
 #include "core/Funcoes.h"
 #include "core/UAguardeVista.h"
 #include "core/UObservacoes.h"
@@ -320,13 +321,13 @@ void TFrmDigVII::abrir(qint64 manter)
         m_grade->setCurrentCell(atual, 0);
 }
 
-bool TFrmDigVII::aplicar(db::Transaction& t)
+data::ApplyResult TFrmDigVII::aplicar(db::Transaction& t)
 {
     data::ApplyOptions gravacao;
     gravacao.maxErrors = -1;
     gravacao.singleRow = true;
     gravacao.returningFields = QStringList{QStringLiteral("CODIGO")};
-    return cds().applyUpdates(t, gravacao).errorCount == 0;
+    return cds().applyUpdates(t, gravacao);
 }
 
 bool TFrmDigVII::localizar(qint64 codigo)
@@ -421,10 +422,12 @@ void TFrmDigVII::excluir()
         return;
     std::unique_ptr<db::Transaction> t = m_dm.iniciarTransacao();
     bool ok = false;
+    data::ApplyResult aplicado;
     try {
         if (localizar(m_grade->item(r, 0)->data(Qt::UserRole).toLongLong())) {
             cds().remove();
-            ok = aplicar(*t);
+            aplicado = aplicar(*t);
+            ok = aplicado.errorCount == 0;
         }
     } catch (const db::DbError&) {
     } catch (const data::DataSetError&) {
@@ -434,7 +437,8 @@ void TFrmDigVII::excluir()
     } else {
         t->rollback();
         cds().cancelUpdates();
-        port::MessageService::current().error(QStringLiteral("Erro ao Excluir o Registro!"));
+        const QString erro = QStringLiteral("Erro ao Excluir o Registro!");
+        port::MessageService::current().error(core::mensagemFalhaGravacao(aplicado, erro, erro));
     }
     abrir();
     lookNavegacao();
@@ -572,6 +576,7 @@ bool TFrmDigVII::confirmar()
         abrir();
     std::unique_ptr<db::Transaction> t = m_dm.iniciarTransacao();
     bool gravou = false;
+    data::ApplyResult aplicado;
     try {
         if (m_estado == Estado::Inserindo)
             c.append();
@@ -584,7 +589,8 @@ bool TFrmDigVII::confirmar()
             for (const auto& [nome, valor] : valores)
                 c.setValue(nome, valor);
             c.post();
-            gravou = aplicar(*t);
+            aplicado = aplicar(*t);
+            gravou = aplicado.errorCount == 0;
         }
     } catch (const db::DbError&) {
     } catch (const data::DataSetError&) {
@@ -594,7 +600,8 @@ bool TFrmDigVII::confirmar()
         if (c.state() != data::ClientDataSet::State::Browse)
             c.cancel();
         c.cancelUpdates();
-        port::MessageService::current().error(QStringLiteral("Erro ao Gravar o Registro!"));
+        const QString erro = QStringLiteral("Erro ao Gravar o Registro!");
+        port::MessageService::current().error(core::mensagemFalhaGravacao(aplicado, erro, erro));
         return false;
     }
     t->commit();

@@ -18,6 +18,7 @@
 #include <QDialog>
 
 #include "annexes/AnexosVIIVIII.h"
+#include "data/ClientDataSet.h"
 #include "port/Decimal.h"
 
 class QLabel;
@@ -97,7 +98,7 @@ private:
     // row of `manter` (a CODIGO) current when listed.
     void abrir(qint64 manter = 0);
     // Applies the chain's pending changes inside `t`; false when a row was refused.
-    bool aplicar(db::Transaction& t);
+    data::ApplyResult aplicar(db::Transaction& t);
     bool localizar(qint64 codigo);
     data::ClientDataSet& cds() const;
     QString romano() const;

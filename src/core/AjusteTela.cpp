@@ -6,17 +6,23 @@
 #include <vector>
 
 #include <QApplication>
+#include <QAbstractButton>
 #include <QBoxLayout>
+#include <QDialogButtonBox>
 #include <QFormLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLayout>
 #include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QRegularExpression>
 #include <QScreen>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QStyle>
 #include <QStyleOptionFrame>
+#include <QTabBar>
 #include <QTableView>
 #include <QWidget>
 
@@ -295,10 +301,151 @@ QRect areaUtil(const QWidget* janela)
     return QRect(area.topLeft(), area.size() - QSize(2 * kBordaJanela, kMolduraJanela));
 }
 
+namespace {
+
+// The scroll area a window's whole contents went into.
+constexpr char kRolagemJanela[] = "RolagemJanela";
+
+QSize menorTamanho(const QWidget& janela)
+{
+    return janela.minimumSizeHint().expandedTo(janela.minimumSize());
+}
+
+// The widget taking the focus inside `rolagem`'s contents (by Tab, Enter or the program) comes
+// into sight whole, frame and all (the toolkit's own step shows an edit's cursor alone).
+void mostrarFoco(QScrollArea* rolagem)
+{
+    constexpr int kMargem = 50;
+    QObject::connect(qApp, &QApplication::focusChanged, rolagem, [rolagem](QWidget*, QWidget* atual) {
+        if (!atual || !rolagem->widget() || !rolagem->widget()->isAncestorOf(atual))
+            return;
+        const QRect r(atual->mapTo(rolagem->widget(), QPoint()), atual->size());
+        rolagem->ensureVisible(r.center().x(), r.center().y(), r.width() / 2 + kMargem,
+                               r.height() / 2 + kMargem);
+    });
+}
+
+// Moves `barra` the least that brings the stretch [inicio, fim) of the contents into the
+// stretch [0, visivel) a view shows.
+void trazerParaVista(QScrollBar& barra, int inicio, int fim, int visivel)
+{
+    if (fim > visivel)
+        barra.setValue(barra.value() + std::min(fim - visivel, inicio));
+    else if (inicio < 0)
+        barra.setValue(barra.value() + inicio);
+}
+
+} // namespace
+
+namespace {
+
+// Whether a layout's item holds buttons alone (a window's bar of "Confirmar" and "Fechar").
+bool soBotoes(QLayoutItem* item)
+{
+    if (QWidget* w = item->widget()) {
+        if (qobject_cast<QAbstractButton*>(w) || qobject_cast<QDialogButtonBox*>(w))
+            return true;
+        const QList<QWidget*> filhos = w->findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
+        return !filhos.isEmpty() && std::all_of(filhos.begin(), filhos.end(), [](QWidget* f) {
+            return qobject_cast<QAbstractButton*>(f) != nullptr;
+        });
+    }
+    QLayout* l = item->layout();
+    if (!l)
+        return false;
+    bool algum = false;
+    for (int i = 0; i < l->count(); ++i) {
+        QLayoutItem* dentro = l->itemAt(i);
+        if (dentro->spacerItem())
+            continue;
+        if (!soBotoes(dentro))
+            return false;
+        algum = true;
+    }
+    return algum;
+}
+
+} // namespace
+
+QScrollArea* rolarConteudo(QWidget& janela)
+{
+    if (auto* ja = janela.findChild<QScrollArea*>(QLatin1String(kRolagemJanela), Qt::FindDirectChildrenOnly))
+        return ja;
+    QLayout* layout = janela.layout();
+    if (!layout)
+        return nullptr;
+    // A last row of buttons alone stays below the contents, in view.
+    const QMargins margens = layout->contentsMargins();
+    QLayoutItem* barra = nullptr;
+    if (auto* caixa = qobject_cast<QBoxLayout*>(layout);
+        caixa && caixa->direction() == QBoxLayout::TopToBottom && caixa->count() > 1 &&
+        soBotoes(caixa->itemAt(caixa->count() - 1))) {
+        barra = caixa->takeAt(caixa->count() - 1);
+        if (QLayout* l = barra->layout())
+            l->setParent(nullptr);
+    }
+    // The contents take the window's layout, and with it its widgets, as they stand (hidden
+    // ones stay hidden).
+    auto* conteudo = new QWidget;
+    conteudo->setLayout(layout);
+    auto* rolagem = new QScrollArea(&janela);
+    rolagem->setObjectName(QLatin1String(kRolagemJanela));
+    rolagem->setFrameShape(QFrame::NoFrame);
+    rolagem->setWidgetResizable(true);
+    rolagem->setWidget(conteudo);
+    auto* raiz = new QVBoxLayout(&janela);
+    raiz->setContentsMargins(0, 0, 0, 0);
+    raiz->addWidget(rolagem, 1);
+    if (barra) {
+        auto* rodape = new QHBoxLayout;
+        rodape->setContentsMargins(margens.left(), 0, margens.right(), margens.bottom());
+        if (QLayout* l = barra->layout())
+            rodape->addLayout(l);
+        else
+            rodape->addWidget(barra->widget());
+        if (!barra->layout())
+            delete barra;
+        raiz->addLayout(rodape);
+    }
+    rolagem->show();
+    mostrarFoco(rolagem);
+    return rolagem;
+}
+
+int larguraMaximaColuna(const QWidget* janela)
+{
+    constexpr int kColunaMinima = 400;
+    return std::max(areaUtil(janela).width() / 3, kColunaMinima);
+}
+
+void reservarMinimos(QWidget& janela)
+{
+    constexpr int kLinhas = 3;
+    for (QTableView* grade : janela.findChildren<QTableView*>())
+        if (grade->isVisibleTo(&janela) && grade->minimumHeight() < alturaDeLinhas(*grade, kLinhas))
+            reservarLinhas(*grade, kLinhas);
+    for (QTabBar* abas : janela.findChildren<QTabBar*>())
+        abas->setUsesScrollButtons(false);
+}
+
 void ajustarJanela(QWidget& janela, QSize preferido)
 {
-    const QSize minimo = janela.minimumSizeHint().expandedTo(janela.minimumSize());
-    const QSize tamanho = preferido.expandedTo(minimo).boundedTo(areaUtil(&janela).size());
+    reservarMinimos(janela);
+    const QSize util = areaUtil(&janela).size();
+    QSize minimo = menorTamanho(janela);
+    if (minimo.width() > util.width() || minimo.height() > util.height()) {
+        // The window opens as large as the screen, and its contents scroll within it.
+        if (QScrollArea* rolagem = rolarConteudo(janela)) {
+            // Room for the scroll bar beside the contents, and below them where they are too
+            // wide: they then scroll one way only where the screen allows.
+            const int barra = rolagem->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, rolagem);
+            preferido = preferido.expandedTo(minimo + QSize(minimo.height() > util.height() ? barra : 0,
+                                                            minimo.width() > util.width() ? barra : 0));
+            janela.layout()->activate();
+            minimo = menorTamanho(janela);
+        }
+    }
+    const QSize tamanho = preferido.expandedTo(minimo).boundedTo(util);
     janela.resize(tamanho);
     // The position is the frame's: the frame's room is centred with the window.
     const QRect area = areaDaTela(&janela);
@@ -484,12 +631,50 @@ QScrollArea* emRolagem(QBoxLayout& pai, QLayout& filho)
     rolagem->setWidget(conteudo);
     pai.insertWidget(posicao, rolagem);
     rolagem->show();
-    // The field the focus goes to (by Tab, Enter or the program) comes into sight.
-    QObject::connect(qApp, &QApplication::focusChanged, rolagem, [rolagem](QWidget*, QWidget* atual) {
-        if (atual && rolagem->widget() && rolagem->widget()->isAncestorOf(atual))
-            rolagem->ensureWidgetVisible(atual);
-    });
+    mostrarFoco(rolagem);
     return rolagem;
+}
+
+void caberNaTela(QWidget& janela)
+{
+    reservarMinimos(janela);
+    if (QLayout* layout = janela.layout())
+        layout->activate();
+    const QSize util = areaUtil(&janela).size();
+    const bool cabe = janela.width() <= util.width() && janela.height() <= util.height() &&
+                      areaDaTela(&janela).contains(janela.frameGeometry());
+    if (!cabe)
+        ajustarJanela(janela, janela.size());
+}
+
+bool AjusteAoEcra::eventFilter(QObject* objeto, QEvent* evento)
+{
+    // ShowToParent comes once the window's own show step (its fitting, its rows) is done.
+    if (evento->type() == QEvent::ShowToParent && objeto->isWidgetType()) {
+        auto* janela = static_cast<QWidget*>(objeto);
+        const Qt::WindowType tipo = janela->windowType();
+        if (janela->isWindow() && (tipo == Qt::Window || tipo == Qt::Dialog) &&
+            !(janela->windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen | Qt::WindowMinimized)))
+            caberNaTela(*janela);
+    }
+    return QObject::eventFilter(objeto, evento);
+}
+
+void rolarAreaDeTelas(QMdiArea& area)
+{
+    area.setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    area.setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    QObject::connect(&area, &QMdiArea::subWindowActivated, &area, [](QMdiSubWindow* tela) {
+        if (tela && tela->widget())
+            reservarMinimos(*tela->widget());
+    });
+    QObject::connect(qApp, &QApplication::focusChanged, &area, [&area](QWidget*, QWidget* atual) {
+        if (!atual || !area.viewport()->isAncestorOf(atual))
+            return;
+        const QRect r(atual->mapTo(area.viewport(), QPoint()), atual->size());
+        trazerParaVista(*area.horizontalScrollBar(), r.left(), r.right() + 1, area.viewport()->width());
+        trazerParaVista(*area.verticalScrollBar(), r.top(), r.bottom() + 1, area.viewport()->height());
+    });
 }
 
 int ajustarColunasAoConteudo(QTableView& grade, int maximo)
@@ -625,22 +810,42 @@ int larguraParaGrade(const QWidget& janela, const QTableView& grade, int largura
 
 void alargarParaGrades(QWidget& janela)
 {
-    const QRect area = areaUtil(&janela);
     int largura = janela.width();
     for (QTableView* grade : janela.findChildren<QTableView*>()) {
         if (!grade->isVisibleTo(&janela))
             continue;
-        const int colunas = ajustarColunasAoConteudo(*grade, area.width() / 3);
+        const int colunas = ajustarColunasAoConteudo(*grade, larguraMaximaColuna(&janela));
         largura =
             std::max(largura, janela.width() - grade->width() + larguraParaGrade(*grade, *grade, colunas));
     }
     ajustarJanela(janela, QSize(largura, janela.height()));
 }
 
-void ajustarPicker(QWidget& janela, const QTableView& grade, int larguraColunas, QSize minimo)
+void ajustarPicker(QWidget& janela, QTableView& grade, int larguraColunas, QSize minimo)
 {
     ajustarJanela(janela, QSize(std::max(minimo.width(), larguraParaGrade(janela, grade, larguraColunas)),
                                 minimo.height()));
+    // A screen too narrow for every column whole: the description keeps the room its text wants,
+    // and the grid scrolls sideways to it.
+    if (janela.layout())
+        janela.layout()->activate();
+    QHeaderView* titulos = grade.horizontalHeader();
+    const int largura = areaUtil(&grade).width();
+    for (int i = 0; grade.model() && i < grade.model()->columnCount(); ++i) {
+        if (grade.isColumnHidden(i) || titulos->sectionResizeMode(i) != QHeaderView::Stretch)
+            continue;
+        const int quer =
+            std::min(largura, std::max(static_cast<const QAbstractItemView&>(grade).sizeHintForColumn(i),
+                                       titulos->isHidden() ? 0 : titulos->sectionSizeHint(i)));
+        if (grade.columnWidth(i) < quer) {
+            titulos->setSectionResizeMode(i, QHeaderView::Interactive);
+            grade.setColumnWidth(i, quer);
+            // The window then takes what room the screen still has for them.
+            const int falta = titulos->length() - grade.viewport()->width();
+            if (falta > 0)
+                ajustarJanela(janela, QSize(janela.width() + falta, janela.height()));
+        }
+    }
 }
 
 } // namespace core

@@ -1,14 +1,17 @@
 #pragma once
 
 // Fitting the program's windows to the clerk's display (an office's 1366 by 768 screen, down to
-// a laptop's 1280 by 720 as its windows see it): the work area a window may use, a window
-// opened at its preferred size but never past that area, edit areas in as many columns as the
-// screen holds (scrolling where even one is too tall), grids that always show a few rows, and
-// pickers whose columns carry readable titles and show their contents. UI thread only.
+// a netbook's 1024 by 600, or a laptop's 1366 by 768 scaled 125%, as its windows see them): the
+// work area a window may use, a window opened at its preferred size but never past that area
+// (its contents scrolling where even its smallest size is larger), module screens that scroll
+// inside the main window, edit areas in as many columns as the screen holds (scrolling where
+// even one is too tall), grids that always show a few rows, and pickers whose columns carry
+// readable titles and show their contents. UI thread only.
 
 #include <initializer_list>
 #include <map>
 
+#include <QObject>
 #include <QRect>
 #include <QSize>
 #include <QString>
@@ -18,6 +21,7 @@ class QLineEdit;
 class QFormLayout;
 class QLabel;
 class QLayout;
+class QMdiArea;
 class QScrollArea;
 class QTableView;
 class QWidget;
@@ -37,9 +41,44 @@ inline constexpr int kBordaJanela = 4;
 // its parent) is on, less the room of the frame.
 QRect areaUtil(const QWidget* janela);
 
+// The widest a grid's column is made to show its contents: a third of the work area, and on a
+// small screen never less than a description's usual room.
+int larguraMaximaColuna(const QWidget* janela);
+
+// What every window keeps room for, whatever the screen: each grid in sight a few rows, each
+// page control its tabs side by side (never behind scroll arrows). Where the screen is smaller,
+// the window or the area it is shown in scrolls.
+void reservarMinimos(QWidget& janela);
+
 // Gives a top-level window its preferred size, never smaller than its layout allows nor larger
-// than the work area, and centres it on the screen.
+// than the work area, and centres it on the screen. Where even its smallest size is larger than
+// the work area, its contents scroll (rolarConteudo) within it.
 void ajustarJanela(QWidget& janela, QSize preferido);
+
+// Puts everything a window's layout holds into a scroll area that fills the window and brings
+// the widget taking the focus into sight; the window can then be as small as the screen. A
+// window without a layout, or already scrolling so, is left as it is. Answers the area.
+QScrollArea* rolarConteudo(QWidget& janela);
+
+// A top-level window the program shows that lies past the work area of its screen is fitted to
+// it (ajustarJanela) once its own show step is done; a window inside the work area is left where
+// it is, at its size. Installed on the application (one for the program's life, owned by the
+// main window), it serves every window: registers, pickers, settings, reports alike.
+class AjusteAoEcra : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* objeto, QEvent* evento) override;
+};
+
+// Fits a shown top-level window to the work area as AjusteAoEcra does.
+void caberNaTela(QWidget& janela);
+
+// The screens a main window opens inside its area (maximised, one at a time) scroll where a
+// screen's smallest size is larger than the area, and the widget taking the focus comes into
+// sight. Called once for the area.
+void rolarAreaDeTelas(QMdiArea& area);
 
 // The widgets keep their room in the layout while hidden: showing one moves nothing around it
 // (a list never jumps under the mouse).
@@ -116,7 +155,8 @@ int larguraParaGrade(const QWidget& janela, const QTableView& grade, int largura
 void alargarParaGrades(QWidget& janela);
 
 // Opens a picker as wide as its grid's columns want (larguraParaGrade), at least `minimo`,
-// within the work area.
-void ajustarPicker(QWidget& janela, const QTableView& grade, int larguraColunas, QSize minimo);
+// within the work area; where that is too narrow, the description column keeps the width its
+// text wants and the grid scrolls sideways.
+void ajustarPicker(QWidget& janela, QTableView& grade, int larguraColunas, QSize minimo);
 
 } // namespace core

@@ -429,8 +429,10 @@ int TDM::salvar(data::ClientDataSet& cds, const data::ApplyOptions& opcoes)
 
 void TDM::abrir(data::ClientDataSet& cds, const QString& sql, const std::vector<db::Value>& parametros)
 {
-    db::Transaction transacao(Conexao(), db::Transaction::Mode::ReadOnly);
+    // Closed first: when the database cannot be reached, the window finds no rows rather than
+    // the rows an earlier read left.
     cds.close();
+    db::Transaction transacao(Conexao(), db::Transaction::Mode::ReadOnly);
     cds.openFromQuery(transacao, sql, parametros);
     transacao.commit();
 }

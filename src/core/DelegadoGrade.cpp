@@ -23,6 +23,8 @@ namespace {
 const QString kMascaraData = QStringLiteral("99/99/9999;_");
 // Marks a cell's date editor.
 constexpr const char* kEditorDeData = "EditorDeData";
+// Marks an editor the clerk left with Esc: what it holds is withdrawn.
+constexpr const char* kDigitacaoRetirada = "DigitacaoRetirada";
 const QString kFormatoData = QStringLiteral("dd/MM/yyyy");
 
 const data::DataSetModel* modeloDe(const QModelIndex& indice)
@@ -136,8 +138,21 @@ void DelegadoGrade::setModelData(QWidget* editor, QAbstractItemModel* modelo, co
         QStyledItemDelegate::setModelData(editor, modelo, indice);
 }
 
+void DelegadoGrade::destroyEditor(QWidget* editor, const QModelIndex& indice) const
+{
+    // The model is the grid's own: a cell's editor changes it, as setModelData does.
+    if (editor->property(kDigitacaoRetirada).toBool())
+        if (auto* modelo = qobject_cast<data::DataSetModel*>(const_cast<QAbstractItemModel*>(indice.model())))
+            modelo->withdrawRefusal(indice);
+    QStyledItemDelegate::destroyEditor(editor, indice);
+}
+
 bool DelegadoGrade::eventFilter(QObject* objeto, QEvent* evento)
 {
+    // Esc closes the editor and keeps nothing of it (the toolkit's own step below).
+    if (evento->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(evento)->key() == Qt::Key_Escape)
+        if (auto* editor = qobject_cast<QWidget*>(objeto))
+            editor->setProperty(kDigitacaoRetirada, true);
     // The toolkit keeps Enter and Tab from leaving a masked edit whose mask is not filled (a date
     // partly typed, or cleared), without a word: the date cell is left, and the model judges it.
     auto* e = qobject_cast<QLineEdit*>(objeto);

@@ -8,7 +8,9 @@
 // model, which reads it as the column takes it (a cleared cell is no value; "15032019" typed
 // into the mask is 15/03/2019). A value the model refuses is told to the clerk at once, naming
 // the cell, and the cell keeps what it had; a window's save then goes on only once every cell
-// the clerk typed was taken (confirmarGrade). UI thread only.
+// the clerk typed was taken (confirmarGrade). Esc on a cell's editor withdraws what was typed
+// there, and with it a refusal of that cell: the cell holds its value, and the next save stores
+// the other cells the clerk typed. UI thread only.
 
 #include <QStyledItemDelegate>
 
@@ -28,6 +30,7 @@ public:
                           const QModelIndex& indice) const override;
     void setEditorData(QWidget* editor, const QModelIndex& indice) const override;
     void setModelData(QWidget* editor, QAbstractItemModel* modelo, const QModelIndex& indice) const override;
+    void destroyEditor(QWidget* editor, const QModelIndex& indice) const override;
 
 protected:
     bool eventFilter(QObject* objeto, QEvent* evento) override;

@@ -268,28 +268,84 @@ bool chaveExistente(const QString& u)
     return u.contains(u"UNIQUE INDEX") || u.contains(u"PK_");
 }
 
-// The engine's English texts that follow the database layer's lines in Portuguese.
+// The database layer's own texts that end its lines in Portuguese on what the server's
+// administrator, the server's disk or a character set did.
+constexpr QLatin1StringView kCausasNoServidor[] = {
+    db::engine::kDatabaseShutDown, db::engine::kAttachmentEnded,   db::engine::kLoginRefused,
+    db::engine::kDatabaseReadOnly, db::engine::kServerFileFailed,  db::engine::kTooManyAttachments,
+    db::engine::kCharacterSetCannotHold};
+
+// The engine's English texts (and the database layer's own) that follow the database layer's
+// lines in Portuguese.
 constexpr QLatin1StringView kTextosDoMotor[] = {
     db::engine::kServerStoppedAnswering, db::engine::kUnableToComplete, db::engine::kNetReadError,
     db::engine::kNetWriteError,          db::engine::kConnectionLost,   db::engine::kConnectionShutdown,
     db::engine::kInvalidDatabaseHandle,  db::engine::kWrongOds,         db::engine::kIoError,
     db::engine::kCommitOutcomeUnknown};
 
+bool temTexto(const QString& linha, QLatin1StringView texto)
+{
+    return linha.contains(texto, Qt::CaseInsensitive);
+}
+
+// Where the program takes the user and the password it logs in with, and who must set them.
+QString origemDoLogin(AberturaBanco quem)
+{
+    if (quem == AberturaBanco::GeracaoSemJanela)
+        return QStringLiteral("A geração sem janela entra com o usuário \"") + kUsuarioBanco.toString() +
+               QStringLiteral("\" e com a senha da variável de ambiente VUVAD_DB_PASSWORD.") + kCr +
+               QStringLiteral("Peça ao administrador do servidor do Firebird para definir esse usuário com "
+                              "essa senha; depois rode a geração novamente.");
+    const QString usuario =
+        GetEnvVarValue(QStringLiteral("ISC_USER")).isEmpty()
+            ? QStringLiteral("com o usuário \"") + kUsuarioBanco.toString() + QStringLiteral("\", o do sistema,")
+            : QStringLiteral("com o usuário da variável de ambiente ISC_USER");
+    const QString senha =
+        GetEnvVarValue(QStringLiteral("ISC_PASSWORD")).isEmpty()
+            ? QStringLiteral("com a senha da chave \"SenhaBanco\" da seção [KORV] do arquivo \"KORV.INI\" "
+                             "(sem a chave, a senha padrão do sistema)")
+            : QStringLiteral("com a senha da variável de ambiente ISC_PASSWORD");
+    return QStringLiteral("O programa entra ") + usuario + QStringLiteral(" e ") + senha + u'.' + kCr +
+           QStringLiteral("Peça ao administrador do servidor do Firebird para definir esse usuário com essa "
+                          "senha (ou informe na chave \"SenhaBanco\" a senha definida no servidor); depois "
+                          "tente novamente.");
+}
+
+QString linhasDoBanco(const QString& mensagem, AberturaBanco quem)
+{
+    const QStringList linhas = mensagem.split(u'\n');
+    for (qsizetype i = 0; i < linhas.size(); ++i) {
+        bool doServidor = false;
+        for (QLatin1StringView texto : kCausasNoServidor)
+            doServidor = doServidor || temTexto(linhas[i], texto);
+        bool doMotor = doServidor;
+        for (QLatin1StringView texto : kTextosDoMotor)
+            doMotor = doMotor || temTexto(linhas[i], texto);
+        if (!doMotor)
+            continue;
+        if (i == 0)
+            return {};
+        qWarning().noquote() << mensagem;
+        QString r = linhas.first(i).join(kCr);
+        if (temTexto(linhas[i], db::engine::kLoginRefused))
+            r += kCr + origemDoLogin(quem);
+        return r;
+    }
+    return {};
+}
+
 } // namespace
 
 QString linhasDoBanco(const QString& mensagem)
 {
-    const QStringList linhas = mensagem.split(u'\n');
-    for (qsizetype i = 0; i < linhas.size(); ++i) {
-        for (QLatin1StringView texto : kTextosDoMotor) {
-            if (!linhas[i].contains(texto, Qt::CaseInsensitive))
-                continue;
-            if (i == 0)
-                return {};
-            qWarning().noquote() << mensagem;
-            return linhas.first(i).join(kCr);
-        }
-    }
+    return linhasDoBanco(mensagem, AberturaBanco::Modulo);
+}
+
+QString causaNoServidor(const QString& mensagem)
+{
+    for (QLatin1StringView texto : kCausasNoServidor)
+        if (mensagem.contains(u'\n' + texto))
+            return linhasDoBanco(mensagem);
     return {};
 }
 
@@ -336,7 +392,7 @@ QString causaFalhaConexao(const QString& mensagemDoMotor, const QString& banco, 
                (reconexao ? QStringLiteral("tente novamente quando o servidor responder") : deNovo) + u'.';
     }
     if (!mensagemDoMotor.contains(db::engine::kOpenedByAnotherEngine, Qt::CaseInsensitive)) {
-        const QString linhas = linhasDoBanco(mensagemDoMotor);
+        const QString linhas = linhasDoBanco(mensagemDoMotor, quem);
         QString causa = QStringLiteral("Não foi possível abrir a base de dados ") + banco + kCr +
                         (linhas.isEmpty() ? mensagemDoMotor : linhas);
         // A file of a newer Firebird opens through the server that wrote it, named where the

@@ -61,6 +61,13 @@ TraducaoErroBanco traduzirErroBanco(const QString& mensagem, const ConsultasErro
 // (qWarning). Empty for a message without such lines.
 QString linhasDoBanco(const QString& mensagem);
 
+// The database layer's lines in Portuguese (linhasDoBanco) when the message tells what the server's
+// administrator, the server's disk or a character set did: a database shut down, an attachment
+// ended, a login refused (then where the program takes the user and the password, and who must set
+// them), a read-only database, a file the server could not write, too many attachments, a
+// character a character set cannot hold. Empty for any other message.
+QString causaNoServidor(const QString& mensagem);
+
 // The cause of a failed save in the translator's own words, for a database error whose cause
 // it names without asking the database: a key that already exists (its rule for a primary key
 // or unique index, or the engine's "violation of PRIMARY or UNIQUE KEY constraint"), or the

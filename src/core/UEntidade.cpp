@@ -12,6 +12,7 @@
 #include "controls/EntradaCampo.h"
 #include "controls/TaxIdRules.h"
 #include "core/BaseDados.h"
+#include "core/FalhaGravacao.h"
 #include "core/Funcoes.h"
 #include "data/DataSetModel.h"
 #include "db/DbError.h"
@@ -203,19 +204,22 @@ bool TFrmEntidade::confirmar()
         cds.post();
     }
     bool falhou = false;
+    data::ApplyResult aplicado;
     if (cds.changeCount() > 0) {
         std::unique_ptr<db::Transaction> transacao = m_dm.iniciarTransacao();
         data::ApplyOptions opcoes;
         opcoes.maxErrors = 1;
-        falhou = cds.applyUpdates(*transacao, opcoes).errorCount > 0;
+        aplicado = cds.applyUpdates(*transacao, opcoes);
+        falhou = aplicado.errorCount > 0;
         if (falhou)
             transacao->rollback();
         else
             transacao->commit();
     }
     if (falhou) {
+        const QString erro = QStringLiteral("Erro ao Gravar o Registro!");
         port::MessageService::current().show(port::Message::of(
-            QStringLiteral("Erro"), QStringLiteral("Erro ao Gravar o Registro!"), port::MsgIcon::Error));
+            QStringLiteral("Erro"), mensagemFalhaGravacao(aplicado, erro, erro), port::MsgIcon::Error));
         cds.edit(); // still editing, with the values typed
         return false;
     }

@@ -25,6 +25,7 @@
 #include <QUrl>
 #include <QVBoxLayout>
 
+#include "core/AjusteTela.h"
 #include "core/BaseDados.h"
 #include "core/DMAplic2019.h"
 #include "core/Funcoes.h"
@@ -337,10 +338,13 @@ TFrmPrincipalMT8::TFrmPrincipalMT8(TDM& dm, TDMAplic2019& dmAplic, TelasPrincipa
     meio->addWidget(montarPainelEsquerdo());
     m_mdi = new QMdiArea(central);
     m_mdi->setObjectName(QStringLiteral("mdiArea"));
+    rolarAreaDeTelas(*m_mdi);
     meio->addWidget(m_mdi, 1);
     colunas->addLayout(meio, 1);
     setCentralWidget(central);
     montarStatus();
+    // Every window the program opens over this one fits the screen it opens on.
+    qApp->installEventFilter(new AjusteAoEcra(this));
 
     // What the form's creation does: the version pane and the developer switch.
     m_vrs->setText(QStringLiteral("Vrs: ") + GetBuildInfo());

@@ -296,7 +296,7 @@ void TFrmVisualiza::abrirArquivo(int linha)
     // screen), the last one taking what is left: no text wraps while the grid has room.
     m_modelo->reload();
     m_ui->DBGrid1->horizontalHeader()->setStretchLastSection(true);
-    ajustarColunasAoConteudo(*m_ui->DBGrid1, areaUtil(this).width() / 3);
+    ajustarColunasAoConteudo(*m_ui->DBGrid1, larguraMaximaColuna(this));
     m_ui->Painel1->setText(textoRegistrosEncontrados(Cds.recordCount()));
     mostrarLinhaAtual();
 }

@@ -245,6 +245,8 @@ TraducaoExcecao traduzirDados(const QString& msg)
                                    "para retornar o conteúdo anterior")));
     if (msg.contains(u"is not a valid value for field"))
         return caixa(atencao(mensagemFaixa(msg)));
+    if (const QString causa = causaNoServidor(msg); !causa.isEmpty())
+        return caixa(atencao(causa));
     if (u.contains(u"UNABLE TO COMPLETE") && !conexaoDoBanco(msg)) {
         t.reconectar = true;
         return caixa(atencao(QStringLiteral("FALHA DE CONEXÃO. TENTE NOVAMENTE!!") + msg));
@@ -271,6 +273,10 @@ TraducaoExcecao traduzirOutra(const QString& msg)
         t.caixa = estrutura({QStringLiteral("O Campo \"") + linhaApos(msg, p, 8, 19999) +
                                  QStringLiteral("\" não foi encontrado na tabela !! "),
                              kLinhaA, kLinhaB, QString(), kLinhaC3});
+    } else if (const QString causa = causaNoServidor(msg); !causa.isEmpty()) {
+        // What the server's administrator or disk did: the connection attaches again by itself at
+        // the next action, once the server lets it.
+        t.caixa = atencao(causa);
     } else if (u.contains(u"UNABLE TO COMPLETE") && !conexaoDoBanco(msg)) {
         t.caixa = atencao(QStringLiteral("FALHA DE CONEXÃO. TENTE NOVAMENTE!!") + msg);
         t.reconectar = true;

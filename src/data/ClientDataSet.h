@@ -63,13 +63,22 @@ struct ApplyError {
     UpdateStatus kind = UpdateStatus::Modified; // the change that failed
     std::vector<db::Value> values;              // the record's values (original ones for a deletion)
     QString message;                            // the database's (or the dataset's) message
+    // The database refused this row for a reason of its own: a key or a constraint, an exception
+    // of a trigger (a lock of retroactive entries), another user's change or lock of the row, a
+    // value the column cannot take. False for a failure that is not the row's: the link to the
+    // server, the server or its database, or the statement itself.
+    bool rowRefused = true;
 };
 
 struct ApplyResult {
     int errorCount = 0;
     int appliedCount = 0;
-    bool stopped = false; // the error count went past maxErrors and the rest was not tried
+    // The error count went past maxErrors, or a failure that is not a row's came (every row after
+    // it would meet it too): the rest was not tried.
+    bool stopped = false;
     std::vector<ApplyError> errors;
+    // The first failure that is not a row's refusal (nullptr: none, every error is a row's own).
+    const ApplyError* failure() const;
 };
 
 struct ApplyOptions {
@@ -255,8 +264,10 @@ public:
     const QString& tableName() const { return m_tableName; }
     // Writes the change log to the table inside the caller's transaction: inserts, updates
     // (rows found as options.mode says) and deletes. A row that fails, or that the update or
-    // delete does not find, counts as an error. When no row fails the change log is merged;
-    // otherwise it is kept whole (the caller rolls back), so the user can correct and retry.
+    // delete does not find, counts as an error. A failure that is not the row's (a lost link, a
+    // server or database that cannot write, see ApplyError::rowRefused) counts as one too, and
+    // stops the apply there. When no row fails the change log is merged; otherwise it is kept
+    // whole (the caller rolls back), so the user can correct and retry.
     [[nodiscard]] ApplyResult applyUpdates(db::Transaction& transaction, const ApplyOptions& options = {});
 
     // --- stored records, for packets and models ---

@@ -302,6 +302,12 @@ QModelIndex DataSetModel::firstRefusedCell() const
     return {};
 }
 
+void DataSetModel::withdrawRefusal(const QModelIndex& index)
+{
+    if (index.isValid() && index.model() == this && index.row() < rowCount())
+        esquecerRecusa(&m_dataSet.recordAt(index.row()).row(), index.column());
+}
+
 void DataSetModel::esquecerRecusa(const Row* linha, int coluna)
 {
     std::erase(m_recusadas, std::pair<const Row*, int>{linha, coluna});

@@ -18,10 +18,10 @@ struct Row;
 // cell's own leaves the record untouched. A text typed into a cell is read as the column
 // takes it: blank (or, in a date, no digit at all) is no value, which a required field
 // refuses; a date is day, month and year ("15/03/2019", or the eight digits of a date mask
-// "15032019"). A refused cell is remembered until it is given a value it takes or the model
-// is reset, so that a window does not save as if it had been taken. The dataset is not owned;
-// once it is destroyed the model shows nothing (a form's dataset member goes before the
-// form's base class closes the grid that still asks the model). UI thread only.
+// "15032019"). A refused cell is remembered until it is given a value it takes, its typing is
+// withdrawn or the model is reset, so that a window does not save as if it had been taken. The dataset is not
+// owned; once it is destroyed the model shows nothing (a form's dataset member goes before the form's base
+// class closes the grid that still asks the model). UI thread only.
 class DataSetModel : public QAbstractTableModel {
     Q_OBJECT
 public:
@@ -58,6 +58,9 @@ public:
     QModelIndex firstRefusedCell() const;
     // How many values setData has refused so far.
     int refusalCount() const { return m_refusalCount; }
+    // The clerk withdrew what was typed into `index` (Esc on its editor): the cell holds the value
+    // it had, and a refusal of what was typed there no longer stands.
+    void withdrawRefusal(const QModelIndex& index);
 
 private:
     std::map<std::pair<int, int>, QVariant> m_cabecalhos; // (section, role)

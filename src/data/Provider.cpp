@@ -131,7 +131,35 @@ struct Statement {
     std::vector<db::Value> params;
 };
 
+// Whether the database refused the row for a reason of its own, by the statement's SQLCODE: a
+// unique or primary key (-803), a foreign key (-530), a NOT NULL or domain rule (-625), a check
+// (-297), an exception a trigger raised (-836), another transaction's change or lock of the row
+// (-913), or a value the column cannot take. Anything else (a lost link, a shut or read-only
+// database, an I/O error of the server, a refused login, an unknown table) is not the row's.
+bool refusesRow(const db::DbError& e)
+{
+    switch (e.sqlCode()) {
+    case -803:
+    case -530:
+    case -625:
+    case -297:
+    case -836:
+    case -913:
+        return true;
+    default:
+        return e.isDataError();
+    }
+}
+
 } // namespace
+
+const ApplyError* ApplyResult::failure() const
+{
+    for (const ApplyError& e : errors)
+        if (!e.rowRefused)
+            return &e;
+    return nullptr;
+}
 
 void ClientDataSet::openFromQuery(db::Transaction& transaction, const QString& sql,
                                   const std::vector<db::Value>& params)
@@ -338,7 +366,7 @@ ApplyResult ClientDataSet::applyUpdates(db::Transaction& transaction, const Appl
                 readBack.emplace_back(readInto, std::move(returned));
             ++result.appliedCount;
         } catch (const db::DbError& e) {
-            result.errors.push_back(ApplyError{kind, values, e.message()});
+            result.errors.push_back(ApplyError{kind, values, e.message(), refusesRow(e)});
         } catch (const DataSetError& e) {
             result.errors.push_back(ApplyError{kind, values, e.message()});
         }
@@ -346,7 +374,10 @@ ApplyResult ClientDataSet::applyUpdates(db::Transaction& transaction, const Appl
             result.errorCount = int(result.errors.size());
             if (options.onError)
                 options.onError(result.errors.back());
-            if (options.maxErrors >= 0 && result.errorCount > options.maxErrors)
+            // A lost link or a server that cannot write fails every row after it, each after its
+            // own wait: the first one is told, and nothing more is sent.
+            if ((options.maxErrors >= 0 && result.errorCount > options.maxErrors) ||
+                !result.errors.back().rowRefused)
                 result.stopped = true;
         }
     };

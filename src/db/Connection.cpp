@@ -9,6 +9,7 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <utility>
 #include <string>
 #include <thread>
@@ -22,6 +23,7 @@
 #include "db/EngineWait.h"
 #include "db/FbStatus.h"
 #include "db/Query.h"
+#include "db/ServerEvent.h"
 #include "db/ServerLink.h"
 #include "db/ServerVersion.h"
 #include "db/Transaction.h"
@@ -108,16 +110,22 @@ void useUtf8CharacterLocale()
     });
 }
 
+QString serverOf(const QString& database);
+
 // Throws for a failed attachment or creation. A file of a newer Firebird is said first; the
 // embedded engine works with this process's rights: when the system refused it the lock folder
-// or the file, the message says so first.
-void checkAttachment(const ISC_STATUS* status, const QString& database, fb::FileAction action)
+// or the file, the message says so first; what the server's administrator or disk did (a database
+// shut down, a login refused...) is said first too.
+void checkAttachment(const ISC_STATUS* status, const ConnectionParams& params, fb::FileAction action)
 {
     if (status[0] != isc_arg_gds || status[1] == 0)
         return;
+    const QString& database = params.database;
     QString opening = fb::newerFileCause(status, database);
     if (opening.isEmpty() && isEmbedded(database))
         opening = fb::accessRefusal(status, database, action);
+    if (opening.isEmpty())
+        opening = fb::serverEventLines(fb::serverEvent(status), serverOf(database), database, params.user);
     fb::raise(status, {}, opening);
 }
 
@@ -149,10 +157,11 @@ using AttachCall = std::function<void(ISC_STATUS* status, isc_db_handle* handle)
 // handle, or throws the call's failure (read on its thread, while the status vector's texts
 // are alive) or, when the call has not come back in time, kEngineNoAnswer. A call given up
 // detaches what it attaches if it ever comes back.
-isc_db_handle callWithinWait(AttachCall call, const QString& database, fb::FileAction action)
+isc_db_handle callWithinWait(AttachCall call, const ConnectionParams& params, fb::FileAction action)
 {
     auto shared = std::make_shared<EngineCall>();
-    std::thread([shared, call = std::move(call), database, action, hook = beforeEngineCall()] {
+    const QString& database = params.database;
+    std::thread([shared, call = std::move(call), params, action, hook = beforeEngineCall()] {
         if (hook)
             hook();
         ISC_STATUS_ARRAY status;
@@ -160,7 +169,7 @@ isc_db_handle callWithinWait(AttachCall call, const QString& database, fb::FileA
         call(status, &handle);
         std::exception_ptr error;
         try {
-            checkAttachment(status, database, action);
+            checkAttachment(status, params, action);
         } catch (...) {
             error = std::current_exception();
         }
@@ -209,15 +218,16 @@ bool isPlainIdentifier(const QString& name)
     return true;
 }
 
-// The server of a "host:path" or "host/port:path" database, as the settings write it: with its
-// port when they give one, so two servers on one host are told apart.
+// The server of a database's name, as the settings write it: with its port or service when they
+// give one, so two servers on one host are told apart.
 QString serverOf(const QString& database)
 {
-    return database.section(u':', 0, 0);
+    return serverName(database).written;
 }
 
 // The failures that tell the link to the server is gone or was never made: no answer, a refused
-// or broken connection, a connection the server shut down.
+// or broken connection. An attachment the server itself ended (a database shut down by its
+// administrator, say) is none: the server answered (ServerEvent.h).
 bool isLinkFailure(long gdsCode)
 {
     switch (gdsCode) {
@@ -229,8 +239,6 @@ bool isLinkFailure(long gdsCode)
     case isc_net_server_shutdown:
     case isc_lost_db_connection:
     case isc_conn_lost:
-    case isc_att_shutdown:
-    case isc_shutdown:
         return true;
     default:
         return false;
@@ -338,11 +346,11 @@ FreshAttachment onFreshAttachment(const ConnectionParams& params, const Paramete
                 isc_detach_database(ignored, h);
                 *h = 0;
             },
-            params.database, fb::FileAction::Open);
+            params, fb::FileAction::Open);
     } catch (const DbError& e) {
         // The attachment left on its thread is given up by the system too once the server no
         // longer acknowledges its link (a network that dropped it as it began).
-        const ServerLink link = openedSince(before, tcpSockets(), serverPort(params.database));
+        const ServerLink link = openedSince(before, tcpSockets(), params.database);
         watchLink(link);
         const bool noAnswer = isLinkFailure(e.gdsCode()) || e.message().startsWith(engine::kEngineNoAnswer);
         const bool answered = *attached || !noAnswer || serverSentAnything(link);
@@ -355,6 +363,36 @@ FreshAttachment onFreshAttachment(const ConnectionParams& params, const Paramete
 bool serverAnswers(const ConnectionParams& params, const ParameterBlock& dpb)
 {
     return onFreshAttachment(params, dpb, [](isc_db_handle) {}) != FreshAttachment::NoAnswer;
+}
+
+// Why the server ended an attachment without saying why (a Firebird 3 server says only "connection
+// shutdown", whether the administrator shut the database down, ended the attachment or changed
+// its user's password): a fresh attachment meets what the next call would meet. nullopt when the
+// server did not answer it, as a server that is stopping does not.
+std::optional<fb::ServerEvent> endedBecause(const ConnectionParams& params, const ParameterBlock& dpb)
+{
+    const QByteArray name = params.database.toUtf8();
+    auto seen = std::make_shared<std::atomic<int>>(-1);
+    try {
+        callWithinWait(
+            [name, dpb, seen](ISC_STATUS* status, isc_db_handle* h) {
+                isc_attach_database(status, short(name.size()), name.constData(), h, dpb.size(), dpb.data());
+                if (!hasLinkFailure(status))
+                    *seen = int(fb::serverEvent(status));
+                if (*h) {
+                    ISC_STATUS_ARRAY ignored;
+                    isc_detach_database(ignored, h);
+                    *h = 0;
+                }
+            },
+            params, fb::FileAction::Open);
+    } catch (const DbError&) {
+        // What the attachment met is in `seen`.
+    }
+    if (*seen < 0)
+        return std::nullopt;
+    const auto event = fb::ServerEvent(seen->load());
+    return event == fb::ServerEvent::None ? fb::ServerEvent::AttachmentEnded : event;
 }
 
 // Asks the server to end its attachment `id`, whose link died while no transaction's end was out
@@ -536,7 +574,7 @@ void Connection::Impl::findLink(const ServerLink& before, const QString& databas
     link.clear();
     if (isEmbedded(database))
         return;
-    link = openedSince(before, tcpSockets(), serverPort(database));
+    link = openedSince(before, tcpSockets(), database);
     linkTimeout = watchLink(link);
 }
 
@@ -681,7 +719,28 @@ void EngineCallWatch::check(const ISC_STATUS* status, const QString& sql)
         }
         fb::raise(status, sql, linkInterrupted(database, m_call));
     }
-    fb::raise(status, sql);
+    fb::ServerEvent event = fb::serverEvent(status);
+    if (event == fb::ServerEvent::DatabaseShutDown || event == fb::ServerEvent::AttachmentEnded ||
+        event == fb::ServerEvent::EngineShutDown) {
+        // The attachment is gone: the next transaction attaches again.
+        d.lost = true;
+        if (event == fb::ServerEvent::AttachmentEnded) {
+            ConnectionParams params;
+            ParameterBlock dpb;
+            {
+                std::lock_guard lock(d.mutex);
+                params = d.params;
+                dpb = d.probe;
+            }
+            // A connection that created its database has no attachment's parameters to try with.
+            if (dpb.size() > 1)
+                event = endedBecause(params, dpb).value_or(fb::ServerEvent::EngineShutDown);
+        }
+        // A server that is stopping is a server out of reach, as a broken link is.
+        if (event == fb::ServerEvent::EngineShutDown)
+            fb::raise(status, sql, linkInterrupted(database, m_call));
+    }
+    fb::raise(status, sql, fb::serverEventLines(event, serverOf(database), database, d.params.user));
 }
 
 void Connection::open(const ConnectionParams& params)
@@ -701,7 +760,7 @@ void Connection::open(const ConnectionParams& params)
         [name, dpb](ISC_STATUS* status, isc_db_handle* handle) {
             isc_attach_database(status, short(name.size()), name.constData(), handle, dpb.size(), dpb.data());
         },
-        params.database, fb::FileAction::Open);
+        params, fb::FileAction::Open);
     m_impl->findLink(before, params.database);
     {
         std::lock_guard lock(m_impl->mutex);
@@ -792,7 +851,7 @@ void Connection::create(const ConnectionParams& params)
         [name, dpb](ISC_STATUS* status, isc_db_handle* handle) {
             isc_create_database(status, short(name.size()), name.constData(), handle, dpb.size(), dpb.data(), 0);
         },
-        params.database, fb::FileAction::Create);
+        params, fb::FileAction::Create);
     m_impl->findLink(before, params.database);
     std::lock_guard lock(m_impl->mutex);
     m_impl->params = params;
@@ -897,8 +956,16 @@ std::int64_t Connection::generatorValue(const QString& generator, std::int64_t i
 
 void* Connection::handle()
 {
-    if (m_impl->lost && m_impl->activeTransactions == 0)
-        open(ConnectionParams(m_impl->params));
+    if (m_impl->lost && m_impl->activeTransactions == 0) {
+        // Until the server lets it attach again (a database reopened by its administrator, a
+        // server back), every call tries again.
+        try {
+            open(ConnectionParams(m_impl->params));
+        } catch (const DbError&) {
+            m_impl->lost = true;
+            throw;
+        }
+    }
     if (m_impl->lost) {
         throw DbError(linkInterrupted(m_impl->params.database) + u'\n' + engine::kConnectionLost, {}, -902,
                       isc_conn_lost);

@@ -1,6 +1,7 @@
 #include "db/DbError.h"
 
 #include <algorithm>
+#include <utility>
 
 #include <QStringDecoder>
 #include <QStringList>
@@ -68,6 +69,9 @@ QString decodeText(const char* data, int length)
     return port::fromWin1252(QByteArrayView(data, length));
 }
 
+// How the client prints a code it has no text for: "unknown ISC error 335545130".
+constexpr char kUnknownCode[] = "unknown ISC error";
+
 QString statusText(const ISC_STATUS* status)
 {
     // "Dynamic SQL Error" and "SQL error code = -204" open most statement errors and say
@@ -94,7 +98,14 @@ QString statusText(const ISC_STATUS* status)
             line = port::fromWin1252(bytes);
         lines << line;
     }
-    return lines.join(u'\n');
+    // A code of a newer server that this client has no text for (Firebird 4 adds the reason of an
+    // attachment's shutdown) says nothing to the clerk: the codes are told by what they are
+    // (ServerEvent.h), and the line is left out when the others say something.
+    QStringList known;
+    for (const QString& line : std::as_const(lines))
+        if (!line.startsWith(QLatin1StringView(kUnknownCode)))
+            known << line;
+    return (known.isEmpty() ? lines : known).join(u'\n');
 }
 
 // The error codes of the status's items, in order.

@@ -48,6 +48,15 @@ inline constexpr QLatin1StringView kServerStoppedAnswering{"The Firebird server 
 // A commit whose answer never came (our own text): it ends the Portuguese lines that say the save
 // may have been made on the server and must be looked at before it is typed again.
 inline constexpr QLatin1StringView kCommitOutcomeUnknown{"The server may have made the commit"};
+// Our own texts that end the Portuguese lines telling what the server's administrator, the
+// server's disk or a character set did (ServerEvent.h), before the engine's text.
+inline constexpr QLatin1StringView kDatabaseShutDown{"The database was shut down on the server"};
+inline constexpr QLatin1StringView kAttachmentEnded{"The attachment was ended on the server"};
+inline constexpr QLatin1StringView kLoginRefused{"The server refused the login"};
+inline constexpr QLatin1StringView kDatabaseReadOnly{"The database is read-only on the server"};
+inline constexpr QLatin1StringView kServerFileFailed{"The server could not write or read the database file"};
+inline constexpr QLatin1StringView kTooManyAttachments{"The server takes no more attachments"};
+inline constexpr QLatin1StringView kCharacterSetCannotHold{"A character set cannot hold a character of the text"};
 // A database file of a newer on-disk structure than the engine's: "unsupported on-disk structure
 // for file ...; found 13.0, support 12.2".
 inline constexpr QLatin1StringView kWrongOds{"unsupported on-disk structure"};

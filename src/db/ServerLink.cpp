@@ -1,20 +1,29 @@
 #include "db/ServerLink.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdlib>
+#include <cstring>
+#include <optional>
 
 #include <dirent.h>
 #include <linux/tcp.h>
+#include <netdb.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <firebird/Interface.h>
+
 namespace db {
 
 namespace {
 
-constexpr int kDefaultPort = 3050;
+// The service a name without a port is reached at when the client's settings name none, and the
+// port the client library takes when the system's services do not know it.
+constexpr char kDefaultService[] = "gds_db";
+constexpr char kDefaultPort[] = "3050";
 // The system's state of a closed TCP connection (TCP_CLOSE, which <linux/tcp.h> does not name).
 constexpr int kTcpClosed = 7;
 
@@ -37,17 +46,101 @@ bool stillThere(const LinkSocket& socket)
     return socket.fd >= 0 && tcpInode(socket.fd) == socket.inode;
 }
 
-int peerPort(int fd)
+// An end of a TCP connection: an IPv4 address as IPv6 writes it (::ffff:a.b.c.d), as a socket of
+// either family may show it, and its port.
+struct Endpoint {
+    std::array<unsigned char, 16> address{};
+    int port = -1;
+    bool operator==(const Endpoint&) const = default;
+};
+
+std::optional<Endpoint> endpointOf(const sockaddr* address)
+{
+    Endpoint end;
+    if (address->sa_family == AF_INET) {
+        const auto& v4 = *reinterpret_cast<const sockaddr_in*>(address);
+        end.address[10] = end.address[11] = 0xFF;
+        std::memcpy(end.address.data() + 12, &v4.sin_addr, 4);
+        end.port = ntohs(v4.sin_port);
+        return end;
+    }
+    if (address->sa_family == AF_INET6) {
+        const auto& v6 = *reinterpret_cast<const sockaddr_in6*>(address);
+        std::memcpy(end.address.data(), &v6.sin6_addr, 16);
+        end.port = ntohs(v6.sin6_port);
+        return end;
+    }
+    return std::nullopt;
+}
+
+std::optional<Endpoint> peerOf(int fd)
 {
     sockaddr_storage address{};
     socklen_t length = sizeof address;
     if (::getpeername(fd, reinterpret_cast<sockaddr*>(&address), &length) != 0)
-        return -1;
-    if (address.ss_family == AF_INET)
-        return ntohs(reinterpret_cast<const sockaddr_in&>(address).sin_port);
-    if (address.ss_family == AF_INET6)
-        return ntohs(reinterpret_cast<const sockaddr_in6&>(address).sin6_port);
-    return -1;
+        return std::nullopt;
+    return endpointOf(reinterpret_cast<const sockaddr*>(&address));
+}
+
+// The service the client library reaches a server at when its name gives no port: its settings'
+// RemoteServicePort, else their RemoteServiceName. They are the library's own (its firebird.conf,
+// read once a process, wherever its root is), as it reads them for a remote attachment.
+QByteArray clientService()
+{
+    QByteArray service;
+    Firebird::IFirebirdConf* settings =
+        Firebird::fb_get_master_interface()->getConfigManager()->getFirebirdConf();
+    if (!settings)
+        return kDefaultService;
+    const unsigned int none = ~0u;
+    const unsigned int port = settings->getKey("RemoteServicePort");
+    if (port != none && settings->asInteger(port) > 0)
+        service = QByteArray::number(settings->asInteger(port));
+    const unsigned int name = settings->getKey("RemoteServiceName");
+    if (service.isEmpty() && name != none && settings->asString(name))
+        service = settings->asString(name);
+    settings->release();
+    return service.isEmpty() ? QByteArray(kDefaultService) : service;
+}
+
+// The ends a connection to `service` on `host` may lead to (this computer's when `host` is empty),
+// looked up as the client library looks them up: a port by number or by the system's services,
+// gds_db taken as 3050 where they do not know it.
+std::vector<Endpoint> lookUp(const QByteArray& host, const QByteArray& service)
+{
+    addrinfo hints{};
+    hints.ai_family = AF_UNSPEC;
+    hints.ai_socktype = SOCK_STREAM;
+    addrinfo* found = nullptr;
+    const char* node = host.isEmpty() ? nullptr : host.constData();
+    int failure = ::getaddrinfo(node, service.constData(), &hints, &found);
+    if (failure == EAI_SERVICE && service == kDefaultService)
+        failure = ::getaddrinfo(node, kDefaultPort, &hints, &found);
+    std::vector<Endpoint> ends;
+    if (failure != 0)
+        return ends;
+    for (const addrinfo* item = found; item; item = item->ai_next) {
+        if (const std::optional<Endpoint> end = endpointOf(item->ai_addr))
+            ends.push_back(*end);
+    }
+    ::freeaddrinfo(found);
+    return ends;
+}
+
+// `text` without the brackets that write an IPv6 address in a name.
+QString withoutBrackets(const QString& text)
+{
+    return text.size() >= 2 && text.startsWith(u'[') && text.endsWith(u']') ? text.mid(1, text.size() - 2)
+                                                                            : text;
+}
+
+// Where in `text` the separator `mark` that follows a host is: after the brackets of an IPv6 address.
+qsizetype afterHost(const QString& text, char16_t mark)
+{
+    if (!text.startsWith(u'['))
+        return text.indexOf(mark);
+    const qsizetype closing = text.indexOf(u']');
+    return closing < 0 ? -1 : text.indexOf(mark, closing);
 }
 
 // The system's figures of a socket that is still the link's.
@@ -60,15 +153,32 @@ bool readInfo(const LinkSocket& socket, tcp_info& info)
 
 } // namespace
 
-int serverPort(const QString& database)
+ServerName serverName(const QString& database)
 {
-    const QString server = database.section(u':', 0, 0);
-    const qsizetype slash = server.indexOf(u'/');
-    if (slash < 0)
-        return kDefaultPort;
-    bool number = false;
-    const int port = server.mid(slash + 1).toInt(&number);
-    return number ? port : 0;
+    ServerName server;
+    for (const char* scheme : {"inet://", "inet4://", "inet6://"}) {
+        const QLatin1StringView prefix(scheme);
+        if (!database.startsWith(prefix))
+            continue;
+        // inet://host:port/path: the server is what comes before the path's slash.
+        const QString rest = database.mid(prefix.size());
+        server.written = rest.left(rest.indexOf(u'/'));
+        const qsizetype colon = afterHost(server.written, u':');
+        server.host = withoutBrackets(server.written.left(colon));
+        if (colon >= 0)
+            server.service = server.written.mid(colon + 1);
+        return server;
+    }
+    // host:path and host/port:path: the server is what comes before the first colon after the host.
+    const qsizetype colon = afterHost(database, u':');
+    if (colon <= 0)
+        return server;
+    server.written = database.left(colon);
+    const qsizetype slash = server.written.indexOf(u'/');
+    server.host = withoutBrackets(server.written.left(slash));
+    if (slash >= 0)
+        server.service = server.written.mid(slash + 1);
+    return server;
 }
 
 ServerLink tcpSockets()
@@ -90,16 +200,38 @@ ServerLink tcpSockets()
     return sockets;
 }
 
-ServerLink openedSince(const ServerLink& before, const ServerLink& now, int port)
+ServerLink openedSince(const ServerLink& before, const ServerLink& now, const QString& database)
 {
     ServerLink opened;
+    std::vector<Endpoint> peers;
     for (const LinkSocket& socket : now) {
         const bool old = std::any_of(before.begin(), before.end(),
                                      [&socket](const LinkSocket& b) { return b.inode == socket.inode; });
-        if (!old && (port == 0 || peerPort(socket.fd) == port))
+        if (old)
+            continue;
+        if (const std::optional<Endpoint> peer = peerOf(socket.fd)) {
             opened.push_back(socket);
+            peers.push_back(*peer);
+        }
     }
-    return opened;
+    if (opened.empty())
+        return opened;
+    const ServerName server = serverName(database);
+    const QByteArray service = server.service.isEmpty() ? clientService() : server.service.toUtf8();
+    std::vector<Endpoint> ends = lookUp(server.host.toUtf8(), service);
+    // A host the system cannot look up now, which the library could: the sockets at its port.
+    const bool addressesKnown = !ends.empty();
+    if (!addressesKnown)
+        ends = lookUp({}, service);
+    ServerLink link;
+    for (std::size_t i = 0; i < opened.size(); ++i) {
+        const bool there = std::any_of(ends.begin(), ends.end(), [&](const Endpoint& end) {
+            return addressesKnown ? peers[i] == end : peers[i].port == end.port;
+        });
+        if (there)
+            link.push_back(opened[i]);
+    }
+    return link;
 }
 
 void watchAcknowledgements(const ServerLink& link, std::chrono::seconds idle, std::chrono::seconds interval,

@@ -12,7 +12,9 @@ namespace db {
 // client library opened for it. Private to the Firebird layer.
 //
 // The client library keeps its socket to itself; the attachment's own is found as the TCP
-// socket to the server's port that the attachment opened (the sockets before and after it).
+// socket to the server's address and port that the attachment opened (the sockets before and
+// after it): no other socket of the process (a connection to another server, or to another
+// service of the same host) is touched.
 // Another thread of the process attaching to the same server at that moment adds its socket
 // to the link: what is set on a link's sockets harms no other connection to a server, and such a
 // socket can at most change which message tells a broken link.
@@ -27,15 +29,27 @@ struct LinkSocket {
 };
 using ServerLink = std::vector<LinkSocket>;
 
-// The TCP port of the server of a "host:path" or "host/port:path" database (3050 when it names
-// none; 0 when it names a service instead of a number, which any port then matches).
-int serverPort(const QString& database);
+// How a database's name reaches its server, read as Firebird's client reads it: "host:path",
+// "host/port:path" and "host/service:path" (an IPv6 address in brackets: "[::1]/3051:path"), and
+// the URLs "inet://host:port/path", "inet4://…" and "inet6://…" ("inet6://[fd00::1]:3051/path").
+struct ServerName {
+    QString written; // the server as the name writes it, with its port or service where given
+    QString host;    // without brackets; empty when the name gives none (this computer)
+    QString service; // the port or service the name gives; empty: the client's settings choose
+};
+
+// The server of a database's name (all empty for a plain path, which the embedded engine opens).
+ServerName serverName(const QString& database);
 
 // This process's TCP sockets now.
 ServerLink tcpSockets();
 
-// Of the sockets `now`, those not among `before` whose peer is at `port` (any port when 0).
-ServerLink openedSince(const ServerLink& before, const ServerLink& now, int port);
+// Of the sockets `now`, those not among `before` that lead to the server of `database`: whose peer
+// is at one of the addresses of its host and at its port. A name that gives no port takes the one
+// the client library's settings give (RemoteServicePort, else the port of RemoteServiceName in the
+// system's services, gds_db by default, else 3050), as the library does. When the system cannot
+// look the host up (the library could, a moment before), the sockets at that port are taken.
+ServerLink openedSince(const ServerLink& before, const ServerLink& now, const QString& database);
 
 // Has the system watch what the server acknowledges on the link's sockets: after `idle` without
 // anything received it sends a keepalive probe, then one every `interval`, and it gives the

@@ -11,6 +11,7 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include "core/TrataErros.h"
 #include "data/DataSetError.h"
 #include "data/Packet.h"
 #include "db/Connection.h"
@@ -593,8 +594,11 @@ QString descricaoDoErro(const std::exception& erro)
 {
     if (const auto* e = dynamic_cast<const ErroGeracao*>(&erro))
         return e->message();
-    if (const auto* e = dynamic_cast<const db::DbError*>(&erro))
-        return e->message();
+    if (const auto* e = dynamic_cast<const db::DbError*>(&erro)) {
+        // The database layer's lines in Portuguese alone, when it has some.
+        const QString linhas = core::linhasDoBanco(e->message());
+        return linhas.isEmpty() ? e->message() : linhas;
+    }
     if (const auto* e = dynamic_cast<const data::DataSetError*>(&erro))
         return e->message();
     if (const auto* e = dynamic_cast<const port::IoError*>(&erro))

@@ -15,6 +15,7 @@
 #include "core/AjusteTela.h"
 #include "core/BaseDados.h"
 #include "core/DelegadoGrade.h"
+#include "core/FalhaGravacao.h"
 #include "core/Funcoes.h"
 #include "core/UAguardeVista.h"
 #include "data/DataSetModel.h"
@@ -223,7 +224,8 @@ void FrmAlteraGrade::lookNavegacao()
 
 void FrmAlteraGrade::BtnAlteraClick()
 {
-    if (!cds().isActive() || cds().isEmpty()) {
+    // No grid without the rows read (the first read of this window failed).
+    if (!m_modelo || !cds().isActive() || cds().isEmpty()) {
         mostrar(TipoMensagem::InformacaoCaixa, QStringLiteral("Não existem registros para alterar!!!"));
         return;
     }
@@ -250,14 +252,20 @@ bool FrmAlteraGrade::BtnConfirmaClick()
         d.post();
     std::unique_ptr<db::Transaction> t = m_dm.iniciarTransacao();
     m_dm.Erros = 0;
+    data::ApplyResult aplicado;
+    // A chain whose errors go to the translator has told the cause already.
+    bool contado = false;
     if (d.changeCount() > 0) {
         data::ApplyOptions opcoes = m_dm.opcoesGravacao(d);
         opcoes.maxErrors = -1;
-        m_dm.Erros = d.applyUpdates(*t, opcoes).errorCount;
+        contado = bool(opcoes.onError);
+        aplicado = d.applyUpdates(*t, opcoes);
+        m_dm.Erros = aplicado.errorCount;
     }
     if (m_dm.Erros != 0) {
         t->rollback();
-        mostrar(TipoMensagem::InformacaoCaixa, QStringLiteral("Erro ao Efetuar a Alteração!!!"));
+        const QString erro = QStringLiteral("Erro ao Efetuar a Alteração!!!");
+        mostrar(TipoMensagem::InformacaoCaixa, contado ? erro : core::mensagemFalhaGravacao(aplicado, erro, erro));
         return false;
     }
     t->commit();

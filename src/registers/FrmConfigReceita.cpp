@@ -19,6 +19,7 @@
 
 #include "core/AjusteTela.h"
 #include "core/BaseDados.h"
+#include "core/FalhaGravacao.h"
 #include "core/DelegadoGrade.h"
 #include "core/Funcoes.h"
 #include "data/DataSetModel.h"
@@ -277,14 +278,14 @@ void TFrmConfigReceita::showEvent(QShowEvent* event)
 void TFrmConfigReceita::ajustarAoEcra()
 {
     constexpr int kLinhas = 15;
-    const QRect area = core::areaUtil(this);
     // The page control's frame around a page.
     const int moldura = 2 * m_paginas->style()->pixelMetric(QStyle::PM_DefaultFrameWidth);
     int largura =
         core::larguraParaGrade(*this, *m_grades[0], m_paginas->tabBar()->sizeHint().width()) + moldura;
     for (QTableView* g : m_grades)
         largura = std::max(
-            largura, core::larguraParaGrade(*this, *g, core::ajustarColunasAoConteudo(*g, area.width() / 3)) +
+            largura, core::larguraParaGrade(
+                         *this, *g, core::ajustarColunasAoConteudo(*g, core::larguraMaximaColuna(this))) +
                          moldura);
     const int altura = height() - m_grades[m_paginas->currentIndex()]->height() +
                        core::alturaDeLinhas(*m_grades[0], kLinhas);
@@ -498,6 +499,7 @@ void TFrmConfigReceita::confirmar()
     std::unique_ptr<db::Transaction> t = m_dm.iniciarTransacao();
     bool algum = false;
     int erros = 0;
+    data::ApplyResult recusado; // the first apply that failed
     for (data::ClientDataSet* d : ordem) {
         if (!d->isActive() || d->changeCount() == 0)
             continue;
@@ -508,7 +510,13 @@ void TFrmConfigReceita::confirmar()
             opcoes.mode = data::UpdateMode::WhereKeyOnly;
             opcoes.keyFields = {QStringLiteral("FICHA")};
         }
-        erros += d->applyUpdates(*t, opcoes).errorCount;
+        data::ApplyResult r = d->applyUpdates(*t, opcoes);
+        if (erros == 0)
+            recusado = r;
+        erros += r.errorCount;
+        // A lost link or a server that cannot write would fail the next datasets too.
+        if (r.failure())
+            break;
     }
     auto& servico = port::MessageService::current();
     if (!algum) {
@@ -524,9 +532,11 @@ void TFrmConfigReceita::confirmar()
         for (int i = 0; i < 4; ++i)
             *ordem[i] = antes[i];
         recarregar();
-        servico.error(
-            QStringLiteral("Erro ao Gravar o Registro!\r\rObs.: Verifique a trava do Diário. Pode ser ela o "
-                           "bloqueio da gravação!"));
+        const QString linha = QStringLiteral("Erro ao Gravar o Registro!");
+        servico.error(core::mensagemFalhaGravacao(
+            recusado,
+            linha + QStringLiteral("\r\rObs.: Verifique a trava do Diário. Pode ser ela o bloqueio da gravação!"),
+            linha));
         return;
     }
     t->commit();

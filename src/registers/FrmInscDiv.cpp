@@ -473,7 +473,7 @@ void FrmInscDiv::ajustarAoEcra()
                             width() - m_secoes[1]->grade()->width()};
     for (int i = 0; i < 3; ++i) {
         const QTableView& grade = *m_secoes[i]->grade();
-        const int colunas = m_secoes[i]->ajustarColunasGrade(area.width() / 3);
+        const int colunas = m_secoes[i]->ajustarColunasGrade(core::larguraMaximaColuna(this));
         tamanho.setWidth(std::max(tamanho.width(), emVolta[i] + core::larguraParaGrade(grade, grade, colunas)));
         m_secoes[i]->fixarListas(area.width() / 2);
         semCampos[std::size_t(i)] = m_secoes[i]->alturaSemCampos();

@@ -30,6 +30,7 @@
 #include "core/AjusteTela.h"
 #include "core/BaseDados.h"
 #include "core/DelegadoGrade.h"
+#include "core/FalhaGravacao.h"
 #include "core/Funcoes.h"
 #include "core/TabelaTribunal.h"
 #include "core/TrataErros.h"
@@ -992,7 +993,7 @@ void FrmRegistro::ajustarAoEcra()
 {
     const QRect area = core::areaUtil(this);
     const int linha = m_grade->verticalHeader()->defaultSectionSize();
-    const int colunas = ajustarColunasGrade(area.width() / 3);
+    const int colunas = ajustarColunasGrade(core::larguraMaximaColuna(this));
     fixarListas(area.width() / 2);
     // The edit area takes what the other parts and a grid of a few more rows leave; beyond
     // that its fields go into side-by-side columns, as many as the screen's width holds
@@ -1116,7 +1117,7 @@ int FrmRegistro::aplicar(int maximoErros)
         m_dm.Erros = r.errorCount;
         // A failure no handler has shown keeps its cause for the save's error message.
         if (!opcoes.onError && !r.errors.empty())
-            m_causaErro = core::causaErroGravacao(r.errors.front().message);
+            m_causaErro = core::causaFalhaGravacao(r);
     }
     if (m_dm.Erros == 0)
         t->commit();

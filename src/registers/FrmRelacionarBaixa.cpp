@@ -11,6 +11,7 @@
 #include <QVBoxLayout>
 
 #include "core/BaseDados.h"
+#include "core/FalhaGravacao.h"
 #include "core/DelegadoGrade.h"
 #include "core/Funcoes.h"
 #include "core/TabelaTribunal.h"
@@ -82,6 +83,14 @@ FrmRelacionarBaixa::FrmRelacionarBaixa(core::TDM& dm, QWidget* parent) : QDialog
     m_grade->setItemDelegate(new DelegadoBaixa(m_grade));
     recusarLinhasNovas(m_grade);
     m_grade->installEventFilter(this);
+    // The grid has its model before the rows are read: a read that fails leaves it empty.
+    m_modelo = new data::DataSetModel(m_bai, this);
+    m_grade->setModel(m_modelo);
+    connect(m_grade->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+            [this](const QModelIndex& atual) {
+                if (atual.isValid() && m_bai.recNo() != atual.row() + 1)
+                    m_bai.setRecNo(atual.row() + 1);
+            });
     raiz->addWidget(m_grade, 1);
     auto* faixa = new QHBoxLayout;
     faixa->addWidget(new QLabel(QStringLiteral("TCE-MT: "), this));
@@ -154,15 +163,6 @@ void FrmRelacionarBaixa::FormShow()
     }
     // New rows are refused: the kinds come from the accounting product.
     m_bai.setOnNewRecord([](data::ClientDataSet& d) { d.cancel(); });
-    if (!m_modelo) {
-        m_modelo = new data::DataSetModel(m_bai, this);
-        m_grade->setModel(m_modelo);
-        connect(m_grade->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
-                [this](const QModelIndex& atual) {
-                    if (atual.isValid() && m_bai.recNo() != atual.row() + 1)
-                        m_bai.setRecNo(atual.row() + 1);
-                });
-    }
     m_modelo->reload();
     m_bai.first();
     m_xml.close();
@@ -223,16 +223,19 @@ bool FrmRelacionarBaixa::BtnOKClick()
             m_bai.post();
         t = m_dm.iniciarTransacao();
         int erros = 0;
+        data::ApplyResult aplicado;
         if (m_bai.changeCount() > 0) {
             data::ApplyOptions opcoes;
             opcoes.tableName = QStringLiteral("PT_CADBAI");
             opcoes.keyFields = {QStringLiteral("CODIGO_BAI")};
             opcoes.mode = data::UpdateMode::WhereKeyOnly;
-            erros = m_bai.applyUpdates(*t, opcoes).errorCount;
+            aplicado = m_bai.applyUpdates(*t, opcoes);
+            erros = aplicado.errorCount;
         }
         if (erros != 0) {
             t->rollback();
-            mostrar(TipoMensagem::ErroCaixa, QStringLiteral("Erro ao Gravar o Registro!"));
+            const QString erro = QStringLiteral("Erro ao Gravar o Registro!");
+            mostrar(TipoMensagem::ErroCaixa, core::mensagemFalhaGravacao(aplicado, erro, erro));
             return false;
         }
         t->commit();

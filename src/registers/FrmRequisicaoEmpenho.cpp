@@ -16,6 +16,7 @@
 #include "controls/EntradaCampo.h"
 #include "core/AjusteTela.h"
 #include "core/BaseDados.h"
+#include "core/FalhaGravacao.h"
 #include "core/Funcoes.h"
 #include "core/ULocalizar.h"
 #include "data/DataSetModel.h"
@@ -313,10 +314,12 @@ bool FrmRequisicaoEmpenho::BtnConfirmaClick()
     m_requi.post();
     std::unique_ptr<db::Transaction> t = m_dm.iniciarTransacao();
     m_dm.Erros = 0;
+    data::ApplyResult aplicado;
     if (m_requi.changeCount() > 0) {
         data::ApplyOptions opcoes;
         opcoes.tableName = QStringLiteral("REQUI");
-        m_dm.Erros = m_requi.applyUpdates(*t, opcoes).errorCount;
+        aplicado = m_requi.applyUpdates(*t, opcoes);
+        m_dm.Erros = aplicado.errorCount;
     }
     m_confirma->setEnabled(false);
     if (m_dm.Erros != 0) {
@@ -327,10 +330,15 @@ bool FrmRequisicaoEmpenho::BtnConfirmaClick()
         m_modelo->reload();
         if (m_requi.locate(kChaveRequisicao, m_escolhida))
             m_grade->selectRow(m_requi.recNo() - 1);
-        mostrar(
-            TipoMensagem::ErroDialogo,
-            QStringLiteral("Erro ao Gravar o Registro!!!\rNão permitido a gravação do registro! Verifique a "
-                           "data de bloqueio de lançamentos retroativos !"));
+        // The lock date is named only for a refusal of the database's own: a lost link or a server
+        // that cannot write is told as what it is.
+        const QString linha = QStringLiteral("Erro ao Gravar o Registro!!!");
+        mostrar(TipoMensagem::ErroDialogo,
+                core::mensagemFalhaGravacao(
+                    aplicado,
+                    linha + QStringLiteral("\rNão permitido a gravação do registro! Verifique a data de "
+                                           "bloqueio de lançamentos retroativos !"),
+                    linha));
         return false;
     }
     m_modelo->reload();

@@ -4,6 +4,7 @@
 #include <map>
 
 #include "ModuloAnexos.h"
+#include "../core/ServidorDoTeste.h"
 
 #include "annexes/AnexosVIIVIII.h"
 #include "annexes/UFrmAnexos.h"
@@ -20,6 +21,7 @@
 #include <QPushButton>
 #include <QTableWidget>
 #include "data/ClientDataSet.h"
+#include "db/EngineTexts.h"
 #include "db/Query.h"
 #include "db/Transaction.h"
 
@@ -516,6 +518,93 @@ TEST_F(FrmDigVIITest, DigitacaoDoFormularioDeAnexosAbreVIIEVIII)
     EXPECT_EQ(titulos, (QStringList{QStringLiteral("Digitação do Anexo VII - RPPS"),
                                     QStringLiteral("Digitação do Anexo VIII - RGPS INSS")}));
     EXPECT_TRUE(m_mensagens.texts().isEmpty());
+}
+
+// The entry on the module's database through a server: a link a firewall forgot while the save's or
+// the deletion's statement waited on another program's lock is told as the lost link it is, naming
+// the server, and nothing is stored; the next save or deletion is made once.
+class FrmDigVIINoServidor : public FrmDigVIITest {
+protected:
+    void SetUp() override
+    {
+        FrmDigVIITest::SetUp();
+        ASSERT_FALSE(coretest::servidorDosTestes().isEmpty())
+            << "the server tests need the Firebird server that scripts/test starts";
+        m_dm->desconectar();
+        const QString raiz = QDir(m_dir.path()).canonicalPath();
+        coretest::instalarNoServidor(m_ambiente.pastaPrograma, raiz, m_rede.server());
+        m_outro.emplace(raiz);
+    }
+    void TearDown() override
+    {
+        m_rede.letGo();
+        m_outro.reset();
+        FrmDigVIITest::TearDown();
+    }
+
+    coretest::EsperasCurtas m_esperas;
+    testsupport::TcpRelay m_rede{3050};
+    std::optional<coretest::OutroNoServidor> m_outro;
+};
+
+TEST_F(FrmDigVIINoServidor, UmaLigacaoPerdidaAoGravarOuExcluirEDitaENadaFicaGravado)
+{
+    const QString valor = QStringLiteral("SELECT LIST(ED_VALOR2) FROM VUVAD_ANX_VIII WHERE ENTIDADE = 71");
+    struct Caso {
+        const char* nome;
+        QString linha;
+        std::function<void(annexes::TFrmDigVII&)> acao; // Confirmar or Excluir (answered Yes)
+        QString depois; // what the row holds once the next try is made
+    };
+    const Caso casos[] = {
+        {"Confirmar", QStringLiteral("Erro ao Gravar o Registro!"),
+         [](annexes::TFrmDigVII& f) {
+             if (!f.emEdicao())
+                 f.alterar();
+             f.valor(QStringLiteral("ED_VALOR2"))->setText(QStringLiteral("12,50"));
+             f.confirmar();
+         },
+         QStringLiteral("12.50")},
+        {"Excluir", QStringLiteral("Erro ao Excluir o Registro!"),
+         [this](annexes::TFrmDigVII& f) {
+             m_mensagens.queueAnswer(port::MsgButton::Yes);
+             f.excluir();
+         },
+         QStringLiteral("<null>")},
+    };
+    // What the form told, but the deletion's question.
+    auto ditos = [this] {
+        QStringList t = m_mensagens.texts();
+        t.removeAll(QStringLiteral("Deseja realmente Excluir o Registro?"));
+        return t;
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        m_outro->executar(QStringLiteral("DELETE FROM VUVAD_ANX_VIII"));
+        m_outro->executar(QStringLiteral("INSERT INTO VUVAD_ANX_VIII (CODIGO, ENTIDADE, MES, ANO, ED_VALOR2) "
+                                         "VALUES (0, 71, '03', '2019', 10)"));
+        auto f = abrir(annexes::AnexoPrevidencia::VIII);
+        ASSERT_EQ(f->DBGrid1()->rowCount(), 1);
+        m_outro->prender(QStringLiteral("UPDATE VUVAD_ANX_VIII SET ED_VALOR2 = ED_VALOR2"));
+        m_mensagens.clear();
+        {
+            const coretest::EsquecerDuranteChamada esquecer(m_rede);
+            c.acao(*f);
+        }
+        ASSERT_EQ(ditos().size(), 1) << ditos().join(u'|').toStdString();
+        const QString dito = ditos().front();
+        EXPECT_TRUE(dito.startsWith(c.linha + QStringLiteral("\r\r"))) << dito.toStdString();
+        EXPECT_TRUE(dito.contains(u'"' + m_rede.server() + u'"')) << dito.toStdString();
+        EXPECT_FALSE(dito.contains(db::engine::kServerStoppedAnswering)) << dito.toStdString();
+        m_outro->salvar();
+        EXPECT_EQ(m_outro->valor(valor), QStringLiteral("10.00"));
+
+        // The next try is made, once.
+        m_mensagens.clear();
+        c.acao(*f);
+        EXPECT_TRUE(ditos().isEmpty()) << ditos().join(u'|').toStdString();
+        EXPECT_EQ(m_outro->valor(valor), c.depois);
+    }
 }
 
 class FrmDigVIIConfigTest : public AnexosVIIVIIITest {};

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <vector>
+
 #include <QEvent>
 #include <QFile>
 #include <QObject>
@@ -18,6 +21,7 @@
 #include "db/Query.h"
 #include "db/Transaction.h"
 #include "support/FixtureDb.h"
+#include "support/StatusDoMotor.h"
 
 using namespace core;
 
@@ -547,3 +551,126 @@ TEST(TratarErro, DatabaseLockedNamesWhoLockedIt)
 }
 
 } // namespace
+
+namespace {
+
+QString mensagemDoStatus(std::vector<ISC_STATUS> itens)
+{
+    return testsupport::erroDoMotor(std::move(itens), QStringLiteral("srv/3051"),
+                                    QStringLiteral("srv/3051:/dados/ARQ2019/KORV2019.FDB"))
+        .message();
+}
+
+ISC_STATUS texto(const char* t)
+{
+    return testsupport::textoDoStatus(t);
+}
+
+} // namespace
+
+// What the server's administrator, the server's disk or a character set did, as Firebird 3 and
+// Firebird 4 servers give it through this program's Firebird 3 client (Firebird 4's own codes come
+// out as "unknown ISC error"): the database layer tells each by its codes, and the program's error
+// handler, a save's message and the translator of the grids show its Portuguese lines alone, in one
+// box, without the engine's English and without sending the clerk to the network.
+TEST(TratarErro, WhatTheServersAdministratorOrDiskDidIsToldInPortuguese)
+{
+    const char* arquivo = "/dados/ARQ2019/KORV2019.FDB";
+    const QString fechou = QStringLiteral(
+        "O administrador do servidor do Firebird \"srv/3051\" fechou a base de dados "
+        "srv/3051:/dados/ARQ2019/KORV2019.FDB (para manutenção, ou enquanto a restaura de uma cópia).\rNada da "
+        "operação interrompida foi gravado. Tente novamente quando o administrador reabrir a base de dados.");
+    const QString encerrou = QStringLiteral(
+        "O administrador do servidor do Firebird \"srv/3051\" encerrou a conexão deste programa com a base de "
+        "dados srv/3051:/dados/ARQ2019/KORV2019.FDB.\rNada da operação interrompida foi gravado. Tente novamente: "
+        "o programa se conecta outra vez.");
+    const QString recusou = QStringLiteral(
+        "O servidor do Firebird \"srv/3051\" recusou o usuário \"QNBKORV8\" ou a senha com que o programa entra "
+        "na base de dados srv/3051:/dados/ARQ2019/KORV2019.FDB.\rO programa entra com o usuário \"QNBKORV8\", o "
+        "do sistema, e com a senha da chave \"SenhaBanco\" da seção [KORV] do arquivo \"KORV.INI\" (sem a "
+        "chave, a senha padrão do sistema).\rPeça ao administrador do servidor do Firebird para definir esse "
+        "usuário com essa senha (ou informe na chave \"SenhaBanco\" a senha definida no servidor); depois tente "
+        "novamente.");
+    const QString leitura = QStringLiteral(
+        "A base de dados srv/3051:/dados/ARQ2019/KORV2019.FDB está somente para leitura no servidor do Firebird "
+        "\"srv/3051\": nada foi gravado.\rPeça ao administrador do servidor para liberar a gravação na base de "
+        "dados; depois tente novamente.");
+    const QString cheio = QStringLiteral(
+        "O servidor do Firebird \"srv/3051\" não conseguiu gravar na base de dados "
+        "srv/3051:/dados/ARQ2019/KORV2019.FDB: o disco do servidor está cheio.\rNada foi gravado. Peça ao "
+        "administrador do servidor para liberar espaço no disco; depois tente novamente.");
+    const QString falhou = QStringLiteral(
+        "O servidor do Firebird \"srv/3051\" não conseguiu gravar ou ler o arquivo da base de dados "
+        "srv/3051:/dados/ARQ2019/KORV2019.FDB: o disco do servidor falhou.\rNada foi gravado. Peça ao "
+        "administrador do servidor para verificar o disco e a base de dados; depois tente novamente.");
+    const QString limite = QStringLiteral(
+        "O servidor do Firebird \"srv/3051\" recusou a conexão com a base de dados "
+        "srv/3051:/dados/ARQ2019/KORV2019.FDB: o limite de conexões foi atingido.\rTente novamente quando outros "
+        "usuários saírem do sistema, ou peça ao administrador do servidor para aumentar o limite.");
+    const QString caractere = QStringLiteral(
+        "Um texto tem um caractere que o conjunto de caracteres da base de dados "
+        "srv/3051:/dados/ARQ2019/KORV2019.FDB não comporta, ou que o programa (Windows-1252) não comporta.\rTroque "
+        "esse caractere (aspas, travessões ou símbolos copiados de outro programa, por exemplo) e tente novamente.");
+    struct Caso {
+        const char* nome;
+        std::vector<ISC_STATUS> status;
+        QString linhas;
+    };
+    const std::vector<Caso> casos = {
+        {"Firebird 3, attaching to a database shut down", {isc_arg_gds, isc_shutdown, isc_arg_string, texto(arquivo)},
+         fechou},
+        {"Firebird 3 and 4, a shutdown under way", {isc_arg_gds, isc_shutinprog}, fechou},
+        {"the mapping cache while shut down",
+         {isc_arg_gds, isc_map_load, isc_arg_string, texto("IProvider::attachDatabase"), isc_arg_gds, isc_shutdown,
+          isc_arg_string, texto(arquivo)},
+         fechou},
+        {"Firebird 4, a forced shutdown", {isc_arg_gds, isc_att_shutdown, isc_arg_gds, 335545132}, fechou},
+        {"Firebird 4, an attachment ended", {isc_arg_gds, isc_att_shutdown, isc_arg_gds, 335545130}, encerrou},
+        {"Firebird 3, an attachment shut down", {isc_arg_gds, isc_att_shutdown}, encerrou},
+        {"Firebird 3, a login refused", {isc_arg_gds, isc_login_error}, recusou},
+        {"Firebird 4, a login refused", {isc_arg_gds, isc_login}, recusou},
+        {"a read-only database", {isc_arg_gds, isc_read_only_database}, leitura},
+        {"the server's disk full",
+         {isc_arg_gds, isc_io_error, isc_arg_string, texto("write"), isc_arg_string, texto(arquivo), isc_arg_gds,
+          isc_io_write_err, isc_arg_unix, ENOSPC},
+         cheio},
+        {"the server's disk failed",
+         {isc_arg_gds, isc_io_error, isc_arg_string, texto("write"), isc_arg_string, texto(arquivo), isc_arg_gds,
+          isc_io_write_err, isc_arg_unix, EIO},
+         falhou},
+        {"too many attachments", {isc_arg_gds, isc_max_att_exceeded}, limite},
+        {"a text a character set cannot hold",
+         {isc_arg_gds, isc_arith_except, isc_arg_gds, isc_transliteration_failed}, caractere},
+    };
+    coretest::aplicacao();
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        const QString mensagem = mensagemDoStatus(c.status);
+        EXPECT_EQ(causaNoServidor(mensagem), c.linhas) << mensagem.toStdString();
+        EXPECT_FALSE(mensagem.contains(QStringLiteral("unknown ISC error"))) << mensagem.toStdString();
+        EXPECT_EQ(causaErroGravacao(mensagem), c.linhas);
+        // The program's error handler: one box, no reconnection that would show a second one.
+        for (ClasseExcecao classe : {ClasseExcecao::Outra, ClasseExcecao::Dados}) {
+            const TraducaoExcecao t = traduzirExcecao(classe, mensagem);
+            ASSERT_TRUE(t.caixa);
+            EXPECT_EQ(t.caixa->text, c.linhas);
+            EXPECT_FALSE(t.reconectar);
+        }
+        const TraducaoErroBanco grade = traduzirErroBanco(mensagem, {});
+        ASSERT_EQ(grade.caixas.size(), 1);
+        EXPECT_EQ(grade.caixas[0].text, QStringLiteral("Ocorreram Problemas...\r") + c.linhas);
+        EXPECT_FALSE(c.linhas.contains(QStringLiteral("ISC"))) << c.linhas.toStdString();
+        EXPECT_FALSE(c.linhas.contains(QStringLiteral("Verifique a rede")));
+    }
+    // At the program's start and in a generation without a window, the cause follows the line that
+    // names the database; the generation names its own password.
+    const QString recusa = mensagemDoStatus({isc_arg_gds, isc_login});
+    EXPECT_EQ(causaFalhaConexao(recusa, QStringLiteral("srv/3051:/dados/ARQ2019/KORV2019.FDB"), AberturaBanco::Modulo),
+              QStringLiteral("Não foi possível abrir a base de dados srv/3051:/dados/ARQ2019/KORV2019.FDB\r") + recusou);
+    EXPECT_TRUE(causaFalhaConexao(recusa, QStringLiteral("srv/3051:/dados/ARQ2019/KORV2019.FDB"),
+                                  AberturaBanco::GeracaoSemJanela)
+                    .endsWith(QStringLiteral("A geração sem janela entra com o usuário \"QNBKORV8\" e com a senha da "
+                                             "variável de ambiente VUVAD_DB_PASSWORD.\rPeça ao administrador do "
+                                             "servidor do Firebird para definir esse usuário com essa senha; depois "
+                                             "rode a geração novamente.")));
+}

@@ -328,3 +328,50 @@ TEST_F(ApplyUpdates, InsertsReadBackTheKeyTheDatabaseGivesOnlyWhenAllSucceed)
     ASSERT_TRUE(lido.locate("CODIGO", codigo));
     EXPECT_EQ(lido.value("LEI_NUMERO").toInt(), 21);
 }
+
+// A row the database refuses for a reason of its own (a key, a trigger's exception) is the row's
+// error, and the rows after it are still tried; a failure that is not a row's (here a statement the
+// database cannot run; a lost link or a server that cannot write alike) is marked so, and stops the
+// apply at once: every row after it would meet it too.
+TEST_F(ApplyUpdates, AFailureThatIsNotARowsStopsTheApplyAndIsToldApart)
+{
+    struct Case {
+        const char* name;
+        const char* before; // DDL run first
+        QString table;      // the table written ("" the dataset's own)
+        int errors;
+        bool rowRefused;
+        bool stopped;
+    };
+    const std::vector<Case> cases = {
+        {"keys that exist", "", {}, 2, true, false},
+        {"a trigger's exception",
+         "CREATE TRIGGER T_RECUSA FOR DATASET_TESTE BEFORE INSERT AS BEGIN EXCEPTION E_RECUSA; END", {}, 4, true,
+         false},
+        {"a statement the database cannot run", "", QStringLiteral("TABELA_AUSENTE"), 1, false, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        SetUp();
+        m_connection.executeImmediate("CREATE EXCEPTION E_RECUSA 'recusada'");
+        if (*c.before)
+            m_connection.executeImmediate(QString::fromLatin1(c.before));
+        ClientDataSet ds = open();
+        for (int key : {1, 5, 3, 6}) {
+            ds.append();
+            ds.setValue("CODIGO", key);
+            ds.post();
+        }
+        ApplyOptions options;
+        options.tableName = c.table;
+        const auto result = apply(ds, options);
+        EXPECT_EQ(result.errorCount, c.errors);
+        EXPECT_EQ(result.stopped, c.stopped);
+        ASSERT_EQ(int(result.errors.size()), c.errors);
+        for (const data::ApplyError& e : result.errors)
+            EXPECT_EQ(e.rowRefused, c.rowRefused) << e.message.toStdString();
+        EXPECT_EQ(result.failure() != nullptr, !c.rowRefused);
+        EXPECT_EQ(ds.changeCount(), 4);
+        EXPECT_EQ(table().size(), 3);
+    }
+}

@@ -9,18 +9,31 @@
 #include <string>
 #include <thread>
 
+#include <cstring>
+#include <vector>
+
+#include <netdb.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
 #include <ibase.h>
 
 #include <gtest/gtest.h>
 
+#include <QProcess>
+#include <QTemporaryDir>
+
 #include "db/Connection.h"
 #include "db/DbError.h"
+#include "db/EngineFolder.h"
 #include "db/EngineTexts.h"
 #include "db/EngineWait.h"
 #include "db/Query.h"
 #include "db/Transaction.h"
 #include "DbTestSupport.h"
 #include "support/FirebirdServer.h"
+#include "support/Loopback.h"
+#include "support/SocketsVigiados.h"
 #include "support/TcpRelay.h"
 
 namespace dbtest {
@@ -191,7 +204,8 @@ TEST_F(ServerNoAnswerTest, AStatementOnAFrozenServerIsGivenUpAndTheConnectionSer
         } catch (const db::DbError& e) {
             EXPECT_LT(std::chrono::steady_clock::now() - start, 30s);
             EXPECT_TRUE(e.message().startsWith(stoppedAnswering())) << e.message().toStdString();
-            EXPECT_TRUE(e.message().contains(QStringLiteral("Verifique a rede"))) << e.message().toStdString();
+            EXPECT_TRUE(e.message().contains(QStringLiteral("Verifique a rede")))
+                << e.message().toStdString();
             EXPECT_TRUE(e.message().contains(db::engine::kServerStoppedAnswering));
         }
         EXPECT_FALSE(connection.isOpen());
@@ -632,6 +646,223 @@ INSTANTIATE_TEST_SUITE_P(ServerModes, LongCommitTest,
                          [](const ::testing::TestParamInfo<testsupport::FirebirdServer::Mode>& info) {
                              return std::string(testsupport::FirebirdServer::name(info.param));
                          });
+
+// A relay to `target` on 127.0.0.1 at the port of a service the system's services name (above
+// 1024, free here), and that service's name.
+std::pair<QString, std::unique_ptr<testsupport::TcpRelay>> relayAtAService(std::uint16_t target)
+{
+    ::setservent(0);
+    while (const servent* entry = ::getservent()) {
+        const std::uint16_t port = ntohs(std::uint16_t(entry->s_port));
+        const servent* named = ::getservbyname(entry->s_name, "tcp");
+        if (std::strcmp(entry->s_proto, "tcp") != 0 || port <= 1024 || !named ||
+            named->s_port != entry->s_port)
+            continue;
+        const QString name = QString::fromLatin1(entry->s_name);
+        auto relay =
+            std::make_unique<testsupport::TcpRelay>(target, testsupport::TcpRelay::Family::Ipv4, port);
+        if (relay->listening()) {
+            ::endservent();
+            return {name, std::move(relay)};
+        }
+    }
+    ::endservent();
+    return {};
+}
+
+// A service of another kind on the loopback of `family`, which another part of the program may reach
+// while the connection attaches (the tax-collection server's client).
+class OtherService {
+public:
+    explicit OtherService(testsupport::TcpRelay::Family family)
+        : m_family(family == testsupport::TcpRelay::Family::Ipv4 ? AF_INET : AF_INET6)
+    {
+        m_listener = ::socket(m_family, SOCK_STREAM, 0);
+        address(0);
+        ::bind(m_listener, reinterpret_cast<sockaddr*>(&m_address), m_length);
+        ::listen(m_listener, 16);
+        ::getsockname(m_listener, reinterpret_cast<sockaddr*>(&m_address), &m_length);
+    }
+    ~OtherService()
+    {
+        for (const int fd : m_clients)
+            ::close(fd);
+        ::close(m_listener);
+    }
+    // A connection to it, open while the object lives.
+    void connect()
+    {
+        const int fd = ::socket(m_family, SOCK_STREAM, 0);
+        EXPECT_EQ(::connect(fd, reinterpret_cast<sockaddr*>(&m_address), m_length), 0);
+        std::lock_guard lock(m_mutex);
+        m_clients.push_back(fd);
+    }
+
+private:
+    void address(std::uint16_t port)
+    {
+        if (m_family == AF_INET) {
+            reinterpret_cast<sockaddr_in&>(m_address) = testsupport::loopback(port);
+            m_length = sizeof(sockaddr_in);
+            return;
+        }
+        reinterpret_cast<sockaddr_in6&>(m_address) = testsupport::loopback6(port);
+        m_length = sizeof(sockaddr_in6);
+    }
+
+    int m_family;
+    int m_listener = -1;
+    sockaddr_storage m_address{};
+    socklen_t m_length = 0;
+    std::mutex m_mutex;
+    std::vector<int> m_clients;
+};
+
+// A server of the test's own reached through relays on 127.0.0.1 and ::1, and on 127.0.0.1 at the
+// port of a service the system names, with short waits.
+class ServerNameTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        m_direct = m_fixture.params();
+        m_direct.database = m_server.server() + u':' + m_fixture.path();
+        m_direct.password = qEnvironmentVariable("ZUNDREL_FB_PASSWORD");
+        ASSERT_TRUE(m_relay4.listening());
+        std::tie(m_service, m_serviceRelay) = relayAtAService(m_server.port());
+        ASSERT_TRUE(m_serviceRelay) << "no service of the system's services (/etc/services) is free here";
+    }
+
+    testsupport::FirebirdServer m_server{testsupport::FirebirdServer::Mode::Super};
+    testsupport::FixtureDb m_fixture{QStringList{kTestTables}};
+    db::ConnectionParams m_direct;
+    testsupport::TcpRelay m_relay4{m_server.port()};
+    testsupport::TcpRelay m_relay6{m_server.port(), testsupport::TcpRelay::Family::Ipv6};
+    QString m_service;
+    std::unique_ptr<testsupport::TcpRelay> m_serviceRelay;
+    ShortWaits m_waits{10s};
+};
+
+// Whatever form names the server, the system watches the attachment's own socket and no other
+// (not another service of the same host reached while the connection attaches), and a link the
+// network forgot is given up within the waits, naming the server as the name writes it.
+TEST_F(ServerNameTest, EachFormOfNameHasTheAttachmentsSocketWatchedAndAForgottenLinkGivenUp)
+{
+    using Family = testsupport::TcpRelay::Family;
+    const QString path = m_fixture.path();
+    const QString p4 = QString::number(m_relay4.port());
+    const QString p6 = QString::number(m_relay6.port());
+    const QString s = QString::number(m_serviceRelay->port());
+    struct Case {
+        QString database;
+        QString written; // the server, as the messages name it
+        testsupport::TcpRelay* relay;
+        Family family;
+    };
+    const std::vector<Case> cases = {
+        {QStringLiteral("127.0.0.1/%1:%2").arg(p4, path), QStringLiteral("127.0.0.1/") + p4, &m_relay4,
+         Family::Ipv4},
+        {QStringLiteral("localhost/%1:%2").arg(p4, path), QStringLiteral("localhost/") + p4, &m_relay4,
+         Family::Ipv4},
+        {QStringLiteral("inet://127.0.0.1:%1/%2").arg(p4, path), QStringLiteral("127.0.0.1:") + p4, &m_relay4,
+         Family::Ipv4},
+        {QStringLiteral("inet4://127.0.0.1:%1/%2").arg(p4, path), QStringLiteral("127.0.0.1:") + p4,
+         &m_relay4, Family::Ipv4},
+        {QStringLiteral("[::1]/%1:%2").arg(p6, path), QStringLiteral("[::1]/") + p6, &m_relay6, Family::Ipv6},
+        {QStringLiteral("inet6://[::1]:%1/%2").arg(p6, path), QStringLiteral("[::1]:") + p6, &m_relay6,
+         Family::Ipv6},
+        {QStringLiteral("inet://[::1]:%1/%2").arg(p6, path), QStringLiteral("[::1]:") + p6, &m_relay6,
+         Family::Ipv6},
+        {QStringLiteral("127.0.0.1/%1:%2").arg(m_service, path), QStringLiteral("127.0.0.1/") + m_service,
+         m_serviceRelay.get(), Family::Ipv4},
+        {QStringLiteral("inet://localhost:%1/%2").arg(m_service, path),
+         QStringLiteral("localhost:") + m_service, m_serviceRelay.get(), Family::Ipv4},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.database.toStdString());
+        if (!c.relay->listening()) {
+            // Only a machine without an IPv6 loopback.
+            std::printf("[  SKIPPED ] %s: no ::1 here\n", qUtf8Printable(c.database));
+            continue;
+        }
+        db::ConnectionParams params = m_direct;
+        params.database = c.database;
+        db::Connection connection;
+        OtherService other(c.family);
+        const QStringList before = testsupport::socketsVigiados();
+        db::setBeforeEngineCall([&other] { other.connect(); });
+        try {
+            connection.open(params);
+        } catch (const db::DbError& e) {
+            db::setBeforeEngineCall({});
+            ADD_FAILURE() << e.message().toStdString();
+            continue;
+        }
+        db::setBeforeEngineCall({});
+        QStringList watched = testsupport::socketsVigiados();
+        for (const QString& peer : before)
+            watched.removeOne(peer);
+        EXPECT_EQ(watched, QStringList{c.relay->host() + u':' + QString::number(c.relay->port())});
+
+        const CutAfter guard(*c.relay, 60s);
+        const auto start = std::chrono::steady_clock::now();
+        try {
+            c.relay->forget();
+            read(connection);
+            ADD_FAILURE() << "a call on a connection the network forgot came back";
+        } catch (const db::DbError& e) {
+            EXPECT_LT(std::chrono::steady_clock::now() - start, 30s);
+            EXPECT_TRUE(e.message().startsWith(QStringLiteral("O servidor do Firebird \"") + c.written +
+                                               QStringLiteral("\" deixou de responder")))
+                << e.message().toStdString();
+        }
+        // New connections pass: the next transaction attaches again.
+        EXPECT_EQ(read(connection).toInt(), 1);
+        EXPECT_TRUE(connection.isOpen());
+    }
+}
+
+// A name without a port reaches the server at the port the client library's own settings give
+// (RemoteServicePort, or the port of RemoteServiceName): the watch takes that socket, and a link
+// the network forgot is given up. The library reads its settings once a process, from the folder
+// FIREBIRD names: each case runs in a process of its own.
+TEST_F(ServerNameTest, ANameWithoutAPortIsWatchedAtThePortOfTheClientsSettings)
+{
+    struct Case {
+        const char* name;
+        QByteArray settings;
+        testsupport::TcpRelay* relay;
+    };
+    const Case cases[] = {
+        {"RemoteServicePort", "RemoteServicePort = " + QByteArray::number(m_relay4.port()) + '\n', &m_relay4},
+        {"RemoteServiceName", "RemoteServiceName = " + m_service.toLatin1() + '\n', m_serviceRelay.get()},
+    };
+    QTemporaryDir folders(QDir::temp().filePath(QStringLiteral("zundrel-cliente-XXXXXX")));
+    ASSERT_TRUE(folders.isValid());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString root = db::makeEngineFolder(QStringLiteral(ZUNDREL_FIREBIRD_ROOT),
+                                                  folders.filePath(QLatin1StringView(c.name)), c.settings);
+        ASSERT_FALSE(root.isEmpty());
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("FIREBIRD"), root);
+        QProcess child;
+        child.setProcessEnvironment(environment);
+        child.start(QStringLiteral(ZUNDREL_OPEN_DB),
+                    {QStringLiteral("--watch"), QStringLiteral("localhost:") + m_fixture.path()});
+        ASSERT_TRUE(child.waitForStarted());
+        const CutAfter guard(*c.relay, 60s);
+        child.waitForReadyRead(60000);
+        const QString watched = QString::fromUtf8(child.readLine()).trimmed();
+        EXPECT_EQ(watched, QStringLiteral("vigiados: 127.0.0.1:%1").arg(c.relay->port()))
+            << child.readAllStandardError().toStdString();
+        c.relay->forget();
+        child.write("\n");
+        ASSERT_TRUE(child.waitForFinished(90000));
+        EXPECT_TRUE(
+            QString::fromUtf8(child.readAllStandardOutput())
+                .startsWith(QStringLiteral("O servidor do Firebird \"localhost\" deixou de responder")));
+    }
+}
 
 } // namespace
 } // namespace dbtest

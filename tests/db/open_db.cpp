@@ -5,8 +5,18 @@
 // application object takes the desktop's locale from the environment. The access tests run it
 // as other users, the locale tests under other locales (the engine reads its settings once a
 // process).
+//
+// open_db --watch NAME
+// Attaches to the server database NAME (password in ZUNDREL_FB_PASSWORD) with short waits, prints
+// the peers of the sockets the connection's watch took ("vigiados: PEER ..."), and, once a line
+// comes on the standard input, starts a transaction and prints how it ended (the first line of
+// its message, or "ok"). The client library reads its settings once a process: the tests of the
+// port they give run it with a FIREBIRD of their own.
 
+#include <chrono>
 #include <cstdio>
+#include <iostream>
+#include <string>
 
 #include <QCoreApplication>
 #include <QStringList>
@@ -14,11 +24,45 @@
 #include "db/Connection.h"
 #include "db/DbError.h"
 #include "db/EngineWait.h"
+#include "db/Transaction.h"
+#include "support/SocketsVigiados.h"
+
+namespace {
+
+int watch(const QString& database)
+{
+    using namespace std::chrono_literals;
+    db::setAnswerWait(1s);
+    db::setEngineWait(10s);
+    db::ConnectionParams params;
+    params.database = database;
+    params.password = qEnvironmentVariable("ZUNDREL_FB_PASSWORD");
+    try {
+        db::Connection connection;
+        connection.open(params);
+        std::printf("vigiados: %s\n", qUtf8Printable(testsupport::socketsVigiados().join(u' ')));
+        std::fflush(stdout);
+        std::string line;
+        std::getline(std::cin, line);
+        db::Transaction transaction(connection, db::Transaction::Mode::ReadOnly);
+        transaction.commit();
+        std::printf("ok\n");
+    } catch (const db::DbError& e) {
+        std::printf("%s\n", qUtf8Printable(e.message().section(u'\n', 0, 0)));
+    }
+    std::fflush(stdout);
+    db::endAtOnceIfEngineCallsOut(0);
+    return 0;
+}
+
+} // namespace
 
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
     QStringList args = app.arguments().mid(1);
+    if (args.size() == 2 && args.first() == u"--watch")
+        return watch(args.last());
     const bool create = !args.isEmpty() && args.first() == u"--create";
     if (create)
         args.removeFirst();

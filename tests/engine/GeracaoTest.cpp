@@ -17,6 +17,7 @@
 #include "ProgressoGravado.h"
 #include "support/FixtureDb.h"
 #include "support/Golden.h"
+#include "support/StatusDoMotor.h"
 
 namespace {
 
@@ -214,6 +215,30 @@ TEST_F(GeracaoTest, FiltroDeEntidadeNaMemoria)
     ASSERT_EQ(progresso.linhas.size(), 1u);
     EXPECT_EQ(progresso.linhas[0].colunas.value(0), "1");
     EXPECT_TRUE(lerArquivo(pastaFevereiro() + QStringLiteral("AGENCIA.XML")).contains("BEXE_Codigo=\"2\""));
+}
+
+// A run cut by what the server's administrator did (a Firebird 4 server's forced shutdown, whose
+// reason this program's client prints as "unknown ISC error"): the run's message gives the
+// database layer's Portuguese lines alone, and no file is left half written.
+TEST_F(GeracaoTest, UmaRodadaCortadaPeloAdministradorDizOQueEleFez)
+{
+    const QString pasta = pastaFevereiro();
+    RegistroEscritores escritores = layouts::registroEscritores();
+    const db::DbError fechada = testsupport::erroDoMotor(
+        {isc_arg_gds, isc_att_shutdown, isc_arg_gds, 335545132}, QStringLiteral("srv"),
+        QStringLiteral("srv:/dados/KORV2019.FDB"));
+    escritores[QStringLiteral("AGENCIA")] = [fechada](TdmArqs& e) {
+        if (e.iniciarArquivo(QStringLiteral("AGENCIA")))
+            throw fechada;
+    };
+    const ResultadoGeracao r = executar(fevereiro({QStringLiteral("AGENCIA")}, true, true), escritores);
+    EXPECT_FALSE(r.concluida);
+    EXPECT_EQ(r.mensagem.text,
+              QStringLiteral("Erro na Geração dos Arquivos!\r\rDescrição do Erro: O administrador do servidor do "
+                             "Firebird \"srv\" fechou a base de dados srv:/dados/KORV2019.FDB (para manutenção, ou "
+                             "enquanto a restaura de uma cópia).\rNada da operação interrompida foi gravado. Tente "
+                             "novamente quando o administrador reabrir a base de dados."));
+    EXPECT_EQ(QDir(pasta).entryList(QDir::Files | QDir::Hidden), QStringList());
 }
 
 TEST_F(GeracaoTest, ErroDeBancoParaARodadaSemArquivoPelaMetade)

@@ -1,6 +1,7 @@
 // Every screen of the program on the displays it serves: the test program runs offscreen on
-// one screen, an office's 1366 by 768, a laptop's 1280 by 720, or a laptop's 1920 by 1080
-// scaled 150%, which windows see as 1280 by 720 (see CMakeLists.txt). Each form reachable
+// one screen, an office's 1366 by 768, a laptop's 1280 by 720, a laptop's 1920 by 1080 scaled
+// 150%, which windows see as 1280 by 720, a netbook's 1024 by 600, or a laptop's 1366 by 768
+// scaled 125%, which windows see as 1093 by 614 (see CMakeLists.txt). Each form reachable
 // from the main window's items and from the codes of the "Lançamento Manual" tree is opened
 // over the demo data and checked as a clerk would look at it: every window inside the screen,
 // every button and field inside it (or inside a scroll area that is), every grid showing at
@@ -9,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <functional>
 #include <map>
 #include <memory>
@@ -76,9 +78,10 @@
 
 namespace {
 
-// The screens the windows are checked on: an office's, and a laptop's as the windows see it.
+// The screens the windows are checked on: an office's, and laptops' and a netbook's as the
+// windows see them.
 constexpr QSize kEscritorio(1366, 768);
-constexpr QSize kNotebook(1280, 720);
+constexpr QSize kTelas[] = {kEscritorio, QSize(1280, 720), QSize(1093, 614), QSize(1024, 600)};
 constexpr int kLinhasMinimas = 3;
 // An edit without a mask or a shorter width shows at least this many digits.
 constexpr int kDigitosMinimos = 5;
@@ -107,15 +110,65 @@ QRect naTela(const QWidget* w)
     return QRect(w->mapToGlobal(QPoint(0, 0)), w->size());
 }
 
-// What must lie inside the window for the clerk to reach `w`: `w` itself, or the scroll area
-// (not a grid or list) whose contents hold it.
-const QWidget* alcance(const QWidget* w, const QWidget* janela)
+// The screen a window is on. Under a fractional scale the toolkit rounds a window's logical
+// geometry up: one that fills the screen measures a pixel more than the screen does.
+QRect telaDe(const QWidget& janela)
 {
-    const QWidget* rolagem = nullptr;
+    const QScreen* tela = janela.screen();
+    const qreal escala = tela->devicePixelRatio();
+    const int arredondamento = escala == std::floor(escala) ? 0 : 1;
+    return tela->geometry().adjusted(0, 0, arredondamento, arredondamento);
+}
+
+// The scroll areas (a scroll area, the main window's area of screens; no grid or list) that
+// hold `w` inside `janela`, innermost first.
+std::vector<const QAbstractScrollArea*> rolagensDe(const QWidget* w, const QWidget* janela)
+{
+    std::vector<const QAbstractScrollArea*> rolagens;
     for (const QWidget* p = w->parentWidget(); p && p != janela; p = p->parentWidget())
-        if (qobject_cast<const QScrollArea*>(p))
-            rolagem = p;
-    return rolagem ? rolagem : w;
+        if (auto* a = qobject_cast<const QAbstractScrollArea*>(p);
+            a && !qobject_cast<const QAbstractItemView*>(p))
+            rolagens.push_back(a);
+    return rolagens;
+}
+
+// Whether the clerk can reach `w`: within the room every scroll area holding it scrolls over,
+// and the outermost of them (or `w` itself) inside the window and the screen.
+bool alcancavel(const QWidget* w, const QWidget* janela, const QRect& tela)
+{
+    const QWidget* externo = w;
+    for (const QAbstractScrollArea* a : rolagensDe(w, janela)) {
+        const QScrollBar* h = a->horizontalScrollBar();
+        const QScrollBar* v = a->verticalScrollBar();
+        const QRect percorrido(-h->value(), -v->value(), a->viewport()->width() + h->maximum(),
+                               a->viewport()->height() + v->maximum());
+        if (!percorrido.contains(QRect(w->mapTo(a->viewport(), QPoint()), w->size())))
+            return false;
+        externo = a;
+    }
+    const QRect r = naTela(externo);
+    return tela.contains(r) && naTela(janela).contains(r);
+}
+
+// The part of `w` the clerk sees now: inside the screen, the window and the view of every
+// scroll area that holds it.
+QRect vistaDe(const QWidget* w, const QWidget* janela, const QRect& tela)
+{
+    QRect r = naTela(w) & naTela(janela) & tela;
+    for (const QAbstractScrollArea* a : rolagensDe(w, janela))
+        r &= naTela(a->viewport());
+    return r;
+}
+
+// The widget with the focus is in view: whole, or across the whole view where it is larger.
+bool focoNaVista(const QWidget* w, const QWidget* janela, const QRect& tela)
+{
+    QRect visivel = naTela(janela) & tela;
+    for (const QAbstractScrollArea* a : rolagensDe(w, janela))
+        visivel &= naTela(a->viewport());
+    const QRect r = vistaDe(w, janela, tela);
+    return r.width() >= std::min(w->width(), visivel.width()) &&
+           r.height() >= std::min(w->height(), visivel.height()) && !r.isEmpty();
 }
 
 // A field the clerk types in or chooses from (an edit inside a list or spin box is the box's).
@@ -281,8 +334,7 @@ QStringList defeitosNaVista(QWidget& janela)
     // Layouts still pending from the last texts set are done first, as a paint would.
     QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
     QStringList defeitos;
-    const QRect tela = janela.screen()->geometry();
-    const QRect area = naTela(&janela);
+    const QRect tela = telaDe(janela);
     if (!tela.contains(janela.frameGeometry()))
         defeitos << QStringLiteral("window %1x%2 at (%3,%4) beyond the screen")
                         .arg(janela.frameGeometry().width())
@@ -292,8 +344,7 @@ QStringList defeitosNaVista(QWidget& janela)
     for (QAbstractButton* b : janela.findChildren<QAbstractButton*>()) {
         if (!b->isVisibleTo(&janela) || dentroDeGrade(b, &janela))
             continue;
-        const QRect alcancado = naTela(alcance(b, &janela));
-        if (!tela.contains(alcancado) || !area.contains(alcancado))
+        if (!alcancavel(b, &janela, tela))
             defeitos << QStringLiteral("button %1 \"%2\" outside the screen").arg(nomeDe(b), b->text());
         const bool marca = qobject_cast<QCheckBox*>(b) || qobject_cast<QRadioButton*>(b);
         if (marca && b->width() < b->sizeHint().width())
@@ -305,8 +356,7 @@ QStringList defeitosNaVista(QWidget& janela)
     for (QWidget* w : janela.findChildren<QWidget*>()) {
         if (!ehCampo(w) || !w->isVisibleTo(&janela) || dentroDeGrade(w, &janela))
             continue;
-        const QRect alcancado = naTela(alcance(w, &janela));
-        if (!tela.contains(alcancado) || !area.contains(alcancado))
+        if (!alcancavel(w, &janela, tela))
             defeitos << QStringLiteral("field %1 outside the window").arg(nomeDe(w));
     }
     for (QTableView* g : janela.findChildren<QTableView*>()) {
@@ -351,7 +401,10 @@ QStringList defeitosNaVista(QWidget& janela)
         }
     }
     // Columns cut, or pushed out of sight, while the screen has room to spare.
-    const int folga = std::max(0, tela.width() - janela.frameGeometry().width());
+    // The room the window could still take, beside the borders the program leaves a window
+    // manager's frame (some frames are thinner).
+    const int folga =
+        std::max(0, janela.screen()->geometry().width() - janela.width() - 2 * core::kBordaJanela);
     for (QTableView* g : janela.findChildren<QTableView*>())
         if (g->isVisibleTo(&janela))
             defeitos << colunasCortadas(*g, folga);
@@ -417,10 +470,39 @@ QStringList defeitosNaVista(QWidget& janela)
     return defeitos;
 }
 
+// The widgets of a window the focus reaches by Tab (as Tab gives it, in the focus chain's order)
+// that are not in view once they have it.
+QStringList foraDeVistaComFoco(QWidget& janela)
+{
+    QStringList defeitos;
+    const QRect tela = telaDe(janela);
+    int vistos = 0;
+    for (QWidget* w = janela.nextInFocusChain(); w && w != &janela && vistos < 300;
+         w = w->nextInFocusChain()) {
+        if (!janela.isAncestorOf(w) || !w->isVisibleTo(&janela) || !w->isEnabled() ||
+            !(w->focusPolicy() & Qt::TabFocus) || dentroDeGrade(w, &janela) || w->focusProxy())
+            continue;
+        ++vistos;
+        w->setFocus(Qt::TabFocusReason);
+        if (QApplication::focusWidget() != w)
+            continue;
+        if (!focoNaVista(w, &janela, tela))
+            defeitos << QStringLiteral("%1 out of sight when Tab gives it the focus (%2 of %3x%4 seen)")
+                            .arg(nomeDe(w))
+                            .arg(QStringLiteral("%1x%2")
+                                     .arg(vistaDe(w, &janela, tela).width())
+                                     .arg(vistaDe(w, &janela, tela).height()))
+                            .arg(w->width())
+                            .arg(w->height());
+    }
+    return defeitos;
+}
+
 // What a clerk would find wrong in a window, on each page of its page controls too.
 QStringList defeitosDe(QWidget& janela)
 {
     QStringList defeitos = defeitosNaVista(janela);
+    defeitos << foraDeVistaComFoco(janela);
     for (QTabWidget* paginas : janela.findChildren<QTabWidget*>()) {
         if (!paginas->isVisibleTo(&janela))
             continue;
@@ -429,7 +511,7 @@ QStringList defeitosDe(QWidget& janela)
             if (i == atual || !paginas->isTabVisible(i))
                 continue;
             paginas->setCurrentIndex(i);
-            for (const QString& d : defeitosNaVista(janela))
+            for (const QString& d : defeitosNaVista(janela) + foraDeVistaComFoco(janela))
                 defeitos << paginas->tabText(i) + QStringLiteral(": ") + d;
         }
         paginas->setCurrentIndex(atual);
@@ -482,9 +564,10 @@ protected:
         QApplication::setStyle(new controls::TEvXPStyle);
         const QScreen* tela = QGuiApplication::primaryScreen();
         ASSERT_TRUE(tela);
-        ASSERT_TRUE(tela->geometry().size() == kEscritorio || tela->geometry().size() == kNotebook)
-            << "the test runs on a 1366x768 or a 1280x720 offscreen screen, not " << tela->geometry().width()
-            << "x" << tela->geometry().height();
+        ASSERT_TRUE(std::find(std::begin(kTelas), std::end(kTelas), tela->geometry().size()) !=
+                    std::end(kTelas))
+            << "the test runs on a 1366x768, 1280x720, 1093x614 or 1024x600 offscreen screen, not "
+            << tela->geometry().width() << "x" << tela->geometry().height();
         m_inst = std::make_unique<coretest::Instalacao>(*s_banco);
         m_inst->completar();
         const QDir demo(testsupport::FixtureDb::sourceDir() + QStringLiteral("/scripts/demo"));

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include <QApplication>
 #include <QLineEdit>
 #include <QRegularExpression>
@@ -64,13 +66,11 @@ struct Celula {
     QString corrigidoGravado{};
 };
 
-// Every kind of cell: cleared, typed as digits, typed as no value of its column. A refused cell
-// is told at once; the save says nothing was saved and the database keeps its row; typed
-// again as asked, it is saved. A cell still open when the clerk saves is judged then, told once.
-TEST_F(CelulasGrade, EveryKindOfCellClearedTypedOrRefusedAsItsColumnTakesIt)
+// Every kind of cell: cleared, typed as digits, typed as no value of its column.
+std::vector<Celula> celulasDaGrade()
 {
     const QString nulo = QStringLiteral("<null>");
-    const Celula celulas[] = {
+    return {
         {"INTEIRO", "Inteiro", QString(), nulo},
         {"INTEIRO", "Inteiro", QStringLiteral("45"), QStringLiteral("45")},
         {"INTEIRO", "Inteiro", QStringLiteral("9999999999"), QString(),
@@ -104,8 +104,15 @@ TEST_F(CelulasGrade, EveryKindOfCellClearedTypedOrRefusedAsItsColumnTakesIt)
          QStringLiteral("Data inválida, favor redigitá-la."), QStringLiteral("15/03/2019"),
          QStringLiteral("15/03/2019")},
     };
+}
+
+// Every kind of cell as its column takes it. A refused cell is told at once; the save says
+// nothing was saved and the database keeps its row; typed again as asked, it is saved. A cell still open when
+// the clerk saves is judged then, told once.
+TEST_F(CelulasGrade, EveryKindOfCellClearedTypedOrRefusedAsItsColumnTakesIt)
+{
     const QStringList antes = linhaGravada(kSql);
-    for (const Celula& c : celulas) {
+    for (const Celula& c : celulasDaGrade()) {
         for (const bool comEnter : {true, false}) {
             if (!comEnter && c.motivo.isEmpty())
                 continue;
@@ -144,6 +151,50 @@ TEST_F(CelulasGrade, EveryKindOfCellClearedTypedOrRefusedAsItsColumnTakesIt)
             EXPECT_TRUE(f.gravar());
             EXPECT_EQ(msgs.texts(), QStringList{QStringLiteral("Salvo com sucesso!")});
             EXPECT_EQ(linhaGravada(kSql), comColuna(antes, c.coluna, c.corrigidoGravado));
+        }
+    }
+}
+
+// A refused cell the clerk opens again and leaves with Esc (as it stands, or typed over once
+// more) holds its stored value and no longer stops a save: the next save stores the other
+// cell the clerk typed, and leaves the refused one as it was.
+TEST_F(CelulasGrade, EscOnARefusedCellWithdrawsItAndTheNextSaveStoresTheOtherCells)
+{
+    const QStringList antes = linhaGravada(kSql);
+    for (const Celula& c : celulasDaGrade()) {
+        if (c.motivo.isEmpty())
+            continue;
+        for (const bool digitaDeNovo : {false, true}) {
+            SCOPED_TRACE(std::string(c.coluna) + " <- \"" + c.digitado.toStdString() + '"' +
+                         (digitaDeNovo ? ", typed again, Esc" : ", opened, Esc"));
+            executarSql("UPDATE GRADE_CELULAS SET INTEIRO = 10, QUANTIDADE = 1, VALOR = 5.00, TEXTO = 'X', "
+                        "SIGLA = 'Y', DATA = '2019-01-10' WHERE ID = 1");
+            const char* outra = qstrcmp(c.coluna, "TEXTO") == 0 ? "SIGLA" : "TEXTO";
+            port::RecordingMessageService msgs;
+            FrmEditorColunas f(*m_dm, descritorCelulas());
+            registrostest::mostrarAtiva(f);
+            auto* modelo = f.grade()->model();
+            const QModelIndex celula = modelo->index(0, f.cds().fieldIndex(QString::fromLatin1(c.coluna)));
+            const QString mostrado = celula.data().toString();
+            registrostest::digitarNaGrade(*f.grade(),
+                                          modelo->index(0, f.cds().fieldIndex(QString::fromLatin1(outra))),
+                                          QStringLiteral("ZQE"));
+            registrostest::digitarNaGrade(*f.grade(), celula, c.digitado);
+            ASSERT_EQ(msgs.texts().size(), 1) << msgs.texts().join(u'|').toStdString();
+            msgs.clear();
+            if (digitaDeNovo) {
+                registrostest::digitarNaGrade(*f.grade(), celula, c.digitado, false);
+            } else {
+                f.grade()->setCurrentIndex(celula);
+                f.grade()->edit(celula);
+            }
+            ASSERT_TRUE(qobject_cast<QLineEdit*>(QApplication::focusWidget()));
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+            QApplication::processEvents();
+            EXPECT_EQ(celula.data().toString(), mostrado);
+            EXPECT_TRUE(f.gravar());
+            EXPECT_EQ(msgs.texts(), QStringList{QStringLiteral("Salvo com sucesso!")});
+            EXPECT_EQ(linhaGravada(kSql), comColuna(antes, outra, QStringLiteral("ZQE")));
         }
     }
 }

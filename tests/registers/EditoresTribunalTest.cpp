@@ -32,6 +32,7 @@
 #include "registers/FrmEditorColunas.h"
 
 using namespace registers;
+using registrostest::escolherRequisicao;
 
 namespace {
 
@@ -952,17 +953,6 @@ TEST_F(EditoresTribunal, KeysTypedStraightOntoALawCellAfterARefusalAreSaved)
                                   QString::fromLatin1(c.gravado));
         EXPECT_EQ(linhaGravada(sql), esperada);
     }
-}
-
-void escolherRequisicao(FrmRequisicaoEmpenho& f, const QString& requisicao)
-{
-    for (int i = 0; i < f.CdsRequi().recordCount(); ++i)
-        if (f.CdsRequi().recordAt(i).value(QStringLiteral("REQUI")).toString() == requisicao) {
-            f.DBGrid1()->setCurrentIndex(f.DBGrid1()->model()->index(i, 0));
-            f.DBGrid1DblClick();
-            return;
-        }
-    ADD_FAILURE() << "no requisition " << requisicao.toStdString();
 }
 
 TEST_F(EditoresTribunal, RequisitionSearchIsExactAndAsksForBothTexts)

@@ -25,6 +25,7 @@
 #include "core/BaseDados.h"
 #include "port/MessageService.h"
 #include "registers/FrmRegistro.h"
+#include "registers/FrmRequisicaoEmpenho.h"
 
 namespace registrostest {
 
@@ -38,6 +39,18 @@ inline void preencher(registers::FrmRegistro& f, const Amostra& a)
 }
 
 // The window on the screen and active, as the clerk has it.
+// The requisition chosen in the requisition-link window's list by a double click.
+inline void escolherRequisicao(registers::FrmRequisicaoEmpenho& f, const QString& requisicao)
+{
+    for (int i = 0; i < f.CdsRequi().recordCount(); ++i)
+        if (f.CdsRequi().recordAt(i).value(QStringLiteral("REQUI")).toString() == requisicao) {
+            f.DBGrid1()->setCurrentIndex(f.DBGrid1()->model()->index(i, 0));
+            f.DBGrid1DblClick();
+            return;
+        }
+    ADD_FAILURE() << "no requisition " << requisicao.toStdString();
+}
+
 inline void mostrarAtiva(QWidget& janela)
 {
     janela.show();

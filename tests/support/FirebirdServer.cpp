@@ -19,6 +19,8 @@
 
 #include <QDir>
 #include <QFile>
+#include <QProcess>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 
 #include "db/EngineFolder.h"
@@ -182,6 +184,23 @@ void FirebirdServer::stop()
     ::kill(-m_pid, SIGKILL);
     ::waitpid(m_pid, nullptr, 0);
     m_pid = -1;
+}
+
+QString gfix(const QString& database, const QString& user, const QString& password, const QStringList& arguments)
+{
+    const QString program = QStandardPaths::findExecutable(QStringLiteral("gfix"));
+    if (program.isEmpty())
+        return QStringLiteral("no gfix (package firebird3.0-utils)");
+    QProcess process;
+    process.start(program, arguments + QStringList{database, QStringLiteral("-user"), user,
+                                                   QStringLiteral("-password"), password});
+    if (!process.waitForFinished(60000) || process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0) {
+        process.kill();
+        process.waitForFinished();
+        return QString::fromLocal8Bit(process.readAllStandardOutput() + process.readAllStandardError()) +
+               QStringLiteral(" (gfix ") + arguments.join(u' ') + u')';
+    }
+    return {};
 }
 
 QString FirebirdServer::server() const

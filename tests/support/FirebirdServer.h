@@ -6,6 +6,7 @@
 #include <sys/types.h>
 
 #include <QString>
+#include <QStringList>
 
 class QTemporaryDir;
 
@@ -41,5 +42,10 @@ private:
     std::uint16_t m_port = 0;
     pid_t m_pid = -1;
 };
+
+// Runs the installation's gfix on `database` ("host/port:path") as `user`, with `arguments`
+// (-shut full -force 0, -online, -mode read_only ...), as a server's administrator does. Empty when
+// it did what it was asked; else its output, or that there is no gfix (package firebird3.0-utils).
+QString gfix(const QString& database, const QString& user, const QString& password, const QStringList& arguments);
 
 } // namespace testsupport

@@ -61,28 +61,45 @@ void dropEverything(int fd)
 
 } // namespace
 
-TcpRelay::TcpRelay(std::uint16_t targetPort) : m_targetPort(targetPort)
+TcpRelay::TcpRelay(std::uint16_t targetPort, Family family, std::uint16_t port)
+    : m_targetPort(targetPort), m_family(family)
 {
-    m_listener = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in address = loopback(0);
-    ::bind(m_listener, reinterpret_cast<sockaddr*>(&address), sizeof address);
-    ::listen(m_listener, 16);
-    socklen_t length = sizeof address;
-    ::getsockname(m_listener, reinterpret_cast<sockaddr*>(&address), &length);
-    m_port = ntohs(address.sin_port);
-    m_thread = std::thread([this] { run(); });
+    sockaddr_storage address{};
+    socklen_t length = sizeof(sockaddr_in);
+    if (family == Family::Ipv4) {
+        reinterpret_cast<sockaddr_in&>(address) = loopback(port);
+    } else {
+        reinterpret_cast<sockaddr_in6&>(address) = loopback6(port);
+        length = sizeof(sockaddr_in6);
+    }
+    m_listener = ::socket(address.ss_family, SOCK_STREAM, 0);
+    const int on = 1;
+    ::setsockopt(m_listener, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on);
+    if (::bind(m_listener, reinterpret_cast<sockaddr*>(&address), length) == 0 &&
+        ::listen(m_listener, 16) == 0 &&
+        ::getsockname(m_listener, reinterpret_cast<sockaddr*>(&address), &length) == 0) {
+        m_port = ntohs(family == Family::Ipv4 ? reinterpret_cast<sockaddr_in&>(address).sin_port
+                                              : reinterpret_cast<sockaddr_in6&>(address).sin6_port);
+        m_thread = std::thread([this] { run(); });
+    }
 }
 
 TcpRelay::~TcpRelay()
 {
     m_stop = true;
-    m_thread.join();
+    if (m_thread.joinable())
+        m_thread.join();
     ::close(m_listener);
+}
+
+QString TcpRelay::host() const
+{
+    return m_family == Family::Ipv4 ? QStringLiteral("127.0.0.1") : QStringLiteral("[::1]");
 }
 
 QString TcpRelay::server() const
 {
-    return QStringLiteral("127.0.0.1/%1").arg(m_port);
+    return host() + QStringLiteral("/%1").arg(m_port);
 }
 
 void TcpRelay::freeze()
@@ -149,7 +166,8 @@ void TcpRelay::run()
             const int client = ::accept(m_listener, nullptr, nullptr);
             const int server = ::socket(AF_INET, SOCK_STREAM, 0);
             const sockaddr_in target = loopback(m_targetPort);
-            if (client >= 0 && ::connect(server, reinterpret_cast<const sockaddr*>(&target), sizeof target) == 0) {
+            if (client >= 0 &&
+                ::connect(server, reinterpret_cast<const sockaddr*>(&target), sizeof target) == 0) {
                 pairs.push_back({client, server});
             } else {
                 ::close(client);

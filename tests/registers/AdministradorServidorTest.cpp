@@ -1,0 +1,125 @@
+// A register window of a module whose database is on a Firebird server of the test's own, while the
+// server's administrator shuts the database down and opens it again, and the module's start when
+// the server refuses the program's password: each action shows one box, in Portuguese, naming the
+// cause; nothing is half stored, and after gfix -online the same window and a new one save again.
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QPushButton>
+#include <QTest>
+
+#include "BaseRegistrosDiversos.h"
+#include "core/BaseDados.h"
+#include "port/MessageService.h"
+#include "registers/FrmLdoRisco.h"
+#include "support/FirebirdServer.h"
+
+using namespace registers;
+
+namespace {
+
+class AdministradorServidor : public registrostest::BaseRegistrosDiversos {
+protected:
+    void SetUp() override
+    {
+        registrostest::BaseRegistrosDiversos::SetUp();
+        m_senha = qEnvironmentVariable("ZUNDREL_FB_PASSWORD");
+        ASSERT_FALSE(m_senha.isEmpty()) << "ZUNDREL_FB_PASSWORD is not set";
+        m_dm.reset();
+        m_dm = moduloComSenha(m_senha);
+        m_banco = m_server.server() + u':' + m_instalacao->banco();
+    }
+
+    // The module of the installation, its database through the server, with the program's password
+    // set in KORV.INI.
+    std::unique_ptr<core::TDM> moduloComSenha(const QString& senha)
+    {
+        const QString pasta = QDir::cleanPath(m_instalacao->banco() + QStringLiteral("/../..")) + u'/';
+        coretest::gravarIni(m_instalacao->pastaPrograma() + QStringLiteral("KORV.INI"),
+                            QStringLiteral("[KORV]\nAno=2019\nServidor=") + m_server.server() +
+                                QStringLiteral("\nSO_Servidor=LINUX\nCaminho_Base_Dados=") + pasta +
+                                QStringLiteral("\nDiretorio_Servidor=") + pasta +
+                                QStringLiteral("\nSenhaBanco=") + senha + QStringLiteral("\nTERMINAL_SERVICES=N\n"));
+        return std::make_unique<core::TDM>(m_instalacao->ambiente());
+    }
+
+    QString gfix(const QStringList& argumentos)
+    {
+        return testsupport::gfix(m_banco, QStringLiteral("QNBKORV8"), m_senha, argumentos);
+    }
+
+    // The rows of the window's table, read through the module's connection (the database file is the
+    // server's: no other engine opens it meanwhile).
+    QString riscos()
+    {
+        db::Transaction t(m_dm->Conexao(), db::Transaction::Mode::ReadOnly);
+        db::Query q(t, QStringLiteral("SELECT COUNT(*) FROM VUVAD_LDORISCO"));
+        q.execute();
+        return q.next() ? q.value(0).toString() : QString();
+    }
+
+    testsupport::FirebirdServer m_server{testsupport::FirebirdServer::Mode::Super};
+    QString m_senha;
+    QString m_banco;
+};
+
+TEST_F(AdministradorServidor, AShutdownIsToldOnceInPortugueseAndTheWindowSavesOnceItIsOpenAgain)
+{
+    port::RecordingMessageService mensagens;
+    FrmLdoRisco janela(*m_dm);
+    janela.pastaTribunal = pastaTribunal();
+    janela.FormShow();
+    const QString antes = riscos();
+    const QString fechou = QStringLiteral("O administrador do servidor do Firebird \"") + m_server.server() +
+                           QStringLiteral("\" fechou a base de dados ") + m_banco;
+    ASSERT_EQ(gfix({QStringLiteral("-shut"), QStringLiteral("full"), QStringLiteral("-force"), QStringLiteral("0")}),
+              QString());
+
+    // Confirmar on the window open since before the shutdown, then again while the database stays shut:
+    // one box each, through the program's error handler.
+    janela.incluir();
+    for (int acao = 0; acao < 2; ++acao) {
+        SCOPED_TRACE(acao);
+        mensagens.clear();
+        QTest::mouseClick(janela.BtnConfirma(), Qt::LeftButton);
+        ASSERT_EQ(mensagens.messages().size(), 1) << mensagens.texts().join(u'|').toStdString();
+        const QString texto = mensagens.messages()[0].text;
+        EXPECT_TRUE(texto.contains(fechou)) << texto.toStdString();
+        EXPECT_TRUE(texto.contains(QStringLiteral("Nada da operação interrompida foi gravado.")));
+        EXPECT_FALSE(texto.contains(QStringLiteral("Verifique a rede")));
+        EXPECT_FALSE(texto.contains(QStringLiteral("shutdown"))) << texto.toStdString();
+    }
+
+    ASSERT_EQ(gfix({QStringLiteral("-online")}), QString());
+    mensagens.clear();
+    QTest::mouseClick(janela.BtnConfirma(), Qt::LeftButton);
+    EXPECT_EQ(mensagens.texts(), QStringList{QStringLiteral("Registro Gravado com Sucesso!!!")});
+    EXPECT_EQ(riscos().toInt(), antes.toInt() + 1);
+
+    // A window opened now reads the row.
+    FrmLdoRisco nova(*m_dm);
+    nova.pastaTribunal = pastaTribunal();
+    nova.FormShow();
+    EXPECT_EQ(nova.cds().recordCount(), antes.toInt() + 1);
+}
+
+// The program's password refused at the start: the start's box names the user, the key of KORV.INI
+// the password is taken from, and who must set it; no English.
+TEST_F(AdministradorServidor, ARefusedLoginAtTheStartNamesTheUserAndWhereThePasswordComesFrom)
+{
+    port::RecordingMessageService mensagens;
+    const std::unique_ptr<core::TDM> modulo = moduloComSenha(QStringLiteral("outra-senha"));
+    EXPECT_FALSE(modulo->conectarOuAvisar());
+    ASSERT_EQ(mensagens.messages().size(), 1);
+    const QString texto = mensagens.messages()[0].text;
+    EXPECT_TRUE(texto.startsWith(QStringLiteral("Erro ao Conectar com a Base de Dados!\rO Módulo será Finalizado!!\r\r"
+                                                 "Não foi possível abrir a base de dados ") +
+                                 m_banco + QStringLiteral("\rO servidor do Firebird \"") + m_server.server() +
+                                 QStringLiteral("\" recusou o usuário \"QNBKORV8\" ou a senha")))
+        << texto.toStdString();
+    EXPECT_TRUE(texto.contains(QStringLiteral("\"SenhaBanco\" da seção [KORV] do arquivo \"KORV.INI\"")));
+    EXPECT_FALSE(texto.contains(QStringLiteral("password"))) << texto.toStdString();
+}
+
+} // namespace

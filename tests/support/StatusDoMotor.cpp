@@ -1,0 +1,27 @@
+#include "support/StatusDoMotor.h"
+
+#include <cstdint>
+
+#include "db/FbStatus.h"
+#include "db/ServerEvent.h"
+
+namespace testsupport {
+
+db::DbError erroDoMotor(std::vector<ISC_STATUS> itens, const QString& servidor, const QString& banco,
+                        const QString& usuario)
+{
+    itens.resize(ISC_STATUS_LENGTH, isc_arg_end);
+    try {
+        db::fb::raise(itens.data(), {},
+                      db::fb::serverEventLines(db::fb::serverEvent(itens.data()), servidor, banco, usuario));
+    } catch (const db::DbError& e) {
+        return e;
+    }
+}
+
+ISC_STATUS textoDoStatus(const char* texto)
+{
+    return ISC_STATUS(reinterpret_cast<std::intptr_t>(texto));
+}
+
+} // namespace testsupport
