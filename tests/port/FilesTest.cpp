@@ -24,7 +24,7 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
-#include "FalhasDoSistema.h"
+#include "support/FalhasDoSistema.h"
 #include "port/AtomicFile.h"
 #include "port/FileLock.h"
 #include "port/FileLookup.h"
@@ -657,6 +657,64 @@ TEST_F(FilesTest, AtomicWriteReplacesTarget)
     port::writeFileAtomic(target, "novo conteudo");
     EXPECT_EQ(readAll(target), QByteArray("novo conteudo"));
     EXPECT_EQ(QDir(m_dir.path()).entryList(QDir::Files), QStringList({"ORGAO.XML"}));
+}
+
+// A file replaced whole (a new file, one that replaces the old, one beside a copy a stopped
+// write left) is told as written only once its folder, which holds the new name, is synced after
+// the rename: a power cut after that keeps it. A failed sync of the folder (EIO) is refused, as
+// a write in place whose last steps fail is, and the name reads whole bytes; the next write is
+// told as done.
+TEST_F(FilesTest, AReplacedFileIsToldAsWrittenOnlyOnceItsFolderIsSynced)
+{
+    struct Case {
+        const char* name;
+        std::function<void(const QString&)> before;
+    };
+    const Case cases[] = {
+        {"a new file", [](const QString&) {}},
+        {"a file replaced", [](const QString& target) { port::writeFileAtomic(target, "velho"); }},
+        {"a file beside a stale copy",
+         [](const QString& target) {
+             port::writeFileAtomic(target, "velho");
+             port::writeFileAtomic(port::previousContentFileName(target), "mais velho");
+         }},
+    };
+    int folders = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString folder = path(QString::number(++folders));
+        ASSERT_TRUE(QDir().mkpath(folder));
+        const QString target = folder + QStringLiteral("/ORGAO.XML");
+        c.before(target);
+        std::vector<std::string> steps;
+        {
+            const testsupport::FalhaArmada counting({});
+            port::writeFileAtomic(target, "novo");
+            steps = counting.passos();
+        }
+        const auto rename = std::find(steps.rbegin(), steps.rend(), "rename");
+        ASSERT_NE(rename, steps.rend());
+        // After the rename: the copy's removal, then the folder's sync, the last step.
+        EXPECT_EQ(std::vector<std::string>(rename.base(), steps.end()),
+                  (std::vector<std::string>{"unlink", "fsync"}));
+        ASSERT_FALSE(QFile::exists(port::previousContentFileName(target)));
+
+        ASSERT_TRUE(QFile::remove(target));
+        c.before(target);
+        QString reason;
+        try {
+            const testsupport::FalhaArmada fault({.passo = int(steps.size()), .erro = EIO});
+            port::writeFileAtomic(target, "novo");
+        } catch (const port::IoError& e) {
+            reason = e.reason();
+        }
+        EXPECT_TRUE(reason.startsWith(QStringLiteral("Não foi possível concluir a gravação (")))
+            << reason.toStdString();
+        EXPECT_EQ(readAll(target), QByteArray("novo"));
+        port::writeFileAtomic(target, "de novo");
+        EXPECT_EQ(readAll(target), QByteArray("de novo"));
+        EXPECT_EQ(QDir(folder).entryList(QDir::Files), QStringList({"ORGAO.XML"}));
+    }
 }
 
 TEST_F(FilesTest, AtomicWriterWithoutCommitLeavesOldTarget)
