@@ -91,18 +91,6 @@ QString linkText(const QString& path)
 constexpr std::chrono::milliseconds kFileTurnWait{5000};
 constexpr std::chrono::milliseconds kPoll{10};
 
-// A folder keeps its changes of names (a file renamed over its target; the copy of the old
-// bytes of a write in place made, then removed) across a power cut once it is synced.
-int syncFolder(const QString& folder)
-{
-    const int fd = ::open(localPath(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0)
-        return errno;
-    const int error = ::fsync(fd) == 0 ? 0 : errno;
-    ::close(fd);
-    return error;
-}
-
 class Descriptor {
 public:
     explicit Descriptor(int fd) : m_fd(fd) {}
@@ -754,6 +742,16 @@ void overwriteInPlace(const ReplacedFile& target, int source, qint64 size)
 
 } // namespace
 
+int syncFolder(const QString& folder)
+{
+    const int fd = ::open(localPath(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return errno;
+    const int error = ::fsync(fd) == 0 ? 0 : errno;
+    ::close(fd);
+    return error;
+}
+
 QString writeFailureReason(int error)
 {
     switch (error) {
@@ -1000,8 +998,9 @@ void AtomicFileWriter::commit()
                        !keepsNoAttributes(errno)))
         error = 0;
     // The new name (and the copy's removal) reach the disk before the write is told as done: a
-    // power cut afterwards would otherwise bring the old file back.
-    if (error == 0)
+    // power cut afterwards would otherwise bring the old file back. A run of this process that
+    // holds the folder syncs it once for all its files.
+    if (error == 0 && !isFolderHeldHere(m_target.folder()))
         error = syncFolder(m_target.folder());
     // Closed (and its lock released) only once the temporary name is gone, so that no cleanup
     // takes it for a killed writer's. The data reached the disk with the sync: the close has

@@ -57,8 +57,9 @@ private:
 // removed, the target stays as it was and IoError names the file and the cause
 // (writeFailureReason). After the rename the folder is synced, so that a power cut after
 // commit() keeps the new file; where that sync fails the write is refused ("Não foi possível
-// concluir a gravação (<reason>)"). A run that holds the folder (FolderLock) leaves that sync
-// to FolderLock::sync, once for all its files. Destroying the writer without commit() does the same. A path that is a
+// concluir a gravação (<reason>)"). In a folder that this process holds for a run of many
+// files (FolderLock), that sync is left to the holder, who syncs the folder once
+// (FolderLock::sync) before it tells the run done. Destroying the writer without commit() does the same. A path that is a
 // symbolic link writes the file the link points to (see ReplacedFile). A target the user may
 // not write is refused ("Sem permissão de gravação"), at the start and again before the rename.
 // The temporary file is locked while the writer lives (see removeStaleTemporaryFiles), and a new
@@ -126,6 +127,10 @@ private:
 
 // One-shot form.
 void writeFileAtomic(const QString& path, const QByteArray& bytes);
+
+// Syncs `folder`, so that the changes of names in it (a file renamed over its target, a file
+// removed) survive a power cut. The error number, or 0.
+[[nodiscard]] int syncFolder(const QString& folder);
 
 // The temporary name AtomicFileWriter gives the file it writes for `path`, and the test that a
 // file name is one of them: "<target's name>.<13 digits of a number in base 36>.tmp". A writer whose

@@ -694,9 +694,11 @@ TEST_F(FilesTest, AReplacedFileIsToldAsWrittenOnlyOnceItsFolderIsSynced)
         }
         const auto rename = std::find(steps.rbegin(), steps.rend(), "rename");
         ASSERT_NE(rename, steps.rend());
-        // After the rename: the copy's removal, then the folder's sync, the last step.
-        EXPECT_EQ(std::vector<std::string>(rename.base(), steps.end()),
-                  (std::vector<std::string>{"unlink", "fsync"}));
+        // After the rename: the copy's removal, then the folder's sync, the last step (a look at
+        // whether a run of this process holds the folder comes between them).
+        std::vector<std::string> after(rename.base(), steps.end());
+        std::erase(after, "stat");
+        EXPECT_EQ(after, (std::vector<std::string>{"unlink", "fsync"}));
         ASSERT_FALSE(QFile::exists(port::previousContentFileName(target)));
 
         ASSERT_TRUE(QFile::remove(target));
@@ -715,6 +717,45 @@ TEST_F(FilesTest, AReplacedFileIsToldAsWrittenOnlyOnceItsFolderIsSynced)
         EXPECT_EQ(readAll(target), QByteArray("de novo"));
         EXPECT_EQ(QDir(folder).entryList(QDir::Files), QStringList({"ORGAO.XML"}));
     }
+}
+
+// A run of many files into a folder it holds (FolderLock) syncs the folder once, when it ends:
+// its writers leave that sync to it, and its failure (EIO) is told to the run. A folder held by
+// another process's run is synced by each writer of this one, as any other folder.
+TEST_F(FilesTest, AFolderHeldByThisProcessIsSyncedOnceByItsHolder)
+{
+    const QString target = path("LOA.XML");
+    const auto stepsAfterTheRename = [&target] {
+        std::vector<std::string> steps;
+        {
+            const testsupport::FalhaArmada counting({});
+            port::writeFileAtomic(target, "novo");
+            steps = counting.passos();
+        }
+        const auto rename = std::find(steps.rbegin(), steps.rend(), "rename");
+        if (rename == steps.rend())
+            return std::vector<std::string>{"sem rename"};
+        std::vector<std::string> after(rename.base(), steps.end());
+        std::erase(after, "stat");
+        return after;
+    };
+    {
+        std::optional<port::FolderLock> held = port::FolderLock::tryLock(m_dir.path());
+        ASSERT_TRUE(held);
+        EXPECT_EQ(stepsAfterTheRename(), std::vector<std::string>{"unlink"});
+        EXPECT_EQ(held->sync(), 0);
+        const testsupport::FalhaArmada fault({.passo = 1, .erro = EIO, .chamadas = {"fsync"}});
+        EXPECT_EQ(held->sync(), EIO);
+    }
+    EXPECT_EQ(stepsAfterTheRename(), (std::vector<std::string>{"unlink", "fsync"}));
+    std::optional<port::FolderLock> inTheOther;
+    testsupport::ProcessoFilho other([&] {
+        inTheOther = port::FolderLock::tryLock(m_dir.path());
+        return inTheOther ? QString() : QStringLiteral("<sem a pasta>");
+    });
+    ASSERT_EQ(other.pronto(), QString());
+    EXPECT_TRUE(port::isFolderHeld(m_dir.path()));
+    EXPECT_EQ(stepsAfterTheRename(), (std::vector<std::string>{"unlink", "fsync"}));
 }
 
 TEST_F(FilesTest, AtomicWriterWithoutCommitLeavesOldTarget)
