@@ -461,11 +461,18 @@ QByteArray packetFileBytes(const QString& path)
     const QFileInfo info(path);
     if (info.exists() && !info.isFile())
         throw notAFile();
-    // Never a file that a write in place has left cut (port::openForReading).
+    // Never a file that a write in place has left cut (port::openForReading), whose refusal names
+    // its cause in the clerk's words.
     QFile file(path);
-    if (!port::openForReading(file))
-        throw PacketError(file.exists() ? PacketError::Cause::Unreadable : PacketError::Cause::Missing, path,
-                          QStringLiteral("Cannot open data packet %1: %2").arg(path, file.errorString()));
+    if (const port::ReadOpening opened = port::openForReading(file); !opened) {
+        if (!file.exists())
+            throw PacketError(PacketError::Cause::Missing, path,
+                              QStringLiteral("Cannot open data packet %1: %2").arg(path, opened.refusal));
+        throw PacketError(PacketError::Cause::Unreadable, path,
+                          PacketError::UserText{QStringLiteral("O arquivo \"%1\" não pôde ser lido: %2. O arquivo "
+                                                               "não foi alterado.")
+                                                    .arg(path, opened.refusal)});
+    }
     // What was opened, which may not be what was looked at a moment before.
     struct stat opened {};
     if (fstat(file.handle(), &opened) != 0 || !S_ISREG(opened.st_mode))

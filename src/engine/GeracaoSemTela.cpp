@@ -6,6 +6,7 @@
 #include "engine/ErroGeracao.h"
 #include "engine/PastaDaRodada.h"
 #include "engine/TextosForaDoWin1252.h"
+#include "port/AtomicFile.h"
 
 namespace engine {
 
@@ -118,6 +119,13 @@ ResultadoGeracao executarGeracao(const EscolhaGeracao& escolha, RecursosGeracao&
     }
 
     ResultadoGeracao doMotor = executarGeracao(*resultado.modulo, resultado.opcoes, escritores);
+    // A run told done keeps its files across a power cut.
+    if (const int erro = pasta->sincronizar(); erro != 0 && doMotor.concluida) {
+        doMotor.concluida = false;
+        doMotor.mensagem = mensagemDeErro(
+            port::IoError(caminho, QStringLiteral("Não foi possível concluir a gravação (%1)")
+                                       .arg(port::writeFailureReason(erro))));
+    }
     resultado.concluida = doMotor.concluida;
     resultado.mensagem = doMotor.mensagem;
     resultado.erros = doMotor.erros;

@@ -30,6 +30,9 @@ public:
     [[nodiscard]] bool tomada() const { return m_trava.has_value(); }
     // The run went on: the folder stays, whoever made it.
     void manter() { m_criada = false; }
+    // The files the run renamed into the folder reach the disk (their writers leave that to the
+    // folder's holder): once, before the run is told done. The error number, or 0.
+    [[nodiscard]] int sincronizar() const { return m_trava ? m_trava->sync() : 0; }
 
 private:
     QString m_caminho;

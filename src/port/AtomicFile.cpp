@@ -91,18 +91,6 @@ QString linkText(const QString& path)
 constexpr std::chrono::milliseconds kFileTurnWait{5000};
 constexpr std::chrono::milliseconds kPoll{10};
 
-// The folder of a write in place keeps its changes of names (the copy of the old bytes made,
-// then removed) across a crash.
-int syncFolder(const QString& folder)
-{
-    const int fd = ::open(localPath(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0)
-        return errno;
-    const int error = ::fsync(fd) == 0 ? 0 : errno;
-    ::close(fd);
-    return error;
-}
-
 class Descriptor {
 public:
     explicit Descriptor(int fd) : m_fd(fd) {}
@@ -431,6 +419,8 @@ struct PreviousMark {
     QByteArray path;       // the copy's path: absolute, or from the root of its file system
     bool fromRoot = false; // which of the two
     quint64 inode = 0;     // the copy's inode; 0 in a mark that names a path only
+
+    bool operator==(const PreviousMark&) const = default;
 };
 
 bool keepsNoAttributes(int error)
@@ -502,80 +492,132 @@ bool isNamedCopy(const PreviousMark& mark, const struct stat& file, const QStrin
     return copy.st_dev == file.st_dev && quint64(copy.st_ino) == mark.inode;
 }
 
+// Why a file could not be opened or looked at, as the clerk reads it after "não pôde ser lido: ".
+QString readFailureReason(int error)
+{
+    switch (error) {
+    case EACCES:
+    case EPERM:
+        return QStringLiteral("sem permissão de leitura");
+    case ENOENT:
+        return QStringLiteral("o arquivo não existe");
+    case ENOTDIR:
+        return QStringLiteral("parte do caminho não é uma pasta");
+    case EIO:
+        return QStringLiteral("erro de leitura do disco");
+    case ELOOP:
+        return QStringLiteral("links simbólicos em círculo");
+    case EISDIR:
+        return QStringLiteral("o caminho é de uma pasta");
+    default:
+        return QStringLiteral("o arquivo não pôde ser aberto (%1)").arg(QString::fromLocal8Bit(std::strerror(error)));
+    }
+}
+
 // The copy of the old bytes that a write in place keeps or left, and whether the file's mark
 // names it (where the file system keeps no marks, the copy beside the name stands for the mark).
 struct KeptCopy {
     QString path; // empty: none
     bool marked = false;
-    int error = 0; // the file's mark could not be looked at: whether it is whole is not known
+    // Not empty: the file may be cut and its whole bytes cannot be had from here (its mark could
+    // not be looked at, or the copy it names is out of this process's sight); why, as the clerk
+    // reads it after "não pôde ser lido: ".
+    QString refusal;
 };
+
+// A file whose mark names a copy that no place this process sees holds: the write that made
+// it was stopped midway, through a name in a folder this process does not see (another folder
+// of the disk bound alone, a container, an overlay's upper folder). Its bytes may be cut.
+QString copyOutOfSight(const PreviousMark& mark)
+{
+    return QStringLiteral("uma gravação interrompida deixou a cópia dos dados anteriores do arquivo em "
+                          "\"%1\"%2, que não pode ser alcançada daqui; o arquivo pode estar incompleto, e ele "
+                          "e a cópia ficaram como estavam")
+        .arg(QFile::decodeName(mark.path),
+             mark.fromRoot ? QStringLiteral(" (caminho a partir da raiz do disco)") : QString());
+}
+
+// A file whose mark cannot be looked at: whether it is whole is not known.
+QString markUnreadable(int error)
+{
+    return QStringLiteral("não se pode saber se o arquivo está inteiro, pois a marca que uma gravação "
+                          "interrompida deixa nele não pôde ser lida (%1)")
+        .arg(readFailureReason(error));
+}
 
 // The copy of the old bytes of the file open as `fd` (named `file`) that a write in place keeps
 // or left and that the file's mark names: beside that name, or beside another of its names,
-// wherever the file system is mounted now; none when the mark names none. A copy the mark does
-// not name is none of the file's: a write stopped before it named its copy, or after it took
-// the name off, left it, and the file's bytes are whole. On a file system that keeps no marks
-// (FAT, exFAT), which keeps no second names either, the copy beside the name is the file's.
+// wherever the file system is mounted now; none when the file has no mark. A copy the mark does
+// not name is none of the file's: a write stopped before it marked the file, or after it took
+// the mark off, left it, and the file's bytes are whole. A write names its copy before it
+// marks the file, so a mark whose copy is nowhere to be found means that the copy is out of
+// this process's sight (or was taken away), not that the file is whole: refused. On a file
+// system that keeps no marks (FAT, exFAT), which keeps no second names either, the copy beside
+// the name is the file's.
 KeptCopy namedCopy(int fd, const QString& file)
 {
     const QString beside = previousContentFileName(file);
-    const PreviousMark mark = readMark(fd);
-    if (mark.state == PreviousMark::State::NoAttributes)
-        return {::access(localPath(beside).constData(), F_OK) == 0 ? beside : QString(), false};
-    if (mark.state == PreviousMark::State::Unreadable)
-        return {QString(), false, mark.error};
-    struct stat self {};
-    if (mark.state == PreviousMark::State::Absent)
-        return {};
-    if (::fstat(fd, &self) != 0)
-        return {QString(), false, errno};
-    if (isNamedCopy(mark, self, beside))
-        return {beside, true};
-    std::vector<QByteArray> places;
-    if (mark.fromRoot)
-        places = placesInFileSystem(fd, mark.path);
-    // The path as it stands: an absolute one, or one from the root of a file system mounted at
-    // the root folder.
-    places.push_back(mark.path);
-    for (const QByteArray& place : places) {
-        const QString candidate = QFile::decodeName(place);
-        if (isNamedCopy(mark, self, candidate))
-            return {candidate, true};
+    PreviousMark mark = readMark(fd);
+    for (int look = 1;; ++look) {
+        if (mark.state == PreviousMark::State::NoAttributes)
+            return {::access(localPath(beside).constData(), F_OK) == 0 ? beside : QString(), false, {}};
+        if (mark.state == PreviousMark::State::Unreadable)
+            return {QString(), false, markUnreadable(mark.error)};
+        if (mark.state == PreviousMark::State::Absent)
+            return {};
+        struct stat self {};
+        if (::fstat(fd, &self) != 0)
+            return {QString(), false, markUnreadable(errno)};
+        if (isNamedCopy(mark, self, beside))
+            return {beside, true, {}};
+        std::vector<QByteArray> places;
+        if (mark.fromRoot)
+            places = placesInFileSystem(fd, mark.path);
+        // The path as it stands: an absolute one, or one from the root of a file system mounted
+        // at the root folder.
+        places.push_back(mark.path);
+        for (const QByteArray& place : places) {
+            const QString candidate = QFile::decodeName(place);
+            if (isNamedCopy(mark, self, candidate))
+                return {candidate, true, {}};
+        }
+        // A writer that just finished took the mark off before it removed the copy: the mark is
+        // looked at again, and only a mark that stays names a copy out of sight.
+        PreviousMark again = readMark(fd);
+        if (again == mark || look == 100)
+            return {QString(), false, copyOutOfSight(mark)};
+        mark = std::move(again);
     }
-    return {};
 }
 
 // Copies the old bytes of the file open as `fd` (described by `old`) to the name that
-// previousContentFileName gives it, whole and synced before the name appears: a reader who
-// finds the name finds them all. The file is marked with the copy first (synced), so that a copy
-// is never beside it unnamed while its bytes may change; on a file system that keeps no marks
-// the copy beside its name stands for the mark. The copy has the file's group, mode and access
-// list as far as the user may give them, so that those who read the file read it. Throws
-// IoError; the file's bytes are not touched, and a failure takes the mark off again. Returns
-// whether the file was marked.
+// previousContentFileName gives it, whole and synced before the name appears (the name synced
+// too), and only then marks the file with that copy (synced): a reader who finds the name finds
+// them all, and a marked file always has its copy named, so that a mark whose copy cannot be
+// found means that the copy is out of sight, never that the write stopped before it made it. On
+// a file system that keeps no marks the copy beside its name stands for the mark. The copy has
+// the file's group, mode and access list as far as the user may give them, so that those who
+// read the file read it. Throws IoError; the file's bytes are not touched, and a failure takes
+// the mark and the copy off again (a mark that cannot be taken off keeps its copy, which holds
+// the file's bytes). Returns whether the file was marked.
 bool keepPreviousContent(const ReplacedFile& target, int fd, const struct stat& old, const QString& previous)
 {
     QString temporary;
     const Descriptor copy(createTemporary(previous, temporary));
     if (copy.get() < 0)
         throw target.error(writeFailureReason(errno));
+    bool named = false;
     bool marked = false;
     const auto fail = [&](int error) {
-        ::unlink(localPath(temporary).constData());
-        if (marked && ::fremovexattr(fd, kPreviousContentAttribute) == 0)
-            ::fsync(fd);
+        if (marked && ::fremovexattr(fd, kPreviousContentAttribute) == 0 && ::fsync(fd) == 0)
+            marked = false;
+        if (!marked)
+            ::unlink(localPath(named ? previous : temporary).constData());
         return target.error(writeFailureReason(error));
     };
     takeAttributes(copy.get(), old, localPath(target.file()));
     struct stat made {};
     if (::fstat(copy.get(), &made) != 0)
-        throw fail(errno);
-    const QByteArray mark = markFor(quint64(made.st_ino), previous);
-    if (::fsetxattr(fd, kPreviousContentAttribute, mark.constData(), std::size_t(mark.size()), 0) == 0)
-        marked = true;
-    else if (!keepsNoAttributes(errno))
-        throw fail(errno);
-    if (marked && ::fsync(fd) != 0)
         throw fail(errno);
     int error = copyBytes(fd, copy.get(), old.st_size);
     if (error == 0 && ::fsync(copy.get()) != 0)
@@ -584,10 +626,16 @@ bool keepPreviousContent(const ReplacedFile& target, int fd, const struct stat& 
         error = errno;
     if (error != 0)
         throw fail(error);
-    if ((error = syncFolder(target.folder())) != 0) {
-        ::unlink(localPath(previous).constData());
+    named = true;
+    if ((error = syncFolder(target.folder())) != 0)
         throw fail(error);
-    }
+    const QByteArray mark = markFor(quint64(made.st_ino), previous);
+    if (::fsetxattr(fd, kPreviousContentAttribute, mark.constData(), std::size_t(mark.size()), 0) == 0)
+        marked = true;
+    else if (!keepsNoAttributes(errno))
+        throw fail(errno);
+    if (marked && ::fsync(fd) != 0)
+        throw fail(errno);
     return marked;
 }
 
@@ -618,16 +666,16 @@ void overwriteInPlace(const ReplacedFile& target, int source, qint64 size)
     // still names holds the last whole bytes, and stays the copy. One beside this name that the
     // file does not name is stale, and goes.
     KeptCopy copy = namedCopy(file.get(), target.file());
-    // A file whose mark cannot be looked at may be cut, its whole bytes in the copy it names:
-    // neither is touched.
-    if (copy.error != 0)
-        throw target.error(writeFailureReason(copy.error));
+    // A file whose mark cannot be looked at, or whose copy is out of sight, may be cut, its whole
+    // bytes in the copy it names: neither is touched.
+    if (!copy.refusal.isEmpty())
+        throw target.error(copy.refusal.left(1).toUpper() + copy.refusal.mid(1));
     const bool stale = !copy.path.isEmpty();
     const QString beside = previousContentFileName(target.file());
     if (copy.path != beside)
         ::unlink(localPath(beside).constData());
     if (!stale)
-        copy = {beside, keepPreviousContent(target, file.get(), old, beside)};
+        copy = {beside, keepPreviousContent(target, file.get(), old, beside), {}};
     const QByteArray copyName = localPath(copy.path);
     // The old bytes back from the copy (synced): whether the file holds them whole again.
     const auto putBack = [&] {
@@ -693,6 +741,16 @@ void overwriteInPlace(const ReplacedFile& target, int source, qint64 size)
 }
 
 } // namespace
+
+int syncFolder(const QString& folder)
+{
+    const int fd = ::open(localPath(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return errno;
+    const int error = ::fsync(fd) == 0 ? 0 : errno;
+    ::close(fd);
+    return error;
+}
 
 QString writeFailureReason(int error)
 {
@@ -939,6 +997,11 @@ void AtomicFileWriter::commit()
     if (error != 0 && (error == ENOENT || ::fgetxattr(m_fd, kPreviousContentAttribute, nullptr, 0) >= 0 ||
                        !keepsNoAttributes(errno)))
         error = 0;
+    // The new name (and the copy's removal) reach the disk before the write is told as done: a
+    // power cut afterwards would otherwise bring the old file back. A run of this process that
+    // holds the folder syncs it once for all its files.
+    if (error == 0 && !isFolderHeldHere(m_target.folder()))
+        error = syncFolder(m_target.folder());
     // Closed (and its lock released) only once the temporary name is gone, so that no cleanup
     // takes it for a killed writer's. The data reached the disk with the sync: the close has
     // nothing left to report.
@@ -983,13 +1046,21 @@ QString previousContentFileName(const QString& file)
     return file + QStringLiteral(".anterior.tmp");
 }
 
-bool openForReading(QFile& file)
+ReadOpening openForReading(QFile& file)
 {
     const QString name = file.fileName();
     const auto end = std::chrono::steady_clock::now() + kFileTurnWait;
+    // QFile's own open, with the system's reason when it fails.
+    const auto open = [&file] {
+        errno = 0;
+        if (file.open(QIODevice::ReadOnly))
+            return ReadOpening{};
+        const int error = errno;
+        return ReadOpening{error != 0 ? readFailureReason(error) : file.errorString()};
+    };
     for (;;) {
-        if (!file.open(QIODevice::ReadOnly))
-            return false;
+        if (ReadOpening opened = open(); !opened)
+            return opened;
         // The copy is looked for beside the file the name leads to; where that cannot be told
         // (its link was changed meanwhile, a look failed), beside the name, and wherever the
         // mark on the file opened says.
@@ -1001,33 +1072,33 @@ bool openForReading(QFile& file)
         // A writer in place holds the file until its bytes are whole again; once the copy of
         // the old bytes that the file names is there, that copy is read at once. A named copy
         // without a writer is one a writer stopped midway left: the file may be cut, the copy is
-        // whole.
+        // whole. Whether the file is cut is not known where its mark cannot be looked at, or
+        // where no writer is at work and its copy is out of sight: it is not read.
         QString previous;
         for (;;) {
             const bool held = lockOpenFile(file.handle(), FileLockKind::Shared) != FileLockResult::Busy;
             const KeptCopy copy = namedCopy(file.handle(), named);
-            if (copy.error != 0) {
-                // Whether the file is cut is not known: it is not read.
+            const bool late = std::chrono::steady_clock::now() >= end;
+            if (!copy.refusal.isEmpty() && (held || late)) {
                 file.close();
-                errno = copy.error;
-                return false;
+                return ReadOpening{copy.refusal};
             }
             previous = copy.path;
-            if (held || !previous.isEmpty() || std::chrono::steady_clock::now() >= end)
+            if ((held && copy.refusal.isEmpty()) || !previous.isEmpty() || late)
                 break;
             std::this_thread::sleep_for(kPoll);
         }
         if (previous.isEmpty())
-            return true;
+            return {};
         file.close();
         file.setFileName(previous);
         if (file.open(QIODevice::ReadOnly))
-            return true;
+            return {};
         // The writer ended between the look and the open, and removed its copy: the file is
         // whole again, and is opened afresh.
         file.setFileName(name);
         if (std::chrono::steady_clock::now() >= end)
-            return file.open(QIODevice::ReadOnly);
+            return open();
     }
 }
 

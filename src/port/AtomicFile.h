@@ -55,7 +55,11 @@ private:
 // over the target on commit(), so a failure never leaves a half-written or emptied file.
 // Every write and the sync are checked before the rename; on any failure the temporary file is
 // removed, the target stays as it was and IoError names the file and the cause
-// (writeFailureReason). Destroying the writer without commit() does the same. A path that is a
+// (writeFailureReason). After the rename the folder is synced, so that a power cut after
+// commit() keeps the new file; where that sync fails the write is refused ("Não foi possível
+// concluir a gravação (<reason>)"). In a folder that this process holds for a run of many
+// files (FolderLock), that sync is left to the holder, who syncs the folder once
+// (FolderLock::sync) before it tells the run done. Destroying the writer without commit() does the same. A path that is a
 // symbolic link writes the file the link points to (see ReplacedFile). A target the user may
 // not write is refused ("Sem permissão de gravação"), at the start and again before the rename.
 // The temporary file is locked while the writer lives (see removeStaleTemporaryFiles), and a new
@@ -70,12 +74,13 @@ private:
 // leave with the old bytes, the file is written in place instead, and keeps its inode. That
 // write starts only once the new bytes are whole and synced in the temporary file; it takes an
 // exclusive lock on the file (waiting at most a few seconds for its readers and for another
-// writer in place, then refused: "Outro programa está usando o arquivo"), marks the file with
-// the copy of its old bytes it keeps beside the name written (kPreviousContentAttribute,
-// synced), copies the old bytes there under previousContentFileName (synced, and named only
-// once whole), reserves the room for the new bytes (a full disk refuses the write before it
-// starts), writes them over the old, cuts the file to their length and syncs it, takes the mark
-// off (synced) and then removes the copy (its folder synced). A write that fails midway puts the
+// writer in place, then refused: "Outro programa está usando o arquivo"), copies the old bytes
+// beside the name written under previousContentFileName (synced, named only once whole, and
+// the name synced), then marks the file with that copy (kPreviousContentAttribute, synced), so
+// that a marked file always has its copy named; it reserves the room for the new bytes (a full
+// disk refuses the write before it starts), writes them over the old, cuts the file to their
+// length and syncs it, takes the mark off (synced) and then removes the copy (its folder
+// synced). A write that fails midway puts the
 // old bytes back. A write is told as done only once every name reads the new bytes: where the
 // mark (or, without marks, the copy) cannot be taken off, the file gets its old bytes back and
 // keeps its copy and mark, and where the copy cannot be removed, or the mark's removal synced,
@@ -83,9 +88,12 @@ private:
 // writer killed midway (or a crash) leaves the copy and the mark: readers that open the file
 // with openForReading, through any of its names and wherever its disk is mounted again, read the
 // copy instead, the next write in place starts from it and a replacing write removes it, so a
-// cut file is never read as whole. A copy the file does not name (left by a write stopped before
-// it named it or after it took the mark off) is never read: the next write through the name it
-// is beside removes it, as it removes the temporary files a killed writer left there.
+// cut file is never read as whole. A file whose mark names a copy that no place this process
+// sees holds (the copy's folder is out of its sight) is neither read nor written over: the
+// write is refused, saying where the copy was, and the file and its copy stay as they are. A
+// copy the file does not name (left by a write stopped before it marked the file or after it
+// took the mark off) is never read: the next write through the name it is beside removes it,
+// as it removes the temporary files a killed writer left there.
 // A new file is always written to a temporary name and renamed.
 class AtomicFileWriter {
 public:
@@ -120,6 +128,10 @@ private:
 // One-shot form.
 void writeFileAtomic(const QString& path, const QByteArray& bytes);
 
+// Syncs `folder`, so that the changes of names in it (a file renamed over its target, a file
+// removed) survive a power cut. The error number, or 0.
+[[nodiscard]] int syncFolder(const QString& folder);
+
 // The temporary name AtomicFileWriter gives the file it writes for `path`, and the test that a
 // file name is one of them: "<target's name>.<13 digits of a number in base 36>.tmp". A writer whose
 // process is killed leaves its temporary file behind.
@@ -140,13 +152,23 @@ QString previousContentFileName(const QString& file);
 // keeps no second names: there the copy beside the name stands for the mark.
 inline constexpr const char* kPreviousContentAttribute = "user.conteudo_anterior";
 
+// What openForReading did: true when the file is open; otherwise `refusal` says why, as the
+// clerk reads it after "não pôde ser lido: " ("sem permissão de leitura", "o arquivo não
+// existe", "erro de leitura do disco", that an interrupted save's copy is out of reach...).
+struct ReadOpening {
+    QString refusal;
+    explicit operator bool() const { return refusal.isEmpty(); }
+};
+
 // Opens `file` (its name set) for reading, as QFile::open does, where an AtomicFileWriter may be
 // writing it in place: it waits (a few seconds at most) for a writer in place to end, and opens
 // the copy of the old bytes that the file names instead when a writer is at work or was stopped
 // midway (the name of `file` is then the copy's). While the file stays open, a writer in place
-// waits for it. A file whose mark cannot be looked at (a failing disk) may be cut: false, and
-// `file` is left closed.
-bool openForReading(QFile& file);
+// waits for it. A file that may be cut is not opened, and `file` is left closed: one whose mark
+// cannot be looked at (a failing disk), and one whose mark names a copy that no place this
+// process sees holds (the stopped write's folder is out of its sight: a bind mount of another
+// folder of the disk, a container, an overlay's upper folder read on its own).
+[[nodiscard]] ReadOpening openForReading(QFile& file);
 
 // Removes from `folder` (not its subfolders) the regular files named as AtomicFileWriter names
 // its temporary files that no live writer holds: those a killed writer left there. The

@@ -3,12 +3,14 @@
 #include <cerrno>
 #include <utility>
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 #include "port/AtomicFile.h"
 
@@ -105,6 +107,11 @@ void FolderLock::release() noexcept
     m_fd = -1;
 }
 
+int FolderLock::sync() const
+{
+    return m_fd < 0 ? 0 : syncFolder(QFileInfo(m_lockFile).path());
+}
+
 bool isFolderHeld(const QString& folder)
 {
     const int fd =
@@ -117,6 +124,31 @@ bool isFolderHeld(const QString& folder)
     const bool held = ::fcntl(fd, F_OFD_GETLK, &probe) == 0 && probe.l_type != F_UNLCK;
     ::close(fd);
     return held;
+}
+
+bool isFolderHeldHere(const QString& folder)
+{
+    struct stat lockFile {};
+    if (::stat(QFile::encodeName(lockFileOf(folder)).constData(), &lockFile) != 0 || !isFolderHeld(folder))
+        return false;
+    // A FolderLock keeps its lock file open while it holds the folder: one of this process's
+    // descriptors is that file.
+    DIR* descriptors = ::opendir("/proc/self/fd");
+    if (!descriptors)
+        return false;
+    bool here = false;
+    while (const dirent* entry = ::readdir(descriptors)) {
+        bool number = false;
+        const int fd = QByteArray(entry->d_name).toInt(&number);
+        struct stat open {};
+        if (number && fd != ::dirfd(descriptors) && ::fstat(fd, &open) == 0 && open.st_dev == lockFile.st_dev &&
+            open.st_ino == lockFile.st_ino) {
+            here = true;
+            break;
+        }
+    }
+    ::closedir(descriptors);
+    return here;
 }
 
 } // namespace port

@@ -45,6 +45,10 @@ public:
     FolderLock& operator=(const FolderLock&) = delete;
     ~FolderLock();
 
+    // Syncs the folder (port::syncFolder): the files that writers of this process renamed into
+    // it, which leave that sync to the holder, reach the disk. The error number, or 0.
+    [[nodiscard]] int sync() const;
+
 private:
     FolderLock(QString lockFile, int fd) : m_lockFile(std::move(lockFile)), m_fd(fd) {}
     void release() noexcept;
@@ -55,5 +59,7 @@ private:
 
 // Whether a FolderLock holds `folder`, in this process or another.
 bool isFolderHeld(const QString& folder);
+// Whether a FolderLock of this process holds `folder`: its lock file is held, and open here.
+bool isFolderHeldHere(const QString& folder);
 
 } // namespace port

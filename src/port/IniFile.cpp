@@ -183,12 +183,10 @@ struct IniLines {
             return ini;
         // Read as a write in place leaves it: never while it is being written, never cut.
         QFile file(path);
-        if (!openForReading(file)) {
+        if (const ReadOpening opened = openForReading(file); !opened) {
             if (!QFileInfo::exists(path))
                 return ini; // removed in the meantime
-            throw IniError(path, file.error() == QFileDevice::PermissionsError
-                                     ? QStringLiteral("sem permissão de leitura")
-                                     : QStringLiteral("o arquivo não pôde ser aberto"));
+            throw IniError(path, opened.refusal);
         }
         const QByteArray bytes = file.read(kMaxIniBytes + 1); // never more, whatever the file's size
         if (file.error() != QFileDevice::NoError)

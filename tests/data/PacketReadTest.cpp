@@ -9,15 +9,19 @@
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
 
 #include "data/Packet.h"
 #include "data/PacketText.h"
+#include "port/AtomicFile.h"
 #include "port/DateText.h"
+#include "support/FalhasDoSistema.h"
 #include "support/FusoHorario.h"
 
 using data::ClientDataSet;
@@ -578,6 +582,63 @@ QByteArray xmlWith(int fields, const QByteArray& rows)
 }
 
 } // namespace
+
+// A packet that a write in place may have left cut is not read, and the clerk is told why in
+// Portuguese: its mark cannot be looked at (a failing disk), or it names a copy of the old
+// bytes that is nowhere to be seen. The packet is left as it is.
+TEST(PacketRead, APacketThatMayBeCutIsRefusedNamingTheCause)
+{
+    std::optional<QTemporaryDir> dir;
+    for (const QString& base : {QDir::tempPath(), QStringLiteral("/var/tmp")}) {
+        dir.emplace(base + QStringLiteral("/pacote-marcado-XXXXXX"));
+        if (dir->isValid() && ::setxattr(QFile::encodeName(dir->path()).constData(), "user.prova", "1", 1, 0) == 0)
+            break;
+        dir.reset();
+    }
+    if (!dir)
+        GTEST_SKIP() << "no temporary folder keeps user attributes";
+    const QString path = dir->filePath(QStringLiteral("PARAM_VUVAD_PCASP.XML"));
+    data::savePacket(everyType(), path, PacketFormat::Binary);
+    const QByteArray bytes = fileBytes(path);
+    const QByteArray mark = "1 /" + QFile::encodeName(dir->path()) + "/sumida/PARAM_VUVAD_PCASP.XML.anterior.tmp";
+    ASSERT_EQ(::setxattr(QFile::encodeName(path).constData(), port::kPreviousContentAttribute, mark.constData(),
+                         mark.size(), 0),
+              0);
+    struct Caso {
+        const char* nome;
+        std::optional<testsupport::Falha> falha;
+        QString causa;
+    };
+    const Caso casos[] = {
+        {"the mark cannot be read",
+         testsupport::Falha{.passo = 1, .erro = EIO, .daiEmDiante = true, .chamadas = {"fgetxattr"}},
+         QStringLiteral("não se pode saber se o arquivo está inteiro, pois a marca que uma gravação interrompida "
+                        "deixa nele não pôde ser lida (erro de leitura do disco)")},
+        {"the mark names a copy that is nowhere", std::nullopt,
+         QStringLiteral("uma gravação interrompida deixou a cópia dos dados anteriores do arquivo em \"%1/sumida/"
+                        "PARAM_VUVAD_PCASP.XML.anterior.tmp\" (caminho a partir da raiz do disco), que não pode ser "
+                        "alcançada daqui; o arquivo pode estar incompleto, e ele e a cópia ficaram como estavam")
+             .arg(dir->path())},
+    };
+    for (const Caso& caso : casos) {
+        SCOPED_TRACE(caso.nome);
+        std::optional<testsupport::FalhaArmada> armada;
+        if (caso.falha)
+            armada.emplace(*caso.falha);
+        try {
+            data::loadPacket(path);
+            ADD_FAILURE() << "read";
+        } catch (const data::PacketError& e) {
+            const QString esperado =
+                QStringLiteral("O arquivo \"%1\" não pôde ser lido: %2. O arquivo não foi alterado.").arg(path, caso.causa);
+            EXPECT_EQ(e.cause(), data::PacketError::Cause::Unreadable);
+            EXPECT_EQ(QString::fromUtf8(e.what()), esperado);
+            EXPECT_EQ(e.message(), esperado);
+        }
+        armada.reset();
+        EXPECT_EQ(fileBytes(path), bytes);
+    }
+}
 
 // Paths that are no packet file, and packets beyond what any real one holds, are refused in
 // Portuguese before their bytes or records take memory; so are packets whose fields could not

@@ -24,7 +24,7 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
-#include "FalhasDoSistema.h"
+#include "support/FalhasDoSistema.h"
 #include "port/AtomicFile.h"
 #include "port/FileLock.h"
 #include "port/FileLookup.h"
@@ -657,6 +657,105 @@ TEST_F(FilesTest, AtomicWriteReplacesTarget)
     port::writeFileAtomic(target, "novo conteudo");
     EXPECT_EQ(readAll(target), QByteArray("novo conteudo"));
     EXPECT_EQ(QDir(m_dir.path()).entryList(QDir::Files), QStringList({"ORGAO.XML"}));
+}
+
+// A file replaced whole (a new file, one that replaces the old, one beside a copy a stopped
+// write left) is told as written only once its folder, which holds the new name, is synced after
+// the rename: a power cut after that keeps it. A failed sync of the folder (EIO) is refused, as
+// a write in place whose last steps fail is, and the name reads whole bytes; the next write is
+// told as done.
+TEST_F(FilesTest, AReplacedFileIsToldAsWrittenOnlyOnceItsFolderIsSynced)
+{
+    struct Case {
+        const char* name;
+        std::function<void(const QString&)> before;
+    };
+    const Case cases[] = {
+        {"a new file", [](const QString&) {}},
+        {"a file replaced", [](const QString& target) { port::writeFileAtomic(target, "velho"); }},
+        {"a file beside a stale copy",
+         [](const QString& target) {
+             port::writeFileAtomic(target, "velho");
+             port::writeFileAtomic(port::previousContentFileName(target), "mais velho");
+         }},
+    };
+    int folders = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString folder = path(QString::number(++folders));
+        ASSERT_TRUE(QDir().mkpath(folder));
+        const QString target = folder + QStringLiteral("/ORGAO.XML");
+        c.before(target);
+        std::vector<std::string> steps;
+        {
+            const testsupport::FalhaArmada counting({});
+            port::writeFileAtomic(target, "novo");
+            steps = counting.passos();
+        }
+        const auto rename = std::find(steps.rbegin(), steps.rend(), "rename");
+        ASSERT_NE(rename, steps.rend());
+        // After the rename: the copy's removal, then the folder's sync, the last step (a look at
+        // whether a run of this process holds the folder comes between them).
+        std::vector<std::string> after(rename.base(), steps.end());
+        std::erase(after, "stat");
+        EXPECT_EQ(after, (std::vector<std::string>{"unlink", "fsync"}));
+        ASSERT_FALSE(QFile::exists(port::previousContentFileName(target)));
+
+        ASSERT_TRUE(QFile::remove(target));
+        c.before(target);
+        QString reason;
+        try {
+            const testsupport::FalhaArmada fault({.passo = int(steps.size()), .erro = EIO});
+            port::writeFileAtomic(target, "novo");
+        } catch (const port::IoError& e) {
+            reason = e.reason();
+        }
+        EXPECT_TRUE(reason.startsWith(QStringLiteral("Não foi possível concluir a gravação (")))
+            << reason.toStdString();
+        EXPECT_EQ(readAll(target), QByteArray("novo"));
+        port::writeFileAtomic(target, "de novo");
+        EXPECT_EQ(readAll(target), QByteArray("de novo"));
+        EXPECT_EQ(QDir(folder).entryList(QDir::Files), QStringList({"ORGAO.XML"}));
+    }
+}
+
+// A run of many files into a folder it holds (FolderLock) syncs the folder once, when it ends:
+// its writers leave that sync to it, and its failure (EIO) is told to the run. A folder held by
+// another process's run is synced by each writer of this one, as any other folder.
+TEST_F(FilesTest, AFolderHeldByThisProcessIsSyncedOnceByItsHolder)
+{
+    const QString target = path("LOA.XML");
+    const auto stepsAfterTheRename = [&target] {
+        std::vector<std::string> steps;
+        {
+            const testsupport::FalhaArmada counting({});
+            port::writeFileAtomic(target, "novo");
+            steps = counting.passos();
+        }
+        const auto rename = std::find(steps.rbegin(), steps.rend(), "rename");
+        if (rename == steps.rend())
+            return std::vector<std::string>{"sem rename"};
+        std::vector<std::string> after(rename.base(), steps.end());
+        std::erase(after, "stat");
+        return after;
+    };
+    {
+        std::optional<port::FolderLock> held = port::FolderLock::tryLock(m_dir.path());
+        ASSERT_TRUE(held);
+        EXPECT_EQ(stepsAfterTheRename(), std::vector<std::string>{"unlink"});
+        EXPECT_EQ(held->sync(), 0);
+        const testsupport::FalhaArmada fault({.passo = 1, .erro = EIO, .chamadas = {"fsync"}});
+        EXPECT_EQ(held->sync(), EIO);
+    }
+    EXPECT_EQ(stepsAfterTheRename(), (std::vector<std::string>{"unlink", "fsync"}));
+    std::optional<port::FolderLock> inTheOther;
+    testsupport::ProcessoFilho other([&] {
+        inTheOther = port::FolderLock::tryLock(m_dir.path());
+        return inTheOther ? QString() : QStringLiteral("<sem a pasta>");
+    });
+    ASSERT_EQ(other.pronto(), QString());
+    EXPECT_TRUE(port::isFolderHeld(m_dir.path()));
+    EXPECT_EQ(stepsAfterTheRename(), (std::vector<std::string>{"unlink", "fsync"}));
 }
 
 TEST_F(FilesTest, AtomicWriterWithoutCommitLeavesOldTarget)

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <cstdint>
@@ -10,6 +11,7 @@
 #include <fcntl.h>
 #include <grp.h>
 #include <pwd.h>
+#include <sys/mount.h>
 #include <sys/stat.h>
 #include <sys/xattr.h>
 #include <unistd.h>
@@ -23,7 +25,7 @@
 #include "port/AtomicFile.h"
 #include "port/FileLock.h"
 #include "port/IniFile.h"
-#include "FalhasDoSistema.h"
+#include "support/FalhasDoSistema.h"
 #include "support/DiscoCheio.h"
 #include "support/DiscoRemontavel.h"
 #include "support/ProcessoFilho.h"
@@ -435,8 +437,12 @@ TEST_F(SharedFileWriteTest, AFileCutByAStoppedWriteInPlaceIsReadFromItsCopyUntil
 }
 
 // A copy of older bytes beside a name that the file does not name (a write stopped before it
-// named it, a copy a clerk made, or one that belongs to another file) is none of the file's:
-// it is never read, and the next write through that name removes it.
+// marked the file, a copy a clerk made, or one that belongs to another file) is none of the
+// file's: it is never read. A file without a mark (or with one this writer does not make) is
+// whole: it is read, and the next write through that name removes the copy. A file whose mark
+// names a copy that is nowhere (another copy took its name, or the mark names the file itself)
+// may be cut: neither read nor written over, file and copy left as they are, until a write
+// replaces it whole.
 TEST_F(SharedFileWriteTest, ACopyOfOlderBytesThatTheFileDoesNotNameIsNeverRead)
 {
     const QString ini = m_dir->filePath(QStringLiteral("T.INI"));
@@ -447,13 +453,14 @@ TEST_F(SharedFileWriteTest, ACopyOfOlderBytesThatTheFileDoesNotNameIsNeverRead)
     struct Case {
         const char* name;
         std::function<QByteArray()> mark; // none: no mark
+        bool whole;
     };
     const Case cases[] = {
-        {"without a mark", {}},
+        {"without a mark", {}, true},
         // The mark of a copy of another inode, at the same path.
-        {"a mark naming another copy", [&copy] { return "1 " + QFile::encodeName(copy); }},
-        {"a mark naming the file itself", [&ini] { return markNaming(ini); }},
-        {"a mark this writer does not make", [] { return QByteArray("anterior"); }},
+        {"a mark naming another copy", [&copy] { return "1 " + QFile::encodeName(copy); }, false},
+        {"a mark naming the file itself", [&ini] { return markNaming(ini); }, false},
+        {"a mark this writer does not make", [] { return QByteArray("anterior"); }, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -466,9 +473,20 @@ TEST_F(SharedFileWriteTest, ACopyOfOlderBytesThatTheFileDoesNotNameIsNeverRead)
                 GTEST_SKIP() << "the file system of " << m_dir->path().toStdString()
                              << " keeps no user attributes: " << std::strerror(errno);
         }
-        EXPECT_EQ(value(ini, "A"), "2");
-        port::IniFile(ini).writeString(QStringLiteral("T"), QStringLiteral("B"), QStringLiteral("5"));
-        EXPECT_EQ(readAll(ini), QByteArray("[T]\r\nA=2\r\nB=5\r\n"));
+        if (c.whole) {
+            EXPECT_EQ(value(ini, "A"), "2");
+            port::IniFile(ini).writeString(QStringLiteral("T"), QStringLiteral("B"), QStringLiteral("5"));
+            EXPECT_EQ(readAll(ini), QByteArray("[T]\r\nA=2\r\nB=5\r\n"));
+            EXPECT_FALSE(QFile::exists(copy));
+            continue;
+        }
+        EXPECT_THROW(value(ini, "A"), port::IniError);
+        EXPECT_THROW(port::IniFile(ini).writeString(QStringLiteral("T"), QStringLiteral("B"), QStringLiteral("5")),
+                     port::IniError);
+        EXPECT_EQ(readAll(ini), QByteArray("[T]\r\nA=2\r\n"));
+        EXPECT_EQ(readAll(copy), QByteArray("[T]\r\nA=1\r\n"));
+        port::writeFileAtomic(ini, "[T]\r\nA=3\r\n");
+        EXPECT_EQ(value(ini, "A"), "3");
         EXPECT_FALSE(QFile::exists(copy));
     }
 }
@@ -698,6 +716,11 @@ TEST_F(SharedFileWriteTest,
                     return QStringLiteral("<%1>").arg(error);
                 const QString a = y + u'/' + here + QStringLiteral("/a/T.INI");
                 const QString b = y + u'/' + here + QStringLiteral("/b/T.INI");
+                // The copy is named before the file is marked: no stop leaves a marked file without
+                // its copy, which would read as a copy out of sight.
+                if (attribute(a, port::kPreviousContentAttribute) &&
+                    !QFile::exists(port::previousContentFileName(a)))
+                    problem(where, QStringLiteral("marcado sem a cópia"));
                 const QString readA = whichOf(readAsTheProgram(a), {before, after});
                 const QString readB = whichOf(readAsTheProgram(b), {before, after});
                 if (readA.startsWith(u'c') || readB.startsWith(u'c') || readA != readB)
@@ -719,12 +742,12 @@ TEST_F(SharedFileWriteTest,
                     problem(where, QStringLiteral("a marca ficou"));
                 // Nothing stays beside b/. Beside a/, the write through b/ cannot know of what the
                 // killed writer left there that the file does not name: its temporary files, and
-                // the copy once the mark was off (the file then read the new bytes). Neither is
-                // ever read; the next write through a/ removes them.
+                // the copy before the file was marked (it read the old bytes) or once the mark was
+                // off (it read the new bytes). Neither is ever read; the next write through a/
+                // removes them.
                 QStringList left = leftBeside(QFileInfo(b).path());
                 for (const QString& name : leftBeside(QFileInfo(a).path())) {
-                    const bool copy = name == QStringLiteral("T.INI.anterior.tmp");
-                    if (!(copy ? readA == QStringLiteral("1") : port::isTemporaryFileName(name)))
+                    if (name != QStringLiteral("T.INI.anterior.tmp") && !port::isTemporaryFileName(name))
                         left << QStringLiteral("a/") + name;
                 }
                 if (!left.isEmpty())
@@ -875,6 +898,145 @@ TEST_F(SharedFileWriteTest, AWriteInPlaceFailingAtAnyStepIsToldAsDoneOnlyWhenEve
         }
         EXPECT_GT(refused, 10);
     }
+}
+
+// T.INI with the names g/a/T.INI and g/sub/T.INI on a stick; a write through a/ stopped while
+// its new bytes go over the file (the copy of the old bytes beside a/, the file marked). A
+// process that sees only g/sub, bound at a folder of its own (a second mount namespace, a
+// container, a desktop that shares one folder), cannot reach the copy: a read and a write of
+// sub/T.INI there are refused, saying where the copy is, and the file and the copy stay as they
+// are. Where the stick's own mount is seen again, both names read the old bytes whole, and the
+// next write through sub/ leaves the file whole with nothing behind. The stick is ext4 on a
+// loop device where the tests may make one (the superuser), else a folder bound at x/; the
+// folder behind what is bound is hidden from the process.
+TEST_F(SharedFileWriteTest, AStoppedWriteWhoseCopyIsOutOfSightIsNeitherReadNorWrittenThroughTheNameInSight)
+{
+    const QByteArray before = selfChecking('1', 300000);
+    const QByteArray after = selfChecking('2', 450000);
+    const QString base = m_dir->path();
+    testsupport::ProcessoFilho disk([&] {
+        testsupport::DiscoRemontavel disco(base);
+        if (!disco.erro().isEmpty())
+            return QStringLiteral("<sem disco: %1>").arg(disco.erro());
+        const QString x = base + QStringLiteral("/x");
+        const QString y = base + QStringLiteral("/y");
+        const QString view = base + QStringLiteral("/so sub");
+        const QString behind = base + QStringLiteral("/disco");
+        for (const QString& folder : {x, y, view, behind}) {
+            if (!QDir().mkpath(folder))
+                return QStringLiteral("<sem a pasta %1>").arg(folder);
+        }
+        if (const QString error = disco.montar(x); !error.isEmpty())
+            return QStringLiteral("<%1>").arg(error);
+        QDir(x).mkpath(QStringLiteral("g/a"));
+        QDir(x).mkpath(QStringLiteral("g/sub"));
+        const QString a = x + QStringLiteral("/g/a/T.INI");
+        const QString sub = x + QStringLiteral("/g/sub/T.INI");
+        port::writeFileAtomic(a, before);
+        if (::link(QFile::encodeName(a).constData(), QFile::encodeName(sub).constData()) != 0)
+            return QStringLiteral("<sem link>");
+        // The write's steps, to stop it before its second write of new bytes: the first went
+        // over the file, which is cut.
+        std::vector<std::string> steps;
+        {
+            const testsupport::FalhaArmada counting({});
+            port::writeFileAtomic(a, after);
+            steps = counting.passos();
+        }
+        port::writeFileAtomic(a, before);
+        const auto marking = std::find(steps.rbegin(), steps.rend(), "fsetxattr");
+        if (marking == steps.rend())
+            return QStringLiteral("<a gravação não marcou o arquivo>");
+        auto stop = std::find(marking.base(), steps.end(), "pwrite");
+        if (stop != steps.end())
+            stop = std::find(stop + 1, steps.end(), "pwrite");
+        if (stop == steps.end())
+            return QStringLiteral("<a gravação não escreveu duas vezes>");
+        {
+            testsupport::ProcessoFilho writer([&] {
+                const testsupport::FalhaArmada fault({.passo = int(stop - steps.begin()) + 1});
+                port::writeFileAtomic(a, after);
+                return QString();
+            });
+            if (const QString report = writer.pronto();
+                report != QStringLiteral("<o processo filho terminou sem relato>"))
+                return QStringLiteral("<a gravação não parou: %1>").arg(report);
+        }
+        const QByteArray cut = readAll(a);
+        const std::optional<QByteArray> mark = attribute(a, port::kPreviousContentAttribute);
+        if (!whichOf(cut, {before, after}).startsWith(QStringLiteral("cortado")) || !mark)
+            return QStringLiteral("<a parada deixou %1>").arg(whichOf(cut, {before, after}));
+
+        // Only g/sub is seen, at a folder of its own.
+        if (::mount(QFile::encodeName(x + QStringLiteral("/g/sub")).constData(),
+                    QFile::encodeName(view).constData(), nullptr, MS_BIND, nullptr) != 0)
+            return QStringLiteral("<sem bind: %1>").arg(QString::fromLocal8Bit(std::strerror(errno)));
+        if (const QString error = disco.desmontar(); !error.isEmpty())
+            return QStringLiteral("<%1>").arg(error);
+        if (::mount("tmpfs", QFile::encodeName(behind).constData(), "tmpfs", 0, "size=1m") != 0)
+            return QStringLiteral("<sem tmpfs: %1>").arg(QString::fromLocal8Bit(std::strerror(errno)));
+        const QString inSight = view + QStringLiteral("/T.INI");
+        QStringList seen;
+        {
+            QFile file(inSight);
+            const port::ReadOpening opened = port::openForReading(file);
+            seen << (opened ? QStringLiteral("leu") : opened.refusal);
+            seen << (file.isOpen() ? QStringLiteral("aberto") : QStringLiteral("fechado"));
+        }
+        try {
+            seen << port::IniFile(inSight).readString(QStringLiteral("T"), QStringLiteral("A"), {});
+        } catch (const port::IniError& e) {
+            seen << QString::fromUtf8(e.what());
+        }
+        try {
+            port::writeFileAtomic(inSight, after);
+            seen << QStringLiteral("gravou");
+        } catch (const port::IoError& e) {
+            seen << e.reason();
+        }
+        seen << (readAll(inSight) == cut ? QStringLiteral("arquivo como estava") : QStringLiteral("arquivo mudou"));
+        seen << (attribute(inSight, port::kPreviousContentAttribute) == mark ? QStringLiteral("marca como estava")
+                                                                              : QStringLiteral("marca mudou"));
+
+        // The stick's own mount, at another folder.
+        if (::umount2(QFile::encodeName(behind).constData(), 0) != 0 ||
+            ::umount2(QFile::encodeName(view).constData(), 0) != 0)
+            return QStringLiteral("<sem umount: %1>").arg(QString::fromLocal8Bit(std::strerror(errno)));
+        if (const QString error = disco.montar(y); !error.isEmpty())
+            return QStringLiteral("<%1>").arg(error);
+        const QString ay = y + QStringLiteral("/g/a/T.INI");
+        const QString suby = y + QStringLiteral("/g/sub/T.INI");
+        seen << whichOf(readAll(port::previousContentFileName(ay)), {before, after})
+             << whichOf(readAsTheProgram(ay), {before, after}) << whichOf(readAsTheProgram(suby), {before, after});
+        const QByteArray next = readAsTheProgram(suby) + "3\n";
+        port::writeFileAtomic(suby, next);
+        seen << QString::number(readAsTheProgram(ay) == next && readAsTheProgram(suby) == next)
+             << QString::number(attribute(ay, port::kPreviousContentAttribute).has_value())
+             << leftBeside(QFileInfo(suby).path()).join(u' ')
+             << leftBeside(QFileInfo(ay).path()).filter(QStringLiteral(".anterior.")).join(u' ');
+        return disco.tipo() + u'\n' + seen.join(u'\n');
+    });
+    const QString report = disk.pronto();
+    ASSERT_FALSE(report.startsWith(u'<')) << report.toStdString();
+    const QStringList seen = report.split(u'\n');
+    std::cout << "disk: " << seen.value(0).toStdString() << '\n';
+    ASSERT_EQ(seen.size(), 14) << report.toStdString();
+    // The refusal: an interrupted save's copy out of reach, and where it is.
+    const QString outOfSight = QStringLiteral("uma gravação interrompida deixou a cópia dos dados anteriores do "
+                                              "arquivo em \"");
+    const QString where = QStringLiteral("/g/a/T.INI.anterior.tmp\"");
+    const QString unreachable = QStringLiteral("que não pode ser alcançada daqui; o arquivo pode estar incompleto, "
+                                               "e ele e a cópia ficaram como estavam");
+    EXPECT_TRUE(seen[1].startsWith(outOfSight) && seen[1].contains(where) && seen[1].contains(unreachable))
+        << seen[1].toStdString();
+    EXPECT_EQ(seen[2], QStringLiteral("fechado"));
+    EXPECT_TRUE(seen[3].contains(QStringLiteral("não pôde ser lido: ") + outOfSight) && seen[3].contains(where))
+        << seen[3].toStdString();
+    EXPECT_TRUE(seen[4].startsWith(QStringLiteral("Uma gravação interrompida deixou a cópia")) &&
+                seen[4].contains(where) && seen[4].contains(unreachable))
+        << seen[4].toStdString();
+    EXPECT_EQ(seen.mid(5), QStringList({"arquivo como estava", "marca como estava", "0", "0", "0", "1", "0", "",
+                                        ""}));
 }
 
 // T.INI cut by a write in place stopped midway, its copy and mark left, on a disk that fails

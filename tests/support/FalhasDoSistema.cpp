@@ -1,4 +1,4 @@
-#include "FalhasDoSistema.h"
+#include "support/FalhasDoSistema.h"
 
 #include <algorithm>
 #include <atomic>
