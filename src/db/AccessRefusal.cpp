@@ -10,53 +10,16 @@
 #include <QFileInfo>
 #include <QStringList>
 
+#include "db/FbStatus.h"
+
 namespace db::fb {
 
 namespace {
 
-// The items of a status vector that tell what was refused.
-struct Items {
-    std::vector<ISC_STATUS> codes;
-    QStringList texts;    // the string arguments, in order
-    std::vector<ISC_STATUS> numbers; // the number arguments, in order
-    bool refused = false; // an operating system error EACCES or EPERM
-};
-
-Items itemsOf(const ISC_STATUS* status)
+// An operating system's refusal among the status's items: EACCES or EPERM.
+bool systemRefused(const StatusItems& items)
 {
-    Items items;
-    const ISC_STATUS* end = status + ISC_STATUS_LENGTH;
-    for (const ISC_STATUS* item = status; item + 1 < end && *item != isc_arg_end;) {
-        switch (*item) {
-        case isc_arg_gds:
-            items.codes.push_back(item[1]);
-            break;
-        case isc_arg_string:
-        case isc_arg_interpreted:
-            items.texts << QString::fromLocal8Bit(reinterpret_cast<const char*>(item[1]));
-            break;
-        case isc_arg_cstring:
-            if (item + 2 < end)
-                items.texts << QString::fromLocal8Bit(reinterpret_cast<const char*>(item[2]),
-                                                      qsizetype(item[1]));
-            break;
-        case isc_arg_number:
-            items.numbers.push_back(item[1]);
-            break;
-        case isc_arg_unix:
-            items.refused = items.refused || item[1] == EACCES || item[1] == EPERM;
-            break;
-        default:
-            break;
-        }
-        item += *item == isc_arg_cstring ? 3 : 2;
-    }
-    return items;
-}
-
-bool has(const Items& items, ISC_STATUS code)
-{
-    return std::find(items.codes.begin(), items.codes.end(), code) != items.codes.end();
+    return items.hasSystemError(EACCES) || items.hasSystemError(EPERM);
 }
 
 QString userName()
@@ -70,7 +33,7 @@ QString userName()
 }
 
 // The last string argument that is a path: the folder or the file the engine names.
-QString namedPath(const Items& items)
+QString namedPath(const StatusItems& items)
 {
     for (qsizetype i = items.texts.size() - 1; i >= 0; --i)
         if (items.texts[i].startsWith(u'/'))
@@ -80,7 +43,7 @@ QString namedPath(const Items& items)
 
 enum class Refused { Nothing, LockFolder, File, Creation };
 
-QString fileNamed(const Items& items, const QString& database)
+QString fileNamed(const StatusItems& items, const QString& database)
 {
     const QString named = namedPath(items);
     return named.isEmpty() ? database : named;
@@ -90,18 +53,18 @@ QString fileNamed(const Items& items, const QString& database)
 
 QString accessRefusal(const ISC_STATUS* status, const QString& database, FileAction action)
 {
-    const Items items = itemsOf(status);
+    const StatusItems items = statusItems(status);
     QString path = namedPath(items);
     Refused refused = Refused::Nothing;
-    if (items.refused && has(items, isc_io_error)) {
+    if (systemRefused(items) && items.has(isc_io_error)) {
         // "I/O error during "open" operation for file ...", then the system's "Permission denied".
         refused = action == FileAction::Create ? Refused::Creation : Refused::File;
         if (path.isEmpty())
             path = database;
-    } else if (items.refused && has(items, isc_sys_request) && !path.isEmpty()) {
+    } else if (systemRefused(items) && items.has(isc_sys_request) && !path.isEmpty()) {
         // "operating system directive access failed", "Permission denied", then the lock folder.
         refused = Refused::LockFolder;
-    } else if (has(items, isc_no_priv) && items.texts.contains(QStringLiteral("database")) &&
+    } else if (items.has(isc_no_priv) && items.texts.contains(QStringLiteral("database")) &&
                !path.isEmpty()) {
         // A file that can be read but not written: "no permission for read-write access to database ...".
         refused = Refused::File;
@@ -138,10 +101,10 @@ QString accessRefusal(const ISC_STATUS* status, const QString& database, FileAct
 
 QString newerFileCause(const ISC_STATUS* status, const QString& database)
 {
-    const Items items = itemsOf(status);
+    const StatusItems items = statusItems(status);
     // "unsupported on-disk structure for file ...; found 13.0, support 12.0": the file's major and
     // minor versions, then the engine's.
-    if (!has(items, isc_wrong_ods) || items.numbers.size() < 3)
+    if (!items.has(isc_wrong_ods) || items.numbers.size() < 3)
         return {};
     const ISC_STATUS major = items.numbers[0];
     const ISC_STATUS minor = items.numbers[1];

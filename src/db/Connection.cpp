@@ -247,13 +247,8 @@ bool isLinkFailure(long gdsCode)
 
 bool hasLinkFailure(const ISC_STATUS* status)
 {
-    const ISC_STATUS* end = status + ISC_STATUS_LENGTH;
-    for (const ISC_STATUS* item = status; item + 1 < end && *item != isc_arg_end;) {
-        if (*item == isc_arg_gds && isLinkFailure(long(item[1])))
-            return true;
-        item += *item == isc_arg_cstring ? 3 : 2;
-    }
-    return false;
+    const std::vector<ISC_STATUS> codes = fb::statusItems(status).codes;
+    return std::any_of(codes.begin(), codes.end(), [](ISC_STATUS code) { return isLinkFailure(long(code)); });
 }
 
 const QString kCheckNetworkAndServer = QStringLiteral(

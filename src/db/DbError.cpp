@@ -108,17 +108,46 @@ QString statusText(const ISC_STATUS* status)
     return (known.isEmpty() ? lines : known).join(u'\n');
 }
 
-// The error codes of the status's items, in order.
-std::vector<long> errorCodes(const ISC_STATUS* status)
+bool StatusItems::has(ISC_STATUS code) const
 {
-    std::vector<long> codes;
+    return std::find(codes.begin(), codes.end(), code) != codes.end();
+}
+
+bool StatusItems::hasSystemError(ISC_STATUS error) const
+{
+    return std::find(systemErrors.begin(), systemErrors.end(), error) != systemErrors.end();
+}
+
+StatusItems statusItems(const ISC_STATUS* status)
+{
+    StatusItems items;
     const ISC_STATUS* end = status + ISC_STATUS_LENGTH;
     for (const ISC_STATUS* item = status; item + 1 < end && *item != isc_arg_end;) {
-        if (*item == isc_arg_gds)
-            codes.push_back(long(item[1]));
+        switch (*item) {
+        case isc_arg_gds:
+            items.codes.push_back(item[1]);
+            break;
+        case isc_arg_string:
+        case isc_arg_interpreted:
+            items.texts << QString::fromLocal8Bit(reinterpret_cast<const char*>(item[1]));
+            break;
+        case isc_arg_cstring:
+            if (item + 2 < end)
+                items.texts << QString::fromLocal8Bit(reinterpret_cast<const char*>(item[2]),
+                                                      qsizetype(item[1]));
+            break;
+        case isc_arg_number:
+            items.numbers.push_back(item[1]);
+            break;
+        case isc_arg_unix:
+            items.systemErrors.push_back(item[1]);
+            break;
+        default:
+            break;
+        }
         item += *item == isc_arg_cstring ? 3 : 2;
     }
-    return codes;
+    return items;
 }
 
 void raise(const ISC_STATUS* status, const QString& sql, const QString& opening)
@@ -134,7 +163,8 @@ void raise(const ISC_STATUS* status, const QString& sql, const QString& opening)
         text = opening + u'\n' + text;
     // Whether any error item names an error of the values: a statement error ("Dynamic SQL
     // Error") often carries it further down.
-    std::vector<long> codes = errorCodes(copy);
+    const std::vector<ISC_STATUS> items = statusItems(copy).codes;
+    std::vector<long> codes(items.begin(), items.end());
     const bool dataError = std::any_of(codes.begin(), codes.end(), isDataErrorCode);
     throw DbError(text, sql, sqlCode, gdsCode, dataError, std::move(codes));
 }

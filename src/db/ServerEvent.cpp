@@ -3,6 +3,7 @@
 #include <cerrno>
 
 #include "db/EngineTexts.h"
+#include "db/FbStatus.h"
 
 namespace db::fb {
 
@@ -15,40 +16,14 @@ constexpr ISC_STATUS kShutIdle = 335545131;     // idle for longer than the serv
 constexpr ISC_STATUS kShutDatabase = 335545132; // the database shut down
 constexpr ISC_STATUS kShutEngine = 335545133;   // the server stopping
 
-struct Codes {
-    bool has(ISC_STATUS code) const
-    {
-        for (int i = 0; i < count; ++i)
-            if (codes[i] == code)
-                return true;
-        return false;
-    }
-    ISC_STATUS codes[ISC_STATUS_LENGTH / 2] = {};
-    int count = 0;
-    bool noSpace = false; // the system said ENOSPC or EDQUOT
-};
-
-Codes codesOf(const ISC_STATUS* status)
-{
-    Codes c;
-    const ISC_STATUS* end = status + ISC_STATUS_LENGTH;
-    for (const ISC_STATUS* item = status; item + 1 < end && *item != isc_arg_end;) {
-        if (*item == isc_arg_gds && c.count < int(std::size(c.codes)))
-            c.codes[c.count++] = item[1];
-        else if (*item == isc_arg_unix)
-            c.noSpace = c.noSpace || item[1] == ENOSPC || item[1] == EDQUOT;
-        item += *item == isc_arg_cstring ? 3 : 2;
-    }
-    return c;
-}
-
 } // namespace
 
 ServerEvent serverEvent(const ISC_STATUS* status)
 {
     if (status[0] != isc_arg_gds || status[1] == 0)
         return ServerEvent::None;
-    const Codes c = codesOf(status);
+    const StatusItems c = statusItems(status);
+    const bool noSpace = c.hasSystemError(ENOSPC) || c.hasSystemError(EDQUOT);
     if (c.has(isc_login) || c.has(isc_login_error))
         return ServerEvent::LoginRefused;
     // The mapping cache is read from the database at attachment: while it is shut down that read
@@ -61,7 +36,7 @@ ServerEvent serverEvent(const ISC_STATUS* status)
         return ServerEvent::AttachmentEnded;
     if (c.has(isc_read_only_database))
         return ServerEvent::ReadOnly;
-    if (c.has(isc_io_error) && c.noSpace)
+    if (c.has(isc_io_error) && noSpace)
         return ServerEvent::DiskFull;
     if (c.has(isc_io_error) && (c.has(isc_io_write_err) || c.has(isc_io_read_err)))
         return ServerEvent::DiskFailed;
