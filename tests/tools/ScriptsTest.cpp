@@ -299,7 +299,10 @@ TEST_P(TestScript, AUserWhomSudoCannotServeIsToldBeforeTheBuild)
         ASSERT_TRUE(QFile::copy(script(QLatin1String(nome)), scripts + u'/' + QLatin1String(nome)));
     // Each step before the server's notes that it ran; the build then stops the script.
     for (const char* nome : {"deps", "locales", "firebird-group", "build"}) {
-        const QByteArray fim = qstrcmp(nome, "build") == 0 ? "exit 3\n" : "exit 0\n";
+        // The group's step runs the command it is given, as the script does.
+        const QByteArray fim = qstrcmp(nome, "build") == 0            ? "exit 3\n"
+                               : qstrcmp(nome, "firebird-group") == 0 ? "[ $# -eq 0 ] || exec \"$@\"\n"
+                                                                      : "exit 0\n";
         ASSERT_TRUE(gravar(scripts + u'/' + QLatin1String(nome),
                            "#!/bin/bash\necho '" + QByteArray(nome) + "' >> '" + registro.toUtf8() + "'\n" + fim,
                            true));
