@@ -32,6 +32,19 @@
 
 namespace {
 
+// The system calls of a write of `bytes` over `path`, in order; `path` then holds `previous` again.
+std::vector<std::string> stepsOfWrite(const QString& path, const QByteArray& bytes, const QByteArray& previous)
+{
+    std::vector<std::string> steps;
+    {
+        const testsupport::FalhaArmada counting({});
+        port::writeFileAtomic(path, bytes);
+        steps = counting.passos();
+    }
+    port::writeFileAtomic(path, previous);
+    return steps;
+}
+
 // Clerks of one machine, by number: A owns the shared file, B belongs to its group
 // "prefeitura", C is given the file by an access list only (of the group "outro", which access
 // lists alone name: any number serves).
@@ -791,13 +804,7 @@ TEST_F(SharedFileWriteTest, AWriteWhoseMarkOrCopyCannotBeTakenOffIsNotToldAsDone
     const QByteArray after = selfChecking('2', 300000);
     const auto [a, b] = twoNames(before);
     // The steps of the write, to find the sync that follows the mark's removal.
-    std::vector<std::string> steps;
-    {
-        const testsupport::FalhaArmada counting({});
-        port::writeFileAtomic(a, after);
-        steps = counting.passos();
-    }
-    port::writeFileAtomic(a, before);
+    const std::vector<std::string> steps = stepsOfWrite(a, after, before);
     const auto removal = std::find(steps.rbegin(), steps.rend(), "fremovexattr");
     ASSERT_NE(removal, steps.rend());
     ASSERT_EQ(*(removal - 1), "fsync");
@@ -937,13 +944,7 @@ TEST_F(SharedFileWriteTest, AStoppedWriteWhoseCopyIsOutOfSightIsNeitherReadNorWr
             return QStringLiteral("<sem link>");
         // The write's steps, to stop it before its second write of new bytes: the first went
         // over the file, which is cut.
-        std::vector<std::string> steps;
-        {
-            const testsupport::FalhaArmada counting({});
-            port::writeFileAtomic(a, after);
-            steps = counting.passos();
-        }
-        port::writeFileAtomic(a, before);
+        const std::vector<std::string> steps = stepsOfWrite(a, after, before);
         const auto marking = std::find(steps.rbegin(), steps.rend(), "fsetxattr");
         if (marking == steps.rend())
             return QStringLiteral("<a gravação não marcou o arquivo>");
