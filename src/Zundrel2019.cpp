@@ -33,7 +33,6 @@ int main(int argc, char* argv[])
 
     core::TDM dm(core::Ambiente::doProcesso());
     core::instalarRelLog(dm);
-    app.tratador().setReconectar([&dm] { dm.reconectar(); });
     // The settings module has no creation work and nothing reads it before the window shows,
     // so it is made first to be handed to the window.
     core::TDMAplic2019 dmAplic;

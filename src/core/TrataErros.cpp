@@ -8,6 +8,7 @@
 
 #include "core/Excecoes.h"
 #include "core/Funcoes.h"
+#include "data/DataSetError.h"
 #include "db/EngineTexts.h"
 #include "db/EngineWait.h"
 #include "db/Query.h"
@@ -262,6 +263,14 @@ QString extrair(const QString& m, const QString& u, const QString& chave)
 
 const QString kChaveExistente = QStringLiteral("Violação de Chave Primária! Registro já Existe...");
 
+QString textoRegistroEmUso()
+{
+    return QStringList{QStringLiteral("Acesso ao registro foi negado."), QString(),
+                       QStringLiteral("O mesmo esta em uso por outro usuário."), QString(),
+                       QStringLiteral("Verifique, ou tente mais tarde.")}
+        .join(kCr);
+}
+
 // The rule of a key that already exists, on the upper-cased message.
 bool chaveExistente(const QString& u)
 {
@@ -271,9 +280,10 @@ bool chaveExistente(const QString& u)
 // The database layer's own texts that end its lines in Portuguese on what the server's
 // administrator, the server's disk or a character set did.
 constexpr QLatin1StringView kCausasNoServidor[] = {
-    db::engine::kDatabaseShutDown, db::engine::kAttachmentEnded,   db::engine::kLoginRefused,
-    db::engine::kDatabaseReadOnly, db::engine::kServerFileFailed,  db::engine::kTooManyAttachments,
-    db::engine::kCharacterSetCannotHold};
+    db::engine::kDatabaseShutDown,  db::engine::kAttachmentEnded,        db::engine::kLoginRefused,
+    db::engine::kDatabaseReadOnly,  db::engine::kServerFileFailed,       db::engine::kTooManyAttachments,
+    db::engine::kCharacterSetCannotHold, db::engine::kRowInUse,          db::engine::kServerUnreachable,
+    db::engine::kHostUnknown,       db::engine::kDatabaseNotFound};
 
 // The engine's English texts (and the database layer's own) that follow the database layer's
 // lines in Portuguese.
@@ -311,6 +321,17 @@ QString origemDoLogin(AberturaBanco quem)
                           "tente novamente.");
 }
 
+// Where the program takes the server and the database's path, and who may change them.
+QString origemDoCaminho(AberturaBanco quem)
+{
+    if (quem == AberturaBanco::GeracaoSemJanela)
+        return QStringLiteral("A geração sem janela abre a base de dados informada na sua linha de comando "
+                              "(servidor:caminho).");
+    return QStringLiteral("O programa toma o servidor da chave \"Servidor\" e a pasta das bases de dados da "
+                          "chave \"Caminho_Base_Dados\" da seção [KORV] do arquivo \"KORV.INI\" (a base de "
+                          "dados é o arquivo KORV mais o ano, na pasta ARQ mais o ano).");
+}
+
 QString linhasDoBanco(const QString& mensagem, AberturaBanco quem)
 {
     const QStringList linhas = mensagem.split(u'\n');
@@ -325,10 +346,15 @@ QString linhasDoBanco(const QString& mensagem, AberturaBanco quem)
             continue;
         if (i == 0)
             return {};
-        qWarning().noquote() << mensagem;
+        // The program's log says what the box says, in Portuguese: the engine's English and the
+        // database layer's own markers stay out of it.
+        qWarning().noquote() << linhas.first(i).join(u'\n');
         QString r = linhas.first(i).join(kCr);
         if (temTexto(linhas[i], db::engine::kLoginRefused))
             r += kCr + origemDoLogin(quem);
+        else if (temTexto(linhas[i], db::engine::kDatabaseNotFound) ||
+                 temTexto(linhas[i], db::engine::kServerUnreachable) || temTexto(linhas[i], db::engine::kHostUnknown))
+            r += kCr + origemDoCaminho(quem);
         return r;
     }
     return {};
@@ -354,7 +380,18 @@ QString causaErroGravacao(const QString& mensagem)
     const QString u = port::asciiUpper(mensagem);
     if (chaveExistente(u) || u.contains(u"VIOLATION OF PRIMARY OR UNIQUE KEY"))
         return kChaveExistente;
+    if (mensagem == data::DataSetError::recordChanged().message())
+        return registroAlterado();
     return linhasDoBanco(mensagem);
+}
+
+QString registroAlterado()
+{
+    return QStringLiteral("O registro foi alterado ou excluído por outro usuário depois que esta janela o leu: "
+                          "nada foi gravado.") +
+           kCr +
+           QStringLiteral("Cancele a alteração (ou feche a janela e abra-a de novo) para ver os dados atuais; "
+                          "depois refaça a alteração.");
 }
 
 QString causaFalhaConexao(const QString& mensagemDoMotor, const QString& banco, AberturaBanco quem)
@@ -458,16 +495,10 @@ TraducaoErroBanco traduzirErroBanco(const QString& m, const ConsultasErro& consu
                 port::MsgIcon::Warning));
         }
     }
-    if (u.contains(u"DEADLOCK")) {
-        mostrar(port::Message::of(
-            QStringLiteral("Atenção"),
-            QStringList{QStringLiteral("Ocorreram Problemas e o sistema será finalizado!"), QString(),
-                        QStringLiteral("Tente novamente! Se persistir o problema entre em contato com seu "
-                                       "representante ou suporte técnico, informando o problema abaixo."),
-                        QString(), QStringLiteral("Descrição do problema: ") + m}
-                .join(kCr),
-            port::MsgIcon::Warning));
-        t.encerrar = true;
+    // Firebird words every update of a row another clerk holds or changed as a "deadlock": the
+    // transaction is rolled back and the clerk tries again, the program goes on.
+    if (m.contains(db::engine::kRowInUse) || u.contains(u"DEADLOCK")) {
+        mostrar(port::Message::of(QStringLiteral("Atenção"), textoRegistroEmUso(), port::MsgIcon::Information));
     }
     if (u.contains(u"VALOR_MENOR_ANULADO"))
         mostrar(caixaErro(

@@ -47,7 +47,7 @@ struct ConsultasErro {
 
 struct TraducaoErroBanco {
     QList<port::Message> caixas; // in the order they are shown
-    bool encerrar = false;       // a deadlock ends the program
+    bool encerrar = false;       // the program must end (no rule asks it: a deadlock is another clerk's row)
 };
 
 // The boxes Tratar_Erro shows for a database error message; pure but for the two lookups,
@@ -57,8 +57,8 @@ TraducaoErroBanco traduzirErroBanco(const QString& mensagem, const ConsultasErro
 // The lines in Portuguese that the database layer puts before the engine's English text in some
 // of its messages (a link to the server that broke or stopped answering, naming the server; a
 // database file of a newer Firebird; a file or folder the system refused), joined by the boxes'
-// line break: the clerk's box shows them alone, and the whole message goes to the program's log
-// (qWarning). Empty for a message without such lines.
+// line break: the clerk's box shows them alone, and the program's log (qWarning) them too, without
+// the engine's English. Empty for a message without such lines.
 QString linhasDoBanco(const QString& mensagem);
 
 // The database layer's lines in Portuguese (linhasDoBanco) when the message tells what the server's
@@ -73,7 +73,12 @@ QString causaNoServidor(const QString& mensagem);
 // or unique index, or the engine's "violation of PRIMARY or UNIQUE KEY constraint"), or the
 // database layer's lines in Portuguese (linhasDoBanco), such as a server that stopped answering
 // while the save waited on another clerk's lock. Empty for any other message.
+// A row that another clerk changed or deleted since the window read it (the data layer's "record
+// changed") is told as such (registroAlterado).
 QString causaErroGravacao(const QString& mensagem);
+
+// That a row was changed or deleted by another user since the window read it, and what to do.
+QString registroAlterado();
 
 // Who opens the accounting database: the module's window at start-up, the module again after
 // its connection was lost (the module stays open: the clerk tries again once the server
@@ -92,7 +97,7 @@ QString causaFalhaConexao(const QString& mensagemDoMotor, const QString& banco, 
 ConsultasErro consultasNoBanco(const Ambiente& ambiente);
 
 // Shows the translated boxes through the message service, processing pending events before
-// each, and asks the application to quit after a deadlock. Always answers true.
+// each. Always answers true.
 bool Tratar_Erro(const QString& mensagem, const Ambiente& ambiente);
 bool Tratar_Erro(const QString& mensagem, const ConsultasErro& consultas);
 

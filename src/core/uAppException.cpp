@@ -203,6 +203,8 @@ TraducaoExcecao traduzirDados(const QString& msg)
                                  .join(kCr)));
     if (msg == u"Record/Key deleted")
         return caixa(atencao(QStringLiteral("Este registro foi excluído por outro usuário!!")));
+    if (msg == data::DataSetError::recordChanged().message())
+        return caixa(atencao(registroAlterado()));
     if (msg.contains(u"Field value required")) {
         const qsizetype p = msg.indexOf(u"Field:") + 1; // 0 when absent, as positions count from 1
         const QString nome = msg.mid(p + 7 - 1, p + 27);
@@ -336,25 +338,12 @@ QString mensagemDe(const std::exception& e)
     return QString::fromUtf8(e.what());
 }
 
-TfrmAppException::TfrmAppException(std::function<void()> reconectar) : m_reconectar(std::move(reconectar))
-{
-}
-
 void TfrmAppException::AppException(const std::exception& e) const
 {
     try {
         const TraducaoExcecao t = traduzirExcecao(classeDe(e), mensagemDe(e));
         if (t.caixa)
             port::MessageService::current().show(*t.caixa);
-        if (t.reconectar && m_reconectar) {
-            try {
-                m_reconectar();
-            } catch (const std::exception& falha) {
-                // The server is still out of reach: say so and let the user go on.
-                port::MessageService::current().error(
-                    QStringLiteral("Erro ao Conectar com a Base de Dados!") + kCr + mensagemDe(falha));
-            }
-        }
     } catch (...) {
         // The handler is the last stop; it must not raise an error of its own.
     }

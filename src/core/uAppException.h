@@ -23,7 +23,9 @@ enum class ClasseExcecao {
 
 struct TraducaoExcecao {
     std::optional<port::Message> caixa; // nothing for an empty message
-    bool reconectar = false;            // a lost connection: reconnect the main connection
+    // A lost connection: the database layer attaches again at the clerk's next action, not the
+    // handler (a server out of reach would cost a second wait and a second box).
+    bool reconectar = false;
 };
 
 // The box the handler shows for an error of `classe` with the message `msg`; pure.
@@ -32,19 +34,12 @@ TraducaoExcecao traduzirExcecao(ClasseExcecao classe, const QString& msg);
 ClasseExcecao classeDe(const std::exception& e);
 QString mensagemDe(const std::exception& e);
 
-// The handler object: translates, shows through the message service and reconnects.
+// The handler object: translates and shows through the message service, one box per error.
 // Never throws. UI thread only.
 class TfrmAppException {
 public:
-    // `reconectar` closes and reopens the main connection; it may throw, which is reported.
-    explicit TfrmAppException(std::function<void()> reconectar = {});
-    void setReconectar(std::function<void()> reconectar) { m_reconectar = std::move(reconectar); }
-
     void AppException(const std::exception& e) const;
     void AppException(std::exception_ptr e) const;
-
-private:
-    std::function<void()> m_reconectar;
 };
 
 // The program's application object: every event is dispatched inside a catch, so an error

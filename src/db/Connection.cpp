@@ -111,6 +111,8 @@ void useUtf8CharacterLocale()
 }
 
 QString serverOf(const QString& database);
+bool hasLinkFailure(const ISC_STATUS* status);
+QString linkInterrupted(const QString& database, EngineCallWatch::Call call = EngineCallWatch::Call::Other);
 
 // Throws for a failed attachment or creation. A file of a newer Firebird is said first; the
 // embedded engine works with this process's rights: when the system refused it the lock folder
@@ -125,7 +127,11 @@ void checkAttachment(const ISC_STATUS* status, const ConnectionParams& params, f
     if (opening.isEmpty() && isEmbedded(database))
         opening = fb::accessRefusal(status, database, action);
     if (opening.isEmpty())
-        opening = fb::serverEventLines(fb::serverEvent(status), serverOf(database), database, params.user);
+        opening = fb::serverEventLines(fb::serverEvent(status, fb::CallMoment::Attaching), serverOf(database),
+                                       database, params.user);
+    // A link that broke while the attachment was made: the server was reached, then lost.
+    if (opening.isEmpty() && hasLinkFailure(status))
+        opening = linkInterrupted(database);
     fb::raise(status, {}, opening);
 }
 
@@ -267,7 +273,7 @@ QString afterInterruption(EngineCallWatch::Call call)
 }
 
 // The lines that open the error of a call whose link to the server of `database` broke.
-QString linkInterrupted(const QString& database, EngineCallWatch::Call call = EngineCallWatch::Call::Other)
+QString linkInterrupted(const QString& database, EngineCallWatch::Call call)
 {
     return QStringLiteral(
                "A conexão com o servidor do Firebird \"%1\" foi interrompida (base de dados %2).\n%3")

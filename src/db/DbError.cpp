@@ -1,6 +1,8 @@
 #include "db/DbError.h"
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <utility>
 
 #include <QStringDecoder>
@@ -69,6 +71,52 @@ QString decodeText(const char* data, int length)
     return port::fromWin1252(QByteArrayView(data, length));
 }
 
+namespace {
+
+// What a Windows server's system says for the errors the program tells apart, in English and in
+// Portuguese: a server sends the text, not the code.
+struct WindowsText {
+    int error;
+    const char16_t* text;
+};
+
+constexpr WindowsText kWindowsTexts[] = {
+    {ENOSPC, u"There is not enough space on the disk"},
+    {ENOSPC, u"The disk is full"},
+    {ENOSPC, u"Não há espaço suficiente no disco"},
+    {ENOSPC, u"O disco está cheio"},
+    {ENOENT, u"The system cannot find the file specified"},
+    {ENOENT, u"The system cannot find the path specified"},
+    {ENOENT, u"O sistema não pode encontrar o arquivo especificado"},
+    {ENOENT, u"O sistema não pode encontrar o caminho especificado"},
+    {EACCES, u"Access is denied"},
+    {EACCES, u"Acesso negado"},
+    {EIO, u"The request could not be performed because of an I/O device error"},
+    {EIO, u"A solicitação não pôde ser executada devido a um erro de dispositivo de E/S"},
+};
+
+QString withoutFinalStop(QString text)
+{
+    text = text.trimmed();
+    while (text.endsWith(u'.'))
+        text.chop(1);
+    return text;
+}
+
+} // namespace
+
+bool isSystemErrorText(const QString& text, int error)
+{
+    const QString said = withoutFinalStop(text);
+    // A Linux server's C library gives its English description, whatever its locale.
+    if (const char* linux = strerrordesc_np(error);
+        linux && said.compare(QLatin1StringView(linux), Qt::CaseInsensitive) == 0)
+        return true;
+    return std::any_of(std::begin(kWindowsTexts), std::end(kWindowsTexts), [&](const WindowsText& w) {
+        return w.error == error && said.compare(QString::fromUtf16(w.text), Qt::CaseInsensitive) == 0;
+    });
+}
+
 // How the client prints a code it has no text for: "unknown ISC error 335545130".
 constexpr char kUnknownCode[] = "unknown ISC error";
 
@@ -115,7 +163,10 @@ bool StatusItems::has(ISC_STATUS code) const
 
 bool StatusItems::hasSystemError(ISC_STATUS error) const
 {
-    return std::find(systemErrors.begin(), systemErrors.end(), error) != systemErrors.end();
+    if (std::find(systemErrors.begin(), systemErrors.end(), error) != systemErrors.end())
+        return true;
+    return std::any_of(systemTexts.begin(), systemTexts.end(),
+                       [error](const QString& text) { return isSystemErrorText(text, int(error)); });
 }
 
 StatusItems statusItems(const ISC_STATUS* status)
@@ -128,8 +179,11 @@ StatusItems statusItems(const ISC_STATUS* status)
             items.codes.push_back(item[1]);
             break;
         case isc_arg_string:
+            items.texts << QString::fromLocal8Bit(reinterpret_cast<const char*>(item[1]));
+            break;
         case isc_arg_interpreted:
             items.texts << QString::fromLocal8Bit(reinterpret_cast<const char*>(item[1]));
+            items.systemTexts << items.texts.back();
             break;
         case isc_arg_cstring:
             if (item + 2 < end)

@@ -57,6 +57,12 @@ inline constexpr QLatin1StringView kDatabaseReadOnly{"The database is read-only 
 inline constexpr QLatin1StringView kServerFileFailed{"The server could not write or read the database file"};
 inline constexpr QLatin1StringView kTooManyAttachments{"The server takes no more attachments"};
 inline constexpr QLatin1StringView kCharacterSetCannotHold{"A character set cannot hold a character of the text"};
+inline constexpr QLatin1StringView kRowInUse{"Another transaction holds or changed the row"};
+// At an attachment: no server at that address and port, a name that does not resolve, a database
+// file the server did not find, may not open, or that is no database.
+inline constexpr QLatin1StringView kServerUnreachable{"No server accepted the connection"};
+inline constexpr QLatin1StringView kHostUnknown{"The server's name was not found"};
+inline constexpr QLatin1StringView kDatabaseNotFound{"The server did not open the database file"};
 // A database file of a newer on-disk structure than the engine's: "unsupported on-disk structure
 // for file ...; found 13.0, support 12.2".
 inline constexpr QLatin1StringView kWrongOds{"unsupported on-disk structure"};

@@ -18,12 +18,51 @@ constexpr ISC_STATUS kShutEngine = 335545133;   // the server stopping
 
 } // namespace
 
-ServerEvent serverEvent(const ISC_STATUS* status)
+namespace {
+
+// A file the server could not open at an attachment, by what its system said.
+ServerEvent fileEvent(const StatusItems& c)
+{
+    if (c.has(isc_conf_access_denied))
+        return ServerEvent::DatabaseForbidden;
+    if (c.has(isc_bad_db_format) || c.hasSystemError(EISDIR))
+        return ServerEvent::NotADatabase;
+    if (!c.has(isc_io_error))
+        return ServerEvent::None;
+    if (c.has(isc_io_open_err))
+        return c.hasSystemError(ENOENT) || c.hasSystemError(ENOTDIR) ? ServerEvent::DatabaseNotFound
+                                                                     : ServerEvent::DatabaseNotOpened;
+    // A file shorter than a database's header: "File size is less than expected".
+    if (c.has(isc_random) && !c.has(isc_io_write_err))
+        return ServerEvent::NotADatabase;
+    return ServerEvent::None;
+}
+
+// A server out of reach at an attachment.
+ServerEvent networkEvent(const StatusItems& c)
+{
+    if (!c.has(isc_network_error))
+        return ServerEvent::None;
+    if (c.has(isc_net_lookup_err) || c.has(isc_host_unknown))
+        return ServerEvent::HostUnknown;
+    if (c.has(isc_net_connect_err) || c.has(isc_net_connect_listen_err))
+        return ServerEvent::ServerUnreachable;
+    return ServerEvent::None;
+}
+
+} // namespace
+
+ServerEvent serverEvent(const ISC_STATUS* status, CallMoment moment)
 {
     if (status[0] != isc_arg_gds || status[1] == 0)
         return ServerEvent::None;
     const StatusItems c = statusItems(status);
-    const bool noSpace = c.hasSystemError(ENOSPC) || c.hasSystemError(EDQUOT);
+    if (moment == CallMoment::Attaching) {
+        if (const ServerEvent e = networkEvent(c); e != ServerEvent::None)
+            return e;
+        if (const ServerEvent e = fileEvent(c); e != ServerEvent::None)
+            return e;
+    }
     if (c.has(isc_login) || c.has(isc_login_error))
         return ServerEvent::LoginRefused;
     // The mapping cache is read from the database at attachment: while it is shut down that read
@@ -36,14 +75,27 @@ ServerEvent serverEvent(const ISC_STATUS* status)
         return ServerEvent::AttachmentEnded;
     if (c.has(isc_read_only_database))
         return ServerEvent::ReadOnly;
-    if (c.has(isc_io_error) && noSpace)
-        return ServerEvent::DiskFull;
-    if (c.has(isc_io_error) && (c.has(isc_io_write_err) || c.has(isc_io_read_err)))
-        return ServerEvent::DiskFailed;
+    if (c.has(isc_io_error)) {
+        // A server sends its system's error as text (isc_arg_interpreted), the embedded engine as
+        // a code: either names a full disk.
+        if (c.hasSystemError(ENOSPC) || c.hasSystemError(EDQUOT))
+            return ServerEvent::DiskFull;
+        if (c.hasSystemError(EIO))
+            return ServerEvent::DiskFailed;
+        if (c.has(isc_io_write_err) || c.has(isc_io_read_err))
+            return ServerEvent::DiskTrouble;
+    }
     if (c.has(isc_max_att_exceeded))
         return ServerEvent::TooManyAttachments;
     if (c.has(isc_transliteration_failed))
         return ServerEvent::CharacterSet;
+    // Firebird words an update of a row that another transaction changed or holds as "deadlock",
+    // then "update conflicts with concurrent update": not a fault, another clerk at work.
+    // A change of the schema that meets a table in use says so too: that is no row's.
+    const bool rowConflict =
+        c.has(isc_deadlock) || c.has(isc_update_conflict) || c.has(isc_lock_conflict) || c.has(isc_lock_timeout);
+    if (rowConflict && !c.has(isc_no_meta_update))
+        return ServerEvent::RowInUse;
     return ServerEvent::None;
 }
 
@@ -56,7 +108,8 @@ enum class Subject { None, Firebird, Administrator };
 struct Wording {
     ServerEvent event;
     Subject subject;
-    // {database}, {user} and {where} stand for the database, the user and where the database is.
+    // {database}, {path}, {server}, {user} and {where} stand for the database, its path, the server, the
+    // user and where the database is.
     const char16_t* text;
     QLatin1StringView ours;
 };
@@ -93,6 +146,12 @@ constexpr Wording kWordings[] = {
              u"falhou.\nNada foi gravado. Peça ao administrador do servidor para verificar o disco e a base de "
              u"dados; depois tente novamente.",
      .ours = engine::kServerFileFailed},
+    {.event = ServerEvent::DiskTrouble,
+     .subject = Subject::Firebird,
+     .text = u" não conseguiu gravar ou ler o arquivo da base de dados {database}: o disco do servidor pode "
+             u"estar cheio ou com defeito.\nNada foi gravado. Peça ao administrador do servidor para verificar "
+             u"o espaço livre e o disco do servidor e a base de dados; depois tente novamente.",
+     .ours = engine::kServerFileFailed},
     {.event = ServerEvent::TooManyAttachments,
      .subject = Subject::Firebird,
      .text = u" recusou a conexão com a base de dados {database}: o limite de conexões foi atingido.\nTente "
@@ -105,7 +164,58 @@ constexpr Wording kWordings[] = {
              u"ou que o programa (Windows-1252) não comporta.\nTroque esse caractere (aspas, travessões ou "
              u"símbolos copiados de outro programa, por exemplo) e tente novamente.",
      .ours = engine::kCharacterSetCannotHold},
+    {.event = ServerEvent::RowInUse,
+     .subject = Subject::None,
+     .text = u"Acesso ao registro foi negado.\n\nO mesmo esta em uso por outro usuário.\n\nVerifique, ou "
+             u"tente mais tarde.",
+     .ours = engine::kRowInUse},
+    {.event = ServerEvent::ServerUnreachable,
+     .subject = Subject::Firebird,
+     .text = u" não aceitou a conexão com a base de dados {database}: nenhum servidor do Firebird atende nesse "
+             u"endereço e nessa porta (o serviço do Firebird está parado, ou um firewall ou a rede impede a "
+             u"conexão).\nVerifique o nome e a porta do servidor e a conexão deste computador com ele (a rede, a "
+             u"VPN), e peça ao responsável pelo servidor para verificar o serviço do Firebird; depois tente "
+             u"novamente.",
+     .ours = engine::kServerUnreachable},
+    {.event = ServerEvent::HostUnknown,
+     .subject = Subject::None,
+     .text = u"O nome do servidor do Firebird \"{server}\" não foi encontrado: este computador não sabe a que "
+             u"endereço ele corresponde (o nome está errado, ou o servidor de nomes da rede não respondeu).\n"
+             u"Verifique o nome do servidor e a conexão deste computador com a rede (a VPN); depois tente "
+             u"novamente.",
+     .ours = engine::kHostUnknown},
+    {.event = ServerEvent::DatabaseNotFound,
+     .subject = Subject::Firebird,
+     .text = u" não encontrou a base de dados \"{path}\": não há arquivo nesse caminho.\nVerifique "
+             u"o caminho da base de dados (a pasta e o nome do arquivo, com maiúsculas e minúsculas) e se o "
+             u"arquivo não foi movido ou renomeado; depois tente novamente.",
+     .ours = engine::kDatabaseNotFound},
+    {.event = ServerEvent::DatabaseNotOpened,
+     .subject = Subject::Firebird,
+     .text = u" não conseguiu abrir o arquivo da base de dados \"{path}\": o arquivo existe, mas o "
+             u"Firebird não tem permissão para abri-lo.\nPeça ao administrador do servidor para dar ao Firebird "
+             u"acesso ao arquivo; depois tente novamente.",
+     .ours = engine::kDatabaseNotFound},
+    {.event = ServerEvent::NotADatabase,
+     .subject = Subject::None,
+     .text = u"O arquivo \"{path}\" {where} não é uma base de dados do Firebird.\nVerifique o caminho da "
+             u"base de dados (a pasta e o nome do arquivo); depois tente novamente.",
+     .ours = engine::kDatabaseNotFound},
+    {.event = ServerEvent::DatabaseForbidden,
+     .subject = Subject::Administrator,
+     .text = u" não permite abrir bases de dados no caminho \"{path}\" (a configuração DatabaseAccess do "
+             u"servidor).\nVerifique o caminho da base de dados, ou peça ao administrador do servidor para "
+             u"permitir essa pasta; depois tente novamente.",
+     .ours = engine::kDatabaseNotFound},
 };
+
+// The database's path, without the server that opens it.
+QString pathOf(const QString& database, const QString& server)
+{
+    if (!server.isEmpty() && database.startsWith(server + u':'))
+        return database.mid(server.size() + 1);
+    return database;
+}
 
 } // namespace
 
@@ -125,6 +235,8 @@ QString serverEventLines(ServerEvent event, const QString& server, const QString
                                                : QStringLiteral("no servidor do Firebird \"%1\"").arg(server);
         lines += QString::fromUtf16(w.text)
                      .replace(QStringLiteral("{database}"), database)
+                     .replace(QStringLiteral("{path}"), pathOf(database, server))
+                     .replace(QStringLiteral("{server}"), server)
                      .replace(QStringLiteral("{user}"), user)
                      .replace(QStringLiteral("{where}"), where);
         return lines + u'\n' + w.ours;

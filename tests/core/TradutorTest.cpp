@@ -231,15 +231,13 @@ public:
     }
 };
 
-TEST(AppException, ApplicationCatchesAtDispatchAndReconnects)
+// Every error reaching the event loop is one box; a lost connection is attached again by the
+// database layer at the clerk's next action, never inside the handler (a server still out of
+// reach would cost a second wait and a second box).
+TEST(AppException, ApplicationCatchesAtDispatchOneBoxEach)
 {
-    Aplicacao& app = coretest::aplicacao();
+    coretest::aplicacao();
     port::RecordingMessageService mensagens;
-    int reconexoes = 0;
-    app.tratador().setReconectar([&] {
-        ++reconexoes;
-        throw db::DbError(QStringLiteral("Unable to complete network request to host \"srv\"."));
-    });
     Lancador alvo;
     alvo.acao = [] { throw data::DataSetError::fieldRequired(QStringLiteral("NOME")); };
     QEvent evento(QEvent::User);
@@ -253,18 +251,13 @@ TEST(AppException, ApplicationCatchesAtDispatchAndReconnects)
     alvo.acao = [] { throw 42; };
     QCoreApplication::sendEvent(&alvo, &evento);
 
-    ASSERT_EQ(mensagens.messages().size(), 5);
+    ASSERT_EQ(mensagens.messages().size(), 4);
     EXPECT_EQ(mensagens.messages()[0].text, QStringLiteral("O Campo 'NOME' deve ser preenchido!!"));
     EXPECT_TRUE(mensagens.messages()[1].text.startsWith(QStringLiteral("Data ou Número Inválido.")));
     EXPECT_TRUE(
         mensagens.messages()[2].text.startsWith(QStringLiteral("FALHA DE CONEXÃO. TENTE NOVAMENTE!!")));
-    // The reconnect failed in turn: reported, and the program goes on.
-    EXPECT_EQ(reconexoes, 1);
-    EXPECT_TRUE(
-        mensagens.messages()[3].text.startsWith(QStringLiteral("Erro ao Conectar com a Base de Dados!")));
-    EXPECT_EQ(mensagens.messages()[4].text,
+    EXPECT_EQ(mensagens.messages()[3].text,
               QStringLiteral("O seguinte erro ocorreu...\rErro:Erro desconhecido."));
-    app.tratador().setReconectar({});
 }
 
 // A packet file that is damaged or missing is an error of the dataset layer: its Portuguese
@@ -481,13 +474,13 @@ TEST(TratarErro, RulesEachShowTheirBox)
     ASSERT_EQ(t.caixas.size(), 1);
     EXPECT_TRUE(t.caixas[0].text.endsWith(QStringLiteral("Erro Campo Não Encontrado:COLUMN UNKNOWN\nXYZ")));
 
+    // Firebird's "deadlock" is another clerk's row: told as such, and the program goes on.
     t = traduzirErroBanco(QStringLiteral("deadlock\nupdate conflicts with concurrent update"), c);
     ASSERT_EQ(t.caixas.size(), 1);
-    EXPECT_TRUE(t.encerrar);
+    EXPECT_FALSE(t.encerrar);
     EXPECT_EQ(t.caixas[0].caption, QStringLiteral("Atenção"));
-    EXPECT_EQ(t.caixas[0].icon, port::MsgIcon::Warning);
-    EXPECT_TRUE(
-        t.caixas[0].text.startsWith(QStringLiteral("Ocorreram Problemas e o sistema será finalizado!\r\r")));
+    EXPECT_EQ(t.caixas[0].text, QStringLiteral("Acesso ao registro foi negado.\r\rO mesmo esta em uso por outro "
+                                               "usuário.\r\rVerifique, ou tente mais tarde."));
 
     t = traduzirErroBanco(QStringLiteral("something else"), c);
     EXPECT_EQ(textos(t), QStringList{QStringLiteral("Ocorreram Problemas...\rsomething else")});
@@ -603,6 +596,11 @@ TEST(TratarErro, WhatTheServersAdministratorOrDiskDidIsToldInPortuguese)
         "O servidor do Firebird \"srv/3051\" não conseguiu gravar ou ler o arquivo da base de dados "
         "srv/3051:/dados/ARQ2019/KORV2019.FDB: o disco do servidor falhou.\rNada foi gravado. Peça ao "
         "administrador do servidor para verificar o disco e a base de dados; depois tente novamente.");
+    const QString incerto = QStringLiteral(
+        "O servidor do Firebird \"srv/3051\" não conseguiu gravar ou ler o arquivo da base de dados "
+        "srv/3051:/dados/ARQ2019/KORV2019.FDB: o disco do servidor pode estar cheio ou com defeito.\rNada foi "
+        "gravado. Peça ao administrador do servidor para verificar o espaço livre e o disco do servidor e a base "
+        "de dados; depois tente novamente.");
     const QString limite = QStringLiteral(
         "O servidor do Firebird \"srv/3051\" recusou a conexão com a base de dados "
         "srv/3051:/dados/ARQ2019/KORV2019.FDB: o limite de conexões foi atingido.\rTente novamente quando outros "
@@ -638,6 +636,32 @@ TEST(TratarErro, WhatTheServersAdministratorOrDiskDidIsToldInPortuguese)
          {isc_arg_gds, isc_io_error, isc_arg_string, texto("write"), isc_arg_string, texto(arquivo), isc_arg_gds,
           isc_io_write_err, isc_arg_unix, EIO},
          falhou},
+        // A server sends its system's error as text, never as a code (as a Linux server and a
+        // Windows one, in English or Portuguese, word it).
+        {"a server's disk full, as the server sends it",
+         {isc_arg_gds, isc_io_error, isc_arg_string, texto("write"), isc_arg_string, texto(arquivo), isc_arg_gds,
+          isc_io_write_err, isc_arg_interpreted, texto("No space left on device")},
+         cheio},
+        {"a server's quota exceeded",
+         {isc_arg_gds, isc_io_error, isc_arg_string, texto("write"), isc_arg_string, texto(arquivo), isc_arg_gds,
+          isc_io_write_err, isc_arg_interpreted, texto("Disk quota exceeded")},
+         cheio},
+        {"a Windows server's disk full",
+         {isc_arg_gds, isc_io_error, isc_arg_string, texto("write"), isc_arg_string, texto(arquivo), isc_arg_gds,
+          isc_io_write_err, isc_arg_interpreted, texto("There is not enough space on the disk.")},
+         cheio},
+        {"a Windows server's disk full, in Portuguese",
+         {isc_arg_gds, isc_io_error, isc_arg_string, texto("write"), isc_arg_string, texto(arquivo), isc_arg_gds,
+          isc_io_write_err, isc_arg_interpreted, texto("Não há espaço suficiente no disco.")},
+         cheio},
+        {"a server's disk failed, as the server sends it",
+         {isc_arg_gds, isc_io_error, isc_arg_string, texto("read"), isc_arg_string, texto(arquivo), isc_arg_gds,
+          isc_io_read_err, isc_arg_interpreted, texto("Input/output error")},
+         falhou},
+        {"a server's disk, for a reason the program does not know",
+         {isc_arg_gds, isc_io_error, isc_arg_string, texto("write"), isc_arg_string, texto(arquivo), isc_arg_gds,
+          isc_io_write_err, isc_arg_interpreted, texto("Stale file handle")},
+         incerto},
         {"too many attachments", {isc_arg_gds, isc_max_att_exceeded}, limite},
         {"a text a character set cannot hold",
          {isc_arg_gds, isc_arith_except, isc_arg_gds, isc_transliteration_failed}, caractere},
@@ -673,4 +697,115 @@ TEST(TratarErro, WhatTheServersAdministratorOrDiskDidIsToldInPortuguese)
                                              "variável de ambiente VUVAD_DB_PASSWORD.\rPeça ao administrador do "
                                              "servidor do Firebird para definir esse usuário com essa senha; depois "
                                              "rode a geração novamente.")));
+}
+
+// What the server says at an attachment when it cannot be reached or has no such database, each as a
+// server of the tests' own sent it: at the program's start, in a generation without a window and in
+// the handler (an attachment made again at the clerk's next action), in Portuguese alone, naming the
+// server, the path and where the program takes them.
+TEST(TratarErro, AServerOutOfReachOrADatabaseNotFoundIsToldInPortugueseAtTheAttachment)
+{
+    const QString banco = QStringLiteral("srv/3051:/dados/ARQ2019/KORV2019.FDB");
+    const char* caminho = "/dados/ARQ2019/KORV2019.FDB";
+    struct Caso {
+        const char* nome;
+        std::vector<ISC_STATUS> status;
+        QString inicio;
+    };
+    const std::vector<Caso> casos = {
+        {"the server stopped, or a firewall refusing",
+         {isc_arg_gds, isc_network_error, isc_arg_string, texto("srv"), isc_arg_gds, isc_net_connect_err},
+         QStringLiteral("O servidor do Firebird \"srv/3051\" não aceitou a conexão com a base de dados ") + banco +
+             QStringLiteral(": nenhum servidor do Firebird atende nesse endereço e nessa porta")},
+        {"a name that does not resolve",
+         {isc_arg_gds, isc_network_error, isc_arg_string, texto("srv"), isc_arg_gds, isc_net_lookup_err, isc_arg_gds,
+          isc_host_unknown},
+         QStringLiteral("O nome do servidor do Firebird \"srv/3051\" não foi encontrado")},
+        {"a file not where the settings say",
+         {isc_arg_gds, isc_io_error, isc_arg_string, texto("open"), isc_arg_string, texto(caminho), isc_arg_gds,
+          isc_io_open_err, isc_arg_interpreted, texto("No such file or directory")},
+         QStringLiteral("O servidor do Firebird \"srv/3051\" não encontrou a base de dados \"") + caminho +
+             QStringLiteral("\": não há arquivo nesse caminho.")},
+        {"a file the server may not open",
+         {isc_arg_gds, isc_io_error, isc_arg_string, texto("open"), isc_arg_string, texto(caminho), isc_arg_gds,
+          isc_io_open_err, isc_arg_interpreted, texto("Permission denied")},
+         QStringLiteral("O servidor do Firebird \"srv/3051\" não conseguiu abrir o arquivo da base de dados \"") +
+             caminho + QStringLiteral("\": o arquivo existe, mas o Firebird não tem permissão para abri-lo.")},
+        {"an empty file",
+         {isc_arg_gds, isc_io_error, isc_arg_string, texto("read"), isc_arg_string, texto(caminho), isc_arg_gds,
+          isc_random, isc_arg_string, texto("File size is less than expected")},
+         QStringLiteral("O arquivo \"") + caminho +
+             QStringLiteral("\" no servidor do Firebird \"srv/3051\" não é uma base de dados do Firebird.")},
+        {"a file that is no database",
+         {isc_arg_gds, isc_bad_db_format, isc_arg_string, texto(caminho), isc_arg_gds, isc_map_load, isc_arg_string,
+          texto("IProvider::attachDatabase")},
+         QStringLiteral("O arquivo \"") + caminho +
+             QStringLiteral("\" no servidor do Firebird \"srv/3051\" não é uma base de dados do Firebird.")},
+        {"a folder the server's settings forbid",
+         {isc_arg_gds, isc_conf_access_denied, isc_arg_string, texto("database"), isc_arg_string, texto(caminho)},
+         QStringLiteral("O administrador do servidor do Firebird \"srv/3051\" não permite abrir bases de dados no "
+                        "caminho \"") +
+             caminho + u'"'},
+    };
+    const QString origem = QStringLiteral("O programa toma o servidor da chave \"Servidor\" e a pasta das bases de "
+                                          "dados da chave \"Caminho_Base_Dados\" da seção [KORV] do arquivo "
+                                          "\"KORV.INI\"");
+    coretest::aplicacao();
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        const QString mensagem = testsupport::erroDoMotor(c.status, QStringLiteral("srv/3051"), banco,
+                                                          QStringLiteral("QNBKORV8"), true)
+                                     .message();
+        const QString inicio = causaFalhaConexao(mensagem, banco, AberturaBanco::Modulo);
+        EXPECT_TRUE(inicio.startsWith(QStringLiteral("Não foi possível abrir a base de dados ") + banco + u'\r' +
+                                      c.inicio))
+            << inicio.toStdString();
+        EXPECT_TRUE(inicio.contains(origem)) << inicio.toStdString();
+        EXPECT_TRUE(causaFalhaConexao(mensagem, banco, AberturaBanco::GeracaoSemJanela)
+                        .contains(QStringLiteral("linha de comando")));
+        const TraducaoExcecao t = traduzirExcecao(ClasseExcecao::Outra, mensagem);
+        ASSERT_TRUE(t.caixa);
+        EXPECT_TRUE(t.caixa->text.startsWith(c.inicio)) << t.caixa->text.toStdString();
+        for (const QString& texto : {inicio, t.caixa->text})
+            for (const char* ingles : {"Unable", "I/O", "No such", "Permission", "File size", "Failed", "network",
+                                       "error", "denied", "not a valid", "The server"})
+                EXPECT_FALSE(texto.contains(QLatin1StringView(ingles))) << ingles << ": " << texto.toStdString();
+    }
+}
+
+// Another clerk's transaction holding or changing the row being saved: Firebird words it "deadlock",
+// then "update conflicts with concurrent update" (as a server of the tests' own sent it). Told as the
+// row in use by another user, in every path a save's failure takes; the program goes on.
+TEST(TratarErro, ARowAnotherClerkHoldsIsToldAsSuchAndTheProgramGoesOn)
+{
+    const QString emUso =
+        QStringLiteral("Acesso ao registro foi negado.\r\rO mesmo esta em uso por outro usuário.\r\rVerifique, "
+                       "ou tente mais tarde.");
+    const std::vector<std::vector<ISC_STATUS>> casos = {
+        {isc_arg_gds, isc_deadlock, isc_arg_gds, isc_update_conflict, isc_arg_gds, isc_concurrent_transaction,
+         isc_arg_string, texto("18")},
+        {isc_arg_gds, isc_deadlock},
+        {isc_arg_gds, isc_lock_conflict, isc_arg_gds, isc_concurrent_transaction, isc_arg_string, texto("7")},
+        {isc_arg_gds, isc_lock_timeout, isc_arg_gds, isc_concurrent_transaction, isc_arg_string, texto("7")},
+    };
+    coretest::aplicacao();
+    for (const std::vector<ISC_STATUS>& status : casos) {
+        const QString mensagem = mensagemDoStatus(status);
+        SCOPED_TRACE(mensagem.toStdString());
+        EXPECT_EQ(causaErroGravacao(mensagem), emUso);
+        const TraducaoErroBanco grade = traduzirErroBanco(mensagem, {});
+        ASSERT_EQ(grade.caixas.size(), 1);
+        EXPECT_EQ(grade.caixas[0].text, emUso);
+        EXPECT_FALSE(grade.encerrar);
+        for (ClasseExcecao classe : {ClasseExcecao::Outra, ClasseExcecao::Dados}) {
+            const TraducaoExcecao t = traduzirExcecao(classe, mensagem);
+            ASSERT_TRUE(t.caixa);
+            EXPECT_EQ(t.caixa->text, emUso);
+        }
+    }
+    // A row changed or deleted since the window read it: a save that finds it no more says so.
+    const QString alterado = data::DataSetError::recordChanged().message();
+    EXPECT_TRUE(causaErroGravacao(alterado).startsWith(
+        QStringLiteral("O registro foi alterado ou excluído por outro usuário depois que esta janela o leu")));
+    EXPECT_EQ(traduzirExcecao(ClasseExcecao::Dados, alterado).caixa->text, registroAlterado());
 }

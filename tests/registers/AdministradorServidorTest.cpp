@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QFile>
 #include <QPushButton>
 #include <QTest>
 
@@ -14,6 +15,7 @@
 #include "port/MessageService.h"
 #include "registers/FrmLdoRisco.h"
 #include "support/FirebirdServer.h"
+#include "support/TcpRelay.h"
 
 using namespace registers;
 
@@ -33,11 +35,14 @@ protected:
 
     // The module of the installation, its database through the server, with the program's password
     // set in KORV.INI.
-    std::unique_ptr<core::TDM> moduloComSenha(const QString& senha)
+    std::unique_ptr<core::TDM> moduloComSenha(const QString& senha, QString servidor = {}, QString pasta = {})
     {
-        const QString pasta = QDir::cleanPath(m_instalacao->banco() + QStringLiteral("/../..")) + u'/';
+        if (servidor.isEmpty())
+            servidor = m_server.server();
+        if (pasta.isEmpty())
+            pasta = QDir::cleanPath(m_instalacao->banco() + QStringLiteral("/../..")) + u'/';
         coretest::gravarIni(m_instalacao->pastaPrograma() + QStringLiteral("KORV.INI"),
-                            QStringLiteral("[KORV]\nAno=2019\nServidor=") + m_server.server() +
+                            QStringLiteral("[KORV]\nAno=2019\nServidor=") + servidor +
                                 QStringLiteral("\nSO_Servidor=LINUX\nCaminho_Base_Dados=") + pasta +
                                 QStringLiteral("\nDiretorio_Servidor=") + pasta +
                                 QStringLiteral("\nSenhaBanco=") + senha + QStringLiteral("\nTERMINAL_SERVICES=N\n"));
@@ -120,6 +125,97 @@ TEST_F(AdministradorServidor, ARefusedLoginAtTheStartNamesTheUserAndWhereThePass
         << texto.toStdString();
     EXPECT_TRUE(texto.contains(QStringLiteral("\"SenhaBanco\" da seção [KORV] do arquivo \"KORV.INI\"")));
     EXPECT_FALSE(texto.contains(QStringLiteral("password"))) << texto.toStdString();
+}
+
+// No English line reaches a box.
+void semIngles(const QString& texto)
+{
+    for (const char* ingles : {"Unable", "network", "Failed", "I/O", "No such", "error", "connection", "shutdown",
+                               "The Firebird", "The server"})
+        EXPECT_FALSE(texto.contains(QLatin1StringView(ingles))) << ingles << ": " << texto.toStdString();
+}
+
+// A database not where KORV.INI says, as a wrong "Caminho_Base_Dados" at the first start or a file
+// renamed on the server: the start's one box names the server, the path and the keys it comes from.
+TEST_F(AdministradorServidor, ADatabaseNotWhereTheSettingsSayIsToldInPortugueseAtTheStart)
+{
+    port::RecordingMessageService mensagens;
+    const std::unique_ptr<core::TDM> modulo = moduloComSenha(m_senha, {}, QStringLiteral("/nao/existe/"));
+    EXPECT_FALSE(modulo->conectarOuAvisar());
+    ASSERT_EQ(mensagens.messages().size(), 1);
+    const QString texto = mensagens.messages()[0].text;
+    const QString banco = m_server.server() + QStringLiteral(":/nao/existe/ARQ2019/KORV2019.FDB");
+    EXPECT_TRUE(texto.startsWith(QStringLiteral("Erro ao Conectar com a Base de Dados!\rO Módulo será Finalizado!!\r\r"
+                                                 "Não foi possível abrir a base de dados ") +
+                                 banco + QStringLiteral("\rO servidor do Firebird \"") + m_server.server() +
+                                 QStringLiteral("\" não encontrou a base de dados \"/nao/existe/ARQ2019/KORV2019.FDB\"")))
+        << texto.toStdString();
+    EXPECT_TRUE(texto.contains(QStringLiteral("\"Caminho_Base_Dados\" da seção [KORV] do arquivo \"KORV.INI\"")));
+    semIngles(texto);
+
+    // The file renamed on the server while the window's module is attached: a module started now.
+    const QString arquivo = m_instalacao->banco();
+    ASSERT_TRUE(QFile::rename(arquivo, arquivo + QStringLiteral(".movido")));
+    mensagens.clear();
+    const std::unique_ptr<core::TDM> outro = moduloComSenha(m_senha);
+    EXPECT_FALSE(outro->conectarOuAvisar());
+    ASSERT_EQ(mensagens.messages().size(), 1);
+    EXPECT_TRUE(mensagens.messages()[0].text.contains(QStringLiteral("não encontrou a base de dados")))
+        << mensagens.messages()[0].text.toStdString();
+    semIngles(mensagens.messages()[0].text);
+    ASSERT_TRUE(QFile::rename(arquivo + QStringLiteral(".movido"), arquivo));
+}
+
+// The server stops (its port refuses) with a register window open: at the start, each Confirmar and
+// once it is back, one box in Portuguese naming the server, no reattachment inside the box's handler
+// (no second box); the row typed is stored once when the server answers again.
+TEST_F(AdministradorServidor, AStoppedServerIsToldOnceInPortugueseAndTheRowIsStoredOnceItIsBack)
+{
+    port::RecordingMessageService mensagens;
+    auto rede = std::make_unique<testsupport::TcpRelay>(m_server.port());
+    const std::uint16_t porta = rede->port();
+    const QString servidor = rede->server();
+    m_dm = moduloComSenha(m_senha, servidor);
+    FrmLdoRisco janela(*m_dm);
+    janela.pastaTribunal = pastaTribunal();
+    janela.FormShow();
+    ASSERT_TRUE(mensagens.messages().isEmpty()) << mensagens.texts().join(u'|').toStdString();
+    const QString antes = riscos();
+    janela.incluir();
+
+    rede->cut();
+    rede.reset();
+    for (int acao = 0; acao < 2; ++acao) {
+        SCOPED_TRACE(acao);
+        mensagens.clear();
+        QTest::mouseClick(janela.BtnConfirma(), Qt::LeftButton);
+        ASSERT_EQ(mensagens.messages().size(), 1) << mensagens.texts().join(u'|').toStdString();
+        const QString texto = mensagens.messages()[0].text;
+        EXPECT_TRUE(texto.contains(u'"' + servidor + u'"')) << texto.toStdString();
+        EXPECT_FALSE(texto.contains(QStringLiteral("Erro ao Conectar"))) << texto.toStdString();
+        semIngles(texto);
+    }
+    // The second action found the port refusing: told as a server that does not accept the connection.
+    EXPECT_TRUE(mensagens.messages()[0].text.contains(QStringLiteral("não aceitou a conexão")))
+        << mensagens.messages()[0].text.toStdString();
+
+    // A module started meanwhile.
+    mensagens.clear();
+    const std::unique_ptr<core::TDM> outro = moduloComSenha(m_senha, servidor);
+    EXPECT_FALSE(outro->conectarOuAvisar());
+    ASSERT_EQ(mensagens.messages().size(), 1);
+    EXPECT_TRUE(mensagens.messages()[0].text.contains(QStringLiteral("\rO servidor do Firebird \"") + servidor +
+                                                      QStringLiteral("\" não aceitou a conexão")))
+        << mensagens.messages()[0].text.toStdString();
+    semIngles(mensagens.messages()[0].text);
+
+    // The server back at the same address: the next Confirmar stores the row once.
+    rede = std::make_unique<testsupport::TcpRelay>(m_server.port(), testsupport::TcpRelay::Family::Ipv4, porta);
+    ASSERT_TRUE(rede->listening());
+    mensagens.clear();
+    QTest::mouseClick(janela.BtnConfirma(), Qt::LeftButton);
+    EXPECT_EQ(mensagens.texts(), QStringList{QStringLiteral("Registro Gravado com Sucesso!!!")});
+    EXPECT_EQ(riscos().toInt(), antes.toInt() + 1);
 }
 
 } // namespace

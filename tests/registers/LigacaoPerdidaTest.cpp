@@ -4,7 +4,9 @@
 // cause that is not the cause), and nothing is stored; the next save stores the row once; a row the
 // database refuses for a reason of its own still shows the window's own text.
 
+#include <chrono>
 #include <functional>
+#include <thread>
 
 #include <gtest/gtest.h>
 
@@ -16,6 +18,7 @@
 #include "HarnessRegistro.h"
 #include "ServidorDoTeste.h"
 #include "db/EngineTexts.h"
+#include "core/TrataErros.h"
 #include "port/MessageService.h"
 #include "registers/FrmAlteraGrade.h"
 #include "registers/FrmRequisicaoEmpenho.h"
@@ -66,6 +69,7 @@ struct Janela {
     QString chave;     // WHERE of the row
     QString coluna;    // the column typed
     QString valor;     // what it then holds
+    QString doOutro;   // what another clerk stores there meanwhile
 };
 
 std::vector<Janela> janelas()
@@ -90,7 +94,8 @@ std::vector<Janela> janelas()
          erroGravar + QStringLiteral("\rNão permitido a gravação do registro! Verifique a data de bloqueio de "
                                      "lançamentos retroativos !"),
          erroGravar, QStringLiteral("Registro Gravado com Sucesso!!!"), QStringLiteral("REQUI"),
-         QStringLiteral("ID_REQUI = 9901"), QStringLiteral("PKEMP_REQUI"), QStringLiteral("99101")},
+         QStringLiteral("ID_REQUI = 9901"), QStringLiteral("PKEMP_REQUI"), QStringLiteral("99101"),
+         QStringLiteral("99102")},
         {"07.00",
          [](core::TDM& dm) {
              auto f = std::make_unique<FrmAlteraGrade>(dm, descritorUnidOrc());
@@ -110,7 +115,7 @@ std::vector<Janela> janelas()
              return f.BtnConfirmaClick();
          },
          alteracao, alteracao, QStringLiteral("Alteração efetuada com Sucesso!!!"), QStringLiteral("TABUNIDADE"),
-         QStringLiteral("CODLO = 'T9010'"), QStringLiteral("LEI_NUMERO"), QStringLiteral("77")},
+         QStringLiteral("CODLO = 'T9010'"), QStringLiteral("LEI_NUMERO"), QStringLiteral("77"), QStringLiteral("78")},
     };
 }
 
@@ -162,6 +167,51 @@ TEST_F(LigacaoPerdida, ALinkLostDuringTheSaveIsToldAsSuchAndTheNextSaveStoresThe
         EXPECT_EQ(msgs.texts(), QStringList{j.recusa});
         EXPECT_EQ(m_outro->valor(armazenado), QStringLiteral("<null>"));
         m_outro->executar(QStringLiteral("DROP TRIGGER TRAVA_") + j.tabela);
+    }
+}
+
+// Another clerk changes the row and saves 1.5 s after the clerk pressed Confirmar (Firebird answers
+// "deadlock / update conflicts with concurrent update"): told as the row in use by another user
+// under the window's first line, never as the window's text for a refused row; the program goes on
+// and the other clerk's value stays. The next save says the row changed; typed again in the window
+// opened anew, the clerk's value is stored once.
+TEST_F(LigacaoPerdida, ARowAnotherClerkChangedMeanwhileIsToldAsSuchAndTheNextSaveStoresItOnce)
+{
+    for (const Janela& j : janelas()) {
+        SCOPED_TRACE(j.nome);
+        const QString armazenado = QStringLiteral("SELECT %1 FROM %2 WHERE %3").arg(j.coluna, j.tabela, j.chave);
+        port::RecordingMessageService msgs;
+        std::unique_ptr<QDialog> f = j.abrir(*m_dm);
+
+        m_outro->prender(QStringLiteral("UPDATE %1 SET %2 = %4 WHERE %3").arg(j.tabela, j.coluna, j.chave, j.doOutro));
+        std::thread outroSalva([this] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+            m_outro->salvar();
+        });
+        msgs.clear();
+        const bool gravou = j.confirmar(*f);
+        outroSalva.join();
+        EXPECT_FALSE(gravou);
+        ASSERT_EQ(msgs.texts().size(), 1) << msgs.texts().join(u'|').toStdString();
+        const QString dito = msgs.texts().front();
+        EXPECT_EQ(dito, j.linha + QStringLiteral("\r\rAcesso ao registro foi negado.\r\rO mesmo esta em uso por "
+                                                 "outro usuário.\r\rVerifique, ou tente mais tarde."));
+        EXPECT_EQ(m_outro->valor(armazenado), j.doOutro);
+
+        // The window's copy of the row is the one before the other clerk's change: the next save
+        // finds the row changed and says so, storing nothing over the other clerk's value.
+        msgs.clear();
+        EXPECT_FALSE(j.confirmar(*f));
+        EXPECT_EQ(msgs.texts(), QStringList{j.linha + QStringLiteral("\r\r") + core::registroAlterado()});
+        EXPECT_EQ(m_outro->valor(armazenado), j.doOutro);
+
+        // As the message says: the window opened again shows the row as it is, and the change typed
+        // again is stored once.
+        f = j.abrir(*m_dm);
+        msgs.clear();
+        EXPECT_TRUE(j.confirmar(*f)) << msgs.texts().join(u'|').toStdString();
+        EXPECT_EQ(msgs.texts(), QStringList{j.gravado});
+        EXPECT_EQ(m_outro->valor(armazenado), j.valor);
     }
 }
 

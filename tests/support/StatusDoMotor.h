@@ -15,8 +15,9 @@ namespace testsupport {
 // server's administrator, disk or a character set did, then the engine's text, as the engine gives
 // it through this program's Firebird 3 client (a Firebird 4 code it has no text for is an "unknown
 // ISC error" line).
+// `aoConectar`: the status came at an attachment (a server out of reach, a database file not found).
 db::DbError erroDoMotor(std::vector<ISC_STATUS> itens, const QString& servidor, const QString& banco,
-                        const QString& usuario = QStringLiteral("QNBKORV8"));
+                        const QString& usuario = QStringLiteral("QNBKORV8"), bool aoConectar = false);
 
 // A text argument of a status vector; `texto` must outlive the vector.
 ISC_STATUS textoDoStatus(const char* texto);
