@@ -16,6 +16,7 @@
 #include "controls/EntradaCampo.h"
 #include "core/BaseDados.h"
 #include "core/Funcoes.h"
+#include "core/TrataErros.h"
 #include "core/UEntidade.h"
 #include "db/Query.h"
 #include "port/MessageService.h"
@@ -160,7 +161,9 @@ TEST_F(FormEntidade, ARejectedApplyStaysInEditAndCancelShowsTheDatabase)
     w<QPushButton>("btnConfirmar")->click();
     ASSERT_EQ(m_mensagens.messages().size(), 1);
     EXPECT_EQ(m_mensagens.messages()[0].caption, QStringLiteral("Erro"));
-    EXPECT_EQ(m_mensagens.messages()[0].text, QStringLiteral("Erro ao Gravar o Registro!"));
+    // The cause: another user changed the row since the window read it.
+    EXPECT_EQ(m_mensagens.messages()[0].text,
+              QStringLiteral("Erro ao Gravar o Registro!\r\r") + core::registroAlterado());
     EXPECT_EQ(m_mensagens.messages()[0].icon, port::MsgIcon::Error);
     EXPECT_TRUE(campo("edtFONE")->isEnabled());
     EXPECT_EQ(campo("edtFONE")->text(), QStringLiteral("1234"));
