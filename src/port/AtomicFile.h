@@ -129,7 +129,9 @@ private:
 void writeFileAtomic(const QString& path, const QByteArray& bytes);
 
 // Syncs `folder`, so that the changes of names in it (a file renamed over its target, a file
-// removed) survive a power cut. The error number, or 0.
+// removed, a folder made) survive a power cut. The error number, or 0. A file system that offers
+// no sync of a folder (it answers EINVAL, ENOTSUP or ENOSYS: a virtual machine's shared folder)
+// gives 0: the files' own syncs stand there. Every writer, and a run's folder, syncs through here.
 [[nodiscard]] int syncFolder(const QString& folder);
 
 // The temporary name AtomicFileWriter gives the file it writes for `path`, and the test that a
@@ -157,6 +159,10 @@ inline constexpr const char* kPreviousContentAttribute = "user.conteudo_anterior
 // existe", "erro de leitura do disco", that an interrupted save's copy is out of reach...).
 struct ReadOpening {
     QString refusal;
+    // The file may have been left cut by a stopped write: the refusal says what was found (a copy
+    // missing, out of sight, a mark that cannot be looked at) and, where there is one, the way
+    // out; mending the file's text is none (its mark stays).
+    bool mayBeCut = false;
     explicit operator bool() const { return refusal.isEmpty(); }
 };
 

@@ -13,7 +13,11 @@ namespace port {
 // than any settings file. The message is Portuguese, for the user, and names the file.
 class IniError : public std::runtime_error {
 public:
-    IniError(const QString& path, const QString& reason);
+    // What follows the reason unless told otherwise.
+    static inline const QString kMendOrRemove = QStringLiteral("O arquivo não foi alterado; corrija-o ou apague-o.");
+
+    // "O arquivo de configuração "<path>" não pôde ser lido: <reason>. <afterward>"
+    IniError(const QString& path, const QString& reason, const QString& afterward = kMendOrRemove);
     const QString& message() const { return m_message; }
 
 private:
