@@ -48,7 +48,8 @@ private:
 // access list, and one with other names (hard links) keeps them all (port::AtomicFileWriter); the
 // writes through its names in other folders take their turn on the file itself ("Outro programa
 // está usando o arquivo" past `turnWait`). Reads never take the bytes of a write in place midway
-// (port::openForReading).
+// (port::openForReading); a file such a write may have left cut is refused saying what was found
+// and the way out, if any, instead of "corrija-o ou apague-o" (mending its text keeps its mark).
 class IniFile {
 public:
     static constexpr std::chrono::milliseconds kTurnWait{5000};
