@@ -36,6 +36,7 @@ PastaDaRodada::PastaDaRodada(QString caminho) : m_caminho(std::move(caminho))
 {
     for (int tentativa = 0;; ++tentativa) {
         m_criada = criarPasta(m_caminho) || m_criada;
+        m_feitaAqui = m_criada;
         try {
             m_trava = port::FolderLock::tryLock(m_caminho);
             return;
@@ -49,6 +50,15 @@ PastaDaRodada::PastaDaRodada(QString caminho) : m_caminho(std::move(caminho))
             }
         }
     }
+}
+
+int PastaDaRodada::sincronizar() const
+{
+    if (!m_trava)
+        return 0;
+    if (const int erro = m_trava->sync(); erro != 0 || !m_feitaAqui)
+        return erro;
+    return port::syncFolder(QFileInfo(QDir::cleanPath(m_caminho)).absolutePath());
 }
 
 PastaDaRodada::~PastaDaRodada()

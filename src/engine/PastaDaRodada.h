@@ -31,12 +31,15 @@ public:
     // The run went on: the folder stays, whoever made it.
     void manter() { m_criada = false; }
     // The files the run renamed into the folder reach the disk (their writers leave that to the
-    // folder's holder): once, before the run is told done. The error number, or 0.
-    [[nodiscard]] int sincronizar() const { return m_trava ? m_trava->sync() : 0; }
+    // folder's holder), and so does the folder itself where this run made it (its parent, which
+    // holds its name, is synced too: a stick pulled out after the run keeps the whole folder):
+    // once, before the run is told done. The error number, or 0 (port::syncFolder).
+    [[nodiscard]] int sincronizar() const;
 
 private:
     QString m_caminho;
-    bool m_criada = false;
+    bool m_criada = false; // removed again unless kept
+    bool m_feitaAqui = false;
     std::optional<port::FolderLock> m_trava;
 };
 

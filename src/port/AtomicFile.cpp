@@ -5,6 +5,7 @@
 #include <chrono>
 #include <climits>
 #include <cstring>
+#include <iterator>
 #include <map>
 #include <optional>
 #include <thread>
@@ -520,9 +521,13 @@ struct KeptCopy {
     QString path; // empty: none
     bool marked = false;
     // Not empty: the file may be cut and its whole bytes cannot be had from here (its mark could
-    // not be looked at, or the copy it names is out of this process's sight); why, as the clerk
-    // reads it after "não pôde ser lido: ".
+    // not be looked at, or the copy it names is missing or out of this process's sight); why, as
+    // the clerk reads it after "não pôde ser lido: ", with the way out where there is one.
     QString refusal;
+    // A temporary file that the mark names: a write of an earlier version (which marked the file
+    // before it named its copy) stopped before it went over the file, whose bytes are whole. The
+    // file is read as it is; the next write marks it afresh and removes this one.
+    QString unfinished;
 };
 
 // A file whose mark names a copy that no place this process sees holds: the write that made
@@ -537,6 +542,20 @@ QString copyOutOfSight(const PreviousMark& mark)
              mark.fromRoot ? QStringLiteral(" (caminho a partir da raiz do disco)") : QString());
 }
 
+// A file whose mark names a copy that is not in its folder, which this process sees: the copy
+// was removed or moved away (a clerk clearing temporary files), after a write stopped midway. The
+// file may be cut; the clerk who finds it whole after a look keeps it by putting a copy of it at
+// the copy's place (namedCopy takes a file there with the file's own bytes for the copy), which
+// holds for every name of the file, as the mark does.
+QString copyMissing(const QString& place)
+{
+    return QStringLiteral("uma gravação interrompida deixou a cópia dos dados anteriores do arquivo em "
+                          "\"%1\", e essa cópia não está mais lá (foi apagada ou movida); o arquivo pode estar "
+                          "incompleto. Confira-o: se ele estiver inteiro, copie-o para \"%1\", e ele passará "
+                          "a ser lido e gravado como está")
+        .arg(place);
+}
+
 // A file whose mark cannot be looked at: whether it is whole is not known.
 QString markUnreadable(int error)
 {
@@ -545,49 +564,147 @@ QString markUnreadable(int error)
         .arg(readFailureReason(error));
 }
 
+// The temporary file beside `copy` (named as a temporary file of that name) that is the file
+// `mark` names, on the device of `file`; empty when there is none.
+QString markedTemporary(const PreviousMark& mark, const struct stat& file, const QString& copy)
+{
+    const QFileInfo info(copy);
+    const QString prefix = info.fileName() + u'.';
+    DIR* dir = ::opendir(localPath(info.absolutePath()).constData());
+    if (!dir)
+        return {};
+    QString found;
+    while (const dirent* entry = ::readdir(dir)) {
+        const QString name = QFile::decodeName(entry->d_name);
+        struct stat candidate {};
+        if (name.startsWith(prefix) && name.size() == prefix.size() + kTemporaryNumberDigits + kTemporarySuffix.size() &&
+            isTemporaryFileName(name) && ::fstatat(::dirfd(dir), entry->d_name, &candidate, AT_SYMLINK_NOFOLLOW) == 0 &&
+            S_ISREG(candidate.st_mode) && candidate.st_dev == file.st_dev && quint64(candidate.st_ino) == mark.inode) {
+            found = info.absolutePath() + u'/' + name;
+            break;
+        }
+    }
+    ::closedir(dir);
+    return found;
+}
+
+// Whether the folder of `place` is seen by this process, on the device of `file`.
+bool folderInSight(const struct stat& file, const QString& place)
+{
+    struct stat folder {};
+    return ::stat(localPath(QFileInfo(place).absolutePath()).constData(), &folder) == 0 && S_ISDIR(folder.st_mode) &&
+           folder.st_dev == file.st_dev;
+}
+
+// Whether `candidate` is a regular file, other than the file open as `fd` (described by
+// `file`), with the same bytes.
+bool holdsTheSameBytes(int fd, const struct stat& file, const QString& candidate)
+{
+    const Descriptor other(::open(localPath(candidate).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
+    struct stat info {};
+    if (other.get() < 0 || ::fstat(other.get(), &info) != 0 || !S_ISREG(info.st_mode) ||
+        (info.st_dev == file.st_dev && info.st_ino == file.st_ino) || info.st_size != file.st_size)
+        return false;
+    QByteArray mine(kBuffer, Qt::Uninitialized);
+    QByteArray theirs(kBuffer, Qt::Uninitialized);
+    for (qint64 at = 0; at < file.st_size;) {
+        const std::size_t size = std::size_t(std::min<qint64>(kBuffer, file.st_size - at));
+        const ssize_t a = ::pread(fd, mine.data(), size, at);
+        const ssize_t b = ::pread(other.get(), theirs.data(), size, at);
+        if (a <= 0 || a != b || std::memcmp(mine.constData(), theirs.constData(), std::size_t(a)) != 0)
+            return false;
+        at += a;
+    }
+    return true;
+}
+
 // The copy of the old bytes of the file open as `fd` (named `file`) that a write in place keeps
 // or left and that the file's mark names: beside that name, or beside another of its names,
 // wherever the file system is mounted now; none when the file has no mark. A copy the mark does
 // not name is none of the file's: a write stopped before it marked the file, or after it took
 // the mark off, left it, and the file's bytes are whole. A write names its copy before it
-// marks the file, so a mark whose copy is nowhere to be found means that the copy is out of
-// this process's sight (or was taken away), not that the file is whole: refused. On a file
-// system that keeps no marks (FAT, exFAT), which keeps no second names either, the copy beside
-// the name is the file's.
+// marks the file, so a mark whose copy is nowhere to be found means that the copy was taken
+// away (missing: its folder is seen here, the copy is not in it) or is out of this process's
+// sight, not that the file is whole: refused, saying which. Where a file with the file's own
+// bytes stands at the copy's place (a clerk who found the file whole put it there), it is the
+// copy: the file is read as it is, and the next write goes on from it. A mark of an earlier
+// version may name a temporary file beside the copy's place, which that version named only
+// later: the file was not yet written over, and is whole. On a file system that keeps no marks
+// (FAT, exFAT), which keeps no second names either, the copy beside the name is the file's.
 KeptCopy namedCopy(int fd, const QString& file)
 {
     const QString beside = previousContentFileName(file);
     PreviousMark mark = readMark(fd);
     for (int look = 1;; ++look) {
         if (mark.state == PreviousMark::State::NoAttributes)
-            return {::access(localPath(beside).constData(), F_OK) == 0 ? beside : QString(), false, {}};
+            return {::access(localPath(beside).constData(), F_OK) == 0 ? beside : QString(), false, {}, {}};
         if (mark.state == PreviousMark::State::Unreadable)
-            return {QString(), false, markUnreadable(mark.error)};
+            return {QString(), false, markUnreadable(mark.error), {}};
         if (mark.state == PreviousMark::State::Absent)
             return {};
         struct stat self {};
         if (::fstat(fd, &self) != 0)
-            return {QString(), false, markUnreadable(errno)};
+            return {QString(), false, markUnreadable(errno), {}};
         if (isNamedCopy(mark, self, beside))
-            return {beside, true, {}};
-        std::vector<QByteArray> places;
-        if (mark.fromRoot)
-            places = placesInFileSystem(fd, mark.path);
+            return {beside, true, {}, {}};
+        std::vector<QString> places;
+        if (mark.fromRoot) {
+            for (const QByteArray& place : placesInFileSystem(fd, mark.path))
+                places.push_back(QFile::decodeName(place));
+        }
         // The path as it stands: an absolute one, or one from the root of a file system mounted
         // at the root folder.
-        places.push_back(mark.path);
-        for (const QByteArray& place : places) {
-            const QString candidate = QFile::decodeName(place);
-            if (isNamedCopy(mark, self, candidate))
-                return {candidate, true, {}};
+        if (const QString asItStands = QFile::decodeName(mark.path);
+            std::find(places.begin(), places.end(), asItStands) == places.end())
+            places.push_back(asItStands);
+        for (const QString& place : places) {
+            if (isNamedCopy(mark, self, place))
+                return {place, true, {}, {}};
+        }
+        if (mark.inode != 0) {
+            for (const QString& place : places) {
+                if (QString temporary = markedTemporary(mark, self, place); !temporary.isEmpty())
+                    return {QString(), false, {}, temporary};
+            }
         }
         // A writer that just finished took the mark off before it removed the copy: the mark is
-        // looked at again, and only a mark that stays names a copy out of sight.
+        // looked at again, and only a mark that stays names a copy missing or out of sight.
         PreviousMark again = readMark(fd);
-        if (again == mark || look == 100)
-            return {QString(), false, copyOutOfSight(mark)};
-        mark = std::move(again);
+        if (again != mark && look < 100) {
+            mark = std::move(again);
+            continue;
+        }
+        const auto inSight = std::find_if(places.begin(), places.end(),
+                                          [&self](const QString& place) { return folderInSight(self, place); });
+        if (inSight == places.end())
+            return {QString(), false, copyOutOfSight(mark), {}};
+        if (holdsTheSameBytes(fd, self, *inSight))
+            return {*inSight, true, {}, {}};
+        return {QString(), false, copyMissing(*inSight), {}};
     }
+}
+
+// Whether the temporary file `name` of the folder `dir` ("<file>.anterior.tmp.<number>.tmp") is
+// the copy that the mark of "<file>" in that folder names: an earlier version of the writer
+// marked a file before it named its copy, and one stopped there left the file whole and marked
+// with this temporary file, which stays until the file is written again. A mark that cannot be
+// looked at keeps it too.
+bool namedByAMark(int dir, const char* name)
+{
+    const QByteArray copyName = QByteArray(name).chopped(1 + kTemporaryNumberDigits + kTemporarySuffix.size());
+    const QByteArray copySuffix = localPath(previousContentFileName(QString()));
+    if (!copyName.endsWith(copySuffix) || copyName.size() == copySuffix.size())
+        return false;
+    const QByteArray fileName = copyName.chopped(copySuffix.size());
+    struct stat temporary {};
+    if (::fstatat(dir, name, &temporary, AT_SYMLINK_NOFOLLOW) != 0)
+        return false;
+    const Descriptor file(::openat(dir, fileName.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
+    if (file.get() < 0)
+        return false;
+    const PreviousMark mark = readMark(file.get());
+    return mark.state == PreviousMark::State::Unreadable ||
+           (mark.state == PreviousMark::State::Present && mark.inode == quint64(temporary.st_ino));
 }
 
 // Copies the old bytes of the file open as `fd` (described by `old`) to the name that
@@ -674,8 +791,14 @@ void overwriteInPlace(const ReplacedFile& target, int source, qint64 size)
     const QString beside = previousContentFileName(target.file());
     if (copy.path != beside)
         ::unlink(localPath(beside).constData());
-    if (!stale)
-        copy = {beside, keepPreviousContent(target, file.get(), old, beside), {}};
+    if (!stale) {
+        const QString unfinished = copy.unfinished;
+        copy = {beside, keepPreviousContent(target, file.get(), old, beside), {}, {}};
+        // The temporary file that an earlier version's mark named is none of the file's once
+        // the file names its new copy.
+        if (!unfinished.isEmpty())
+            ::unlink(localPath(unfinished).constData());
+    }
     const QByteArray copyName = localPath(copy.path);
     // The old bytes back from the copy (synced): whether the file holds them whole again.
     const auto putBack = [&] {
@@ -747,8 +870,15 @@ int syncFolder(const QString& folder)
     const int fd = ::open(localPath(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0)
         return errno;
-    const int error = ::fsync(fd) == 0 ? 0 : errno;
+    int error = ::fsync(fd) == 0 ? 0 : errno;
     ::close(fd);
+    // A file system that offers no sync of a folder (a virtual machine's shared folder, vboxsf;
+    // some network and FUSE file systems) answers that the call is not for it: its names reach
+    // the disk as that system keeps them, and each file's own sync stands, as databases that
+    // sync their folders take it. A disk that fails (EIO) and every other answer refuse.
+    constexpr int kNotOffered[] = {EINVAL, ENOTSUP, EOPNOTSUPP, ENOSYS};
+    if (std::find(std::begin(kNotOffered), std::end(kNotOffered), error) != std::end(kNotOffered))
+        error = 0;
     return error;
 }
 
@@ -1081,7 +1211,7 @@ ReadOpening openForReading(QFile& file)
             const bool late = std::chrono::steady_clock::now() >= end;
             if (!copy.refusal.isEmpty() && (held || late)) {
                 file.close();
-                return ReadOpening{copy.refusal};
+                return ReadOpening{copy.refusal, true};
             }
             previous = copy.path;
             if ((held && copy.refusal.isEmpty()) || !previous.isEmpty() || late)
@@ -1117,7 +1247,7 @@ int removeStaleTemporaryFiles(const QString& folder)
             continue;
         if (entry->d_type != DT_REG && entry->d_type != DT_UNKNOWN)
             continue;
-        if (isTemporaryFileName(QFile::decodeName(entry->d_name)) &&
+        if (isTemporaryFileName(QFile::decodeName(entry->d_name)) && !namedByAMark(::dirfd(dir), entry->d_name) &&
             removeIfNotHeld(::dirfd(dir), entry->d_name))
             ++removed;
     }

@@ -57,7 +57,8 @@ private:
 // removed, the target stays as it was and IoError names the file and the cause
 // (writeFailureReason). After the rename the folder is synced, so that a power cut after
 // commit() keeps the new file; where that sync fails the write is refused ("Não foi possível
-// concluir a gravação (<reason>)"). In a folder that this process holds for a run of many
+// concluir a gravação (<reason>)"), unless the file system offers no sync of a folder
+// (syncFolder), where the file's own sync stands. In a folder that this process holds for a run of many
 // files (FolderLock), that sync is left to the holder, who syncs the folder once
 // (FolderLock::sync) before it tells the run done. Destroying the writer without commit() does the same. A path that is a
 // symbolic link writes the file the link points to (see ReplacedFile). A target the user may
@@ -89,11 +90,17 @@ private:
 // with openForReading, through any of its names and wherever its disk is mounted again, read the
 // copy instead, the next write in place starts from it and a replacing write removes it, so a
 // cut file is never read as whole. A file whose mark names a copy that no place this process
-// sees holds (the copy's folder is out of its sight) is neither read nor written over: the
-// write is refused, saying where the copy was, and the file and its copy stay as they are. A
-// copy the file does not name (left by a write stopped before it marked the file or after it
-// took the mark off) is never read: the next write through the name it is beside removes it,
-// as it removes the temporary files a killed writer left there.
+// sees holds is neither read nor written over: the write is refused, saying where the copy was
+// and whether it is missing (its folder is seen, the copy is not in it: removed by hand) or out
+// of sight (its folder is not seen from here), and the file and its copy stay as they are. A
+// clerk who finds the file whole keeps it as it is by putting a copy of it at the missing copy's
+// place: a file there with the file's own bytes stands for the copy, through every name. A copy
+// the file does not name (left by a write stopped before it marked the file or after it took
+// the mark off) is never read: the next write through the name it is beside removes it, as it
+// removes the temporary files a killed writer left there. Earlier versions marked the file
+// before they named its copy: a mark that names a temporary file beside the copy's place
+// ("<copy>.<number>.tmp") was left before the file was written over, so the file is read as it
+// is, that temporary file stays while the mark names it, and the next write removes it.
 // A new file is always written to a temporary name and renamed.
 class AtomicFileWriter {
 public:
@@ -129,7 +136,9 @@ private:
 void writeFileAtomic(const QString& path, const QByteArray& bytes);
 
 // Syncs `folder`, so that the changes of names in it (a file renamed over its target, a file
-// removed) survive a power cut. The error number, or 0.
+// removed, a folder made) survive a power cut. The error number, or 0. A file system that offers
+// no sync of a folder (it answers EINVAL, ENOTSUP or ENOSYS: a virtual machine's shared folder)
+// gives 0: the files' own syncs stand there. Every writer, and a run's folder, syncs through here.
 [[nodiscard]] int syncFolder(const QString& folder);
 
 // The temporary name AtomicFileWriter gives the file it writes for `path`, and the test that a
@@ -157,6 +166,10 @@ inline constexpr const char* kPreviousContentAttribute = "user.conteudo_anterior
 // existe", "erro de leitura do disco", that an interrupted save's copy is out of reach...).
 struct ReadOpening {
     QString refusal;
+    // The file may have been left cut by a stopped write: the refusal says what was found (a copy
+    // missing, out of sight, a mark that cannot be looked at) and, where there is one, the way
+    // out; mending the file's text is none (its mark stays).
+    bool mayBeCut = false;
     explicit operator bool() const { return refusal.isEmpty(); }
 };
 
@@ -165,15 +178,17 @@ struct ReadOpening {
 // the copy of the old bytes that the file names instead when a writer is at work or was stopped
 // midway (the name of `file` is then the copy's). While the file stays open, a writer in place
 // waits for it. A file that may be cut is not opened, and `file` is left closed: one whose mark
-// cannot be looked at (a failing disk), and one whose mark names a copy that no place this
-// process sees holds (the stopped write's folder is out of its sight: a bind mount of another
-// folder of the disk, a container, an overlay's upper folder read on its own).
+// cannot be looked at (a failing disk), one whose mark names a copy that was removed (the
+// refusal tells how to keep the file as it is), and one whose mark names a copy that no place
+// this process sees holds (the stopped write's folder is out of its sight: a bind mount of
+// another folder of the disk, a container, an overlay's upper folder read on its own).
 [[nodiscard]] ReadOpening openForReading(QFile& file);
 
 // Removes from `folder` (not its subfolders) the regular files named as AtomicFileWriter names
 // its temporary files that no live writer holds: those a killed writer left there. The
-// temporary file of a writer still at work, in this process or another, stays, and so does
-// every other file. Returns how many were removed; a file that cannot be removed, or whose lock
+// temporary file of a writer still at work, in this process or another, stays, and so does one
+// that the mark of the file beside it names (an earlier version's copy under way), and every
+// other file. Returns how many were removed; a file that cannot be removed, or whose lock
 // cannot be tried, stays without a word.
 int removeStaleTemporaryFiles(const QString& folder);
 

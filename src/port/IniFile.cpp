@@ -186,7 +186,8 @@ struct IniLines {
         if (const ReadOpening opened = openForReading(file); !opened) {
             if (!QFileInfo::exists(path))
                 return ini; // removed in the meantime
-            throw IniError(path, opened.refusal);
+            throw IniError(path, opened.refusal,
+                           opened.mayBeCut ? QStringLiteral("O arquivo não foi alterado.") : IniError::kMendOrRemove);
         }
         const QByteArray bytes = file.read(kMaxIniBytes + 1); // never more, whatever the file's size
         if (file.error() != QFileDevice::NoError)
@@ -321,10 +322,9 @@ std::optional<int> toInteger(const QString& text)
 
 } // namespace
 
-IniError::IniError(const QString& path, const QString& reason)
-    : std::runtime_error(QStringLiteral("O arquivo de configuração \"%1\" não pôde ser lido: %2. O arquivo "
-                                        "não foi alterado; corrija-o ou apague-o.")
-                             .arg(path, reason)
+IniError::IniError(const QString& path, const QString& reason, const QString& afterward)
+    : std::runtime_error(QStringLiteral("O arquivo de configuração \"%1\" não pôde ser lido: %2. %3")
+                             .arg(path, reason, afterward)
                              .toStdString()),
       m_message(QString::fromUtf8(what()))
 {

@@ -13,7 +13,11 @@ namespace port {
 // than any settings file. The message is Portuguese, for the user, and names the file.
 class IniError : public std::runtime_error {
 public:
-    IniError(const QString& path, const QString& reason);
+    // What follows the reason unless told otherwise.
+    static inline const QString kMendOrRemove = QStringLiteral("O arquivo não foi alterado; corrija-o ou apague-o.");
+
+    // "O arquivo de configuração "<path>" não pôde ser lido: <reason>. <afterward>"
+    IniError(const QString& path, const QString& reason, const QString& afterward = kMendOrRemove);
     const QString& message() const { return m_message; }
 
 private:
@@ -44,7 +48,8 @@ private:
 // access list, and one with other names (hard links) keeps them all (port::AtomicFileWriter); the
 // writes through its names in other folders take their turn on the file itself ("Outro programa
 // está usando o arquivo" past `turnWait`). Reads never take the bytes of a write in place midway
-// (port::openForReading).
+// (port::openForReading); a file such a write may have left cut is refused saying what was found
+// and the way out, if any, instead of "corrija-o ou apague-o" (mending its text keeps its mark).
 class IniFile {
 public:
     static constexpr std::chrono::milliseconds kTurnWait{5000};

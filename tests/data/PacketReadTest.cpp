@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <limits>
 #include <optional>
 #include <random>
 #include <string>
+#include <vector>
 
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -638,6 +640,98 @@ TEST(PacketRead, APacketThatMayBeCutIsRefusedNamingTheCause)
         armada.reset();
         EXPECT_EQ(fileBytes(path), bytes);
     }
+}
+
+// A packet with a second name (another installation's folder), whose save through the first was
+// killed once it had marked the file, its copy then removed by hand: the packet is refused
+// through both names, the message saying that the copy is no longer there and how to keep the
+// packet as it is; the clerk who finds it whole copies it to the copy's place, and both names
+// read it, and save it, as it is; nothing stays behind. A copy of other bytes there keeps nothing.
+TEST(PacketRead, APacketWhoseCopyWasRemovedIsKeptByACopyOfItInItsPlace)
+{
+    std::optional<QTemporaryDir> dir;
+    for (const QString& base : {QDir::tempPath(), QStringLiteral("/var/tmp")}) {
+        dir.emplace(base + QStringLiteral("/pacote-sem-copia-XXXXXX"));
+        if (dir->isValid() && ::setxattr(QFile::encodeName(dir->path()).constData(), "user.prova", "1", 1, 0) == 0)
+            break;
+        dir.reset();
+    }
+    if (!dir)
+        GTEST_SKIP() << "no temporary folder keeps user attributes";
+    ASSERT_TRUE(QDir(dir->path()).mkpath(QStringLiteral("a")));
+    ASSERT_TRUE(QDir(dir->path()).mkpath(QStringLiteral("b")));
+    const QString a = dir->filePath(QStringLiteral("a/PARAM_VUVAD_PCASP.XML"));
+    const QString b = dir->filePath(QStringLiteral("b/PARAM_VUVAD_PCASP.XML"));
+    const QString copy = port::previousContentFileName(a);
+    data::savePacket(everyType(), a);
+    ASSERT_EQ(::link(QFile::encodeName(a).constData(), QFile::encodeName(b).constData()), 0);
+    const QByteArray whole = fileBytes(a);
+    ClientDataSet other = everyType();
+    other.emptyDataSet();
+
+    // The steps of the save on this thread (the packet's bytes are written on another).
+    const std::vector<std::string> calls{"fsetxattr", "fsync", "fallocate", "pwrite"};
+    std::vector<std::string> steps;
+    {
+        const testsupport::FalhaArmada counting({.chamadas = calls});
+        data::savePacket(other, a);
+        steps = counting.passos();
+    }
+    data::savePacket(everyType(), a);
+    ASSERT_EQ(fileBytes(b), whole);
+    const auto marking = std::find(steps.begin(), steps.end(), "fsetxattr");
+    ASSERT_NE(marking, steps.end());
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        // Killed before the step after the mark's sync.
+        const testsupport::FalhaArmada fault({.passo = int(marking - steps.begin()) + 3, .chamadas = calls});
+        data::savePacket(other, a);
+        ::_exit(0);
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFSIGNALED(status));
+    ASSERT_TRUE(QFile::remove(copy));
+
+    const QString missing =
+        QStringLiteral("uma gravação interrompida deixou a cópia dos dados anteriores do arquivo em \"%1\", e essa "
+                       "cópia não está mais lá (foi apagada ou movida); o arquivo pode estar incompleto. Confira-o: "
+                       "se ele estiver inteiro, copie-o para \"%1\", e ele passará a ser lido e gravado como está")
+            .arg(copy);
+    for (const QString& name : {a, b}) {
+        try {
+            data::loadPacket(name);
+            ADD_FAILURE() << "read " << name.toStdString();
+        } catch (const data::PacketError& e) {
+            EXPECT_EQ(e.cause(), data::PacketError::Cause::Unreadable);
+            EXPECT_EQ(QString::fromUtf8(e.what()),
+                      QStringLiteral("O arquivo \"%1\" não pôde ser lido: %2. O arquivo não foi alterado.")
+                          .arg(name, missing));
+        }
+        try {
+            data::savePacket(other, name);
+            ADD_FAILURE() << "saved " << name.toStdString();
+        } catch (const port::IoError& e) {
+            EXPECT_EQ(e.reason(), missing.left(1).toUpper() + missing.mid(1));
+        }
+    }
+    EXPECT_EQ(fileBytes(a), whole);
+    data::savePacket(other, copy);
+    EXPECT_THROW(data::loadPacket(b), data::PacketError);
+    ASSERT_TRUE(QFile::remove(copy));
+
+    ASSERT_TRUE(QFile::copy(b, copy));
+    for (const QString& name : {a, b})
+        EXPECT_EQ(data::packetBytes(data::loadPacket(name)), data::packetBytes(everyType()));
+    data::savePacket(other, b);
+    EXPECT_EQ(fileBytes(a), data::packetBytes(other));
+    EXPECT_EQ(data::loadPacket(a).recordCount(), 0);
+    EXPECT_EQ(QDir(dir->filePath(QStringLiteral("a"))).entryList(QDir::Files | QDir::Hidden),
+              QStringList{"PARAM_VUVAD_PCASP.XML"});
+    EXPECT_EQ(QDir(dir->filePath(QStringLiteral("b"))).entryList(QDir::Files | QDir::Hidden),
+              QStringList{"PARAM_VUVAD_PCASP.XML"});
+    EXPECT_LT(::getxattr(QFile::encodeName(a).constData(), port::kPreviousContentAttribute, nullptr, 0), 0);
 }
 
 // Paths that are no packet file, and packets beyond what any real one holds, are refused in

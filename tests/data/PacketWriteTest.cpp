@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <cerrno>
+
+#include <unistd.h>
+
 #include <QDir>
 #include <QFile>
 #include <QProcess>
@@ -8,6 +12,7 @@
 
 #include "data/Packet.h"
 #include "port/AtomicFile.h"
+#include "support/FalhasDoSistema.h"
 #include "support/Golden.h"
 #include "support/LimiteDeArquivo.h"
 #include "support/LimitesDePacote.h"
@@ -199,6 +204,51 @@ TEST(PacketWrite, FailureHalfWayKeepsTheOldFile)
     EXPECT_THROW(data::savePacket(damaged, path), data::PacketError);
     EXPECT_EQ(fileBytes(path), old);
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"EMPENHO.XML"});
+}
+
+// On a disk whose file system offers no sync of a folder (EINVAL, as a virtual machine's shared
+// folder answers, or "not supported"), a packet saved new, saved again and saved through one of
+// its two names is told as saved and reads whole; on a failing disk (EIO) each save is refused.
+TEST(PacketWrite, APacketIsSavedWhereTheDiskOffersNoFolderSync)
+{
+    struct Case {
+        const char* name;
+        int error;
+        bool saved;
+    };
+    const Case cases[] = {{"EINVAL", EINVAL, true}, {"ENOTSUP", ENOTSUP, true}, {"EIO", EIO, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir dir;
+        ASSERT_TRUE(QDir(dir.path()).mkpath(QStringLiteral("outra")));
+        const QString novo = dir.filePath(QStringLiteral("AGENCIA.XML"));
+        const QString dois = dir.filePath(QStringLiteral("PARAM.XML"));
+        const QString segundo = dir.filePath(QStringLiteral("outra/PARAM.XML"));
+        ClientDataSet ds = layout();
+        ds.appendRecord({QStringLiteral("Agência Centro"), 7});
+        data::savePacket(layout(), dois);
+        ASSERT_EQ(::link(QFile::encodeName(dois).constData(), QFile::encodeName(segundo).constData()), 0);
+        int refused = 0;
+        {
+            const testsupport::FalhaArmada fault(
+                {.passo = 1, .erro = c.error, .daiEmDiante = true, .chamadas = {"fsync"}, .soPastas = true});
+            for (const QString& path : {novo, novo, segundo}) {
+                try {
+                    data::savePacket(ds, path);
+                } catch (const port::IoError&) {
+                    ++refused;
+                }
+            }
+        }
+        EXPECT_EQ(refused, c.saved ? 0 : 3);
+        if (c.saved) {
+            for (const QString& path : {novo, dois, segundo})
+                EXPECT_EQ(fileBytes(path), data::packetBytes(ds));
+        }
+        EXPECT_EQ(fileBytes(dois), fileBytes(segundo));
+        EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).filter(QStringLiteral(".tmp")),
+                  QStringList());
+    }
 }
 
 TEST(PacketWrite, FieldAttributesAndNames)

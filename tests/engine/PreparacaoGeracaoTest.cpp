@@ -27,6 +27,7 @@
 #include "port/AtomicFile.h"
 #include "port/MessageService.h"
 #include "ProgressoGravado.h"
+#include "support/FalhasDoSistema.h"
 #include "support/FixtureDb.h"
 #include "support/ProcessoFilho.h"
 #include "support/UsuarioComum.h"
@@ -344,6 +345,33 @@ TEST(PreparacaoGeracao, ARunMakesItsFolderOneLevelDownAndReturnsIt)
     funda.pastaSaida = fundo.saida.path() + QStringLiteral("/a/b/");
     EXPECT_EQ(fundo.rodar(funda).mensagem.text, "Local onde o Arquivo será gerado Inexistente!");
     EXPECT_FALSE(QDir(fundo.saida.path() + QStringLiteral("/a")).exists());
+}
+
+// A March run on a disk whose file system offers no sync of a folder (EINVAL, a virtual
+// machine's shared folder) is told done, its files whole; on a failing disk (EIO) the run is
+// not told done, and says why.
+TEST(PreparacaoGeracao, ARunIsToldDoneWhereTheDiskOffersNoFolderSync)
+{
+    for (const int erro : {EINVAL, EIO}) {
+        SCOPED_TRACE(erro);
+        Bancada b;
+        ResultadoGeracao r;
+        {
+            const testsupport::FalhaArmada falha(
+                {.passo = 1, .erro = erro, .daiEmDiante = true, .chamadas = {"fsync"}, .soPastas = true});
+            r = b.rodar(b.marco(), agenciaComUmRegistro());
+        }
+        const QString pasta = b.saida.path() + QStringLiteral("/CARGA MENSAL (03)/");
+        EXPECT_TRUE(r.iniciada);
+        EXPECT_EQ(data::loadPacket(pasta + QStringLiteral("AGENCIA.XML")).recordCount(), 1);
+        if (erro == EINVAL) {
+            EXPECT_TRUE(r.concluida) << qPrintable(r.mensagem.text);
+        } else {
+            EXPECT_FALSE(r.concluida);
+            EXPECT_TRUE(r.mensagem.text.contains(QStringLiteral("Não foi possível concluir a gravação")))
+                << qPrintable(r.mensagem.text);
+        }
+    }
 }
 
 // However long the chosen folder, the run's files go to the load-type folder under it and

@@ -719,6 +719,82 @@ TEST_F(FilesTest, AReplacedFileIsToldAsWrittenOnlyOnceItsFolderIsSynced)
     }
 }
 
+// A disk whose file system offers no sync of a folder answers EINVAL to it (a virtual machine's
+// shared folder), or that the call is not supported: every save there is told as done, as the
+// files' own syncs stand; a new settings file, one saved again, one with two names (written in
+// place, its copy's name synced too) and a run's folder. A failing disk (EIO) is refused as ever,
+// and the names read whole bytes.
+TEST_F(FilesTest, AFolderSyncTheDiskDoesNotOfferIsNoFailedSave)
+{
+    struct Case {
+        const char* name;
+        int error;
+        bool saved;
+    };
+    const Case cases[] = {
+        {"EINVAL", EINVAL, true},
+        {"EOPNOTSUPP", EOPNOTSUPP, true},
+        {"ENOSYS", ENOSYS, true},
+        {"EIO", EIO, false},
+    };
+    int folders = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString folder = path(QString::number(++folders));
+        ASSERT_TRUE(QDir().mkpath(folder + QStringLiteral("/outra")));
+        const QString ini = folder + QStringLiteral("/KORV.INI");
+        const QString twoNames = folder + QStringLiteral("/TCEMTPARAM.INI");
+        const QString secondName = folder + QStringLiteral("/outra/TCEMTPARAM.INI");
+        port::writeFileAtomic(twoNames, "[A]\r\nB=1\r\n");
+        ASSERT_EQ(::link(QFile::encodeName(twoNames).constData(), QFile::encodeName(secondName).constData()), 0);
+        const testsupport::Falha fault{
+            .passo = 1, .erro = c.error, .daiEmDiante = true, .chamadas = {"fsync"}, .soPastas = true};
+        QStringList refused;
+        int folderSyncs = 0;
+        {
+            const testsupport::FalhaArmada armed(fault);
+            const auto save = [&refused](const std::function<void()>& write) {
+                try {
+                    write();
+                } catch (const port::IoError& e) {
+                    refused << e.reason();
+                }
+            };
+            save([&] { port::IniFile(ini).writeString(QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("1")); });
+            save([&] { port::IniFile(ini).writeString(QStringLiteral("A"), QStringLiteral("C"), QStringLiteral("2")); });
+            save([&] { port::writeFileAtomic(secondName, "[A]\r\nB=2\r\n"); });
+            folderSyncs = int(armed.passos().size());
+        }
+        // Every save synced a folder, and was answered.
+        EXPECT_GE(folderSyncs, 3);
+        std::optional<port::FolderLock> held = port::FolderLock::tryLock(folder);
+        ASSERT_TRUE(held);
+        int runSync = -1;
+        {
+            const testsupport::FalhaArmada armed(fault);
+            port::writeFileAtomic(folder + QStringLiteral("/LOA.XML"), "loa");
+            runSync = held->sync();
+        }
+        held.reset();
+        if (c.saved) {
+            EXPECT_EQ(refused, QStringList());
+            EXPECT_EQ(runSync, 0);
+            EXPECT_EQ(readAll(ini), QByteArray("[A]\r\nB=1\r\nC=2\r\n"));
+            EXPECT_EQ(readAll(twoNames), QByteArray("[A]\r\nB=2\r\n"));
+        } else {
+            EXPECT_EQ(refused.size(), 3) << qPrintable(refused.join(u'|'));
+            EXPECT_EQ(runSync, EIO);
+            // A file told as refused holds whole bytes under every name: the old or the new.
+            EXPECT_TRUE(readAll(twoNames) == "[A]\r\nB=1\r\n" || readAll(twoNames) == "[A]\r\nB=2\r\n");
+        }
+        EXPECT_EQ(readAll(secondName), readAll(twoNames));
+        EXPECT_EQ(readAll(folder + QStringLiteral("/LOA.XML")), QByteArray("loa"));
+        // Nothing left behind but the files.
+        const QStringList left = QDir(folder).entryList(QDir::Files | QDir::Hidden);
+        EXPECT_EQ(left.filter(QStringLiteral(".tmp")), QStringList());
+    }
+}
+
 // A run of many files into a folder it holds (FolderLock) syncs the folder once, when it ends:
 // its writers leave that sync to it, and its failure (EIO) is told to the run. A folder held by
 // another process's run is synced by each writer of this one, as any other folder.

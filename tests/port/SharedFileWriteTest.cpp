@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <iostream>
 #include <optional>
+#include <string_view>
 #include <vector>
 
 #include <fcntl.h>
@@ -194,13 +195,15 @@ protected:
         return folder;
     }
 
-    // T.INI with a second name in another folder, holding `bytes`: a/T.INI and b/T.INI.
-    std::pair<QString, QString> twoNames(const QByteArray& bytes)
+    // T.INI with a second name in another folder, holding `bytes`: a/T.INI and b/T.INI (under
+    // the folder `under` of the test's, when given).
+    std::pair<QString, QString> twoNames(const QByteArray& bytes, const QString& under = {})
     {
-        const QString a = m_dir->filePath(QStringLiteral("a/T.INI"));
-        const QString b = m_dir->filePath(QStringLiteral("b/T.INI"));
-        EXPECT_TRUE(QDir(m_dir->path()).mkpath(QStringLiteral("a")));
-        EXPECT_TRUE(QDir(m_dir->path()).mkpath(QStringLiteral("b")));
+        const QString base = under.isEmpty() ? m_dir->path() : m_dir->filePath(under);
+        const QString a = base + QStringLiteral("/a/T.INI");
+        const QString b = base + QStringLiteral("/b/T.INI");
+        EXPECT_TRUE(QDir(base).mkpath(QStringLiteral("a")));
+        EXPECT_TRUE(QDir(base).mkpath(QStringLiteral("b")));
         port::writeFileAtomic(a, bytes);
         EXPECT_EQ(::link(QFile::encodeName(a).constData(), QFile::encodeName(b).constData()), 0);
         return {a, b};
@@ -1080,6 +1083,139 @@ TEST_F(SharedFileWriteTest, AFileWhoseMarkCannotBeReadIsNeitherReadNorWritten)
     EXPECT_EQ(readAsTheProgram(a), after);
     EXPECT_FALSE(QFile::exists(copy));
     EXPECT_FALSE(attribute(a, port::kPreviousContentAttribute));
+}
+
+// T.INI with the names a/T.INI and b/T.INI; a save through a/ killed once it has marked the file
+// (the file's bytes are still the old ones), its copy then removed by hand, as a clerk clears
+// temporary files. Reads and saves through either name are refused, saying that the copy is no
+// longer where it was (not that it is out of reach) and how to keep the file as it is: a copy
+// of the file put at the copy's place. That way out, taken through either name (with a file
+// manager or cp, which make a new file), makes the file read as it is through both, and the next
+// save through the other name leaves it whole with nothing behind.
+TEST_F(SharedFileWriteTest, AFileWhoseCopyWasRemovedIsKeptAsItIsByACopyOfItPutInItsPlace)
+{
+    const QByteArray before = "[T]\r\nA=1\r\n";
+    const auto value = [](const QString& name) {
+        return port::IniFile(name).readString(QStringLiteral("T"), QStringLiteral("A"), QStringLiteral("?"));
+    };
+    for (const char* through : {"a", "b"}) {
+        SCOPED_TRACE(through);
+        const bool viaA = std::string_view(through) == "a";
+        const auto [a, b] = twoNames(before, QString::fromLatin1(through));
+        const QString copy = port::previousContentFileName(a);
+        const std::vector<std::string> steps = stepsOfWrite(a, "[T]\r\nA=2\r\n", before);
+        const auto marking = std::find(steps.begin(), steps.end(), "fsetxattr");
+        ASSERT_NE(marking, steps.end());
+        {
+            // Killed before the step after the mark's sync.
+            testsupport::ProcessoFilho writer([&] {
+                const testsupport::FalhaArmada fault({.passo = int(marking - steps.begin()) + 3});
+                port::writeFileAtomic(a, "[T]\r\nA=2\r\n");
+                return QString();
+            });
+            ASSERT_EQ(writer.pronto(), QStringLiteral("<o processo filho terminou sem relato>"));
+        }
+        ASSERT_TRUE(attribute(a, port::kPreviousContentAttribute));
+        ASSERT_TRUE(QFile::remove(copy));
+
+        const QString missing = QStringLiteral("uma gravação interrompida deixou a cópia dos dados anteriores do "
+                                               "arquivo em \"%1\", e essa cópia não está mais lá (foi apagada ou "
+                                               "movida); o arquivo pode estar incompleto. Confira-o: se ele "
+                                               "estiver inteiro, copie-o para \"%1\", e ele passará a ser lido e "
+                                               "gravado como está")
+                                    .arg(copy);
+        for (const QString& name : {a, b}) {
+            try {
+                (void)value(name);
+                ADD_FAILURE() << "read " << name.toStdString();
+            } catch (const port::IniError& e) {
+                EXPECT_EQ(e.message(), QStringLiteral("O arquivo de configuração \"%1\" não pôde ser lido: %2. O "
+                                                      "arquivo não foi alterado.")
+                                           .arg(name, missing));
+            }
+            EXPECT_THROW(port::IniFile(name).writeString(QStringLiteral("T"), QStringLiteral("B"), QStringLiteral("5")),
+                         port::IniError);
+            try {
+                port::writeFileAtomic(name, "[T]\r\nA=3\r\n");
+                ADD_FAILURE() << "written " << name.toStdString();
+            } catch (const port::IoError& e) {
+                EXPECT_EQ(e.reason(), missing.left(1).toUpper() + missing.mid(1));
+            }
+        }
+        EXPECT_EQ(readAll(a), before);
+        EXPECT_TRUE(attribute(a, port::kPreviousContentAttribute));
+
+        // A copy of another file's bytes at that place keeps nothing.
+        port::writeFileAtomic(copy, "[T]\r\nA=9\r\n");
+        EXPECT_THROW((void)value(b), port::IniError);
+        ASSERT_TRUE(QFile::remove(copy));
+
+        // The clerk, who looked at the file and found it whole, copies it there.
+        ASSERT_TRUE(QFile::copy(viaA ? a : b, copy));
+        EXPECT_EQ(value(a), "1");
+        EXPECT_EQ(value(b), "1");
+        port::IniFile(viaA ? b : a)
+            .writeString(QStringLiteral("T"), QStringLiteral("B"), QStringLiteral("5"));
+        EXPECT_EQ(readAll(a), QByteArray("[T]\r\nA=1\r\nB=5\r\n"));
+        EXPECT_EQ(readAsTheProgram(b), QByteArray("[T]\r\nA=1\r\nB=5\r\n"));
+        EXPECT_FALSE(attribute(a, port::kPreviousContentAttribute));
+        EXPECT_EQ(leftBeside(QFileInfo(a).path()), QStringList());
+        EXPECT_EQ(leftBeside(QFileInfo(b).path()), QStringList());
+        port::IniFile(viaA ? a : b)
+            .writeString(QStringLiteral("T"), QStringLiteral("A"), QStringLiteral("2"));
+        EXPECT_EQ(value(b), "2");
+        EXPECT_EQ(value(a), "2");
+    }
+}
+
+// T.INI with the names a/T.INI and b/T.INI, left as an earlier version of the writer left a
+// save through a/ stopped before it named its copy: that version marked the file first, with
+// the inode of a temporary file beside a/ ("T.INI.anterior.tmp.<number>.tmp") into which it was
+// copying the old bytes, and went over the file only once the copy was named. The file's bytes
+// are whole: both names read them (never the temporary file's, which may be cut). Saves of
+// other files in a/ meanwhile keep that temporary file, which the mark names; the next save of
+// T.INI, through either name, leaves the file whole, unmarked, and nothing behind. A temporary
+// file of a copy that no mark names is a killed writer's, and the next save in its folder
+// removes it.
+TEST_F(SharedFileWriteTest, AFileMarkedBeforeItsCopyWasNamedIsReadWholeAndItsTemporaryFileKept)
+{
+    const QByteArray whole = "[T]\r\nA=1\r\nB=2\r\n";
+    for (const char* through : {"a", "b"}) {
+        SCOPED_TRACE(through);
+        const bool viaA = std::string_view(through) == "a";
+        const auto [a, b] = twoNames(whole, QString::fromLatin1(through));
+        const QString folder = QFileInfo(a).path();
+        const QString temporary = port::temporaryFileName(port::previousContentFileName(a), 123456789);
+        port::writeFileAtomic(temporary, "[T]\r\nA="); // the copy under way, cut
+        const QByteArray mark = QByteArray::number(qulonglong(statOf(temporary).st_ino)) + ' ' +
+                                QFile::encodeName(port::previousContentFileName(a));
+        if (::setxattr(QFile::encodeName(a).constData(), port::kPreviousContentAttribute, mark.constData(),
+                       mark.size(), 0) != 0)
+            GTEST_SKIP() << "no user attributes: " << std::strerror(errno);
+        // A killed writer's temporary file of another file's copy, which no mark names.
+        const QString unnamed = port::temporaryFileName(folder + QStringLiteral("/U.INI.anterior.tmp"), 42);
+        port::writeFileAtomic(folder + QStringLiteral("/U.INI"), "[U]\r\n");
+        port::writeFileAtomic(unnamed, "[U]\r\n");
+
+        EXPECT_EQ(readAsTheProgram(a), whole);
+        EXPECT_EQ(readAsTheProgram(b), whole);
+        EXPECT_EQ(port::IniFile(b).readString(QStringLiteral("T"), QStringLiteral("B"), {}), "2");
+        port::IniFile(folder + QStringLiteral("/OUTRO.INI")).writeString(QStringLiteral("O"), QStringLiteral("X"),
+                                                                         QStringLiteral("1"));
+        EXPECT_EQ(port::removeStaleTemporaryFiles(folder), 0);
+        EXPECT_TRUE(QFile::exists(temporary));
+        EXPECT_FALSE(QFile::exists(unnamed));
+        EXPECT_EQ(readAsTheProgram(a), whole);
+
+        port::IniFile(viaA ? a : b)
+            .writeString(QStringLiteral("T"), QStringLiteral("C"), QStringLiteral("3"));
+        const QByteArray next = "[T]\r\nA=1\r\nB=2\r\nC=3\r\n";
+        EXPECT_EQ(readAll(a), next);
+        EXPECT_EQ(readAsTheProgram(b), next);
+        EXPECT_FALSE(attribute(a, port::kPreviousContentAttribute));
+        EXPECT_EQ(leftBeside(folder), QStringList({"OUTRO.INI", "U.INI"}));
+        EXPECT_EQ(leftBeside(QFileInfo(b).path()), QStringList());
+    }
 }
 
 // The tests above as a clerk runs them, a user who is not the superuser and has a group of its

@@ -22,12 +22,16 @@ std::vector<std::string> g_passos;
 
 // Whether the call `nome` gets the fault; counts it as a step when it is one. errno is set for a
 // failure.
-bool falhar(const char* nome)
+// `fd` is the open file of the call, or -1 for a call that names a path.
+bool falhar(const char* nome, int fd = -1)
 {
     if (!g_armada.load(std::memory_order_acquire))
         return false;
     if (!g_falha.chamadas.empty() &&
         std::find(g_falha.chamadas.begin(), g_falha.chamadas.end(), nome) == g_falha.chamadas.end())
+        return false;
+    struct stat aberto {};
+    if (g_falha.soPastas && (fd < 0 || ::fstat(fd, &aberto) != 0 || !S_ISDIR(aberto.st_mode)))
         return false;
     g_passos.emplace_back(nome);
     const int passo = int(g_passos.size());
@@ -140,7 +144,7 @@ int ftruncate(int fd, off_t tamanho) __THROW
 int fsync(int fd)
 {
     static const auto sistema = testsupport::real<decltype(&::fsync)>("fsync");
-    return testsupport::falhar("fsync") ? -1 : sistema(fd);
+    return testsupport::falhar("fsync", fd) ? -1 : sistema(fd);
 }
 
 int rename(const char* de, const char* para) __THROW

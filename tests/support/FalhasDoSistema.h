@@ -22,6 +22,9 @@ struct Falha {
     bool daiEmDiante = false;
     // Only calls of these functions are counted as steps; empty: all of them.
     std::vector<std::string> chamadas = {};
+    // Only calls on an open folder (its sync) are counted as steps, as a file system that
+    // offers no sync of folders answers them; the calls on files pass.
+    bool soPastas = false;
 };
 
 // While the object lives, `falha` is armed in this process (one at a time); the steps counted
