@@ -16,8 +16,9 @@ namespace db {
 // (the sockets before and after it): no other socket of the process (a connection to another
 // service, of the same host or another) is touched.
 // Another thread of the process attaching to a server at that port at that moment (to the same
-// host, or to another when the name gives a host's name) adds its socket to the link: what is set on a link's sockets harms no other connection to a server, and such a
-// socket can at most change which message tells a broken link.
+// host, or to another when the name gives a host's name) adds its socket to the link: what is set
+// on a link's sockets harms no other connection to a server, and such a socket can at most change
+// which message tells a broken link.
 //
 // Whether the server still hears a connection is what its system acknowledges at the TCP level:
 // a server working on a call (a long commit, a long statement) acknowledges what it is sent

@@ -170,11 +170,13 @@ QString libraryAttaches(const QString& database, const db::ConnectionParams& par
     const QByteArray user = params.user.toLatin1();
     const QByteArray password = params.password.toLatin1();
     QByteArray dpb(1, char(isc_dpb_version1));
-    for (const auto& [tag, text] : {std::pair{isc_dpb_user_name, user}, std::pair{isc_dpb_password, password}})
+    for (const auto& [tag, text] :
+         {std::pair{isc_dpb_user_name, user}, std::pair{isc_dpb_password, password}})
         dpb.append(char(tag)).append(char(text.size())).append(text);
     ISC_STATUS_ARRAY status;
     isc_db_handle handle = 0;
-    isc_attach_database(status, short(name.size()), name.constData(), &handle, short(dpb.size()), dpb.constData());
+    isc_attach_database(status, short(name.size()), name.constData(), &handle, short(dpb.size()),
+                        dpb.constData());
     if (handle) {
         isc_detach_database(status, &handle);
         return {};

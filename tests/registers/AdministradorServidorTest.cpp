@@ -131,7 +131,8 @@ TEST_F(AdministradorServidor, AWindowOpenedWhileTheServerIsOutOfReachReadsItsRow
     ASSERT_EQ(mensagens.messages().size(), 1) << mensagens.texts().join(u'|').toStdString();
     EXPECT_EQ(janela.cds().recordCount(), 0);
 
-    rede = std::make_unique<testsupport::TcpRelay>(m_server.port(), testsupport::TcpRelay::Family::Ipv4, porta);
+    rede =
+        std::make_unique<testsupport::TcpRelay>(m_server.port(), testsupport::TcpRelay::Family::Ipv4, porta);
     ASSERT_TRUE(rede->listening());
     mensagens.clear();
     janela.incluir();

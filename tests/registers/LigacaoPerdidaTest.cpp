@@ -209,7 +209,8 @@ TEST_P(LigacaoOciosa, AWindowOpenedAgainAfterAnIdleLinkWasForgottenListsItsRowsA
 {
     for (const Janela& j : janelas()) {
         SCOPED_TRACE(j.nome);
-        const QString armazenado = QStringLiteral("SELECT %1 FROM %2 WHERE %3").arg(j.coluna, j.tabela, j.chave);
+        const QString armazenado =
+            QStringLiteral("SELECT %1 FROM %2 WHERE %3").arg(j.coluna, j.tabela, j.chave);
         const QString vezes =
             QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2 = '%3'").arg(j.tabela, j.coluna, j.valor);
         ASSERT_NE(m_outro->valor(armazenado), j.valor);
@@ -228,7 +229,8 @@ TEST_P(LigacaoOciosa, AWindowOpenedAgainAfterAnIdleLinkWasForgottenListsItsRowsA
         EXPECT_EQ(m_outro->valor(vezes), QStringLiteral("1"));
     }
 
-    // A register window (13.00, the LDO's liabilities and risks), whose Incluir and Confirmar store a new row.
+    // A register window (13.00, the LDO's liabilities and risks), whose Incluir and Confirmar store
+    // a new row.
     SCOPED_TRACE("13.00");
     QTemporaryDir tribunal;
     registrostest::gravarTabelaTribunal(tribunal.path(), "TIPO_PASSIVO_CONTINGENTE.XML", "TPC",

@@ -106,7 +106,8 @@ inline bool esquecidaEAbandonada(TcpRelay& rede)
         const bool todas = std::all_of(ligacoes.begin(), ligacoes.end(), [](int fd) {
             tcp_info info{};
             socklen_t tamanho = sizeof info;
-            return ::getsockopt(fd, IPPROTO_TCP, TCP_INFO, &info, &tamanho) != 0 || info.tcpi_state == TCP_CLOSE;
+            return ::getsockopt(fd, IPPROTO_TCP, TCP_INFO, &info, &tamanho) != 0 ||
+                   info.tcpi_state == TCP_CLOSE;
         });
         if (todas)
             return true;
