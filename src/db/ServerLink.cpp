@@ -116,7 +116,8 @@ int portOf(const QByteArray& service)
     servent entry{};
     servent* found = nullptr;
     std::array<char, 1024> buffer{};
-    const int failure = ::getservbyname_r(service.constData(), "tcp", &entry, buffer.data(), buffer.size(), &found);
+    const int failure =
+        ::getservbyname_r(service.constData(), "tcp", &entry, buffer.data(), buffer.size(), &found);
     if (failure == 0 && found)
         return ntohs(std::uint16_t(found->s_port));
     return service == kDefaultService ? kDefaultPort : -1;
