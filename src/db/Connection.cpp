@@ -957,6 +957,15 @@ std::int64_t Connection::generatorValue(const QString& generator, std::int64_t i
 
 void* Connection::handle()
 {
+    Impl& d = *m_impl;
+    if (d.watched && !d.lost && d.activeTransactions == 0 && d.handle && acknowledgementsStopped(d.link)) {
+        // The system gave the link up while nothing was out on it (a NAT or a firewall forgot it
+        // while the program stood idle): nothing was lost, and it is replaced without a word. The
+        // server may still keep the attachment, waiting for a client that no longer hears it: it is
+        // asked to end it at rest.
+        d.lost = true;
+        d.endAtRest();
+    }
     if (m_impl->lost && m_impl->activeTransactions == 0) {
         // Until the server lets it attach again (a database reopened by its administrator, a
         // server back), every call tries again.

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <optional>
 
+#include <arpa/inet.h>
 #include <dirent.h>
 #include <linux/tcp.h>
 #include <netdb.h>
@@ -23,7 +24,7 @@ namespace {
 // The service a name without a port is reached at when the client's settings name none, and the
 // port the client library takes when the system's services do not know it.
 constexpr char kDefaultService[] = "gds_db";
-constexpr char kDefaultPort[] = "3050";
+constexpr int kDefaultPort = 3050;
 // The system's state of a closed TCP connection (TCP_CLOSE, which <linux/tcp.h> does not name).
 constexpr int kTcpClosed = 7;
 
@@ -103,28 +104,38 @@ QByteArray clientService()
     return service.isEmpty() ? QByteArray(kDefaultService) : service;
 }
 
-// The ends a connection to `service` on `host` may lead to (this computer's when `host` is empty),
-// looked up as the client library looks them up: a port by number or by the system's services,
-// gds_db taken as 3050 where they do not know it.
-std::vector<Endpoint> lookUp(const QByteArray& host, const QByteArray& service)
+// The port a connection to `service` is made at, read as the client library reads it: a number, or
+// the port of the system's services of that name (a file, never a name server), gds_db taken as
+// 3050 where they do not know it. -1 for a service they do not know.
+int portOf(const QByteArray& service)
 {
-    addrinfo hints{};
-    hints.ai_family = AF_UNSPEC;
-    hints.ai_socktype = SOCK_STREAM;
-    addrinfo* found = nullptr;
-    const char* node = host.isEmpty() ? nullptr : host.constData();
-    int failure = ::getaddrinfo(node, service.constData(), &hints, &found);
-    if (failure == EAI_SERVICE && service == kDefaultService)
-        failure = ::getaddrinfo(node, kDefaultPort, &hints, &found);
-    std::vector<Endpoint> ends;
-    if (failure != 0)
-        return ends;
-    for (const addrinfo* item = found; item; item = item->ai_next) {
-        if (const std::optional<Endpoint> end = endpointOf(item->ai_addr))
-            ends.push_back(*end);
-    }
-    ::freeaddrinfo(found);
-    return ends;
+    bool number = false;
+    const int port = service.toInt(&number);
+    if (number)
+        return port;
+    servent entry{};
+    servent* found = nullptr;
+    std::array<char, 1024> buffer{};
+    const int failure =
+        ::getservbyname_r(service.constData(), "tcp", &entry, buffer.data(), buffer.size(), &found);
+    if (failure == 0 && found)
+        return ntohs(std::uint16_t(found->s_port));
+    return service == kDefaultService ? kDefaultPort : -1;
+}
+
+// The address `host` writes (an IPv4 or an IPv6 address), read without looking anything up;
+// nullopt for a host's name.
+std::optional<Endpoint> addressOf(const QByteArray& host)
+{
+    Endpoint end;
+    if (::inet_pton(AF_INET6, host.constData(), end.address.data()) == 1)
+        return end;
+    in_addr v4{};
+    if (::inet_pton(AF_INET, host.constData(), &v4) != 1)
+        return std::nullopt;
+    end.address[10] = end.address[11] = 0xFF;
+    std::memcpy(end.address.data() + 12, &v4, 4);
+    return end;
 }
 
 // `text` without the brackets that write an IPv6 address in a name.
@@ -216,19 +227,14 @@ ServerLink openedSince(const ServerLink& before, const ServerLink& now, const QS
     }
     if (opened.empty())
         return opened;
+    // The client library chose the address it attached to: the server's name is not looked up
+    // again (a name server that never answers a question would hold the caller as long again).
     const ServerName server = serverName(database);
-    const QByteArray service = server.service.isEmpty() ? clientService() : server.service.toUtf8();
-    std::vector<Endpoint> ends = lookUp(server.host.toUtf8(), service);
-    // A host the system cannot look up now, which the library could: the sockets at its port.
-    const bool addressesKnown = !ends.empty();
-    if (!addressesKnown)
-        ends = lookUp({}, service);
+    const int port = portOf(server.service.isEmpty() ? clientService() : server.service.toUtf8());
+    const std::optional<Endpoint> address = addressOf(server.host.toUtf8());
     ServerLink link;
     for (std::size_t i = 0; i < opened.size(); ++i) {
-        const bool there = std::any_of(ends.begin(), ends.end(), [&](const Endpoint& end) {
-            return addressesKnown ? peers[i] == end : peers[i].port == end.port;
-        });
-        if (there)
+        if (peers[i].port == port && (!address || peers[i].address == address->address))
             link.push_back(opened[i]);
     }
     return link;

@@ -12,12 +12,13 @@ namespace db {
 // client library opened for it. Private to the Firebird layer.
 //
 // The client library keeps its socket to itself; the attachment's own is found as the TCP
-// socket to the server's address and port that the attachment opened (the sockets before and
-// after it): no other socket of the process (a connection to another server, or to another
-// service of the same host) is touched.
-// Another thread of the process attaching to the same server at that moment adds its socket
-// to the link: what is set on a link's sockets harms no other connection to a server, and such a
-// socket can at most change which message tells a broken link.
+// socket to the server's port (and address, where the name writes one) that the attachment opened
+// (the sockets before and after it): no other socket of the process (a connection to another
+// service, of the same host or another) is touched.
+// Another thread of the process attaching to a server at that port at that moment (to the same
+// host, or to another when the name gives a host's name) adds its socket to the link: what is set
+// on a link's sockets harms no other connection to a server, and such a socket can at most change
+// which message tells a broken link.
 //
 // Whether the server still hears a connection is what its system acknowledges at the TCP level:
 // a server working on a call (a long commit, a long statement) acknowledges what it is sent
@@ -45,10 +46,12 @@ ServerName serverName(const QString& database);
 ServerLink tcpSockets();
 
 // Of the sockets `now`, those not among `before` that lead to the server of `database`: whose peer
-// is at one of the addresses of its host and at its port. A name that gives no port takes the one
-// the client library's settings give (RemoteServicePort, else the port of RemoteServiceName in the
-// system's services, gds_db by default, else 3050), as the library does. When the system cannot
-// look the host up (the library could, a moment before), the sockets at that port are taken.
+// is at its port and, when the name writes the host as an address, at that address. A name that
+// gives no port takes the one the client library's settings give (RemoteServicePort, else the port
+// of RemoteServiceName in the system's services, gds_db by default, else 3050), as the library
+// does. A host's name is not looked up again: the library chose which of its addresses to attach
+// to, and a second look-up would hold the caller as long as the library's own (on a name server
+// that never answers some questions, seconds). Any new socket at the port is taken for it.
 ServerLink openedSince(const ServerLink& before, const ServerLink& now, const QString& database);
 
 // Has the system watch what the server acknowledges on the link's sockets: after `idle` without

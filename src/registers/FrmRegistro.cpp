@@ -1059,8 +1059,15 @@ bool FrmRegistro::comTabelaTribunal(const std::function<void()>& passo)
     }
 }
 
+void FrmRegistro::lerSeNaoLidas()
+{
+    if (!cds().isActive())
+        abrirLista();
+}
+
 void FrmRegistro::incluir()
 {
+    lerSeNaoLidas();
     lookEdicao();
     cds().append();
     if (m_d.presets)
@@ -1073,6 +1080,7 @@ void FrmRegistro::incluir()
 void FrmRegistro::alterar()
 {
     const Mensagens m = mensagens();
+    lerSeNaoLidas();
     if (!cds().isActive() || cds().isEmpty()) {
         mostrar(m_d.familia == Familia::A ? TipoMensagem::InformacaoCaixa : TipoMensagem::AvisoCaixa,
                 m.semRegistrosAlterar);
@@ -1212,6 +1220,7 @@ bool FrmRegistro::confirmar()
 void FrmRegistro::excluir()
 {
     const Mensagens m = mensagens();
+    lerSeNaoLidas();
     if (!cds().isActive() || cds().isEmpty()) {
         mostrar(m_d.familia == Familia::A ? TipoMensagem::InformacaoCaixa : TipoMensagem::AvisoCaixa,
                 m.semRegistrosExcluir);

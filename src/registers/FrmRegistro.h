@@ -397,6 +397,9 @@ private:
     void lookNavegacao();
     void lookEdicao();
     void abrirCadeia();
+    // Rows the window could not read when it opened (the database out of reach) are read at the
+    // clerk's next action (Incluir, Alterar, Excluir): a failure goes to the caller.
+    void lerSeNaoLidas();
     // The title of a grid column the register gives none: its field's caption in the edit
     // area where it has one of a title's length, else its name in words (core::tituloColuna).
     QString tituloPadrao(const QString& coluna) const;

@@ -83,14 +83,14 @@ inline void instalarNoServidor(const QString& pastaPrograma, const QString& raiz
 }
 
 // Another program on the exercise's database at `raiz`, with a connection of its own straight to
-// the tests' server: it reads, changes the schema, and holds the locks of the rows an update
-// changes in a transaction left open until it saves it (salvar).
+// the tests' server (or to `servidor`): it reads, changes the schema, and holds the locks of the
+// rows an update changes in a transaction left open until it saves it (salvar).
 class OutroNoServidor {
 public:
-    explicit OutroNoServidor(const QString& raiz)
+    explicit OutroNoServidor(const QString& raiz, const QString& servidor = servidorDosTestes())
     {
         db::ConnectionParams p;
-        p.database = servidorDosTestes() + u':' + raiz + QStringLiteral("/ARQ2019/KORV2019.FDB");
+        p.database = servidor + u':' + raiz + QStringLiteral("/ARQ2019/KORV2019.FDB");
         p.password = qEnvironmentVariable("ZUNDREL_FB_PASSWORD");
         m_conexao.open(p);
     }

@@ -80,8 +80,9 @@ int connectTo(const sockaddr* address, socklen_t length)
 }
 
 // Of the sockets the process opened, only those that lead to the server the name gives are the
-// attachment's: by address and port, the port given by number, by a service of the system, or by
-// the client library's settings (here the installation's: gds_db, 3050), whatever the form.
+// attachment's: by port, and by address where the name writes one; the port given by number, by a
+// service of the system, or by the client library's settings (here the installation's: gds_db,
+// 3050), whatever the form.
 TEST(ServerLinkTest, TheLinkIsTheSocketsToTheNamedServerAlone)
 {
     // One port on 127.0.0.1 and on ::1, and another service of 127.0.0.1.
@@ -135,6 +136,10 @@ TEST(ServerLinkTest, TheLinkIsTheSocketsToTheNamedServerAlone)
         {QStringLiteral("[::1]:/dados/K.FDB"), {}},
         // Another host at the same port.
         {QStringLiteral("192.0.2.1/%1:/dados/K.FDB").arg(p), {}},
+        // A host's name is not looked up again (the client library chose among its addresses): the
+        // new sockets at its port, whatever their address.
+        {QStringLiteral("localhost/%1:/dados/K.FDB").arg(p), {at4, at6}},
+        {QStringLiteral("inet://localhost:%1/K").arg(p), {at4, at6}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.database.toStdString());

@@ -33,6 +33,7 @@
 #include "DbTestSupport.h"
 #include "support/FirebirdServer.h"
 #include "support/Loopback.h"
+#include "support/NomesLentos.h"
 #include "support/SocketsVigiados.h"
 #include "support/TcpRelay.h"
 
@@ -160,6 +161,33 @@ private:
     db::Connection m_connection;
     std::optional<db::Transaction> m_holding;
 };
+
+// What the client library itself answers to an attachment to `database` with the user and the
+// password of `params`, made and ended at once: empty when it attached, else its own text.
+QString libraryAttaches(const QString& database, const db::ConnectionParams& params)
+{
+    const QByteArray name = database.toUtf8();
+    const QByteArray user = params.user.toLatin1();
+    const QByteArray password = params.password.toLatin1();
+    QByteArray dpb(1, char(isc_dpb_version1));
+    for (const auto& [tag, text] :
+         {std::pair{isc_dpb_user_name, user}, std::pair{isc_dpb_password, password}})
+        dpb.append(char(tag)).append(char(text.size())).append(text);
+    ISC_STATUS_ARRAY status;
+    isc_db_handle handle = 0;
+    isc_attach_database(status, short(name.size()), name.constData(), &handle, short(dpb.size()),
+                        dpb.constData());
+    if (handle) {
+        isc_detach_database(status, &handle);
+        return {};
+    }
+    QString text;
+    char line[512];
+    const ISC_STATUS* vector = status;
+    while (fb_interpret(line, sizeof line, &vector) > 0)
+        text += QString::fromLocal8Bit(line) + u' ';
+    return text.trimmed();
+}
 
 // The tests' server, reached through a relay that can freeze or cut the connections, with short
 // waits.
@@ -647,6 +675,75 @@ INSTANTIATE_TEST_SUITE_P(ServerModes, LongCommitTest,
                              return std::string(testsupport::FirebirdServer::name(info.param));
                          });
 
+// A server of the test's own in each of Firebird 3's modes, reached through a relay, with short
+// waits.
+class IdleLinkTest : public ::testing::TestWithParam<testsupport::FirebirdServer::Mode> {
+protected:
+    void SetUp() override
+    {
+        m_direct.database = m_server.server() + u':' + m_fixture.path();
+        m_direct.password = qEnvironmentVariable("ZUNDREL_FB_PASSWORD");
+        m_params = m_direct;
+        m_params.database = m_relay.server() + u':' + m_fixture.path();
+    }
+    void TearDown() override { m_relay.letGo(); }
+
+    testsupport::FirebirdServer m_server{GetParam()};
+    testsupport::TcpRelay m_relay{m_server.port()};
+    testsupport::FixtureDb m_fixture{QStringList{kTestTables}};
+    db::ConnectionParams m_direct = m_fixture.params();
+    db::ConnectionParams m_params;
+    ShortWaits m_waits{10s};
+};
+
+// A link a NAT forgot while the program stood idle (the clerk at lunch), which the system gave up
+// once the server acknowledged nothing: nothing was out on it, and nothing was lost. The next call
+// attaches anew and is made, with no error; the server is asked to end the attachment it kept.
+// Again after a second such silence.
+TEST_P(IdleLinkTest, ALinkGivenUpWhileNothingWasOutIsReplacedAtTheNextCall)
+{
+    db::Connection connection;
+    connection.open(m_params);
+    connection.executeImmediate(QStringLiteral("INSERT INTO T_TEXT (ID, TXT) VALUES (1, 'antes')"));
+    db::Connection direct;
+    direct.open(m_direct);
+    const QString others = QStringLiteral(
+        "SELECT COUNT(*) FROM MON$ATTACHMENTS WHERE MON$ATTACHMENT_ID <> CURRENT_CONNECTION "
+        "AND MON$REMOTE_PROTOCOL IS NOT NULL AND MON$SYSTEM_FLAG = 0");
+    EXPECT_EQ(read(direct, others).toInt(), 1);
+    for (int silence = 1; silence <= 2; ++silence) {
+        SCOPED_TRACE(silence);
+        const CutAfter guard(m_relay, 90s);
+        ASSERT_TRUE(testsupport::esquecidaEAbandonada(m_relay));
+        try {
+            db::Transaction transaction(connection);
+            db::Query query(transaction, QStringLiteral("UPDATE T_TEXT SET TXT = ? WHERE ID = 1"));
+            query.bind(0, db::Value(QStringLiteral("depois %1").arg(silence)));
+            query.execute();
+            EXPECT_EQ(query.rowsAffected(), 1);
+            transaction.commit();
+        } catch (const db::DbError& e) {
+            ADD_FAILURE() << e.message().toStdString();
+        }
+        EXPECT_TRUE(connection.isOpen());
+        EXPECT_EQ(read(direct, QStringLiteral("SELECT TXT FROM T_TEXT WHERE ID = 1")).toString(),
+                  QStringLiteral("depois %1").arg(silence));
+        // The attachment of the forgotten link is ended: the new one alone is left.
+        const auto end = std::chrono::steady_clock::now() + 30s;
+        while (read(direct, others).toInt() > 1 && std::chrono::steady_clock::now() < end)
+            std::this_thread::sleep_for(100ms);
+        EXPECT_EQ(read(direct, others).toInt(), 1);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(ServerModes, IdleLinkTest,
+                         ::testing::Values(testsupport::FirebirdServer::Mode::Super,
+                                           testsupport::FirebirdServer::Mode::SuperClassic,
+                                           testsupport::FirebirdServer::Mode::Classic),
+                         [](const ::testing::TestParamInfo<testsupport::FirebirdServer::Mode>& info) {
+                             return std::string(testsupport::FirebirdServer::name(info.param));
+                         });
+
 // A relay to `target` on 127.0.0.1 at the port of a service the system's services name (above
 // 1024, free here), and that service's name.
 std::pair<QString, std::unique_ptr<testsupport::TcpRelay>> relayAtAService(std::uint16_t target)
@@ -777,6 +874,7 @@ TEST_F(ServerNameTest, EachFormOfNameHasTheAttachmentsSocketWatchedAndAForgotten
         {QStringLiteral("inet://localhost:%1/%2").arg(m_service, path),
          QStringLiteral("localhost:") + m_service, m_serviceRelay.get(), Family::Ipv4},
     };
+    int tried = 0;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.database.toStdString());
         if (!c.relay->listening()) {
@@ -784,6 +882,16 @@ TEST_F(ServerNameTest, EachFormOfNameHasTheAttachmentsSocketWatchedAndAForgotten
             std::printf("[  SKIPPED ] %s: no ::1 here\n", qUtf8Printable(c.database));
             continue;
         }
+        // A form the client library itself cannot attach with on this machine is not the
+        // program's to watch: on a machine whose only network is the loopback (a laptop offline),
+        // the library looks the inet4 and inet6 URLs' addresses up among the addresses configured,
+        // which count no loopback's, and finds no host.
+        if (const QString refused = libraryAttaches(c.database, m_direct); !refused.isEmpty()) {
+            std::printf("[  SKIPPED ] %s: the client library itself does not attach with it here (%s)\n",
+                        qUtf8Printable(c.database), qUtf8Printable(refused));
+            continue;
+        }
+        ++tried;
         db::ConnectionParams params = m_direct;
         params.database = c.database;
         db::Connection connection;
@@ -819,6 +927,40 @@ TEST_F(ServerNameTest, EachFormOfNameHasTheAttachmentsSocketWatchedAndAForgotten
         EXPECT_EQ(read(connection).toInt(), 1);
         EXPECT_TRUE(connection.isOpen());
     }
+    // The plain forms at least attach wherever the program runs.
+    EXPECT_GE(tried, 2);
+}
+
+// Through a name server that never answers some of its questions (a router that drops the AAAA
+// ones), every look-up of the server's name lasts as long as the resolver waits. The client
+// library looks it up to attach; the open looks it up no more than that, and takes no longer
+// than the library's own attachment: the watch finds the attachment's socket without a look-up.
+TEST_F(ServerNameTest, TheOpenTakesNoLongerThanTheClientLibrarysOwnAttachmentOnASlowNameServer)
+{
+    constexpr auto kResolverWait = 2s;
+    const QString database = QStringLiteral("localhost/%1:%2").arg(m_relay4.port()).arg(m_fixture.path());
+    const testsupport::NomesLentos slow("localhost", kResolverWait);
+    auto start = std::chrono::steady_clock::now();
+    ASSERT_EQ(libraryAttaches(database, m_direct), QString());
+    const auto library = std::chrono::steady_clock::now() - start;
+    const int libraryLookUps = slow.count();
+    ASSERT_GE(libraryLookUps, 1) << "the client library did not look the name up";
+
+    db::ConnectionParams params = m_direct;
+    params.database = database;
+    db::Connection connection;
+    const QStringList before = testsupport::socketsVigiados();
+    start = std::chrono::steady_clock::now();
+    connection.open(params);
+    const auto open = std::chrono::steady_clock::now() - start;
+    EXPECT_EQ(slow.count() - libraryLookUps, libraryLookUps);
+    EXPECT_LT(open, library + kResolverWait / 2)
+        << std::chrono::duration_cast<std::chrono::milliseconds>(open).count() << " ms against "
+        << std::chrono::duration_cast<std::chrono::milliseconds>(library).count() << " ms";
+    QStringList watched = testsupport::socketsVigiados();
+    for (const QString& peer : before)
+        watched.removeOne(peer);
+    EXPECT_EQ(watched, QStringList{QStringLiteral("127.0.0.1:%1").arg(m_relay4.port())});
 }
 
 // A name without a port reaches the server at the port the client library's own settings give

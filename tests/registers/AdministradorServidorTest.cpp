@@ -13,6 +13,7 @@
 #include "BaseRegistrosDiversos.h"
 #include "core/BaseDados.h"
 #include "port/MessageService.h"
+#include "core/uAppException.h"
 #include "registers/FrmLdoRisco.h"
 #include "support/FirebirdServer.h"
 #include "support/TcpRelay.h"
@@ -107,6 +108,42 @@ TEST_F(AdministradorServidor, AShutdownIsToldOnceInPortugueseAndTheWindowSavesOn
     nova.pastaTribunal = pastaTribunal();
     nova.FormShow();
     EXPECT_EQ(nova.cds().recordCount(), antes.toInt() + 1);
+}
+
+// The server out of reach when the window opens (its link cut, its port refusing): the window says
+// so once and lists no rows. Once the server answers again, the clerk's next action (Incluir) reads
+// the rows, and Confirmar stores the row once.
+TEST_F(AdministradorServidor, AWindowOpenedWhileTheServerIsOutOfReachReadsItsRowsAtTheNextAction)
+{
+    auto rede = std::make_unique<testsupport::TcpRelay>(m_server.port());
+    const std::uint16_t porta = rede->port();
+    m_dm.reset();
+    m_dm = moduloComSenha(m_senha, rede->server());
+    const int antes = riscos().toInt();
+    rede->cut();
+    rede.reset();
+
+    port::RecordingMessageService mensagens;
+    FrmLdoRisco janela(*m_dm);
+    janela.pastaTribunal = pastaTribunal();
+    try {
+        janela.FormShow();
+    } catch (...) {
+        core::tratarErro(std::current_exception());
+    }
+    ASSERT_EQ(mensagens.messages().size(), 1) << mensagens.texts().join(u'|').toStdString();
+    EXPECT_EQ(janela.cds().recordCount(), 0);
+
+    rede =
+        std::make_unique<testsupport::TcpRelay>(m_server.port(), testsupport::TcpRelay::Family::Ipv4, porta);
+    ASSERT_TRUE(rede->listening());
+    mensagens.clear();
+    janela.incluir();
+    EXPECT_EQ(mensagens.texts(), QStringList{});
+    QTest::mouseClick(janela.BtnConfirma(), Qt::LeftButton);
+    EXPECT_EQ(mensagens.texts(), QStringList{QStringLiteral("Registro Gravado com Sucesso!!!")});
+    EXPECT_EQ(riscos().toInt(), antes + 1);
+    EXPECT_EQ(janela.cds().recordCount(), antes + 1);
 }
 
 // The program's password refused at the start: the start's box names the user, the key of KORV.INI

@@ -2,7 +2,9 @@
 // server: a link a firewall forgot while the save's statement waited on the server is told as the
 // lost link it is, naming the server (never the window's text for a refused row, which names a
 // cause that is not the cause), and nothing is stored; the next save stores the row once; a row the
-// database refuses for a reason of its own still shows the window's own text.
+// database refuses for a reason of its own still shows the window's own text. A link forgotten
+// while the module stood idle is replaced without a word: the window opened again lists its rows
+// and saves once.
 
 #include <chrono>
 #include <functional>
@@ -11,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QTemporaryDir>
 #include <QLineEdit>
 #include <QTableView>
 
@@ -21,7 +24,10 @@
 #include "core/TrataErros.h"
 #include "port/MessageService.h"
 #include "registers/FrmAlteraGrade.h"
+#include "registers/FrmLdoRisco.h"
 #include "registers/FrmRequisicaoEmpenho.h"
+#include "support/FirebirdServer.h"
+#include "support/SocketsVigiados.h"
 
 using namespace registers;
 using registrostest::escolherRequisicao;
@@ -70,6 +76,7 @@ struct Janela {
     QString coluna;    // the column typed
     QString valor;     // what it then holds
     QString doOutro;   // what another clerk stores there meanwhile
+    std::function<int(QDialog&)> listadas; // the rows the window lists
 };
 
 std::vector<Janela> janelas()
@@ -95,7 +102,8 @@ std::vector<Janela> janelas()
                                      "lançamentos retroativos !"),
          erroGravar, QStringLiteral("Registro Gravado com Sucesso!!!"), QStringLiteral("REQUI"),
          QStringLiteral("ID_REQUI = 9901"), QStringLiteral("PKEMP_REQUI"), QStringLiteral("99101"),
-         QStringLiteral("99102")},
+         QStringLiteral("99102"),
+         [](QDialog& d) { return static_cast<FrmRequisicaoEmpenho&>(d).CdsRequi().recordCount(); }},
         {"07.00",
          [](core::TDM& dm) {
              auto f = std::make_unique<FrmAlteraGrade>(dm, descritorUnidOrc());
@@ -115,7 +123,8 @@ std::vector<Janela> janelas()
              return f.BtnConfirmaClick();
          },
          alteracao, alteracao, QStringLiteral("Alteração efetuada com Sucesso!!!"), QStringLiteral("TABUNIDADE"),
-         QStringLiteral("CODLO = 'T9010'"), QStringLiteral("LEI_NUMERO"), QStringLiteral("77"), QStringLiteral("78")},
+         QStringLiteral("CODLO = 'T9010'"), QStringLiteral("LEI_NUMERO"), QStringLiteral("77"), QStringLiteral("78"),
+         [](QDialog& d) { return static_cast<FrmAlteraGrade&>(d).cds().recordCount(); }},
     };
 }
 
@@ -214,5 +223,96 @@ TEST_F(LigacaoPerdida, ARowAnotherClerkChangedMeanwhileIsToldAsSuchAndTheNextSav
         EXPECT_EQ(m_outro->valor(armazenado), j.valor);
     }
 }
+
+
+// The module's database on a server of the test's own in each of Firebird 3's modes, reached
+// through a relay that can forget its links, with short waits.
+class LigacaoOciosa : public coretest::ModuloComBanco<LigacaoOciosa>,
+                      public ::testing::WithParamInterface<testsupport::FirebirdServer::Mode> {
+public:
+    static constexpr const char* kScript = "tests/registers/tribunal_colunas_data.sql";
+
+protected:
+    void SetUp() override
+    {
+        ModuloComBanco::SetUp();
+        m_raiz = QDir(QFileInfo(m_instalacao->banco()).path() + QStringLiteral("/..")).canonicalPath();
+        coretest::instalarNoServidor(m_instalacao->pastaPrograma(), m_raiz, m_rede.server());
+        m_outro.emplace(m_raiz, m_servidor.server());
+    }
+    void TearDown() override
+    {
+        m_outro.reset();
+        m_dm.reset();
+    }
+
+    coretest::EsperasCurtas m_esperas;
+    testsupport::FirebirdServer m_servidor{GetParam()};
+    testsupport::TcpRelay m_rede{m_servidor.port()};
+    QString m_raiz;
+    std::optional<coretest::OutroNoServidor> m_outro;
+};
+
+// The clerk opens a window, goes to lunch, and a NAT forgets the module's link meanwhile (new
+// connections pass); the system gave it up while nothing was out on it. The window opened again
+// lists its rows without a word, and the row typed is stored once.
+TEST_P(LigacaoOciosa, AWindowOpenedAgainAfterAnIdleLinkWasForgottenListsItsRowsAndSavesOnce)
+{
+    for (const Janela& j : janelas()) {
+        SCOPED_TRACE(j.nome);
+        const QString armazenado =
+            QStringLiteral("SELECT %1 FROM %2 WHERE %3").arg(j.coluna, j.tabela, j.chave);
+        const QString vezes =
+            QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2 = '%3'").arg(j.tabela, j.coluna, j.valor);
+        ASSERT_NE(m_outro->valor(armazenado), j.valor);
+        port::RecordingMessageService msgs;
+        const int listadas = j.listadas(*j.abrir(*m_dm));
+        ASSERT_GT(listadas, 0);
+        ASSERT_TRUE(testsupport::esquecidaEAbandonada(m_rede));
+
+        msgs.clear();
+        std::unique_ptr<QDialog> f = j.abrir(*m_dm);
+        EXPECT_EQ(msgs.texts(), QStringList{});
+        EXPECT_EQ(j.listadas(*f), listadas);
+        EXPECT_TRUE(j.confirmar(*f)) << msgs.texts().join(u'|').toStdString();
+        EXPECT_EQ(msgs.texts(), QStringList{j.gravado});
+        EXPECT_EQ(m_outro->valor(armazenado), j.valor);
+        EXPECT_EQ(m_outro->valor(vezes), QStringLiteral("1"));
+    }
+
+    // A register window (13.00, the LDO's liabilities and risks), whose Incluir and Confirmar store
+    // a new row.
+    SCOPED_TRACE("13.00");
+    QTemporaryDir tribunal;
+    registrostest::gravarTabelaTribunal(tribunal.path(), "TIPO_PASSIVO_CONTINGENTE.XML", "TPC",
+                                        {{1, "DEMANDAS JUDICIAIS"}, {2, "AVAIS"}});
+    const QString riscos = QStringLiteral("SELECT COUNT(*) FROM VUVAD_LDORISCO");
+    const int antes = m_outro->valor(riscos).toInt();
+    auto abrirRiscos = [&] {
+        auto f = std::make_unique<FrmLdoRisco>(*m_dm);
+        f->pastaTribunal = tribunal.path() + u'/';
+        f->FormShow();
+        return f;
+    };
+    port::RecordingMessageService msgs;
+    EXPECT_EQ(abrirRiscos()->cds().recordCount(), antes);
+    ASSERT_TRUE(testsupport::esquecidaEAbandonada(m_rede));
+    msgs.clear();
+    const std::unique_ptr<FrmLdoRisco> f = abrirRiscos();
+    EXPECT_EQ(msgs.texts(), QStringList{});
+    EXPECT_EQ(f->cds().recordCount(), antes);
+    f->incluir();
+    EXPECT_TRUE(f->confirmar()) << msgs.texts().join(u'|').toStdString();
+    EXPECT_EQ(msgs.texts(), QStringList{QStringLiteral("Registro Gravado com Sucesso!!!")});
+    EXPECT_EQ(m_outro->valor(riscos).toInt(), antes + 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(ModosDoServidor, LigacaoOciosa,
+                         ::testing::Values(testsupport::FirebirdServer::Mode::Super,
+                                           testsupport::FirebirdServer::Mode::SuperClassic,
+                                           testsupport::FirebirdServer::Mode::Classic),
+                         [](const ::testing::TestParamInfo<testsupport::FirebirdServer::Mode>& info) {
+                             return std::string(testsupport::FirebirdServer::name(info.param));
+                         });
 
 } // namespace

@@ -1,6 +1,11 @@
 #pragma once
 
+#include <algorithm>
+#include <chrono>
+#include <cstdint>
 #include <cstdlib>
+#include <thread>
+#include <vector>
 
 #include <arpa/inet.h>
 #include <dirent.h>
@@ -10,6 +15,8 @@
 
 #include <QString>
 #include <QStringList>
+
+#include "support/TcpRelay.h"
 
 namespace testsupport {
 
@@ -55,6 +62,58 @@ inline QStringList socketsVigiados()
     ::closedir(pasta);
     peers.sort();
     return peers;
+}
+
+// The state (TCP_ESTABLISHED, TCP_CLOSE...) of this process's TCP connections to `port`, by their
+// descriptors, that are open now.
+inline std::vector<int> ligacoesAbertas(std::uint16_t port)
+{
+    std::vector<int> abertas;
+    DIR* pasta = ::opendir("/proc/self/fd");
+    if (!pasta)
+        return abertas;
+    while (const dirent* entrada = ::readdir(pasta)) {
+        char* fim = nullptr;
+        const int fd = int(std::strtol(entrada->d_name, &fim, 10));
+        if (fim == entrada->d_name || *fim != '\0' || fd == ::dirfd(pasta))
+            continue;
+        sockaddr_storage par{};
+        socklen_t tamanho = sizeof par;
+        if (::getpeername(fd, reinterpret_cast<sockaddr*>(&par), &tamanho) != 0)
+            continue;
+        const std::uint16_t porta = par.ss_family == AF_INET6
+                                        ? ntohs(reinterpret_cast<const sockaddr_in6&>(par).sin6_port)
+                                        : ntohs(reinterpret_cast<const sockaddr_in&>(par).sin_port);
+        if (porta == port)
+            abertas.push_back(fd);
+    }
+    ::closedir(pasta);
+    return abertas;
+}
+
+// The relay forgets its links, as a NAT or a firewall that dropped them while they stood idle;
+// waits (at most a minute) until the system has given up this process's connections through it,
+// as the connection's watch has it do once the server acknowledges nothing for a while. False
+// when it did not.
+inline bool esquecidaEAbandonada(TcpRelay& rede)
+{
+    const std::vector<int> ligacoes = ligacoesAbertas(rede.port());
+    if (ligacoes.empty())
+        return false;
+    rede.forget();
+    const auto fim = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (std::chrono::steady_clock::now() < fim) {
+        const bool todas = std::all_of(ligacoes.begin(), ligacoes.end(), [](int fd) {
+            tcp_info info{};
+            socklen_t tamanho = sizeof info;
+            return ::getsockopt(fd, IPPROTO_TCP, TCP_INFO, &info, &tamanho) != 0 ||
+                   info.tcpi_state == TCP_CLOSE;
+        });
+        if (todas)
+            return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    return false;
 }
 
 } // namespace testsupport
