@@ -64,11 +64,6 @@ DbError::DbError(QString message, QString sql, int sqlCode, long gdsCode, bool d
 
 namespace fb {
 
-QString decodeText(const char* data, int length)
-{
-    return port::fromWin1252(QByteArrayView(data, length));
-}
-
 // How the client prints a code it has no text for: "unknown ISC error 335545130".
 constexpr char kUnknownCode[] = "unknown ISC error";
 
