@@ -128,7 +128,8 @@ db::Value valorDaCelula(const FieldDef& def, const QVariant& value)
     if (def.type == FieldType::String || def.type == FieldType::WideString) {
         const QString composto = texto.normalized(QString::NormalizationForm_C);
         const bool codePage = def.type == FieldType::String;
-        if (const std::optional<port::CharNotInWin1252> c = port::firstCharNotStorable(composto, false, codePage))
+        if (const std::optional<port::CharNotInWin1252> c =
+                port::firstCharNotStorable(composto, false, codePage))
             throw DataSetError::charNotInCodePage(def.name, c->codePoint, c->position);
         return db::Value(composto);
     }

@@ -275,7 +275,8 @@ void Query::Impl::describeOutput()
         const bool text = baseType(var) == SQL_TEXT || baseType(var) == SQL_VARYING;
         info.size = text ? var.sqllen / bytesPerCharacter(var.sqlsubtype) : var.sqllen;
         const bool memo = baseType(var) == SQL_BLOB && var.sqlsubtype == kBlobSubtypeText;
-        info.unicode = (text && isUnicode(var.sqlsubtype)) || (memo && transaction.connection().unicodeTexts());
+        info.unicode =
+            (text && isUnicode(var.sqlsubtype)) || (memo && transaction.connection().unicodeTexts());
         info.scale = var.sqlscale < 0 ? -var.sqlscale : 0;
         info.nullable = nullable;
         columns.push_back(info);

@@ -353,8 +353,9 @@ QByteArray conteudoDoArquivo(ArquivoLRF arquivo, const Consulta& consulta,
                 const QString valor = v.toString();
                 if (const std::vector<char32_t> faltam = caracteresQueFaltam(valor); !faltam.empty())
                     throw TextoSemWin1252(
-                        u"O campo "_s + QLatin1StringView(c.coluna) + u" da linha "_s + QString::number(numero) +
-                        u" do arquivo "_s + nome + u" tem caracteres que o arquivo (Windows-1252) não comporta: \""_s +
+                        u"O campo "_s + QLatin1StringView(c.coluna) + u" da linha "_s +
+                        QString::number(numero) + u" do arquivo "_s + nome +
+                        u" tem caracteres que o arquivo (Windows-1252) não comporta: \""_s +
                         trechoDoTexto(valor) + u"\" (caracteres "_s + nomesDosCaracteres(faltam) +
                         u", mostrados como \"?\"). Corrija o texto no cadastro de origem e gere o arquivo de novo."_s);
             }

@@ -78,7 +78,9 @@ Consulta executarConsulta(db::Transaction& transacao, const QString& sql);
 // A text of a file's rows that Windows-1252, the files' code page, lacks (a database made in
 // Unicode may hold one): `mensagem` names the file's row, the field and the characters.
 struct TextoSemWin1252 : std::runtime_error {
-    explicit TextoSemWin1252(const QString& texto) : std::runtime_error(texto.toStdString()), mensagem(texto) {}
+    explicit TextoSemWin1252(const QString& texto) : std::runtime_error(texto.toStdString()), mensagem(texto)
+    {
+    }
     QString mensagem;
 };
 

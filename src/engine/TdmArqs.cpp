@@ -347,7 +347,8 @@ void TdmArqs::conferirTextos(const std::function<const db::Value*(int)>& valor, 
         TextoForaDoWin1252 achado{.tabela = tabela.isEmpty() ? CdsGeral.field(coluna.indice).name : tabela,
                                   .campo = campo.isEmpty() ? CdsGeral.field(coluna.indice).name : campo,
                                   // A memo is never looked up by its text.
-                                  .chave = chaveDoTexto(coluna.indice, valor, coluna.memo ? QString() : *texto),
+                                  .chave =
+                                      chaveDoTexto(coluna.indice, valor, coluna.memo ? QString() : *texto),
                                   .texto = trechoDoTexto(*texto),
                                   .caracteres = std::move(faltam)};
         if (achado.chave.isEmpty())
@@ -355,18 +356,18 @@ void TdmArqs::conferirTextos(const std::function<const db::Value*(int)>& valor, 
         // The entity, which the run's filter reads from the row, when the table's rows are
         // an entity's (its column EMPRESA, or the one the source reads as EMPRESA) and the key
         // does not name it.
-        const bool daEntidade = !tabela.isEmpty() &&
-                                (m_origens[std::size_t(std::max(m_colunaEntidade, 0))].first == tabela ||
-                                 chaveDaTabela(tabela).empresa);
-        if (m_colunaEntidade >= 0 && daEntidade && !chaveDaTabela(tabela).colunas.contains(QStringLiteral("EMPRESA"))) {
-            if (const db::Value* e = valor(m_colunaEntidade); e && !e->isNull())
-                achado.entidade = e->toString().trimmed();
-        }
+        const bool daEntidade =
+            m_colunaEntidade >= 0 && !tabela.isEmpty() &&
+            (m_origens[std::size_t(m_colunaEntidade)].first == tabela || chaveDaTabela(tabela).empresa) &&
+            !chaveDaTabela(tabela).colunas.contains(QStringLiteral("EMPRESA"));
+        if (const db::Value* e = daEntidade ? valor(m_colunaEntidade) : nullptr; e && !e->isNull())
+            achado.entidade = e->toString().trimmed();
         m_textosForaDoWin1252.push_back(std::move(achado));
     }
 }
 
-QString TdmArqs::chaveDoTexto(int coluna, const std::function<const db::Value*(int)>& valor, const QString& texto)
+QString TdmArqs::chaveDoTexto(int coluna, const std::function<const db::Value*(int)>& valor,
+                              const QString& texto)
 {
     const auto& [tabela, campo] = m_origens[std::size_t(coluna)];
     if (tabela.isEmpty() || campo.isEmpty())
@@ -388,15 +389,18 @@ QString TdmArqs::chaveDoTexto(int coluna, const std::function<const db::Value*(i
         return {};
     // The source does not read the key: the row is looked up by its text (its start, when the
     // source reads a part of it), and named only when no other row of the table has it.
-    auto nome = [](const QString& n) { return u'"' + QString(n).replace(u'"', QStringLiteral("\"\"")) + u'"'; };
+    auto nome = [](const QString& n) {
+        return u'"' + QString(n).replace(u'"', QStringLiteral("\"\"")) + u'"';
+    };
     QStringList colunas;
     for (const QString& k : chave)
         colunas.append(nome(k));
-    db::Transaction transacao(m_conexao, db::Transaction::Mode::ReadOnly);
     QStringList achada;
-    {
-        db::Query consulta(transacao, QStringLiteral("SELECT FIRST 2 %1 FROM %2 WHERE %3 STARTING WITH ?")
-                                          .arg(colunas.join(QStringLiteral(", ")), nome(tabela), nome(campo)));
+    try {
+        db::Transaction transacao(m_conexao, db::Transaction::Mode::ReadOnly);
+        db::Query consulta(transacao,
+                           QStringLiteral("SELECT FIRST 2 %1 FROM %2 WHERE %3 STARTING WITH ?")
+                               .arg(colunas.join(QStringLiteral(", ")), nome(tabela), nome(campo)));
         consulta.bind(0, db::Value(texto));
         consulta.execute();
         int linhas = 0;
@@ -406,8 +410,10 @@ QString TdmArqs::chaveDoTexto(int coluna, const std::function<const db::Value*(i
             for (int i = 0; i < int(chave.size()); ++i)
                 achada.append(chave[i] + QStringLiteral(" = ") + consulta.value(i).toString().trimmed());
         }
+    } catch (const db::DbError&) {
+        // A column this look-up cannot compare (a view's, say): the row is told by its number.
+        return {};
     }
-    transacao.commit();
     return achada.join(QStringLiteral(", "));
 }
 

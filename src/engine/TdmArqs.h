@@ -239,7 +239,7 @@ private:
     OpcoesGeracao m_opcoes;
     OpcoesDaCarga m_carga;
     std::vector<ArquivoGerado> m_arquivos;
-    bool m_fonteRecusada = false;                   // the current layout's source query failed on its data
+    bool m_fonteRecusada = false; // the current layout's source query failed on its data
     // The source's columns of Unicode texts, the origin of every column and the entity's column.
     struct ColunaUnicode {
         int indice;

@@ -345,9 +345,10 @@ QString descricaoDosTextosForaDoWin1252(db::Connection& conexao, const QString& 
     constexpr int kLimite = 5;
     const std::vector<TextoForaDoWin1252> achados = procurarTextosForaDoWin1252(conexao, sql, kLimite);
     if (achados.empty())
-        return QStringLiteral("há textos de origem com caracteres que os arquivos do Tribunal (Windows-1252) "
-                              "não comportam. O programa não os achou nas tabelas que o arquivo lê: procure-os "
-                              "nos cadastros de origem deste arquivo.");
+        return QStringLiteral(
+            "há textos de origem com caracteres que os arquivos do Tribunal (Windows-1252) "
+            "não comportam. O programa não os achou nas tabelas que o arquivo lê: procure-os "
+            "nos cadastros de origem deste arquivo.");
     return descricaoDosTextos(achados, int(achados.size()) == kLimite);
 }
 
@@ -361,7 +362,8 @@ QString descricaoDosTextos(const std::vector<TextoForaDoWin1252>& achados, bool 
         if (!a.chave.isEmpty())
             texto += QStringLiteral(", registro ") + a.chave;
         else if (a.linha > 0)
-            texto += QStringLiteral(", linha ") + QString::number(a.linha) + QStringLiteral(" dos dados lidos");
+            texto +=
+                QStringLiteral(", linha ") + QString::number(a.linha) + QStringLiteral(" dos dados lidos");
         if (!a.entidade.isEmpty())
             texto += QStringLiteral(" da entidade ") + a.entidade;
         texto += QStringLiteral(", campo ") + a.campo + QStringLiteral(": \"") + a.texto +

@@ -55,10 +55,12 @@ TEST(DataSetModel, ACellOfAUnicodeColumnTakesAnyCharacterButALineEnd)
         const bool unicode = tipo == data::FieldType::WideString;
         EXPECT_EQ(model.setData(model.index(0, 1), texto), unicode);
         EXPECT_EQ(model.lastError(),
-                  unicode ? QString() : QStringLiteral("Field 'NOME' cannot hold the character U+0151 at position 5"));
+                  unicode ? QString()
+                          : QStringLiteral("Field 'NOME' cannot hold the character U+0151 at position 5"));
         EXPECT_EQ(ds.value("NOME").toString(), unicode ? texto : QStringLiteral("ANA"));
         EXPECT_FALSE(model.setData(model.index(0, 1), QStringLiteral("PAI\nMENU")));
-        EXPECT_EQ(model.lastError(), QStringLiteral("Field 'NOME' cannot hold the character U+000A at position 4"));
+        EXPECT_EQ(model.lastError(),
+                  QStringLiteral("Field 'NOME' cannot hold the character U+000A at position 4"));
     }
 }
 

@@ -144,7 +144,8 @@ protected:
     // makes a city's database).
     void usarBanco(const QString& extra, const QString& conjunto = {})
     {
-        m_proprio = std::make_unique<testsupport::FixtureDb>(QStringList{script(), extra}, std::nullopt, conjunto);
+        m_proprio =
+            std::make_unique<testsupport::FixtureDb>(QStringList{script(), extra}, std::nullopt, conjunto);
         conexao.close();
         conexao.open(m_proprio->params());
     }

@@ -127,14 +127,15 @@ TEST_F(LancamentosDiarioTest, JulhoComAsChavesDaInstalacao)
 
 // A journal line whose description Windows-1252 lacks, in a database made in UTF8 as another
 // program writes it: the journal's file alone is left out, naming the line, its entity and the
-// field (told from the row read: no table is searched). A trigger that reads that text in WIN1252 while the repair updates the journal stops
-// the run in Portuguese alone.
+// field (told from the row read: no table is searched). A trigger that reads that text in WIN1252 while the
+// repair updates the journal stops the run in Portuguese alone.
 TEST_F(LancamentosDiarioTest, TextoForaDoWin1252NoDiario)
 {
     // "PAGAMENTO 😀 ő"
-    const QString texto = QStringLiteral(
-        "UPDATE CONDIA_TCE SET DISCRI = CAST(x'504147414D454E544F20F09F988020C591' AS VARCHAR(40) CHARACTER SET "
-        "UTF8) WHERE SEQUENCIA = 1;\n");
+    const QString texto =
+        QStringLiteral("UPDATE CONDIA_TCE SET DISCRI = CAST(x'504147414D454E544F20F09F988020C591' AS "
+                       "VARCHAR(40) CHARACTER SET "
+                       "UTF8) WHERE SEQUENCIA = 1;\n");
     usarBanco(texto, QStringLiteral("UTF8"));
     executar(rodada(IndiceCarga::Mensal, 7));
     EXPECT_TRUE(arquivosXml(pasta).isEmpty());
@@ -145,9 +146,11 @@ TEST_F(LancamentosDiarioTest, TextoForaDoWin1252NoDiario)
             fonte.push_back(l);
     ASSERT_EQ(fonte.size(), 1u);
     EXPECT_EQ(std::get<3>(fonte[0]),
-              "Os dados de origem do arquivo LANCAMENTO_CONTABIL_DIARIO_TCE.XML não puderam ser lidos e o arquivo não "
+              "Os dados de origem do arquivo LANCAMENTO_CONTABIL_DIARIO_TCE.XML não puderam ser lidos e o "
+              "arquivo não "
               "foi gerado: há textos de origem com caracteres que os arquivos do Tribunal (Windows-1252) não "
-              "comportam. Tabela CONDIA_TCE, linha 2 dos dados lidos da entidade 1, campo DISCRI: \"PAGAMENTO ? ?\" "
+              "comportam. Tabela CONDIA_TCE, linha 2 dos dados lidos da entidade 1, campo DISCRI: "
+              "\"PAGAMENTO ? ?\" "
               "(caracteres U+1F600 U+0151, mostrados como \"?\").");
 
     const QString trigger = QStringLiteral(
@@ -170,7 +173,8 @@ TEST_F(LancamentosDiarioTest, TextoForaDoWin1252NoDiario)
         for (const char* ingles : {"transliterate", "arithmetic", "trigger", "Cannot", "string"})
             EXPECT_FALSE(t.contains(QLatin1StringView(ingles), Qt::CaseInsensitive));
     }
-    EXPECT_TRUE(resultado.mensagem.text.contains(QStringLiteral("Tabela CONDIA_TCE"))) << qPrintable(resultado.mensagem.text);
+    EXPECT_TRUE(resultado.mensagem.text.contains(QStringLiteral("Tabela CONDIA_TCE")))
+        << qPrintable(resultado.mensagem.text);
 }
 
 TEST_F(LancamentosDiarioTest, DezembroComEncerramento)

@@ -536,9 +536,11 @@ TEST_F(PlanejamentoTest, TextoForaDoWin1252SoAfetaOArquivoDaEntidadeQueOTem)
     QStringList esperados = comXml(layouts::layoutsPlanejamento());
     esperados.sort();
     // "Mural da Câmara 😀"
-    usarBancoEm(QStringLiteral("UTF8"),
-                QStringLiteral("UPDATE VUVAD_LEI SET LEI_VEICCOMUNICACAO = CAST(x'4D7572616C2064612043C3A26D61726120F09F9880' "
-                               "AS VARCHAR(30) CHARACTER SET UTF8) WHERE CODIGO = 6;"));
+    usarBancoEm(
+        QStringLiteral("UTF8"),
+        QStringLiteral(
+            "UPDATE VUVAD_LEI SET LEI_VEICCOMUNICACAO = CAST(x'4D7572616C2064612043C3A26D61726120F09F9880' "
+            "AS VARCHAR(30) CHARACTER SET UTF8) WHERE CODIGO = 6;"));
     executar({});
     conferirGolden(QStringLiteral("planejamento"), esperados);
     for (int i = 0; i < cdsLog.recordCount(); ++i)
@@ -556,11 +558,13 @@ TEST_F(PlanejamentoTest, TextoForaDoWin1252SoAfetaOArquivoDaEntidadeQueOTem)
             fonte.append(l.value(QStringLiteral("problema")).toString());
     }
     ASSERT_EQ(fonte.size(), 1);
-    EXPECT_EQ(fonte[0],
-              "Os dados de origem do arquivo LEI.XML não puderam ser lidos e o arquivo não foi gerado: há textos de "
-              "origem com caracteres que os arquivos do Tribunal (Windows-1252) não comportam. Tabela VUVAD_LEI, "
-              "registro CODIGO = 6 da entidade 2, campo LEI_VEICCOMUNICACAO: \"Mural da Câmara ?\" (caracteres "
-              "U+1F600, mostrados como \"?\").");
+    EXPECT_EQ(
+        fonte[0],
+        "Os dados de origem do arquivo LEI.XML não puderam ser lidos e o arquivo não foi gerado: há textos "
+        "de "
+        "origem com caracteres que os arquivos do Tribunal (Windows-1252) não comportam. Tabela VUVAD_LEI, "
+        "registro CODIGO = 6 da entidade 2, campo LEI_VEICCOMUNICACAO: \"Mural da Câmara ?\" (caracteres "
+        "U+1F600, mostrados como \"?\").");
     conexao.close();
 }
 

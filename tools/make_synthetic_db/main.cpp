@@ -67,8 +67,7 @@ std::optional<Argumentos> lerArgumentos(const QStringList& args)
         else if (opcao == u"--charset" && temValor) {
             a.conjunto = args.at(++i);
             ok = QRegularExpression(QStringLiteral("^[A-Za-z][A-Za-z0-9_]*$")).match(a.conjunto).hasMatch();
-        }
-        else if (!opcao.startsWith(u'-') && a.caminho.isEmpty())
+        } else if (!opcao.startsWith(u'-') && a.caminho.isEmpty())
             a.caminho = opcao;
         else
             ok = false;
