@@ -345,8 +345,9 @@ QByteArray conteudoDoArquivo(ArquivoLRF arquivo, const Consulta& consulta,
     QString texto;
     int numero = 0;
     for (const std::vector<db::Value>& linha : consulta.linhas) {
+        ++numero;
         if (aCadaLinha)
-            aCadaLinha(++numero);
+            aCadaLinha(numero);
         for (const Campo& c : campos) {
             const db::Value& v = linha[indice(c.coluna)];
             if (c.tipo != Tipo::Valor && !v.isNull()) {
