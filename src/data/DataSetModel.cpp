@@ -116,7 +116,8 @@ db::Value dataDigitada(const QString& text)
 // (an accent that came as a letter and a combining mark is the one letter the clerk sees) and
 // must reach the database in Windows-1252: a character the code page lacks is refused here
 // rather than stored as '?' by the field, and so is a line end or a tab, which a cell of one
-// line never holds.
+// line never holds. A column of a database made in Unicode (a "string.uni" field) takes any
+// character but those.
 db::Value valorDaCelula(const FieldDef& def, const QVariant& value)
 {
     if (value.typeId() != QMetaType::QString)
@@ -124,9 +125,11 @@ db::Value valorDaCelula(const FieldDef& def, const QVariant& value)
     const QString texto = value.toString();
     if (texto.trimmed().isEmpty())
         return db::Value();
-    if (def.type == FieldType::String) {
+    if (def.type == FieldType::String || def.type == FieldType::WideString) {
         const QString composto = texto.normalized(QString::NormalizationForm_C);
-        if (const std::optional<port::CharNotInWin1252> c = port::firstCharNotStorable(composto, false))
+        const bool codePage = def.type == FieldType::String;
+        if (const std::optional<port::CharNotInWin1252> c =
+                port::firstCharNotStorable(composto, false, codePage))
             throw DataSetError::charNotInCodePage(def.name, c->codePoint, c->position);
         return db::Value(composto);
     }
@@ -185,7 +188,7 @@ QVariant DataSetModel::data(const QModelIndex& index, int role) const
     if (role == Qt::DisplayRole &&
         (f.type == FieldType::Blob || f.type == FieldType::Bytes || f.type == FieldType::Nested))
         return v.isNull() ? QVariant() : QVariant(QStringLiteral("(BLOB)"));
-    if (role == Qt::DisplayRole && f.type == FieldType::Memo)
+    if (role == Qt::DisplayRole && (f.type == FieldType::Memo || f.type == FieldType::WideMemo))
         return v.isNull() ? QVariant() : QVariant(QStringLiteral("(MEMO)"));
     if (ehValor(f.type) && !v.isNull()) {
         // The editor of a cell starts from the exact value, with the comma but no grouping.

@@ -42,7 +42,8 @@ FieldDef fieldFromColumn(const db::ColumnInfo& column)
         break;
     case db::FieldType::Char:
     case db::FieldType::VarChar:
-        f.type = FieldType::String;
+        // A Unicode column keeps every character it holds; a WIN1252 one is the "string" field.
+        f.type = column.unicode ? FieldType::WideString : FieldType::String;
         f.size = column.size;
         break;
     case db::FieldType::Date:
@@ -55,7 +56,7 @@ FieldDef fieldFromColumn(const db::ColumnInfo& column)
         f.type = FieldType::DateTime;
         break;
     case db::FieldType::Memo:
-        f.type = FieldType::Memo;
+        f.type = column.unicode ? FieldType::WideMemo : FieldType::Memo;
         break;
     case db::FieldType::Blob:
         f.type = FieldType::Blob;

@@ -15,6 +15,7 @@
 #include <thread>
 
 #include <QFile>
+#include <QStringDecoder>
 
 #include "db/AccessRefusal.h"
 #include "db/EngineCallWatch.h"
@@ -33,7 +34,11 @@ namespace db {
 
 namespace {
 
+// The attachment's character set: WIN1252, the accounting database's own, unless the database
+// was made in Unicode (another program's UTF8 database); then its texts are read and written in
+// UTF8, so that none of them is refused by the attachment.
 constexpr char kCharacterSet[] = "WIN1252";
+constexpr char kUnicodeCharacterSet[] = "UTF8";
 constexpr int kDialect = SQL_DIALECT_V6;
 constexpr int kPageSize = 8192;
 // The embedded engine's own page cache, as a per-database setting of the connection (the
@@ -76,7 +81,7 @@ private:
     std::string m_bytes;
 };
 
-ParameterBlock attachParameters(const ConnectionParams& params)
+ParameterBlock attachParameters(const ConnectionParams& params, const char* characterSet = kCharacterSet)
 {
     ParameterBlock dpb;
     dpb.addText(isc_dpb_user_name, port::toWin1252(params.user));
@@ -84,7 +89,7 @@ ParameterBlock attachParameters(const ConnectionParams& params)
         dpb.addText(isc_dpb_password, port::toWin1252(params.password));
     if (!params.role.isEmpty())
         dpb.addText(isc_dpb_sql_role_name, port::toWin1252(params.role));
-    dpb.addText(isc_dpb_lc_ctype, kCharacterSet);
+    dpb.addText(isc_dpb_lc_ctype, characterSet);
     dpb.addInt(isc_dpb_sql_dialect, kDialect);
     // The file name is taken as UTF-8 whatever the process locale says.
     dpb.addInt(isc_dpb_utf8_filename, 1);
@@ -490,6 +495,8 @@ struct Connection::Impl {
     QString serverVersion;
     // The attachment to the server is gone: nothing more is sent on it.
     bool lost = false;
+    // The attachment's texts are UTF8 (a database made in Unicode), else WIN1252.
+    bool unicode = false;
 
     // The watch of the calls to a server. A call marks its start and its end in `callOut` alone
     // and wakes no one: a fetched row costs two writes of memory, and the watchdog looks at the
@@ -746,11 +753,37 @@ void EngineCallWatch::check(const ISC_STATUS* status, const QString& sql)
 
 void Connection::open(const ConnectionParams& params)
 {
+    attach(params, false);
+    // NONE, WIN1252 and ISO8859_1 databases are read through WIN1252, as ever; a database made in
+    // Unicode is attached again in UTF8, or the engine would refuse every fetch of a text that
+    // WIN1252 lacks, wherever the row and whatever it was read for.
+    if (databaseIsUnicode())
+        attach(params, true);
+}
+
+bool Connection::databaseIsUnicode()
+{
+    Transaction transaction(*this, Transaction::Mode::ReadOnly);
+    bool unicode = false;
+    {
+        Query query(transaction, QStringLiteral("SELECT TRIM(RDB$CHARACTER_SET_NAME) FROM RDB$DATABASE"));
+        query.execute();
+        if (query.next()) {
+            const QString name = query.value(0).toString();
+            unicode = name == u"UTF8" || name == u"UNICODE_FSS";
+        }
+    }
+    transaction.commit();
+    return unicode;
+}
+
+void Connection::attach(const ConnectionParams& params, bool unicode)
+{
     close();
     if (params.database.trimmed().isEmpty())
         throw DbError(QStringLiteral("No database name given"));
     useUtf8CharacterLocale();
-    ParameterBlock dpb = attachParameters(params);
+    ParameterBlock dpb = attachParameters(params, unicode ? kUnicodeCharacterSet : kCharacterSet);
     if (isEmbedded(params.database)) {
         prepareEmbeddedEngine();
         dpb.addText(isc_dpb_config, kEmbeddedConfig);
@@ -769,6 +802,7 @@ void Connection::open(const ConnectionParams& params)
         m_impl->probe = dpb;
     }
     m_impl->lost = false;
+    m_impl->unicode = unicode;
     m_impl->serverVersion.clear();
     m_impl->watched = !isEmbedded(params.database);
     m_impl->watchedHandle = m_impl->handle;
@@ -857,6 +891,7 @@ void Connection::create(const ConnectionParams& params)
     std::lock_guard lock(m_impl->mutex);
     m_impl->params = params;
     m_impl->lost = false;
+    m_impl->unicode = false;
     m_impl->serverVersion.clear();
     m_impl->watched = !isEmbedded(params.database);
     m_impl->watchedHandle = m_impl->handle;
@@ -911,10 +946,30 @@ const ConnectionParams& Connection::params() const
     return m_impl->params;
 }
 
+bool Connection::unicodeTexts() const
+{
+    return m_impl->unicode;
+}
+
+QByteArray Connection::encodeText(QStringView text) const
+{
+    return m_impl->unicode ? text.toUtf8() : port::toWin1252(text);
+}
+
+QString Connection::decodeText(QByteArrayView bytes) const
+{
+    if (!m_impl->unicode)
+        return port::fromWin1252(bytes);
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    QString text = utf8(bytes);
+    // Bytes of a column of NONE that another program wrote in its own code page.
+    return utf8.hasError() ? port::fromWin1252(bytes) : text;
+}
+
 void Connection::executeImmediate(const QString& sql)
 {
     Transaction transaction(*this);
-    const QByteArray text = port::toWin1252(sql);
+    const QByteArray text = encodeText(sql);
     if (m_impl->statementHook)
         m_impl->statementHook(sql, {});
     ISC_STATUS_ARRAY status;

@@ -5,7 +5,9 @@
 #include <memory>
 #include <vector>
 
+#include <QByteArray>
 #include <QString>
+#include <QStringView>
 
 #include "db/Value.h"
 
@@ -22,7 +24,8 @@ struct ConnectionParams {
     bool forcedWrites = true;
 };
 
-// One attachment to a Firebird database: SQL dialect 3, character set WIN1252.
+// One attachment to a Firebird database: SQL dialect 3, character set WIN1252, or UTF8 for a
+// database whose default character set is UTF8 (made by another program in Unicode).
 // Owns the fbclient handle; not thread-safe; UI thread only. Throws db::DbError.
 class Connection {
 public:
@@ -33,6 +36,12 @@ public:
 
     // Transactions and queries must end before their connection does.
     void open(const ConnectionParams& params);
+    // Whether the attachment's texts travel in UTF8 (a database made in Unicode) rather than
+    // WIN1252; every text of src/db is encoded and decoded through the two below.
+    bool unicodeTexts() const;
+    QByteArray encodeText(QStringView text) const;
+    QString decodeText(QByteArrayView bytes) const;
+
     // Creates a new database file (page size 8192, default character set WIN1252) and stays attached.
     void create(const ConnectionParams& params);
     // Refused (DbError) while a Transaction of this connection is still active: the engine
@@ -74,6 +83,10 @@ private:
     // Whether the attachment to the server is gone; calls on its handles would only fail.
     bool attachmentLost() const;
     void askServer();
+    // open()'s attachment, in UTF8 (unicode) or WIN1252.
+    void attach(const ConnectionParams& params, bool unicode);
+    // The database's default character set is a Unicode one.
+    [[nodiscard]] bool databaseIsUnicode();
 
     struct Impl;
     std::unique_ptr<Impl> m_impl;

@@ -66,11 +66,6 @@ DbError::DbError(QString message, QString sql, int sqlCode, long gdsCode, bool d
 
 namespace fb {
 
-QString decodeText(const char* data, int length)
-{
-    return port::fromWin1252(QByteArrayView(data, length));
-}
-
 namespace {
 
 // What a Windows server's system says for the errors the program tells apart, in English and in

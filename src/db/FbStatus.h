@@ -43,7 +43,4 @@ void check(const ISC_STATUS* status, const QString& sql = {});
 // `opening`, when given, comes before the engine's text, on lines of its own.
 [[noreturn]] void raise(const ISC_STATUS* status, const QString& sql = {}, const QString& opening = {});
 
-// Text from the connection's character set (WIN1252), and back.
-QString decodeText(const char* data, int length);
-
 } // namespace db::fb

@@ -20,6 +20,8 @@ namespace {
 
 constexpr short kCharsetNone = 0;
 constexpr short kCharsetOctets = 1;
+constexpr short kCharsetUnicodeFss = 3;
+constexpr short kCharsetUtf8 = 4;
 constexpr short kCharsetWin1252 = 53;
 constexpr short kBlobSubtypeText = 1;
 constexpr int kMaxVarying = 32765;
@@ -86,9 +88,45 @@ FieldType fieldTypeOf(const XSQLVAR& var)
     }
 }
 
-QString nameText(const char* name, short length)
+// The character set of a text column or parameter as the engine describes it (its low byte; the
+// high one is the collation).
+short characterSetOf(short sqlsubtype)
 {
-    return fb::decodeText(name, length);
+    return short(sqlsubtype & 0xFF);
+}
+
+// The bytes one character may take in a text of that character set.
+int bytesPerCharacter(short sqlsubtype)
+{
+    switch (characterSetOf(sqlsubtype)) {
+    case kCharsetUtf8:
+        return 4;
+    case kCharsetUnicodeFss:
+        return 3;
+    default:
+        return 1;
+    }
+}
+
+bool isUnicode(short sqlsubtype)
+{
+    return bytesPerCharacter(sqlsubtype) > 1;
+}
+
+// A CHAR(n) of a Unicode character set comes padded with blanks to its n * 4 bytes: its text is
+// cut back to n characters, as a CHAR(n) of WIN1252 reads.
+void cutCharPadding(QString& text, int characters)
+{
+    qsizetype count = 0;
+    for (qsizetype i = 0; i < text.size(); ++i)
+        if (!text.at(i).isLowSurrogate())
+            ++count;
+    qsizetype end = text.size();
+    while (count > characters && end > 0 && text.at(end - 1) == u' ') {
+        --end;
+        --count;
+    }
+    text.truncate(end);
 }
 
 ISC_DATE toIscDate(const QDate& date)
@@ -167,6 +205,19 @@ struct Query::Impl {
     // Releases the statement, or only forgets it when its attachment is gone.
     void freeStatement(unsigned short option);
 
+    QString nameText(const char* name, short length) const
+    {
+        return transaction.connection().decodeText(QByteArrayView(name, length));
+    }
+    // Text of a column in the character set `sqlsubtype`: UTF-8 for a Unicode one, else the
+    // connection's (WIN1252, or the bytes of a column of NONE).
+    QString columnText(const char* data, int length, short sqlsubtype) const
+    {
+        if (isUnicode(sqlsubtype))
+            return QString::fromUtf8(data, length);
+        return port::fromWin1252(QByteArrayView(data, length));
+    }
+
     void prepare();
     void describeOutput();
     void describeInput();
@@ -186,7 +237,7 @@ void Query::Impl::prepare()
 {
     run([&](ISC_STATUS* s) { isc_dsql_allocate_statement(s, db(), &statement); });
     output = allocateSqlda(1);
-    const QByteArray text = port::toWin1252(sql);
+    const QByteArray text = transaction.connection().encodeText(sql);
     run([&](ISC_STATUS* s) {
         isc_dsql_prepare(s, tr(), &statement, 0, text.constData(), SQL_DIALECT_V6, output.get());
     });
@@ -221,7 +272,11 @@ void Query::Impl::describeOutput()
         info.name = var.aliasname_length > 0 ? nameText(var.aliasname, var.aliasname_length) : info.field;
         info.relation = nameText(var.relname, var.relname_length);
         info.type = fieldTypeOf(var);
-        info.size = var.sqllen;
+        const bool text = baseType(var) == SQL_TEXT || baseType(var) == SQL_VARYING;
+        info.size = text ? var.sqllen / bytesPerCharacter(var.sqlsubtype) : var.sqllen;
+        const bool memo = baseType(var) == SQL_BLOB && var.sqlsubtype == kBlobSubtypeText;
+        info.unicode =
+            (text && isUnicode(var.sqlsubtype)) || (memo && transaction.connection().unicodeTexts());
         info.scale = var.sqlscale < 0 ? -var.sqlscale : 0;
         info.nullable = nullable;
         columns.push_back(info);
@@ -395,11 +450,14 @@ void Query::Impl::bindParameter(int index, XSQLVAR& var)
         std::memcpy(data.data() + 2, bytes.constData(), std::size_t(bytes.size()));
         var.sqldata = data.data();
     };
-    // Text against a text column travels in that column's character set; against any
-    // other type the engine converts from WIN1252 text, as it converts a quoted literal.
+    // Text against a text column travels in that column's character set (UTF-8 for a Unicode
+    // one); against any other type the engine converts from WIN1252 text, as it converts a
+    // quoted literal. A text blob is written in the connection's character set, one of NONE or
+    // OCTETS (bytes kept in a memo) in WIN1252 as ever.
     const bool textTarget = p.sqltype == SQL_TEXT || p.sqltype == SQL_VARYING;
     const short textCharset = textTarget ? p.sqlsubtype : kCharsetWin1252;
     const bool blobTarget = p.sqltype == SQL_BLOB;
+    const Connection& connection = transaction.connection();
 
     const Value& value = *p.value;
     const Value::Storage& v = value.storage();
@@ -440,11 +498,13 @@ void Query::Impl::bindParameter(int index, XSQLVAR& var)
             setRaw(SQL_DOUBLE, &raw, sizeof raw);
         }
     } else if (const auto* s = std::get_if<QString>(&v)) {
-        const QByteArray bytes = port::toWin1252(*s);
-        if (blobTarget)
-            setBlob(bytes);
+        const short blobCharset = characterSetOf(p.sqlscale);
+        if (blobTarget && (blobCharset == kCharsetNone || blobCharset == kCharsetOctets))
+            setBlob(port::toWin1252(*s));
+        else if (blobTarget)
+            setBlob(connection.encodeText(*s));
         else
-            setText(bytes, textCharset);
+            setText(isUnicode(textCharset) ? s->toUtf8() : port::toWin1252(*s), textCharset);
     } else if (const auto* date = std::get_if<QDate>(&v)) {
         if (!date->isValid())
             throw DbError(QStringLiteral("Parameter %1 holds an invalid date").arg(index), sql);
@@ -496,15 +556,19 @@ Value Query::Impl::readColumn(int index)
         return {};
     const char* data = var.sqldata;
     switch (baseType(var)) {
-    case SQL_TEXT:
-        if (var.sqlsubtype == kCharsetOctets)
+    case SQL_TEXT: {
+        if (characterSetOf(var.sqlsubtype) == kCharsetOctets)
             return QByteArray(data, var.sqllen);
-        return fb::decodeText(data, var.sqllen);
+        QString text = columnText(data, var.sqllen, var.sqlsubtype);
+        if (isUnicode(var.sqlsubtype))
+            cutCharPadding(text, columns[std::size_t(index)].size);
+        return text;
+    }
     case SQL_VARYING: {
         const short length = readRaw<short>(data);
-        if (var.sqlsubtype == kCharsetOctets)
+        if (characterSetOf(var.sqlsubtype) == kCharsetOctets)
             return QByteArray(data + 2, length);
-        return fb::decodeText(data + 2, length);
+        return columnText(data + 2, length, var.sqlsubtype);
     }
     case SQL_SHORT:
     case SQL_LONG:
@@ -535,9 +599,14 @@ Value Query::Impl::readColumn(int index)
     }
     case SQL_BLOB: {
         const QByteArray bytes = readBlob(readRaw<ISC_QUAD>(data));
-        if (var.sqlsubtype == kBlobSubtypeText)
+        if (var.sqlsubtype != kBlobSubtypeText)
+            return bytes;
+        // A text blob's character set is its scale. Those of NONE and OCTETS are bytes the
+        // engine passes as they are (a file kept in a memo): read as WIN1252, so toBytes()
+        // gives them back; any other comes in the connection's character set.
+        if (characterSetOf(var.sqlscale) == kCharsetNone || characterSetOf(var.sqlscale) == kCharsetOctets)
             return port::fromWin1252(bytes);
-        return bytes;
+        return transaction.connection().decodeText(bytes);
     }
     case SQL_BOOLEAN:
         return std::int64_t(*data != 0);
@@ -578,7 +647,7 @@ QString Query::plan() const
     if (buffer[0] != isc_info_sql_get_plan)
         return {};
     const int length = int(isc_vax_integer(buffer.data() + 1, 2));
-    return fb::decodeText(buffer.data() + 3, length).trimmed();
+    return m_impl->nameText(buffer.data() + 3, short(length)).trimmed();
 }
 
 int Query::parameterCount() const

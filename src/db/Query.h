@@ -35,11 +35,15 @@ struct ColumnInfo {
     int size = 0;  // characters for text, bytes otherwise
     int scale = 0; // decimals of NUMERIC/DECIMAL
     bool nullable = true;
+    // A text in a Unicode character set, or a text memo read in one (a database made in UTF8): it
+    // may hold characters that Windows-1252 lacks.
+    bool unicode = false;
 };
 
 // A prepared statement inside a transaction. Parameters are "?" placeholders bound by
 // position (0-based); nothing is ever pasted into the SQL text. Text parameters and columns
-// are converted to and from WIN1252 here. Throws db::DbError.
+// are converted here, from and to their character set as the engine describes them (UTF8 on a
+// Unicode connection, else WIN1252). Throws db::DbError.
 class Query {
 public:
     Query(Transaction& transaction, const QString& sql);

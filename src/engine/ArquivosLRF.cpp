@@ -4,6 +4,7 @@
 
 #include "db/Query.h"
 #include "db/Transaction.h"
+#include "engine/TextosForaDoWin1252.h"
 #include "port/AtomicFile.h"
 #include "port/PtBr.h"
 #include "port/Win1252.h"
@@ -332,7 +333,7 @@ Consulta executarConsulta(db::Transaction& transacao, const QString& sql)
 }
 
 QByteArray conteudoDoArquivo(ArquivoLRF arquivo, const Consulta& consulta,
-                             const std::function<void(int)>& aCadaLinha)
+                             const std::function<void(int)>& aCadaLinha, const QString& nome)
 {
     const std::vector<Campo> campos = camposDoArquivo(arquivo);
     const auto indice = [&](const char* nome) {
@@ -344,10 +345,21 @@ QByteArray conteudoDoArquivo(ArquivoLRF arquivo, const Consulta& consulta,
     QString texto;
     int numero = 0;
     for (const std::vector<db::Value>& linha : consulta.linhas) {
+        ++numero;
         if (aCadaLinha)
-            aCadaLinha(++numero);
+            aCadaLinha(numero);
         for (const Campo& c : campos) {
             const db::Value& v = linha[indice(c.coluna)];
+            if (c.tipo != Tipo::Valor && !v.isNull()) {
+                const QString valor = v.toString();
+                if (const std::vector<char32_t> faltam = caracteresQueFaltam(valor); !faltam.empty())
+                    throw TextoSemWin1252(
+                        u"O campo "_s + QLatin1StringView(c.coluna) + u" da linha "_s +
+                        QString::number(numero) + u" do arquivo "_s + nome +
+                        u" tem caracteres que o arquivo (Windows-1252) não comporta: \""_s +
+                        trechoDoTexto(valor) + u"\" (caracteres "_s + nomesDosCaracteres(faltam) +
+                        u", mostrados como \"?\"). Corrija o texto no cadastro de origem e gere o arquivo de novo."_s);
+            }
             switch (c.tipo) {
             case Tipo::Texto:
                 texto += v.isNull() ? QString() : v.toString();
@@ -410,10 +422,14 @@ ResultadoLRF gerarArquivosLRF(db::Transaction& transacao, const QList<ArquivoLRF
         if (a.inicioArquivo)
             a.inicioArquivo(int(consulta.linhas.size()));
         try {
-            const QByteArray bytes = conteudoDoArquivo(def.arquivo, consulta, a.linha);
+            const QByteArray bytes = conteudoDoArquivo(def.arquivo, consulta, a.linha, nome);
             port::writeFileAtomic(caminhoDoArquivo(pasta, nome), bytes);
             log(u"Arquivo "_s + nome + u" criado com sucesso!"_s);
             ++r.criados;
+        } catch (const TextoSemWin1252& e) {
+            log(u"==> ERRO NA CRIAÇÃO DO ARQUIVO:  "_s + nome);
+            log(e.mensagem);
+            ++r.naoCriados;
         } catch (const std::exception&) {
             log(u"==> ERRO NA CRIAÇÃO DO ARQUIVO:  "_s + nome);
             ++r.naoCriados;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <stdexcept>
+
 #include <array>
 #include <functional>
 #include <vector>
@@ -73,10 +75,20 @@ struct Consulta {
 };
 // Throws db::DbError: a failed query is not a failed file.
 Consulta executarConsulta(db::Transaction& transacao, const QString& sql);
+// A text of a file's rows that Windows-1252, the files' code page, lacks (a database made in
+// Unicode may hold one): `mensagem` names the file's row, the field and the characters.
+struct TextoSemWin1252 : std::runtime_error {
+    explicit TextoSemWin1252(const QString& texto) : std::runtime_error(texto.toStdString()), mensagem(texto)
+    {
+    }
+    QString mensagem;
+};
+
 // The text of a file: one line per row, each field followed by ";", CRLF, Windows-1252.
-// aCadaLinha gets the row number (1-based). Throws std::runtime_error on a missing column.
+// aCadaLinha gets the row number (1-based). Throws std::runtime_error on a missing column, and
+// TextoSemWin1252 for a text the code page lacks (`nome` is the file's name in its words).
 QByteArray conteudoDoArquivo(ArquivoLRF arquivo, const Consulta& consulta,
-                             const std::function<void(int)>& aCadaLinha = {});
+                             const std::function<void(int)>& aCadaLinha = {}, const QString& nome = {});
 // The folder text and the file name, with a separator between them when the text has none.
 QString caminhoDoArquivo(const QString& pasta, const QString& nome);
 

@@ -1,6 +1,7 @@
 #include "engine/ReparoDiario.h"
 
 #include "core/Funcoes.h"
+#include "core/TrataErros.h"
 #include "db/Connection.h"
 #include "db/DbError.h"
 #include "db/Query.h"
@@ -86,8 +87,9 @@ struct ReparoDiario::Linha {
     std::vector<db::Value> v;
 };
 
-ErroReparo::ErroReparo(int codigo, QString mensagem)
-    : std::runtime_error(mensagem.toStdString()), m_codigo(codigo), m_mensagem(std::move(mensagem))
+ErroReparo::ErroReparo(int codigo, QString mensagem, std::exception_ptr causa)
+    : std::runtime_error(mensagem.toStdString()), m_codigo(codigo), m_mensagem(std::move(mensagem)),
+      m_causa(std::move(causa))
 {
 }
 
@@ -315,7 +317,11 @@ template <typename F> void guardado(int codigo, F&& escrita)
     } catch (const ErroReparo&) {
         throw;
     } catch (const db::DbError& e) {
-        throw ErroReparo(codigo, ReparoDiario::textoErro(codigo) + e.message());
+        // The database layer's lines in Portuguese, when it has them (a character that a
+        // character set cannot hold, say), stand for the engine's English.
+        const QString linhas = core::linhasDoBanco(e.message());
+        throw ErroReparo(codigo, ReparoDiario::textoErro(codigo) + (linhas.isEmpty() ? e.message() : linhas),
+                         std::current_exception());
     } catch (const std::exception& e) {
         throw ErroReparo(codigo, ReparoDiario::textoErro(codigo) + QString::fromStdString(e.what()));
     }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <exception>
 #include <optional>
 #include <set>
 #include <stdexcept>
@@ -59,16 +60,20 @@ struct EntidadeDiario {
 };
 
 // A failed write of a step: the step's code and the message the user sees (the step's text
-// followed by the database's message).
+// followed by the database's message, its lines in Portuguese when the database layer has
+// them), and the database's error itself (db::DbError) when that was the failure, so that a
+// caller (the generation) tells it by its kind.
 class ErroReparo : public std::runtime_error {
 public:
-    ErroReparo(int codigo, QString mensagem);
+    ErroReparo(int codigo, QString mensagem, std::exception_ptr causa = {});
     int codigo() const { return m_codigo; }
     const QString& mensagem() const { return m_mensagem; }
+    const std::exception_ptr& causa() const { return m_causa; }
 
 private:
     int m_codigo;
     QString m_mensagem;
+    std::exception_ptr m_causa;
 };
 
 // Repairs the court journal CONDIA_TCE of one entity and period in place: entry numbers

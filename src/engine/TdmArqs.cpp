@@ -34,6 +34,10 @@ namespace engine {
 namespace {
 
 const QString kArquivoHash = QStringLiteral("HASH_ARQUIVOS_XMLS.TXT");
+const QString kNaoGerado =
+    QStringLiteral("Os dados de origem do arquivo %1 não puderam ser lidos e o arquivo não foi gerado: ");
+// The places of texts Windows-1252 lacks that a layout's log row names at most.
+constexpr std::size_t kTextosNomeados = 5;
 
 // A writer that held its file's records frees them at its end; the allocator keeps freed memory
 // for the process unless told to give it back, and the run's later layouts would start above it.
@@ -281,22 +285,149 @@ void TdmArqs::recusarFonte(const db::DbError& erro, QString sql)
     CdsGeral.clearFields();
     CdsGeral.createDataSet();
     m_fonteRecusada = true;
-    const QString naoGerado = QStringLiteral("Os dados de origem do arquivo ") + ArqXML +
-                              QStringLiteral(" não puderam ser lidos e o arquivo não foi gerado: ");
     if (textoSemWin1252(erro)) {
-        Log(QStringLiteral("FONTE.00002"), QStringLiteral("Texto de Origem"), QStringLiteral("E"), Arq,
-            naoGerado + descricaoDosTextosForaDoWin1252(m_conexao, sql),
-            QStringLiteral("Corrija no cadastro de origem os textos indicados, trocando os caracteres que o "
-                           "Windows-1252 não tem (símbolos, emojis, letras de outros alfabetos) por letras e "
-                           "sinais que ele tenha, e gere o arquivo de novo."),
-            0);
+        logTextosForaDoWin1252(descricaoDosTextosForaDoWin1252(m_conexao, sql));
         return;
     }
     Log(QStringLiteral("FONTE.00001"), QStringLiteral("Dados de Origem"), QStringLiteral("E"), Arq,
-        naoGerado + erro.message(),
+        kNaoGerado.arg(ArqXML) + erro.message(),
         QStringLiteral("Verifique nos lançamentos de origem os valores fora do limite (somas muito "
                        "grandes) ou os textos onde se esperam números."),
         0);
+}
+
+void TdmArqs::logTextosForaDoWin1252(const QString& descricao)
+{
+    Log(QStringLiteral("FONTE.00002"), QStringLiteral("Texto de Origem"), QStringLiteral("E"), Arq,
+        kNaoGerado.arg(ArqXML) + descricao,
+        QStringLiteral("Corrija no cadastro de origem os textos indicados, trocando os caracteres que o "
+                       "Windows-1252 não tem (símbolos, emojis, letras de outros alfabetos) por letras e "
+                       "sinais que ele tenha, e gere o arquivo de novo."),
+        0);
+}
+
+void TdmArqs::prepararConferenciaDeTextos(const QString& sql,
+                                          const std::function<std::pair<QString, QString>(int)>& origem)
+{
+    m_colunasUnicode.clear();
+    m_origens.clear();
+    m_colunaEntidade = -1;
+    // A WIN1252 connection gives no text that Windows-1252 lacks: nothing is looked at.
+    if (!m_conexao.unicodeTexts())
+        return;
+    for (int c = 0; c < CdsGeral.fieldCount(); ++c) {
+        const data::FieldType tipo = CdsGeral.field(c).type;
+        if (tipo == data::FieldType::WideString || tipo == data::FieldType::WideMemo)
+            m_colunasUnicode.push_back({.indice = c, .memo = tipo == data::FieldType::WideMemo});
+        // An expression over one column ("SUBSTRING(TP.OBJETIVO FROM 1 FOR 255)") is told as
+        // that column.
+        std::pair<QString, QString> deOnde = origem(c);
+        if (deOnde.first.isEmpty())
+            deOnde = origemDaExpressao(sql, CdsGeral.field(c).name);
+        m_origens.push_back(std::move(deOnde));
+    }
+    m_colunaEntidade = CdsGeral.fieldIndex(QStringLiteral("EMPRESA"));
+}
+
+void TdmArqs::conferirTextos(const std::function<const db::Value*(int)>& valor, int linha)
+{
+    for (const ColunaUnicode& coluna : m_colunasUnicode) {
+        const db::Value* v = valor(coluna.indice);
+        const QString* texto = v ? std::get_if<QString>(&v->storage()) : nullptr;
+        if (!texto)
+            continue;
+        std::vector<char32_t> faltam = caracteresQueFaltam(*texto);
+        if (faltam.empty())
+            continue;
+        if (m_textosForaDoWin1252.size() >= kTextosNomeados) {
+            m_maisTextosForaDoWin1252 = true;
+            continue;
+        }
+        const auto& [tabela, campo] = m_origens[std::size_t(coluna.indice)];
+        TextoForaDoWin1252 achado{.tabela = tabela.isEmpty() ? CdsGeral.field(coluna.indice).name : tabela,
+                                  .campo = campo.isEmpty() ? CdsGeral.field(coluna.indice).name : campo,
+                                  // A memo is never looked up by its text.
+                                  .chave =
+                                      chaveDoTexto(coluna.indice, valor, coluna.memo ? QString() : *texto),
+                                  .texto = trechoDoTexto(*texto),
+                                  .caracteres = std::move(faltam)};
+        if (achado.chave.isEmpty())
+            achado.linha = linha;
+        // The entity, which the run's filter reads from the row, when the table's rows are
+        // an entity's (its column EMPRESA, or the one the source reads as EMPRESA) and the key
+        // does not name it.
+        const bool daEntidade =
+            m_colunaEntidade >= 0 && !tabela.isEmpty() &&
+            (m_origens[std::size_t(m_colunaEntidade)].first == tabela || chaveDaTabela(tabela).empresa) &&
+            !chaveDaTabela(tabela).colunas.contains(QStringLiteral("EMPRESA"));
+        if (const db::Value* e = daEntidade ? valor(m_colunaEntidade) : nullptr; e && !e->isNull())
+            achado.entidade = e->toString().trimmed();
+        m_textosForaDoWin1252.push_back(std::move(achado));
+    }
+}
+
+QString TdmArqs::chaveDoTexto(int coluna, const std::function<const db::Value*(int)>& valor,
+                              const QString& texto)
+{
+    const auto& [tabela, campo] = m_origens[std::size_t(coluna)];
+    if (tabela.isEmpty() || campo.isEmpty())
+        return {};
+    const QStringList& chave = chaveDaTabela(tabela).colunas;
+    if (chave.isEmpty())
+        return {};
+    QStringList valores;
+    for (const QString& k : chave) {
+        const auto no = std::find(m_origens.begin(), m_origens.end(), std::pair(tabela, k));
+        const db::Value* v = no == m_origens.end() ? nullptr : valor(int(no - m_origens.begin()));
+        if (!v)
+            break;
+        valores.append(k + QStringLiteral(" = ") + v->toString().trimmed());
+    }
+    if (valores.size() == chave.size())
+        return valores.join(QStringLiteral(", "));
+    if (texto.isEmpty())
+        return {};
+    // The source does not read the key: the row is looked up by its text (its start, when the
+    // source reads a part of it), and named only when no other row of the table has it.
+    auto nome = [](const QString& n) {
+        return u'"' + QString(n).replace(u'"', QStringLiteral("\"\"")) + u'"';
+    };
+    QStringList colunas;
+    for (const QString& k : chave)
+        colunas.append(nome(k));
+    QStringList achada;
+    try {
+        db::Transaction transacao(m_conexao, db::Transaction::Mode::ReadOnly);
+        db::Query consulta(transacao,
+                           QStringLiteral("SELECT FIRST 2 %1 FROM %2 WHERE %3 STARTING WITH ?")
+                               .arg(colunas.join(QStringLiteral(", ")), nome(tabela), nome(campo)));
+        consulta.bind(0, db::Value(texto));
+        consulta.execute();
+        int linhas = 0;
+        while (consulta.next()) {
+            if (++linhas > 1)
+                return {};
+            for (int i = 0; i < int(chave.size()); ++i)
+                achada.append(chave[i] + QStringLiteral(" = ") + consulta.value(i).toString().trimmed());
+        }
+    } catch (const db::DbError&) {
+        // A column this look-up cannot compare (a view's, say): the row is told by its number.
+        return {};
+    }
+    return achada.join(QStringLiteral(", "));
+}
+
+const TdmArqs::ChaveDaTabela& TdmArqs::chaveDaTabela(const QString& tabela)
+{
+    auto lida = m_chavesPrimarias.find(tabela);
+    if (lida == m_chavesPrimarias.end()) {
+        db::Transaction transacao(m_conexao, db::Transaction::Mode::ReadOnly);
+        ChaveDaTabela chave{.colunas = chavePrimaria(transacao, tabela),
+                            .empresa = temColuna(transacao, tabela, QStringLiteral("EMPRESA"))};
+        transacao.commit();
+        lida = m_chavesPrimarias.emplace(tabela, std::move(chave)).first;
+    }
+    return lida->second;
 }
 
 int TdmArqs::colunaDoFiltro(bool filter) const
@@ -331,6 +462,23 @@ void TdmArqs::SQL(const QString& t, bool filter, const std::vector<db::Value>& p
             });
             CdsGeral.setFiltered(true);
         }
+        // The rows the layout reads, those of the run's entity alone.
+        prepararConferenciaDeTextos(t, [this](int c) {
+            const data::FieldDef& f = CdsGeral.field(c);
+            return std::pair(f.originTable, f.originColumn.isEmpty() ? f.name : f.originColumn);
+        });
+        if (!m_colunasUnicode.empty()) {
+            for (int i = 0; i < CdsGeral.recordCount(); ++i) {
+                const data::RecordView linha = CdsGeral.recordAt(i);
+                std::vector<db::Value> valores(std::size_t(CdsGeral.fieldCount()));
+                conferirTextos(
+                    [&](int c) {
+                        valores[std::size_t(c)] = linha.value(c);
+                        return &valores[std::size_t(c)];
+                    },
+                    i + 1);
+            }
+        }
     }
     CdsGeral.first();
 
@@ -354,6 +502,11 @@ void TdmArqs::abrirFonte(const QString& t, bool filter, const std::vector<db::Va
     if (m_fluxo) {
         m_fluxo->colunaEmpresa = colunaDoFiltro(filter);
         m_fluxo->entidade = QString::number(m_carga.Entidade);
+        const std::vector<db::ColumnInfo>& colunas = m_fluxo->consulta.columns();
+        prepararConferenciaDeTextos(t, [&colunas](int c) {
+            const db::ColumnInfo& coluna = colunas[std::size_t(c)];
+            return std::pair(coluna.relation, coluna.field.isEmpty() ? coluna.name : coluna.field);
+        });
         avancarFonte();
     }
 
@@ -368,8 +521,11 @@ void TdmArqs::avancarFonte()
     try {
         while (CdsGeral.streamNextRow(m_fluxo->consulta)) {
             const int coluna = m_fluxo->colunaEmpresa;
-            if (coluna < 0 || CdsGeral.value(coluna).toString().trimmed() == m_fluxo->entidade)
+            if (coluna < 0 || CdsGeral.value(coluna).toString().trimmed() == m_fluxo->entidade) {
+                if (!m_colunasUnicode.empty())
+                    conferirTextos([this](int c) { return CdsGeral.storedValue(c); }, m_linhasAndadas + 1);
                 return;
+            }
         }
     } catch (const db::DbError& erro) {
         // A value that fails while rows are fetched: what was written of this layout goes.
@@ -449,8 +605,16 @@ void TdmArqs::fecharArquivo(int size, int registros, const std::vector<Caractere
 
     const QString caminho = caminhoDoArquivo();
     avisarCaracteresInvalidos(invalidos);
+    // A source text that the court's code page lacks leaves its layout out, as a source that
+    // could not be read does: the places of such texts are told.
+    const bool semWin1252 = !m_fonteRecusada && !m_textosForaDoWin1252.empty();
+    if (semWin1252)
+        logTextosForaDoWin1252(descricaoDosTextos(m_textosForaDoWin1252, m_maisTextosForaDoWin1252));
+    m_textosForaDoWin1252.clear();
+    m_maisTextosForaDoWin1252 = false;
+    m_colunasUnicode.clear();
     // A layout whose source could not be read has no file, not even an empty one.
-    const bool gravar = !m_fonteRecusada && (size > 0 || m_carga.CkReg);
+    const bool gravar = !m_fonteRecusada && !semWin1252 && (size > 0 || m_carga.CkReg);
     m_fonteRecusada = false;
     if (gravar) {
         // Written under a temporary name and renamed over any older file.

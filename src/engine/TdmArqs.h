@@ -16,6 +16,7 @@
 #include "engine/OpcoesGeracao.h"
 #include "engine/ProgressoGeracao.h"
 #include "engine/RegistroEscritores.h"
+#include "engine/TextosForaDoWin1252.h"
 #include "port/IntervaloEventos.h"
 
 namespace db {
@@ -74,8 +75,10 @@ struct NumeroComAditivo {
 // under a temporary name (record by record, in the common frame) and only Fecha_Arq renames it
 // over the target. The one exception is a source query that fails on its values
 // (a conversion error, an overflowing sum): that is bad source data, logged as FONTE.00001,
-// and the layout writes no file while the run goes on; so is a text the connection's code
-// page cannot carry, logged as FONTE.00002 with the places of such texts.
+// and the layout writes no file while the run goes on. So is a text of the layout's source rows
+// (those of the run's entity) that the court's code page, Windows-1252, lacks, which a database
+// made in Unicode may hold: told once per layout as FONTE.00002 with the table, the row's key
+// (or its number), its entity and the field of each such text, the layout left out.
 class TdmArqs {
 public:
     TdmArqs(db::Connection& conexao, data::ClientDataSet& cdsLog, data::ClientDataSet& cdsHash,
@@ -200,6 +203,18 @@ private:
     [[nodiscard]] static bool erroDosDados(const db::DbError& erro);
     void recusarFonte(const db::DbError& erro, QString sql);
     [[nodiscard]] int colunaDoFiltro(bool filter) const;
+    // The source's columns that may hold texts Windows-1252 lacks (none on a WIN1252
+    // connection), with the table and the column each comes from (`origem`).
+    void prepararConferenciaDeTextos(const QString& sql,
+                                     const std::function<std::pair<QString, QString>(int)>& origem);
+    // Notes the texts of a source row (its values by column, `linha` its number) that
+    // Windows-1252 lacks.
+    void conferirTextos(const std::function<const db::Value*(int)>& valor, int linha);
+    // The key of the row whose text of `coluna` is `texto`: from the row when it holds the
+    // table's primary key, else looked up by the text (at most two rows read).
+    [[nodiscard]] QString chaveDoTexto(int coluna, const std::function<const db::Value*(int)>& valor,
+                                       const QString& texto);
+    void logTextosForaDoWin1252(const QString& descricao);
     void avancarFonte();
     void fecharFonte() noexcept;
     void esvaziarLog();
@@ -224,7 +239,25 @@ private:
     OpcoesGeracao m_opcoes;
     OpcoesDaCarga m_carga;
     std::vector<ArquivoGerado> m_arquivos;
-    bool m_fonteRecusada = false;                   // the current layout's source query failed on its data
+    bool m_fonteRecusada = false; // the current layout's source query failed on its data
+    // The source's columns of Unicode texts, the origin of every column and the entity's column.
+    struct ColunaUnicode {
+        int indice;
+        bool memo;
+    };
+    std::vector<ColunaUnicode> m_colunasUnicode;
+    std::vector<std::pair<QString, QString>> m_origens; // table and column of each source column
+    int m_colunaEntidade = -1;
+    // The current layout's texts that Windows-1252 lacks, the first ones, and whether more.
+    std::vector<TextoForaDoWin1252> m_textosForaDoWin1252;
+    bool m_maisTextosForaDoWin1252 = false;
+    // A table's primary key, and whether it has the entity's column EMPRESA: read once per run.
+    struct ChaveDaTabela {
+        QStringList colunas;
+        bool empresa = false;
+    };
+    std::map<QString, ChaveDaTabela> m_chavesPrimarias;
+    [[nodiscard]] const ChaveDaTabela& chaveDaTabela(const QString& tabela);
     std::unique_ptr<FonteEmFluxo> m_fluxo;          // the open stream of abrirFonte, until its end
     std::unique_ptr<ConsultasDaRodada> m_consultas; // consultaDaRodada's statements
     bool m_emFluxo = false;                         // the current source was opened by abrirFonte

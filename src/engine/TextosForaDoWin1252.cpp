@@ -1,8 +1,11 @@
 #include "engine/TextosForaDoWin1252.h"
 
 #include <algorithm>
+#include <map>
+#include <set>
 
 #include <QSet>
+#include <QStringView>
 #include <QStringList>
 
 #include "db/Connection.h"
@@ -75,8 +78,9 @@ std::vector<Token> tokens(const QString& sql)
     return lista;
 }
 
-// What a statement reads: the relations after FROM and JOIN (a procedure's name too, which no
-// relation has), the names it uses, and whether it selects every column somewhere.
+// What a statement reads: the relations after FROM and JOIN and the one an UPDATE writes (a
+// procedure's name too, which no relation has), the names it uses, and whether it reads every
+// column somewhere.
 struct Leitura {
     QStringList relacoes;
     QSet<QString> nomes;
@@ -91,7 +95,12 @@ Leitura leituraDe(const QString& sql)
         const Token& t = lista[i];
         if (t.nome)
             leitura.nomes.insert(t.texto);
-        const bool inicio = t.texto == u"FROM" || t.texto == u"JOIN";
+        // The table an UPDATE writes is read too, every column of it: its triggers may read
+        // any of them.
+        const bool escrita = t.texto == u"UPDATE" && i == 0;
+        if (escrita)
+            leitura.todasAsColunas = true;
+        const bool inicio = t.texto == u"FROM" || t.texto == u"JOIN" || escrita;
         if (inicio && i + 1 < lista.size() && lista[i + 1].nome &&
             (i + 2 >= lista.size() || (lista[i + 2].texto != u"." && lista[i + 2].texto != u"(")) &&
             !leitura.relacoes.contains(lista[i + 1].texto))
@@ -138,6 +147,10 @@ SELECT TRIM(S.RDB$FIELD_NAME) AS CAMPO
  WHERE C.RDB$RELATION_NAME = ? AND C.RDB$CONSTRAINT_TYPE = 'PRIMARY KEY'
  ORDER BY S.RDB$FIELD_POSITION)";
 
+// The rows of a column that the look-up reads at most: a query that the engine refused is told
+// within a bounded time, whatever the size of the table.
+constexpr int kLinhasProcuradas = 100000;
+
 QStringList camposDe(db::Transaction& transacao, const char* sql, const QString& relacao)
 {
     db::Query consulta(transacao, QString::fromLatin1(sql));
@@ -164,22 +177,12 @@ QString consultaDaColuna(const QString& relacao, const QString& campo, const QSt
         ordem.append(nomeSql(c));
     }
     colunas.append(emOctetosUtf8(trecho, kCaracteresLidos));
-    QString sql = QStringLiteral("SELECT %1 FROM %2 WHERE OCTET_LENGTH(%3) > CHAR_LENGTH(%3)")
-                      .arg(colunas.join(QStringLiteral(", ")), nomeSql(relacao), utf8);
+    QString sql = QStringLiteral("SELECT FIRST %4 %1 FROM %2 WHERE OCTET_LENGTH(%3) > CHAR_LENGTH(%3)")
+                      .arg(colunas.join(QStringLiteral(", ")), nomeSql(relacao), utf8)
+                      .arg(kLinhasProcuradas);
     if (!ordem.isEmpty())
         sql += QStringLiteral(" ORDER BY ") + ordem.join(QStringLiteral(", "));
     return sql;
-}
-
-// The characters of `texto` that Windows-1252 lacks, each once.
-std::vector<char32_t> caracteresQueFaltam(const QString& texto)
-{
-    std::vector<char32_t> faltam;
-    for (const char32_t c : texto.toUcs4()) {
-        if (port::charToWin1252(c) < 0 && std::find(faltam.begin(), faltam.end(), c) == faltam.end())
-            faltam.push_back(c);
-    }
-    return faltam;
 }
 
 // Looks through one column, adding what it finds to `achados` up to `limite`.
@@ -197,18 +200,104 @@ void procurarNaColuna(db::Transaction& transacao, const QString& relacao, const 
         QStringList valores;
         for (int i = 0; i < colunaDoTexto; ++i)
             valores.append(chave[i] + QStringLiteral(" = ") + QString::fromUtf8(consulta.value(i).toBytes()));
-        QString trecho = port::fromWin1252(port::toWin1252(texto.trimmed()));
-        if (trecho.size() > kTamanhoDoTrecho)
-            trecho = trecho.left(kTamanhoDoTrecho) + QStringLiteral("...");
         achados.push_back({.tabela = relacao,
                            .campo = campo,
                            .chave = valores.join(QStringLiteral(", ")),
-                           .texto = trecho,
+                           .texto = trechoDoTexto(texto),
                            .caracteres = std::move(faltam)});
     }
 }
 
 } // namespace
+
+std::vector<char32_t> caracteresQueFaltam(QStringView texto)
+{
+    std::vector<char32_t> faltam;
+    // Almost every text is plain ASCII or Latin letters: nothing is made for it.
+    const bool todos = std::all_of(texto.begin(), texto.end(), [](QChar c) {
+        return c.unicode() < 0x80 || (c.unicode() >= 0xA0 && c.unicode() <= 0xFF);
+    });
+    if (todos)
+        return faltam;
+    for (const char32_t c : texto.toUcs4()) {
+        if (port::charToWin1252(c) < 0 && std::find(faltam.begin(), faltam.end(), c) == faltam.end())
+            faltam.push_back(c);
+    }
+    return faltam;
+}
+
+QString trechoDoTexto(const QString& texto)
+{
+    QString trecho = port::fromWin1252(port::toWin1252(texto.trimmed()));
+    if (trecho.size() > kTamanhoDoTrecho)
+        trecho = trecho.left(kTamanhoDoTrecho) + QStringLiteral("...");
+    return trecho;
+}
+
+QStringList chavePrimaria(db::Transaction& transacao, const QString& relacao)
+{
+    return camposDe(transacao, kSqlChavePrimaria, relacao);
+}
+
+bool temColuna(db::Transaction& transacao, const QString& relacao, const QString& coluna)
+{
+    db::Query consulta(transacao, QStringLiteral("SELECT 1 FROM RDB$RELATION_FIELDS "
+                                                 "WHERE RDB$RELATION_NAME = ? AND RDB$FIELD_NAME = ?"));
+    consulta.bind(0, db::Value(relacao));
+    consulta.bind(1, db::Value(coluna));
+    consulta.execute();
+    return consulta.next();
+}
+
+std::pair<QString, QString> origemDaExpressao(const QString& sql, const QString& coluna)
+{
+    const std::vector<Token> lista = tokens(sql);
+    const std::size_t n = lista.size();
+    // The tables by the names the statement gives them: "FROM TABELA T", "JOIN TABELA AS T".
+    std::map<QString, QString> tabelas;
+    for (std::size_t i = 0; i + 1 < n; ++i) {
+        if ((lista[i].texto != u"FROM" && lista[i].texto != u"JOIN") || !lista[i + 1].nome)
+            continue;
+        if (i + 2 < n && (lista[i + 2].texto == u"." || lista[i + 2].texto == u"("))
+            continue;
+        const QString& tabela = lista[i + 1].texto;
+        tabelas[tabela] = tabela;
+        std::size_t j = i + 2;
+        if (j < n && lista[j].texto == u"AS")
+            ++j;
+        if (j < n && lista[j].nome)
+            tabelas[lista[j].texto] = tabela;
+    }
+    const QString alvo = coluna.toUpper();
+    for (std::size_t i = 1; i + 1 < n; ++i) {
+        if (lista[i].texto != u"AS" || lista[i + 1].texto != alvo)
+            continue;
+        // The columns the item names ("T . COLUNA"), back to the comma or SELECT that opens it.
+        std::set<std::pair<QString, QString>> colunas;
+        int nivel = 0;
+        for (std::size_t k = i; k-- > 0;) {
+            const QString& t = lista[k].texto;
+            if (t == u")") {
+                ++nivel;
+            } else if (t == u"(") {
+                if (nivel == 0)
+                    break;
+                --nivel;
+            } else if (nivel == 0 && (t == u"," || t == u"SELECT" || t == u"DISTINCT")) {
+                break;
+            } else if (t == u"." && k > 0 && k + 1 < i && lista[k - 1].nome && lista[k + 1].nome) {
+                colunas.emplace(lista[k - 1].texto, lista[k + 1].texto);
+            }
+        }
+        if (colunas.size() != 1)
+            return {};
+        const auto tabela = tabelas.find(colunas.begin()->first);
+        if (tabela == tabelas.end())
+            return {};
+        return {tabela->second, colunas.begin()->second};
+    }
+    return {};
+}
 
 bool textoSemWin1252(const db::DbError& erro)
 {
@@ -222,7 +311,7 @@ std::vector<TextoForaDoWin1252> procurarTextosForaDoWin1252(db::Connection& cone
     std::vector<TextoForaDoWin1252> achados;
     db::Transaction transacao(conexao, db::Transaction::Mode::ReadOnly);
     for (const QString& relacao : leitura.relacoes) {
-        const QStringList chave = camposDe(transacao, kSqlChavePrimaria, relacao);
+        const QStringList chave = chavePrimaria(transacao, relacao);
         for (const QString& campo : camposDe(transacao, kSqlColunasDeTexto, relacao)) {
             if (int(achados.size()) >= limite)
                 return achados;
@@ -255,21 +344,33 @@ QString descricaoDosTextosForaDoWin1252(db::Connection& conexao, const QString& 
     // places are looked for once it did.
     constexpr int kLimite = 5;
     const std::vector<TextoForaDoWin1252> achados = procurarTextosForaDoWin1252(conexao, sql, kLimite);
+    if (achados.empty())
+        return QStringLiteral(
+            "há textos de origem com caracteres que os arquivos do Tribunal (Windows-1252) "
+            "não comportam. O programa não os achou nas tabelas que o arquivo lê: procure-os "
+            "nos cadastros de origem deste arquivo.");
+    return descricaoDosTextos(achados, int(achados.size()) == kLimite);
+}
+
+QString descricaoDosTextos(const std::vector<TextoForaDoWin1252>& achados, bool outros)
+{
     QString texto =
         QStringLiteral("há textos de origem com caracteres que os arquivos do Tribunal (Windows-1252) "
                        "não comportam.");
-    if (achados.empty())
-        return texto + QStringLiteral(" O programa não os achou nas tabelas que o arquivo lê: procure-os nos "
-                                      "cadastros de origem deste arquivo.");
     for (const TextoForaDoWin1252& a : achados) {
         texto += QStringLiteral(" Tabela ") + a.tabela;
         if (!a.chave.isEmpty())
             texto += QStringLiteral(", registro ") + a.chave;
+        else if (a.linha > 0)
+            texto +=
+                QStringLiteral(", linha ") + QString::number(a.linha) + QStringLiteral(" dos dados lidos");
+        if (!a.entidade.isEmpty())
+            texto += QStringLiteral(" da entidade ") + a.entidade;
         texto += QStringLiteral(", campo ") + a.campo + QStringLiteral(": \"") + a.texto +
                  QStringLiteral("\" (caracteres ") + nomesDosCaracteres(a.caracteres) +
                  QStringLiteral(", mostrados como \"?\").");
     }
-    if (int(achados.size()) == kLimite)
+    if (outros)
         texto += QStringLiteral(" Pode haver outros textos assim nessas tabelas.");
     return texto;
 }

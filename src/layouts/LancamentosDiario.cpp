@@ -903,6 +903,10 @@ void repararDiario(TdmArqs& e)
     } catch (const ErroReparo& erro) {
         port::MessageService::current().show(
             port::Message::of(QStringLiteral("Atenção"), erro.mensagem(), port::MsgIcon::Error));
+        // The database's error goes on as what it is: the run tells it in its own words (the
+        // places of a text that a character set cannot hold, say).
+        if (erro.causa())
+            std::rethrow_exception(erro.causa());
         throw ErroGeracao(erro.mensagem());
     }
 }

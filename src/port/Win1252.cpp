@@ -35,7 +35,7 @@ int charToWin1252(char32_t codePoint)
     return -1;
 }
 
-std::optional<CharNotInWin1252> firstCharNotStorable(QStringView text, bool multiLine)
+std::optional<CharNotInWin1252> firstCharNotStorable(QStringView text, bool multiLine, bool codePage)
 {
     int line = 1;
     int position = 0;
@@ -54,7 +54,7 @@ std::optional<CharNotInWin1252> firstCharNotStorable(QStringView text, bool mult
             ++i;
         }
         const bool control = !multiLine && QChar::category(codePoint) == QChar::Other_Control;
-        if (control || charToWin1252(codePoint) < 0)
+        if (control || (codePage && charToWin1252(codePoint) < 0))
             return CharNotInWin1252{codePoint, position, multiLine ? line : 0};
     }
     return std::nullopt;

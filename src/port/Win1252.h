@@ -30,8 +30,9 @@ struct CharNotInWin1252 {
 // the code page holds the whole text. A one-line field (`multiLine` false) holds no control
 // character either (a line end, a tab, ...): its position counts through the text. In a memo
 // the line ends (LF, CR or CRLF, one end each) stay, a tab as typed too, and the character
-// found is placed by its line (from 1) and its position in that line.
-std::optional<CharNotInWin1252> firstCharNotStorable(QStringView text, bool multiLine);
+// found is placed by its line (from 1) and its position in that line. A field of a database made
+// in Unicode (`codePage` false) holds any character: only the control characters count then.
+std::optional<CharNotInWin1252> firstCharNotStorable(QStringView text, bool multiLine, bool codePage = true);
 
 QString fromWin1252(QByteArrayView bytes);
 // Characters without a Windows-1252 byte become '?'; *lossless (when given) tells whether any did.

@@ -195,11 +195,14 @@ ValorCampo valorDoTexto(const CampoRegistro& campo, const data::FieldDef* coluna
     default:
         break;
     }
-    // Every text reaches the database in Windows-1252, where a character the code page lacks
-    // would be stored as "?", and a one-line field holds no line end nor tab, whatever road
-    // brought it: the clerk is told which one, and nothing is stored.
+    // Every text reaches a WIN1252 database in Windows-1252, where a character the code page
+    // lacks would be stored as "?", and a one-line field holds no line end nor tab, whatever road
+    // brought it: the clerk is told which one, and nothing is stored. A column of a database made
+    // in Unicode takes any character but those.
+    const bool codePage =
+        !(coluna && (coluna->type == data::FieldType::WideString || coluna->type == data::FieldType::WideMemo));
     if (const std::optional<port::CharNotInWin1252> c =
-            port::firstCharNotStorable(texto, campo.tipo == TipoCampo::Memo))
+            port::firstCharNotStorable(texto, campo.tipo == TipoCampo::Memo, codePage))
         return {{}, controls::recusaCaractere(nomeDoCampo(campo), *c)};
     QString t = texto;
     if (campo.maiusculas)

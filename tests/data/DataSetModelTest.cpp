@@ -41,6 +41,29 @@ TEST(DataSetModel, ACellOfOneLineTakesNoLineEndNorTabAndItsTextComposed)
     }
 }
 
+// A column of a database made in Unicode ("string.uni") takes what Windows-1252 lacks; a line
+// end stays refused, and a "string" column still refuses such a character.
+TEST(DataSetModel, ACellOfAUnicodeColumnTakesAnyCharacterButALineEnd)
+{
+    for (const data::FieldType tipo : {data::FieldType::WideString, data::FieldType::String}) {
+        SCOPED_TRACE(int(tipo));
+        ClientDataSet ds({data::integerField("CODIGO", true), data::FieldDef{"NOME", tipo, 20}});
+        ds.createDataSet();
+        ds.appendRecord({1, "ANA"});
+        data::DataSetModel model(ds);
+        const QString texto = QStringLiteral("Ana \u0151 \U0001F600");
+        const bool unicode = tipo == data::FieldType::WideString;
+        EXPECT_EQ(model.setData(model.index(0, 1), texto), unicode);
+        EXPECT_EQ(model.lastError(),
+                  unicode ? QString()
+                          : QStringLiteral("Field 'NOME' cannot hold the character U+0151 at position 5"));
+        EXPECT_EQ(ds.value("NOME").toString(), unicode ? texto : QStringLiteral("ANA"));
+        EXPECT_FALSE(model.setData(model.index(0, 1), QStringLiteral("PAI\nMENU")));
+        EXPECT_EQ(model.lastError(),
+                  QStringLiteral("Field 'NOME' cannot hold the character U+000A at position 4"));
+    }
+}
+
 TEST(DataSetModel, ShowsAndEditsTheDatasetUnderTheModelTester)
 {
     ClientDataSet ds({data::integerField("CODIGO", true), data::stringField("NOME", 5)});

@@ -121,6 +121,7 @@ TEST_P(DbAccessTest, Win1252TextRoundTripsThroughColumnAndParameter)
     EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM T_TEXT WHERE TXT = ?"), {text}).toInt(), 1);
     // And a literal in the SQL text travels in WIN1252 as well.
     EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM T_TEXT WHERE TXT = 'AÇÃO É ÚTIL €'")).toInt(), 1);
+    EXPECT_FALSE(m_connection.unicodeTexts());
 }
 
 TEST_P(DbAccessTest, NullAndEmptyTextStayDistinct)
@@ -429,6 +430,60 @@ TEST_P(DbAccessTest, StatementsReportRowsAndReuseParameters)
     ASSERT_TRUE(procedure.next());
     EXPECT_EQ(procedure.value(QStringLiteral("Y")).toInt(), 42);
 }
+
+// A database that another program made in UTF8: the connection follows its character set, so a
+// text Windows-1252 lacks is read and written as it is, not refused by the attachment.
+class UnicodeDbAccessTest : public DbAccessTest {
+protected:
+    static void SetUpTestSuite()
+    {
+        s_fixture = std::make_unique<testsupport::FixtureDb>(QStringList{kTestTables}, std::nullopt,
+                                                             QStringLiteral("UTF8"));
+    }
+};
+
+TEST_P(UnicodeDbAccessTest, TextsWindows1252LacksRoundTripThroughColumnsParametersAndLiterals)
+{
+    EXPECT_TRUE(m_connection.unicodeTexts());
+    // "Açã ő 😀 —", a zero-width space between the last two.
+    const QString text = QStringLiteral("Açã ő \U0001F600\u200B—");
+    const QString fixo = QStringLiteral("ő\U0001F600");
+    {
+        db::Transaction transaction(m_connection);
+        execute(transaction, QStringLiteral("DELETE FROM T_TEXT WHERE ID = 1"), {});
+        execute(transaction, QStringLiteral("INSERT INTO T_TEXT (ID, TXT, FIXO, MEMO) VALUES (1, ?, ?, ?)"),
+                {text, fixo, text});
+        transaction.commit();
+    }
+    EXPECT_EQ(scalar(QStringLiteral("SELECT TXT FROM T_TEXT WHERE ID = 1")).toString(), text);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT MEMO FROM T_TEXT WHERE ID = 1")).toString(), text);
+    // A CHAR(6) reads as six characters, blanks included, as one of WIN1252 does.
+    EXPECT_EQ(scalar(QStringLiteral("SELECT FIXO FROM T_TEXT WHERE ID = 1")).toString(), fixo + QStringLiteral("    "));
+    // Stored as UTF-8.
+    EXPECT_EQ(scalar(QStringLiteral(
+                         "SELECT CAST(TXT AS VARCHAR(60) CHARACTER SET OCTETS) FROM T_TEXT WHERE ID = 1"))
+                  .toBytes(),
+              text.toUtf8());
+    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM T_TEXT WHERE TXT = ?"), {text}).toInt(), 1);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM T_TEXT WHERE FIXO = 'ő\U0001F600'")).toInt(), 1);
+
+    // The columns' widths are told in characters, and their texts as Unicode ones.
+    db::Transaction transaction(m_connection, db::Transaction::Mode::ReadOnly);
+    db::Query query(transaction, QStringLiteral("SELECT ID, TXT, FIXO, MEMO FROM T_TEXT"));
+    const std::vector<db::ColumnInfo>& columns = query.columns();
+    ASSERT_EQ(columns.size(), 4u);
+    EXPECT_FALSE(columns[0].unicode);
+    EXPECT_EQ(columns[1].size, 60);
+    EXPECT_TRUE(columns[1].unicode);
+    EXPECT_EQ(columns[2].size, 6);
+    EXPECT_TRUE(columns[2].unicode);
+    EXPECT_TRUE(columns[3].unicode);
+}
+
+INSTANTIATE_TEST_SUITE_P(Access, UnicodeDbAccessTest, ::testing::Values(Access::Embedded, Access::Server),
+                         [](const auto& info) {
+                             return std::string(info.param == Access::Embedded ? "Embedded" : "Server");
+                         });
 
 INSTANTIATE_TEST_SUITE_P(Access, DbAccessTest, ::testing::Values(Access::Embedded, Access::Server),
                          [](const auto& info) {

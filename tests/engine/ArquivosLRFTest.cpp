@@ -106,6 +106,28 @@ TEST(ArquivosLRF, AmountsKeepTheDecimalComma)
         EXPECT_EQ(formatarValor(*port::Decimal::parse(QString::fromLatin1(valor))), texto) << valor;
 }
 
+// A text the files' code page lacks (a database made in UTF8) is not written as "?": the file is
+// refused naming its row, its field and the characters; a text Windows-1252 holds is written.
+TEST(ArquivosLRF, ATextWindows1252LacksRefusesItsFileNamingTheRowAndField)
+{
+    Consulta consulta{.colunas = {QStringLiteral("CATEC"), QStringLiteral("VALOR")}};
+    consulta.linhas.push_back(
+        {db::Value(QStringLiteral("3.1.90.11 – € ª")), db::Value(port::Decimal::fromInt(1))});
+    EXPECT_EQ(conteudoDoArquivo(ArquivoLRF::DesOrcd, consulta, {}, QStringLiteral("Des_orcd.txt")),
+              QByteArray("3.1.90.11 \x96 \x80 \xAA;1,00;\r\n"));
+    consulta.linhas.push_back(
+        {db::Value(QStringLiteral("3.1.90.\u0151\U0001F600")), db::Value(port::Decimal::fromInt(2))});
+    try {
+        (void)conteudoDoArquivo(ArquivoLRF::DesOrcd, consulta, {}, QStringLiteral("Des_orcd.txt"));
+        ADD_FAILURE() << "no refusal";
+    } catch (const TextoSemWin1252& e) {
+        EXPECT_EQ(e.mensagem,
+                  "O campo CATEC da linha 2 do arquivo Des_orcd.txt tem caracteres que o arquivo "
+                  "(Windows-1252) não comporta: \"3.1.90.??\" (caracteres U+0151 U+1F600, mostrados "
+                  "como \"?\"). Corrija o texto no cadastro de origem e gere o arquivo de novo.");
+    }
+}
+
 TEST(ArquivosLRF, EntityFilter)
 {
     EXPECT_EQ(retornaFiltro(QStringLiteral("F.EMPRESA"), {}), QString());

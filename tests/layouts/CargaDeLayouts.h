@@ -140,9 +140,12 @@ protected:
     }
 
     // A database of the suite's data with `extra` SQL run after it, in place of the suite's.
-    void usarBanco(const QString& extra)
+    // `conjunto`, when given, is the database's default character set (UTF8, as another program
+    // makes a city's database).
+    void usarBanco(const QString& extra, const QString& conjunto = {})
     {
-        m_proprio = std::make_unique<testsupport::FixtureDb>(QStringList{script(), extra});
+        m_proprio =
+            std::make_unique<testsupport::FixtureDb>(QStringList{script(), extra}, std::nullopt, conjunto);
         conexao.close();
         conexao.open(m_proprio->params());
     }

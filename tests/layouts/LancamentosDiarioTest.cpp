@@ -125,6 +125,58 @@ TEST_F(LancamentosDiarioTest, JulhoComAsChavesDaInstalacao)
     conferirGolden(QStringLiteral("lancamentos_julho_chaves"), comXml({kLancamentos}));
 }
 
+// A journal line whose description Windows-1252 lacks, in a database made in UTF8 as another
+// program writes it: the journal's file alone is left out, naming the line, its entity and the
+// field (told from the row read: no table is searched). A trigger that reads that text in WIN1252 while the
+// repair updates the journal stops the run in Portuguese alone.
+TEST_F(LancamentosDiarioTest, TextoForaDoWin1252NoDiario)
+{
+    // "PAGAMENTO 😀 ő"
+    const QString texto =
+        QStringLiteral("UPDATE CONDIA_TCE SET DISCRI = CAST(x'504147414D454E544F20F09F988020C591' AS "
+                       "VARCHAR(40) CHARACTER SET "
+                       "UTF8) WHERE SEQUENCIA = 1;\n");
+    usarBanco(texto, QStringLiteral("UTF8"));
+    executar(rodada(IndiceCarga::Mensal, 7));
+    EXPECT_TRUE(arquivosXml(pasta).isEmpty());
+    // The journal's own warnings of July, then the one row that names the text.
+    std::vector<LinhaLog> fonte;
+    for (const LinhaLog& l : logDe(kLancamentos))
+        if (std::get<0>(l) == u"FONTE.00002")
+            fonte.push_back(l);
+    ASSERT_EQ(fonte.size(), 1u);
+    EXPECT_EQ(std::get<3>(fonte[0]),
+              "Os dados de origem do arquivo LANCAMENTO_CONTABIL_DIARIO_TCE.XML não puderam ser lidos e o "
+              "arquivo não "
+              "foi gerado: há textos de origem com caracteres que os arquivos do Tribunal (Windows-1252) não "
+              "comportam. Tabela CONDIA_TCE, linha 2 dos dados lidos da entidade 1, campo DISCRI: "
+              "\"PAGAMENTO ? ?\" "
+              "(caracteres U+1F600 U+0151, mostrados como \"?\").");
+
+    const QString trigger = QStringLiteral(
+        "SET TERM ^ ;\n"
+        "CREATE TRIGGER CONDIA_TCE_WIN1252 FOR CONDIA_TCE ACTIVE BEFORE UPDATE POSITION 9 AS\n"
+        "BEGIN\n"
+        "  IF (EXISTS(SELECT 1 FROM CONDIA_TCE C\n"
+        "              WHERE CAST(C.DISCRI AS VARCHAR(300) CHARACTER SET WIN1252) = 'X')) THEN\n"
+        "    NEW.DISCRI = 'X';\n"
+        "END^\n"
+        "SET TERM ; ^\n");
+    usarBanco(texto + trigger, QStringLiteral("UTF8"));
+    const ResultadoGeracao resultado = rodar(rodada(IndiceCarga::Mensal, 7));
+    EXPECT_FALSE(resultado.concluida);
+    QStringList textos{resultado.mensagem.text};
+    for (const port::Message& m : mensagens.messages())
+        textos.append(m.text);
+    for (const QString& t : textos) {
+        SCOPED_TRACE(qPrintable(t));
+        for (const char* ingles : {"transliterate", "arithmetic", "trigger", "Cannot", "string"})
+            EXPECT_FALSE(t.contains(QLatin1StringView(ingles), Qt::CaseInsensitive));
+    }
+    EXPECT_TRUE(resultado.mensagem.text.contains(QStringLiteral("Tabela CONDIA_TCE")))
+        << qPrintable(resultado.mensagem.text);
+}
+
 TEST_F(LancamentosDiarioTest, DezembroComEncerramento)
 {
     executar(rodada(IndiceCarga::Mensal, 12));

@@ -528,4 +528,44 @@ TEST_F(PlanejamentoTest, BancoFeitoEmOutroConjuntoDeCaracteres)
     conexao.close();
 }
 
+// A text Windows-1252 lacks in a row of entity 2 (a law's newspaper, as another program wrote
+// it): a run for entity 1 never reads that row and writes every file as from the program's own
+// database; a run for entity 2 leaves its laws' file out and names the row by its key and entity.
+TEST_F(PlanejamentoTest, TextoForaDoWin1252SoAfetaOArquivoDaEntidadeQueOTem)
+{
+    QStringList esperados = comXml(layouts::layoutsPlanejamento());
+    esperados.sort();
+    // "Mural da Câmara 😀"
+    usarBancoEm(
+        QStringLiteral("UTF8"),
+        QStringLiteral(
+            "UPDATE VUVAD_LEI SET LEI_VEICCOMUNICACAO = CAST(x'4D7572616C2064612043C3A26D61726120F09F9880' "
+            "AS VARCHAR(30) CHARACTER SET UTF8) WHERE CODIGO = 6;"));
+    executar({});
+    conferirGolden(QStringLiteral("planejamento"), esperados);
+    for (int i = 0; i < cdsLog.recordCount(); ++i)
+        EXPECT_NE(cdsLog.recordAt(i).value(QStringLiteral("erro")).toString(), u"FONTE.00002");
+
+    Rodada daEntidade2;
+    daEntidade2.entidade = 2;
+    daEntidade2.layouts = QStringList{QStringLiteral("LEI")};
+    const QString pasta = executar(daEntidade2);
+    EXPECT_FALSE(QFile::exists(pasta + QStringLiteral("LEI.XML")));
+    QStringList fonte;
+    for (int i = 0; i < cdsLog.recordCount(); ++i) {
+        const data::RecordView l = cdsLog.recordAt(i);
+        if (l.value(QStringLiteral("erro")).toString() == u"FONTE.00002")
+            fonte.append(l.value(QStringLiteral("problema")).toString());
+    }
+    ASSERT_EQ(fonte.size(), 1);
+    EXPECT_EQ(
+        fonte[0],
+        "Os dados de origem do arquivo LEI.XML não puderam ser lidos e o arquivo não foi gerado: há textos "
+        "de "
+        "origem com caracteres que os arquivos do Tribunal (Windows-1252) não comportam. Tabela VUVAD_LEI, "
+        "registro CODIGO = 6 da entidade 2, campo LEI_VEICCOMUNICACAO: \"Mural da Câmara ?\" (caracteres "
+        "U+1F600, mostrados como \"?\").");
+    conexao.close();
+}
+
 } // namespace

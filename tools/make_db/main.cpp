@@ -89,9 +89,14 @@ int main(int argc, char** argv)
         params.database = partial;
         params.forcedWrites = false;
         connection.create(params);
-        if (!charset.isEmpty())
+        if (!charset.isEmpty()) {
             connection.executeImmediate(QStringLiteral("ALTER DATABASE SET DEFAULT CHARACTER SET ") +
                                         charset);
+            // The scripts run through the attachment that a program working in that character
+            // set has (UTF8 for a UTF8 database), so their literals are of that set.
+            connection.close();
+            connection.open(params);
+        }
         for (const QString& script : scripts) {
             std::printf("%s\n", QDir::toNativeSeparators(script).toLocal8Bit().constData());
             db::runScriptFile(connection, script);

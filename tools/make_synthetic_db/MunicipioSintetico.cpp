@@ -897,12 +897,25 @@ Tamanho tamanhoDaEscala(int n)
     return t;
 }
 
-void criarBase(db::Connection& conexao, const db::ConnectionParams& params, const QString& fixtures)
+void criarBase(db::Connection& conexao, const db::ConnectionParams& params, const QString& fixtures,
+               const QString& conjunto)
 {
     conexao.create(params);
+    if (!conjunto.isEmpty()) {
+        conexao.executeImmediate(QStringLiteral("ALTER DATABASE SET DEFAULT CHARACTER SET ") + conjunto);
+        conexao.close();
+        conexao.open(params);
+    }
     const QDir pasta(fixtures);
     for (const QString& script : pasta.entryList({QStringLiteral("*.sql")}, QDir::Files, QDir::Name))
         db::runScriptFile(conexao, pasta.filePath(script));
+    // The laws' copies are a PDF's bytes, which a text memo of another character set (UTF8)
+    // refuses: such a database keeps them in a memo of octets, as other programs do.
+    if (!conjunto.isEmpty()) {
+        conexao.executeImmediate(QStringLiteral("ALTER TABLE VUVAD_LEI DROP ARQDIGITAL"));
+        conexao.executeImmediate(
+            QStringLiteral("ALTER TABLE VUVAD_LEI ADD ARQDIGITAL BLOB SUB_TYPE TEXT CHARACTER SET OCTETS"));
+    }
 }
 
 void povoar(db::Connection& conexao, const Tamanho& tamanho, std::uint32_t semente)

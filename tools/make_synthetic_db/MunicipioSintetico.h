@@ -61,7 +61,10 @@ Tamanho tamanhoDaEscala(int n);
 
 // Creates the database file params.database from every *.sql script of the folder
 // `fixtures`, in file-name order, and leaves the connection attached to it. Throws db::DbError.
-void criarBase(db::Connection& conexao, const db::ConnectionParams& params, const QString& fixtures);
+// `conjunto`, when given, is made the database's default character set before the scripts run,
+// which then run through the attachment of a program working in it.
+void criarBase(db::Connection& conexao, const db::ConnectionParams& params, const QString& fixtures,
+               const QString& conjunto = {});
 
 // Fills a database built from the fixture scripts with a municipality of exercise 2019: its
 // entities, organs and units, the plan's programmes and actions with their units of measure,

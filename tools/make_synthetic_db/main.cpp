@@ -1,4 +1,4 @@
-// make_synthetic_db PATH --scale N [--seed S] [--fixtures DIR]
+// make_synthetic_db PATH --scale N [--seed S] [--fixtures DIR] [--charset NAME]
 //
 // Creates the database file PATH (embedded engine, user QNBKORV8, WIN1252, dialect 3) from
 // every *.sql of the fixtures folder in file-name order, as make_db does, and fills it with a
@@ -18,6 +18,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QStringList>
 
 #include "MunicipioSintetico.h"
@@ -32,13 +33,15 @@ struct Argumentos {
     int escala = 0;
     std::uint32_t semente = 2019;
     QString fixtures = QStringLiteral(ZUNDREL_DEFAULT_FIXTURES_DIR);
+    QString conjunto; // the database's default character set (UTF8...), WIN1252 when empty
 };
 
 int uso()
 {
     std::fprintf(stderr,
-                 "usage: make_synthetic_db PATH --scale N [--seed S] [--fixtures DIR]\n"
-                 "  N from 1 (a small town) to %d; 10 is a large city\n",
+                 "usage: make_synthetic_db PATH --scale N [--seed S] [--fixtures DIR] [--charset NAME]\n"
+                 "  N from 1 (a small town) to %d; 10 is a large city; NAME the database's default\n"
+                 "  character set (UTF8, as another program makes a city's database), WIN1252 without it\n",
                  sintetico::kEscalaMaxima);
     return 2;
 }
@@ -61,7 +64,10 @@ std::optional<Argumentos> lerArgumentos(const QStringList& args)
             a.semente = args.at(++i).toUInt(&ok);
         else if (opcao == u"--fixtures" && temValor)
             a.fixtures = args.at(++i);
-        else if (!opcao.startsWith(u'-') && a.caminho.isEmpty())
+        else if (opcao == u"--charset" && temValor) {
+            a.conjunto = args.at(++i);
+            ok = QRegularExpression(QStringLiteral("^[A-Za-z][A-Za-z0-9_]*$")).match(a.conjunto).hasMatch();
+        } else if (!opcao.startsWith(u'-') && a.caminho.isEmpty())
             a.caminho = opcao;
         else
             ok = false;
@@ -104,7 +110,7 @@ int main(int argc, char** argv)
         db::ConnectionParams params;
         params.database = parcial;
         params.forcedWrites = false;
-        sintetico::criarBase(conexao, params, a->fixtures);
+        sintetico::criarBase(conexao, params, a->fixtures, a->conjunto);
         sintetico::povoar(conexao, sintetico::tamanhoDaEscala(a->escala), a->semente);
         std::printf("scale %d, seed %u\n", a->escala, a->semente);
         for (const auto& [tabela, linhas] : sintetico::contarLinhas(conexao))
