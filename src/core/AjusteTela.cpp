@@ -10,12 +10,14 @@
 #include <QBoxLayout>
 #include <QDialogButtonBox>
 #include <QFormLayout>
+#include <QGridLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLayout>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QPushButton>
 #include <QRegularExpression>
 #include <QScreen>
 #include <QScrollArea>
@@ -829,6 +831,57 @@ namespace {
 // A screen shown in a main window's area keeps its buttons in view: where its smallest size is
 // larger than the area, its fields scroll inside it (rolarConteudo, its last row of buttons
 // below them) and the screen is as large as the area.
+// The grid a screen's bar of buttons is laid in, if it is one.
+QGridLayout* gradeDaBarra(QLayoutItem* barra)
+{
+    if (QWidget* w = barra->widget())
+        return qobject_cast<QGridLayout*>(w->layout());
+    if (QLayout* l = barra->layout()) {
+        if (auto* grade = qobject_cast<QGridLayout*>(l))
+            return grade;
+        for (int i = 0; i < l->count(); ++i)
+            if (QGridLayout* grade = gradeDaBarra(l->itemAt(i)))
+                return grade;
+    }
+    return nullptr;
+}
+
+// Where a screen's last row is a panel of ticks beside its buttons, its buttons go to a row of
+// their own below it, at the right: the ticks then scroll with the fields while the buttons
+// stay in view. Answers whether they went.
+bool separarBotoes(QWidget& conteudo)
+{
+    auto* raiz = qobject_cast<QBoxLayout*>(conteudo.layout());
+    if (!raiz || raiz->direction() != QBoxLayout::TopToBottom || raiz->count() < 2)
+        return false;
+    QGridLayout* grade = gradeDaBarra(raiz->itemAt(raiz->count() - 1));
+    if (!grade)
+        return false;
+    std::vector<std::pair<std::pair<int, int>, QPushButton*>> botoes;
+    bool escolhas = false;
+    for (int i = 0; i < grade->count(); ++i) {
+        QWidget* w = grade->itemAt(i)->widget();
+        if (auto* botao = qobject_cast<QPushButton*>(w)) {
+            int linha = 0, coluna = 0, linhas = 0, colunas = 0;
+            grade->getItemPosition(i, &linha, &coluna, &linhas, &colunas);
+            botoes.push_back({{linha, coluna}, botao});
+        } else if (w) {
+            escolhas = true;
+        }
+    }
+    if (botoes.empty() || !escolhas)
+        return false;
+    std::sort(botoes.begin(), botoes.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    auto* linha = new QHBoxLayout;
+    raiz->addLayout(linha);
+    linha->addStretch(1);
+    for (const auto& botao : botoes) {
+        grade->removeWidget(botao.second);
+        linha->addWidget(botao.second);
+    }
+    return true;
+}
+
 void caberNaArea(QMdiArea& area, QMdiSubWindow* tela)
 {
     if (!tela || !tela->widget())
@@ -839,7 +892,13 @@ void caberNaArea(QMdiArea& area, QMdiSubWindow* tela)
     const QSize espaco = area.contentsRect().size() - moldura;
     reservarMinimos(conteudo, espaco);
     const QSize minimo = menorTamanhoAtual(conteudo);
-    if ((minimo.width() > espaco.width() || minimo.height() > espaco.height()) && rolarConteudo(conteudo)) {
+    if (minimo.width() > espaco.width() || minimo.height() > espaco.height()) {
+        const bool comRolagem = conteudo.findChild<QScrollArea*>(QLatin1String(kRolagemJanela),
+                                                                Qt::FindDirectChildrenOnly) != nullptr;
+        if (!comRolagem)
+            separarBotoes(conteudo);
+        if (!rolarConteudo(conteudo))
+            return;
         conteudo.updateGeometry();
         tela->updateGeometry();
     }
