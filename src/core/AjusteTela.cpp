@@ -522,10 +522,16 @@ void ajustarJanela(QWidget& janela, QSize preferido)
     }
     const QSize tamanho = preferido.expandedTo(minimo).boundedTo(util);
     janela.resize(tamanho);
-    // The frame is centred on the work area, its title bar never above it.
-    const QSize fora = tamanho.grownBy(moldura);
-    QPoint canto(std::max(area.left(), area.center().x() - fora.width() / 2),
-                 std::max(area.top(), area.center().y() - fora.height() / 2));
+    // The frame is centred on the work area, by the room a frame usually takes (where the
+    // windows always opened), or by the frame's own where that would put it past the area; its
+    // title bar never above the area.
+    auto centrado = [&area](QSize fora) {
+        return QPoint(std::max(area.left(), area.center().x() - fora.width() / 2),
+                      std::max(area.top(), area.center().y() - fora.height() / 2));
+    };
+    QPoint canto = centrado(tamanho + QSize(2 * kBordaJanela, kMolduraJanela));
+    if (!area.contains(QRect(canto, tamanho.grownBy(moldura))))
+        canto = centrado(tamanho.grownBy(moldura));
     // A window already shown whose frame the window system has not told yet is placed by its
     // own area (the toolkit reads the point as the frame's only once it knows the frame).
     if (janela.testAttribute(Qt::WA_WState_Created) && molduraDe(janela).isNull())

@@ -36,13 +36,15 @@ class ClientDataSet;
 
 namespace core {
 
-// The room a window manager's frame takes around a window: its title bar and borders in all
-// (kMolduraJanela) above and below, a border (kBordaJanela) on each side.
+// The room a window manager's frame usually takes around a window: its title bar and borders
+// in all (kMolduraJanela) above and below, a border (kBordaJanela) on each side. The layouts
+// plan for it (areaUtil) and the windows are centred by it; a window is fitted to the work area
+// by the frame the window manager really gives it (molduraJanela).
 inline constexpr int kMolduraJanela = 40;
 inline constexpr int kBordaJanela = 4;
 
-// The room a top-level window's own area may fill: the work area of the screen the window (or
-// its parent) is on, less the room of the frame.
+// The room a top-level window's layout plans for: the work area of the screen the window (or
+// its parent) is on, less the usual room of a frame.
 QRect areaUtil(const QWidget* janela);
 
 // The widest a grid's column is made to show its contents: a third of the work area, and on a
@@ -61,8 +63,9 @@ void reservarMinimos(QWidget& janela, QSize espaco = {});
 QMargins molduraJanela(const QWidget* janela);
 
 // Gives a top-level window its preferred size, never smaller than its layout allows nor larger
-// than the work area, and centres it on the screen. Where even its smallest size is larger than
-// the work area, its contents scroll (rolarConteudo) within it.
+// than the work area less its frame (molduraJanela), and centres it on the screen. Where even
+// its smallest size is larger than that, its contents scroll (rolarConteudo) within it. A window
+// already shown is placed by its frame as the window manager will put it.
 void ajustarJanela(QWidget& janela, QSize preferido);
 
 // Puts everything a window's layout holds into a scroll area that fills the window and brings

@@ -330,6 +330,9 @@ QStringList titulosCrus(QTableView& grade, const QWidget& janela)
     return crus;
 }
 
+// How long a window manager is given to frame a window that appeared (milliseconds).
+constexpr int kEsperaMoldura = 300;
+
 // A netbook's screen or a laptop's at 125%, as the windows see them.
 bool telaPequena()
 {
@@ -612,8 +615,13 @@ protected:
             if (!modal)
                 return;
             visto = true;
-            // What the window set going as it opened is done first.
+            // What the window set going as it opened is done first; under a window manager, the
+            // window is framed once it appears.
             QApplication::processEvents();
+            if (QGuiApplication::platformName() != u"offscreen") {
+                EXPECT_TRUE(QTest::qWaitForWindowExposed(modal));
+                QTest::qWait(kEsperaMoldura);
+            }
             olhar(*modal);
             if (auto* dialogo = qobject_cast<QDialog*>(modal))
                 dialogo->reject();
