@@ -520,7 +520,10 @@ void ajustarJanela(QWidget& janela, QSize preferido)
             minimo = menorTamanho(janela);
         }
     }
-    const QSize tamanho = preferido.expandedTo(minimo).boundedTo(util);
+    // Within the room the layouts plan for, as windows always opened (or their smallest size,
+    // where that is larger), never past the room the real frame leaves.
+    const QSize limite = areaUtil(&janela).size().expandedTo(minimo).boundedTo(util);
+    const QSize tamanho = preferido.expandedTo(minimo).boundedTo(limite);
     janela.resize(tamanho);
     // The frame is centred on the work area, by the room a frame usually takes (where the
     // windows always opened), or by the frame's own where that would put it past the area; its
@@ -534,7 +537,7 @@ void ajustarJanela(QWidget& janela, QSize preferido)
         canto = centrado(tamanho.grownBy(moldura));
     // A window already shown whose frame the window system has not told yet is placed by its
     // own area (the toolkit reads the point as the frame's only once it knows the frame).
-    if (janela.testAttribute(Qt::WA_WState_Created) && molduraDe(janela).isNull())
+    if (janela.windowHandle() && janela.windowHandle()->isVisible() && molduraDe(janela).isNull())
         canto += QPoint(moldura.left(), moldura.top());
     janela.move(canto);
 }
@@ -727,13 +730,13 @@ void caberNaTela(QWidget& janela)
     reservarMinimos(janela, area.marginsRemoved(moldura).size());
     if (QLayout* layout = janela.layout())
         layout->activate();
-    // The frame where the window manager puts it (or will, once it frames the window): around
-    // the window's area once shown, from the window's position before.
-    QRect fora = janela.frameGeometry();
-    if (molduraDe(janela).isNull())
-        fora = janela.testAttribute(Qt::WA_WState_Created) ? janela.geometry().marginsAdded(moldura)
-                                                           : QRect(janela.pos(), janela.size().grownBy(moldura));
-    if (!area.contains(fora))
+    // The frame where the window manager put it; before it has framed the window, the frame's
+    // size alone (where the window manager will put it is looked at once it has).
+    const bool cabe = molduraDe(janela).isNull()
+                          ? janela.width() + moldura.left() + moldura.right() <= area.width() &&
+                                janela.height() + moldura.top() + moldura.bottom() <= area.height()
+                          : area.contains(janela.frameGeometry());
+    if (!cabe)
         ajustarJanela(janela, janela.size());
 }
 
