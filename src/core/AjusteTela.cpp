@@ -506,8 +506,8 @@ void ajustarJanela(QWidget& janela, QSize preferido)
     const QRect area = areaDaTela(&janela);
     const QMargins moldura = molduraJanela(&janela);
     const QSize util = area.marginsRemoved(moldura).size();
-    reservarMinimos(janela, util);
-    QSize minimo = menorTamanho(janela);
+    reservarMinimos(janela);
+    QSize minimo = menorTamanhoAtual(janela);
     if (minimo.width() > util.width() || minimo.height() > util.height()) {
         // The window opens as large as the screen, and its contents scroll within it.
         if (QScrollArea* rolagem = rolarConteudo(janela)) {
@@ -727,7 +727,7 @@ void caberNaTela(QWidget& janela)
 {
     const QRect area = areaDaTela(&janela);
     const QMargins moldura = molduraJanela(&janela);
-    reservarMinimos(janela, area.marginsRemoved(moldura).size());
+    reservarMinimos(janela);
     if (QLayout* layout = janela.layout())
         layout->activate();
     // The frame where the window manager put it; before it has framed the window, the frame's
@@ -758,7 +758,7 @@ void reajustar(QWidget& janela)
         return;
     if (janela.windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen)) {
         const QSize util = areaDaTela(&janela).marginsRemoved(molduraJanela(&janela)).size();
-        reservarMinimos(janela, util);
+        reservarMinimos(janela);
         const QSize minimo = menorTamanhoAtual(janela);
         if ((minimo.width() > util.width() || minimo.height() > util.height()) && rolarConteudo(janela)) {
             janela.layout()->activate();

@@ -52,9 +52,10 @@ QRect areaUtil(const QWidget* janela);
 int larguraMaximaColuna(const QWidget* janela);
 
 // What every window keeps room for: each grid in sight a few rows, each page control its tabs
-// side by side (never behind scroll arrows). Where the window's smallest size then exceeds
-// `espaco` (the room it has), it scrolls; but a window that fits `espaco` without a reserve
-// is left without it, at the size it had (an invalid `espaco`: every reserve is kept).
+// side by side (never behind scroll arrows). Where the window's smallest size then exceeds the
+// room it has, it scrolls. Given `espaco`, the room a screen has inside a main window's area,
+// a screen that fits it without a reserve is left without it, at the size it had (an invalid
+// `espaco`: every reserve is kept).
 void reservarMinimos(QWidget& janela, QSize espaco = {});
 
 // The room the window manager's frame takes around a top-level window (or `janela`'s): its own
