@@ -16,6 +16,8 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
+#include <QResizeEvent>
+#include <QStyle>
 #include <QVBoxLayout>
 
 #include "annexes/AnexosVIIVIII.h"
@@ -261,6 +263,8 @@ TFrmAnexos::TFrmAnexos(core::TDM& dm, TdmAnexos& anexos, QWidget* parent)
     raiz->addLayout(topo);
     raiz->addWidget(m_checkAnexos, 1);
     raiz->addLayout(base);
+    m_topo = topo;
+    m_base = base;
 
     m_mostrarAssinaturas = [](TFDefineAssina& form) { form.exec(); };
     m_localizar = [this](QString& empresa, QString& nome) {
@@ -392,6 +396,40 @@ void TFrmAnexos::LocEmpresaClick()
     }
     if (m_edtEmpresa->isEnabled())
         m_edtEmpresa->setFocus();
+}
+
+void TFrmAnexos::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    arrumarBotoes();
+}
+
+void TFrmAnexos::arrumarBotoes()
+{
+    const bool embaixo = m_base->indexOf(m_btnAssinaturas) >= 0;
+    // The room the top row takes with its buttons, inside the screen's margins and beside a
+    // scroll bar.
+    int precisa = m_topo->minimumSize().width();
+    if (embaixo)
+        for (const QPushButton* b : {m_btnDigita, m_btnAssinaturas})
+            precisa += b->minimumSizeHint().expandedTo(b->minimumSize()).width() + std::max(0, m_topo->spacing());
+    const QMargins margens = m_topo->parentWidget() && m_topo->parentWidget()->layout()
+                                 ? m_topo->parentWidget()->layout()->contentsMargins()
+                                 : QMargins();
+    precisa += margens.left() + margens.right() + style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, this);
+    const bool estreita = width() < precisa;
+    if (estreita == embaixo)
+        return;
+    QBoxLayout* de = estreita ? m_topo : m_base;
+    de->removeWidget(m_btnDigita);
+    de->removeWidget(m_btnAssinaturas);
+    if (estreita) {
+        m_base->insertWidget(1, m_btnDigita);
+        m_base->insertWidget(2, m_btnAssinaturas);
+    } else {
+        m_topo->addWidget(m_btnDigita);
+        m_topo->addWidget(m_btnAssinaturas);
+    }
 }
 
 void TFrmAnexos::btnAssinaturasClick()

@@ -10,6 +10,7 @@ class QCheckBox;
 class QDialog;
 class QComboBox;
 class QGroupBox;
+class QHBoxLayout;
 class QLabel;
 class QLineEdit;
 class QListWidget;
@@ -117,9 +118,13 @@ public:
 protected:
     bool eventFilter(QObject* objeto, QEvent* evento) override;
     void showEvent(QShowEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     void imprimirItem(int indice);
+    // Where the screen is narrower than its top row, "Digitação" and "Assinaturas" go beside
+    // "Imprimir" and "Fechar", in view with them; back in the top row where it has room.
+    void arrumarBotoes();
 
     core::TDM& m_dm;
     TdmAnexos& m_anexos;
@@ -145,6 +150,8 @@ private:
     QLabel* m_labAnexoIX = nullptr;
     QPushButton* m_btnImprimir = nullptr;
     QPushButton* m_fechar = nullptr;
+    QHBoxLayout* m_topo = nullptr;
+    QHBoxLayout* m_base = nullptr;
     bool m_shown = false;
 };
 

@@ -10,12 +10,14 @@
 #include <QBoxLayout>
 #include <QDialogButtonBox>
 #include <QFormLayout>
+#include <QGridLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLayout>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QPushButton>
 #include <QRegularExpression>
 #include <QScreen>
 #include <QScrollArea>
@@ -25,6 +27,7 @@
 #include <QTabBar>
 #include <QTableView>
 #include <QWidget>
+#include <QWindow>
 
 #include "data/ClientDataSet.h"
 #include "data/FieldDef.h"
@@ -303,6 +306,38 @@ QRect areaUtil(const QWidget* janela)
 
 namespace {
 
+// The room the window manager's frame takes around a top-level window, as the window system
+// reports it: none while it has not told it yet (a window not yet framed), nor for a window
+// without a frame.
+QMargins molduraDe(const QWidget& janela)
+{
+    const QRect f = janela.frameGeometry();
+    const QRect g = janela.geometry();
+    return QMargins(g.left() - f.left(), g.top() - f.top(), f.right() - g.right(), f.bottom() - g.bottom());
+}
+
+} // namespace
+
+QMargins molduraJanela(const QWidget* janela)
+{
+    const QWidget* topo = janela ? janela->window() : nullptr;
+    if (topo && !molduraDe(*topo).isNull())
+        return molduraDe(*topo);
+    // The window manager frames the program's windows alike: the largest frame of those shown.
+    QMargins m;
+    for (const QWidget* w : QApplication::topLevelWidgets()) {
+        const Qt::WindowType tipo = w->windowType();
+        if (w == topo || !w->isVisible() || (tipo != Qt::Window && tipo != Qt::Dialog))
+            continue;
+        const QMargins d = molduraDe(*w);
+        m = QMargins(std::max(m.left(), d.left()), std::max(m.top(), d.top()), std::max(m.right(), d.right()),
+                     std::max(m.bottom(), d.bottom()));
+    }
+    return m;
+}
+
+namespace {
+
 // The scroll area a window's whole contents went into.
 constexpr char kRolagemJanela[] = "RolagemJanela";
 
@@ -339,16 +374,19 @@ void trazerParaVista(QScrollBar& barra, int inicio, int fim, int visivel)
 
 namespace {
 
-// Whether a layout's item holds buttons alone (a window's bar of "Confirmar" and "Fechar").
+// Whether a layout's item holds buttons alone, or with captions (a window's bar of "Confirmar"
+// and "Fechar").
 bool soBotoes(QLayoutItem* item)
 {
     if (QWidget* w = item->widget()) {
         if (qobject_cast<QAbstractButton*>(w) || qobject_cast<QDialogButtonBox*>(w))
             return true;
         const QList<QWidget*> filhos = w->findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
-        return !filhos.isEmpty() && std::all_of(filhos.begin(), filhos.end(), [](QWidget* f) {
-            return qobject_cast<QAbstractButton*>(f) != nullptr;
-        });
+        const bool algum = std::any_of(filhos.begin(), filhos.end(),
+                                       [](QWidget* f) { return qobject_cast<QAbstractButton*>(f) != nullptr; });
+        return algum && std::all_of(filhos.begin(), filhos.end(), [](QWidget* f) {
+                   return qobject_cast<QAbstractButton*>(f) || qobject_cast<QLabel*>(f);
+               });
     }
     QLayout* l = item->layout();
     if (!l)
@@ -356,7 +394,8 @@ bool soBotoes(QLayoutItem* item)
     bool algum = false;
     for (int i = 0; i < l->count(); ++i) {
         QLayoutItem* dentro = l->itemAt(i);
-        if (dentro->spacerItem())
+        // A caption beside the buttons (what the screen will print) goes with them.
+        if (dentro->spacerItem() || qobject_cast<QLabel*>(dentro->widget()))
             continue;
         if (!soBotoes(dentro))
             return false;
@@ -418,21 +457,57 @@ int larguraMaximaColuna(const QWidget* janela)
     return std::max(areaUtil(janela).width() / 3, kColunaMinima);
 }
 
-void reservarMinimos(QWidget& janela)
+namespace {
+
+// The smallest size a window's layout allows now, its widgets' changed minimums taken in.
+QSize menorTamanhoAtual(QWidget& janela)
+{
+    for (QWidget* w : janela.findChildren<QWidget*>())
+        w->updateGeometry();
+    if (QLayout* layout = janela.layout())
+        layout->invalidate();
+    return menorTamanho(janela);
+}
+
+} // namespace
+
+void reservarMinimos(QWidget& janela, QSize espaco)
 {
     constexpr int kLinhas = 3;
+    const QSize antes = espaco.isValid() ? menorTamanhoAtual(janela) : QSize();
+    std::vector<std::pair<QTableView*, int>> grades;
     for (QTableView* grade : janela.findChildren<QTableView*>())
-        if (grade->isVisibleTo(&janela) && grade->minimumHeight() < alturaDeLinhas(*grade, kLinhas))
+        if (grade->isVisibleTo(&janela) && grade->minimumHeight() < alturaDeLinhas(*grade, kLinhas)) {
+            grades.emplace_back(grade, grade->minimumHeight());
             reservarLinhas(*grade, kLinhas);
-    for (QTabBar* abas : janela.findChildren<QTabBar*>())
-        abas->setUsesScrollButtons(false);
+        }
+    // A window that fits the room without a reserve is never pushed past it by one: it keeps
+    // the size it had (and the area it is shown in never scrolls for it).
+    if (espaco.isValid() && !grades.empty() && antes.height() <= espaco.height() &&
+        menorTamanhoAtual(janela).height() > espaco.height())
+        for (const auto& [grade, altura] : grades)
+            grade->setMinimumHeight(altura);
+    std::vector<QTabBar*> abas;
+    for (QTabBar* barra : janela.findChildren<QTabBar*>())
+        if (barra->usesScrollButtons()) {
+            abas.push_back(barra);
+            barra->setUsesScrollButtons(false);
+        }
+    if (espaco.isValid() && !abas.empty() && antes.width() <= espaco.width() &&
+        menorTamanhoAtual(janela).width() > espaco.width())
+        for (QTabBar* barra : abas)
+            barra->setUsesScrollButtons(true);
 }
 
 void ajustarJanela(QWidget& janela, QSize preferido)
 {
+    // The room is the work area less the frame the window manager gives the window: a window
+    // whose frame fits is never made to scroll.
+    const QRect area = areaDaTela(&janela);
+    const QMargins moldura = molduraJanela(&janela);
+    const QSize util = area.marginsRemoved(moldura).size();
     reservarMinimos(janela);
-    const QSize util = areaUtil(&janela).size();
-    QSize minimo = menorTamanho(janela);
+    QSize minimo = menorTamanhoAtual(janela);
     if (minimo.width() > util.width() || minimo.height() > util.height()) {
         // The window opens as large as the screen, and its contents scroll within it.
         if (QScrollArea* rolagem = rolarConteudo(janela)) {
@@ -445,13 +520,26 @@ void ajustarJanela(QWidget& janela, QSize preferido)
             minimo = menorTamanho(janela);
         }
     }
-    const QSize tamanho = preferido.expandedTo(minimo).boundedTo(util);
+    // Within the room the layouts plan for, as windows always opened (or their smallest size,
+    // where that is larger), never past the room the real frame leaves.
+    const QSize limite = areaUtil(&janela).size().expandedTo(minimo).boundedTo(util);
+    const QSize tamanho = preferido.expandedTo(minimo).boundedTo(limite);
     janela.resize(tamanho);
-    // The position is the frame's: the frame's room is centred with the window.
-    const QRect area = areaDaTela(&janela);
-    const QSize moldura = tamanho + QSize(2 * kBordaJanela, kMolduraJanela);
-    janela.move(std::max(area.left(), area.center().x() - moldura.width() / 2),
-                std::max(area.top(), area.center().y() - moldura.height() / 2));
+    // The frame is centred on the work area, by the room a frame usually takes (where the
+    // windows always opened), or by the frame's own where that would put it past the area; its
+    // title bar never above the area.
+    auto centrado = [&area](QSize fora) {
+        return QPoint(std::max(area.left(), area.center().x() - fora.width() / 2),
+                      std::max(area.top(), area.center().y() - fora.height() / 2));
+    };
+    QPoint canto = centrado(tamanho + QSize(2 * kBordaJanela, kMolduraJanela));
+    if (!area.contains(QRect(canto, tamanho.grownBy(moldura))))
+        canto = centrado(tamanho.grownBy(moldura));
+    // A window already shown whose frame the window system has not told yet is placed by its
+    // own area (the toolkit reads the point as the frame's only once it knows the frame).
+    if (janela.windowHandle() && janela.windowHandle()->isVisible() && molduraDe(janela).isNull())
+        canto += QPoint(moldura.left(), moldura.top());
+    janela.move(canto);
 }
 
 void manterEspacoOculto(std::initializer_list<QWidget*> widgets)
@@ -637,14 +725,85 @@ QScrollArea* emRolagem(QBoxLayout& pai, QLayout& filho)
 
 void caberNaTela(QWidget& janela)
 {
+    const QRect area = areaDaTela(&janela);
+    const QMargins moldura = molduraJanela(&janela);
     reservarMinimos(janela);
     if (QLayout* layout = janela.layout())
         layout->activate();
-    const QSize util = areaUtil(&janela).size();
-    const bool cabe = janela.width() <= util.width() && janela.height() <= util.height() &&
-                      areaDaTela(&janela).contains(janela.frameGeometry());
+    // The frame where the window manager put it; before it has framed the window, the frame's
+    // size alone (where the window manager will put it is looked at once it has).
+    const bool cabe = molduraDe(janela).isNull()
+                          ? janela.width() + moldura.left() + moldura.right() <= area.width() &&
+                                janela.height() + moldura.top() + moldura.bottom() <= area.height()
+                          : area.contains(janela.frameGeometry());
     if (!cabe)
         ajustarJanela(janela, janela.size());
+}
+
+namespace {
+
+// A window of the program's own the fitting serves (no menu, tooltip or list's popup).
+bool janelaAjustavel(const QWidget& janela)
+{
+    const Qt::WindowType tipo = janela.windowType();
+    return janela.isWindow() && (tipo == Qt::Window || tipo == Qt::Dialog);
+}
+
+// Fits a shown window again: one maximised or full screen has its contents scroll where its
+// smallest size is larger than the work area (the window manager sizes it), a normal one is
+// fitted as it is when shown.
+void reajustar(QWidget& janela)
+{
+    if (!janela.isVisible() || !janelaAjustavel(janela) || (janela.windowState() & Qt::WindowMinimized))
+        return;
+    if (janela.windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen)) {
+        const QSize util = areaDaTela(&janela).marginsRemoved(molduraJanela(&janela)).size();
+        reservarMinimos(janela);
+        const QSize minimo = menorTamanhoAtual(janela);
+        if ((minimo.width() > util.width() || minimo.height() > util.height()) && rolarConteudo(janela)) {
+            janela.layout()->activate();
+            // The window manager is asked again for the whole work area, now that the window
+            // may be that small.
+            janela.setWindowState(janela.windowState() & ~Qt::WindowMaximized);
+            janela.setWindowState(janela.windowState() | Qt::WindowMaximized);
+        }
+        return;
+    }
+    caberNaTela(janela);
+}
+
+} // namespace
+
+AjusteAoEcra::AjusteAoEcra(QObject* dono) : QObject(dono)
+{
+    for (QScreen* tela : QGuiApplication::screens())
+        seguirTela(tela);
+    connect(qApp, &QGuiApplication::screenAdded, this, &AjusteAoEcra::seguirTela);
+}
+
+void AjusteAoEcra::seguirTela(QScreen* tela)
+{
+    connect(tela, &QScreen::availableGeometryChanged, this, [tela] {
+        for (QWidget* janela : QApplication::topLevelWidgets())
+            if (janela->isVisible() && janela->screen() == tela)
+                reajustar(*janela);
+    });
+}
+
+void AjusteAoEcra::seguirJanela(QWidget& janela)
+{
+    QWindow* nativa = janela.windowHandle();
+    if (!nativa || nativa->property("core.ajusteTela").toBool())
+        return;
+    nativa->setProperty("core.ajusteTela", true);
+    // Taken to another screen, a window larger than that screen's work area is fitted to it.
+    connect(nativa, &QWindow::screenChanged, this, [alvo = QPointer<QWidget>(&janela)](QScreen* tela) {
+        if (!alvo || !tela)
+            return;
+        const QSize util = tela->availableGeometry().marginsRemoved(molduraJanela(alvo)).size();
+        if (alvo->width() > util.width() || alvo->height() > util.height())
+            reajustar(*alvo);
+    });
 }
 
 bool AjusteAoEcra::eventFilter(QObject* objeto, QEvent* evento)
@@ -652,22 +811,135 @@ bool AjusteAoEcra::eventFilter(QObject* objeto, QEvent* evento)
     // ShowToParent comes once the window's own show step (its fitting, its rows) is done.
     if (evento->type() == QEvent::ShowToParent && objeto->isWidgetType()) {
         auto* janela = static_cast<QWidget*>(objeto);
-        const Qt::WindowType tipo = janela->windowType();
-        if (janela->isWindow() && (tipo == Qt::Window || tipo == Qt::Dialog) &&
-            !(janela->windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen | Qt::WindowMinimized)))
-            caberNaTela(*janela);
+        if (janelaAjustavel(*janela)) {
+            seguirJanela(*janela);
+            if (!(janela->windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen | Qt::WindowMinimized))) {
+                caberNaTela(*janela);
+                m_aparecendo.removeAll(nullptr);
+                if (!m_aparecendo.contains(janela))
+                    m_aparecendo.append(janela);
+            }
+        }
+    } else if (evento->type() == QEvent::Expose && !m_aparecendo.isEmpty() && objeto->isWindowType()) {
+        // The window has appeared: the window manager has framed it, and the window system
+        // tells the frame it really has.
+        for (qsizetype i = 0; i < m_aparecendo.size(); ++i) {
+            QWidget* janela = m_aparecendo[i];
+            if (janela && janela->windowHandle() == objeto && static_cast<QWindow*>(objeto)->isExposed()) {
+                m_aparecendo.removeAt(i);
+                caberNaTela(*janela);
+                break;
+            }
+        }
     }
     return QObject::eventFilter(objeto, evento);
 }
+
+namespace {
+
+// A screen shown in a main window's area keeps its buttons in view: where its smallest size is
+// larger than the area, its fields scroll inside it (rolarConteudo, its last row of buttons
+// below them) and the screen is as large as the area.
+// The grid a screen's bar of buttons is laid in, if it is one.
+QGridLayout* gradeDaBarra(QLayoutItem* barra)
+{
+    if (QWidget* w = barra->widget())
+        return qobject_cast<QGridLayout*>(w->layout());
+    if (QLayout* l = barra->layout()) {
+        if (auto* grade = qobject_cast<QGridLayout*>(l))
+            return grade;
+        for (int i = 0; i < l->count(); ++i)
+            if (QGridLayout* grade = gradeDaBarra(l->itemAt(i)))
+                return grade;
+    }
+    return nullptr;
+}
+
+// Where a screen's last row is a panel of ticks beside its buttons, its buttons go to a row of
+// their own below it, at the right: the ticks then scroll with the fields while the buttons
+// stay in view. Answers whether they went.
+bool separarBotoes(QWidget& conteudo)
+{
+    auto* raiz = qobject_cast<QBoxLayout*>(conteudo.layout());
+    if (!raiz || raiz->direction() != QBoxLayout::TopToBottom || raiz->count() < 2)
+        return false;
+    QGridLayout* grade = gradeDaBarra(raiz->itemAt(raiz->count() - 1));
+    if (!grade)
+        return false;
+    std::vector<std::pair<std::pair<int, int>, QPushButton*>> botoes;
+    bool escolhas = false;
+    for (int i = 0; i < grade->count(); ++i) {
+        QWidget* w = grade->itemAt(i)->widget();
+        if (auto* botao = qobject_cast<QPushButton*>(w)) {
+            int linha = 0, coluna = 0, linhas = 0, colunas = 0;
+            grade->getItemPosition(i, &linha, &coluna, &linhas, &colunas);
+            botoes.push_back({{linha, coluna}, botao});
+        } else if (w) {
+            escolhas = true;
+        }
+    }
+    if (botoes.empty() || !escolhas)
+        return false;
+    std::sort(botoes.begin(), botoes.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    auto* linha = new QHBoxLayout;
+    raiz->addLayout(linha);
+    linha->addStretch(1);
+    for (const auto& botao : botoes) {
+        grade->removeWidget(botao.second);
+        linha->addWidget(botao.second);
+    }
+    return true;
+}
+
+void caberNaArea(QMdiArea& area, QMdiSubWindow* tela)
+{
+    if (!tela || !tela->widget())
+        return;
+    QWidget& conteudo = *tela->widget();
+    // The room inside the area, less the screen's own frame there.
+    const QSize moldura = (tela->size() - conteudo.size()).expandedTo(QSize(0, 0));
+    const QSize espaco = area.contentsRect().size() - moldura;
+    reservarMinimos(conteudo, espaco);
+    const QSize minimo = menorTamanhoAtual(conteudo);
+    if (minimo.width() > espaco.width() || minimo.height() > espaco.height()) {
+        const bool comRolagem = conteudo.findChild<QScrollArea*>(QLatin1String(kRolagemJanela),
+                                                                Qt::FindDirectChildrenOnly) != nullptr;
+        if (!comRolagem)
+            separarBotoes(conteudo);
+        if (!rolarConteudo(conteudo))
+            return;
+        conteudo.updateGeometry();
+        tela->updateGeometry();
+    }
+}
+
+// The area's screen fitted again when the area changes size (the main window resized, its
+// screen changed).
+class AjusteDaArea : public QObject {
+public:
+    explicit AjusteDaArea(QMdiArea& area) : QObject(&area), m_area(area) {}
+
+protected:
+    bool eventFilter(QObject* objeto, QEvent* evento) override
+    {
+        if (objeto == &m_area && evento->type() == QEvent::Resize)
+            caberNaArea(m_area, m_area.currentSubWindow());
+        return QObject::eventFilter(objeto, evento);
+    }
+
+private:
+    QMdiArea& m_area;
+};
+
+} // namespace
 
 void rolarAreaDeTelas(QMdiArea& area)
 {
     area.setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     area.setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-    QObject::connect(&area, &QMdiArea::subWindowActivated, &area, [](QMdiSubWindow* tela) {
-        if (tela && tela->widget())
-            reservarMinimos(*tela->widget());
-    });
+    QObject::connect(&area, &QMdiArea::subWindowActivated, &area,
+                     [&area](QMdiSubWindow* tela) { caberNaArea(area, tela); });
+    area.installEventFilter(new AjusteDaArea(area));
     QObject::connect(qApp, &QApplication::focusChanged, &area, [&area](QWidget*, QWidget* atual) {
         if (!atual || !area.viewport()->isAncestorOf(atual))
             return;

@@ -11,7 +11,10 @@
 #include <initializer_list>
 #include <map>
 
+#include <QList>
+#include <QMargins>
 #include <QObject>
+#include <QPointer>
 #include <QRect>
 #include <QSize>
 #include <QString>
@@ -22,6 +25,7 @@ class QFormLayout;
 class QLabel;
 class QLayout;
 class QMdiArea;
+class QScreen;
 class QScrollArea;
 class QTableView;
 class QWidget;
@@ -32,27 +36,37 @@ class ClientDataSet;
 
 namespace core {
 
-// The room a window manager's frame takes around a window: its title bar and borders in all
-// (kMolduraJanela) above and below, a border (kBordaJanela) on each side.
+// The room a window manager's frame usually takes around a window: its title bar and borders
+// in all (kMolduraJanela) above and below, a border (kBordaJanela) on each side. The layouts
+// plan for it (areaUtil) and the windows are centred by it; a window is fitted to the work area
+// by the frame the window manager really gives it (molduraJanela).
 inline constexpr int kMolduraJanela = 40;
 inline constexpr int kBordaJanela = 4;
 
-// The room a top-level window's own area may fill: the work area of the screen the window (or
-// its parent) is on, less the room of the frame.
+// The room a top-level window's layout plans for: the work area of the screen the window (or
+// its parent) is on, less the usual room of a frame.
 QRect areaUtil(const QWidget* janela);
 
 // The widest a grid's column is made to show its contents: a third of the work area, and on a
 // small screen never less than a description's usual room.
 int larguraMaximaColuna(const QWidget* janela);
 
-// What every window keeps room for, whatever the screen: each grid in sight a few rows, each
-// page control its tabs side by side (never behind scroll arrows). Where the screen is smaller,
-// the window or the area it is shown in scrolls.
-void reservarMinimos(QWidget& janela);
+// What every window keeps room for: each grid in sight a few rows, each page control its tabs
+// side by side (never behind scroll arrows). Where the window's smallest size then exceeds the
+// room it has, it scrolls. Given `espaco`, the room a screen has inside a main window's area,
+// a screen that fits it without a reserve is left without it, at the size it had (an invalid
+// `espaco`: every reserve is kept).
+void reservarMinimos(QWidget& janela, QSize espaco = {});
+
+// The room the window manager's frame takes around a top-level window (or `janela`'s): its own
+// once the window system has told it, else the largest frame of the program's shown windows;
+// none where no window has a frame.
+QMargins molduraJanela(const QWidget* janela);
 
 // Gives a top-level window its preferred size, never smaller than its layout allows nor larger
-// than the work area, and centres it on the screen. Where even its smallest size is larger than
-// the work area, its contents scroll (rolarConteudo) within it.
+// than the work area less its frame (molduraJanela), and centres it on the screen. Where even
+// its smallest size is larger than that, its contents scroll (rolarConteudo) within it. A window
+// already shown is placed by its frame as the window manager will put it.
 void ajustarJanela(QWidget& janela, QSize preferido);
 
 // Puts everything a window's layout holds into a scroll area that fills the window and brings
@@ -60,16 +74,27 @@ void ajustarJanela(QWidget& janela, QSize preferido);
 // window without a layout, or already scrolling so, is left as it is. Answers the area.
 QScrollArea* rolarConteudo(QWidget& janela);
 
-// A top-level window the program shows that lies past the work area of its screen is fitted to
-// it (ajustarJanela) once its own show step is done; a window inside the work area is left where
-// it is, at its size. Installed on the application (one for the program's life, owned by the
-// main window), it serves every window: registers, pickers, settings, reports alike.
+// A top-level window the program shows that lies past the work area of its screen (its frame
+// included) is fitted to it (ajustarJanela) once its own show step is done, and looked at again
+// once it first appears, by the frame the window manager then gave it; a window inside the
+// work area is left where it is, at its size. The open windows are fitted again when their
+// screen's work area changes (a laptop leaving its dock, a projector plugged in), and a window
+// taken to a smaller screen when it is larger than it. Installed on the application (one for
+// the program's life, owned by the main window), it serves every window: registers, pickers,
+// settings, reports alike.
 class AjusteAoEcra : public QObject {
 public:
-    using QObject::QObject;
+    explicit AjusteAoEcra(QObject* dono = nullptr);
 
 protected:
     bool eventFilter(QObject* objeto, QEvent* evento) override;
+
+private:
+    void seguirTela(QScreen* tela);
+    void seguirJanela(QWidget& janela);
+
+    // The windows fitted as they were shown, until they first appear.
+    QList<QPointer<QWidget>> m_aparecendo;
 };
 
 // Fits a shown top-level window to the work area as AjusteAoEcra does.

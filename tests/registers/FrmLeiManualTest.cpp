@@ -38,7 +38,9 @@ TEST_F(Leis, CourtNameAndAttachmentBytesUnchanged)
 
     QTemporaryDir dir;
     const QString arquivo = dir.filePath(QStringLiteral("lei.pdf"));
-    QByteArray bytes("%PDF-1.4\x00\xff\x80\r\n fim", 20);
+    // A file with a NUL and bytes past ASCII: its bytes counted from the literal (less its own NUL).
+    static constexpr char kPdf[] = "%PDF-1.4\x00\xff\x80\r\n fim";
+    const QByteArray bytes(kPdf, sizeof kPdf - 1);
     {
         QFile f(arquivo);
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
