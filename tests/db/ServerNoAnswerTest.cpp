@@ -524,15 +524,36 @@ SET TERM ; ^
 )sql");
 
 // A server of the test's own in each of Firebird 3's modes, reached through a relay, with short
-// waits; the database's owner connects, with forced writes on.
-class LongCommitTest : public ::testing::TestWithParam<testsupport::FirebirdServer::Mode> {
+// waits, on a database of `tables`; m_direct reaches the server itself, m_params through the relay.
+class ServerThroughRelayTest : public ::testing::TestWithParam<testsupport::FirebirdServer::Mode> {
 protected:
+    explicit ServerThroughRelayTest(const QStringList& tables) : m_fixture(tables) {}
     void SetUp() override
     {
         m_direct.database = m_server.server() + u':' + m_fixture.path();
         m_direct.password = qEnvironmentVariable("ZUNDREL_FB_PASSWORD");
         m_params = m_direct;
         m_params.database = m_relay.server() + u':' + m_fixture.path();
+    }
+
+    testsupport::FirebirdServer m_server{GetParam()};
+    testsupport::TcpRelay m_relay{m_server.port()};
+    testsupport::FixtureDb m_fixture;
+    db::ConnectionParams m_direct = m_fixture.params();
+    db::ConnectionParams m_params;
+    // A Classic server starts a process for each attachment, which takes seconds on a loaded
+    // machine; what these tests bound (a commit not cut, a forgotten link given up) does not
+    // depend on the engine's wait.
+    ShortWaits m_waits{10s};
+};
+
+// The database's owner connects, with forced writes on.
+class LongCommitTest : public ServerThroughRelayTest {
+protected:
+    LongCommitTest() : ServerThroughRelayTest({kTestTables, kCommitHeld}) {}
+    void SetUp() override
+    {
+        ServerThroughRelayTest::SetUp();
         forceWrites();
     }
 
@@ -587,16 +608,6 @@ protected:
         }
         return std::nullopt;
     }
-
-    testsupport::FirebirdServer m_server{GetParam()};
-    testsupport::TcpRelay m_relay{m_server.port()};
-    testsupport::FixtureDb m_fixture{QStringList{kTestTables, kCommitHeld}};
-    db::ConnectionParams m_direct = m_fixture.params();
-    db::ConnectionParams m_params;
-    // A Classic server starts a process for each attachment, which takes seconds on a loaded
-    // machine; what these tests bound (a commit not cut, a forgotten link given up) does not
-    // depend on the engine's wait.
-    ShortWaits m_waits{10s};
 };
 
 // A commit that lasts longer than two of the watch's tries on a server at work on it (the
@@ -675,25 +686,10 @@ INSTANTIATE_TEST_SUITE_P(ServerModes, LongCommitTest,
                              return std::string(testsupport::FirebirdServer::name(info.param));
                          });
 
-// A server of the test's own in each of Firebird 3's modes, reached through a relay, with short
-// waits.
-class IdleLinkTest : public ::testing::TestWithParam<testsupport::FirebirdServer::Mode> {
+class IdleLinkTest : public ServerThroughRelayTest {
 protected:
-    void SetUp() override
-    {
-        m_direct.database = m_server.server() + u':' + m_fixture.path();
-        m_direct.password = qEnvironmentVariable("ZUNDREL_FB_PASSWORD");
-        m_params = m_direct;
-        m_params.database = m_relay.server() + u':' + m_fixture.path();
-    }
+    IdleLinkTest() : ServerThroughRelayTest({kTestTables}) {}
     void TearDown() override { m_relay.letGo(); }
-
-    testsupport::FirebirdServer m_server{GetParam()};
-    testsupport::TcpRelay m_relay{m_server.port()};
-    testsupport::FixtureDb m_fixture{QStringList{kTestTables}};
-    db::ConnectionParams m_direct = m_fixture.params();
-    db::ConnectionParams m_params;
-    ShortWaits m_waits{10s};
 };
 
 // A link a NAT forgot while the program stood idle (the clerk at lunch), which the system gave up

@@ -22,6 +22,14 @@ using namespace registers;
 
 namespace {
 
+// Confirmar pressed with the mouse, as a clerk does: what the program then tells.
+QStringList aoConfirmar(FrmLdoRisco& janela, port::RecordingMessageService& mensagens)
+{
+    mensagens.clear();
+    QTest::mouseClick(janela.BtnConfirma(), Qt::LeftButton);
+    return mensagens.texts();
+}
+
 class AdministradorServidor : public registrostest::BaseRegistrosDiversos {
 protected:
     void SetUp() override
@@ -87,10 +95,9 @@ TEST_F(AdministradorServidor, AShutdownIsToldOnceInPortugueseAndTheWindowSavesOn
     janela.incluir();
     for (int acao = 0; acao < 2; ++acao) {
         SCOPED_TRACE(acao);
-        mensagens.clear();
-        QTest::mouseClick(janela.BtnConfirma(), Qt::LeftButton);
-        ASSERT_EQ(mensagens.messages().size(), 1) << mensagens.texts().join(u'|').toStdString();
-        const QString texto = mensagens.messages()[0].text;
+        const QStringList ditos = aoConfirmar(janela, mensagens);
+        ASSERT_EQ(ditos.size(), 1) << ditos.join(u'|').toStdString();
+        const QString texto = ditos[0];
         EXPECT_TRUE(texto.contains(fechou)) << texto.toStdString();
         EXPECT_TRUE(texto.contains(QStringLiteral("Nada da operação interrompida foi gravado.")));
         EXPECT_FALSE(texto.contains(QStringLiteral("Verifique a rede")));
@@ -98,9 +105,7 @@ TEST_F(AdministradorServidor, AShutdownIsToldOnceInPortugueseAndTheWindowSavesOn
     }
 
     ASSERT_EQ(gfix({QStringLiteral("-online")}), QString());
-    mensagens.clear();
-    QTest::mouseClick(janela.BtnConfirma(), Qt::LeftButton);
-    EXPECT_EQ(mensagens.texts(), QStringList{QStringLiteral("Registro Gravado com Sucesso!!!")});
+    EXPECT_EQ(aoConfirmar(janela, mensagens), QStringList{QStringLiteral("Registro Gravado com Sucesso!!!")});
     EXPECT_EQ(riscos().toInt(), antes.toInt() + 1);
 
     // A window opened now reads the row.
@@ -224,10 +229,9 @@ TEST_F(AdministradorServidor, AStoppedServerIsToldOnceInPortugueseAndTheRowIsSto
     rede.reset();
     for (int acao = 0; acao < 2; ++acao) {
         SCOPED_TRACE(acao);
-        mensagens.clear();
-        QTest::mouseClick(janela.BtnConfirma(), Qt::LeftButton);
-        ASSERT_EQ(mensagens.messages().size(), 1) << mensagens.texts().join(u'|').toStdString();
-        const QString texto = mensagens.messages()[0].text;
+        const QStringList ditos = aoConfirmar(janela, mensagens);
+        ASSERT_EQ(ditos.size(), 1) << ditos.join(u'|').toStdString();
+        const QString texto = ditos[0];
         EXPECT_TRUE(texto.contains(u'"' + servidor + u'"')) << texto.toStdString();
         EXPECT_FALSE(texto.contains(QStringLiteral("Erro ao Conectar"))) << texto.toStdString();
         semIngles(texto);
@@ -249,9 +253,7 @@ TEST_F(AdministradorServidor, AStoppedServerIsToldOnceInPortugueseAndTheRowIsSto
     // The server back at the same address: the next Confirmar stores the row once.
     rede = std::make_unique<testsupport::TcpRelay>(m_server.port(), testsupport::TcpRelay::Family::Ipv4, porta);
     ASSERT_TRUE(rede->listening());
-    mensagens.clear();
-    QTest::mouseClick(janela.BtnConfirma(), Qt::LeftButton);
-    EXPECT_EQ(mensagens.texts(), QStringList{QStringLiteral("Registro Gravado com Sucesso!!!")});
+    EXPECT_EQ(aoConfirmar(janela, mensagens), QStringList{QStringLiteral("Registro Gravado com Sucesso!!!")});
     EXPECT_EQ(riscos().toInt(), antes.toInt() + 1);
 }
 
