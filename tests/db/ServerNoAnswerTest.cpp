@@ -166,6 +166,11 @@ private:
 // password of `params`, made and ended at once: empty when it attached, else its own text.
 QString libraryAttaches(const QString& database, const db::ConnectionParams& params)
 {
+    // The client library sends the server this program's path, read in the character locale: under C
+    // one with accents (a clone under "Área de Trabalho") is refused. The program's connection takes a
+    // UTF-8 one before its first call, and so does this attachment.
+    if (!std::setlocale(LC_CTYPE, "C.UTF-8"))
+        return QStringLiteral("no C.UTF-8 character locale");
     const QByteArray name = database.toUtf8();
     const QByteArray user = params.user.toLatin1();
     const QByteArray password = params.password.toLatin1();
@@ -875,7 +880,7 @@ TEST_F(ServerNameTest, EachFormOfNameHasTheAttachmentsSocketWatchedAndAForgotten
         SCOPED_TRACE(c.database.toStdString());
         if (!c.relay->listening()) {
             // Only a machine without an IPv6 loopback.
-            std::printf("[  SKIPPED ] %s: no ::1 here\n", qUtf8Printable(c.database));
+            std::printf("[ LEFT OUT ] %s: no ::1 here\n", qUtf8Printable(c.database));
             continue;
         }
         // A form the client library itself cannot attach with on this machine is not the
@@ -883,7 +888,7 @@ TEST_F(ServerNameTest, EachFormOfNameHasTheAttachmentsSocketWatchedAndAForgotten
         // the library looks the inet4 and inet6 URLs' addresses up among the addresses configured,
         // which count no loopback's, and finds no host.
         if (const QString refused = libraryAttaches(c.database, m_direct); !refused.isEmpty()) {
-            std::printf("[  SKIPPED ] %s: the client library itself does not attach with it here (%s)\n",
+            std::printf("[ LEFT OUT ] %s: the client library itself does not attach with it here (%s)\n",
                         qUtf8Printable(c.database), qUtf8Printable(refused));
             continue;
         }
