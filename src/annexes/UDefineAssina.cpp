@@ -122,6 +122,9 @@ TFDefineAssina::TFDefineAssina(core::TDM& dm, QWidget* parent) : QDialog(parent)
         b.nome->setAccessibleName(QStringLiteral("Nome da ") + lado);
         b.cargo->setAccessibleName(QStringLiteral("Cargo da ") + lado);
         b.cpf->setAccessibleName(QStringLiteral("CPF da ") + lado);
+        // The signatories are kept in the signatures file's "string" fields, not in the database.
+        for (QLineEdit* e : {b.nome, b.cargo, b.cpf})
+            controls::guardadoNaPaginaDeCodigo(*e);
         form->addRow(QStringLiteral("Nome:"), b.nome);
         form->addRow(QStringLiteral("Cargo:"), b.cargo);
         form->addRow(QStringLiteral("CPF:"), b.cpf);
@@ -286,7 +289,7 @@ void TFDefineAssina::Retorna_Assinatura(const QString& posicao, const QString& t
 
 void TFDefineAssina::BtnConfirmaClick()
 {
-    if (!controls::conferirCaracteres(*this))
+    if (!controls::conferirCaracteres(*this, m_dm.Conexao()))
         return;
     if (!abrirArquivo())
         return;

@@ -111,6 +111,8 @@ TFrmGeral::TFrmGeral(TDM& dm, QWidget* parent)
     connect(m_ui->BtnFechar, &QPushButton::clicked, this, &QDialog::reject);
     instalarMovimentoTeclado(*this);
     controls::regrarColagens(*this);
+    // The folder is kept in the settings packet's "string" field, not in the database.
+    controls::guardadoNaPaginaDeCodigo(*m_ui->EdtAplic);
 }
 
 TFrmGeral::~TFrmGeral() = default;
@@ -226,7 +228,7 @@ bool TFrmGeral::gravarCliente(const std::function<void(data::ClientDataSet&)>& a
 
 bool TFrmGeral::confirmar()
 {
-    if (!controls::conferirCaracteres(*this))
+    if (!controls::conferirCaracteres(*this, m_dm.Conexao()))
         return false;
     const Ambiente& ambiente = m_dm.ambiente();
     data::ClientDataSet parametros({data::stringField(QStringLiteral("LOCAL_APLIC"), 255)});
