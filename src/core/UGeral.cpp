@@ -111,8 +111,6 @@ TFrmGeral::TFrmGeral(TDM& dm, QWidget* parent)
     connect(m_ui->BtnFechar, &QPushButton::clicked, this, &QDialog::reject);
     instalarMovimentoTeclado(*this);
     controls::regrarColagens(*this);
-    // The folder is kept in the settings packet's "string" field, not in the database.
-    controls::guardadoNaPaginaDeCodigo(*m_ui->EdtAplic);
 }
 
 TFrmGeral::~TFrmGeral() = default;
