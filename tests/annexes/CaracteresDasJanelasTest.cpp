@@ -1,8 +1,9 @@
 // What the windows outside the register frame store of a text typed with characters that
 // Windows-1252 lacks: a WIN1252 database refuses it, naming the field and the character; one
 // that another program made in UTF8 stores it exactly. What a window keeps in a file of the code
-// page (the signatories) is refused whatever the database, and a tab in a one-line field always. Each case on a fresh copy of the database,
-// typed and confirmed as the clerk does, then the stored row or file read back.
+// page (the signatories) is refused whatever the database, and a tab in a one-line field always.
+// Each case on a fresh copy of the database, typed and confirmed as the clerk does, then the
+// stored row or file read back.
 
 #include <functional>
 #include <memory>
@@ -153,9 +154,11 @@ protected:
     inline static testsupport::FixtureDb* s_utf8 = nullptr;
 };
 
-const QString kFim = QStringLiteral(", que o banco de dados não aceita!!\rApague-o ou troque-o e confirme novamente.");
+const QString kFim =
+    QStringLiteral(", que o banco de dados não aceita!!\rApague-o ou troque-o e confirme novamente.");
 
-TEST_F(CaracteresDasJanelas, ATextTheCodePageLacksIsRefusedWhereItsStoreCannotHoldItAndStoredExactlyWhereItCan)
+TEST_F(CaracteresDasJanelas,
+       ATextTheCodePageLacksIsRefusedWhereItsStoreCannotHoldItAndStoredExactlyWhereItCan)
 {
     // "KAYAő😀<U+200B>": a letter, a character outside the 16-bit range, one that does not show.
     const QString fora = QStringLiteral("KAYA\u0151\U0001F600\u200B");
@@ -171,13 +174,16 @@ TEST_F(CaracteresDasJanelas, ATextTheCodePageLacksIsRefusedWhereItsStoreCannotHo
          QStringLiteral("O Campo \"RG\" contém o caractere \"\u0151\" (U+0151) na posição 5") + kFim},
         {"entities, UTF8", kEntidade, true, fora, {}},
         {"entities, UTF8, a tab", kEntidade, true, QStringLiteral("KAYA\tX"),
-         QStringLiteral("O Campo \"RG\" contém o caractere U+0009 (tabulação) na posição 5, que um campo de uma "
-                        "linha não aceita!!\rApague-o ou troque-o e confirme novamente.")},
+         QStringLiteral(
+             "O Campo \"RG\" contém o caractere U+0009 (tabulação) na posição 5, que um campo de uma "
+             "linha não aceita!!\rApague-o ou troque-o e confirme novamente.")},
         {"signatories, WIN1252", kAssinaturas, false, QStringLiteral("ANA \u0150"),
-         QStringLiteral("O Campo \"Nome da Assinatura do Centro\" contém o caractere \"\u0150\" (U+0150) na posição 5") +
+         QStringLiteral(
+             "O Campo \"Nome da Assinatura do Centro\" contém o caractere \"\u0150\" (U+0150) na posição 5") +
              kFim},
         {"signatories, UTF8", kAssinaturas, true, QStringLiteral("ANA \u0150"),
-         QStringLiteral("O Campo \"Nome da Assinatura do Centro\" contém o caractere \"\u0150\" (U+0150) na posição 5") +
+         QStringLiteral(
+             "O Campo \"Nome da Assinatura do Centro\" contém o caractere \"\u0150\" (U+0150) na posição 5") +
              kFim},
     };
     for (const Caso& c : casos) {

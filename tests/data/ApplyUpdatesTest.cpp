@@ -386,10 +386,10 @@ TEST(ApplyUpdatesUnicode, ARowWithATextWindows1252LacksIsReadAndSavedExactly)
     db::Connection connection;
     connection.open(fixture.params());
     // "Ação ő 😀", as another program wrote it.
-    connection.executeImmediate(QStringLiteral(
-        "INSERT INTO DATASET_TESTE (CODIGO, NOME, VALOR, OBS) VALUES (1, "
-        "CAST(x'41C3A7C3A36F20C59120F09F9880' AS VARCHAR(20) CHARACTER SET UTF8), 10, "
-        "CAST(x'41C3A7C3A36F20C59120F09F9880' AS VARCHAR(20) CHARACTER SET UTF8))"));
+    connection.executeImmediate(
+        QStringLiteral("INSERT INTO DATASET_TESTE (CODIGO, NOME, VALOR, OBS) VALUES (1, "
+                       "CAST(x'41C3A7C3A36F20C59120F09F9880' AS VARCHAR(20) CHARACTER SET UTF8), 10, "
+                       "CAST(x'41C3A7C3A36F20C59120F09F9880' AS VARCHAR(20) CHARACTER SET UTF8))"));
     const QString texto = QStringLiteral("Ação ő \U0001F600");
 
     for (const bool declarados : {false, true}) {

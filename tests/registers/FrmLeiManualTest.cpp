@@ -306,11 +306,12 @@ protected:
     // Whether the stored place of publication of the law is byte for byte `hex` (UTF-8).
     QString mesmosBytes(int empresa, int numero, const QString& hex)
     {
-        return valor(QStringLiteral("SELECT COUNT(*) FROM VUVAD_LEI WHERE EMPRESA = %1 AND LEI_NUMERO = %2 AND "
-                                    "CAST(LEI_VEICCOMUNICACAO AS VARCHAR(1020) CHARACTER SET OCTETS) = x'%3'")
-                         .arg(empresa)
-                         .arg(numero)
-                         .arg(hex));
+        return valor(
+            QStringLiteral("SELECT COUNT(*) FROM VUVAD_LEI WHERE EMPRESA = %1 AND LEI_NUMERO = %2 AND "
+                           "CAST(LEI_VEICCOMUNICACAO AS VARCHAR(1020) CHARACTER SET OCTETS) = x'%3'")
+                .arg(empresa)
+                .arg(numero)
+                .arg(hex));
     }
 
     // The grid's row of the law, or -1.
@@ -389,11 +390,13 @@ TEST_F(LeisUtf8, ALawWithATextTheCodePageLacksIsShownAndKeptWhenAnotherFieldChan
     EXPECT_EQ(msgs.texts(), QStringList{QStringLiteral("Registro Gravado com Sucesso!!!")});
     EXPECT_FALSE(f.emEdicao());
 
-    EXPECT_EQ(valor(QStringLiteral("SELECT DATACADASTRO FROM VUVAD_LEI WHERE EMPRESA = 2 AND LEI_NUMERO = 20")),
-              QStringLiteral("15/05/2019"));
+    EXPECT_EQ(
+        valor(QStringLiteral("SELECT DATACADASTRO FROM VUVAD_LEI WHERE EMPRESA = 2 AND LEI_NUMERO = 20")),
+        QStringLiteral("15/05/2019"));
     EXPECT_EQ(mesmosBytes(2, 20, QLatin1String(kTextoForaHex)), QStringLiteral("1"));
-    EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM VUVAD_LEI WHERE LEI_VEICCOMUNICACAO CONTAINING '?'")),
-              QStringLiteral("0"));
+    EXPECT_EQ(
+        valor(QStringLiteral("SELECT COUNT(*) FROM VUVAD_LEI WHERE LEI_VEICCOMUNICACAO CONTAINING '?'")),
+        QStringLiteral("0"));
 }
 
 // Such a text pasted into a field of that database is taken and stored exactly.
