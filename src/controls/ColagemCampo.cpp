@@ -37,8 +37,6 @@ constexpr const char* kRegraColagem = "RegraColagem";
 constexpr const char* kCampoDeData = "CampoDeData";
 // The text an edit showed when the window put what it keeps there.
 constexpr const char* kTextoLido = "TextoLido";
-// An edit whose text is kept in Windows-1252 whatever the database.
-constexpr const char* kPaginaDeCodigo = "GuardadoNaPaginaDeCodigo";
 // Marks an item that a list was given only to show a value read that it lacks.
 constexpr int kItemDeValorLido = Qt::UserRole + 0x100;
 
@@ -468,14 +466,10 @@ bool textoAlterado(const QWidget& campo)
     return !lido.isValid() || textoDaEdicao(campo) != lido.toString();
 }
 
-void guardadoNaPaginaDeCodigo(QWidget& campo)
-{
-    campo.setProperty(kPaginaDeCodigo, true);
-}
-
 bool conferirCaracteres(QWidget& janela, const db::Connection& conexao)
 {
-    const bool bancoUnicode = conexao.unicodeTexts();
+    // A database made in Unicode stores any character; a WIN1252 one only the code page's.
+    const bool paginaDeCodigo = !conexao.unicodeTexts();
     for (QWidget* w : janela.findChildren<QWidget*>()) {
         // A text left as it was read is stored as it was: it never stops the save.
         if (!w->isEnabled() || !textoAlterado(*w))
@@ -494,7 +488,6 @@ bool conferirCaracteres(QWidget& janela, const db::Connection& conexao)
         } else {
             continue;
         }
-        const bool paginaDeCodigo = !bancoUnicode || w->property(kPaginaDeCodigo).toBool();
         if (const std::optional<port::CharNotInWin1252> c =
                 port::firstCharNotStorable(texto, memo, paginaDeCodigo)) {
             port::MessageService::current().show(recusaCaractere(nomeNaTela(*w), *c));

@@ -104,18 +104,14 @@ void mostrarValorLido(QComboBox& lista, const QString& valor);
 // Takes out of a list the items added to show values read (mostrarValorLido) but the chosen one.
 void retirarValoresLidos(QComboBox& lista);
 
-// Marks an edit whose text the window keeps in a Windows-1252 store of its own (a packet's
-// "string" field) rather than in the database: a character the code page lacks is refused there
-// whatever the database's character set.
-void guardadoNaPaginaDeCodigo(QWidget& campo);
-
 // Before a window that is no register frame saves what its edits hold: the texts changed since
 // they were read (guardarTextosLidos) are composed (NFC), and the first line edit or memo open
 // for typing whose changed text holds a character its store cannot keep is refused with the
 // message above, named as the clerk reads it (nomeNaTela), and takes the focus, its tab brought
-// forward; false then. The store is the database on `conexao`: a WIN1252 one keeps only the
+// forward; false then. The store follows the database on `conexao`: a WIN1252 one keeps only the
 // code page's characters, one made in Unicode any character (a line end or a control character
-// is refused in a one-line field either way); an edit marked above keeps the code page's.
+// is refused in a one-line field either way). A window that keeps texts in a file of its own
+// keeps them as its database would (the signatories' file).
 bool conferirCaracteres(QWidget& janela, const db::Connection& conexao);
 
 } // namespace controls

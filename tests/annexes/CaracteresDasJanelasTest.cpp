@@ -1,7 +1,7 @@
 // What the windows outside the register frame store of a text typed with characters that
 // Windows-1252 lacks: a WIN1252 database refuses it, naming the field and the character; one
-// that another program made in UTF8 stores it exactly. What a window keeps in a file of the code
-// page (the signatories) is refused whatever the database, and a tab in a one-line field always.
+// that another program made in UTF8 stores it exactly, and so does the signatories' file of
+// that city. A tab in a one-line field is refused always.
 // Each case on a fresh copy of the database, typed and confirmed as the clerk does, then the
 // stored row or file read back.
 
@@ -23,6 +23,7 @@
 #include "annexes/UDefineAssina.h"
 #include "core/BaseDados.h"
 #include "core/UEntidade.h"
+#include "data/Packet.h"
 #include "db/Query.h"
 #include "db/Transaction.h"
 #include "port/MessageService.h"
@@ -51,12 +52,6 @@ void digitar(QLineEdit* campo, const QString& texto)
         QApplication::sendEvent(campo, &aperta);
         QApplication::sendEvent(campo, &solta);
     }
-}
-
-QByteArray lerArquivo(const QString& caminho)
-{
-    QFile f(caminho);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
 // An installation over a copy of a fixture database: KORV.INI in <tmp>/prog/, the database in
@@ -95,7 +90,14 @@ QByteArray rgGravado(Instalacao& i)
 
 QByteArray assinaturasGravadas(Instalacao& i)
 {
-    return lerArquivo(i.dm->arquivoAssinaturas());
+    const QString arquivo = i.dm->arquivoAssinaturas();
+    if (!QFile::exists(arquivo))
+        return "<sem arquivo>";
+    const data::ClientDataSet lido = data::loadPacket(arquivo);
+    for (int r = 0; r < lido.recordCount(); ++r)
+        if (lido.recordAt(r).value(QStringLiteral("COD_EMPRESA")).toString() == u"1")
+            return lido.recordAt(r).value(QStringLiteral("NOME_CENTRO")).toString().toUtf8();
+    return "<sem linha>";
 }
 
 // The entities window: the treasurer's RG, on its tab, through Alterar and Confirmar. Answers
@@ -132,9 +134,10 @@ QByteArray confirmarAssinaturas(Instalacao& i, const QString& texto)
 struct Janela {
     QByteArray (*confirmar)(Instalacao&, const QString&);
     QByteArray (*guardado)(Instalacao&);
+    const char* gravado; // what a good save tells, or nothing
 };
-constexpr Janela kEntidade{confirmarEntidade, rgGravado};
-constexpr Janela kAssinaturas{confirmarAssinaturas, assinaturasGravadas};
+constexpr Janela kEntidade{confirmarEntidade, rgGravado, nullptr};
+constexpr Janela kAssinaturas{confirmarAssinaturas, assinaturasGravadas, "Salvo com Sucesso!"};
 
 class CaracteresDasJanelas : public ::testing::Test {
 protected:
@@ -181,10 +184,7 @@ TEST_F(CaracteresDasJanelas,
          QStringLiteral(
              "O Campo \"Nome da Assinatura do Centro\" contém o caractere \"\u0150\" (U+0150) na posição 5") +
              kFim},
-        {"signatories, UTF8", kAssinaturas, true, QStringLiteral("ANA \u0150"),
-         QStringLiteral(
-             "O Campo \"Nome da Assinatura do Centro\" contém o caractere \"\u0150\" (U+0150) na posição 5") +
-             kFim},
+        {"signatories, UTF8", kAssinaturas, true, QStringLiteral("ANA \u0150"), {}},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nome);
@@ -193,7 +193,9 @@ TEST_F(CaracteresDasJanelas,
         port::RecordingMessageService mensagens;
         const QByteArray antes = c.janela.confirmar(instalacao, c.texto);
         if (c.recusa.isEmpty()) {
-            EXPECT_TRUE(mensagens.texts().isEmpty()) << mensagens.texts().join(u'|').toStdString();
+            const QStringList gravado =
+                c.janela.gravado ? QStringList{QString::fromUtf8(c.janela.gravado)} : QStringList{};
+            EXPECT_EQ(mensagens.texts(), gravado);
             EXPECT_EQ(c.janela.guardado(instalacao), c.texto.toUtf8());
         } else {
             EXPECT_EQ(mensagens.texts(), QStringList{c.recusa});
