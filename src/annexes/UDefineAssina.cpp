@@ -75,6 +75,17 @@ qint64 tipoEscolhido(const QComboBox& lista)
                                                              : lista.currentText().toLongLong();
 }
 
+// The signatories of a city whose database was made in Unicode keep their names as written there
+// ("ő", "Ł"): the file's texts are Unicode ones from its next save. A WIN1252 city's file stays
+// in the code page, whose characters alone its names then take.
+void textosUnicode(data::ClientDataSet& cds)
+{
+    const std::vector<data::FieldDef> campos = cds.fieldDefs();
+    for (const data::FieldDef& f : campos)
+        if (f.type == data::FieldType::String)
+            cds.fieldDef(f.name).type = data::FieldType::WideString;
+}
+
 } // namespace
 
 TFDefineAssina::TFDefineAssina(core::TDM& dm, QWidget* parent) : QDialog(parent), m_dm(dm)
@@ -207,11 +218,18 @@ bool TFDefineAssina::abrirArquivo()
 {
     const QString arquivo = m_dm.arquivoAssinaturas();
     const QString existente = port::findFile(arquivo);
-    if (existente.isEmpty())
-        return !m_arquivoIlegivel && m_dm.CdsAssinatura.isActive();
+    if (existente.isEmpty()) {
+        if (m_arquivoIlegivel || !m_dm.CdsAssinatura.isActive())
+            return false;
+        if (m_dm.Conexao().unicodeTexts())
+            textosUnicode(m_dm.CdsAssinatura);
+        return true;
+    }
     try {
         data::ClientDataSet lido = data::loadPacket(existente);
         lido.setName(m_dm.CdsAssinatura.name());
+        if (m_dm.Conexao().unicodeTexts())
+            textosUnicode(lido);
         m_dm.CdsAssinatura = std::move(lido);
         m_arquivoIlegivel = false;
         return true;
@@ -286,7 +304,7 @@ void TFDefineAssina::Retorna_Assinatura(const QString& posicao, const QString& t
 
 void TFDefineAssina::BtnConfirmaClick()
 {
-    if (!controls::conferirCaracteres(*this))
+    if (!controls::conferirCaracteres(*this, m_dm.Conexao()))
         return;
     if (!abrirArquivo())
         return;

@@ -521,7 +521,7 @@ void TFrmDigVII::valorExit(const QString& nome)
 
 bool TFrmDigVII::confirmar()
 {
-    if (!controls::conferirCaracteres(*this))
+    if (!controls::conferirCaracteres(*this, m_dm.Conexao()))
         return false;
     // 1. Month.
     if (m_mes->text().trimmed().isEmpty()) {

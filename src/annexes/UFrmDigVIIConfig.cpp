@@ -255,7 +255,7 @@ void TFrmDigVIIConfig::gradeDuploClique(int linha)
 
 bool TFrmDigVIIConfig::confirmar()
 {
-    if (!controls::conferirCaracteres(*this))
+    if (!controls::conferirCaracteres(*this, m_dm.Conexao()))
         return false;
     if (m_entidade->text().isEmpty()) {
         simples(QStringLiteral("Informe a Entidade para Gravação !"));

@@ -25,6 +25,7 @@
 #include "controls/EDBNum.h"
 #include "controls/EDateEd.h"
 #include "controls/EntradaCampo.h"
+#include "db/Connection.h"
 #include "port/DateText.h"
 
 namespace controls {
@@ -465,8 +466,10 @@ bool textoAlterado(const QWidget& campo)
     return !lido.isValid() || textoDaEdicao(campo) != lido.toString();
 }
 
-bool conferirCaracteres(QWidget& janela)
+bool conferirCaracteres(QWidget& janela, const db::Connection& conexao)
 {
+    // A database made in Unicode stores any character; a WIN1252 one only the code page's.
+    const bool paginaDeCodigo = !conexao.unicodeTexts();
     for (QWidget* w : janela.findChildren<QWidget*>()) {
         // A text left as it was read is stored as it was: it never stops the save.
         if (!w->isEnabled() || !textoAlterado(*w))
@@ -485,7 +488,8 @@ bool conferirCaracteres(QWidget& janela)
         } else {
             continue;
         }
-        if (const std::optional<port::CharNotInWin1252> c = port::firstCharNotStorable(texto, memo)) {
+        if (const std::optional<port::CharNotInWin1252> c =
+                port::firstCharNotStorable(texto, memo, paginaDeCodigo)) {
             port::MessageService::current().show(recusaCaractere(nomeNaTela(*w), *c));
             focarCampo(*w);
             return false;

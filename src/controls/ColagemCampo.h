@@ -37,6 +37,10 @@ class QObject;
 class QPlainTextEdit;
 class QWidget;
 
+namespace db {
+class Connection;
+}
+
 namespace controls {
 
 // The text a paste puts into a field (`variasLinhas`: a memo), or nothing when it is refused.
@@ -102,9 +106,12 @@ void retirarValoresLidos(QComboBox& lista);
 
 // Before a window that is no register frame saves what its edits hold: the texts changed since
 // they were read (guardarTextosLidos) are composed (NFC), and the first line edit or memo open
-// for typing whose changed text holds such a character is refused with the message above,
-// named as the clerk reads it (nomeNaTela), and takes the focus, its tab brought forward;
-// false then.
-bool conferirCaracteres(QWidget& janela);
+// for typing whose changed text holds a character its store cannot keep is refused with the
+// message above, named as the clerk reads it (nomeNaTela), and takes the focus, its tab brought
+// forward; false then. The store follows the database on `conexao`: a WIN1252 one keeps only the
+// code page's characters, one made in Unicode any character (a line end or a control character
+// is refused in a one-line field either way). A window that keeps texts in a file of its own
+// keeps them as its database would (the signatories' file).
+bool conferirCaracteres(QWidget& janela, const db::Connection& conexao);
 
 } // namespace controls

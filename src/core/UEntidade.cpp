@@ -196,7 +196,7 @@ void TFrmEntidade::alterar()
 
 bool TFrmEntidade::confirmar()
 {
-    if (!controls::conferirCaracteres(*this))
+    if (!controls::conferirCaracteres(*this, m_dm.Conexao()))
         return false;
     data::ClientDataSet& cds = m_dm.CdsEntidade;
     if (editando()) {

@@ -226,7 +226,7 @@ bool TFrmGeral::gravarCliente(const std::function<void(data::ClientDataSet&)>& a
 
 bool TFrmGeral::confirmar()
 {
-    if (!controls::conferirCaracteres(*this))
+    if (!controls::conferirCaracteres(*this, m_dm.Conexao()))
         return false;
     const Ambiente& ambiente = m_dm.ambiente();
     data::ClientDataSet parametros({data::stringField(QStringLiteral("LOCAL_APLIC"), 255)});

@@ -152,6 +152,28 @@ bool refusesRow(const db::DbError& e)
     }
 }
 
+// A persistent text field holds what its column holds: every character where the column is
+// a Unicode one (a database that another program made in UTF8), Windows-1252 otherwise. A
+// field declared for the code page would turn what another program wrote into '?', and a save
+// of any other field of its row would then find no row to change.
+FieldType textTypeOfColumn(FieldType declared, const db::ColumnInfo& column)
+{
+    switch (declared) {
+    case FieldType::String:
+    case FieldType::WideString:
+        if (column.type != db::FieldType::Char && column.type != db::FieldType::VarChar)
+            return declared;
+        return column.unicode ? FieldType::WideString : FieldType::String;
+    case FieldType::Memo:
+    case FieldType::WideMemo:
+        if (column.type != db::FieldType::Memo)
+            return declared;
+        return column.unicode ? FieldType::WideMemo : FieldType::Memo;
+    default:
+        return declared;
+    }
+}
+
 } // namespace
 
 const ApplyError* ApplyResult::failure() const
@@ -185,6 +207,7 @@ void ClientDataSet::openFromQuery(db::Transaction& transaction, const QString& s
             if (column < 0)
                 throw DataSetError::fieldNotFound(m_name, f.name);
             f.originTable = columns[column].relation;
+            f.type = textTypeOfColumn(f.type, columns[column]);
         }
         source.push_back(column);
     }

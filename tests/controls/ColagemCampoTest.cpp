@@ -25,6 +25,7 @@
 #include "controls/EDBNum.h"
 #include "controls/EDateEd.h"
 #include "controls/EntradaCampo.h"
+#include "db/Connection.h"
 #include "port/MessageService.h"
 #include "support/MenuDeContexto.h"
 #include "support/PrintQt.h"
@@ -33,6 +34,13 @@
 using namespace controls;
 
 namespace {
+
+// A window's save to a WIN1252 database: a connection never attached keeps the code page's rule.
+bool conferirCaracteres(QWidget& janela)
+{
+    const db::Connection win1252;
+    return controls::conferirCaracteres(janela, win1252);
+}
 
 // A window with its edits shown and active.
 class Janela {

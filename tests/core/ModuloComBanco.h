@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 
 #include <gtest/gtest.h>
 
@@ -16,12 +17,17 @@
 namespace coretest {
 
 // A suite whose tests each get a fresh installation and main data module on a copy of one
-// fixture database, built once per suite from the core scripts and `Teste::kScript`.
+// fixture database, built once per suite from the core scripts and `Teste::kScript`; in the
+// character set `Teste::kConjunto` where the suite names one (a city's database that another
+// program made in UTF8), else WIN1252.
 template <typename Teste> class ModuloComBanco : public ::testing::Test {
 protected:
     static void SetUpTestSuite()
     {
-        s_banco = new testsupport::FixtureDb({QString::fromLatin1(Teste::kScript)});
+        QString conjunto;
+        if constexpr (requires { Teste::kConjunto; })
+            conjunto = QString::fromLatin1(Teste::kConjunto);
+        s_banco = new testsupport::FixtureDb({QString::fromLatin1(Teste::kScript)}, std::nullopt, conjunto);
     }
     static void TearDownTestSuite()
     {

@@ -378,42 +378,58 @@ TEST_F(ApplyUpdates, AFailureThatIsNotARowsStopsTheApplyAndIsToldApart)
 
 // A database that another program made in UTF8: a row whose text Windows-1252 lacks is read
 // with its characters, and a change to another field of it is saved where every column finds
-// the row, the text kept exactly.
+// the row, the text kept exactly. So too where the dataset's fields were declared before, a
+// text field for the code page, as the registers and windows declare theirs (with a memo).
 TEST(ApplyUpdatesUnicode, ARowWithATextWindows1252LacksIsReadAndSavedExactly)
 {
     testsupport::FixtureDb fixture({}, std::nullopt, QStringLiteral("UTF8"));
     db::Connection connection;
     connection.open(fixture.params());
     // "Ação ő 😀", as another program wrote it.
-    connection.executeImmediate(QStringLiteral(
-        "INSERT INTO DATASET_TESTE (CODIGO, NOME, VALOR) VALUES (1, "
-        "CAST(x'41C3A7C3A36F20C59120F09F9880' AS VARCHAR(20) CHARACTER SET UTF8), 10)"));
+    connection.executeImmediate(
+        QStringLiteral("INSERT INTO DATASET_TESTE (CODIGO, NOME, VALOR, OBS) VALUES (1, "
+                       "CAST(x'41C3A7C3A36F20C59120F09F9880' AS VARCHAR(20) CHARACTER SET UTF8), 10, "
+                       "CAST(x'41C3A7C3A36F20C59120F09F9880' AS VARCHAR(20) CHARACTER SET UTF8))"));
     const QString texto = QStringLiteral("Ação ő \U0001F600");
 
-    ClientDataSet ds;
-    {
+    for (const bool declarados : {false, true}) {
+        SCOPED_TRACE(declarados ? "fields declared" : "fields from the columns");
+        ClientDataSet ds;
+        if (declarados) {
+            ds.addField(data::FieldDef{QStringLiteral("CODIGO"), data::FieldType::Integer});
+            ds.addField(data::stringField(QStringLiteral("NOME"), 40));
+            ds.addField(data::FieldDef{QStringLiteral("VALOR"), data::FieldType::Fixed, 18, 2});
+            ds.addField(data::FieldDef{QStringLiteral("OBS"), data::FieldType::Memo});
+        }
+        {
+            db::Transaction t(connection, db::Transaction::Mode::ReadOnly);
+            ds.openFromQuery(t, kSelect);
+            t.commit();
+        }
+        EXPECT_EQ(ds.field("NOME").type, data::FieldType::WideString);
+        EXPECT_EQ(ds.field("NOME").size, 40);
+        EXPECT_EQ(ds.field("OBS").type, data::FieldType::WideMemo);
+        ASSERT_EQ(ds.recordCount(), 1);
+        EXPECT_EQ(ds.value("NOME").toString(), texto);
+        EXPECT_EQ(ds.value("OBS").toString(), texto);
+        const int novo = declarados ? 26 : 25;
+        ds.edit();
+        ds.setValue("VALOR", port::Decimal::fromUnscaled(novo, 0));
+        ds.post();
+        {
+            db::Transaction t(connection);
+            const data::ApplyResult result = ds.applyUpdates(t, {});
+            EXPECT_EQ(result.errorCount, 0);
+            EXPECT_EQ(result.appliedCount, 1);
+            t.commit();
+        }
         db::Transaction t(connection, db::Transaction::Mode::ReadOnly);
-        ds.openFromQuery(t, kSelect);
-        t.commit();
+        db::Query q(t, QStringLiteral("SELECT CAST(NOME AS VARCHAR(40) CHARACTER SET OCTETS), VALOR, "
+                                      "CAST(OBS AS VARCHAR(40) CHARACTER SET OCTETS) FROM DATASET_TESTE"));
+        q.execute();
+        ASSERT_TRUE(q.next());
+        EXPECT_EQ(q.value(0).toBytes(), texto.toUtf8());
+        EXPECT_EQ(q.value(1).toDecimal().toString(), QString::number(novo) + QStringLiteral(".00"));
+        EXPECT_EQ(q.value(2).toBytes(), texto.toUtf8());
     }
-    EXPECT_EQ(ds.field("NOME").type, data::FieldType::WideString);
-    EXPECT_EQ(ds.field("NOME").size, 40);
-    ASSERT_EQ(ds.recordCount(), 1);
-    EXPECT_EQ(ds.value("NOME").toString(), texto);
-    ds.edit();
-    ds.setValue("VALOR", port::Decimal::fromUnscaled(25, 0));
-    ds.post();
-    {
-        db::Transaction t(connection);
-        const data::ApplyResult result = ds.applyUpdates(t, {});
-        EXPECT_EQ(result.errorCount, 0);
-        EXPECT_EQ(result.appliedCount, 1);
-        t.commit();
-    }
-    db::Transaction t(connection, db::Transaction::Mode::ReadOnly);
-    db::Query q(t, QStringLiteral("SELECT CAST(NOME AS VARCHAR(40) CHARACTER SET OCTETS), VALOR FROM DATASET_TESTE"));
-    q.execute();
-    ASSERT_TRUE(q.next());
-    EXPECT_EQ(q.value(0).toBytes(), texto.toUtf8());
-    EXPECT_EQ(q.value(1).toDecimal().toString(), QStringLiteral("25.00"));
 }

@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QClipboard>
 #include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -268,6 +271,154 @@ TEST_F(Leis, HarnessPasses)
             {QStringLiteral("DATACADASTRO"), QStringLiteral("22/04/2019")},
             {QStringLiteral("LIMLIC_COD"), QStringLiteral("01")},
             {QStringLiteral("NOME_ARQDIGITAL_TCE"), QStringLiteral("LEI_201904_00123.PDF")}});
+}
+
+// A city's database that another program made in UTF8, with the register's rows.
+class LeisUtf8 : public coretest::ModuloComBanco<LeisUtf8> {
+public:
+    static constexpr const char* kScript = "tests/registers/registros_data.sql";
+    static constexpr const char* kConjunto = "UTF8";
+
+protected:
+    // "Diário Oficial ő😀<U+200B>": letters Windows-1252 lacks, a character outside the 16-bit
+    // range and one that does not show, as UTF-8 bytes.
+    static constexpr const char* kTextoForaHex = "4469C3A172696F204F66696369616C20C591F09F9880E2808B";
+    static QString textoFora() { return QString::fromUtf8(QByteArray::fromHex(kTextoForaHex)); }
+
+    void SetUp() override
+    {
+        ModuloComBanco::SetUp();
+        // A law of entity 1 the program saved, and one of entity 2 whose place of publication
+        // another program wrote through its own UTF8 attachment.
+        executarSql("INSERT INTO VUVAD_LEI (CODIGO, EMPRESA, LEI_NUMERO, LEI_ANO, ESFERA, NATUREZA, "
+                    "DATAAPROVACAO, LEI_ALTERA, LEI_DATAPUBLICACAO, LEI_VEICCOMUNICACAO, DATACADASTRO) "
+                    "VALUES (0, 1, 10, 2019, '1-Federal', '01-Lei Ordinária', '2019-03-01', 'N', "
+                    "'2019-03-02', 'DIARIO OFICIAL', '2019-03-03')");
+        executarSql("INSERT INTO VUVAD_LEI (CODIGO, EMPRESA, LEI_NUMERO, LEI_ANO, ESFERA, NATUREZA, "
+                    "DATAAPROVACAO, LEI_ALTERA, LEI_DATAPUBLICACAO, LEI_VEICCOMUNICACAO, DATACADASTRO) "
+                    "VALUES (0, 2, 20, 2019, '3-Municipal', '01-Lei Ordinária', '2019-04-01', 'N', "
+                    "'2019-04-02', 'A', '2019-04-03')");
+        executarSql(QStringLiteral("UPDATE VUVAD_LEI SET LEI_VEICCOMUNICACAO = CAST(x'%1' AS VARCHAR(255) "
+                                   "CHARACTER SET UTF8) WHERE EMPRESA = 2 AND LEI_NUMERO = 20")
+                        .arg(QLatin1String(kTextoForaHex)));
+    }
+
+    // Whether the stored place of publication of the law is byte for byte `hex` (UTF-8).
+    QString mesmosBytes(int empresa, int numero, const QString& hex)
+    {
+        return valor(
+            QStringLiteral("SELECT COUNT(*) FROM VUVAD_LEI WHERE EMPRESA = %1 AND LEI_NUMERO = %2 AND "
+                           "CAST(LEI_VEICCOMUNICACAO AS VARCHAR(1020) CHARACTER SET OCTETS) = x'%3'")
+                .arg(empresa)
+                .arg(numero)
+                .arg(hex));
+    }
+
+    // The grid's row of the law, or -1.
+    static int linhaDaLei(FrmLeiManual& f, int empresa, int numero)
+    {
+        const data::ClientDataSet& cds = f.cds();
+        for (int i = 0; i < cds.recordCount(); ++i) {
+            const data::RecordView r = cds.recordAt(i);
+            if (r.value(QStringLiteral("EMPRESA")).toInt() == empresa &&
+                r.value(QStringLiteral("LEI_NUMERO")).toInt() == numero)
+                return i;
+        }
+        return -1;
+    }
+
+    // The clerk clicks the law's row in the grid, then Alterar.
+    static void alterarLei(FrmLeiManual& f, int empresa, int numero)
+    {
+        QTableView* grade = f.grade();
+        const int linha = linhaDaLei(f, empresa, numero);
+        ASSERT_GE(linha, 0);
+        const int coluna = f.cds().fieldIndex(QStringLiteral("LEI_NUMERO"));
+        const QModelIndex celula = grade->model()->index(linha, coluna);
+        grade->scrollTo(celula);
+        QTest::mouseClick(grade->viewport(), Qt::LeftButton, {}, grade->visualRect(celula).center());
+        ASSERT_EQ(f.texto(QStringLiteral("LEI_NUMERO")), QString::number(numero));
+        QTest::mouseClick(f.botao(QStringLiteral("Alterar")), Qt::LeftButton);
+        ASSERT_TRUE(f.emEdicao());
+    }
+
+    // Keys typed over a field's text, after a click at its right end.
+    static void digitar(FrmLeiManual& f, const QString& coluna, const QString& teclas)
+    {
+        auto* e = qobject_cast<QLineEdit*>(f.campo(coluna));
+        ASSERT_NE(e, nullptr) << coluna.toStdString();
+        QTest::mouseClick(e, Qt::LeftButton, {}, QPoint(e->width() - 4, e->height() / 2));
+        e->selectAll();
+        QTest::keyClicks(e, teclas);
+    }
+};
+
+// The window lists every law, the text another program wrote shown as it is under the window's
+// own captions; the clerk alters another field of that law by keys and saves: the date changes,
+// the text stays byte for byte what the other program wrote.
+TEST_F(LeisUtf8, ALawWithATextTheCodePageLacksIsShownAndKeptWhenAnotherFieldChanges)
+{
+    port::RecordingMessageService msgs;
+    FrmLeiManual f(*m_dm);
+    registrostest::mostrarAtiva(f);
+    QTableView* grade = f.grade();
+    const QAbstractItemModel* modelo = grade->model();
+
+    EXPECT_EQ(QString::number(modelo->rowCount()), valor(QStringLiteral("SELECT COUNT(*) FROM VUVAD_LEI")));
+    const int linha = linhaDaLei(f, 2, 20);
+    ASSERT_GE(linha, 0);
+    ASSERT_GE(linhaDaLei(f, 1, 10), 0);
+    const int veiculo = f.cds().fieldIndex(QStringLiteral("LEI_VEICCOMUNICACAO"));
+    ASSERT_GE(veiculo, 0);
+    EXPECT_EQ(modelo->index(linha, veiculo).data(Qt::DisplayRole).toString(), textoFora());
+    EXPECT_EQ(modelo->headerData(veiculo, Qt::Horizontal).toString(), QStringLiteral("Local de Publicação"));
+    EXPECT_EQ(modelo->headerData(f.cds().fieldIndex(QStringLiteral("EMPRESA")), Qt::Horizontal).toString(),
+              QStringLiteral("Entidade"));
+    for (int i = 0; i < modelo->columnCount(); ++i)
+        if (!grade->isColumnHidden(i)) {
+            const QString titulo = modelo->headerData(i, Qt::Horizontal).toString();
+            EXPECT_NE(titulo, f.cds().field(i).name);
+        }
+
+    alterarLei(f, 2, 20);
+    if (HasFatalFailure())
+        return;
+    EXPECT_EQ(f.texto(QStringLiteral("LEI_VEICCOMUNICACAO")), textoFora());
+    digitar(f, QStringLiteral("DATACADASTRO"), QStringLiteral("15052019"));
+    msgs.clear();
+    QTest::mouseClick(f.BtnConfirma(), Qt::LeftButton);
+    EXPECT_EQ(msgs.texts(), QStringList{QStringLiteral("Registro Gravado com Sucesso!!!")});
+    EXPECT_FALSE(f.emEdicao());
+
+    EXPECT_EQ(
+        valor(QStringLiteral("SELECT DATACADASTRO FROM VUVAD_LEI WHERE EMPRESA = 2 AND LEI_NUMERO = 20")),
+        QStringLiteral("15/05/2019"));
+    EXPECT_EQ(mesmosBytes(2, 20, QLatin1String(kTextoForaHex)), QStringLiteral("1"));
+    EXPECT_EQ(
+        valor(QStringLiteral("SELECT COUNT(*) FROM VUVAD_LEI WHERE LEI_VEICCOMUNICACAO CONTAINING '?'")),
+        QStringLiteral("0"));
+}
+
+// Such a text pasted into a field of that database is taken and stored exactly.
+TEST_F(LeisUtf8, ATextTheCodePageLacksPastedIsStoredExactly)
+{
+    port::RecordingMessageService msgs;
+    FrmLeiManual f(*m_dm);
+    registrostest::mostrarAtiva(f);
+    alterarLei(f, 1, 10);
+    if (HasFatalFailure())
+        return;
+    auto* e = qobject_cast<QLineEdit*>(f.campo(QStringLiteral("LEI_VEICCOMUNICACAO")));
+    ASSERT_NE(e, nullptr);
+    QTest::mouseClick(e, Qt::LeftButton);
+    e->selectAll();
+    QGuiApplication::clipboard()->setText(textoFora());
+    QTest::keyClick(e, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(e->text(), textoFora());
+    msgs.clear();
+    QTest::mouseClick(f.BtnConfirma(), Qt::LeftButton);
+    EXPECT_EQ(msgs.texts(), QStringList{QStringLiteral("Registro Gravado com Sucesso!!!")});
+    EXPECT_EQ(mesmosBytes(1, 10, QLatin1String(kTextoForaHex)), QStringLiteral("1"));
 }
 
 } // namespace
