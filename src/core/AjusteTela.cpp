@@ -891,55 +891,91 @@ bool separarBotoes(QWidget& conteudo)
     return true;
 }
 
-void caberNaArea(QMdiArea& area, QMdiSubWindow* tela)
+// A band of fixed height beside a main window's area (its banner) that gives up part of its
+// height, down to `menor`, to a screen a few pixels taller than the area, which then fits it
+// without scrolling; it is back at its height for any other screen.
+struct Faixa {
+    QPointer<QWidget> widget;
+    int altura = 0;
+    int menor = 0;
+
+    // The room the band now takes from its height, given back.
+    int cedido() const { return widget ? altura - widget->minimumHeight() : 0; }
+    void ceder(int pixels)
+    {
+        if (widget && widget->minimumHeight() != altura - pixels) {
+            widget->setFixedHeight(altura - pixels);
+            // The area takes the room now, before the screen is looked at again.
+            if (QWidget* pai = widget->parentWidget(); pai && pai->layout())
+                pai->layout()->activate();
+        }
+    }
+};
+
+void caberNaArea(QMdiArea& area, QMdiSubWindow* tela, Faixa& faixa)
 {
     if (!tela || !tela->widget())
         return;
     QWidget& conteudo = *tela->widget();
-    // The room inside the area, less the screen's own frame there.
+    // The room inside the area, less the screen's own frame there, with the band at its height.
     const QSize moldura = (tela->size() - conteudo.size()).expandedTo(QSize(0, 0));
-    const QSize espaco = area.contentsRect().size() - moldura;
+    QSize espaco = area.contentsRect().size() - moldura - QSize(0, faixa.cedido());
+    const int alturaSemCeder = espaco.height();
+    // A screen only a few pixels too tall for the area takes them from the band, without its
+    // reserves where those would not fit there too.
+    const int daFaixa = faixa.widget ? faixa.altura - faixa.menor : 0;
+    const QSize antes = menorTamanhoAtual(conteudo);
+    if (antes.width() <= espaco.width() && antes.height() > alturaSemCeder && antes.height() <= alturaSemCeder + daFaixa)
+        espaco.rheight() += daFaixa;
     reservarMinimos(conteudo, espaco);
     const QSize minimo = menorTamanhoAtual(conteudo);
-    if (minimo.width() > espaco.width() || minimo.height() > espaco.height()) {
-        const bool comRolagem = conteudo.findChild<QScrollArea*>(QLatin1String(kRolagemJanela),
-                                                                Qt::FindDirectChildrenOnly) != nullptr;
-        if (!comRolagem)
-            separarBotoes(conteudo);
-        if (!rolarConteudo(conteudo))
-            return;
-        conteudo.updateGeometry();
-        tela->updateGeometry();
+    if (minimo.width() <= espaco.width() && minimo.height() <= espaco.height()) {
+        faixa.ceder(std::max(0, minimo.height() - alturaSemCeder));
+        return;
     }
+    faixa.ceder(0);
+    const bool comRolagem = conteudo.findChild<QScrollArea*>(QLatin1String(kRolagemJanela),
+                                                             Qt::FindDirectChildrenOnly) != nullptr;
+    if (!comRolagem)
+        separarBotoes(conteudo);
+    if (!rolarConteudo(conteudo))
+        return;
+    conteudo.updateGeometry();
+    tela->updateGeometry();
 }
 
-// The area's screen fitted again when the area changes size (the main window resized, its
-// screen changed).
+// The area's screen fitted again when it becomes the active one, and when the area changes size
+// (the main window resized, its screen changed).
 class AjusteDaArea : public QObject {
 public:
-    explicit AjusteDaArea(QMdiArea& area) : QObject(&area), m_area(area) {}
+    AjusteDaArea(QMdiArea& area, Faixa faixa) : QObject(&area), m_area(area), m_faixa(std::move(faixa)) {}
+
+    void caber(QMdiSubWindow* tela) { caberNaArea(m_area, tela, m_faixa); }
 
 protected:
     bool eventFilter(QObject* objeto, QEvent* evento) override
     {
         if (objeto == &m_area && evento->type() == QEvent::Resize)
-            caberNaArea(m_area, m_area.currentSubWindow());
+            caber(m_area.currentSubWindow());
         return QObject::eventFilter(objeto, evento);
     }
 
 private:
     QMdiArea& m_area;
+    Faixa m_faixa;
 };
 
 } // namespace
 
-void rolarAreaDeTelas(QMdiArea& area)
+void rolarAreaDeTelas(QMdiArea& area, QWidget* faixa, int menorFaixa)
 {
     area.setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     area.setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-    QObject::connect(&area, &QMdiArea::subWindowActivated, &area,
-                     [&area](QMdiSubWindow* tela) { caberNaArea(area, tela); });
-    area.installEventFilter(new AjusteDaArea(area));
+    const int altura = faixa ? faixa->minimumHeight() : 0;
+    auto* ajuste = new AjusteDaArea(area, Faixa{faixa, altura, std::min(menorFaixa, altura)});
+    QObject::connect(&area, &QMdiArea::subWindowActivated, ajuste,
+                     [ajuste](QMdiSubWindow* tela) { ajuste->caber(tela); });
+    area.installEventFilter(ajuste);
     QObject::connect(qApp, &QApplication::focusChanged, &area, [&area](QWidget*, QWidget* atual) {
         if (!atual || !area.viewport()->isAncestorOf(atual))
             return;

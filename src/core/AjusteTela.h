@@ -102,8 +102,11 @@ void caberNaTela(QWidget& janela);
 
 // The screens a main window opens inside its area (maximised, one at a time) scroll where a
 // screen's smallest size is larger than the area, and the widget taking the focus comes into
-// sight. Called once for the area.
-void rolarAreaDeTelas(QMdiArea& area);
+// sight. `faixa`, a band of fixed height above or below the area (the main window's banner),
+// gives up its height down to `menorFaixa` to a screen only that much taller than the area,
+// which then fits without scrolling; it keeps its height for every other screen. Called once
+// for the area.
+void rolarAreaDeTelas(QMdiArea& area, QWidget* faixa = nullptr, int menorFaixa = 0);
 
 // The widgets keep their room in the layout while hidden: showing one moves nothing around it
 // (a list never jumps under the mouse).
