@@ -26,6 +26,7 @@
 #include <QStyleOptionFrame>
 #include <QTabBar>
 #include <QTableView>
+#include <QTimer>
 #include <QWidget>
 #include <QWindow>
 
@@ -313,7 +314,11 @@ QMargins molduraDe(const QWidget& janela)
 {
     const QRect f = janela.frameGeometry();
     const QRect g = janela.geometry();
-    return QMargins(g.left() - f.left(), g.top() - f.top(), f.right() - g.right(), f.bottom() - g.bottom());
+    const QMargins m(g.left() - f.left(), g.top() - f.top(), f.right() - g.right(), f.bottom() - g.bottom());
+    // A frame the window manager has made but not sized yet holds less than the window.
+    if (m.left() < 0 || m.top() < 0 || m.right() < 0 || m.bottom() < 0)
+        return {};
+    return m;
 }
 
 } // namespace
@@ -790,6 +795,23 @@ void AjusteAoEcra::seguirTela(QScreen* tela)
     });
 }
 
+void AjusteAoEcra::esperarMoldura(QWidget& janela)
+{
+    // A window manager frames a window well within this, however busy the computer.
+    constexpr int kOlhadas = 40;
+    constexpr int kIntervalo = 50;
+    auto* relogio = new QTimer(&janela);
+    relogio->setInterval(kIntervalo);
+    connect(relogio, &QTimer::timeout, relogio, [relogio, alvo = &janela, olhadas = 0]() mutable {
+        if (!molduraDe(*alvo).isNull() && alvo->isVisible())
+            caberNaTela(*alvo);
+        else if (++olhadas < kOlhadas && alvo->isVisible())
+            return;
+        relogio->deleteLater();
+    });
+    relogio->start();
+}
+
 void AjusteAoEcra::seguirJanela(QWidget& janela)
 {
     QWindow* nativa = janela.windowHandle();
@@ -828,6 +850,10 @@ bool AjusteAoEcra::eventFilter(QObject* objeto, QEvent* evento)
             if (janela && janela->windowHandle() == objeto && static_cast<QWindow*>(objeto)->isExposed()) {
                 m_aparecendo.removeAt(i);
                 caberNaTela(*janela);
+                // A window the window manager frames only after it appears (a busy computer) is
+                // looked at again once its frame is told.
+                if (molduraDe(*janela).isNull())
+                    esperarMoldura(*janela);
                 break;
             }
         }
@@ -925,7 +951,8 @@ void caberNaArea(QMdiArea& area, QMdiSubWindow* tela, Faixa& faixa)
     // reserves where those would not fit there too.
     const int daFaixa = faixa.widget ? faixa.altura - faixa.menor : 0;
     const QSize antes = menorTamanhoAtual(conteudo);
-    if (antes.width() <= espaco.width() && antes.height() > alturaSemCeder && antes.height() <= alturaSemCeder + daFaixa)
+    if (antes.width() <= espaco.width() && antes.height() > alturaSemCeder &&
+        antes.height() <= alturaSemCeder + daFaixa)
         espaco.rheight() += daFaixa;
     reservarMinimos(conteudo, espaco);
     const QSize minimo = menorTamanhoAtual(conteudo);
