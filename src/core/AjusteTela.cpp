@@ -26,6 +26,7 @@
 #include <QStyleOptionFrame>
 #include <QTabBar>
 #include <QTableView>
+#include <QTimer>
 #include <QWidget>
 #include <QWindow>
 
@@ -313,7 +314,11 @@ QMargins molduraDe(const QWidget& janela)
 {
     const QRect f = janela.frameGeometry();
     const QRect g = janela.geometry();
-    return QMargins(g.left() - f.left(), g.top() - f.top(), f.right() - g.right(), f.bottom() - g.bottom());
+    const QMargins m(g.left() - f.left(), g.top() - f.top(), f.right() - g.right(), f.bottom() - g.bottom());
+    // A frame the window manager has made but not sized yet holds less than the window.
+    if (m.left() < 0 || m.top() < 0 || m.right() < 0 || m.bottom() < 0)
+        return {};
+    return m;
 }
 
 } // namespace
@@ -790,6 +795,23 @@ void AjusteAoEcra::seguirTela(QScreen* tela)
     });
 }
 
+void AjusteAoEcra::esperarMoldura(QWidget& janela)
+{
+    // A window manager frames a window well within this, however busy the computer.
+    constexpr int kOlhadas = 40;
+    constexpr int kIntervalo = 50;
+    auto* relogio = new QTimer(&janela);
+    relogio->setInterval(kIntervalo);
+    connect(relogio, &QTimer::timeout, relogio, [relogio, alvo = &janela, olhadas = 0]() mutable {
+        if (!molduraDe(*alvo).isNull() && alvo->isVisible())
+            caberNaTela(*alvo);
+        else if (++olhadas < kOlhadas && alvo->isVisible())
+            return;
+        relogio->deleteLater();
+    });
+    relogio->start();
+}
+
 void AjusteAoEcra::seguirJanela(QWidget& janela)
 {
     QWindow* nativa = janela.windowHandle();
@@ -828,6 +850,10 @@ bool AjusteAoEcra::eventFilter(QObject* objeto, QEvent* evento)
             if (janela && janela->windowHandle() == objeto && static_cast<QWindow*>(objeto)->isExposed()) {
                 m_aparecendo.removeAt(i);
                 caberNaTela(*janela);
+                // A window the window manager frames only after it appears (a busy computer) is
+                // looked at again once its frame is told.
+                if (molduraDe(*janela).isNull())
+                    esperarMoldura(*janela);
                 break;
             }
         }
@@ -891,55 +917,92 @@ bool separarBotoes(QWidget& conteudo)
     return true;
 }
 
-void caberNaArea(QMdiArea& area, QMdiSubWindow* tela)
+// A band of fixed height beside a main window's area (its banner) that gives up part of its
+// height, down to `menor`, to a screen a few pixels taller than the area, which then fits it
+// without scrolling; it is back at its height for any other screen.
+struct Faixa {
+    QPointer<QWidget> widget;
+    int altura = 0;
+    int menor = 0;
+
+    // The room the band now takes from its height, given back.
+    int cedido() const { return widget ? altura - widget->minimumHeight() : 0; }
+    void ceder(int pixels)
+    {
+        if (widget && widget->minimumHeight() != altura - pixels) {
+            widget->setFixedHeight(altura - pixels);
+            // The area takes the room now, before the screen is looked at again.
+            if (QWidget* pai = widget->parentWidget(); pai && pai->layout())
+                pai->layout()->activate();
+        }
+    }
+};
+
+void caberNaArea(QMdiArea& area, QMdiSubWindow* tela, Faixa& faixa)
 {
     if (!tela || !tela->widget())
         return;
     QWidget& conteudo = *tela->widget();
-    // The room inside the area, less the screen's own frame there.
+    // The room inside the area, less the screen's own frame there, with the band at its height.
     const QSize moldura = (tela->size() - conteudo.size()).expandedTo(QSize(0, 0));
-    const QSize espaco = area.contentsRect().size() - moldura;
+    QSize espaco = area.contentsRect().size() - moldura - QSize(0, faixa.cedido());
+    const int alturaSemCeder = espaco.height();
+    // A screen only a few pixels too tall for the area takes them from the band, without its
+    // reserves where those would not fit there too.
+    const int daFaixa = faixa.widget ? faixa.altura - faixa.menor : 0;
+    const QSize antes = menorTamanhoAtual(conteudo);
+    if (antes.width() <= espaco.width() && antes.height() > alturaSemCeder &&
+        antes.height() <= alturaSemCeder + daFaixa)
+        espaco.rheight() += daFaixa;
     reservarMinimos(conteudo, espaco);
     const QSize minimo = menorTamanhoAtual(conteudo);
-    if (minimo.width() > espaco.width() || minimo.height() > espaco.height()) {
-        const bool comRolagem = conteudo.findChild<QScrollArea*>(QLatin1String(kRolagemJanela),
-                                                                Qt::FindDirectChildrenOnly) != nullptr;
-        if (!comRolagem)
-            separarBotoes(conteudo);
-        if (!rolarConteudo(conteudo))
-            return;
-        conteudo.updateGeometry();
-        tela->updateGeometry();
+    if (minimo.width() <= espaco.width() && minimo.height() <= espaco.height()) {
+        faixa.ceder(std::max(0, minimo.height() - alturaSemCeder));
+        return;
     }
+    faixa.ceder(0);
+    const bool comRolagem = conteudo.findChild<QScrollArea*>(QLatin1String(kRolagemJanela),
+                                                             Qt::FindDirectChildrenOnly) != nullptr;
+    if (!comRolagem)
+        separarBotoes(conteudo);
+    if (!rolarConteudo(conteudo))
+        return;
+    conteudo.updateGeometry();
+    tela->updateGeometry();
 }
 
-// The area's screen fitted again when the area changes size (the main window resized, its
-// screen changed).
+// The area's screen fitted again when it becomes the active one, and when the area changes size
+// (the main window resized, its screen changed).
 class AjusteDaArea : public QObject {
 public:
-    explicit AjusteDaArea(QMdiArea& area) : QObject(&area), m_area(area) {}
+    AjusteDaArea(QMdiArea& area, Faixa faixa) : QObject(&area), m_area(area), m_faixa(std::move(faixa)) {}
+
+    void caber(QMdiSubWindow* tela) { caberNaArea(m_area, tela, m_faixa); }
 
 protected:
     bool eventFilter(QObject* objeto, QEvent* evento) override
     {
         if (objeto == &m_area && evento->type() == QEvent::Resize)
-            caberNaArea(m_area, m_area.currentSubWindow());
+            caber(m_area.currentSubWindow());
         return QObject::eventFilter(objeto, evento);
     }
 
 private:
     QMdiArea& m_area;
+    Faixa m_faixa;
 };
 
 } // namespace
 
-void rolarAreaDeTelas(QMdiArea& area)
+void rolarAreaDeTelas(QMdiArea& area, QWidget* faixa, int menorFaixa)
 {
     area.setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     area.setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-    QObject::connect(&area, &QMdiArea::subWindowActivated, &area,
-                     [&area](QMdiSubWindow* tela) { caberNaArea(area, tela); });
-    area.installEventFilter(new AjusteDaArea(area));
+    const int altura = faixa ? faixa->minimumHeight() : 0;
+    auto* ajuste = new AjusteDaArea(area, Faixa{faixa, altura, std::min(menorFaixa, altura)});
+    QObject::connect(&area, &QMdiArea::subWindowActivated, ajuste,
+                     [ajuste](QMdiSubWindow* tela) { ajuste->caber(tela); });
+    area.installEventFilter(ajuste);
     QObject::connect(qApp, &QApplication::focusChanged, &area, [&area](QWidget*, QWidget* atual) {
         if (!atual || !area.viewport()->isAncestorOf(atual))
             return;

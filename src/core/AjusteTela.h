@@ -76,7 +76,8 @@ QScrollArea* rolarConteudo(QWidget& janela);
 
 // A top-level window the program shows that lies past the work area of its screen (its frame
 // included) is fitted to it (ajustarJanela) once its own show step is done, and looked at again
-// once it first appears, by the frame the window manager then gave it; a window inside the
+// once it first appears, by the frame the window manager then gave it (or, where the window
+// manager frames it later, as on a busy computer, once the frame is told); a window inside the
 // work area is left where it is, at its size. The open windows are fitted again when their
 // screen's work area changes (a laptop leaving its dock, a projector plugged in), and a window
 // taken to a smaller screen when it is larger than it. Installed on the application (one for
@@ -92,6 +93,9 @@ protected:
 private:
     void seguirTela(QScreen* tela);
     void seguirJanela(QWidget& janela);
+    // Fits a window that appeared unframed once the window system tells its frame (for a
+    // couple of seconds at most).
+    static void esperarMoldura(QWidget& janela);
 
     // The windows fitted as they were shown, until they first appear.
     QList<QPointer<QWidget>> m_aparecendo;
@@ -102,8 +106,11 @@ void caberNaTela(QWidget& janela);
 
 // The screens a main window opens inside its area (maximised, one at a time) scroll where a
 // screen's smallest size is larger than the area, and the widget taking the focus comes into
-// sight. Called once for the area.
-void rolarAreaDeTelas(QMdiArea& area);
+// sight. `faixa`, a band of fixed height above or below the area (the main window's banner),
+// gives up its height down to `menorFaixa` to a screen only that much taller than the area,
+// which then fits without scrolling; it keeps its height for every other screen. Called once
+// for the area.
+void rolarAreaDeTelas(QMdiArea& area, QWidget* faixa = nullptr, int menorFaixa = 0);
 
 // The widgets keep their room in the layout while hidden: showing one moves nothing around it
 // (a list never jumps under the mouse).

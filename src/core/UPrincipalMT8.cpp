@@ -54,6 +54,9 @@ constexpr int kEsperaEncerrar = 500;
 const QColor kTeal(0, 128, 128);
 // The left panel's usual width; a longer caption widens it.
 constexpr int kLarguraPainel = 225;
+// The banner's height, and the least it takes: the foot of its title's labels.
+constexpr int kAlturaBanner = 71;
+constexpr int kMenorBanner = 64;
 
 // What an item does when clicked.
 enum class Acao {
@@ -338,7 +341,10 @@ TFrmPrincipalMT8::TFrmPrincipalMT8(TDM& dm, TDMAplic2019& dmAplic, TelasPrincipa
     meio->addWidget(montarPainelEsquerdo());
     m_mdi = new QMdiArea(central);
     m_mdi->setObjectName(QStringLiteral("mdiArea"));
-    rolarAreaDeTelas(*m_mdi);
+    // Where a screen is only a little taller than the area (Entidades under a window manager's
+    // title bar on a netbook's screen), the banner gives it the few pixels down to the foot of
+    // its title, rather than the screen scrolling.
+    rolarAreaDeTelas(*m_mdi, central->findChild<QWidget*>(QStringLiteral("RzPanel1")), kMenorBanner);
     meio->addWidget(m_mdi, 1);
     colunas->addLayout(meio, 1);
     setCentralWidget(central);
@@ -363,7 +369,7 @@ void TFrmPrincipalMT8::montarBanner(QWidget* central)
 {
     auto* banner = new QWidget(central);
     banner->setObjectName(QStringLiteral("RzPanel1"));
-    banner->setFixedHeight(71);
+    banner->setFixedHeight(kAlturaBanner);
     banner->setAutoFillBackground(true);
     QPalette p = banner->palette();
     p.setColor(QPalette::Window, Qt::black);

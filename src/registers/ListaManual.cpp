@@ -322,6 +322,9 @@ TFrmListaManual::TFrmListaManual(std::map<QString, AbrirRegistro> registros,
                                   "setas \">>\", clique simples para abrir mais opções."),
                    this);
     dica->setStyleSheet(QStringLiteral("QLabel { color: maroon; font-weight: bold; }"));
+    // On a netbook's screen the hint goes on over a second line: as one line it would make the
+    // screen wider than the main window's area, its tree scrolling sideways.
+    dica->setWordWrap(true);
     raiz->addWidget(dica);
     connect(m_arvore, &QTreeWidget::itemDoubleClicked, this, [this] { ListaManualDblClick(); });
 }

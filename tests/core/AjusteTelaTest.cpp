@@ -11,6 +11,8 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -219,3 +221,61 @@ TEST(EmRolagem, TheFieldsScrollInTheirPlaceAndTheFocusedOneShows)
 }
 
 } // namespace
+
+// A main window's area under a banner of fixed height: a screen shown in the area that is a few
+// pixels taller than the area takes them from the banner rather than scrolling; any other
+// screen leaves the banner at its height (one that fits, one too tall even so, which scrolls).
+TEST(RolarAreaDeTelas, AScreenAFewPixelsTooTallTakesThemFromTheBanner)
+{
+    coretest::aplicacao();
+    constexpr int kBanner = 71;
+    constexpr int kMenorBanner = 64;
+    struct Caso {
+        const char* nome;
+        int alemDaArea; // the screen's smallest height past the area's room
+        int banner;     // the banner's height then
+        bool rola;
+    };
+    const Caso casos[] = {{"fits", -10, kBanner, false},
+                          {"three pixels too tall", 3, kBanner - 3, false},
+                          {"as much as the banner gives", kBanner - kMenorBanner, kMenorBanner, false},
+                          {"a pixel more", kBanner - kMenorBanner + 1, kBanner, true}};
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        QWidget janela;
+        janela.resize(800, 500);
+        auto* colunas = new QVBoxLayout(&janela);
+        colunas->setContentsMargins(0, 0, 0, 0);
+        colunas->setSpacing(0);
+        auto* banner = new QWidget(&janela);
+        banner->setFixedHeight(kBanner);
+        colunas->addWidget(banner);
+        auto* area = new QMdiArea(&janela);
+        colunas->addWidget(area, 1);
+        core::rolarAreaDeTelas(*area, banner, kMenorBanner);
+        janela.show();
+        QApplication::processEvents();
+        // The room a maximised screen has in the area: the area less the screen's frame.
+        auto* sonda = area->addSubWindow(new QWidget);
+        sonda->showMaximized();
+        QApplication::processEvents();
+        const int espaco = area->contentsRect().height() - (sonda->height() - sonda->widget()->height());
+        sonda->close();
+        delete sonda;
+
+        auto* tela = new QWidget;
+        auto* campos = new QVBoxLayout(tela);
+        campos->setContentsMargins(0, 0, 0, 0);
+        auto* campo = new QWidget(tela);
+        campo->setMinimumSize(200, espaco + c.alemDaArea);
+        campos->addWidget(campo);
+        auto* filha = area->addSubWindow(tela);
+        filha->showMaximized();
+        QApplication::processEvents();
+        EXPECT_EQ(banner->height(), c.banner);
+        EXPECT_EQ(tela->findChild<QScrollArea*>() != nullptr, c.rola);
+        if (!c.rola) {
+            EXPECT_GE(filha->widget()->height(), espaco + c.alemDaArea);
+        }
+    }
+}
