@@ -57,7 +57,10 @@ constexpr Layout kEmpenho{
 
 // %1: the value (the row's own, or the month's total of its number and type), %2 and %3:
 // the contract's and the agreement's amendment columns, %4: the run month, %5: the bidding's
-// text number against the commitment's number (juncaoNumeroLicitacao).
+// text number against the commitment's number (juncaoNumeroLicitacao). A commitment whose
+// number matches two bidding registers (written "28" and "000028") gives a row for each; the
+// bidding's columns order those rows, which the engine otherwise returns in an order of its
+// own that changes with the database's character set.
 constexpr auto kSqlEmpenho = R"(
 SELECT DISTINCT
        B.EMPRESA,
@@ -129,7 +132,7 @@ SELECT DISTINCT
    AND A.TPEM NOT IN ('RD', 'AN')
    AND %4
    AND A.VADEM > 0
- ORDER BY EMP_NUMERO, EMP_DATA, EMP_TIPO, EMP_VALOR, B.EMPRESA)";
+ ORDER BY EMP_NUMERO, EMP_DATA, EMP_TIPO, EMP_VALOR, B.EMPRESA, G.ESPECIETCE_NRO NULLS LAST, G.ESPECIETCE NULLS LAST)";
 
 // The month's total of the row's commitment number and type over the allocations of the
 // row's own entity (%1: the run month over X.DATAE).

@@ -218,9 +218,12 @@ void RECEITA_ARRECADADA_OUTROS(TdmArqs& e)
         return;
     carregarEspecificacaoReceita(e);
     const int membros = int(kNiveisCaixa.size());
+    // Rows of one code, day and level are ordered by their sum, then by their source: the
+    // engine returned them in an order of its own, which changed with the database's and the
+    // attachment's character sets.
     w.SQL(
         {.sql = sql(membrosDeCaixa(kSqlReceitaOutros, kNiveisCaixa, QString::fromLatin1(kCodigoOrigemOutros)),
-                    " ORDER BY 1,4,3,2 "),
+                    " ORDER BY 1,4,3,2,10,5,6,7,8,9 "),
          .porEntidade = true,
          .parametros = repetir({db::Value(e.carga().Mes)}, membros)});
     // The first row of a key wins: a later row of the same key is neither written nor added.

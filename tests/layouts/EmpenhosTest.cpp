@@ -207,6 +207,24 @@ TEST_F(EmpenhosTest, CamposDoEmpenhoPorRegistro)
     EXPECT_EQ(valoresDoCampo(arquivo, QStringLiteral("CONV_Numero")).value(0), "00000000003/2019");
 }
 
+TEST_F(EmpenhosTest, LicitacaoDeDoisRegistrosDoMesmoNumeroNaOrdemDaModalidade)
+{
+    // Bid 12 registered a second time, written with zeros and with the court's modality 06:
+    // each commitment of number 12 gives a row for each register, the one with a modality
+    // first, whatever order the engine gives rows of equal keys.
+    usarBanco(QStringLiteral("INSERT INTO CADLICITACAO (NUMLIC, LICITACAO, NLICITACAO) "
+                             "VALUES ('L12Z', 'PREGÃO 000012/2018', '000012');\n"
+                             "INSERT INTO CADLIC (NUMLIC, EMPRESA, PROCLIC, LICIT, ESPECIETCE) "
+                             "VALUES ('L12Z', 1, '000012/18', 'PREGAO', '06');\n"));
+    const QString arquivo = executar({}) + QStringLiteral("EMPENHO.XML");
+    EXPECT_EQ(valoresDoCampo(arquivo, QStringLiteral("EMP_Numero")).mid(0, 5),
+              QStringList({"000015/2019", "000015/2019", "000015/2019", "000015/2019", "000016/2019"}));
+    EXPECT_EQ(valoresDoCampo(arquivo, QStringLiteral("EMP_Data")).mid(0, 4),
+              QStringList({"05/03/2019", "05/03/2019", "20/03/2019", "20/03/2019"}));
+    EXPECT_EQ(valoresDoCampo(arquivo, QStringLiteral("MLIC_Codigo")).mid(0, 5),
+              QStringList({"06", "13", "06", "13", "04"}));
+}
+
 TEST_F(EmpenhosTest, LogDosEscritores)
 {
     const char* kEngenharia00001 = "O Campo ILIQ_TipoServicoEngenharia é Obrigatório informar quando o "

@@ -5,6 +5,8 @@
 #include <optional>
 
 #include <QCryptographicHash>
+#include <QDir>
+#include <QFile>
 #include <QTemporaryDir>
 
 #include "data/ClientDataSet.h"
@@ -551,6 +553,67 @@ TEST(MunicipioSinteticoTest, TheCourtTablesServeEveryWriterOfTheLoads)
         ASSERT_TRUE(r.concluida) << qPrintable(r.mensagem.text);
         EXPECT_EQ(r.erros, 0);
         EXPECT_FALSE(dm.arquivosGerados().empty());
+    }
+}
+
+// The bytes of the files of March's monthly load of entity 1 over the court tables in
+// `tabelas`, by file name.
+std::map<QString, QByteArray> arquivosDeMarco(db::Connection& conexao, const QString& tabelas,
+                                              const QStringList& layouts)
+{
+    data::ClientDataSet cdsLog;
+    data::ClientDataSet cdsHash;
+    engine::ProgressoGeracao progresso;
+    engine::TdmArqs dm(conexao, cdsLog, cdsHash, progresso, tabelas);
+    QTemporaryDir saida;
+    engine::EscolhaGeracao escolha;
+    escolha.carga = engine::IndiceCarga::Mensal;
+    escolha.mes = 3;
+    escolha.entidade = 1;
+    escolha.pastaSaida = saida.path() + u'/';
+    escolha.layoutsMarcados = layouts;
+    escolha.gerarAssinatura = false;
+    const engine::OpcoesGeracao opcoes = engine::montarOpcoes(escolha);
+    QDir().mkpath(opcoes.PATHXML);
+    const engine::ResultadoGeracao r = engine::executarGeracao(dm, opcoes, layouts::registroEscritores());
+    EXPECT_TRUE(r.concluida) << qPrintable(r.mensagem.text);
+    std::map<QString, QByteArray> arquivos;
+    for (const QString& nome : QDir(opcoes.PATHXML).entryList({QStringLiteral("*.XML")}, QDir::Files)) {
+        QFile f(QDir(opcoes.PATHXML).filePath(nome));
+        EXPECT_TRUE(f.open(QIODevice::ReadOnly)) << qPrintable(nome);
+        arquivos[nome] = f.readAll();
+    }
+    return arquivos;
+}
+
+// The same town made in UTF8 (as other programs make a city's database) writes the bytes it
+// writes made in WIN1252. The rows of a commitment matching two bidding registers, and those
+// of one revenue code and day from several sources, tie on the keys the engine sorted them by;
+// the engine's order of such rows changed with the character sets of the database and of the
+// attachment (the sort's records are wider in UTF8).
+TEST(MunicipioSinteticoTest, ATownMadeInUtf8WritesTheBytesOfOneMadeInWin1252)
+{
+    // A UTF8 text memo refuses the laws' copies, a PDF's bytes: the database keeps them in a
+    // memo of octets, as make_synthetic_db makes it.
+    const QString octetos = QStringLiteral("ALTER TABLE VUVAD_LEI DROP ARQDIGITAL;\n"
+                                           "ALTER TABLE VUVAD_LEI ADD ARQDIGITAL BLOB SUB_TYPE TEXT "
+                                           "CHARACTER SET OCTETS;\n");
+    testsupport::FixtureDb bancoUtf8({octetos}, sinteticotest::povoamento(2019), QStringLiteral("UTF8"));
+    db::Connection utf8;
+    utf8.open(bancoUtf8.params());
+    Municipio win1252(2019);
+    QTemporaryDir tabelas;
+    sintetico::gravarTabelasTribunal(win1252.conexao, tabelas.path());
+
+    const QStringList layouts{QStringLiteral("EMPENHO"), QStringLiteral("RECEITA_ARRECADADA_OUTROS")};
+    const std::map<QString, QByteArray> esperados = arquivosDeMarco(win1252.conexao, tabelas.path(), layouts);
+    const std::map<QString, QByteArray> escritos = arquivosDeMarco(utf8, tabelas.path(), layouts);
+    ASSERT_EQ(esperados.size(), std::size_t(2));
+    for (const auto& [nome, bytes] : esperados) {
+        SCOPED_TRACE(qPrintable(nome));
+        EXPECT_GT(bytes.size(), 1000);
+        ASSERT_TRUE(escritos.count(nome));
+        EXPECT_TRUE(escritos.at(nome) == bytes);
     }
 }
 
