@@ -185,6 +185,12 @@ void ClientDataSet::openFromQuery(db::Transaction& transaction, const QString& s
             if (column < 0)
                 throw DataSetError::fieldNotFound(m_name, f.name);
             f.originTable = columns[column].relation;
+            // A text field defined for a WIN1252 column holds what a Unicode column of a
+            // database made in UTF8 gives as it is, rather than '?' for what the code page lacks.
+            if (columns[column].unicode && f.type == FieldType::String)
+                f.type = FieldType::WideString;
+            else if (columns[column].unicode && f.type == FieldType::Memo)
+                f.type = FieldType::WideMemo;
         }
         source.push_back(column);
     }
