@@ -718,7 +718,9 @@ void ClientDataSet::setValue(int field, db::Value value)
     if (def.type == FieldType::String && std::holds_alternative<QString>(value.storage())) {
         QString original;
         m_buffer[field] = normalizedText(def, std::move(value).toString(), &original);
-        if (!original.isNull())
+        // A few are enough to tell where they are; a dataset nobody asks keeps no more.
+        constexpr std::size_t kKept = 16;
+        if (!original.isNull() && m_textsNotInCodePage.size() < kKept)
             m_textsNotInCodePage.push_back({.field = field, .text = std::move(original)});
         return;
     }

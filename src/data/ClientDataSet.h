@@ -182,8 +182,9 @@ public:
     void setValue(const QString& field, const db::Value& value);
     void setValue(int field, db::Value value);
     void clearValue(const QString& field) { setValue(field, db::Value()); }
-    // The texts setValue stored with '?' in a "string" field since the last call, in the order
-    // stored: a writer of a file in that code page tells them (a database made in Unicode).
+    // The texts setValue stored with '?' in a "string" field since the last call (the first 16),
+    // in the order stored: a writer of a file in that code page tells them (a database made in
+    // Unicode).
     [[nodiscard]] std::vector<TextNotInCodePage> takeTextsNotInCodePage();
     db::Value value(const QString& field) const;
     db::Value value(int field) const;
