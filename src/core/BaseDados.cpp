@@ -219,8 +219,13 @@ void TDM::definirCampos()
     definir(CdsCliente, "CdsCliente", camposCliente());
     definir(CdsEntidade, "CdsEntidade", camposEntidade());
     definir(CdsLogo, "CdsLogo", {tipado("LOGO", FieldType::Blob)});
+    // The reports' header prints the entity's texts as the database holds them, whatever its
+    // character set: Unicode fields, which never turn a character into '?'.
+    auto unicode = [](const char* nome) {
+        return data::typedField(QString::fromLatin1(nome), FieldType::WideString, 255);
+    };
     definir(Cabecalho, "Cabecalho",
-            {texto("NOME_ENTIDADE", 255), texto("ENDERECO_ENTIDADE", 255), texto("CNPJ_ENTIDADE", 255)});
+            {unicode("NOME_ENTIDADE"), unicode("ENDERECO_ENTIDADE"), unicode("CNPJ_ENTIDADE")});
     definir(CdsAssinatura, "CdsAssinatura", camposAssinatura());
     definir(CdsLog, "CdsLog", camposLog());
     definir(CdsRecTAB, "CdsRecTAB", {});

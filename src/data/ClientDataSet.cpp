@@ -24,21 +24,26 @@ QString trimTrailingBlanks(QString text)
 }
 
 // A "string" field holds Windows-1252 text, as the database column and the court's files do:
-// a character the code page lacks is stored as '?', the way the database would store it.
-QString toAnsiRange(QString text)
+// a character the code page lacks is stored as '?', the way the database would store it. Such
+// a text is kept in `original`, when given, as it came.
+QString toAnsiRange(QString text, QString* original)
 {
     // Read through a view: looping over the string itself would make a copy of its shared text.
-    for (QChar c : QStringView(text))
-        if (c.unicode() >= 0x80 && port::charToWin1252(c.unicode()) < 0)
+    for (QChar c : QStringView(text)) {
+        if (c.unicode() >= 0x80 && port::charToWin1252(c.unicode()) < 0) {
+            if (original)
+                *original = text;
             return port::fromWin1252(port::toWin1252(text));
+        }
+    }
     return text;
 }
 
 // A text field's value: trailing blanks dropped, cut to the field's width.
-db::Value normalizedText(const FieldDef& def, QString text)
+db::Value normalizedText(const FieldDef& def, QString text, QString* original = nullptr)
 {
     if (def.type == FieldType::String)
-        text = toAnsiRange(std::move(text));
+        text = toAnsiRange(std::move(text), original);
     text = trimTrailingBlanks(std::move(text));
     if (def.size > 0 && text.size() > def.size)
         text.truncate(def.size);
@@ -710,7 +715,21 @@ void ClientDataSet::setValue(int field, db::Value value)
     const FieldDef& def = m_store->fields.at(field);
     if (def.readOnly || def.lookup)
         throw DataSetError::fieldReadOnly(def.name);
+    if (def.type == FieldType::String && std::holds_alternative<QString>(value.storage())) {
+        QString original;
+        m_buffer[field] = normalizedText(def, std::move(value).toString(), &original);
+        // A few are enough to tell where they are; a dataset nobody asks keeps no more.
+        constexpr std::size_t kKept = 16;
+        if (!original.isNull() && m_textsNotInCodePage.size() < kKept)
+            m_textsNotInCodePage.push_back({.field = field, .text = std::move(original)});
+        return;
+    }
     m_buffer[field] = normalizedValue(field, std::move(value));
+}
+
+std::vector<TextNotInCodePage> ClientDataSet::takeTextsNotInCodePage()
+{
+    return std::exchange(m_textsNotInCodePage, {});
 }
 
 db::Value ClientDataSet::value(const QString& field) const

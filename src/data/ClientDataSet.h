@@ -98,6 +98,13 @@ struct ApplyOptions {
     bool singleRow = false;
 };
 
+// A text stored in a "string" field that Windows-1252 could not hold whole: the field, and the
+// text as it was given (the field holds '?' for each character the code page lacks).
+struct TextNotInCodePage {
+    int field = -1;
+    QString text;
+};
+
 // An in-memory table with a cursor: the client dataset and its provider.
 //
 // Records keep "no value" (null) apart from empty text. Storing a value converts it to the
@@ -175,6 +182,10 @@ public:
     void setValue(const QString& field, const db::Value& value);
     void setValue(int field, db::Value value);
     void clearValue(const QString& field) { setValue(field, db::Value()); }
+    // The texts setValue stored with '?' in a "string" field since the last call (the first 16),
+    // in the order stored: a writer of a file in that code page tells them (a database made in
+    // Unicode).
+    [[nodiscard]] std::vector<TextNotInCodePage> takeTextsNotInCodePage();
     db::Value value(const QString& field) const;
     db::Value value(int field) const;
     bool isNull(const QString& field) const { return value(field).isNull(); }
@@ -326,6 +337,7 @@ private:
 
     // Record being edited or inserted.
     std::vector<db::Value> m_buffer;
+    std::vector<TextNotInCodePage> m_textsNotInCodePage;
     int m_insertAt = -1; // physical position of a pending insert
 
     bool m_logChanges = true;

@@ -53,6 +53,40 @@ std::vector<CaractereInvalido> caracteresInvalidos(const data::ClientDataSet& cd
     return r;
 }
 
+namespace {
+
+void guardarTextosSemWin1252(data::ClientDataSet& cds, int registro,
+                             std::vector<TextoDaSaidaSemWin1252>& guardados)
+{
+    for (data::TextNotInCodePage& t : cds.takeTextsNotInCodePage()) {
+        if (guardados.size() >= kTextosDaSaidaGuardados)
+            return;
+        guardados.push_back(
+            {.nomeDoCampo = cds.field(t.field).name, .registro = registro, .texto = std::move(t.text)});
+    }
+}
+
+} // namespace
+
+std::vector<TextoDaSaidaSemWin1252> textosSemWin1252(data::ClientDataSet& cds)
+{
+    std::vector<TextoDaSaidaSemWin1252> r;
+    guardarTextosSemWin1252(cds, 0, r);
+    return r;
+}
+
+void Saida::anotarTextosSemWin1252(int registro)
+{
+    guardarTextosSemWin1252(m_cds, registro, m_semWin1252);
+}
+
+std::vector<TextoDaSaidaSemWin1252> Saida::textosSemWin1252()
+{
+    // A field a writer set through cds() after the last record was stored: its record is not told.
+    anotarTextosSemWin1252(0);
+    return std::exchange(m_semWin1252, {});
+}
+
 int Fonte::indice(const char* coluna) const
 {
     if (m_proximo < m_indices.size() && m_indices[m_proximo].first == coluna)
@@ -238,6 +272,7 @@ void Saida::gravar()
     m_cds.post();
     m_preenchendo = false;
     m_proximo = 0;
+    anotarTextosSemWin1252(registros());
     if (m_caminho.isEmpty())
         return;
     if (!m_arquivo)

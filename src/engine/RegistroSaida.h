@@ -137,6 +137,20 @@ struct CaractereInvalido {
 // Those of a dataset's records, numbered from `primeiro`, field by field.
 std::vector<CaractereInvalido> caracteresInvalidos(const data::ClientDataSet& cds, int primeiro = 1);
 
+// A text that a record's field holds with '?' for what Windows-1252 lacks: one that a writer
+// read outside its source (a look-up of its own in a database made in Unicode), which the
+// source's check never saw. The field's name, the record's number in the file (from 1; 0 when
+// not known) and the text as the writer gave it.
+struct TextoDaSaidaSemWin1252 {
+    QString nomeDoCampo;
+    int registro = 0;
+    QString texto;
+};
+// The first such texts a dataset stored since it was last asked (kTextosDaSaidaGuardados at
+// most: one more than a message names, so that it can tell there are others), records unknown.
+inline constexpr std::size_t kTextosDaSaidaGuardados = 6;
+std::vector<TextoDaSaidaSemWin1252> textosSemWin1252(data::ClientDataSet& cds);
+
 // The output dataset of a layout, reset when made. A writer sets each field by name with its
 // raw value; the field's format shapes it (Ret_MT with the field's kind and size), so a value
 // can never disagree with its field. The first field set after gravar() starts a new record;
@@ -171,6 +185,9 @@ public:
     void gravarEmFluxo(const QString& caminho);
     // The records with characters the file cannot carry, by field and record.
     std::vector<CaractereInvalido> caracteresInvalidos() const;
+    // The texts stored with '?' for what Windows-1252 lacks, with their records, since last
+    // asked (see TextoDaSaidaSemWin1252).
+    std::vector<TextoDaSaidaSemWin1252> textosSemWin1252();
     // Saves the records written at `caminho` (the temporary file renamed over it, or the
     // dataset written whole). Throws port::IoError.
     void salvar(const QString& caminho);
@@ -197,6 +214,9 @@ private:
     mutable int m_noArquivo = 0;
     mutable bool m_salvo = false;
     mutable std::vector<CaractereInvalido> m_invalidos; // found in the records sent to the file
+    std::vector<TextoDaSaidaSemWin1252> m_semWin1252;
+    // Notes the texts of the record just stored, number `registro`, that the field held with '?'.
+    void anotarTextosSemWin1252(int registro);
     // The records sent to the file with such characters, as they were: the file has blanks
     // in their place, which reading back would not give again.
     mutable std::unordered_map<int, std::vector<db::Value>> m_originais;

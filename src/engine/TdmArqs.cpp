@@ -580,7 +580,7 @@ QString TdmArqs::caminhoDoArquivo() const
 void TdmArqs::Fecha_Arq(int size, data::ClientDataSet& cds)
 {
     cds.mergeChangeLog();
-    fecharArquivo(size, cds.recordCount(), caracteresInvalidos(cds),
+    fecharArquivo(size, cds.recordCount(), caracteresInvalidos(cds), textosSemWin1252(cds),
                   [&cds](const QString& caminho) { data::savePacket(cds, caminho); });
 }
 
@@ -589,11 +589,12 @@ void TdmArqs::Fecha_Arq(Saida& saida)
     const int size = saida.registros();
     // A record still being filled is stored too.
     saida.gravar();
-    fecharArquivo(size, saida.registros(), saida.caracteresInvalidos(),
+    fecharArquivo(size, saida.registros(), saida.caracteresInvalidos(), saida.textosSemWin1252(),
                   [&saida](const QString& caminho) { saida.salvar(caminho); });
 }
 
 void TdmArqs::fecharArquivo(int size, int registros, const std::vector<CaractereInvalido>& invalidos,
+                            const std::vector<TextoDaSaidaSemWin1252>& semWin1252NaSaida,
                             const std::function<void(const QString&)>& salvar)
 {
     fecharFonte();
@@ -605,6 +606,22 @@ void TdmArqs::fecharArquivo(int size, int registros, const std::vector<Caractere
 
     const QString caminho = caminhoDoArquivo();
     avisarCaracteresInvalidos(invalidos);
+    // A text the writer read outside its source (a look-up of its own in a database made in
+    // Unicode) reached a record with '?' for what the code page lacks, past the source's check:
+    // told and handled as a source's text, unless the source's own texts already leave the
+    // layout out. A WIN1252 database gives no such text, and its files stay as they were.
+    if (!m_fonteRecusada && m_textosForaDoWin1252.empty() && m_conexao.unicodeTexts()) {
+        for (const TextoDaSaidaSemWin1252& t : semWin1252NaSaida) {
+            if (m_textosForaDoWin1252.size() >= kTextosNomeados) {
+                m_maisTextosForaDoWin1252 = true;
+                break;
+            }
+            m_textosForaDoWin1252.push_back({.campo = t.nomeDoCampo,
+                                             .linha = t.registro,
+                                             .texto = trechoDoTexto(t.texto),
+                                             .caracteres = caracteresQueFaltam(t.texto)});
+        }
+    }
     // A source text that the court's code page lacks leaves its layout out, as a source that
     // could not be read does: the places of such texts are told.
     const bool semWin1252 = !m_fonteRecusada && !m_textosForaDoWin1252.empty();

@@ -29,6 +29,7 @@ namespace engine {
 
 class Saida;
 struct CaractereInvalido;
+struct TextoDaSaidaSemWin1252;
 
 // One file of a run, as the headless run reports it.
 struct ArquivoGerado {
@@ -78,7 +79,9 @@ struct NumeroComAditivo {
 // and the layout writes no file while the run goes on. So is a text of the layout's source rows
 // (those of the run's entity) that the court's code page, Windows-1252, lacks, which a database
 // made in Unicode may hold: told once per layout as FONTE.00002 with the table, the row's key
-// (or its number), its entity and the field of each such text, the layout left out.
+// (or its number), its entity and the field of each such text, the layout left out. A text
+// that a writer looked up itself, outside its source, is told and handled the same way when
+// its record is stored, naming the file's field and record.
 class TdmArqs {
 public:
     TdmArqs(db::Connection& conexao, data::ClientDataSet& cdsLog, data::ClientDataSet& cdsHash,
@@ -220,6 +223,7 @@ private:
     void esvaziarLog();
     // Fecha_Arq's steps once the records are complete: `salvar` writes them at the path given.
     void fecharArquivo(int size, int registros, const std::vector<CaractereInvalido>& invalidos,
+                       const std::vector<TextoDaSaidaSemWin1252>& semWin1252NaSaida,
                        const std::function<void(const QString&)>& salvar);
     void avisarCaracteresInvalidos(const std::vector<CaractereInvalido>& invalidos);
 

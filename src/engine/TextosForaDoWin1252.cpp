@@ -358,6 +358,16 @@ QString descricaoDosTextos(const std::vector<TextoForaDoWin1252>& achados, bool 
         QStringLiteral("há textos de origem com caracteres que os arquivos do Tribunal (Windows-1252) "
                        "não comportam.");
     for (const TextoForaDoWin1252& a : achados) {
+        if (a.tabela.isEmpty()) {
+            // A text the writer looked up itself: its place in the file is what is known.
+            texto += a.linha > 0 ? QStringLiteral(" Registro ") + QString::number(a.linha) +
+                                       QStringLiteral(" do arquivo, campo ") + a.campo
+                                 : QStringLiteral(" Campo ") + a.campo + QStringLiteral(" do arquivo");
+            texto += QStringLiteral(" (texto buscado pelo arquivo fora dos seus dados de origem): \"") +
+                     a.texto + QStringLiteral("\" (caracteres ") + nomesDosCaracteres(a.caracteres) +
+                     QStringLiteral(", mostrados como \"?\").");
+            continue;
+        }
         texto += QStringLiteral(" Tabela ") + a.tabela;
         if (!a.chave.isEmpty())
             texto += QStringLiteral(", registro ") + a.chave;

@@ -15,7 +15,9 @@ class Transaction;
 
 namespace engine {
 
-// A text of the database that Windows-1252 cannot hold, and where it is.
+// A text of the database that Windows-1252 cannot hold, and where it is. Without a table, it is
+// a text the layout's writer read outside its source: `campo` is the file's field and `linha`
+// its record in the file.
 struct TextoForaDoWin1252 {
     QString tabela{};
     QString campo{};

@@ -29,6 +29,14 @@ public:
     PreparationCancelled() : std::runtime_error("Visualização Cancelada") {}
 };
 
+// Thrown by prepare() when a field's text holds a character that no font of this computer
+// draws: the page would show nothing in its place. what() is the Portuguese text for the
+// user, naming the report, the field, its pipeline and the characters.
+class UndrawableText : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
 // The no-data message of MessageAndBlankPage.
 inline constexpr auto kNoDataMessage = "Não há dados para imprimir.";
 

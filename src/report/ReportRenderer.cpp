@@ -395,6 +395,8 @@ double ReportRenderer::prepareInto(const std::vector<Element>& elements, const R
             if (textual) {
                 const TextMetrics& m = m_metrics.get(e->font);
                 const QString text = elementText(*e, scope);
+                if (e->kind != ElementKind::Label)
+                    checkDrawable(*e, scope, m, text);
                 p.lines = (e->wordWrap || e->kind == ElementKind::Memo) ? wrapText(m, *e, text, rect.width())
                                                                         : m.lines(text);
                 p.hasLines = true;
@@ -588,6 +590,33 @@ QString ReportRenderer::elementText(const Element& e, const ReportLayout& scope)
     default:
         return {};
     }
+}
+
+void ReportRenderer::checkDrawable(const Element& e, const ReportLayout& scope, const TextMetrics& m,
+                                   const QString& text) const
+{
+    const std::vector<char32_t> missing = m.undrawable(text);
+    if (missing.empty())
+        return;
+    // The message shows the text as it reads, with "?" where a character would print nothing.
+    QString shown;
+    QStringList names;
+    for (const char32_t c : text.toUcs4())
+        shown += std::find(missing.begin(), missing.end(), c) == missing.end() ? QString::fromUcs4(&c, 1)
+                                                                               : QStringLiteral("?");
+    shown = shown.trimmed();
+    constexpr int kShown = 80;
+    if (shown.size() > kShown)
+        shown = shown.left(kShown) + QStringLiteral("...");
+    for (const char32_t c : missing)
+        names.append(QStringLiteral("U+%1").arg(uint(c), 4, 16, QLatin1Char('0')).toUpper());
+    const QString message =
+        QStringLiteral("O relatório %1 não pode ser impresso: o campo %2 (%3) tem caracteres que nenhuma "
+                       "fonte instalada neste computador desenha: \"%4\" (caracteres %5, mostrados como "
+                       "\"?\"). Troque esses caracteres no cadastro de origem, ou instale uma fonte que "
+                       "os tenha, e imprima de novo.")
+            .arg(m_report.name(), e.field, pipelineName(e, scope), shown, names.join(u' '));
+    throw UndrawableText(message.toStdString());
 }
 
 QString ReportRenderer::systemText(const Element& e) const

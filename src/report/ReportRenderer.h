@@ -63,6 +63,9 @@ private:
     db::Value fieldValue(const Element& e, const ReportLayout& scope) const;
     QString elementText(const Element& e, const ReportLayout& scope) const;
     QString systemText(const Element& e) const;
+    // Throws UndrawableText when a field's text holds a character no font draws.
+    void checkDrawable(const Element& e, const ReportLayout& scope, const TextMetrics& m,
+                       const QString& text) const;
     QImage imageFor(const QByteArray& bytes);
 
     void collectCalcs(const ReportLayout& layout);

@@ -1,8 +1,11 @@
 #include "report/TextMetrics.h"
 
+#include <algorithm>
 #include <cmath>
 
+#include <QGlyphRun>
 #include <QPainter>
+#include <QTextLayout>
 #include <QRegularExpression>
 
 namespace report {
@@ -53,6 +56,47 @@ double TextMetrics::lineHeight() const
 double TextMetrics::width(const QString& text) const
 {
     return m_metrics.horizontalAdvance(text) / kDotsPerMm;
+}
+
+std::vector<char32_t> TextMetrics::undrawable(const QString& text) const
+{
+    std::vector<char32_t> missing;
+    // Latin letters, most of every report, are in every font the reports use.
+    const bool latin = std::all_of(text.begin(), text.end(), [](QChar c) { return c.unicode() < 0x250; });
+    if (latin)
+        return missing;
+    for (const char32_t c : text.toUcs4()) {
+        switch (QChar::category(c)) {
+        case QChar::Other_Control:
+        case QChar::Other_Format:
+        case QChar::Separator_Space:
+        case QChar::Separator_Line:
+        case QChar::Separator_Paragraph:
+            continue;
+        default:
+            break;
+        }
+        auto known = m_drawable.find(c);
+        if (known == m_drawable.end()) {
+            // The layout picks a fallback font for a character the font lacks; glyph 0, or no
+            // glyph at all, is what is left when none has it.
+            QTextLayout layout(QString::fromUcs4(&c, 1), m_font);
+            layout.beginLayout();
+            layout.createLine();
+            layout.endLayout();
+            bool drawn = false;
+            for (const QGlyphRun& run : layout.glyphRuns()) {
+                const QList<quint32> glyphs = run.glyphIndexes();
+                drawn = !glyphs.isEmpty() && !glyphs.contains(0u);
+                if (!drawn)
+                    break;
+            }
+            known = m_drawable.emplace(c, drawn).first;
+        }
+        if (!known->second && std::find(missing.begin(), missing.end(), c) == missing.end())
+            missing.push_back(c);
+    }
+    return missing;
 }
 
 std::vector<TextLine> TextMetrics::lines(const QString& text) const

@@ -51,12 +51,19 @@ public:
     // One line per paragraph, unwrapped.
     std::vector<TextLine> lines(const QString& text) const;
 
+    // The characters of `text` that neither the font nor any fallback font of this computer
+    // draws, each once, in the text's order. Invisible characters (controls, formats such as
+    // the zero-width space, blanks) draw nothing by right and are never among them.
+    std::vector<char32_t> undrawable(const QString& text) const;
+
     const QFont& font() const { return m_font; }
     const QFontMetricsF& metrics() const { return m_metrics; }
 
 private:
     QFont m_font;
     QFontMetricsF m_metrics;
+    // Whether each character looked at so far has a glyph.
+    mutable std::map<char32_t, bool> m_drawable;
 };
 
 class MetricsCache {

@@ -3,6 +3,7 @@
 // it (and an empty space without one), and long texts wrapped inside their columns.
 
 #include <functional>
+#include <set>
 
 #include <QBuffer>
 #include <QImage>
@@ -10,6 +11,7 @@
 #include "ModuloAnexos.h"
 #include "support/FusoHorario.h"
 
+#include "core/uAppException.h"
 #include "db/Query.h"
 #include "db/Transaction.h"
 
@@ -282,6 +284,85 @@ TEST_F(AnexosImpressaoTest, TextosLongosQuebramDentroDaColuna)
         const QString t = textoDe(QString::fromLatin1(caso.relatorio));
         EXPECT_TRUE(palavrasEmOrdem(t, caso.esperado)) << caso.esperado.toStdString() << "\n"
                                                        << t.toStdString();
+    }
+}
+
+// A city database made in UTF8 by another program, its entity's name and a supplier's name
+// holding characters Windows-1252 lacks: a letter of another alphabet ("ő"), an emoji and a
+// zero-width space.
+class AnexosUtf8Test : public AnexosImpressaoTest {
+protected:
+    static void SetUpTestSuite()
+    {
+        s_banco = new testsupport::FixtureDb(
+            {QStringLiteral("tests/annexes/anexos_formatos.sql"),
+             QStringLiteral(
+                 "UPDATE TABEMPRESA SET NOME = 'PREFEITURA DE SZŐLŐS 😀 DO\u200BOESTE' WHERE EMPRESA = 1;\n"
+                 "UPDATE CADCLI SET CLNT1 = 'PREFEITURA DE SZŐLŐS 😀 DO\u200BOESTE';\n"
+                 "UPDATE DESFOR SET NOME = 'FUNDO ŐRSÉG 😀' WHERE CODIF = 9801;\n")},
+            std::nullopt, QStringLiteral("UTF8"));
+    }
+    void imprimir(const CasoFormato& caso)
+    {
+        if (caso.outra)
+            caso.outra(*m_anexos);
+        else
+            mensal(*m_anexos, caso.imprimir);
+    }
+};
+
+// Every annex prints the entity's name in its header and the supplier's name where it shows
+// it as the database holds them: no "?" in their place, no box.
+TEST_F(AnexosUtf8Test, CadaAnexoImprimeOsTextosComoOBancoOsTem)
+{
+    const std::set<std::string> comFornecedor = {"IV", "IX", "XX"};
+    for (const CasoFormato& caso : casosDeFormato()) {
+        SCOPED_TRACE(caso.nome);
+        m_mensagens.clear();
+        ASSERT_NO_THROW(imprimir(caso));
+        EXPECT_TRUE(m_mensagens.messages().empty()) << m_mensagens.texts().join(u'|').toStdString();
+        const QString t = textoDe(QString::fromLatin1(caso.relatorio));
+        EXPECT_TRUE(t.contains(QStringLiteral("PREFEITURA DE SZŐLŐS"))) << t.toStdString();
+        EXPECT_FALSE(t.contains(u'?')) << t.toStdString();
+        for (const char* p : caso.presentes)
+            EXPECT_TRUE(t.contains(QString::fromUtf8(p))) << p << "\n" << t.toStdString();
+        if (comFornecedor.count(caso.nome) > 0) {
+            EXPECT_TRUE(t.contains(QStringLiteral("FUNDO ŐRSÉG"))) << t.toStdString();
+        }
+    }
+}
+
+// A character that no font of the computer draws (one of a private use area) would print as
+// nothing: each annex refuses, naming in Portuguese the report, the field and the character,
+// and writes no file.
+TEST_F(AnexosUtf8Test, CaractereQueNenhumaFonteDesenhaRecusaOAnexoNomeandoOCampo)
+{
+    const QString nome = QStringLiteral("PREFEITURA DE SZŐLŐS ") + QString::fromUcs4(U"\U0010FFFD");
+    for (const char* sql :
+         {"UPDATE TABEMPRESA SET NOME = ? WHERE EMPRESA = 1", "UPDATE CADCLI SET CLNT1 = ?"}) {
+        db::Transaction tr(m_dm->Conexao());
+        db::Query q(tr, QString::fromLatin1(sql));
+        q.bind(0, nome);
+        q.execute();
+        tr.commit();
+    }
+    for (const CasoFormato& caso : casosDeFormato()) {
+        SCOPED_TRACE(caso.nome);
+        const QString arquivo = m_dir.filePath(QString::fromLatin1(caso.relatorio) + QStringLiteral(".pdf"));
+        QString mensagem;
+        try {
+            imprimir(caso);
+        } catch (const std::exception& e) {
+            mensagem = core::mensagemDe(e);
+        }
+        EXPECT_TRUE(mensagem.contains(
+            QStringLiteral("O relatório ") + QString::fromLatin1(caso.relatorio) +
+            QStringLiteral(" não pode ser impresso: o campo NOME_ENTIDADE (Dados_Cabecalho) tem caracteres "
+                           "que nenhuma fonte instalada neste computador desenha: \"PREFEITURA DE SZŐLŐS ?")))
+            << mensagem.toStdString();
+        EXPECT_TRUE(mensagem.contains(QStringLiteral("(caracteres U+10FFFD, mostrados como \"?\")")))
+            << mensagem.toStdString();
+        EXPECT_FALSE(QFile::exists(arquivo));
     }
 }
 

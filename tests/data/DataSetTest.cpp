@@ -67,7 +67,8 @@ TEST(ClientDataSet, StoresTextTrimmedAndCutAndKeepsNoValueApartFromEmpty)
 }
 
 // A text the field holds as it is keeps sharing the caller's memory: a layout of a million
-// rows is not copied on its way into the dataset. A text that must change is changed.
+// rows is not copied on its way into the dataset. A text that must change is changed, and one
+// that lost characters to the code page is noted.
 TEST(ClientDataSet, StoresTextThatNeedsNoChangeWithoutCopyingIt)
 {
     struct Case {
@@ -97,6 +98,17 @@ TEST(ClientDataSet, StoresTextThatNeedsNoChangeWithoutCopyingIt)
             const Value wide = ds.value("W");
             EXPECT_EQ(std::get<QString>(wide.storage()).constData(), c.in.constData());
         }
+        // A text the "string" field holds with '?' is noted as it came, once, for the writer of
+        // a file in the code page to tell; the Unicode field notes none.
+        const std::vector<data::TextNotInCodePage> noted = ds.takeTextsNotInCodePage();
+        if (c.expected.contains(u'?')) {
+            ASSERT_EQ(noted.size(), 1u);
+            EXPECT_EQ(noted[0].field, 0);
+            EXPECT_EQ(noted[0].text, c.in);
+        } else {
+            EXPECT_TRUE(noted.empty());
+        }
+        EXPECT_TRUE(ds.takeTextsNotInCodePage().empty());
     }
 }
 

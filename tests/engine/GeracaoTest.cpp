@@ -479,4 +479,106 @@ TEST_F(GeracaoTest, SegundaRodadaComecaComLogEListaVazios)
     }
 }
 
+// A city database made in UTF8, entity 2 named with an emoji. The writers below read only the
+// entities' codes from their source and look each name up themselves, so the source's check
+// never sees the names.
+class GeracaoUtf8Test : public GeracaoTest {
+protected:
+    static void SetUpTestSuite()
+    {
+        s_banco = new testsupport::FixtureDb(
+            {QStringLiteral("tests/engine/dados_engine.sql"),
+             QStringLiteral("UPDATE TABEMPRESA SET NOME = 'CÂMARA 😀' WHERE EMPRESA = 2;")},
+            std::nullopt, QStringLiteral("UTF8"));
+    }
+};
+
+// The entity's name, looked up by the writer (a code the court's code page may lack).
+QString nomeDaEntidade(TdmArqs& e, const QString& empresa, bool comTextoQueCabe)
+{
+    const data::ClientDataSet nome = e.consultar(
+        comTextoQueCabe
+            ? QStringLiteral("SELECT 'CÂMARA ' || EMPRESA AS NOME FROM TABEMPRESA WHERE EMPRESA = ?")
+            : QStringLiteral("SELECT NOME FROM TABEMPRESA WHERE EMPRESA = ?"),
+        {db::Value(empresa)});
+    return nome.value(QStringLiteral("NOME")).toString();
+}
+
+// A text that a writer looks up itself and the court's code page lacks reaches the record with
+// "?" in its place: the layout is left out with one FONTE.00002 row naming the file's record,
+// field and characters, whether the writer streams its records or closes a dataset of its own;
+// a looked-up text that fits writes the file as before.
+TEST_F(GeracaoUtf8Test, TextoDeUmaBuscaDoEscritorSemWin1252DeixaOArquivoDeFora)
+{
+    const QString sqlFonte = QStringLiteral("SELECT EMPRESA FROM TABEMPRESA ORDER BY EMPRESA");
+    auto emFluxo = [&](bool cabe) -> FuncaoEscritor {
+        return [&, cabe](TdmArqs& e) {
+            escrever(e, kAgencia, {.sql = sqlFonte}, [&e, cabe](const Fonte& f, Saida& s) {
+                s(u"AGN_Nome", nomeDaEntidade(e, f("EMPRESA"), cabe));
+            });
+        };
+    };
+    auto comDataSet = [&](bool cabe) -> FuncaoEscritor {
+        return [&, cabe](TdmArqs& e) {
+            if (!e.iniciarArquivo(QStringLiteral("AGENCIA")))
+                return;
+            data::ClientDataSet cds;
+            TdmArqs::prepararSaida(cds, {data::stringField(QStringLiteral("AGN_Nome"), 50)});
+            e.SQL(sqlFonte, false);
+            for (; !e.CdsGeral.eof(); e.Incrementar()) {
+                cds.append();
+                cds.setValue(QStringLiteral("AGN_Nome"),
+                             nomeDaEntidade(e, e.CdsGeral.value(QStringLiteral("EMPRESA")).toString(), cabe));
+                cds.post();
+            }
+            e.Fecha_Arq(cds.recordCount(), cds);
+        };
+    };
+    const QString semWin1252 = QStringLiteral(
+        "Os dados de origem do arquivo AGENCIA.XML não puderam ser lidos e o arquivo não foi "
+        "gerado: há textos de origem com caracteres que os arquivos do Tribunal (Windows-1252) "
+        "não comportam.");
+    struct Caso {
+        const char* nome;
+        FuncaoEscritor escritor;
+        QString problema; // empty: the file is written
+    };
+    const std::vector<Caso> casos = {
+        {"em fluxo", emFluxo(false),
+         semWin1252 + QStringLiteral(
+                          " Registro 2 do arquivo, campo AGN_Nome (texto buscado pelo arquivo fora dos "
+                          "seus dados de origem): \"CÂMARA ?\" (caracteres U+1F600, mostrados como \"?\").")},
+        {"com conjunto de dados próprio", comDataSet(false),
+         semWin1252 +
+             QStringLiteral(" Campo AGN_Nome do arquivo (texto buscado pelo arquivo fora dos seus dados de "
+                            "origem): \"CÂMARA ?\" (caracteres U+1F600, mostrados como \"?\").")},
+        {"em fluxo, texto que cabe", emFluxo(true), {}},
+        {"com conjunto de dados próprio, texto que cabe", comDataSet(true), {}},
+    };
+    const QString pasta = pastaFevereiro();
+    for (const Caso& caso : casos) {
+        SCOPED_TRACE(caso.nome);
+        gravarArquivo(pasta + QStringLiteral("AGENCIA.XML"), "agência da geração anterior");
+        const ResultadoGeracao r = executar(fevereiro({QStringLiteral("AGENCIA")}, false, false),
+                                            {{QStringLiteral("AGENCIA"), caso.escritor}});
+        ASSERT_TRUE(r.concluida) << qPrintable(r.mensagem.text);
+        if (caso.problema.isEmpty()) {
+            EXPECT_EQ(cdsLog.recordCount(), 0);
+            const QByteArray arquivo = lerArquivo(pasta + QStringLiteral("AGENCIA.XML"));
+            EXPECT_TRUE(arquivo.contains("AGN_Nome=\"C\xC3\x82MARA 2\"")) << arquivo.constData();
+            continue;
+        }
+        EXPECT_EQ(r.erros, 1);
+        ASSERT_EQ(cdsLog.recordCount(), 1);
+        const data::RecordView linha = cdsLog.recordAt(0);
+        EXPECT_EQ(linha.value(QStringLiteral("erro")).toString(), "FONTE.00002");
+        EXPECT_EQ(linha.value(QStringLiteral("Arquivo")).toString(), "AGENCIA");
+        EXPECT_EQ(linha.value(QStringLiteral("problema")).toString(), caso.problema);
+        // No file, not even the older one, nor a temporary one.
+        EXPECT_EQ(QDir(pasta).entryList(QDir::Files | QDir::Hidden), QStringList());
+        ASSERT_EQ(progresso.linhas.size(), 1u);
+        EXPECT_EQ(progresso.linhas[0].imagem, ImagemEstado::Erros);
+    }
+}
+
 } // namespace

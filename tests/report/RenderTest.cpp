@@ -516,6 +516,56 @@ TEST_F(RenderTest, SingleRowPipelinesAreReadAtTheirRowAndMissingFieldsPrintEmpty
     EXPECT_FALSE(header.eof()) << "the report must not move a pipeline it does not print rows of";
 }
 
+// A field prints every character a font of the computer draws (letters of other alphabets,
+// symbols), and invisible ones (a zero-width space, a soft hyphen) as nothing. One that no
+// font draws (a private use character) would leave a gap: the report refuses, naming itself,
+// the field, its pipeline and the character, in Portuguese.
+TEST_F(RenderTest, FieldTextsPrintEveryCharacterAFontDrawsAndRefuseOneNoneDraws)
+{
+    struct Case {
+        const char* name;
+        QString value;
+        QString printed; // empty: refused
+    };
+    const std::vector<Case> cases = {
+        {"Latin", QStringLiteral("SZŐLŐS ÁGUA"), QStringLiteral("SZŐLŐS ÁGUA")},
+        {"other alphabets and symbols", QStringLiteral("Жуков ☃"), QStringLiteral("Жуков ☃")},
+        {"zero-width space", QStringLiteral("DO\u200BOESTE"), QStringLiteral("DOOESTE")},
+        {"no font",
+         QStringLiteral("SZŐLŐS ") + QString::fromUcs4(U"\U0010FFFD") + QStringLiteral(" FIM"),
+         {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ReportLayout l;
+        l.name = QStringLiteral("RelNomes");
+        l.page = portrait10();
+        l.pageHeader.height = 10;
+        l.pageHeader.elements = {Element::dataField({}, {0, 0, 150, 5}, QStringLiteral("Cabecalho"),
+                                                    QStringLiteral("NOME_ENTIDADE"))};
+        MemoryPipeline header({QStringLiteral("NOME_ENTIDADE")});
+        header.addRow({c.value});
+        Report report(l);
+        report.setPipeline(QStringLiteral("Cabecalho"), &header);
+        if (!c.printed.isEmpty()) {
+            EXPECT_TRUE(PdfProbe(pdf(report, QStringLiteral("nomes"))).text(1).contains(c.printed));
+            continue;
+        }
+        try {
+            (void)report.prepare();
+            ADD_FAILURE() << "prepared";
+        } catch (const UndrawableText& e) {
+            EXPECT_EQ(QString::fromUtf8(e.what()),
+                      QStringLiteral(
+                          "O relatório RelNomes não pode ser impresso: o campo NOME_ENTIDADE (Cabecalho) "
+                          "tem caracteres que nenhuma fonte instalada neste computador desenha: "
+                          "\"SZŐLŐS ? FIM\" (caracteres U+10FFFD, mostrados como \"?\"). Troque esses "
+                          "caracteres no cadastro de origem, ou instale uma fonte que os tenha, e "
+                          "imprima de novo."));
+        }
+    }
+}
+
 // Kept-together groups start on a new page rather than break; without the option the
 // group's header stays at the foot of the first page.
 TEST_F(RenderTest, KeptTogetherGroupMovesWholeToTheNextPage)
