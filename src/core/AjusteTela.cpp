@@ -15,6 +15,7 @@
 #include <QLabel>
 #include <QLayout>
 #include <QLineEdit>
+#include <QMainWindow>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPushButton>
@@ -415,6 +416,22 @@ QScrollArea* rolarConteudo(QWidget& janela)
 {
     if (auto* ja = janela.findChild<QScrollArea*>(QLatin1String(kRolagemJanela), Qt::FindDirectChildrenOnly))
         return ja;
+    // A main window's layout is its own (its bars around the central widget): what scrolls is
+    // the central widget.
+    if (auto* principal = qobject_cast<QMainWindow*>(&janela)) {
+        QWidget* centro = principal->centralWidget();
+        if (!centro)
+            return nullptr;
+        principal->takeCentralWidget();
+        auto* rolagem = new QScrollArea;
+        rolagem->setObjectName(QLatin1String(kRolagemJanela));
+        rolagem->setFrameShape(QFrame::NoFrame);
+        rolagem->setWidgetResizable(true);
+        rolagem->setWidget(centro);
+        principal->setCentralWidget(rolagem);
+        mostrarFoco(rolagem);
+        return rolagem;
+    }
     QLayout* layout = janela.layout();
     if (!layout)
         return nullptr;
@@ -474,6 +491,16 @@ QSize menorTamanhoAtual(QWidget& janela)
     return menorTamanho(janela);
 }
 
+// Whether `w` belongs to a screen shown in an area of screens inside `janela`: that screen keeps
+// the reserves its area gave it (caberNaArea).
+bool deOutraTela(const QWidget* w, const QWidget& janela)
+{
+    for (const QWidget* p = w->parentWidget(); p && p != &janela; p = p->parentWidget())
+        if (qobject_cast<const QMdiSubWindow*>(p))
+            return true;
+    return false;
+}
+
 } // namespace
 
 void reservarMinimos(QWidget& janela, QSize espaco)
@@ -482,7 +509,8 @@ void reservarMinimos(QWidget& janela, QSize espaco)
     const QSize antes = espaco.isValid() ? menorTamanhoAtual(janela) : QSize();
     std::vector<std::pair<QTableView*, int>> grades;
     for (QTableView* grade : janela.findChildren<QTableView*>())
-        if (grade->isVisibleTo(&janela) && grade->minimumHeight() < alturaDeLinhas(*grade, kLinhas)) {
+        if (grade->isVisibleTo(&janela) && !deOutraTela(grade, janela) &&
+            grade->minimumHeight() < alturaDeLinhas(*grade, kLinhas)) {
             grades.emplace_back(grade, grade->minimumHeight());
             reservarLinhas(*grade, kLinhas);
         }
@@ -494,7 +522,7 @@ void reservarMinimos(QWidget& janela, QSize espaco)
             grade->setMinimumHeight(altura);
     std::vector<QTabBar*> abas;
     for (QTabBar* barra : janela.findChildren<QTabBar*>())
-        if (barra->usesScrollButtons()) {
+        if (barra->usesScrollButtons() && !deOutraTela(barra, janela)) {
             abas.push_back(barra);
             barra->setUsesScrollButtons(false);
         }

@@ -55,7 +55,8 @@ int larguraMaximaColuna(const QWidget* janela);
 // side by side (never behind scroll arrows). Where the window's smallest size then exceeds the
 // room it has, it scrolls. Given `espaco`, the room a screen has inside a main window's area,
 // a screen that fits it without a reserve is left without it, at the size it had (an invalid
-// `espaco`: every reserve is kept).
+// `espaco`: every reserve is kept). The screens shown in an area of screens inside the window
+// keep the reserves their area gave them (rolarAreaDeTelas).
 void reservarMinimos(QWidget& janela, QSize espaco = {});
 
 // The room the window manager's frame takes around a top-level window (or `janela`'s): its own
@@ -71,6 +72,7 @@ void ajustarJanela(QWidget& janela, QSize preferido);
 
 // Puts everything a window's layout holds into a scroll area that fills the window and brings
 // the widget taking the focus into sight; the window can then be as small as the screen. A
+// main window's central widget goes into the area instead (its bars stay where they are). A
 // window without a layout, or already scrolling so, is left as it is. Answers the area.
 QScrollArea* rolarConteudo(QWidget& janela);
 

@@ -11,11 +11,15 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMainWindow>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QScreen>
+#include <QStatusBar>
+#include <QTableView>
 #include <QTest>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -218,6 +222,52 @@ TEST(EmRolagem, TheFieldsScrollInTheirPlaceAndTheFocusedOneShows)
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
     ASSERT_EQ(QApplication::focusWidget(), ultima);
     EXPECT_TRUE(naVista(ultima));
+}
+
+// The screen's work area changes under a maximised main window whose smallest size it no longer
+// holds (a panel appears, a smaller screen): its central widget scrolls, its own layout and bars
+// stay its own. The screen open in its area of screens keeps the reserves its area gave it: a
+// grid's rows are left as they were.
+TEST(AjusteAoEcra, AMainWindowLargerThanTheWorkAreaScrollsItsCentralWidget)
+{
+    coretest::aplicacao();
+    QScreen* tela = QGuiApplication::primaryScreen();
+    ASSERT_TRUE(tela);
+    core::AjusteAoEcra ajuste;
+    QMainWindow janela;
+    auto* centro = new QWidget;
+    auto* raiz = new QVBoxLayout(centro);
+    auto* fechar = new QPushButton(QStringLiteral("Fechar"));
+    raiz->addWidget(fechar);
+    auto* area = new QMdiArea;
+    raiz->addWidget(area, 1);
+    janela.setCentralWidget(centro);
+    janela.statusBar()->showMessage(QStringLiteral("Pronto"));
+    auto* modulo = new QWidget;
+    auto* grade = new QTableView(modulo);
+    (new QVBoxLayout(modulo))->addWidget(grade);
+    grade->setMinimumHeight(20);
+    area->addSubWindow(modulo)->showMaximized();
+    janela.showMaximized();
+    QApplication::processEvents();
+    const QString layoutProprio = QString::fromLatin1(janela.layout()->metaObject()->className());
+
+    // A work area the window's smallest size no longer fits in.
+    centro->setMinimumSize(tela->availableGeometry().size() + QSize(200, 200));
+    emit tela->availableGeometryChanged(tela->availableGeometry());
+    QApplication::processEvents();
+    auto* rolagem = qobject_cast<QScrollArea*>(janela.centralWidget());
+    ASSERT_TRUE(rolagem) << "the central widget does not scroll";
+    EXPECT_EQ(rolagem->widget(), centro);
+    EXPECT_TRUE(centro->isAncestorOf(fechar));
+    EXPECT_EQ(QString::fromLatin1(janela.layout()->metaObject()->className()), layoutProprio);
+    EXPECT_TRUE(janela.statusBar()->isVisible());
+    EXPECT_EQ(grade->minimumHeight(), 20) << "the screen in the area was given a reserve";
+    // Fitted again, it stays as it is.
+    emit tela->availableGeometryChanged(tela->availableGeometry());
+    QApplication::processEvents();
+    EXPECT_EQ(janela.centralWidget(), rolagem);
+    EXPECT_EQ(rolagem->widget(), centro);
 }
 
 } // namespace

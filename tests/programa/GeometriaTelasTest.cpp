@@ -22,6 +22,7 @@
 #include <QComboBox>
 #include <QDialog>
 #include <QDir>
+#include <QEventLoop>
 #include <QFile>
 #include <QHeaderView>
 #include <QLabel>
@@ -49,6 +50,7 @@
 #include <QTextEdit>
 #include <QTimer>
 #include <QTreeView>
+#include <QTreeWidget>
 
 #include "InstalacaoTeste.h"
 #include "TelasPrograma.h"
@@ -778,6 +780,85 @@ TEST_F(GeometriaTelas, AModuleScreenShowsItsButtonsWithoutScrolling)
                         m_janela->filhaAtiva()->size());
         }
     }
+}
+
+// The screen's work area changes (a laptop leaves its dock, a panel appears) while windows are
+// open: a register over the register tree and the general settings over the main window are
+// fitted again as they stand, and the main window keeps its place. Each module screen opened
+// after another (which frees the one before) stays as its area fitted it when the main window
+// is fitted again: Entidades on a netbook keeps its grid of two rows, as it always had. No
+// window already freed is looked at (the sanitizer build tells). The program ending on a
+// signal while a register is open over the tree cancels the register before the tree is freed,
+// from the main loop as the program runs.
+TEST_F(GeometriaTelas, TheOpenWindowsAreFittedAgainWhenTheWorkAreaChanges)
+{
+    using core::ItemMenu;
+    QScreen* tela = m_janela->screen();
+    const auto mudarArea = [tela] {
+        emit tela->availableGeometryChanged(tela->availableGeometry());
+        QApplication::processEvents();
+    };
+    const QRect principal = m_janela->geometry();
+    const auto refeita = [&](QWidget& janela) {
+        const QRect antes = janela.geometry();
+        mudarArea();
+        EXPECT_EQ(janela.geometry(), antes) << "a window inside the work area stays as it is";
+        EXPECT_EQ(defeitosDe(janela).join(u'\n'), QString()) << janela.windowTitle().toStdString();
+    };
+    m_janela->escolher(ItemMenu::LancamentoManual);
+    QApplication::processEvents();
+    QPointer<registers::TFrmListaManual> arvore =
+        dynamic_cast<registers::TFrmListaManual*>(m_janela->filhaAtiva()->widget());
+    ASSERT_TRUE(arvore);
+    const auto abrirRegistro = [&arvore](const QString& codigo) {
+        const auto nos = arvore->ListaManual()->findItems(codigo, Qt::MatchStartsWith | Qt::MatchRecursive);
+        ASSERT_FALSE(nos.isEmpty()) << codigo.toStdString();
+        arvore->ListaManual()->setCurrentItem(nos.first());
+        arvore->ListaManualDblClick();
+    };
+    for (const QString& codigo : {QStringLiteral("09.01"), QStringLiteral("11.01"), QStringLiteral("15.03")})
+        EXPECT_TRUE(comModal([&] { abrirRegistro(codigo); }, refeita)) << codigo.toStdString();
+    EXPECT_TRUE(comModal([&] { m_janela->escolher(ItemMenu::ConfiguracoesGerais); }, refeita));
+    mudarArea();
+    EXPECT_EQ(m_janela->geometry(), principal);
+    EXPECT_EQ(defeitosDe(*m_janela).join(u'\n'), QString()) << "main window";
+
+    for (ItemMenu item : {ItemMenu::GerarXml, ItemMenu::LrfCidadao, ItemMenu::Entidades,
+                          ItemMenu::Anexos, ItemMenu::LancamentoManual}) {
+        SCOPED_TRACE(int(item));
+        QPointer<QWidget> anterior = m_janela->filhaAtiva() ? m_janela->filhaAtiva()->widget() : nullptr;
+        m_janela->escolher(item);
+        QApplication::processEvents();
+        EXPECT_FALSE(anterior) << "the screen before is freed";
+        ASSERT_TRUE(m_janela->filhaAtiva());
+        const QStringList antes = defeitosDe(*m_janela);
+        const QRect moldura = m_janela->filhaAtiva()->geometry();
+        mudarArea();
+        EXPECT_EQ(m_janela->filhaAtiva()->geometry(), moldura);
+        EXPECT_EQ(defeitosDe(*m_janela), antes);
+    }
+
+    // Ending from the main loop, as the program does.
+    arvore = dynamic_cast<registers::TFrmListaManual*>(m_janela->filhaAtiva()->widget());
+    ASSERT_TRUE(arvore);
+    bool cancelado = false;
+    QEventLoop laco;
+    QTimer::singleShot(0, &laco, [&] {
+        const bool visto = comModal([&] { abrirRegistro(QStringLiteral("11.01")); }, [&](QWidget& registro) {
+            QPointer<QWidget> guarda = &registro;
+            m_janela->encerrar();
+            cancelado = !registro.isVisible();
+            EXPECT_TRUE(arvore) << "the tree freed under its register";
+            EXPECT_TRUE(guarda);
+        });
+        EXPECT_TRUE(visto);
+        laco.quit();
+    });
+    laco.exec();
+    QApplication::processEvents();
+    EXPECT_TRUE(cancelado) << "the register was not cancelled";
+    EXPECT_FALSE(arvore) << "the tree is freed once the register is closed";
+    EXPECT_FALSE(m_janela->isVisible());
 }
 
 TEST_F(GeometriaTelas, EveryRegisterOfTheTreeFitsTheDisplay)
