@@ -53,6 +53,7 @@
 #include <QTreeWidget>
 
 #include "InstalacaoTeste.h"
+#include "ProgramaDaDemo.h"
 #include "TelasPrograma.h"
 #include "TestApp.h"
 #include "annexes/UFrmAnexos.h"
@@ -554,14 +555,11 @@ QStringList gradesForaDaRegra(QWidget& janela)
 }
 
 // The installation of the demo: its database scripts and court tables.
-class GeometriaTelas : public ::testing::Test {
+class GeometriaTelas : public programatest::ProgramaDaDemo {
 protected:
     static void SetUpTestSuite()
     {
-        QStringList scripts;
-        for (const QString& nome : QDir(testsupport::FixtureDb::sourceDir() + QStringLiteral("/scripts/demo"))
-                                       .entryList({QStringLiteral("*.sql")}, QDir::Files, QDir::Name))
-            scripts << QStringLiteral("scripts/demo/") + nome;
+        QStringList scripts = programatest::scriptsDaDemo();
         scripts << QStringLiteral("tests/layouts/dados_planejamento.sql");
         s_banco = new testsupport::FixtureDb(scripts);
     }
@@ -573,34 +571,16 @@ protected:
 
     void SetUp() override
     {
-        coretest::aplicacao().setQuitOnLastWindowClosed(false);
-        QApplication::setStyle(new controls::TEvXPStyle);
+        coretest::aplicacao();
         const QScreen* tela = QGuiApplication::primaryScreen();
         ASSERT_TRUE(tela);
         ASSERT_TRUE(std::find(std::begin(kTelas), std::end(kTelas), tela->geometry().size()) !=
                     std::end(kTelas))
             << "the test runs on a 1366x768, 1280x720, 1093x614 or 1024x600 offscreen screen, not "
             << tela->geometry().width() << "x" << tela->geometry().height();
-        m_inst = std::make_unique<coretest::Instalacao>(*s_banco);
-        m_inst->completar();
-        const QDir demo(testsupport::FixtureDb::sourceDir() + QStringLiteral("/scripts/demo"));
-        for (const QString& tabela :
-             demo.entryList({QStringLiteral("*.XML"), QStringLiteral("*.xml")}, QDir::Files))
-            QFile::copy(demo.filePath(tabela), m_inst->pastaTabelas() + tabela);
-        m_dm = std::make_unique<core::TDM>(m_inst->ambiente());
-        m_dmAplic = std::make_unique<core::TDMAplic2019>();
-        m_relatorios = std::make_unique<annexes::TdmRelatorios>(
-            [this]() -> db::Connection& { return m_dm->Conexao(); }, [] { return QString(); });
-        m_anexos = std::make_unique<annexes::TdmAnexos>(*m_dm, *m_relatorios);
-        m_escritores = layouts::registroEscritores();
-        m_janela = std::make_unique<core::TFrmPrincipalMT8>(
-            *m_dm, *m_dmAplic, telasDoPrograma(*m_dm, *m_dmAplic, m_escritores, m_principal, *m_anexos),
-            QStringList{QStringLiteral("zundrel2019")});
-        m_principal = m_janela.get();
-        m_janela->setTerminar([] {});
-        m_janela->showMaximized();
-        ASSERT_EQ(m_janela->FormShow(), core::FimInicio::Concluido)
-            << m_mensagens.texts().join(u'\n').toStdString();
+        abrirPrograma(*s_banco);
+        if (HasFatalFailure())
+            return;
         // The window system's answer to the maximising, and the layouts the texts asked for.
         QApplication::processEvents();
     }
@@ -609,7 +589,7 @@ protected:
 
     // Runs `abrir`, which shows one modal window, and hands that window to `olhar` once it is
     // open; the window is closed as soon as `olhar` is done. False when no window opened.
-    bool comModal(const std::function<void()>& abrir, const std::function<void(QWidget&)>& olhar)
+    bool comModal(const std::function<void()>& abrir, const std::function<void(QWidget&)>& olhar) override
     {
         bool visto = false;
         QTimer::singleShot(0, [&] {
@@ -648,26 +628,7 @@ protected:
         return defeitos;
     }
 
-    // Opens the register of the tree's `codigo` and hands it to `olhar`.
-    void comRegistro(const QString& codigo, const std::function<void(QWidget&)>& olhar)
-    {
-        const auto registros =
-            registers::registrosDoPrograma(*m_dm, [this] { return m_inst->pastaTabelas(); });
-        const auto abrir = registros.find(codigo);
-        ASSERT_NE(abrir, registros.end()) << codigo.toStdString();
-        EXPECT_TRUE(comModal([&] { abrir->second(m_janela.get()); }, olhar)) << codigo.toStdString();
-    }
-
     inline static testsupport::FixtureDb* s_banco = nullptr;
-    port::RecordingMessageService m_mensagens;
-    std::unique_ptr<coretest::Instalacao> m_inst;
-    std::unique_ptr<core::TDM> m_dm;
-    std::unique_ptr<core::TDMAplic2019> m_dmAplic;
-    std::unique_ptr<annexes::TdmRelatorios> m_relatorios;
-    std::unique_ptr<annexes::TdmAnexos> m_anexos;
-    engine::RegistroEscritores m_escritores;
-    core::TFrmPrincipalMT8* m_principal = nullptr;
-    std::unique_ptr<core::TFrmPrincipalMT8> m_janela;
 };
 
 TEST_F(GeometriaTelas, TheMainWindowAndEveryScreenOfItsItemsFitTheDisplay)

@@ -27,6 +27,7 @@
 #include <QTreeView>
 
 #include "InstalacaoTeste.h"
+#include "ProgramaDaDemo.h"
 #include "TelaGerenciada.h"
 #include "TelasPrograma.h"
 #include "TestApp.h"
@@ -134,18 +135,14 @@ QStringList botoesForaDeAlcance(QWidget& janela)
 }
 
 // The program over the demo's data, its main window maximised on a screen under openbox.
-class JanelasNoGerenciador : public ::testing::Test {
+class JanelasNoGerenciador : public programatest::ProgramaDaDemo {
 protected:
     static void SetUpTestSuite()
     {
         // The X servers start before the application object (and the database engine) exist.
         if (!s_tela && telaPedida().isValid())
             s_tela = new TelaGerenciada(telaPedida());
-        QStringList scripts;
-        for (const QString& nome : QDir(testsupport::FixtureDb::sourceDir() + QStringLiteral("/scripts/demo"))
-                                       .entryList({QStringLiteral("*.sql")}, QDir::Files, QDir::Name))
-            scripts << QStringLiteral("scripts/demo/") + nome;
-        s_banco = new testsupport::FixtureDb(scripts);
+        s_banco = new testsupport::FixtureDb(programatest::scriptsDaDemo());
     }
     static void TearDownTestSuite()
     {
@@ -157,30 +154,12 @@ protected:
     {
         ASSERT_TRUE(s_tela) << "ZUNDREL_TELA_GERENCIADA names no screen (such as 1024x600)";
         ASSERT_EQ(s_tela->erro(), QString());
-        coretest::aplicacao().setQuitOnLastWindowClosed(false);
+        coretest::aplicacao();
         ASSERT_EQ(QGuiApplication::platformName(), QStringLiteral("xcb")) << "QT_QPA_PLATFORM=xcb";
-        QApplication::setStyle(new controls::TEvXPStyle);
         m_tamanho = s_tela->tamanho();
-        m_inst = std::make_unique<coretest::Instalacao>(*s_banco);
-        m_inst->completar();
-        const QDir demo(testsupport::FixtureDb::sourceDir() + QStringLiteral("/scripts/demo"));
-        for (const QString& tabela :
-             demo.entryList({QStringLiteral("*.XML"), QStringLiteral("*.xml")}, QDir::Files))
-            QFile::copy(demo.filePath(tabela), m_inst->pastaTabelas() + tabela);
-        m_dm = std::make_unique<core::TDM>(m_inst->ambiente());
-        m_dmAplic = std::make_unique<core::TDMAplic2019>();
-        m_relatorios = std::make_unique<annexes::TdmRelatorios>(
-            [this]() -> db::Connection& { return m_dm->Conexao(); }, [] { return QString(); });
-        m_anexos = std::make_unique<annexes::TdmAnexos>(*m_dm, *m_relatorios);
-        m_escritores = layouts::registroEscritores();
-        m_janela = std::make_unique<core::TFrmPrincipalMT8>(
-            *m_dm, *m_dmAplic, telasDoPrograma(*m_dm, *m_dmAplic, m_escritores, m_principal, *m_anexos),
-            QStringList{QStringLiteral("zundrel2019")});
-        m_principal = m_janela.get();
-        m_janela->setTerminar([] {});
-        m_janela->showMaximized();
-        ASSERT_EQ(m_janela->FormShow(), core::FimInicio::Concluido)
-            << m_mensagens.texts().join(u'\n').toStdString();
+        abrirPrograma(*s_banco);
+        if (HasFatalFailure())
+            return;
         ASSERT_TRUE(QTest::qWaitForWindowExposed(m_janela.get()));
         ASSERT_TRUE(s_tela->esperarMoldura(*m_janela)) << "openbox did not frame the main window";
     }
@@ -210,7 +189,7 @@ protected:
     // Runs `abrir`, which shows one modal window, and hands that window to `olhar` once openbox
     // has framed it; the window is closed as soon as `olhar` is done. False when no window
     // opened.
-    bool comModal(const std::function<void()>& abrir, const std::function<void(QWidget&)>& olhar)
+    bool comModal(const std::function<void()>& abrir, const std::function<void(QWidget&)>& olhar) override
     {
         bool visto = false;
         QTimer::singleShot(0, [&] {
@@ -232,15 +211,6 @@ protected:
         return visto;
     }
 
-    void comRegistro(const QString& codigo, const std::function<void(QWidget&)>& olhar)
-    {
-        const auto registros =
-            registers::registrosDoPrograma(*m_dm, [this] { return m_inst->pastaTabelas(); });
-        const auto abrir = registros.find(codigo);
-        ASSERT_NE(abrir, registros.end()) << codigo.toStdString();
-        EXPECT_TRUE(comModal([&] { abrir->second(m_janela.get()); }, olhar)) << codigo.toStdString();
-    }
-
     // Resizes the screen to `logico` as the windows see it, and waits until the toolkit and
     // openbox have taken the change (the main window maximised again).
     void redimensionarTela(QSize logico)
@@ -255,15 +225,6 @@ protected:
     inline static TelaGerenciada* s_tela = nullptr; // lives as long as the process
     inline static testsupport::FixtureDb* s_banco = nullptr;
     QSize m_tamanho;
-    port::RecordingMessageService m_mensagens;
-    std::unique_ptr<coretest::Instalacao> m_inst;
-    std::unique_ptr<core::TDM> m_dm;
-    std::unique_ptr<core::TDMAplic2019> m_dmAplic;
-    std::unique_ptr<annexes::TdmRelatorios> m_relatorios;
-    std::unique_ptr<annexes::TdmAnexos> m_anexos;
-    engine::RegistroEscritores m_escritores;
-    core::TFrmPrincipalMT8* m_principal = nullptr;
-    std::unique_ptr<core::TFrmPrincipalMT8> m_janela;
 };
 
 // The settings, the annexes' signatories and two registers (the active debt's inscriptions,
