@@ -26,6 +26,7 @@
 #include <QTimer>
 #include <QTreeView>
 
+#include "AlcanceNaTela.h"
 #include "InstalacaoTeste.h"
 #include "ProgramaDaDemo.h"
 #include "TelaGerenciada.h"
@@ -48,7 +49,7 @@
 
 namespace {
 
-using programatest::TelaGerenciada;
+using namespace programatest;
 
 // The screen the test runs on, in pixels (ZUNDREL_TELA_GERENCIADA).
 QSize telaPedida()
@@ -65,55 +66,9 @@ QSize emPixels(QSize logico)
     return QSize(int(std::lround(logico.width() * escala)), int(std::lround(logico.height() * escala)));
 }
 
-QString nomeDe(const QWidget* w)
-{
-    QString nome = QString::fromLatin1(w->metaObject()->className());
-    if (!w->objectName().isEmpty())
-        nome += u' ' + w->objectName();
-    return nome;
-}
-
 QString texto(const QRect& r)
 {
     return QStringLiteral("%1x%2 at (%3,%4)").arg(r.width()).arg(r.height()).arg(r.x()).arg(r.y());
-}
-
-// Where `w` is on the screen, as the windows see it.
-QRect naTela(const QWidget* w)
-{
-    return QRect(w->mapToGlobal(QPoint(0, 0)), w->size());
-}
-
-// The screen as the windows see it. Under a fractional scale the toolkit rounds a window's
-// logical geometry up: one that fills the screen measures a pixel more than the screen does.
-QRect telaLogica()
-{
-    const QScreen* tela = QGuiApplication::primaryScreen();
-    const qreal escala = tela->devicePixelRatio();
-    const int arredondamento = escala == std::floor(escala) ? 0 : 1;
-    return tela->geometry().adjusted(0, 0, arredondamento, arredondamento);
-}
-
-// Whether the clerk reaches `w`: within the room every scroll area (no grid) holding it
-// scrolls over, and the outermost of them (or `w` itself) in view, inside its window and the
-// screen.
-bool alcancavel(const QWidget* w)
-{
-    const QWidget* externo = w;
-    for (const QWidget* p = w->parentWidget(); p && !p->isWindow(); p = p->parentWidget()) {
-        auto* a = qobject_cast<const QAbstractScrollArea*>(p);
-        if (!a || qobject_cast<const QAbstractItemView*>(p))
-            continue;
-        const QScrollBar* h = a->horizontalScrollBar();
-        const QScrollBar* v = a->verticalScrollBar();
-        const QRect percorrido(-h->value(), -v->value(), a->viewport()->width() + h->maximum(),
-                               a->viewport()->height() + v->maximum());
-        if (!percorrido.contains(QRect(externo->mapTo(a->viewport(), QPoint()), externo->size())))
-            return false;
-        externo = a;
-    }
-    const QRect r = naTela(externo);
-    return telaLogica().contains(r) && naTela(w->window()).contains(r);
 }
 
 // The buttons of a window (none inside a grid) the clerk cannot reach: out of view, or
@@ -123,12 +78,9 @@ QStringList botoesForaDeAlcance(QWidget& janela)
     QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
     QStringList fora;
     for (QPushButton* b : janela.findChildren<QPushButton*>()) {
-        bool emGrade = false;
-        for (const QWidget* p = b->parentWidget(); p && p != &janela; p = p->parentWidget())
-            emGrade = emGrade || qobject_cast<const QAbstractItemView*>(p);
-        if (!b->isVisibleTo(&janela) || emGrade)
+        if (!b->isVisibleTo(&janela) || dentroDeGrade(b, &janela))
             continue;
-        if (!alcancavel(b))
+        if (!alcancavel(b, &janela, telaDe(janela)))
             fora << QStringLiteral("%1 \"%2\" %3 out of reach").arg(nomeDe(b), b->text(), texto(naTela(b)));
     }
     return fora;
