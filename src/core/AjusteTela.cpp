@@ -825,15 +825,23 @@ void AjusteAoEcra::seguirTela(QScreen* tela)
 
 void AjusteAoEcra::esperarMoldura(QWidget& janela)
 {
-    // A window manager frames a window well within this, however busy the computer.
+    // A window manager frames a window, and answers the moves asked of it, well within this,
+    // however busy the computer. Only a frame past the work area is fitted: a window the clerk
+    // moves within it stays where it is.
     constexpr int kOlhadas = 40;
     constexpr int kIntervalo = 50;
     auto* relogio = new QTimer(&janela);
     relogio->setInterval(kIntervalo);
     connect(relogio, &QTimer::timeout, relogio, [relogio, alvo = &janela, olhadas = 0]() mutable {
-        if (!molduraDe(*alvo).isNull() && alvo->isVisible())
+        // A frame past the work area: the window was placed by a frame not yet told, or told
+        // only in part (the toolkit may know the frame's size before the room of its title bar
+        // above the window), or the window manager answered an earlier move late.
+        const bool normal =
+            !(alvo->windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen | Qt::WindowMinimized));
+        if (alvo->isVisible() && normal && !molduraDe(*alvo).isNull() &&
+            !areaDaTela(alvo).contains(alvo->frameGeometry()))
             caberNaTela(*alvo);
-        else if (++olhadas < kOlhadas && alvo->isVisible())
+        if (++olhadas < kOlhadas && alvo->isVisible())
             return;
         relogio->deleteLater();
     });
@@ -878,10 +886,10 @@ bool AjusteAoEcra::eventFilter(QObject* objeto, QEvent* evento)
             if (janela && janela->windowHandle() == objeto && static_cast<QWindow*>(objeto)->isExposed()) {
                 m_aparecendo.removeAt(i);
                 caberNaTela(*janela);
-                // A window the window manager frames only after it appears (a busy computer) is
-                // looked at again once its frame is told.
-                if (molduraDe(*janela).isNull())
-                    esperarMoldura(*janela);
+                // A window the window manager frames only after it appears (a busy computer), or
+                // whose frame the window system first tells in part, is looked at again once its
+                // frame is told whole.
+                esperarMoldura(*janela);
                 break;
             }
         }

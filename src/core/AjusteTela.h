@@ -78,8 +78,8 @@ QScrollArea* rolarConteudo(QWidget& janela);
 
 // A top-level window the program shows that lies past the work area of its screen (its frame
 // included) is fitted to it (ajustarJanela) once its own show step is done, and looked at again
-// once it first appears, by the frame the window manager then gave it (or, where the window
-// manager frames it later, as on a busy computer, once the frame is told); a window inside the
+// once it first appears, by the frame the window manager then gave it (and again for a couple
+// of seconds, as on a busy computer the frame is told late or in part); a window inside the
 // work area is left where it is, at its size. The open windows are fitted again when their
 // screen's work area changes (a laptop leaving its dock, a projector plugged in), and a window
 // taken to a smaller screen when it is larger than it. Installed on the application (one for
@@ -95,8 +95,9 @@ protected:
 private:
     void seguirTela(QScreen* tela);
     void seguirJanela(QWidget& janela);
-    // Fits a window that appeared unframed once the window system tells its frame (for a
-    // couple of seconds at most).
+    // Fits a window that has appeared again whenever its frame, as the window system tells it,
+    // lies past the work area (for a couple of seconds at most): a frame told late or in part,
+    // a move the window manager answered late.
     static void esperarMoldura(QWidget& janela);
 
     // The windows fitted as they were shown, until they first appear.
