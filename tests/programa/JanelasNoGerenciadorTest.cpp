@@ -152,6 +152,11 @@ protected:
             EXPECT_TRUE(QTest::qWaitForWindowExposed(modal)) << nomeDe(modal).toStdString();
             EXPECT_TRUE(s_tela->esperarMoldura(*modal))
                 << "openbox did not frame " << nomeDe(modal).toStdString();
+            // A window the program fits again after it appears (a frame told wrongly at first, a
+            // move openbox answers late) is in its place within two seconds; one past the screen
+            // after that stays there.
+            [[maybe_unused]] const bool noLugar =
+                QTest::qWaitFor([&] { return molduraForaDaTela(*modal).isEmpty(); }, 2500);
             olhar(*modal);
             if (auto* dialogo = qobject_cast<QDialog*>(modal))
                 dialogo->reject();
