@@ -545,10 +545,7 @@ protected:
                 QTest::qWait(kEsperaMoldura);
             }
             olhar(*modal);
-            if (auto* dialogo = qobject_cast<QDialog*>(modal))
-                dialogo->reject();
-            else
-                modal->close();
+            fecharModal(*modal);
         });
         abrir();
         QApplication::processEvents();
@@ -580,8 +577,7 @@ TEST_F(GeometriaTelas, TheMainWindowAndEveryScreenOfItsItemsFitTheDisplay)
     ASSERT_TRUE(letreiro);
     EXPECT_GE(letreiro->width(), letreiro->fontMetrics().horizontalAdvance(letreiro->accessibleName()));
     // The module screens open inside the main window, maximised.
-    for (ItemMenu item : {ItemMenu::GerarXml, ItemMenu::LrfCidadao, ItemMenu::Entidades,
-                          ItemMenu::LancamentoManual, ItemMenu::Anexos}) {
+    for (ItemMenu item : kTelasDeModulo) {
         SCOPED_TRACE(int(item));
         m_janela->escolher(item);
         QApplication::processEvents();
@@ -640,8 +636,7 @@ TEST_F(GeometriaTelas, AModuleScreenShowsItsButtonsWithoutScrolling)
     auto* area = m_janela->findChild<QMdiArea*>(QStringLiteral("mdiArea"));
     ASSERT_TRUE(area);
     const QRect tela = telaDe(*m_janela);
-    for (ItemMenu item : {ItemMenu::GerarXml, ItemMenu::LrfCidadao, ItemMenu::Entidades,
-                          ItemMenu::LancamentoManual, ItemMenu::Anexos}) {
+    for (ItemMenu item : kTelasDeModulo) {
         SCOPED_TRACE(int(item));
         m_janela->escolher(item);
         QApplication::processEvents();
@@ -846,8 +841,7 @@ TEST_F(GeometriaTelas, EveryEditableGridOfTheProgramTellsTheCellsItRefuses)
         ++janelas;
         foraDaRegra << gradesForaDaRegra(janela);
     };
-    for (ItemMenu item : {ItemMenu::GerarXml, ItemMenu::LrfCidadao, ItemMenu::Entidades,
-                          ItemMenu::LancamentoManual, ItemMenu::Anexos}) {
+    for (ItemMenu item : kTelasDeModulo) {
         m_janela->escolher(item);
         QApplication::processEvents();
         ASSERT_TRUE(m_janela->filhaAtiva()) << int(item);
@@ -1161,10 +1155,7 @@ TEST_F(GeometriaTelas, RegistersOfWholeTablesTitleTheirColumnsInWords)
                     ++grades;
                     crus << titulosCrus(*g, *modal);
                 }
-            if (auto* dialogo = qobject_cast<QDialog*>(modal))
-                dialogo->reject();
-            else
-                modal->close();
+            fecharModal(*modal);
         });
         abrir->second(m_janela.get());
         QApplication::processEvents();

@@ -158,10 +158,7 @@ protected:
             [[maybe_unused]] const bool noLugar =
                 QTest::qWaitFor([&] { return molduraForaDaTela(*modal).isEmpty(); }, 2500);
             olhar(*modal);
-            if (auto* dialogo = qobject_cast<QDialog*>(modal))
-                dialogo->reject();
-            else
-                modal->close();
+            fecharModal(*modal);
         });
         abrir();
         QApplication::processEvents();

@@ -10,6 +10,7 @@
 #include <memory>
 
 #include <QApplication>
+#include <QDialog>
 #include <QDir>
 #include <QFile>
 #include <QStringList>
@@ -39,6 +40,20 @@ inline QStringList scriptsDaDemo()
                                    .entryList({QStringLiteral("*.sql")}, QDir::Files, QDir::Name))
         scripts << QStringLiteral("scripts/demo/") + nome;
     return scripts;
+}
+
+// The screens the main window opens in its area.
+constexpr core::ItemMenu kTelasDeModulo[] = {core::ItemMenu::GerarXml, core::ItemMenu::LrfCidadao,
+                                             core::ItemMenu::Entidades, core::ItemMenu::LancamentoManual,
+                                             core::ItemMenu::Anexos};
+
+// Closes a modal window a test opened, as Cancelar or the title bar's close does.
+inline void fecharModal(QWidget& modal)
+{
+    if (auto* dialogo = qobject_cast<QDialog*>(&modal))
+        dialogo->reject();
+    else
+        modal.close();
 }
 
 class ProgramaDaDemo : public ::testing::Test {
