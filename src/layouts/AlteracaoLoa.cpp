@@ -101,7 +101,11 @@ constexpr Membro kMembrosElemento[] = {
     {"'8+'", "\n   AND A.IE = '8' AND A.VALOR > 0"},
     {"'8-'", "\n   AND A.IE = '8' AND A.VALOR < 0"},
 };
-constexpr auto kOrdemElemento = "\nORDER BY 1,2,3,4,5,6,7,8,9,10,11,18";
+// The rows in the order of their budget line and date, the rest of their columns after it: two
+// rows of one line and date (other laws, sources or kinds) come in one order whatever the
+// server and its version, as the union gives no two alike.
+constexpr auto kOrdemElemento =
+    "\nORDER BY 1,2,3,4,5,6,7,8,9,10,11,18,12,13,14,15,16,17,19,20,21,22,23,24,25,26,27";
 
 const Checagem kAlteracao00001{"ALTERACAO_LOA.00001", u"Tipo de Recurso", u"Configurações > Dotação"};
 const Checagem kAlteracao00002{"ALTERACAO_LOA.00002", u"Tipo de Alteração", u"Configurações > Dotação"};
